@@ -1,0 +1,47 @@
+#include "common/ErrorLog.h"
+#include "common/LocaleInfo.h"
+#include "common/OSFacts.h"
+#include "common/ProgramFolder.h"
+#include "common/Settings.h"
+#include "common/WidgetWindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brindle"));
+
+  const QString host = QStringLiteral("Harnwick");
+  Common::ProgramInfo info;
+  info.productName = QStringLiteral("Brindle");
+  info.major = HARNWICK_VERSION_MAJOR;
+  info.minor = HARNWICK_VERSION_MINOR;
+  info.revision = HARNWICK_VERSION_REVISION;
+  info.programFolder = Common::ResolveProgramFolder(info.productName);
+  info.logFileName = QStringLiteral("Brindle_Errorlog.txt");
+  Common::SetProgram(info);
+
+  QString error;
+  if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
+    std::fprintf(stderr, "brindle: %s\n", qPrintable(error));
+    return 1;
+  }
+
+  // The bridge follows the main program's one choice of multiple monitors.
+  const bool dual = Common::GetBooleanSetting(host, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
+                                              QStringLiteral("False"));
+  Common::SaveSetting(info.productName, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
+                      dual ? QStringLiteral("True") : QStringLiteral("False"));
+
+  Common::InstallMessageBoxHandler();
+  Common::Initialize();
+  LocaleInfo::Initialize();
+  Common::SetDebug(Common::GetIntegerSetting(host, QStringLiteral("General"), QStringLiteral("DiagMode"),
+                                             QStringLiteral("0")) == 1);
+  if (Common::GetDebug()) Common::GetOSVersion();
+
+  Common::Terminate();
+  return 0;
+}

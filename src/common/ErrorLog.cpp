@@ -1,0 +1,204 @@
+#include "common/ErrorLog.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/OSFacts.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "common/WindowPlacement.h"
+#include "platform/AnsiCodec.h"
+#include "platform/DateValue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+struct LogState {
+  Common::ProgramInfo program;
+  QString logPath;
+  double startTime = 0;
+  bool headerWritten = false;
+  bool debug = false;
+  int openDepth = 0;  // nested writes (from a header source or the hook) share the open file
+  QFile file;
+  std::function<void()> firstWriteHook;
+  std::function<QString()> interopCaption;
+  std::function<std::vector<Common::MonitorRect>()> monitors;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+std::vector<Common::MonitorRect> screensOfApplication() {
+  std::vector<Common::MonitorRect> out;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return out;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    out.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+  return out;
+}
+
+void writeRaw(const QString& line) {
+  LogState& s = state();
+  if (!s.file.isOpen()) return;
+  QByteArray bytes = AnsiCodec::ToAnsi(line);
+  bytes.append("\r\n");
+  s.file.write(bytes);
+}
+
+QString headerLine(double time, const QString& label, const QString& value) {
+  QString line = DateValue::ToText(time) + QStringLiteral("     > ");
+  if (!label.isNull()) line += label.leftJustified(18, QLatin1Char(' ')) + QStringLiteral(": ");
+  return line + value;
+}
+
+void writeHeader() {
+  using namespace Common;
+  LogState& s = state();
+  const double t = s.startTime;
+  const ProgramInfo& p = s.program;
+  const qint32 lcid = LocaleInfo::GetLocaleID();
+  writeRaw(QString());
+  writeRaw(headerLine(t, QString(), p.productName + QStringLiteral(" version ") + QString::number(p.major) +
+                                        QLatin1Char('.') + QString::number(p.minor) + QLatin1Char('.') +
+                                        QString::number(p.revision)));
+  writeRaw(headerLine(t, QStringLiteral("App.Path"), p.programFolder));
+  writeRaw(headerLine(t, QStringLiteral("App.exe"), QFileInfo(ModuleFileName()).completeBaseName()));
+  writeRaw(headerLine(t, QStringLiteral("Module"), ModuleFileName()));
+  writeRaw(headerLine(t, QStringLiteral("Operating System"),
+                      GetOSName() + QStringLiteral(" (") + QString::number(GetOSWordLength()) +
+                          QStringLiteral("-bit) build ") + QString::number(GetOSBuild())));
+  writeRaw(headerLine(t, QStringLiteral("Locale ID"),
+                      QString::number(lcid) + QStringLiteral(" (0x") +
+                          QString::number(quint32(lcid), 16).toUpper() + QLatin1Char(')')));
+  writeRaw(headerLine(t, QStringLiteral("ANSI CodePage"), LocaleInfo::GetLocaleANSICodePage()));
+  writeRaw(headerLine(t, QStringLiteral("OEM CodePage"), LocaleInfo::GetLocaleOEMCodePage()));
+  writeRaw(headerLine(t, QStringLiteral("Country"), LocaleInfo::GetLocaleCountry()));
+  writeRaw(headerLine(t, QStringLiteral("Language"), LocaleInfo::GetLocaleLanguage()));
+  writeRaw(headerLine(t, QStringLiteral("DecimalSeparator"),
+                      QString(LocaleInfo::GetLocaleDecimalSeparator()) + QLatin1Char(' ') +
+                          LocaleInfo::GetLocaleDecimalSeparatorBytes()));
+  writeRaw(headerLine(t, QStringLiteral("ThousandSeparator"),
+                      QString(LocaleInfo::GetLocaleThousandSeparator()) + QLatin1Char(' ') +
+                          LocaleInfo::GetLocaleThousandSeparatorBytes()));
+  const QString interop = s.interopCaption ? s.interopCaption().trimmed() : QString();
+  writeRaw(headerLine(t, QStringLiteral("Quorlan Apps"), interop));
+  LogMonitors();
+}
+
+}  // namespace
+
+namespace Common {
+
+void SetProgram(const ProgramInfo& info) { state().program = info; }
+const ProgramInfo& Program() { return state().program; }
+
+void SetFirstWriteHook(std::function<void()> hook) { state().firstWriteHook = std::move(hook); }
+void SetInteropCaptionSource(std::function<QString()> source) { state().interopCaption = std::move(source); }
+void SetMonitorSource(std::function<std::vector<MonitorRect>()> source) { state().monitors = std::move(source); }
+
+void Initialize(const QString& logPath) {
+  LogState& s = state();
+  s.headerWritten = false;
+  s.debug = false;
+  s.openDepth = 0;
+  if (s.file.isOpen()) s.file.close();
+  ResetOSFacts();
+  QString logName = s.program.logFileName.isEmpty() ? QStringLiteral("ErrorLog.txt") : s.program.logFileName;
+  s.logPath = logPath.isEmpty() ? s.program.programFolder + QLatin1Char('/') + logName : logPath;
+  Trap("Common.Initialize", [&] {
+    s.startTime = UTC::CurrentTime();
+    GetOSVersion();
+    LoadDualMonitorSetting();
+    SaveSetting(s.program.productName, QStringLiteral("General"), QStringLiteral("Version"),
+                QString::number(s.program.major) + QString::number(s.program.minor) +
+                    QString::number(s.program.revision));
+    ResetRestorePoint();
+    UTC::InitializeMonths();
+  });
+}
+
+void Terminate() {
+  LogState& s = state();
+  if (s.headerWritten) WriteErrorLog(QStringLiteral("Common.Terminate: ") + s.program.productName + QStringLiteral(" shutdown"));
+}
+
+void ReportError(int number, const QString& name) {
+  WriteErrorLog(QStringLiteral("program error ") + QString::number(number) + QStringLiteral(" in module ") + name +
+                QStringLiteral(": ") + ErrorText(number));
+}
+
+void WriteErrorLog(const QString& text) {
+  LogState& s = state();
+  try {
+    if (s.openDepth == 0) {
+      const QFileInfo info(s.logPath);
+      if (info.exists() && info.size() > kLogSizeLimit) {
+        s.debug = false;
+        return;
+      }
+      s.file.setFileName(s.logPath);
+      if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    }
+    ++s.openDepth;
+    if (!s.headerWritten) {
+      // Raised first: a header source that logs must not start a second header.
+      s.headerWritten = true;
+      try {
+        writeHeader();
+      } catch (...) {
+      }
+      if (s.firstWriteHook) {
+        try {
+          s.firstWriteHook();
+        } catch (...) {
+        }
+      }
+    }
+    writeRaw(UTC::MillisecondDateTimeStamp() + QStringLiteral(" > ") + text);
+    if (--s.openDepth == 0) s.file.close();
+  } catch (...) {
+    s.openDepth = 0;
+    s.file.close();
+  }
+}
+
+void DebugLog(const QString& text) {
+  if (state().debug) WriteErrorLog(text);
+}
+
+void SetDebug(bool on) { state().debug = on; }
+bool GetDebug() { return state().debug; }
+
+QString LogPath() { return state().logPath; }
+
+QString ModuleFileName() {
+  const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                    : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return path.left(255);
+}
+
+void LogMonitors() {
+  LogState& s = state();
+  const std::vector<MonitorRect> monitors = s.monitors ? s.monitors() : screensOfApplication();
+  const auto line = [](const QString& label, const QString& value) {
+    writeRaw(headerLine(UTC::CurrentTime(), label, value));
+  };
+  line(QStringLiteral("Monitors"), QString::number(monitors.size()));
+  int n = 0;
+  for (const MonitorRect& m : monitors) {
+    ++n;
+    writeRaw(DateValue::ToText(UTC::CurrentTime()) + QStringLiteral("     > Monitor ") + QString::number(n));
+    line(QStringLiteral("   width"), QString::number(m.right - m.left));
+    line(QStringLiteral("   height"), QString::number(m.bottom - m.top));
+    line(QStringLiteral("   dimensions"), QStringLiteral("(%1, %2)-(%3, %4)").arg(m.left).arg(m.top).arg(m.right).arg(m.bottom));
+  }
+}
+
+}  // namespace Common

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The error reporter and the error and debug log: one text file in the program
+// folder, opened, appended and closed for each line. The first line of a run is
+// preceded by a header describing the program, the machine and the locale.
+namespace Common {
+
+// Who is running: set by each program before Common::Initialize.
+struct ProgramInfo {
+  QString productName;    // "Harnwick" or "Brindle"
+  int major = 0, minor = 0, revision = 0;
+  QString programFolder;  // where the log, the databases and the shipped files live
+  QString logFileName;    // "ErrorLog.txt" or "Brindle_Errorlog.txt"
+};
+
+struct MonitorRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+void SetProgram(const ProgramInfo& info);
+const ProgramInfo& Program();
+
+// Hooks into the host program. The first-write hook runs once per run, right
+// after the header; the interop caption names the connected suite applications.
+void SetFirstWriteHook(std::function<void()> hook);
+void SetInteropCaptionSource(std::function<QString()> source);
+// Where the header's monitor lines come from; by default the screens of the
+// running GUI application, none without one.
+void SetMonitorSource(std::function<std::vector<MonitorRect>()> source);
+
+// Above this many bytes the log takes no more lines and debug logging stops.
+constexpr qint64 kLogSizeLimit = 100'000'000;
+
+void Initialize(const QString& logPath = {});
+void Terminate();
+
+void ReportError(int number, const QString& name);
+void WriteErrorLog(const QString& text);
+void DebugLog(const QString& text);
+void SetDebug(bool on);
+bool GetDebug();
+
+QString LogPath();
+QString ModuleFileName();
+void LogMonitors();
+
+}  // namespace Common

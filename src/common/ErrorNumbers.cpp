@@ -1,0 +1,62 @@
+#include "common/ErrorNumbers.h"
+
+#include <new>
+
+namespace Common {
+
+QString ErrorText(int number) {
+  switch (number) {
+    case kInvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
+    case kOverflow: return QStringLiteral("Overflow");
+    case kOutOfMemory: return QStringLiteral("Out of memory");
+    case kSubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case kDivisionByZero: return QStringLiteral("Division by zero");
+    case kTypeMismatch: return QStringLiteral("Type mismatch");
+    case kBadFileNameOrNumber: return QStringLiteral("Bad file name or number");
+    case kFileNotFound: return QStringLiteral("File not found");
+    case kBadFileMode: return QStringLiteral("Bad file mode");
+    case kFileAlreadyOpen: return QStringLiteral("File already open");
+    case kDeviceIOError: return QStringLiteral("Device I/O error");
+    case kDiskFull: return QStringLiteral("Disk full");
+    case kInputPastEndOfFile: return QStringLiteral("Input past end of file");
+    case kPermissionDenied: return QStringLiteral("Permission denied");
+    case kPathNotFound: return QStringLiteral("Path not found");
+    case kObjectVariableNotSet: return QStringLiteral("Object variable or With block variable not set");
+    case kInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case kObjectRequired: return QStringLiteral("Object required");
+    case kDatabaseLocked: return QStringLiteral("The table is already opened exclusively by another user, or it is already open through the user interface and cannot be manipulated programmatically.");
+    case kNoCurrentRecord: return QStringLiteral("No current record.");
+    case kCantOpenDatabase: return QStringLiteral("Cannot open database. It may not be a database that your application recognizes, or the file may be corrupt.");
+    case kSyntaxErrorInQuery: return QStringLiteral("Syntax error in expression.");
+    case kSyntaxErrorInExpression: return QStringLiteral("Syntax error (missing operator) in query expression.");
+    case kTableNotFound: return QStringLiteral("The database engine cannot find the input table or query. Make sure it exists and that its name is spelled correctly.");
+    case kInvalidBookmark: return QStringLiteral("Not a valid bookmark.");
+    case kFieldTooSmall: return QStringLiteral("The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.");
+    case kFieldNotFound: return QStringLiteral("Item not found in this collection.");
+    case kUnrecognizedDatabaseFormat: return QStringLiteral("Unrecognized database format.");
+    case kConnectionAborted: return QStringLiteral("Connection is aborted due to timeout or other failure");
+    case kConnectionReset: return QStringLiteral("Connection is reset by remote side");
+    case kConnectionRefused: return QStringLiteral("Connection is forcefully rejected");
+    case kInternalError: return QStringLiteral("Internal error");
+    case kPlatformError: return QStringLiteral("A platform library call failed");
+    default: return QStringLiteral("Application-defined or object-defined error");
+  }
+}
+
+int CurrentErrorNumber() noexcept {
+  try {
+    throw;
+  } catch (const RuntimeError& e) {
+    return e.number();
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const std::out_of_range&) {
+    return kSubscriptOutOfRange;
+  } catch (const std::overflow_error&) {
+    return kOverflow;
+  } catch (...) {
+    return kInternalError;
+  }
+}
+
+}  // namespace Common

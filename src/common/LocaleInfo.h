@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QChar>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+// The user's locale, read once at start-up: its separators, for converting
+// number text between the standard form ("." decimal, "," grouping) used on
+// the wire and in files, and the locale's own form; and the facts the log
+// header prints.
+namespace LocaleInfo {
+
+// What the platform tells about a locale. Separators are texts because a
+// locale may give more than one character; only the first counts.
+struct LocaleFacts {
+  std::int32_t localeId = 0;  // Windows-style locale identifier, 0 when unknown
+  QString thousandSeparator;
+  QString decimalSeparator;
+  QString dateSeparator;
+  QString timeSeparator;
+  QString shortDateFormat;
+  QString ansiCodePage;
+  QString oemCodePage;
+  QString language;  // English name
+  QString country;   // English name
+};
+
+LocaleFacts FactsOf(const QLocale& locale);
+
+void Initialize();  // the system locale
+void Initialize(const LocaleFacts& facts);
+
+std::int32_t GetLocaleID();
+QString GetLocaleLanguage();
+QString GetLocaleCountry();
+QString GetLocaleOEMCodePage();
+QString GetLocaleANSICodePage();
+QString GetShortDateFormat();
+QChar GetLocaleThousandSeparator();
+QChar GetLocaleDecimalSeparator();
+QChar GetLocaleDateSeparator();
+QChar GetLocaleTimeSeparator();
+QString GetLocaleThousandSeparatorBytes();
+QString GetLocaleDecimalSeparatorBytes();
+
+QString ConvertLocaleNumericString(const QString& standard);
+QString ConvertStandardNumericString(const QString& local);
+// "14-Jan-2024" -> "2024-01-14"; empty text when the text is no such date.
+QString ConvertUSDateString(const QString& usDate);
+
+}  // namespace LocaleInfo

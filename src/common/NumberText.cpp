@@ -1,0 +1,81 @@
+#include "common/NumberText.h"
+
+#include "common/LocaleInfo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Common {
+
+std::optional<double> LocaleTextToDouble(const QString& text) {
+  const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
+  const QChar thou = LocaleInfo::GetLocaleThousandSeparator();
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  QByteArray plain;
+  plain.reserve(t.size());
+  bool digitSeen = false, fraction = false, exponent = false;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c.isDigit() && c.unicode() < 128) {
+      plain.append(char(c.unicode()));
+      digitSeen = true;
+    } else if (c == dec && !fraction && !exponent) {
+      plain.append('.');
+      fraction = true;
+    } else if (c == thou && thou != dec && !fraction && !exponent && digitSeen) {
+      // grouping inside the whole part is accepted and dropped
+    } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
+               (i == 0 || (exponent && (plain.endsWith('e'))))) {
+      plain.append(char(c.unicode()));
+    } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digitSeen && !exponent) {
+      plain.append('e');
+      exponent = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digitSeen || plain.endsWith('e') || plain.endsWith('+') || plain.endsWith('-')) return std::nullopt;
+  bool ok = false;
+  const double v = plain.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<float> LocaleTextToSingle(const QString& text) {
+  const auto v = LocaleTextToDouble(text);
+  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return float(*v);
+}
+
+namespace {
+template <class T>
+std::optional<T> wholeNumber(const QString& text) {
+  const auto v = LocaleTextToDouble(text);
+  if (!v) return std::nullopt;
+  const double r = std::nearbyint(*v);  // the default rounding mode: halves to even
+  if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max())) return std::nullopt;
+  return T(r);
+}
+}  // namespace
+
+std::optional<std::int16_t> LocaleTextToInteger(const QString& text) { return wholeNumber<std::int16_t>(text); }
+std::optional<std::int32_t> LocaleTextToLong(const QString& text) { return wholeNumber<std::int32_t>(text); }
+
+std::optional<bool> LocaleTextToBoolean(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  const auto v = LocaleTextToDouble(t);
+  if (!v) return std::nullopt;
+  return *v != 0.0;
+}
+
+QString LocaleNumberText(double value, int significantDigits) {
+  QString s = QString::number(value, 'g', significantDigits);
+  const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
+  if (dec != QLatin1Char('.')) s.replace(QLatin1Char('.'), dec);
+  return s;
+}
+
+}  // namespace Common

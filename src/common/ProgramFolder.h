@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The program folder: the per-user data folder that holds the log, the
+// databases and the files the program ships. $<PRODUCT>_HOME when set (upper
+// case product name), else $XDG_DATA_HOME/<Product>, else ~/.local/share/<Product>.
+namespace Common {
+
+QString ResolveProgramFolder(const QString& productName);
+
+// The folder of files shipped with the build ($HARNWICK_SHARE overrides it).
+QString ShareFolder();
+
+// Creates the program folder and copies every shipped file missing there;
+// returns false (and says why in `error`) when the folder cannot be made.
+bool PrepareProgramFolder(const QString& folder, QString* error = nullptr);
+
+}  // namespace Common

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/WindowPlacement.h"
+
+class QWidget;
+
+// Placement's view of a top-level QWidget: geometry in twips from the
+// logical DPI of the widget's screen.
+namespace Common {
+
+class WidgetWindow final : public PlacedWindow {
+ public:
+  explicit WidgetWindow(QWidget* widget) : widget_(widget) {}
+
+  QString name() const override;
+  QRect twips() const override;
+  void setLeft(int twips) override;
+  void setTop(int twips) override;
+  void setWidth(int twips) override;
+  void setHeight(int twips) override;
+  WindowState state() const override;
+  void setState(WindowState state) override;
+  bool sizable() const override;
+  bool visible() const override;
+  double dpiX() const override;
+  double dpiY() const override;
+
+ private:
+  int toPixelsX(int twips) const;
+  int toPixelsY(int twips) const;
+  QWidget* widget_;
+};
+
+void RestoreWindowPosition(QWidget* widget);
+void SaveWindowPosition(QWidget* widget);
+
+// Restores a minimised window, or raises and activates it.
+void ActivateWindow(QWidget* widget);
+void MakeTopMostZOrder(QWidget* widget);
+void MakeNormalZOrder(QWidget* widget);
+
+// Shows messages in modal boxes titled with the program's name.
+void InstallMessageBoxHandler();
+
+}  // namespace Common

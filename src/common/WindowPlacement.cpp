@@ -1,0 +1,279 @@
+#include "common/WindowPlacement.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct PlacementState {
+  bool dualMonitor = false;
+  std::int16_t restoreLeft = 0, restoreTop = 0;
+  std::function<Common::ScreenLayout()> layoutSource;
+  std::optional<std::array<quint64, 8>> checkpoint;
+};
+
+PlacementState& state() {
+  static PlacementState s;
+  return s;
+}
+
+const QString kWindows = QStringLiteral("Windows");
+
+std::int32_t roundHalfEven(double v) { return std::int32_t(std::nearbyint(v)); }
+
+Common::ScreenLayout screensOfApplication() {
+  Common::ScreenLayout layout;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return layout;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) {
+    const QRect g = primary->geometry();
+    layout.widthTwips = roundHalfEven(g.width() * 1440.0 / primary->logicalDotsPerInchX());
+    layout.heightTwips = roundHalfEven(g.height() * 1440.0 / primary->logicalDotsPerInchY());
+  }
+  for (QScreen* s : QGuiApplication::screens()) layout.monitors.push_back(s->geometry());
+  return layout;
+}
+
+std::int32_t reasonableEdge(std::int32_t edge, int screenTwips) {
+  if (state().dualMonitor || (edge >= 0 && double(edge) <= 0.95 * screenTwips)) return edge;
+  return 0;
+}
+
+std::int32_t reasonableExtent(std::int32_t extent, int screenTwips) {
+  if (extent < 0 || (double(extent) > 1.1 * screenTwips && !state().dualMonitor))
+    return roundHalfEven(screenTwips / 2.0);
+  return extent;
+}
+
+void pumpEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+// /proc/meminfo counts in kB; the report works in bytes.
+std::optional<std::array<quint64, 8>> readMemoryStatus() {
+  QFile f(QStringLiteral("/proc/meminfo"));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+  quint64 total = 0, available = 0, commitLimit = 0, committed = 0;
+  while (!f.atEnd()) {
+    const QList<QByteArray> parts = f.readLine().simplified().split(' ');
+    if (parts.size() < 2) continue;
+    const quint64 bytes = parts[1].toULongLong() * 1024;
+    if (parts[0] == "MemTotal:") total = bytes;
+    else if (parts[0] == "MemAvailable:") available = bytes;
+    else if (parts[0] == "CommitLimit:") commitLimit = bytes;
+    else if (parts[0] == "Committed_AS:") committed = bytes;
+  }
+  // The process's address space: its virtual size against the user-space limit.
+  quint64 vmSize = 0;
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    while (!status.atEnd()) {
+      const QList<QByteArray> parts = status.readLine().simplified().split(' ');
+      if (parts.size() >= 2 && parts[0] == "VmSize:") vmSize = parts[1].toULongLong() * 1024;
+    }
+  }
+  const quint64 totalVirtual = quint64(1) << 47;
+  const quint64 load = total ? (total - available) * 100 / total : 0;
+  const quint64 pageFree = commitLimit > committed ? commitLimit - committed : 0;
+  return std::array<quint64, 8>{load, total, available, commitLimit, pageFree, totalVirtual,
+                                totalVirtual - vmSize, 0};
+}
+
+QString decimalQuotient(qint64 bytes) {
+  // Exact: a whole number of bytes over 1024 has at most ten fraction digits.
+  const bool negative = bytes < 0;
+  quint64 n = quint64(negative ? -bytes : bytes);
+  QString text = QString::number(n / 1024);
+  quint64 rest = n % 1024;
+  if (rest) {
+    text += LocaleInfo::GetLocaleDecimalSeparator();
+    while (rest) {
+      rest *= 10;
+      text += QChar(u'0' + int(rest / 1024));
+      rest %= 1024;
+    }
+  }
+  return negative ? QLatin1Char('-') + text : text;
+}
+
+}  // namespace
+
+namespace Common {
+
+void SetScreenLayoutSource(std::function<ScreenLayout()> source) { state().layoutSource = std::move(source); }
+
+ScreenLayout CurrentScreenLayout() {
+  return state().layoutSource ? state().layoutSource() : screensOfApplication();
+}
+
+void LoadDualMonitorSetting() {
+  state().dualMonitor = GetBooleanSetting(Program().productName, kWindows, QStringLiteral("DualMonitor"),
+                                          QStringLiteral("False"));
+}
+
+void SetDualMonitor(bool on) {
+  Trap("Common.SetDualMonitor", [&] {
+    state().dualMonitor = on;
+    SaveSetting(Program().productName, kWindows, QStringLiteral("DualMonitor"),
+                on ? QStringLiteral("True") : QStringLiteral("False"));
+  });
+}
+
+bool GetDualMonitor() { return state().dualMonitor; }
+
+std::int32_t ReasonableLeft(std::int32_t left) {
+  return Trap("Common.ReasonableLeft", 0, [&] { return reasonableEdge(left, CurrentScreenLayout().widthTwips); });
+}
+std::int32_t ReasonableTop(std::int32_t top) {
+  return Trap("Common.ReasonableTop", 0, [&] { return reasonableEdge(top, CurrentScreenLayout().heightTwips); });
+}
+std::int32_t ReasonableWidth(std::int32_t width) {
+  return Trap("Common.ReasonableWidth", 0, [&] { return reasonableExtent(width, CurrentScreenLayout().widthTwips); });
+}
+std::int32_t ReasonableHeight(std::int32_t height) {
+  return Trap("Common.ReasonableHeight", 0,
+              [&] { return reasonableExtent(height, CurrentScreenLayout().heightTwips); });
+}
+
+void ResetRestorePoint() {
+  state().restoreLeft = 0;
+  state().restoreTop = 0;
+}
+
+QPoint GetRestorePoint() {
+  PlacementState& s = state();
+  const QPoint current(s.restoreLeft, s.restoreTop);
+  if (s.restoreLeft + 360 > 32767 || s.restoreTop + 360 > 32767) {
+    ReportError(kOverflow, QStringLiteral("Common.GetRestorePoint"));
+    return current;
+  }
+  s.restoreLeft += 360;
+  s.restoreTop += 360;
+  return current;
+}
+
+void RestoreWindowPosition(PlacedWindow& w) {
+  Trap("Common.RestoreWindowPosition", [&] {
+    PlacementState& s = state();
+    const QString name = w.name();
+    const QString app = Program().productName;
+    DebugLog(QStringLiteral("Common.RestoreWindowPosition Form = ") + name);
+    w.setState(WindowState::Normal);
+    const QRect designed = w.twips();
+    const std::int32_t left = GetLongSetting(app, kWindows, name + QStringLiteral("Left"), QString::number(designed.x()));
+    const std::int32_t top = GetLongSetting(app, kWindows, name + QStringLiteral("Top"), QString::number(designed.y()));
+    const std::int32_t width =
+        GetLongSetting(app, kWindows, name + QStringLiteral("Width"), QString::number(designed.width()));
+    const std::int32_t height =
+        GetLongSetting(app, kWindows, name + QStringLiteral("Height"), QString::number(designed.height()));
+    if (s.dualMonitor) {
+      const double dx = w.dpiX(), dy = w.dpiY();
+      const QRect px(QPoint(roundHalfEven(left / 1440.0 * dx), roundHalfEven(top / 1440.0 * dy)),
+                     QPoint(roundHalfEven(double(left + width) / 1440.0 * dx) - 1,
+                            roundHalfEven(double(top + height) / 1440.0 * dy) - 1));
+      bool onSomeMonitor = false;
+      for (const QRect& m : CurrentScreenLayout().monitors)
+        if (m.intersects(px)) onSomeMonitor = true;
+      if (onSomeMonitor) {
+        w.setLeft(left);
+        w.setTop(top);
+      } else {
+        if (s.restoreLeft + 360 > 32767 || s.restoreTop + 360 > 32767) Raise(kOverflow);
+        s.restoreLeft += 360;
+        w.setLeft(s.restoreLeft);
+        s.restoreTop += 360;
+        w.setTop(s.restoreTop);
+      }
+    } else {
+      w.setLeft(ReasonableLeft(left));
+      w.setTop(ReasonableTop(top));
+    }
+    if (w.sizable()) {
+      w.setWidth(ReasonableWidth(width));
+      w.setHeight(ReasonableHeight(height));
+    }
+    const std::int16_t st = GetIntegerSetting(app, kWindows, name + QStringLiteral("Windowstate"),
+                                              QString::number(int(w.state())));
+    if (st >= 0 && st <= 2) w.setState(WindowState(st));
+    if (GetDebug()) {
+      const QRect now = w.twips();
+      WriteErrorLog(QStringLiteral("Common.RestoreWindowPosition: ") + name + QStringLiteral(", DualMonitor = ") +
+                    (s.dualMonitor ? QStringLiteral("True") : QStringLiteral("False")));
+      WriteErrorLog(QStringLiteral("   from registry = (%1, %2, %3, %4)").arg(left).arg(top).arg(width).arg(height));
+      WriteErrorLog(QStringLiteral("   restored to   = (%1, %2, %3, %4)")
+                        .arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height()));
+      WriteErrorLog(QStringLiteral("   WindowState   = ") + QString::number(int(w.state())));
+    }
+  });
+}
+
+void SaveWindowPosition(PlacedWindow& w) {
+  Trap("Common.SaveWindowPosition", [&] {
+    const QString name = w.name();
+    const QString app = Program().productName;
+    const WindowState remembered = w.state();
+    DebugLog(QStringLiteral("Common.SaveWindowPosition Form = ") + name);
+    DebugLog(QStringLiteral("   WindowState   = ") + QString::number(int(remembered)));
+    SaveSetting(app, kWindows, name + QStringLiteral("WindowState"), QString::number(int(remembered)));
+    if (remembered != WindowState::Normal) {
+      w.setState(WindowState::Normal);
+      pumpEvents();
+      for (int i = 0; i < 10 && !w.visible(); ++i) {
+        QThread::msleep(1);
+        pumpEvents();
+      }
+    }
+    const QRect r = w.twips();
+    SaveSetting(app, kWindows, name + QStringLiteral("Left"), QString::number(r.x()));
+    SaveSetting(app, kWindows, name + QStringLiteral("Top"), QString::number(r.y()));
+    SaveSetting(app, kWindows, name + QStringLiteral("Height"), QString::number(r.height()));
+    SaveSetting(app, kWindows, name + QStringLiteral("Width"), QString::number(r.width()));
+    DebugLog(QStringLiteral("   Left   = ") + QString::number(r.x()));
+    DebugLog(QStringLiteral("   Top    = ") + QString::number(r.y()));
+    DebugLog(QStringLiteral("   Height = ") + QString::number(r.height()));
+    DebugLog(QStringLiteral("   Width  = ") + QString::number(r.width()));
+    DebugLog(QStringLiteral("Common.SaveWindowPosition complete"));
+    w.setState(remembered);
+  });
+}
+
+void SaveTooltipSetting(bool show) {
+  Trap("Common.SaveTooltipSetting", [&] {
+    SaveSetting(Program().productName, QStringLiteral("General"), QStringLiteral("ShowToolTips"),
+                show ? QStringLiteral("True") : QStringLiteral("False"));
+  });
+}
+
+void SetGlobalMemoryUsageCheckpoint() {
+  Trap("Common.SetGlobalMemoryUsageCheckpoint", [] { state().checkpoint = readMemoryStatus(); });
+}
+
+QString GetGlobalMemoryUsageIncrement() {
+  return Trap("Common.GetGlobalMemoryUsageIncrement", QString(), [] {
+    const auto now = readMemoryStatus();
+    const auto& then = state().checkpoint;
+    if (!now || !then) return QString();
+    static const char* labels[7] = {"Total physical:             ", "Available physical:         ",
+                                    "Total page-file:            ", "Available page-file:        ",
+                                    "Total virtual:              ", "Available virtual:          ",
+                                    "Available extended virtual: "};
+    QString report;
+    for (int i = 0; i < 7; ++i)
+      report += QString::fromLatin1(labels[i]) + decimalQuotient(qint64((*then)[i + 1]) - qint64((*now)[i + 1])) +
+                QStringLiteral(" kb\r\n");
+    return report;
+  });
+}
+
+}  // namespace Common

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Window placement: windows reopen where the operator left them, kept on the
+// visible screen. Positions and sizes are stored in twips (1440 to the inch).
+namespace Common {
+
+enum class WindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// What placement needs of a window; the windows' adapter implements it over a QWidget.
+class PlacedWindow {
+ public:
+  virtual ~PlacedWindow() = default;
+  virtual QString name() const = 0;
+  virtual QRect twips() const = 0;  // left, top, width, height
+  virtual void setLeft(int twips) = 0;
+  virtual void setTop(int twips) = 0;
+  virtual void setWidth(int twips) = 0;
+  virtual void setHeight(int twips) = 0;
+  virtual WindowState state() const = 0;
+  virtual void setState(WindowState state) = 0;
+  virtual bool sizable() const = 0;
+  virtual bool visible() const = 0;
+  virtual double dpiX() const = 0;  // logical pixels per inch of the window's display
+  virtual double dpiY() const = 0;
+};
+
+// The desktop as placement sees it: the primary display's size in twips and
+// every monitor's rectangle in desktop pixels.
+struct ScreenLayout {
+  int widthTwips = 0;
+  int heightTwips = 0;
+  std::vector<QRect> monitors;
+};
+
+// By default the screens of the running GUI application.
+void SetScreenLayoutSource(std::function<ScreenLayout()> source);
+ScreenLayout CurrentScreenLayout();
+
+void LoadDualMonitorSetting();
+void SetDualMonitor(bool on);
+bool GetDualMonitor();
+
+std::int32_t ReasonableLeft(std::int32_t left);
+std::int32_t ReasonableTop(std::int32_t top);
+std::int32_t ReasonableWidth(std::int32_t width);
+std::int32_t ReasonableHeight(std::int32_t height);
+
+void ResetRestorePoint();
+QPoint GetRestorePoint();
+
+void RestoreWindowPosition(PlacedWindow& window);
+void SaveWindowPosition(PlacedWindow& window);
+void SaveTooltipSetting(bool show);
+
+void SetGlobalMemoryUsageCheckpoint();
+QString GetGlobalMemoryUsageIncrement();
+
+}  // namespace Common

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The per-user settings store: one INI file per application name under
+// $XDG_CONFIG_HOME/Quorlan/<application>.ini, holding (section, key) -> text.
+// Sections and keys are matched without regard to case; a value is written
+// back under the spelling the file already holds, so one value never splits
+// into two differently cased copies.
+namespace SettingsStore {
+
+// Folder that holds the INI files; $XDG_CONFIG_HOME/Quorlan (default ~/.config/Quorlan).
+QString StoreFolder();
+
+// Full path of one application's INI file.
+QString StorePath(const QString& application);
+
+// The stored text, or nothing when the key is missing or the store cannot be read.
+std::optional<QString> Read(const QString& application, const QString& section, const QString& key);
+
+// The settings store's save call. Returns false when the store cannot be written.
+bool Save(const QString& application, const QString& section, const QString& key, const QString& value);
+
+// Removes a key; returns whether one was there.
+bool Remove(const QString& application, const QString& section, const QString& key);
+
+// Writes pending changes of every open application file to disk.
+void Flush();
+
+// Drops every cached file handle, so the next access reads the files afresh
+// (tests switch $XDG_CONFIG_HOME between cases).
+void Reset();
+
+}  // namespace SettingsStore
