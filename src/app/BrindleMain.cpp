@@ -3,7 +3,7 @@
 #include "common/OSFacts.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
-#include "common/WidgetWindow.h"
+#include "common/ui/WidgetWindow.h"
 
 #include <QApplication>
 

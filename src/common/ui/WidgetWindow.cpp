@@ -1,4 +1,4 @@
-#include "common/WidgetWindow.h"
+#include "common/ui/WidgetWindow.h"
 
 #include "common/MessageBox.h"
 
