@@ -1,71 +1,14 @@
 #pragma once
 
+#include "platform/RuntimeError.h"
+
 #include <QString>
 
 #include <exception>
-#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace Common {
-
-// Error numbers the programs report, with the runtime's and the database
-// engine's numbering kept so that logs read the same across the suite.
-enum ErrorNumber : int {
-  kInvalidProcedureCall = 5,
-  kOverflow = 6,
-  kOutOfMemory = 7,
-  kSubscriptOutOfRange = 9,
-  kDivisionByZero = 11,
-  kTypeMismatch = 13,
-  kBadFileNameOrNumber = 52,
-  kFileNotFound = 53,
-  kBadFileMode = 54,
-  kFileAlreadyOpen = 55,
-  kDeviceIOError = 57,
-  kDiskFull = 61,
-  kInputPastEndOfFile = 62,
-  kPermissionDenied = 70,
-  kPathNotFound = 76,
-  kObjectVariableNotSet = 91,
-  kInvalidUseOfNull = 94,
-  kObjectRequired = 424,
-  kSyntaxErrorInExpression = 3075,
-  kNoCurrentRecord = 3021,
-  kDatabaseLocked = 3008,
-  kCantOpenDatabase = 3049,
-  kTableNotFound = 3078,
-  kInvalidBookmark = 3159,
-  kFieldTooSmall = 3163,
-  kFieldNotFound = 3265,
-  kSyntaxErrorInQuery = 3077,
-  kUnrecognizedDatabaseFormat = 3343,
-  kConnectionAborted = 10053,
-  kConnectionReset = 10054,
-  kConnectionRefused = 10061,
-  // Our own, for failures of the C++ runtime and the platform libraries.
-  kInternalError = 50000,
-  kPlatformError = 50001,
-};
-
-// The standard message text of an error number; a generic text for numbers the table lacks.
-QString ErrorText(int number);
-
-// A failure inside a procedure, carrying its error number. Procedures raise it
-// and trap it at their own boundary; it never escapes a procedure.
-class RuntimeError : public std::runtime_error {
- public:
-  explicit RuntimeError(int number, const std::string& detail = {})
-      : std::runtime_error(detail), number_(number) {}
-  int number() const { return number_; }
-
- private:
-  int number_;
-};
-
-[[noreturn]] inline void Raise(int number) { throw RuntimeError(number); }
-
-// The error number of the exception being handled (call inside a catch block).
-int CurrentErrorNumber() noexcept;
 
 void ReportError(int number, const QString& name);
 

@@ -1,4 +1,4 @@
-#include "common/ErrorNumbers.h"
+#include "platform/RuntimeError.h"
 
 #include <new>
 
