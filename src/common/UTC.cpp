@@ -31,6 +31,15 @@ QString stampText(const UTC::ClockReading& r) {
       .arg(two(r.month), two(r.day), two(r.hour), two(r.minute), two(r.second));
 }
 
+// A broken clock fails every log line's stamp too; the report of such a failure
+// must not report itself again.
+bool& reportingClockFailure() {
+  static bool reporting = false;
+  return reporting;
+}
+
+void reportClockFailure(const QString& name, const UTC::ClockReading& r, bool withMilliseconds);
+
 void writeClockDetails(const UTC::ClockReading& r, bool withMilliseconds) {
   const int width = withMilliseconds ? 13 : 7;
   const auto line = [&](const char* field, int value) {
@@ -63,6 +72,14 @@ double dateValue(const UTC::ClockReading& r, int& step) {
   return days + seconds / 86400.0;
 }
 
+void reportClockFailure(const QString& name, const UTC::ClockReading& r, bool withMilliseconds) {
+  if (reportingClockFailure()) return;
+  reportingClockFailure() = true;
+  Common::ReportError(Common::CurrentErrorNumber(), name);
+  writeClockDetails(r, withMilliseconds);
+  reportingClockFailure() = false;
+}
+
 }  // namespace
 
 namespace UTC {
@@ -89,8 +106,7 @@ double CurrentTime() {
     r = ReadClock();
     return dateValue(r, step);
   } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("UTC.CurrentTime, State = ") + QString::number(step));
-    writeClockDetails(r, false);
+    reportClockFailure(QStringLiteral("UTC.CurrentTime, State = ") + QString::number(step), r, false);
     return 0;
   }
 }
@@ -103,9 +119,7 @@ QString MillisecondDateTimeStamp() {
     dateValue(r, step);  // validates the reading the same way the date value does
     return stampText(r) + QLatin1Char('.') + QStringLiteral("%1").arg(r.milliseconds, 3, 10, QLatin1Char('0'));
   } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(),
-                        QStringLiteral("UTC.MillisecondDateTimeStamp, State = ") + QString::number(step));
-    writeClockDetails(r, true);
+    reportClockFailure(QStringLiteral("UTC.MillisecondDateTimeStamp, State = ") + QString::number(step), r, true);
     return {};
   }
 }
@@ -117,9 +131,7 @@ UTCTimeWithMS GetCurrentTimeWithMS() {
     r = ReadClock();
     return {dateValue(r, step), std::int16_t(r.milliseconds)};
   } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(),
-                        QStringLiteral("UTC.GetCurrentTimeWithMS, State = ") + QString::number(step));
-    writeClockDetails(r, true);
+    reportClockFailure(QStringLiteral("UTC.GetCurrentTimeWithMS, State = ") + QString::number(step), r, true);
     return {};
   }
 }

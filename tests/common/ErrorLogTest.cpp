@@ -1,10 +1,169 @@
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/OSFacts.h"
+#include "common/UTC.h"
 #include "support/TempHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-TEST(ErrorLog, NothingLoggedLeavesNoFile) {
-  testing_support::TempHome home;
-  Common::Terminate();
-  EXPECT_TRUE(home.readLog().isEmpty());
+namespace {
+
+using testing_support::TempHome;
+
+UTC::ClockReading at(int h, int m, int s, int ms) { return {2024, 3, 5, h, m, s, ms}; }
+
+QStringList logLines(const TempHome& home) {
+  QStringList lines = home.readLog().split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
 }
+
+class ErrorLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UTC::SetClock([this] { return clock; });
+    Common::SetMonitorSource([] {
+      return std::vector<Common::MonitorRect>{{0, 0, 1920, 1080}, {-1280, 0, 0, 1024}};
+    });
+    Common::SetInteropCaptionSource([] { return QStringLiteral(" [VTL,OLK]"); });
+    Common::Initialize(home.logPath());
+  }
+  TempHome home;
+  UTC::ClockReading clock = at(7, 8, 9, 42);
+};
+
+TEST_F(ErrorLogTest, FirstLineOfARunBringsTheHeader) {
+  int hookCalls = 0;
+  Common::SetFirstWriteHook([&] { ++hookCalls; });
+  clock = at(7, 9, 0, 5);
+  Common::WriteErrorLog(QStringLiteral("first"));
+  Common::WriteErrorLog(QStringLiteral("second"));
+  const QStringList lines = logLines(home);
+  ASSERT_EQ(lines.size(), 1 + 14 + 2 * 4 + 2);
+  EXPECT_EQ(lines[0], QString());
+  EXPECT_EQ(lines[1], QStringLiteral("2024-03-05 07:08:09     > Harnwick version 10.3.6"));
+  EXPECT_EQ(lines[2], QStringLiteral("2024-03-05 07:08:09     > App.Path          : ") + home.programFolder());
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("2024-03-05 07:08:09     > App.exe           : common_tests")));
+  EXPECT_TRUE(lines[5].startsWith(QStringLiteral("2024-03-05 07:08:09     > Operating System  : ")));
+  EXPECT_TRUE(lines[5].contains(QRegularExpression(QStringLiteral(" \\((32|64)-bit\\) build \\d+$"))));
+  EXPECT_EQ(lines[6], QStringLiteral("2024-03-05 07:08:09     > Locale ID         : 1033 (0x409)"));
+  EXPECT_EQ(lines[7], QStringLiteral("2024-03-05 07:08:09     > ANSI CodePage     : 1252"));
+  EXPECT_EQ(lines[8], QStringLiteral("2024-03-05 07:08:09     > OEM CodePage      : 437"));
+  EXPECT_EQ(lines[9], QStringLiteral("2024-03-05 07:08:09     > Country           : United States"));
+  EXPECT_EQ(lines[10], QStringLiteral("2024-03-05 07:08:09     > Language          : English"));
+  EXPECT_EQ(lines[11], QStringLiteral("2024-03-05 07:08:09     > DecimalSeparator  : . <46><0>"));
+  EXPECT_EQ(lines[12], QStringLiteral("2024-03-05 07:08:09     > ThousandSeparator : , <44><0>"));
+  EXPECT_EQ(lines[13], QStringLiteral("2024-03-05 07:08:09     > Quorlan Apps      : [VTL,OLK]"));
+  // The monitor lines carry the time they are written, not the start time.
+  EXPECT_EQ(lines[14], QStringLiteral("2024-03-05 07:09:00     > Monitors          : 2"));
+  EXPECT_EQ(lines[15], QStringLiteral("2024-03-05 07:09:00     > Monitor 1"));
+  EXPECT_EQ(lines[16], QStringLiteral("2024-03-05 07:09:00     >    width          : 1920"));
+  EXPECT_EQ(lines[17], QStringLiteral("2024-03-05 07:09:00     >    height         : 1080"));
+  EXPECT_EQ(lines[18], QStringLiteral("2024-03-05 07:09:00     >    dimensions     : (0, 0)-(1920, 1080)"));
+  EXPECT_EQ(lines[22], QStringLiteral("2024-03-05 07:09:00     >    dimensions     : (-1280, 0)-(0, 1024)"));
+  EXPECT_EQ(lines[23], QStringLiteral("2024-03-05 07:09:00.005 > first"));
+  EXPECT_EQ(lines[24], QStringLiteral("2024-03-05 07:09:00.005 > second"));
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_TRUE(home.readLog().endsWith(QStringLiteral("second\r\n")));
+}
+
+TEST_F(ErrorLogTest, ErrorLineNamesNumberProcedureStepAndMessage) {
+  Common::ReportError(91, QStringLiteral("ClusterModule.Parse, State = 4"));
+  Common::ReportError(31999, QStringLiteral("Some.Procedure"));
+  const QStringList lines = logLines(home);
+  EXPECT_EQ(lines.at(lines.size() - 2),
+            QStringLiteral("2024-03-05 07:08:09.042 > program error 91 in module ClusterModule.Parse, State = 4: ") +
+                Common::ErrorText(91));
+  EXPECT_EQ(Common::ErrorText(91), QStringLiteral("Object variable or With block variable not set"));
+  EXPECT_TRUE(lines.back().endsWith(QStringLiteral("in module Some.Procedure: Application-defined or object-defined error")));
+}
+
+TEST_F(ErrorLogTest, DebugLinesOnlyWhileDebugIsOn) {
+  Common::DebugLog(QStringLiteral("hidden"));
+  EXPECT_FALSE(QFile::exists(home.logPath()));
+  Common::SetDebug(true);
+  Common::DebugLog(QStringLiteral("shown"));
+  EXPECT_TRUE(logLines(home).back().endsWith(QStringLiteral(" > shown")));
+}
+
+TEST_F(ErrorLogTest, EveryRunStartsWithAFreshHeaderAndShutdownLine) {
+  Common::Terminate();
+  EXPECT_FALSE(QFile::exists(home.logPath()));  // nothing logged, no shutdown line
+  Common::WriteErrorLog(QStringLiteral("run one"));
+  Common::Terminate();
+  Common::Initialize(home.logPath());
+  Common::WriteErrorLog(QStringLiteral("run two"));
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("> Harnwick version 10.3.6")), 2);
+  EXPECT_EQ(log.count(QStringLiteral("> Common.Terminate: Harnwick shutdown")), 1);
+}
+
+TEST_F(ErrorLogTest, SizeLimitStopsWritingAndDebugging) {
+  const auto fill = [&](qint64 size) {
+    QFile f(home.logPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(size));
+  };
+  Common::WriteErrorLog(QStringLiteral("header written"));
+  fill(Common::kLogSizeLimit);
+  Common::SetDebug(true);
+  Common::WriteErrorLog(QStringLiteral("at the limit"));
+  EXPECT_GT(QFileInfo(home.logPath()).size(), Common::kLogSizeLimit);
+  EXPECT_TRUE(Common::GetDebug());
+  fill(Common::kLogSizeLimit + 1);
+  Common::ReportError(5, QStringLiteral("Over.Limit"));
+  EXPECT_EQ(QFileInfo(home.logPath()).size(), Common::kLogSizeLimit + 1);
+  EXPECT_FALSE(Common::GetDebug());
+}
+
+TEST_F(ErrorLogTest, DeletedFileIsCreatedAgainWithoutANewHeader) {
+  Common::WriteErrorLog(QStringLiteral("one"));
+  ASSERT_TRUE(QFile::remove(home.logPath()));
+  Common::WriteErrorLog(QStringLiteral("two"));
+  const QStringList lines = logLines(home);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" > two")));
+}
+
+TEST_F(ErrorLogTest, HeaderSourceThatLogsDoesNotRecurse) {
+  // A hook or header source that itself writes lands in the same file, once.
+  Common::SetInteropCaptionSource([] {
+    Common::WriteErrorLog(QStringLiteral("from inside the header"));
+    return QString();
+  });
+  Common::SetFirstWriteHook([] { Common::WriteErrorLog(QStringLiteral("from the hook")); });
+  Common::WriteErrorLog(QStringLiteral("outer"));
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("version 10.3.6")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("from inside the header")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("from the hook")), 1);
+  EXPECT_TRUE(log.contains(QStringLiteral("Quorlan Apps      : \r\n")));
+  EXPECT_TRUE(log.endsWith(QStringLiteral(" > outer\r\n")));
+}
+
+TEST_F(ErrorLogTest, TrapReportsTheFailingStepAndReturnsTheFallback) {
+  int step = 0;
+  const int result = Common::Trap([&] { return QStringLiteral("Mod.Proc, State = ") + QString::number(step); }, -1,
+                                  [&]() -> int {
+                                    step = 3;
+                                    Common::Raise(Common::kSubscriptOutOfRange);
+                                  });
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(logLines(home).back().endsWith(
+      QStringLiteral("program error 9 in module Mod.Proc, State = 3: Subscript out of range")));
+}
+
+TEST(ErrorLogFile, LinesAreWrittenInTheAnsiCodePage) {
+  TempHome home;
+  Common::WriteErrorLog(QStringLiteral("call Q\u00D81ABC"));
+  QFile f(home.logPath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().endsWith(QByteArray("call Q\xD8" "1ABC\r\n")));
+}
+
+}  // namespace
