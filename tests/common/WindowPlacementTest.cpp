@@ -1,0 +1,154 @@
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+#include "common/WindowPlacement.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Common::WindowState;
+using testing_support::TempHome;
+
+// A window as placement sees it, at 96 pixels per inch (15 twips a pixel).
+class FakeWindow : public Common::PlacedWindow {
+ public:
+  FakeWindow(QString name, QRect designed, bool sizable) : name_(std::move(name)), rect_(designed), sizable_(sizable) {}
+  QString name() const override { return name_; }
+  QRect twips() const override { return rect_; }
+  void setLeft(int t) override { rect_.moveLeft(t); }
+  void setTop(int t) override { rect_.moveTop(t); }
+  void setWidth(int t) override { rect_.setWidth(t); }
+  void setHeight(int t) override { rect_.setHeight(t); }
+  WindowState state() const override { return state_; }
+  void setState(WindowState s) override {
+    if (s == WindowState::Maximized && state_ != WindowState::Maximized) normal_ = rect_, rect_ = {0, 0, 28800, 16200};
+    if (s == WindowState::Normal && state_ == WindowState::Maximized) rect_ = normal_;
+    state_ = s;
+  }
+  bool sizable() const override { return sizable_; }
+  bool visible() const override { return true; }
+  double dpiX() const override { return 96; }
+  double dpiY() const override { return 96; }
+
+ private:
+  QString name_;
+  QRect rect_, normal_;
+  bool sizable_;
+  WindowState state_ = WindowState::Normal;
+};
+
+// Primary 1920x1080 pixels = 28800x16200 twips; the second monitor lies to the left.
+Common::ScreenLayout oneScreen() { return {28800, 16200, {QRect(0, 0, 1920, 1080)}}; }
+Common::ScreenLayout twoScreens() { return {28800, 16200, {QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)}}; }
+
+class WindowPlacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Common::SetScreenLayoutSource(oneScreen); }
+  void TearDown() override { Common::SetScreenLayoutSource({}); }
+  void store(const QString& name, int l, int t, int w, int h, int state = 0) {
+    const QString app = QStringLiteral("Harnwick"), s = QStringLiteral("Windows");
+    Common::SaveSetting(app, s, name + QStringLiteral("Left"), QString::number(l));
+    Common::SaveSetting(app, s, name + QStringLiteral("Top"), QString::number(t));
+    Common::SaveSetting(app, s, name + QStringLiteral("Width"), QString::number(w));
+    Common::SaveSetting(app, s, name + QStringLiteral("Height"), QString::number(h));
+    Common::SaveSetting(app, s, name + QStringLiteral("WindowState"), QString::number(state));
+  }
+  TempHome home;
+};
+
+TEST_F(WindowPlacementTest, RangeFunctionsOnOneScreen) {
+  const struct {
+    int in, left, width;
+  } cases[] = {
+      {-15, 0, 14400},               // off the left edge; a negative width is half the screen
+      {27360, 27360, 27360},         // exactly 0.95 and below 1.1 of the width
+      {27361, 0, 27361},
+      {31680, 0, 31680},             // exactly 1.1 of the width stays
+      {31681, 0, 14400},             // one twip more is half the screen
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Common::ReasonableLeft(c.in), c.left) << c.in;
+    EXPECT_EQ(Common::ReasonableWidth(c.in < 0 ? -1 : c.in), c.width) << c.in;
+  }
+  EXPECT_EQ(Common::ReasonableTop(15390), 15390);  // 0.95 of the height
+  EXPECT_EQ(Common::ReasonableTop(15391), 0);
+  EXPECT_EQ(Common::ReasonableHeight(17821), 8100);
+}
+
+TEST_F(WindowPlacementTest, NeverSavedWindowKeepsItsDesignedPlace) {
+  FakeWindow w(QStringLiteral("BandFilterUI"), {1200, 900, 6000, 4500}, true);
+  Common::RestoreWindowPosition(w);
+  EXPECT_EQ(w.twips(), QRect(1200, 900, 6000, 4500));
+  EXPECT_EQ(w.state(), WindowState::Normal);
+}
+
+TEST_F(WindowPlacementTest, StoredPlacementIsClampedToThePrimaryScreen) {
+  store(QStringLiteral("SpotDatabaseUI"), -300, 2000, 50000, 3000);
+  FakeWindow w(QStringLiteral("SpotDatabaseUI"), {0, 0, 9000, 6000}, true);
+  Common::RestoreWindowPosition(w);
+  EXPECT_EQ(w.twips(), QRect(0, 2000, 14400, 3000));
+  FakeWindow fixed(QStringLiteral("SpotDatabaseUI"), {0, 0, 9000, 6000}, false);
+  Common::RestoreWindowPosition(fixed);
+  EXPECT_EQ(fixed.twips().size(), QSize(9000, 6000));  // a fixed dialog keeps its size
+}
+
+TEST_F(WindowPlacementTest, MultipleMonitorsKeepAnyRectangleOnSomeMonitor) {
+  Common::SetScreenLayoutSource(twoScreens);
+  Common::SetDualMonitor(true);
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
+                                     QString()),
+            QStringLiteral("True"));
+  store(QStringLiteral("OnLeft"), -15000, 1500, 60000, 3000);
+  FakeWindow left(QStringLiteral("OnLeft"), {0, 0, 100, 100}, true);
+  Common::RestoreWindowPosition(left);
+  EXPECT_EQ(left.twips(), QRect(-15000, 1500, 60000, 3000));  // a huge width stays as stored
+
+  store(QStringLiteral("Lost"), 90000, 90000, 3000, 3000);
+  FakeWindow lost1(QStringLiteral("Lost"), {0, 0, 100, 100}, true), lost2(QStringLiteral("Lost"), {0, 0, 100, 100}, true);
+  Common::RestoreWindowPosition(lost1);
+  Common::RestoreWindowPosition(lost2);
+  EXPECT_EQ(lost1.twips().topLeft(), QPoint(360, 360));
+  EXPECT_EQ(lost2.twips().topLeft(), QPoint(720, 720));
+  EXPECT_EQ(Common::GetRestorePoint(), QPoint(720, 720));
+  Common::SetDualMonitor(false);
+}
+
+TEST_F(WindowPlacementTest, MaximisedWindowSavesItsNormalRectangleAndReopensMaximised) {
+  FakeWindow w(QStringLiteral("SQLFilterUI"), {1500, 1500, 6000, 4500}, true);
+  w.setState(WindowState::Maximized);
+  Common::SaveWindowPosition(w);
+  EXPECT_EQ(w.state(), WindowState::Maximized);
+  FakeWindow again(QStringLiteral("SQLFilterUI"), {0, 0, 100, 100}, true);
+  Common::RestoreWindowPosition(again);
+  EXPECT_EQ(again.state(), WindowState::Maximized);
+  again.setState(WindowState::Normal);
+  EXPECT_EQ(again.twips(), QRect(1500, 1500, 6000, 4500));
+}
+
+TEST_F(WindowPlacementTest, RestorePointAdvancesUpToItsLimit) {
+  EXPECT_EQ(Common::GetRestorePoint(), QPoint(0, 0));
+  EXPECT_EQ(Common::GetRestorePoint(), QPoint(360, 360));
+  EXPECT_EQ(Common::GetRestorePoint(), QPoint(720, 720));
+  for (int i = 3; i < 91; ++i) Common::GetRestorePoint();
+  EXPECT_EQ(Common::GetRestorePoint(), QPoint(32760, 32760));
+  EXPECT_EQ(Common::GetRestorePoint(), QPoint(32760, 32760));
+  EXPECT_TRUE(home.readLog().contains(QStringLiteral("program error 6 in module Common.GetRestorePoint")));
+}
+
+TEST_F(WindowPlacementTest, MemoryReportOfNoChangeIsZeroOnTheStableLines) {
+  Common::SetGlobalMemoryUsageCheckpoint();
+  const QStringList lines = Common::GetGlobalMemoryUsageIncrement().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 7);
+  EXPECT_EQ(lines[0], QStringLiteral("Total physical:             0 kb"));
+  EXPECT_EQ(lines[4], QStringLiteral("Total virtual:              0 kb"));
+  EXPECT_TRUE(lines[6].startsWith(QStringLiteral("Available extended virtual: ")));
+}
+
+TEST_F(WindowPlacementTest, TooltipSettingIsSavedAsWords) {
+  Common::SaveTooltipSetting(false);
+  EXPECT_FALSE(Common::GetBooleanSetting(QStringLiteral("Harnwick"), QStringLiteral("General"),
+                                         QStringLiteral("ShowTooltips"), QStringLiteral("True")));
+}
+
+}  // namespace
