@@ -1,12 +1,41 @@
 #include "platform/DateValue.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <cmath>
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
+
+constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+QDate isoDate(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
+  const QRegularExpressionMatch m = re.match(text);
+  if (!m.hasMatch()) return {};
+  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
+
+QDate clusterDate(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^([0-9]{1,2})-([A-Za-z]{3})-([0-9]{4})$"));
+  const QRegularExpressionMatch m = re.match(text);
+  if (!m.hasMatch()) return {};
+  const QString month = m.captured(2).toUpper();
+  for (int i = 0; i < 12; ++i)
+    if (month == QLatin1String(kMonths[i])) return QDate(m.captured(3).toInt(), i + 1, m.captured(1).toInt());
+  return {};
+}
+
+QDate localeDate(const QString& text, const QString& format) {
+  if (format.isEmpty()) return {};
+  QDate d = QDate::fromString(text, format);
+  if (d.isValid() && !format.contains(QLatin1String("yyyy")) && d.year() < 1930) d = d.addYears(100);
+  return d;
+}
+
+}  // namespace
 
 namespace DateValue {
 
@@ -58,6 +87,25 @@ QString ToText(double value) {
       .arg(p.hour, 2, 10, QLatin1Char('0'))
       .arg(p.minute, 2, 10, QLatin1Char('0'))
       .arg(p.second, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<double> FromText(const QString& text, const QString& shortDateFormat) {
+  static const QRegularExpression timePart(QStringLiteral("^(.*\\S)\\s+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
+  QString datePart = text.trimmed();
+  int hour = 0, minute = 0, second = 0;
+  const QRegularExpressionMatch m = timePart.match(datePart);
+  if (m.hasMatch()) {
+    hour = m.captured(2).toInt();
+    minute = m.captured(3).toInt();
+    second = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    datePart = m.captured(1);
+  }
+  QDate d = isoDate(datePart);
+  if (!d.isValid()) d = clusterDate(datePart);
+  if (!d.isValid()) d = localeDate(datePart, shortDateFormat);
+  if (!d.isValid()) return std::nullopt;
+  return FromParts({d.year(), d.month(), d.day(), hour, minute, second});
 }
 
 }  // namespace DateValue

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 // Date values: days since 1899-12-30 00:00 as a double, the time of day as the
 // fraction (one second is 1/86400). The spot database, the log and every time
 // comparison use them; 2000-01-01 00:00:00 is 36526.
@@ -25,5 +27,13 @@ QDateTime ToDateTime(double value);  // UTC
 
 // "yyyy-mm-dd hh:nn:ss".
 QString ToText(double value);
+
+// A date as the programs and their peers write it, optionally followed by a
+// blank and "hh:nn" or "hh:nn:ss": "yyyy-m-d" (spot dates from the bridge, the
+// solar history, ToText), "d-Mon-yyyy" with an English month abbreviation in
+// any case (cluster listings), or, when a picture is given, the locale's short
+// date (Qt picture letters; a two-digit year falls in 1930..2029). No value
+// for any other text or a day that does not exist.
+std::optional<double> FromText(const QString& text, const QString& shortDateFormat = {});
 
 }  // namespace DateValue
