@@ -4,6 +4,7 @@
 #include "common/LocaleInfo.h"
 #include "common/OSFacts.h"
 #include "common/Settings.h"
+#include "common/Shell.h"
 #include "common/UTC.h"
 #include "common/WindowPlacement.h"
 #include "platform/AnsiCodec.h"
@@ -119,6 +120,7 @@ void Initialize(const QString& logPath) {
     SaveSetting(s.program.productName, QStringLiteral("General"), QStringLiteral("Version"),
                 QString::number(s.program.major) + QString::number(s.program.minor) +
                     QString::number(s.program.revision));
+    SetBrowserPathname(QString());
     ResetRestorePoint();
     UTC::InitializeMonths();
   });
