@@ -1,0 +1,157 @@
+#pragma once
+
+#include "common/Options.h"
+#include "common/WindowPlacement.h"
+#include "config/ConfigHooks.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// The configuration window's options: their load from the settings store at
+// start-up, their write-back (by each option's change handler, or when the
+// window closes), and the window state that goes with them. The widgets live
+// in ConfigWindow, which mirrors the options model; everything here runs
+// without them.
+class Config : public QObject {
+  Q_OBJECT
+
+ public:
+  // How an option reaches the settings store.
+  enum class Save {
+    AtClose,   // written by the window's close
+    OnChange,  // written by its change handler the moment it changes
+    ReadOnly,  // read at load, written elsewhere under another key
+    None,      // no key
+  };
+  enum class Getter { Integer, String, Single, StringAsInteger };
+  enum class Transform { None, UpperCase, Trim, Secret, BlankIsFennick };
+
+  // One option control of the window, with where it is shown and how it is kept.
+  struct Option {
+    int tab = 0;
+    QString frame;
+    QString control;
+    OptionsModel::Kind kind = OptionsModel::Kind::TextBox;
+    QString caption;
+    QStringList buttonCaptions;  // an option group's, in the order of `buttons`
+    std::vector<int> buttons;
+    int minimum = 0, maximum = 0;  // a slider's range
+    QString design;                // value before the load
+    int stage = 0;                 // load stage; 0 when loaded by another module
+    QString section, key;
+    Getter getter = Getter::String;
+    QString def;                  // default, as text
+    bool defBelowProgramFolder = false;  // the default is the program folder followed by `def`
+    Transform transform = Transform::None;
+    Save save = Save::None;
+    bool custom = false;  // loaded by its stage's own steps rather than the generic ones
+  };
+
+  // A control that holds no option but that the options set up (buttons, labels).
+  struct Fixture {
+    int tab = 0;
+    QString frame;
+    QString control;
+    QString caption;
+    bool isButton = false;
+  };
+
+  static const QStringList& TabCaptions();
+  static const std::vector<Option>& Options();
+  static const std::vector<Fixture>& Fixtures();
+  static const Option* FindOption(const QString& control);
+
+  // Window state the load initialises.
+  struct State {
+    bool loadComplete = false;
+    int operatorLocationIndex = 0;
+    QString operatorLocationFieldName;
+    int distanceUnit = 0;
+    bool dateSortSuppress = false;
+    bool pruneInProgress = false, compactInProgress = false, clearInProgress = false;
+    bool fileDialogBusy = false;
+    bool connectedColourGuard = false;
+    int lastConnectedColour = -1;
+    bool packetEnableGuard = false;
+    bool suppressOverrideUpdate = false;
+    bool layoutEdit = false;
+    bool bridgeStartPending = false;
+    bool reportExcess = false;
+  };
+
+  explicit Config(OptionsModel& model, QObject* parent = nullptr);
+  ~Config() override;
+
+  OptionsModel& model() { return model_; }
+  ConfigHooks& hooks() { return hooks_; }
+  State& state() { return state_; }
+  const State& state() const { return state_; }
+
+  // Where the window is, for the position saved on close; none for a headless run.
+  void setPlacedWindow(Common::PlacedWindow* window) { window_ = window; }
+
+  // The timers the window hosts for other modules: OverrideRetryTimer,
+  // EmailDequeueTimer, SizeControlRetryTimer(0) to (2), SNRDequeueWatchdogTimer.
+  QTimer* timer(const QString& name);
+
+  void Form_Load();
+  // unloadMode 0: the operator's close (hides the window); any other: the program unloads it.
+  void Form_QueryUnload(int& cancel, int unloadMode);
+
+  void LoadSpotParameters();
+  void SaveSpotParameters();
+  void LoadFilterParameters();
+  void SaveFilterParameters();
+  bool NeedFilterUnworked() const;
+  static QString DefaultSpotDatabasePathname();
+  void UpdateAgeFilterCheckToolTip();
+  static QString AgeFilterToolTip(const QString& maximumAge);
+
+  void UpdateEntriesNotPrunedTooltip();
+  void UpdateCallsignAnnouncement();
+  void UpdateEmailAuthentication();
+
+  int GetOperatorLocationIndex() const { return state_.operatorLocationIndex; }
+  QString GetOperatorLocationFieldName() const { return state_.operatorLocationFieldName; }
+
+  // The application name the options are kept under.
+  static QString App();
+
+ private:
+  void defineControls();
+  void installHandlers();
+  void onChange(const QString& control, const QString& name, std::function<void()> body);
+  void saveOption(const Option& o);
+  void loadStage(int stage);
+  void loadOption(const Option& o);
+  void loadValue(const Option& o, const QString& value, const QString& fallback);
+  // One option under a key or default other than its table's.
+  void loadSetting(const QString& control, const QString& key, const QString& def, Getter getter,
+                   const QString& section = QStringLiteral("General"));
+  void reportBadValue(const QString& section, const QString& key, const QString& value, const QString& fallback);
+  void warnIfNotNumber(const QString& section, const QString& key, const QString& def, bool whole);
+  void checkSpotDatabaseFile();
+  void loadSliderWithLabel(const QString& slider, const QString& label, const QString& textBox, const QString& key);
+  void applySliderLabel(const QString& slider, const QString& label, const QString& textBox);
+  void loadPaneFont(const QString& section, const QString& selector, const QString& slider, const QString& label);
+  void saveAtClose();
+  void selectOperatorLocation(int index);
+  QString stageName() const;
+
+  OptionsModel& model_;
+  ConfigHooks hooks_;
+  State state_;
+  Common::PlacedWindow* window_ = nullptr;
+  std::map<QString, std::unique_ptr<QTimer>> timers_;
+  int stage_ = 0;
+  bool loading_ = false;
+  double lastSNRUpdate_ = 0;
+  QString passwordInStore_;
+  bool passwordFromStore_ = false;
+};

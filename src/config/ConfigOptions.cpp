@@ -1,0 +1,411 @@
+// The table of the configuration window's options: for each control its tab,
+// frame and caption, the load stage, section, key and default it is read
+// with, and how it is written back.
+#include "config/Config.h"
+
+namespace {
+
+using Kind = OptionsModel::Kind;
+using Save = Config::Save;
+using Getter = Config::Getter;
+using Transform = Config::Transform;
+using Option = Config::Option;
+
+const QString kGeneral = QStringLiteral("General");
+const QString kSpot = QStringLiteral("Spot");
+const QString kEmail = QStringLiteral("Email");
+
+enum Tab { General, SpotSources, SpotDatabaseDisplay, SpotDatabase, Overrides, EmailAlarm, AudioAlarm, SpecialCallsigns,
+           SpotSourceDisplay, TNCSerialPort };
+
+Option check(int tab, const QString& frame, const QString& control, const QString& caption, int stage,
+             const QString& section, const QString& key, const QString& def, Save save) {
+  Option o;
+  o.tab = tab;
+  o.frame = frame;
+  o.control = control;
+  o.kind = Kind::CheckBox;
+  o.caption = caption;
+  o.design = def.isEmpty() ? QStringLiteral("0") : def;
+  o.stage = stage;
+  o.section = section;
+  o.key = key;
+  o.getter = Getter::Integer;
+  o.def = def;
+  o.save = key.isEmpty() ? Save::None : save;
+  return o;
+}
+
+Option group(int tab, const QString& frame, const QString& control, const QStringList& captions,
+             std::vector<int> buttons, int stage, const QString& section, const QString& key, const QString& def,
+             Save save) {
+  Option o = check(tab, frame, control, QString(), stage, section, key, def, save);
+  o.kind = Kind::OptionGroup;
+  o.buttonCaptions = captions;
+  o.buttons = std::move(buttons);
+  return o;
+}
+
+Option text(int tab, const QString& frame, const QString& control, const QString& caption, int stage,
+            const QString& section, const QString& key, const QString& def, Save save,
+            Transform transform = Transform::None) {
+  Option o = check(tab, frame, control, caption, stage, section, key, def, save);
+  o.kind = Kind::TextBox;
+  o.design = def;
+  o.getter = Getter::String;
+  o.transform = transform;
+  return o;
+}
+
+// A path default made below the program folder at load time; the box starts empty.
+Option path(int tab, const QString& frame, const QString& control, const QString& caption, int stage,
+            const QString& key, const QString& below) {
+  Option o = text(tab, frame, control, caption, stage, kGeneral, key, below, Save::OnChange);
+  o.defBelowProgramFolder = true;
+  o.design.clear();
+  return o;
+}
+
+Option slider(int tab, const QString& frame, const QString& control, const QString& caption, int minimum,
+              int maximum, int stage, const QString& section, const QString& key, Getter getter, const QString& def) {
+  Option o = check(tab, frame, control, caption, stage, section, key, def, Save::OnChange);
+  o.kind = Kind::Slider;
+  o.minimum = minimum;
+  o.maximum = maximum;
+  o.getter = getter;
+  return o;
+}
+
+Option font(int tab, const QString& frame, const QString& control, const QString& section) {
+  Option o = text(tab, frame, control, QStringLiteral("Font"), 30, section, QStringLiteral("PaneFontName"),
+                  QStringLiteral("MS Sans Serif"), Save::OnChange);
+  o.kind = Kind::FontName;
+  return o;
+}
+
+Option custom(Option o) {
+  o.custom = true;
+  return o;
+}
+
+Option withGetter(Option o, Getter g) {
+  o.getter = g;
+  return o;
+}
+
+const QStringList kTransceiverModes = {QStringLiteral("RTTY"), QStringLiteral("RTTY-R"), QStringLiteral("USB"),
+                                       QStringLiteral("LSB"), QStringLiteral("PKT"), QStringLiteral("PKT-R")};
+const QStringList kAlarmStyles = {QStringLiteral("Needed"), QStringLiteral("Needed && Filtered"),
+                                  QStringLiteral("SQL expression:")};
+const QStringList kFamilies = {QStringLiteral("Digital"), QStringLiteral("CW"), QStringLiteral("SSB"),
+                               QStringLiteral("AM"), QStringLiteral("FM")};
+
+std::vector<Option> buildOptions() {
+  const Save close = Save::AtClose, change = Save::OnChange;
+  const QString actions = QStringLiteral("Actions with Digital Mode Application connected");
+  std::vector<Option> t;
+  auto add = [&](Option o) { t.push_back(std::move(o)); };
+  auto idx = [](const char* stem, int i) { return QString::fromLatin1(stem) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')'); };
+  auto keyN = [](const char* stem, int i) { return QString::fromLatin1(stem) + QString::number(i); };
+
+  // General tab: station.
+  add(text(General, "General", "MyCallsign", "Operator Callsign", 1, kGeneral, "Callsign", "", close, Transform::UpperCase));
+  {
+    Option o = custom(group(General, "Operator location", "OperatorLocation",
+                            {"NA-E", "NA-M", "NA-W", "SA", "EU", "AF", "AS", "OC"}, {1, 2, 3, 4, 5, 6, 7, 8}, 1, kGeneral,
+                            "OperatorLocation", "0", close));
+    o.design.clear();  // no region chosen
+    add(o);
+  }
+  add(group(General, "Log Filter", "LogFilterButton", {"Call", "Entity"}, {0, 1}, 2, kGeneral, "LogFilter", "0", close));
+  add(group(General, "DX Unit", "DistanceUnit", {"Mi", "Km"}, {0, 1}, 2, kGeneral, "DistanceUnit", "0", change));
+  add(custom(check(General, "General", "DualMonitorCheck", "Use multiple monitors", 5, {}, {}, "0", Save::None)));
+
+  // Spot database display tab: sort order and autoscroll.
+  add(custom(group(SpotDatabaseDisplay, "Date && Time Sort Order", "DateSort", {"Ascending", "Descending"}, {0, 1}, 3,
+                   kGeneral, "DateSortOrder", "0", change)));
+  add(check(SpotDatabaseDisplay, "Autoscroll", "EnableAutoscrollOnNewNeedCheck", "Enable on newly-needed Entry", 3,
+            kGeneral, "EnableAutoscrollOnNewNeed", "0", change));
+
+  // Spot database tab: the database file, then the spot and filter parameters.
+  {
+    Option o = text(SpotDatabase, "Spot Database File", "SpotDatabasePathname", "Pathname", 5, kSpot,
+                    "SpotDatabasePathname", "/Databases/Spots.mdb", change);
+    o.defBelowProgramFolder = true;
+    o.design.clear();
+    add(o);
+  }
+  const QString controls = QStringLiteral("Controls"), combination = QStringLiteral("Combination Criteria");
+  add(custom(text(SpotDatabase, controls, "SpotAgeConstraint", "Maximum age of valid incoming spots (minutes) ", 5, kSpot,
+                  "SpotAgeConstraint", "15", close)));
+  add(custom(text(SpotDatabase, controls, "LotWUploadConstraint", "Maximum age of last LotW upload (months)", 5, kSpot,
+                  "LotWUploadConstraint", "", close)));
+  add(custom(text(SpotDatabase, controls, "eQSLUploadConstraint", "Maximum age of last eQSL upload (months)", 5, kSpot,
+                  "eQSLUploadConstraint", "", close)));
+  add(custom(text(SpotDatabase, combination, "SpotCombinationTimeConstraint", "Maximum separation in  time (minutes)", 5,
+                  kSpot, "SpotCombinationTimeConstraint", "60", close)));
+  add(custom(text(SpotDatabase, combination, "SpotCombinationFreqConstraint", "Maximum separation in  frequency (kHz)",
+                  5, kSpot, "SpotCombinationFreqConstraint", "2", close)));
+  add(custom(check(SpotDatabase, controls, "RecordCumulativeCheck(0)", "Record individual spot information", 5, kSpot,
+                   "RecordCumulative", "1", close)));
+  add(custom(check(SpotDatabase, controls, "RecordCumulativeCheck(1)", "Record skimmer spot notes", 5, kSpot,
+                   "RecordSkimmerSpotNotes", "0", close)));
+  add(custom(check(SpotDatabase, controls, "IncludeFreqInCumulativeCheck",
+                   "Record frequency with individual spot information", 5, kSpot, "IncludeFreqInCumulative", "0", close)));
+  add(custom(check(SpotDatabase, controls, "MaintainEntityBandModeFieldsCheck", "Maintain DXCC entity-band-mode fields",
+                   5, kSpot, "MaintainEntityBandModeField", "0", close)));
+  add(custom(text(SpotDatabase, "Frequency Filter", "FreqFilterRange", "Range (kHz)", 5, kSpot, "FreqFilterRangeKey",
+                  "10", close)));
+  add(custom(text(SpotDatabase, "Age Filter", "AgeFilterDuration", "Maximum age (minutes)", 5, kSpot, "AgeFilter", "60",
+                  close)));
+  add(custom(group(SpotDatabase, "Need Filter", "NeedFilterMode", {"Unworked", "Unworked or unconfirmed"}, {0, 1}, 5,
+                   kSpot, "NeedUnworked", "0", close)));
+
+  // General tab: deletion confirmation and help browser.
+  add(check(General, "General", "ConfirmDeletionCheck", "Confirm spot deletion", 15, kGeneral, "DeleteConfirmation", "1",
+            close));
+  add(text(General, "Help Browser", "BrowserPathname", "Browser pathname", 15, kSpot, "BrowserPathname", "",
+           Save::ReadOnly));
+
+  // General tab: transceiver modes and the digital-mode application.
+  add(group(General, "RTTY spot", "RTTYMode", kTransceiverModes, {0, 1, 2, 3, 4, 5}, 16, kGeneral, "RTTYMode", "0", close));
+  add(group(General, "non-RTTY Digital spot", "DigiMode", kTransceiverModes, {0, 1, 2, 3, 4, 5}, 16, kGeneral, "DIGIMode",
+            "2", close));
+  add(group(General, "CW spot", "CWMode", {"CW", "CW-R", "DMA"}, {0, 1, 2}, 16, kGeneral, "CWMode", "0", close));
+  add(group(General, "Transceiver mode for WSJT-X", "WSJTXMode", {"USB", "Data/Pkt"}, {0, 1}, 16, kGeneral, "WSJTXMode",
+            "1", close));
+  add(check(General, actions, "ServiceviaFKCheck(0)", "Digital", 0, {}, {}, "1", Save::None));
+  add(custom(check(General, actions, "ServiceviaFKCheck(1)", "CW", 17, kGeneral, "CWFKMode", "0", close)));
+  add(check(General, actions, "ServiceviaFKCheck(2)", "SSB", 18, kGeneral, "SSBFKMode", "0", close));
+  add(check(General, actions, "ServiceviaFKCheck(3)", "AM", 18, kGeneral, "AMFKMode", "0", close));
+  add(check(General, actions, "ServiceviaFKCheck(4)", "FM", 18, kGeneral, "FMFKMode", "0", close));
+  add(check(General, actions, "AutoRestoreCheck(0)", "Digital", 19, kGeneral, "AutoRestoreDigiModeApp0", "1", close));
+  add(custom(check(General, actions, "AutoMinimizeCheck(0)", "Digital", 19, kGeneral, "AutoMinimizeDigiModeApp0", "0",
+                   close)));
+  for (int i = 1; i <= 4; ++i) {
+    add(check(General, actions, idx("AutoRestoreCheck", i), kFamilies[i], 20, kGeneral, keyN("AutoRestoreDigiModeApp", i),
+              "1", close));
+    add(check(General, actions, idx("AutoMinimizeCheck", i), kFamilies[i], 20, kGeneral,
+              keyN("AutoMinimizeDigiModeApp", i), "0", close));
+  }
+
+  // Spot database tab: size control, priority, recomputation.
+  const QString size = QStringLiteral("Size Control");
+  add(check(SpotDatabase, size, "PruneChk(2)", "Clear Spot Database on startup", 21, kSpot, "ClearSpotDatabase", "0", close));
+  add(text(SpotDatabase, size, "PruneRetentionDays", "Retention (days)", 21, kSpot, "PruneRetentionDays", "7", close));
+  add(text(SpotDatabase, size, "PruneMaxSize", "Maximum size (thousands)", 21, kSpot, "PruneMaxSize", "30", close));
+  add(custom(group(SpotDatabase, size, "PruneStyle",
+                   {"Prune Entries older than this age (days)", "Prune Spot Database to this size (thousands)"}, {0, 1}, 21,
+                   kSpot, "PruneStyle", "0", close)));
+  add(check(SpotDatabase, size, "PruneChk(0)", "Prune Spot Database on startup", 21, kSpot, "PruneOnStartup", "0", close));
+  add(check(SpotDatabase, size, "PruneChk(1)", "Prune Spot Database hourly", 21, kSpot, "PruneHourly", "0", close));
+  add(check(SpotDatabase, size, "PruneChk(3)", "Don't prune needed Spot Database Entries", 21, kSpot, "DontPruneNeeded",
+            "0", close));
+  add(group(SpotDatabase, "Process Priority", "ProcessPriority", {"High", "Above Normal", "Normal"}, {1, 2, 3}, 22, kSpot,
+            "ProcessPriority", "3", close));
+  add(check(SpotDatabase, "Recomputation", "AutomaticRecomputationCheck", "Enable automatic updates", 23, kSpot,
+            "AutomaticRecomputation", "1", change));
+  add(check(General, "General", "LogDebugInfo", "Log debugging information", 23, kGeneral, "DiagMode", "0", change));
+
+  // Audio alarm trigger, then the e-mail alarm trigger.
+  const QString trigger = QStringLiteral("Audio Alarm trigger");
+  add(check(AudioAlarm, "", "AudioAlarmCheck", "Enable", 24, kGeneral, "AudioAlarm", "0", change));
+  add(group(AudioAlarm, trigger, "AudioAlarmStyle", kAlarmStyles, {0, 1, 2}, 24, kGeneral, "AudioAlarmStyle", "0", change));
+  add(text(AudioAlarm, trigger, "AudioAlarmSQLFilter", "SQL expression", 24, kGeneral, "AudioAlarmSQLFilter", "", change));
+  add(check(AudioAlarm, trigger, "AudioAlarmFollowSDBFilterCheck", "Match SDB filter", 24, kGeneral,
+            "AudioAlarmFollowSDBFilter", "0", change));
+  add(check(AudioAlarm, trigger, "AudioAnnounceSQLNeededCountersOnlyCheck", "Announce needed counters only", 24, kGeneral,
+            "AudioAnnounceSQLNeededCountersOnly", "0", change));
+  add(slider(AudioAlarm, "Font Size", "SQLFontSizeSlider(1)", "Font Size", 8, 24, 24, kGeneral, "AudioSQLFontSizeSlider",
+             Getter::StringAsInteger, "8"));
+  const QString emailTrigger = QStringLiteral("Email Alarm trigger");
+  add(group(EmailAlarm, emailTrigger, "EmailAlarmStyle", kAlarmStyles, {0, 1, 2}, 24, kGeneral, "EmailAlarmStyle", "1",
+            change));
+  add(text(EmailAlarm, emailTrigger, "EmailSQLFilter", "SQL expression", 24, kGeneral, "EmailSQLFilter", "", change));
+  add(withGetter(check(EmailAlarm, emailTrigger, "EmailSpecialCreationCheck", "Email special callsigns", 24, kGeneral,
+                       "EmailSpecialCreation", "1", change),
+                 Getter::StringAsInteger));
+  add(slider(EmailAlarm, "Font Size", "SQLFontSizeSlider(0)", "Font Size", 8, 24, 24, kGeneral, "EmailSQLFontSizeSlider",
+             Getter::StringAsInteger, "8"));
+
+  // Audio alarm announcements and sound files.
+  const QString announcements = QStringLiteral("Alarm Announcements");
+  const QString phonetic = QStringLiteral("Announce callsign phonetically");
+  add(check(AudioAlarm, "", "AudioAutoReenableCheck", "Automatically re-enable Audio Alarm after 15 minutes", 25, kGeneral,
+            "AudioAutoReenableKey", "0", change));
+  add(check(AudioAlarm, announcements, "AudioAnnounceInfoCheck", "Include award counters, band, and mode", 25, kGeneral,
+            "AudioAnnounceInfo", "0", change));
+  add(check(AudioAlarm, announcements, "AudioAnnounceFrequencyCheck", "Include frequency", 25, kGeneral,
+            "AudioAnnounceFrequency", "0", change));
+  add(check(AudioAlarm, trigger, "AudioAnnounceUnconfirmedInfoCheck", "Needed includes Unconfirmed as well as Unworked", 25,
+            kGeneral, "AudioAnnounceUnconfirmedInfo", "0", change));
+  add(check(AudioAlarm, "", "SuppressMarathonAnnouncementCheck", "Suppress Marathon announcements", 25, kGeneral,
+            "SuppressMarathonAudio", "0", change));
+  add(check(AudioAlarm, "", "AnnounceStormCheck", "Announce geomagnetic storms", 25, kGeneral, "AnnounceStorm", "1", change));
+  add(check(AudioAlarm, announcements, "AudioAnnounceCallsignCheck", "Include needed callsigns", 25, kGeneral,
+            "AudioAnnounceCallsign", "0", change));
+  add(check(AudioAlarm, trigger, "AnnounceSpecialCreationCheck", "Announce special callsigns", 25, kGeneral,
+            "AnnounceSpecialCreation", "1", change));
+  add(check(AudioAlarm, phonetic, "AudioAnnounceCallsignPhoneticallyCheck", "Enable", 25, kGeneral,
+            "AudioAnnounceCallsignPhonetically", "0", change));
+  add(slider(AudioAlarm, phonetic, "PhoneticsSpeedSlider", "Phonetics speed", 0, 10, 25, kGeneral, "PhoneticsSpeed",
+             Getter::Integer, "1"));
+  add(text(AudioAlarm, phonetic, "TestCallsign", "Test callsign", 25, kGeneral, "TestCallsignKey", "TE1ST", change));
+  add(text(SpotSources, "Talk message alert", "TalkWavFilename", "Audio message alert pathname", 25, kGeneral,
+           "TalkMsgWavPathname", "", change));
+  const QString transceiver = QStringLiteral("Transceiver Announcements");
+  add(check(AudioAlarm, transceiver, "AnnounceFreqChangesCheck", "Frequency changes", 26, kGeneral, "AnnounceFreqChanges",
+            "0", change));
+  add(check(AudioAlarm, transceiver, "AnnounceModeChangesCheck", "Mode changes", 26, kGeneral, "AnnounceModeChanges", "0",
+            change));
+  add(check(AudioAlarm, announcements, "AudioFlagLotWCheck", "Include LotW participation", 26, kGeneral, "AudioFlagLotW",
+            "0", change));
+  add(check(AudioAlarm, announcements, "AudioFlageQSLCheck", "Include eQSL AG participation", 26, kGeneral, "AudioFlageQSL",
+            "0", change));
+  add(path(AudioAlarm, "Sound Files", "SoundPathname(1)", "Sound pathname", 26, "AudioPathname", "/Sounds/DX!.wav"));
+  add(check(AudioAlarm, "Sound Files", "PlayIntroCheck", "Play intro on startup", 27, kGeneral, "PlayIntro", "0", change));
+  add(path(AudioAlarm, "Sound Files", "SoundPathname(0)", "Intro pathname", 27, "IntroPathname", "/Sounds/Intro.wav"));
+  const QString folders = QStringLiteral("Sound Folder Pathnames");
+  add(path(AudioAlarm, folders, "SoundPathname(2)", "Entities, Bands, Modes", 27, "AudioEBMPathname", "/Sounds"));
+  add(path(AudioAlarm, folders, "SoundPathname(3)", "Alphanumerics", 27, "AudioAlphanumericsPathname",
+           "/Sounds/Alphanumerics"));
+  add(path(AudioAlarm, folders, "SoundPathname(4)", "Phonetics", 27, "AudioPhoneticsPathname", "/Sounds/Phonetics"));
+
+  // General tab: spot handling.
+  add(check(General, "General", "SeekEverythingCheck", "Seek everything", 28, kGeneral, "SeekEverything", "0", close));
+  add(check(General, "General", "XcvrSplitCheck", "Set Xcvr split", 28, kGeneral, "XcvrSplit", "1", close));
+  add(check(General, "General", "SaveSpotNotesCheck", "Save spot notes", 28, kGeneral, "SaveSpotNotes", "0", close));
+  add(check(General, "General", "SpotXcvrSplitCheck", "Spot Xcvr split", 28, kGeneral, "XcvrSpotSplit", "1", close));
+  add(check(General, "General", "IgnoreEmptyNotesCheck", "Ignore empty spot notes", 28, kGeneral, "IgnoreEmptyNotes", "1",
+            close));
+  add(check(General, "General", "ModeFromNotesCheck", "Determine mode from notes", 28, kGeneral, "ModeFromNotes", "1",
+            close));
+  add(check(General, "General", "ModeFromNotesQSXCheck", "Use QSX to determine mode", 28, kGeneral, "ModeFromNotesQSX",
+            "0", close));
+  add(check(General, "General", "CaptureGridCheck", "Capture location info from notes", 28, kGeneral,
+            "ExtractSpotterGrid", "1", close));
+  add(check(General, "General", "LookupGridCheck", "Lookup missing location info", 28, kGeneral, "LookupGrid", "0", close));
+  add(check(General, "SNR Capture", "CaptureSNRCheck", "From Spot Notes", 28, kGeneral, "ExtractSNR", "0", close));
+  add(text(General, "SNR Capture", "MaxSNRODX", "Max Spotter Distance", 28, kGeneral, "CaptureSNRMaxODX", "200", close));
+  add(check(General, "General", "AcceptFilterUpdatesCheck", "Accept SQL filter updates", 28, kGeneral,
+            "AcceptFilterUpdates", "0", close));
+
+  // General tab: macros, prediction, lookups, grid sources.
+  const QString prediction = QStringLiteral("Propagation Prediction");
+  add(check(General, "General", "FKMacrosEnabledCheck", "Main F-keys via FK", 29, kGeneral, "FKMacrosEnabled", "0", close));
+  add(check(General, prediction, "AutoPropForecastCheck", "Display prediction on double-click", 29, kGeneral,
+            "AutoPropForecast", "0", close));
+  add(check(General, prediction, "EnableSNRPredictionCheck", "Enable SNR && Probability prediction", 29, kGeneral,
+            "EnableSNRPrediction", "0", close));
+  add(check(General, prediction, "SNRPredictionKindCheck(0)", "For needed stations", 29, kGeneral,
+            "EnableNeededSNRPrediction0", "0", close));
+  add(check(General, prediction, "SNRPredictionKindCheck(1)", "For all stations", 29, kGeneral,
+            "EnableNeededSNRPrediction1", "0", close));
+  add(check(General, prediction, "AutostartSuvelaCheck", "Autostart Suvela", 29, kGeneral, "AutoStartSuvela", "0", close));
+  add(text(General, prediction, "DefaultSNR", "Default Required SNR (db)", 29, kGeneral, "DefaultSNR", "20", close));
+  add(check(General, "General", "AutoOrliskLookupCheck", "Automatic Orlisk lookup", 29, kGeneral, "AutoOrliskLookup", "0",
+            close));
+  const QString vucc = QStringLiteral("Grid Sources for VUCC");
+  add(check(General, vucc, "DXGridSourceCheck(0)", "Override", 29, kGeneral, "VUCCGridSource0", "1", close));
+  add(check(General, vucc, "DXGridSourceCheck(1)", "Spots", 29, kGeneral, "VUCCGridSource1", "1", close));
+  add(check(General, vucc, "DXGridSourceCheck(3)", "USAP database", 29, kGeneral, "VUCCGridSource3", "0", close));
+
+  // Spot source display tab: receive pane fonts.
+  const QStringList panes = {"DX Cluster", "IRC", "Packet Cluster"};
+  const QStringList sections = {"Display", "IRCDisplay", "PacketDisplay"};
+  const QStringList prefixes = {"Cluster", "IRC", "Packet"};
+  for (int i = 0; i < 3; ++i) {
+    add(font(SpotSourceDisplay, panes[i], prefixes[i] + "DisplayFontSelector", sections[i]));
+    add(slider(SpotSourceDisplay, panes[i], prefixes[i] + "DisplayFontSizeSlider", "Size", 6, 32, 30, sections[i],
+               "PaneFontSize", Getter::Single, "10"));
+  }
+
+  // General tab: application name and the sequence after QSY; display, special callsigns.
+  add(text(General, "Digital Mode Application", "DigiModeApp", "Name", 31, kGeneral, "DigiModeApp", "Fennick", close,
+           Transform::BlankIsFennick));
+  add(text(General, "Sequence after QSY", "PostQSYCommand", "Name", 32, kGeneral, "PostQSYCommand", "", close));
+  add(text(General, "Sequence after QSY", "PostQSYDelay", "Delay", 32, kGeneral, "PostQSYDelay", "0", close));
+  add(text(SpotDatabaseDisplay, "Layout", "DateFormat", "Date/time format", 32, kGeneral, "DateFormat", "ddddd hhnn", close));
+  add(check(SpecialCallsigns, "", "IgnoreBadSourceCheck", "Check spotting station callsigns for BadSource tags", 32,
+            kGeneral, "IgnoreBadSource", "0", close));
+  const QStringList leaderboard = {"Unworked bands are needed", "Unworked modes are needed",
+                                   "Unworked band-modes are needed"};
+  for (int i = 0; i < 3; ++i)
+    add(check(SpecialCallsigns, "Leaderboard", idx("LeaderboardNeedChk", i), leaderboard[i], 32, kGeneral,
+              keyN("LeaderboardNeed", i), i == 2 ? "1" : "0", change));
+
+  // Email alarm tab: message, monitor and server.
+  const QString server = QStringLiteral("Outgoing Mail Server");
+  const QString monitor = QStringLiteral("Station Propagation Monitor");
+  add(check(EmailAlarm, "", "EmailEnabledCheck", "Enable", 33, kEmail, "EmailEnabled", "0", change));
+  add(check(EmailAlarm, "", "EmailConfigCheck(0)", "Include spot notes in message", 33, kEmail, "EmailSpotNotes", "0", change));
+  add(check(EmailAlarm, "", "EmailConfigCheck(1)", "Include Pri  && Sec Subs in message", 33, kEmail, "EmailPriSec", "0",
+            change));
+  add(check(EmailAlarm, "", "EmailConfigCheck(2)", "Include SQL expression in message", 33, kEmail, "EmailSQL", "1", change));
+  add(check(EmailAlarm, "", "EmailConfigCheck(3)", "SMS-optimized message", 33, kEmail, "EmailSMS", "0", change));
+  add(check(EmailAlarm, emailTrigger, "EmailUnconfirmedCheck", "Needed includes Unconfirmed as well as Unworked", 33,
+            kEmail, "EmailUnconfirmed", "0", change));
+  add(text(EmailAlarm, monitor, "DXpeditionMonitorCallsign", "Callsign", 33, kEmail, "DXpeditionMonitorCallsign", "", change));
+  add(check(EmailAlarm, monitor, "DXpeditionMonitorEnabledCheck", "Enable", 33, kEmail, "DXpeditionMonitorEnabled", "0",
+            change));
+  add(text(EmailAlarm, monitor, "DXpeditioneMailParam(0)", "From email", 33, kEmail, "DXpeditionMonitorFromAddress", "",
+           change));
+  add(text(EmailAlarm, monitor, "DXpeditioneMailParam(1)", "To email", 33, kEmail, "DXpeditionMonitorToAddress", "", change));
+  add(text(EmailAlarm, "", "eMailParam(0)", "From email address", 33, kEmail, "EmailFromAddress", "", change, Transform::Trim));
+  add(text(EmailAlarm, "", "eMailParam(1)", "To email address", 33, kEmail, "EmailToAddress", "", change, Transform::Trim));
+  add(text(EmailAlarm, server, "eMailParam(2)", "Address", 33, kEmail, "EmailServerAddress", "", change, Transform::Trim));
+  add(check(EmailAlarm, server, "EmailAuthenticationCheck", "Server requires authentication", 33, kEmail,
+            "EmailServerAuthentication", "0", change));
+  add(text(EmailAlarm, server, "eMailParam(3)", "User name", 33, kEmail, "EmailServerUsername", "", change, Transform::Trim));
+  add(text(EmailAlarm, server, "eMailParam(4)", "Password", 33, kEmail, "EmailServerPassword", "", change,
+           Transform::Secret));
+  add(text(EmailAlarm, server, "eMailParam(5)", "Port number", 33, kEmail, "EmailServerPort", "25", change));
+  add(check(EmailAlarm, server, "EmailConfigCheck(4)", "SSL encryption required", 33, kEmail, "EmailServerEncryption", "0",
+            change));
+  add(check(EmailAlarm, server, "EmailConfigCheck(5)", "TLS encryption required", 33, kEmail, "EmailServerTLSEncryption",
+            "0", change));
+
+  // Loaded by the telnet cluster sources; written here when clicked.
+  for (int i = 0; i < 4; ++i)
+    add(check(SpotSources, "Telnet DXClusters", idx("ClusterAutoConnect", i), "Auto", 0, {}, {}, "0", Save::None));
+  return t;
+}
+
+}  // namespace
+
+const QStringList& Config::TabCaptions() {
+  static const QStringList tabs = {"General",          "Spot Sources", "Spot Database Display", "Spot Database",
+                                   "Overrides",        "Email Alarm",  "Audio Alarm",           "Special Callsigns",
+                                   "Spot Source Display", "TNC Serial Port"};
+  return tabs;
+}
+
+const std::vector<Config::Option>& Config::Options() {
+  static const std::vector<Option> options = buildOptions();
+  return options;
+}
+
+const std::vector<Config::Fixture>& Config::Fixtures() {
+  static const std::vector<Fixture> fixtures = {
+      {General, "Digital Mode Application", "DigiModeAppConnect", "Connect", true},
+      {SpotDatabase, "Spot Database File", "SpotDatabaseFileGroupCmd(1)", "Open", true},
+      {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
+      {SpotDatabase, "Recomputation", "RecomputingLabel", "Recomputing", false},
+      {SpotDatabase, "Recomputation", "RecomputeProgressBar", "", false},
+      {General, "Propagation Prediction", "DefaultSNRLabel", "Default Required SNR (db)", false},
+      {EmailAlarm, "Font Size", "SQLFontSizeLabel(0)", "8", false},
+      {AudioAlarm, "Font Size", "SQLFontSizeLabel(1)", "8", false},
+      {AudioAlarm, "Announce callsign phonetically", "PhoneticsSpeedLabel", "Phonetics speed", false},
+      {AudioAlarm, "Announce callsign phonetically", "TestAudioEmailSQLcmd(2)", "Test", true},
+      {SpotSourceDisplay, "DX Cluster", "SpotSourceDisplayFontSizeLabel(0)", "10", false},
+      {SpotSourceDisplay, "IRC", "SpotSourceDisplayFontSizeLabel(1)", "10", false},
+      {SpotSourceDisplay, "Packet Cluster", "SpotSourceDisplayFontSizeLabel(2)", "10", false},
+  };
+  return fixtures;
+}
+
+const Config::Option* Config::FindOption(const QString& control) {
+  for (const Option& o : Options())
+    if (o.control == control) return &o;
+  return nullptr;
+}

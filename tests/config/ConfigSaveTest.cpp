@@ -1,0 +1,195 @@
+// Writing options back: by their handlers as they change, and on close.
+#include "ConfigFixture.h"
+
+namespace {
+
+// Where the window stands, in twips.
+class FakeWindow : public Common::PlacedWindow {
+ public:
+  QString name() const override { return "Config"; }
+  QRect twips() const override { return state_ == Common::WindowState::Normal ? QRect(1440, 2880, 9000, 7000) : QRect(); }
+  void setLeft(int) override {}
+  void setTop(int) override {}
+  void setWidth(int) override {}
+  void setHeight(int) override {}
+  Common::WindowState state() const override { return state_; }
+  void setState(Common::WindowState s) override { state_ = s; }
+  bool sizable() const override { return false; }
+  bool visible() const override { return true; }
+  double dpiX() const override { return 96; }
+  double dpiY() const override { return 96; }
+  Common::WindowState state_ = Common::WindowState::Minimized;
+};
+
+// A stored value for every option that differs from its default.
+QString otherValue(const Config::Option& o) {
+  switch (o.kind) {
+    case OptionsModel::Kind::CheckBox:
+      return o.def == "1" ? "0" : "1";
+    case OptionsModel::Kind::OptionGroup:
+      return QString::number(QString::number(o.buttons.back()) == o.def ? o.buttons.front() : o.buttons.back());
+    case OptionsModel::Kind::Slider:
+      return QString::number((o.minimum + o.maximum) / 2);
+    case OptionsModel::Kind::FontName:
+      return "DejaVu Sans";
+    case OptionsModel::Kind::TextBox:
+      return "/tmp/value of " + o.key;
+  }
+  return {};
+}
+
+class ConfigSaveTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    store("General", "Callsign", "W1AW");
+    store("General", "OperatorLocation", "2");
+  }
+};
+
+TEST_F(ConfigSaveTest, AFullLoadThenCloseKeepsEveryStoredValue) {
+  for (const Config::Option& o : Config::Options()) {
+    if (o.key.isEmpty() || o.transform == Config::Transform::Secret) continue;
+    store(o.section, o.key, otherValue(o));
+  }
+  store("General", "Callsign", "W1AW/P");
+  store("General", "AutoMinimizeDigiModeApp0", "0");  // written, never read: the box always reads 0
+  store("General", "LastSNRUpdate", "2024-01-02 03:04:05");
+  const auto before = iniValues();
+  config.Form_Load();
+  ASSERT_TRUE(config.state().loadComplete);
+  close();
+  const auto after = iniValues();
+  for (const auto& [key, v] : before) EXPECT_EQ(after.at(key), v) << key.toStdString();
+  // Only the help browser key (its box's handler writes it) joins.
+  for (const auto& [key, v] : after) {
+    if (!before.count(key)) {
+      EXPECT_EQ(key, "General/HelpBrowser");
+    }
+  }
+}
+
+TEST_F(ConfigSaveTest, CloseWritesTheOptionsWithoutHandlers) {
+  FakeWindow window;
+  config.setPlacedWindow(&window);
+  config.Form_Load();
+  model.setValue("MyCallsign", "VE3XYZ");
+  model.select("LogFilterButton", 1);
+  model.select("CWMode", 2);
+  model.select("PruneStyle", 1);
+  model.setValue("AgeFilterDuration", "25");
+  model.select("NeedFilterMode", 1);
+  model.setChecked("ServiceviaFKCheck(2)", true);
+  // Nothing of these is written before the close.
+  EXPECT_EQ(stored("General", "Callsign"), "W1AW");
+  EXPECT_FALSE(stored("General", "LogFilter").has_value());
+  close();
+  const std::vector<std::tuple<const char*, const char*, QString>> expected = {
+      {"General", "Callsign", "VE3XYZ"}, {"General", "OperatorLocation", "2"}, {"General", "LogFilter", "1"},
+      {"General", "CWMode", "2"},        {"Spot", "PruneStyle", "1"},          {"Spot", "AgeFilter", "25"},
+      {"Spot", "NeedUnworked", "1"},     {"General", "SSBFKMode", "1"},        {"Spot", "ProcessPriority", "3"},
+      {"General", "AutoMinimizeDigiModeApp0", "0"}, {"Spot", "ConfigLeft", "1440"}, {"Spot", "ConfigTop", "2880"},
+  };
+  for (const auto& [section, key, v] : expected) EXPECT_EQ(stored(section, key), v) << key;
+  EXPECT_FALSE(stored("Spot", "FreqFilterAgeKey").has_value());
+  EXPECT_EQ(window.state(), Common::WindowState::Minimized);  // measured normal, left as it was
+}
+
+TEST_F(ConfigSaveTest, TheEarlierAgeKeyMovesToTheCurrentOneAndStays) {
+  store("Spot", "FreqFilterAgeKey", "30");
+  config.Form_Load();
+  close();
+  EXPECT_EQ(stored("Spot", "AgeFilter"), "30");
+  EXPECT_EQ(stored("Spot", "FreqFilterAgeKey"), "30");
+}
+
+TEST_F(ConfigSaveTest, ACloseBeforeTheLoadCompletedWritesOnlyThePosition) {
+  FakeWindow window;
+  config.setPlacedWindow(&window);
+  auto expected = iniValues();
+  close();
+  expected["Spot/ConfigLeft"] = "1440";
+  expected["Spot/ConfigTop"] = "2880";
+  EXPECT_EQ(iniValues(), expected);
+}
+
+TEST_F(ConfigSaveTest, TheOperatorsCloseHidesAndTheProgramsUnloadsTheFilterWindows) {
+  int hides = 0, unloads = 0, overrideCloses = 0;
+  config.hooks().hide = [&] { ++hides; };
+  config.hooks().unloadFilterWindows = [&] { ++unloads; };
+  config.hooks().closeOverrideDatabase = [&] { ++overrideCloses; };
+  config.Form_Load();
+  int cancel = 0;
+  config.Form_QueryUnload(cancel, 0);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(std::tuple(hides, unloads, overrideCloses), std::tuple(1, 0, 1));
+  cancel = 0;
+  config.Form_QueryUnload(cancel, 1);
+  EXPECT_EQ(cancel, 0);
+  EXPECT_EQ(std::tuple(hides, unloads, overrideCloses), std::tuple(1, 1, 2));
+}
+
+TEST_F(ConfigSaveTest, HandlersWriteTheirKeyAsTheValueChanges) {
+  config.Form_Load();
+  const std::vector<std::tuple<const char*, QString, const char*, const char*>> cases = {
+      {"AudioAlarmSQLFilter", "Band = '20M'", "General", "AudioAlarmSQLFilter"},
+      {"AnnounceStormCheck", "0", "General", "AnnounceStorm"},
+      {"AutomaticRecomputationCheck", "0", "Spot", "AutomaticRecomputation"},
+      {"LeaderboardNeedChk(1)", "1", "General", "LeaderboardNeed1"},
+      {"eMailParam(5)", "465", "Email", "EmailServerPort"},
+      {"SoundPathname(3)", "/snd/abc", "General", "AudioAlphanumericsPathname"},
+      {"PhoneticsSpeedSlider", "4", "General", "PhoneticsSpeed"},
+      {"ClusterAutoConnect(2)", "1", "Cluster", "ClusterAutoConnect2"},
+      {"BrowserPathname", "/usr/bin/firefox", "General", "HelpBrowser"},
+      {"SpotDatabasePathname", "/data/other.mdb", "Spot", "SpotDatabasePathname"},
+  };
+  for (const auto& [control, v, section, key] : cases) {
+    model.setValue(control, v);
+    EXPECT_EQ(stored(section, key), v) << control;
+  }
+  EXPECT_FALSE(stored("Spot", "BrowserPathname").has_value());
+}
+
+TEST_F(ConfigSaveTest, AValueSetFromCodeRunsItsHandlerOnceAndTheIgnoreFlagSuppressesIt) {
+  std::vector<bool> mirrored;
+  config.hooks().setMainAudioCheck = [&](bool on) { mirrored.push_back(on); };
+  config.Form_Load();
+  model.setChecked("AudioAlarmCheck", true);
+  model.setChecked("AudioAlarmCheck", true);  // no change, no handler
+  EXPECT_EQ(mirrored, std::vector<bool>{true});
+  EXPECT_EQ(stored("General", "AudioAlarm"), "1");
+  {
+    OptionsModel::IgnoreScope ignore(model, "AudioAlarmCheck");
+    model.setChecked("AudioAlarmCheck", false);
+  }
+  EXPECT_EQ(mirrored, std::vector<bool>{true});
+  EXPECT_EQ(stored("General", "AudioAlarm"), "1");
+  EXPECT_EQ(value("AudioAlarmCheck"), "0");
+}
+
+TEST_F(ConfigSaveTest, TheAlarmStyleAndMatchFilterHandlersKeepTheirControlsInStep) {
+  config.hooks().getSpotFilter = [] { return QString("Band = '40M'"); };
+  config.Form_Load();
+  model.setChecked("AudioAlarmFollowSDBFilterCheck", true);
+  EXPECT_EQ(value("AudioAlarmSQLFilter"), "Band = '40M'");
+  EXPECT_EQ(value("AudioAlarmStyle"), "2");
+  EXPECT_EQ(stored("General", "AudioAlarmStyle"), "2");
+  EXPECT_TRUE(model.enabled("AudioAnnounceSQLNeededCountersOnlyCheck"));
+  EXPECT_FALSE(model.enabled("AudioAnnounceUnconfirmedInfoCheck"));
+  model.select("AudioAlarmStyle", 0);
+  EXPECT_EQ(value("AudioAlarmFollowSDBFilterCheck"), "0");
+  EXPECT_EQ(stored("General", "AudioAlarmFollowSDBFilter"), "0");
+  EXPECT_TRUE(model.enabled("AnnounceSpecialCreationCheck"));
+  EXPECT_FALSE(model.enabled("AudioAnnounceSQLNeededCountersOnlyCheck"));
+}
+
+TEST_F(ConfigSaveTest, FixedControlsSpringBack) {
+  config.Form_Load();
+  model.setChecked("AutoMinimizeCheck(0)", true);
+  model.setChecked("ServiceviaFKCheck(0)", false);
+  model.setChecked("AutoMinimizeCheck(1)", true);
+  EXPECT_EQ(value("AutoMinimizeCheck(0)"), "0");
+  EXPECT_EQ(value("ServiceviaFKCheck(0)"), "1");
+  EXPECT_EQ(value("AutoMinimizeCheck(1)"), "1");
+}
+
+}  // namespace
