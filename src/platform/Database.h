@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/TableDef.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// The database layer: database files with the engine's semantics (text
+// compared without regard to case, Null apart from "", date values, 16- and
+// 32-bit integers, True as -1) kept in SQLite files under the names the program
+// gives them. Every failure raises Common::RuntimeError with the engine's
+// error number. Files are written through a write-ahead journal: a crash or a
+// kill at any moment leaves the file consistent and loses at most the write
+// under way.
+namespace Jet {
+
+namespace detail {
+struct Connection;
+}
+
+class Recordset;
+
+enum class RecordsetType : int {
+  Table = 1,     // live rows of one table in the order of its current index; Seek
+  Dynaset = 2,   // the set of rows a table, filter or SQL text selected when opened
+  Snapshot = 4,  // a dynaset that cannot be written
+};
+
+struct OpenOptions {
+  bool exclusive = false;  // no other connection may open the file meanwhile
+  bool readOnly = false;
+};
+
+// A handle on one open database file. Copies share the file; Close closes it
+// for every copy and every recordset opened on it (using one later raises 3420).
+class Database {
+ public:
+  Database();
+  ~Database();
+  Database(const Database&);
+  Database& operator=(const Database&);
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+
+  // Creates an empty database file (3204 when a file exists there, 3044 when
+  // its folder does not) and opens it, exclusively when asked.
+  static Database Create(const QString& path, OpenOptions options = {});
+  // 3024 when no file exists, 3045 when another connection holds it
+  // exclusively, 3343 when it is no database.
+  static Database Open(const QString& path, OpenOptions options = {});
+
+  bool isOpen() const;
+  QString path() const;
+  bool readOnly() const;
+  // Never fails; closing a closed handle does nothing.
+  void Close();
+
+  // Runs one of the program's own Jet SQL statements: ALTER TABLE (ADD, DROP
+  // and ALTER COLUMN), CREATE TABLE, CREATE INDEX, DROP TABLE, DROP INDEX,
+  // UPDATE, DELETE and INSERT. `?` stands for the next of `parameters`. Texts
+  // from outside the program belong in a recordset's Filter, never here.
+  void Execute(const QString& jetSql, const QVariantList& parameters = {});
+  // Rows changed by the last Execute.
+  qint64 RecordsAffected() const;
+
+  QStringList TableNames() const;
+  bool HasTable(const QString& table) const;
+  // 3078 when there is no such table.
+  TableDef TableDefinition(const QString& table) const;
+  // A table with its fields and indexes (3010 when the name is taken).
+  void CreateTable(const TableDef& table);
+  void DropTable(const QString& table);
+  // Appends a field at the end of the stored table; existing rows read Null in it.
+  void AppendField(const QString& table, const FieldDef& field);
+  void RenameField(const QString& table, const QString& from, const QString& to);
+  // Gives a Text field a new length; rows, order and indexes stay. A length
+  // below a stored text's raises 3163 and changes nothing.
+  void SetTextFieldLength(const QString& table, const QString& field, int length);
+  void CreateIndex(const QString& table, const IndexDef& index);
+  void DropIndex(const QString& table, const QString& index);
+
+  // A table name, or a Jet SELECT over one table (fields or *, WHERE, ORDER BY).
+  Recordset OpenRecordset(const QString& source, RecordsetType type = RecordsetType::Dynaset) const;
+
+  // "ok", or the first problem SQLite's integrity check finds.
+  QString CheckIntegrity() const;
+
+  // Whether the read-only guard under which every filter, sort and search
+  // criteria is compiled lets this SQLite text compile when `table` is the table
+  // filtered. The text is compiled, never run.
+  bool GuardAdmits(const QString& sqliteText, const QString& table) const;
+
+  // Writes a compacted copy of the closed database file `source` to
+  // `destination` (3204 when a file exists there). The copy appears whole or
+  // not at all.
+  static void CompactDatabase(const QString& source, const QString& destination);
+  // Moves a closed database file with its journal folded in (3204 when a file
+  // exists at `to`). A plain file rename could leave a journal behind.
+  static void MoveDatabaseFile(const QString& from, const QString& to);
+  // Deletes a closed database file and its journal files; a missing file is no error.
+  static void DeleteDatabaseFile(const QString& path);
+
+ private:
+  explicit Database(std::shared_ptr<detail::Connection> connection);
+  std::shared_ptr<detail::Connection> connection_;
+  friend class Recordset;
+  friend class Transaction;
+};
+
+}  // namespace Jet

@@ -1,0 +1,1090 @@
+#include "platform/Recordset.h"
+
+#include "platform/DateValue.h"
+#include "platform/JetSql.h"
+#include "platform/internal/JetEngine.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Jet {
+
+using detail::Connection;
+using detail::Throw;
+using detail::Statement;
+using detail::TableInfo;
+
+namespace detail {
+
+// The ordered rows of a dynaset: rowids by position, rows deleted through it
+// marked dead, and positions found by rowid.
+class Keyset {
+ public:
+  qint64 size() const { return qint64(rowids_.size()); }
+  qint64 live() const { return size() - deadCount_; }
+  qint64 rowid(qint64 pos) const { return rowids_[size_t(pos)]; }
+  bool dead(qint64 pos) const { return deadCount_ > 0 && dead_[size_t(pos)]; }
+
+  void reserve(qint64 n) { rowids_.reserve(size_t(n)); }
+  void append(qint64 rowid) {
+    rowids_.push_back(rowid);
+    if (!dead_.empty() || deadCount_ > 0) {
+      dead_.push_back(0);
+      fenwickValid_ = false;
+    }
+    if (!mapValid_) return;
+    const qint64 pos = size() - 1;
+    if (direct_) {
+      const qint64 offset = rowid - base_;
+      if (offset >= 0 && offset < qint64(directMap_.size())) {
+        directMap_[size_t(offset)] = int32_t(pos);
+      } else if (offset >= 0 && offset < DirectLimit()) {
+        directMap_.resize(size_t(offset) + 1, -1);
+        directMap_[size_t(offset)] = int32_t(pos);
+      } else {
+        mapValid_ = false;
+      }
+    } else {
+      hashMap_.insert(rowid, pos);
+    }
+  }
+
+  // -1 when the row is not in the set.
+  qint64 positionOf(qint64 rowid) const {
+    if (!mapValid_) buildMap();
+    if (direct_) {
+      const qint64 offset = rowid - base_;
+      if (offset < 0 || offset >= qint64(directMap_.size())) return -1;
+      return directMap_[size_t(offset)];
+    }
+    return hashMap_.value(rowid, -1);
+  }
+
+  void kill(qint64 pos) {
+    if (dead(pos)) return;
+    if (dead_.empty()) dead_.assign(rowids_.size(), 0);
+    dead_[size_t(pos)] = 1;
+    ++deadCount_;
+    if (fenwickValid_) fenwickAdd(pos, 1);
+  }
+
+  // Live rows before `pos`.
+  qint64 rank(qint64 pos) const {
+    if (deadCount_ == 0) return pos;
+    ensureFenwick();
+    return pos - fenwickPrefix(pos);
+  }
+
+  // Position of the live row of rank `k`.
+  qint64 select(qint64 k) const {
+    if (deadCount_ == 0) return k;
+    ensureFenwick();
+    // Binary descent over the tree for the smallest pos with pos+1-dead(0..pos) > k.
+    qint64 pos = 0, step = 1;
+    while (step * 2 <= size()) step *= 2;
+    qint64 liveBefore = 0;
+    for (; step > 0; step /= 2) {
+      const qint64 next = pos + step;
+      if (next <= size()) {
+        const qint64 liveInBlock = step - fenwick_[size_t(next)];
+        if (liveBefore + liveInBlock <= k) {
+          pos = next;
+          liveBefore += liveInBlock;
+        }
+      }
+    }
+    return pos;
+  }
+
+ private:
+  qint64 DirectLimit() const { return 4 * size() + 4096; }
+
+  void buildMap() const {
+    directMap_.clear();
+    hashMap_.clear();
+    if (rowids_.empty()) {
+      direct_ = true;
+      base_ = 0;
+      mapValid_ = true;
+      return;
+    }
+    qint64 lo = rowids_[0], hi = rowids_[0];
+    for (qint64 r : rowids_) {
+      lo = qMin(lo, r);
+      hi = qMax(hi, r);
+    }
+    direct_ = hi - lo < DirectLimit();
+    base_ = lo;
+    if (direct_) {
+      directMap_.assign(size_t(hi - lo + 1), -1);
+      for (size_t i = 0; i < rowids_.size(); ++i) directMap_[size_t(rowids_[i] - lo)] = int32_t(i);
+    } else {
+      hashMap_.reserve(qsizetype(rowids_.size()));
+      for (size_t i = 0; i < rowids_.size(); ++i) hashMap_.insert(rowids_[i], qint64(i));
+    }
+    mapValid_ = true;
+  }
+
+  void ensureFenwick() const {
+    if (fenwickValid_) return;
+    fenwick_.assign(rowids_.size() + 1, 0);
+    for (size_t i = 0; i < rowids_.size(); ++i) {
+      if (!dead_[i]) continue;
+      for (size_t j = i + 1; j < fenwick_.size(); j += j & (~j + 1)) ++fenwick_[j];
+    }
+    fenwickValid_ = true;
+  }
+  void fenwickAdd(qint64 pos, int delta) {
+    for (size_t j = size_t(pos) + 1; j < fenwick_.size(); j += j & (~j + 1)) fenwick_[j] += delta;
+  }
+  // Dead rows in [0, pos).
+  qint64 fenwickPrefix(qint64 pos) const {
+    qint64 sum = 0;
+    for (size_t j = size_t(pos); j > 0; j -= j & (~j + 1)) sum += fenwick_[j];
+    return sum;
+  }
+
+  std::vector<qint64> rowids_;
+  std::vector<uint8_t> dead_;
+  qint64 deadCount_ = 0;
+  mutable std::vector<int32_t> fenwick_;
+  mutable bool fenwickValid_ = false;
+  mutable bool mapValid_ = false;
+  mutable bool direct_ = true;
+  mutable qint64 base_ = 0;
+  mutable std::vector<int32_t> directMap_;
+  mutable QHash<qint64, qint64> hashMap_;
+};
+
+struct RecordsetState {
+  std::shared_ptr<Connection> conn;
+  RecordsetType type = RecordsetType::Dynaset;
+  std::shared_ptr<const TableInfo> table;
+  QString where;  // SQLite condition of the source, "" for all rows
+  QList<JetSql::SortKey> order;
+  QList<JetSql::SelectItem> items;
+  QList<FieldInfo> fields;
+  QHash<QString, int> ordinals;
+  QString fetchSql;
+  bool readOnly = false;
+
+  // Dynaset position: -1 before the first row, keyset size after the last.
+  std::shared_ptr<Keyset> keyset;
+  qint64 pos = -1;
+
+  // Table position.
+  enum class Place { Bof, Row, Eof } place = Place::Bof;
+  qint64 rowid = -1;
+  QVariantList key;  // the current row's index fields
+  bool rowGone = false;  // the current row was deleted through this recordset
+  QString indexName;
+  QList<JetSql::SortKey> indexKeys;
+  qint64 countStamp = -1, count = 0;
+
+  // The current row as last read.
+  mutable bool rowLoaded = false;
+  mutable qint64 rowStamp = -1;
+  mutable qint64 loadedRowid = -1;
+  mutable QVariantList row;
+
+  EditMode mode = EditMode::None;
+  QVariantList pending;
+  std::vector<bool> dirty;
+  qint64 editRowid = -1;
+  Bookmark lastModified = -1;
+  bool noMatch = false;
+  QString filter, sort;
+
+  Connection& c() const {
+    if (!conn) Throw(Common::kObjectInvalid, QStringLiteral("the recordset is closed"));
+    conn->check();
+    return *conn;
+  }
+  bool dynaset() const { return type != RecordsetType::Table; }
+};
+
+}  // namespace detail
+
+using detail::Keyset;
+using detail::RecordsetState;
+
+namespace {
+
+QString Q(const QString& name) { return JetSql::QuoteName(name); }
+
+void Setup(RecordsetState& s) {
+  s.fields.clear();
+  s.ordinals.clear();
+  QStringList cols;
+  for (const JetSql::SelectItem& item : s.items) {
+    FieldInfo f;
+    f.name = item.name;
+    f.type = item.type;
+    if (item.column >= 0) {
+      const FieldDef& def = s.table->fields[item.column];
+      f.size = def.type == FieldType::Text ? def.size : FieldDef::StorageSize(def.type, 0);
+      f.required = def.required;
+    } else {
+      f.size = FieldDef::StorageSize(item.type, 255);
+      f.updatable = false;
+    }
+    s.ordinals.insert(f.name.toLower(), int(s.fields.size()));
+    s.fields.append(f);
+    cols.append(item.sql);
+  }
+  s.fetchSql =
+      QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :jet_rowid").arg(cols.join(QStringLiteral(", ")), Q(s.table->name));
+}
+
+QList<JetSql::SelectItem> AllColumns(const TableInfo& t) {
+  QList<JetSql::SelectItem> items;
+  for (int i = 0; i < t.fields.size(); ++i) items.append({Q(t.fields[i].name), t.fields[i].name, i, t.fields[i].type});
+  return items;
+}
+
+QString Conj(const QStringList& parts) {
+  QStringList kept;
+  for (const QString& p : parts)
+    if (!p.isEmpty()) kept.append(QLatin1Char('(') + p + QLatin1Char(')'));
+  return kept.join(QStringLiteral(" AND "));
+}
+
+QString Where(const QStringList& parts) {
+  const QString c = Conj(parts);
+  return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c;
+}
+
+void BuildKeyset(RecordsetState& s) {
+  auto ks = std::make_shared<Keyset>();
+  QString order = JetSql::OrderByTerms(s.order);
+  const bool descending = !s.order.isEmpty() && s.order.last().descending;
+  order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
+           (descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
+  const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
+  Statement st = s.c().prepareGuarded(sql, s.table->name);
+  st.bindParameters({});
+  while (st.step()) ks->append(sqlite3_column_int64(st.get(), 0));
+  s.keyset = ks;
+}
+
+void Invalidate(const RecordsetState& s) { s.rowLoaded = false; }
+
+void DropEdit(RecordsetState& s) {
+  s.mode = EditMode::None;
+  s.pending.clear();
+  s.dirty.clear();
+}
+
+// ---- current row
+
+bool HasCurrent(const RecordsetState& s) {
+  if (s.dynaset()) return s.pos >= 0 && s.pos < s.keyset->size();
+  return s.place == RecordsetState::Place::Row;
+}
+
+qint64 CurrentRowid(const RecordsetState& s) {
+  if (!HasCurrent(s)) Throw(Common::kNoCurrentRecord);
+  return s.dynaset() ? s.keyset->rowid(s.pos) : s.rowid;
+}
+
+bool CurrentDeleted(const RecordsetState& s) {
+  if (s.dynaset()) return s.keyset->dead(s.pos);
+  return s.rowGone;
+}
+
+const QVariantList& LoadRow(const RecordsetState& s) {
+  const qint64 rowid = CurrentRowid(s);
+  if (CurrentDeleted(s)) Throw(Common::kRecordIsDeleted);
+  const qint64 stamp = s.conn->stamp();
+  if (s.rowLoaded && s.loadedRowid == rowid && s.rowStamp == stamp) return s.row;
+  Statement st = s.conn->prepareGuarded(s.fetchSql, s.table->name);
+  st.bindNamed(":jet_rowid", rowid);
+  st.bindParameters({});
+  if (!st.step()) Throw(Common::kRecordIsDeleted);
+  s.row.resize(s.fields.size());
+  for (int i = 0; i < s.fields.size(); ++i) s.row[i] = detail::ColumnValue(st.get(), i, s.fields[i].type);
+  s.rowLoaded = true;
+  s.loadedRowid = rowid;
+  s.rowStamp = stamp;
+  return s.row;
+}
+
+// ---- values written
+
+QVariant Convert(const FieldInfo& f, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return {};
+  const auto number = [&]() -> double {
+    switch (v.typeId()) {
+      case QMetaType::Bool: return v.toBool() ? -1 : 0;
+      case QMetaType::QString: {
+        bool ok = false;
+        const double d = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+        if (!ok) Throw(Common::kDataTypeConversionError, QStringLiteral("'%1' for %2").arg(v.toString(), f.name));
+        return d;
+      }
+      case QMetaType::QDateTime: return DateValue::FromDateTime(v.toDateTime());
+      case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return DateValue::FromParts({d.year(), d.month(), d.day(), 0, 0, 0});
+      }
+      default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) Throw(Common::kDataTypeConversionError, f.name);
+        return d;
+      }
+    }
+  };
+  const auto whole = [&](double lo, double hi) -> QVariant {
+    const double d = std::nearbyint(number());
+    if (!(d >= lo && d <= hi)) Throw(Common::kNumericFieldOverflow, f.name);
+    return int(d);
+  };
+  switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+      QString t;
+      if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        t = QString::number(v.toDouble(), 'g', 15);
+      else if (v.typeId() == QMetaType::Bool)
+        t = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+      else
+        t = v.toString();
+      if (f.type == FieldType::Text && t.size() > f.size)
+        Throw(Common::kFieldTooSmall, QStringLiteral("%1 takes %2 characters").arg(f.name).arg(f.size));
+      return t;
+    }
+    case FieldType::Long: return whole(-2147483648.0, 2147483647.0);
+    case FieldType::Integer: return whole(-32768.0, 32767.0);
+    case FieldType::Boolean: return number() != 0;
+    case FieldType::Single:
+    case FieldType::Double: return number();
+    case FieldType::DateTime: {
+      if (v.typeId() == QMetaType::QString) {
+        if (auto d = JetSql::ParseDateLiteral(v.toString())) return *d;
+        if (auto d = DateValue::FromText(v.toString())) return *d;
+      }
+      return number();
+    }
+  }
+  return {};
+}
+
+// ---- table navigation
+
+struct Query {
+  QString sql;
+  QList<QPair<QString, QVariant>> named;
+};
+
+// One column's conditions for "comes after" (or before) a value, nearest first.
+QStringList Beyond(const JetSql::SortKey& k, const QString& param, const QVariant& v, bool forward) {
+  const QString col = Q(k.column) + (IsTextType(k.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+  const bool ascending = forward != k.descending;  // moving towards larger values
+  const bool null = !v.isValid() || v.isNull();
+  if (ascending) {
+    // Nulls sort first, so they lie behind.
+    if (null) return {col + QStringLiteral(" IS NOT NULL")};
+    return {col + QStringLiteral(" > ") + param};
+  }
+  if (null) return {};
+  return {col + QStringLiteral(" < ") + param, col + QStringLiteral(" IS NULL")};
+}
+
+QString Equal(const JetSql::SortKey& k, const QString& param, const QVariant& v) {
+  const QString col = Q(k.column) + (IsTextType(k.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+  if (!v.isValid() || v.isNull()) return col + QStringLiteral(" IS NULL");
+  return col + QStringLiteral(" = ") + param;
+}
+
+class TableCursor {
+ public:
+  explicit TableCursor(RecordsetState& s) : s_(s) {}
+
+  QString orderBy(bool forward) const {
+    QString o = JetSql::OrderByTerms(s_.indexKeys, !forward);
+    if (!o.isEmpty()) o += QStringLiteral(", ");
+    return o + (forward ? QStringLiteral("rowid ASC") : QStringLiteral("rowid DESC"));
+  }
+
+  QString select() const {
+    QStringList cols{QStringLiteral("rowid")};
+    for (const auto& k : s_.indexKeys) cols.append(Q(k.column));
+    return QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), Q(s_.table->name));
+  }
+
+  // Runs the conditions in turn and makes the first row found current.
+  bool run(const QList<Query>& queries, bool forward, const QString& extra, const QVariantList& params) {
+    for (const Query& q : queries) {
+      // The criteria's ?1..?n come first in the text, so the named keys number after them.
+      const QString sql = select() + Where({extra, q.sql}) + QStringLiteral(" ORDER BY ") + orderBy(forward) +
+                          QStringLiteral(" LIMIT 1");
+      Statement st = s_.c().prepareGuarded(sql, s_.table->name);
+      st.bindParameters(params);
+      for (const auto& [name, value] : q.named) st.bindNamed(name.toUtf8().constData(), value);
+      if (st.step()) {
+        take(st.get());
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void take(sqlite3_stmt* st) {
+    s_.place = RecordsetState::Place::Row;
+    s_.rowid = sqlite3_column_int64(st, 0);
+    s_.key.clear();
+    for (int i = 0; i < s_.indexKeys.size(); ++i) {
+      const int ordinal = s_.table->ordinal(s_.indexKeys[i].column);
+      s_.key.append(detail::ColumnValue(st, i + 1, s_.table->fields[ordinal].type));
+    }
+    s_.rowGone = false;
+    Invalidate(s_);
+  }
+
+  // From the edge: the first (or last) row.
+  bool edge(bool forward, const QString& extra = {}, const QVariantList& params = {}) {
+    return run({Query{}}, forward, extra, params);
+  }
+
+  // Rows whose leading `upto` index fields equal the keys.
+  Query prefix(const QVariantList& keys, int upto) const {
+    Query q;
+    QStringList eq;
+    for (int i = 0; i < upto; ++i) {
+      const QString p = QStringLiteral(":k%1").arg(i);
+      eq.append(Equal(s_.indexKeys[i], p, keys[i]));
+      q.named.append({p, keys[i]});
+    }
+    q.sql = Conj(eq);
+    return q;
+  }
+
+  // Rows beyond the keys in index order, nearest first: a later value in the
+  // last of the `m` fields, then in the one before, and so on.
+  void appendBeyond(QList<Query>& qs, const QVariantList& keys, int m, bool forward) const {
+    for (int i = m - 1; i >= 0; --i) {
+      const QString p = QStringLiteral(":k%1").arg(i);
+      for (const QString& beyond : Beyond(s_.indexKeys[i], p, keys[i], forward)) {
+        Query q = prefix(keys, i);
+        q.sql = Conj({q.sql, beyond});
+        q.named.append({p, keys[i]});
+        qs.append(q);
+      }
+    }
+  }
+
+  // Strictly after (or before) the current row.
+  bool step(bool forward, const QString& extra = {}, const QVariantList& params = {}) {
+    const int n = int(s_.indexKeys.size());
+    Query same = prefix(s_.key, n);
+    same.sql = Conj({same.sql, forward ? QStringLiteral("rowid > :rid") : QStringLiteral("rowid < :rid")});
+    same.named.append({QStringLiteral(":rid"), s_.rowid});
+    QList<Query> qs{same};
+    appendBeyond(qs, s_.key, n, forward);
+    return run(qs, forward, extra, params);
+  }
+
+  // Seek over the leading fields of the index.
+  bool seek(const QString& op, const QVariantList& keys) {
+    const int m = int(keys.size());
+    const bool forward = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String(">");
+    const bool inclusive = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String("<=");
+    QList<Query> qs;
+    if (inclusive) qs.append(prefix(keys, m));
+    if (op != QLatin1String("=")) appendBeyond(qs, keys, m, forward);
+    return run(qs, forward, {}, {});
+  }
+
+  // Positions on a row by its rowid; false when it is gone.
+  bool at(qint64 rowid) {
+    Statement st = s_.c().prepareGuarded(select() + QStringLiteral(" WHERE rowid = ?1"), s_.table->name);
+    st.bind(1, rowid);
+    if (!st.step()) return false;
+    take(st.get());
+    return true;
+  }
+
+ private:
+  RecordsetState& s_;
+};
+
+// ---- criteria
+
+struct Criteria {
+  QString sql;
+  int parameters = 0;
+};
+
+Criteria Translate(const RecordsetState& s, const QString& jet) {
+  const JetSql::Translation t = JetSql::TranslateCondition(jet, s.table->schema, s.conn->resolver());
+  if (!t.ok) detail::RaiseTranslation(t, true);
+  return {t.sql, t.parameterCount};
+}
+
+enum class FindKind { First, Last, Next, Previous };
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::Recordset(std::unique_ptr<RecordsetState> state) : state_(std::move(state)) {}
+
+namespace {
+
+RecordsetState& S(const std::unique_ptr<RecordsetState>& p) {
+  if (!p) Throw(Common::kObjectInvalid, QStringLiteral("the recordset is not open"));
+  p->c();
+  return *p;
+}
+
+void FirstRow(RecordsetState& s) {
+  if (s.dynaset()) {
+    s.pos = -1;
+    for (qint64 p = 0; p < s.keyset->size(); ++p)
+      if (!s.keyset->dead(p)) {
+        s.pos = p;
+        break;
+      }
+  } else {
+    TableCursor cur(s);
+    if (!cur.edge(true)) s.place = RecordsetState::Place::Bof;
+  }
+  Invalidate(s);
+}
+
+std::unique_ptr<RecordsetState> NewDynaset(const std::shared_ptr<Connection>& c, std::shared_ptr<const TableInfo> table,
+                                           const QString& where, const QList<JetSql::SortKey>& order,
+                                           const QList<JetSql::SelectItem>& items, RecordsetType type) {
+  auto s = std::make_unique<RecordsetState>();
+  s->conn = c;
+  s->type = type;
+  s->table = std::move(table);
+  s->where = where;
+  s->order = order;
+  s->items = items;
+  s->readOnly = c->readOnly || type == RecordsetType::Snapshot;
+  Setup(*s);
+  BuildKeyset(*s);
+  FirstRow(*s);
+  return s;
+}
+
+}  // namespace
+
+Recordset Database::OpenRecordset(const QString& source, RecordsetType type) const {
+  if (!connection_) Throw(Common::kObjectInvalid, QStringLiteral("no database"));
+  Connection& c = *connection_;
+  c.check();
+  const QString text = source.trimmed();
+  if (text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+      (text.size() == 6 || !text[6].isLetterOrNumber())) {
+    if (type == RecordsetType::Table) Throw(Common::kInvalidOperation, QStringLiteral("a table recordset of an SQL text"));
+    const JetSql::Select sel = JetSql::TranslateSelect(text, c.resolver());
+    if (!sel.translation.ok) detail::RaiseTranslation(sel.translation, false);
+    if (sel.translation.parameterCount > 0) Throw(Common::kTooFewParameters, text);
+    return Recordset(NewDynaset(connection_, c.table(sel.table), sel.translation.sql, sel.orderBy, sel.items, type));
+  }
+  QString name = text;
+  if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+  auto table = c.table(name);
+  if (type != RecordsetType::Table)
+    return Recordset(NewDynaset(connection_, table, {}, {}, AllColumns(*table), type));
+  auto s = std::make_unique<RecordsetState>();
+  s->conn = connection_;
+  s->type = RecordsetType::Table;
+  s->table = table;
+  s->items = AllColumns(*table);
+  s->readOnly = c.readOnly;
+  Setup(*s);
+  FirstRow(*s);
+  return Recordset(std::move(s));
+}
+
+bool Recordset::isOpen() const { return state_ && state_->conn && state_->conn->db; }
+
+void Recordset::Close() { state_.reset(); }
+
+RecordsetType Recordset::type() const { return S(state_).type; }
+QString Recordset::tableName() const { return S(state_).table->name; }
+
+int Recordset::FieldCount() const { return int(S(state_).fields.size()); }
+
+const FieldInfo& Recordset::Field(int ordinal) const {
+  const RecordsetState& s = S(state_);
+  if (ordinal < 0 || ordinal >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(ordinal));
+  return s.fields[ordinal];
+}
+
+const FieldInfo& Recordset::Field(const QString& name) const {
+  const RecordsetState& s = S(state_);
+  const int ordinal = s.ordinals.value(name.toLower(), -1);
+  if (ordinal < 0) Throw(Common::kFieldNotFound, name);
+  return s.fields[ordinal];
+}
+
+int Recordset::FieldOrdinal(const QString& name) const { return S(state_).ordinals.value(name.toLower(), -1); }
+
+QVariant Recordset::Value(int ordinal) const {
+  const RecordsetState& s = S(state_);
+  if (ordinal < 0 || ordinal >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(ordinal));
+  if (s.mode != EditMode::None) return s.pending[ordinal];
+  return LoadRow(s)[ordinal];
+}
+
+QVariant Recordset::Value(const QString& name) const {
+  const int ordinal = FieldOrdinal(name);
+  if (ordinal < 0) Throw(Common::kFieldNotFound, name);
+  return Value(ordinal);
+}
+
+void Recordset::SetValue(int ordinal, const QVariant& value) {
+  RecordsetState& s = S(state_);
+  if (ordinal < 0 || ordinal >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(ordinal));
+  if (s.mode == EditMode::None) Throw(Common::kUpdateWithoutAddNewOrEdit);
+  const FieldInfo& f = s.fields[ordinal];
+  if (!f.updatable) Throw(Common::kFieldCannotBeUpdated, f.name);
+  s.pending[ordinal] = Convert(f, value);
+  s.dirty[size_t(ordinal)] = true;
+}
+
+void Recordset::SetValue(const QString& name, const QVariant& value) {
+  const int ordinal = FieldOrdinal(name);
+  if (ordinal < 0) Throw(Common::kFieldNotFound, name);
+  SetValue(ordinal, value);
+}
+
+bool Recordset::Bof() const {
+  const RecordsetState& s = S(state_);
+  if (s.dynaset()) return s.pos < 0 || s.keyset->live() == 0;
+  using P = RecordsetState::Place;
+  if (s.place == P::Row) return false;
+  return s.place == P::Bof || RecordCount() == 0;
+}
+
+bool Recordset::Eof() const {
+  const RecordsetState& s = S(state_);
+  if (s.dynaset()) return s.pos >= s.keyset->size() || s.keyset->live() == 0;
+  using P = RecordsetState::Place;
+  if (s.place == P::Row) return false;
+  return s.place == P::Eof || RecordCount() == 0;
+}
+
+qint64 Recordset::RecordCount() const {
+  RecordsetState& s = S(state_);
+  if (s.dynaset()) return s.keyset->live();
+  const qint64 stamp = s.conn->stamp();
+  if (stamp != s.countStamp) {
+    Statement st = s.c().prepareGuarded(QStringLiteral("SELECT count(*) FROM %1").arg(Q(s.table->name)), s.table->name);
+    s.count = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+    s.countStamp = stamp;
+  }
+  return s.count;
+}
+
+qint64 Recordset::AbsolutePosition() const {
+  const RecordsetState& s = S(state_);
+  if (!s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("AbsolutePosition of a table recordset"));
+  if (!HasCurrent(s) || s.keyset->dead(s.pos)) return -1;
+  return s.keyset->rank(s.pos);
+}
+
+void Recordset::SetAbsolutePosition(qint64 position) {
+  RecordsetState& s = S(state_);
+  if (!s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("AbsolutePosition of a table recordset"));
+  if (position < 0 || position >= s.keyset->live()) Throw(Common::kInvalidArgument, QString::number(position));
+  DropEdit(s);
+  s.pos = s.keyset->select(position);
+  Invalidate(s);
+}
+
+void Recordset::MoveFirst() {
+  RecordsetState& s = S(state_);
+  DropEdit(s);
+  if (RecordCount() == 0) Throw(Common::kNoCurrentRecord);
+  FirstRow(s);
+  if (!HasCurrent(s)) Throw(Common::kNoCurrentRecord);
+}
+
+void Recordset::MoveLast() {
+  RecordsetState& s = S(state_);
+  DropEdit(s);
+  if (RecordCount() == 0) Throw(Common::kNoCurrentRecord);
+  if (s.dynaset()) {
+    for (qint64 p = s.keyset->size() - 1; p >= 0; --p)
+      if (!s.keyset->dead(p)) {
+        s.pos = p;
+        break;
+      }
+  } else {
+    TableCursor cur(s);
+    if (!cur.edge(false)) Throw(Common::kNoCurrentRecord);
+  }
+  Invalidate(s);
+}
+
+namespace {
+
+// One row on, skipping rows deleted through the recordset.
+void StepOnce(RecordsetState& s, bool forward) {
+  DropEdit(s);
+  if (s.dynaset()) {
+    const int d = forward ? 1 : -1;
+    qint64 p = s.pos + d;
+    while (p >= 0 && p < s.keyset->size() && s.keyset->dead(p)) p += d;
+    s.pos = p;
+  } else {
+    using P = RecordsetState::Place;
+    TableCursor cur(s);
+    const bool fromEdge = s.place == (forward ? P::Bof : P::Eof);
+    const bool found = fromEdge ? cur.edge(forward) : cur.step(forward);
+    if (!found) s.place = forward ? P::Eof : P::Bof;
+  }
+  Invalidate(s);
+}
+
+}  // namespace
+
+void Recordset::MoveNext() {
+  RecordsetState& s = S(state_);
+  if (Eof()) Throw(Common::kNoCurrentRecord);
+  StepOnce(s, true);
+}
+
+void Recordset::MovePrevious() {
+  RecordsetState& s = S(state_);
+  if (Bof()) Throw(Common::kNoCurrentRecord);
+  StepOnce(s, false);
+}
+
+void Recordset::Move(qint64 rows) {
+  RecordsetState& s = S(state_);
+  if (!HasCurrent(s)) Throw(Common::kNoCurrentRecord);
+  DropEdit(s);
+  if (rows == 0) return;
+  if (s.dynaset()) {
+    const qint64 rank = s.keyset->rank(s.pos) + (s.keyset->dead(s.pos) && rows > 0 ? rows - 1 : rows);
+    if (rank < 0) s.pos = -1;
+    else if (rank >= s.keyset->live()) s.pos = s.keyset->size();
+    else s.pos = s.keyset->select(rank);
+    Invalidate(s);
+    return;
+  }
+  for (qint64 k = 0; k < std::llabs(rows) && HasCurrent(s); ++k) rows > 0 ? MoveNext() : MovePrevious();
+}
+
+namespace {
+
+bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVariantList& params) {
+  const Criteria cr = Translate(s, criteria);
+  if (cr.parameters != params.size())
+    Throw(Common::kTooFewParameters, QStringLiteral("%1 parameters expected").arg(cr.parameters));
+  DropEdit(s);
+  if (!s.dynaset()) {
+    TableCursor cur(s);
+    using P = RecordsetState::Place;
+    const bool forward = kind == FindKind::First || kind == FindKind::Next;
+    const bool fromEdge = kind == FindKind::First || kind == FindKind::Last ||
+                          (kind == FindKind::Next && s.place == P::Bof) ||
+                          (kind == FindKind::Previous && s.place == P::Eof);
+    if ((kind == FindKind::Next && s.place == P::Eof) || (kind == FindKind::Previous && s.place == P::Bof)) {
+      s.noMatch = true;
+      return false;
+    }
+    // The cursor moves only on a match.
+    const RecordsetState::Place place = s.place;
+    const qint64 rowid = s.rowid;
+    const QVariantList key = s.key;
+    const bool gone = s.rowGone;
+    const bool found = fromEdge ? cur.edge(forward, cr.sql, params) : cur.step(forward, cr.sql, params);
+    if (!found) {
+      s.place = place;
+      s.rowid = rowid;
+      s.key = key;
+      s.rowGone = gone;
+    }
+    s.noMatch = !found;
+    return found;
+  }
+  // The rows that qualify, wherever they stand; the set decides which comes first.
+  Statement st = s.c().prepareGuarded(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(Q(s.table->name), cr.sql),
+                                      s.table->name);
+  st.bindParameters(params);
+  const Keyset& ks = *s.keyset;
+  qint64 best = -1;
+  const qint64 here = s.pos;
+  while (st.step()) {
+    const qint64 p = ks.positionOf(sqlite3_column_int64(st.get(), 0));
+    if (p < 0 || ks.dead(p)) continue;
+    switch (kind) {
+      case FindKind::First:
+        if (best < 0 || p < best) best = p;
+        break;
+      case FindKind::Last:
+        if (p > best) best = p;
+        break;
+      case FindKind::Next:
+        if (p > here && (best < 0 || p < best)) best = p;
+        break;
+      case FindKind::Previous:
+        if (p < here && p > best) best = p;
+        break;
+    }
+  }
+  s.noMatch = best < 0;
+  if (best >= 0) {
+    s.pos = best;
+    Invalidate(s);
+  }
+  return best >= 0;
+}
+
+}  // namespace
+
+bool Recordset::FindFirst(const QString& criteria, const QVariantList& parameters) {
+  return Find(S(state_), FindKind::First, criteria, parameters);
+}
+bool Recordset::FindLast(const QString& criteria, const QVariantList& parameters) {
+  return Find(S(state_), FindKind::Last, criteria, parameters);
+}
+bool Recordset::FindNext(const QString& criteria, const QVariantList& parameters) {
+  return Find(S(state_), FindKind::Next, criteria, parameters);
+}
+bool Recordset::FindPrevious(const QString& criteria, const QVariantList& parameters) {
+  return Find(S(state_), FindKind::Previous, criteria, parameters);
+}
+bool Recordset::NoMatch() const { return S(state_).noMatch; }
+
+QString Recordset::Index() const { return S(state_).indexName; }
+
+void Recordset::SetIndex(const QString& name) {
+  RecordsetState& s = S(state_);
+  if (s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("Index of a dynaset"));
+  DropEdit(s);
+  QList<JetSql::SortKey> keys;
+  QString found;
+  if (!name.isEmpty()) {
+    for (const IndexDef& ix : s.table->indexes)
+      if (ix.name.compare(name, Qt::CaseInsensitive) == 0) {
+        found = ix.name;
+        for (const IndexField& f : ix.fields) {
+          const int ordinal = s.table->ordinal(f.name);
+          keys.append({s.table->fields[ordinal].name, s.table->fields[ordinal].type, f.descending});
+        }
+      }
+    if (found.isEmpty()) Throw(Common::kNotAnIndex, name);
+  }
+  s.indexName = found;
+  s.indexKeys = keys;
+  FirstRow(s);
+}
+
+bool Recordset::Seek(const QString& comparison, const QVariantList& keys) {
+  RecordsetState& s = S(state_);
+  if (s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("Seek on a dynaset"));
+  if (s.indexKeys.isEmpty()) Throw(Common::kNoCurrentIndex);
+  static const QStringList ops = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="),
+                                  QStringLiteral("<")};
+  const QString op = comparison.trimmed();
+  if (!ops.contains(op) || keys.isEmpty() || keys.size() > s.indexKeys.size())
+    Throw(Common::kInvalidArgument, comparison);
+  DropEdit(s);
+  QVariantList converted;
+  for (int i = 0; i < keys.size(); ++i) {
+    FieldInfo f;
+    f.name = s.indexKeys[i].column;
+    f.type = s.indexKeys[i].type;
+    f.size = std::numeric_limits<int>::max();
+    converted.append(Convert(f, keys[i]));
+  }
+  TableCursor cur(s);
+  const RecordsetState::Place place = s.place;
+  const qint64 rowid = s.rowid;
+  const QVariantList key = s.key;
+  const bool found = cur.seek(op, converted);
+  if (!found) {
+    s.place = place;
+    s.rowid = rowid;
+    s.key = key;
+  }
+  s.noMatch = !found;
+  return found;
+}
+
+Bookmark Recordset::GetBookmark() const { return CurrentRowid(S(state_)); }
+
+void Recordset::SetBookmark(Bookmark bookmark) {
+  RecordsetState& s = S(state_);
+  DropEdit(s);
+  if (s.dynaset()) {
+    const qint64 p = s.keyset->positionOf(bookmark);
+    if (p < 0) Throw(Common::kInvalidBookmark, QString::number(bookmark));
+    s.pos = p;
+  } else {
+    TableCursor cur(s);
+    if (!cur.at(bookmark)) Throw(Common::kInvalidBookmark, QString::number(bookmark));
+  }
+  Invalidate(s);
+}
+
+Bookmark Recordset::LastModified() const {
+  const RecordsetState& s = S(state_);
+  if (s.lastModified < 0) Throw(Common::kNoCurrentRecord, QStringLiteral("nothing written yet"));
+  return s.lastModified;
+}
+
+void Recordset::AddNew() {
+  RecordsetState& s = S(state_);
+  if (s.readOnly) Throw(Common::kDatabaseReadOnly);
+  DropEdit(s);
+  s.pending = QVariantList(s.fields.size());
+  s.dirty.assign(size_t(s.fields.size()), false);
+  s.mode = EditMode::Add;
+}
+
+void Recordset::Edit() {
+  RecordsetState& s = S(state_);
+  if (s.readOnly) Throw(Common::kDatabaseReadOnly);
+  const QVariantList row = LoadRow(s);
+  DropEdit(s);
+  s.pending = row;
+  s.dirty.assign(size_t(s.fields.size()), false);
+  s.editRowid = CurrentRowid(s);
+  s.mode = EditMode::Edit;
+}
+
+void Recordset::Update() {
+  RecordsetState& s = S(state_);
+  if (s.mode == EditMode::None) Throw(Common::kUpdateWithoutAddNewOrEdit);
+  Connection& c = s.c();
+  QStringList cols;
+  QVariantList values;
+  for (int i = 0; i < s.fields.size(); ++i) {
+    const bool isNull = !s.pending[i].isValid();
+    if (isNull && s.fields[i].required && (s.mode == EditMode::Add || s.dirty[size_t(i)]))
+      Throw(Common::kFieldRequired, s.fields[i].name);
+    if (!s.dirty[size_t(i)]) continue;
+    cols.append(Q(s.table->fields[s.items[i].column].name));
+    values.append(s.pending[i]);
+  }
+  if (s.mode == EditMode::Add) {
+    QString sql;
+    if (cols.isEmpty()) {
+      sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Q(s.table->name));
+    } else {
+      QStringList marks;
+      for (int k = 1; k <= cols.size(); ++k) marks.append(QStringLiteral("?%1").arg(k));
+      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Q(s.table->name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    Statement st = c.prepare(sql);
+    for (int k = 0; k < values.size(); ++k) st.bind(k + 1, values[k]);
+    st.step();
+    const qint64 rowid = sqlite3_last_insert_rowid(c.db);
+    c.wrote();
+    s.lastModified = rowid;
+    if (s.dynaset()) s.keyset->append(rowid);
+  } else {
+    if (!cols.isEmpty()) {
+      QStringList sets;
+      for (int k = 0; k < cols.size(); ++k) sets.append(QStringLiteral("%1 = ?%2").arg(cols[k]).arg(k + 1));
+      Statement st = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                   .arg(Q(s.table->name), sets.join(QStringLiteral(", ")))
+                                   .arg(cols.size() + 1));
+      for (int k = 0; k < values.size(); ++k) st.bind(k + 1, values[k]);
+      st.bind(int(cols.size()) + 1, s.editRowid);
+      st.step();
+      if (sqlite3_changes(c.db) == 0) Throw(Common::kRecordIsDeleted);
+      c.wrote();
+      if (!s.dynaset() && s.place == RecordsetState::Place::Row && s.rowid == s.editRowid) {
+        // The index fields may have changed; the cursor follows the row.
+        TableCursor cur(s);
+        cur.at(s.editRowid);
+      }
+    }
+    s.lastModified = s.editRowid;
+  }
+  DropEdit(s);
+  Invalidate(s);
+}
+
+void Recordset::CancelUpdate() {
+  RecordsetState& s = S(state_);
+  if (s.mode == EditMode::None) Throw(Common::kUpdateWithoutAddNewOrEdit);
+  DropEdit(s);
+}
+
+void Recordset::Delete() {
+  RecordsetState& s = S(state_);
+  if (s.readOnly) Throw(Common::kDatabaseReadOnly);
+  const qint64 rowid = CurrentRowid(s);
+  if (CurrentDeleted(s)) Throw(Common::kRecordIsDeleted);
+  DropEdit(s);
+  Connection& c = s.c();
+  Statement st = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Q(s.table->name)));
+  st.bind(1, rowid);
+  st.step();
+  if (sqlite3_changes(c.db) == 0) Throw(Common::kRecordIsDeleted);
+  c.wrote();
+  if (s.dynaset()) s.keyset->kill(s.pos);
+  else s.rowGone = true;
+  Invalidate(s);
+}
+
+EditMode Recordset::editMode() const { return S(state_).mode; }
+
+QString Recordset::Filter() const { return S(state_).filter; }
+void Recordset::SetFilter(const QString& filter) { S(state_).filter = filter; }
+QString Recordset::Sort() const { return S(state_).sort; }
+void Recordset::SetSort(const QString& sort) { S(state_).sort = sort; }
+
+Recordset Recordset::OpenRecordset(RecordsetType type) const {
+  const RecordsetState& s = S(state_);
+  if (type == RecordsetType::Table) Throw(Common::kInvalidOperation, QStringLiteral("a table recordset from a recordset"));
+  QString where = s.where;
+  if (!s.filter.trimmed().isEmpty()) {
+    const JetSql::Translation t = JetSql::TranslateCondition(s.filter, s.table->schema, s.conn->resolver());
+    if (!t.ok) detail::RaiseTranslation(t, false);
+    if (t.parameterCount > 0) Throw(Common::kTooFewParameters, s.filter);
+    where = Conj({s.where, t.sql});
+  }
+  QList<JetSql::SortKey> order = s.dynaset() ? s.order : s.indexKeys;
+  if (!s.sort.trimmed().isEmpty()) {
+    JetSql::Translation error;
+    const auto keys = JetSql::ParseSort(s.sort, s.table->schema, &error);
+    if (!keys) detail::RaiseTranslation(error, false);
+    order = *keys;
+  }
+  return Recordset(NewDynaset(s.conn, s.table, where, order, s.items, type));
+}
+
+Recordset Recordset::Clone() const {
+  // Same rows, same fields; no current row, nothing pending.
+  auto c = std::make_unique<RecordsetState>(S(state_));
+  c->pos = -1;
+  c->place = RecordsetState::Place::Bof;
+  c->rowGone = false;
+  c->rowLoaded = false;
+  c->lastModified = -1;
+  c->noMatch = false;
+  DropEdit(*c);
+  return Recordset(std::move(c));
+}
+
+void Recordset::Requery() {
+  RecordsetState& s = S(state_);
+  DropEdit(s);
+  if (s.dynaset()) BuildKeyset(s);
+  s.countStamp = -1;
+  FirstRow(s);
+}
+
+}  // namespace Jet

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "platform/FieldDef.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+namespace Jet {
+
+// A row's bookmark: valid in the recordset that gave it, its clones and any
+// other recordset over the same table.
+using Bookmark = qint64;
+
+struct FieldInfo {
+  QString name;
+  FieldType type = FieldType::Text;
+  int size = 0;            // Text: its length; other types: the storage size
+  bool updatable = true;   // false for a computed field of an SQL text
+  bool required = false;
+};
+
+enum class EditMode { None = 0, Edit = 1, Add = 2 };
+
+namespace detail {
+struct RecordsetState;
+}
+
+// A recordset over one table, with the engine's navigation and editing.
+//
+// Values are QVariant: Null is an invalid QVariant, text is QString, Long and
+// Integer are int, Single and Double are double, Date/Time is the date value
+// (double), Boolean is bool.
+//
+// A table recordset shows the table's rows live, in the order of its Index (or
+// as stored), and supports Seek. A dynaset holds the ordered set of rows its
+// source selected when opened (or requeried) and fetches each row when it
+// becomes current; it sees later changes of those rows, rows it adds itself
+// (at its end), and rows deleted meanwhile as deleted (3167 on reading).
+//
+// Errors: 3021 no current record, 3020 Update without AddNew or Edit, 3163 a
+// text longer than its field, 3349 a number outside its field's range, 3421 a
+// value that does not convert, 3265 no such field, 3167 the row was deleted,
+// 3075 or 3077 a filter, sort or criteria that is not valid Jet SQL, 3061 or
+// 3070 a name that is no field.
+class Recordset {
+ public:
+  Recordset();
+  ~Recordset();
+  Recordset(Recordset&&) noexcept;
+  Recordset& operator=(Recordset&&) noexcept;
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  bool isOpen() const;
+  void Close();
+  RecordsetType type() const;
+  QString tableName() const;
+
+  // Fields, in stored order (or the order of an SQL text's field list).
+  int FieldCount() const;
+  const FieldInfo& Field(int ordinal) const;
+  const FieldInfo& Field(const QString& name) const;
+  // The ordinal of a field (without regard to case), or -1.
+  int FieldOrdinal(const QString& name) const;
+
+  // The current row's value, or the pending row's during AddNew and Edit.
+  QVariant Value(int ordinal) const;
+  QVariant Value(const QString& name) const;
+  // Sets a value of the pending row; only between AddNew or Edit and Update.
+  void SetValue(int ordinal, const QVariant& value);
+  void SetValue(const QString& name, const QVariant& value);
+
+  // Both true for an empty recordset.
+  bool Bof() const;
+  bool Eof() const;
+  // Rows of the recordset (exact and cheap; rows it deleted are not counted).
+  qint64 RecordCount() const;
+  // 0-based position of the current row, -1 without one. Dynasets only (3251).
+  qint64 AbsolutePosition() const;
+  void SetAbsolutePosition(qint64 position);
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void Move(qint64 rows);
+
+  // Searches with a Jet WHERE text, `?` standing for the next of `parameters`.
+  // FindFirst and FindLast search the whole recordset, FindNext after and
+  // FindPrevious before the current row. A match becomes the current row;
+  // without one the current row stays and NoMatch is true. Each returns !NoMatch().
+  bool FindFirst(const QString& criteria, const QVariantList& parameters = {});
+  bool FindLast(const QString& criteria, const QVariantList& parameters = {});
+  bool FindNext(const QString& criteria, const QVariantList& parameters = {});
+  bool FindPrevious(const QString& criteria, const QVariantList& parameters = {});
+  bool NoMatch() const;
+
+  // Table recordsets: the index that orders the rows and that Seek searches
+  // ("" for stored order). Setting it makes the first row current.
+  QString Index() const;
+  void SetIndex(const QString& name);
+  // Comparison "=", ">=", ">", "<=" or "<" against the leading fields of the
+  // index; "<" and "<=" find the last row that qualifies. Returns !NoMatch().
+  bool Seek(const QString& comparison, const QVariantList& keys);
+
+  Bookmark GetBookmark() const;
+  void SetBookmark(Bookmark bookmark);  // 3159 when the row is not in the recordset
+  // The row last written by Update.
+  Bookmark LastModified() const;
+
+  // AddNew starts a pending row with every field Null, Edit a copy of the
+  // current row; Update writes it, CancelUpdate or a move drops it. After
+  // AddNew the current row stays what it was; LastModified finds the new row.
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  // Deletes the current row; it stays current, deleted, until the next move.
+  void Delete();
+  EditMode editMode() const;
+
+  // Filter (a Jet WHERE text) and Sort (fields, each optionally ASC or DESC)
+  // apply to the recordsets opened from this one, not to this one.
+  QString Filter() const;
+  void SetFilter(const QString& filter);
+  QString Sort() const;
+  void SetSort(const QString& sort);
+  // A dynaset of this recordset's rows that pass its Filter, in the order of its Sort.
+  Recordset OpenRecordset(RecordsetType type = RecordsetType::Dynaset) const;
+  // The same rows with a position of its own, none current at first.
+  Recordset Clone() const;
+  // Selects the rows again from the source; the first row becomes current.
+  void Requery();
+
+ private:
+  friend class Database;
+  explicit Recordset(std::unique_ptr<detail::RecordsetState> state);
+  std::unique_ptr<detail::RecordsetState> state_;
+};
+
+}  // namespace Jet

@@ -1,0 +1,124 @@
+#pragma once
+
+// Inside of the database layer, shared by its source files only: the SQLite
+// connection, its statement cache, the schema cache and the guard.
+
+#include "platform/Database.h"
+#include "platform/JetSql.h"
+#include "platform/RuntimeError.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace Jet::detail {
+
+[[noreturn]] void Throw(int number, const QString& detail = {});
+// The engine's error number for an SQLite failure, raised with SQLite's message.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const QString& context);
+int ErrorNumberOf(sqlite3* db, int rc);
+// The error a translation failure stands for; `search` for Find criteria.
+[[noreturn]] void RaiseTranslation(const JetSql::Translation& t, bool search);
+
+// One table's definition as stored, with lookups.
+struct TableInfo {
+  QString name;
+  QList<FieldDef> fields;
+  QList<IndexDef> indexes;
+  JetSql::TableSchema schema;
+  QHash<QString, int> ordinals;  // lower-case name -> stored position
+
+  int ordinal(const QString& field) const { return ordinals.value(field.toLower(), -1); }
+};
+
+// Functions the layer registers on each connection; IsLayerFunction names them for the guard.
+void RegisterFunctions(sqlite3* db);
+bool IsLayerFunction(const char* name);
+
+// The current local time as a date value, whole seconds, as the engine's NOW().
+double LocalNow();
+
+// Binding and reading values.
+void Bind(sqlite3_stmt* s, int index, const QVariant& value);
+QVariant ColumnValue(sqlite3_stmt* s, int column, FieldType type);
+QString ColumnText(sqlite3_stmt* s, int column);
+
+struct Connection;
+
+// A cached statement, reset and unbound when the lease ends.
+class Statement {
+ public:
+  Statement(Connection* connection, sqlite3_stmt* stmt) : connection_(connection), s_(stmt) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& o) noexcept : connection_(o.connection_), s_(o.s_) { o.s_ = nullptr; }
+
+  sqlite3_stmt* get() const { return s_; }
+  void bind(int index, const QVariant& value) { Bind(s_, index, value); }
+  void bindNamed(const char* name, const QVariant& value);
+  // Binds ?1..?n from the list and the clock parameter when the text has it.
+  void bindParameters(const QVariantList& values, int first = 1);
+  // True while a row is there; raises on failure.
+  bool step();
+  void reset();
+
+ private:
+  Connection* connection_;
+  sqlite3_stmt* s_;
+};
+
+struct Connection {
+  sqlite3* db = nullptr;
+  QString path;
+  bool readOnly = false;
+  bool exclusive = false;
+  qint64 recordsAffected = 0;
+  qint64 ownChanges = 0;  // writes through this connection, for the cached counts
+  int transactionDepth = 0;
+  int savepointCounter = 0;
+
+  ~Connection();
+  void close();
+  // Raises 3420 once closed.
+  void check() const;
+
+  Statement prepare(const QString& sql);
+  // Compiles under the read-only guard: only `table` may be read and only the
+  // layer's functions called. Refusals raise 3112 or 3027.
+  Statement prepareGuarded(const QString& sql, const QString& table);
+  void exec(const QString& sql);
+  // Counts writes; recordsets compare it to reuse what they cached.
+  qint64 stamp();
+  void wrote() { ++ownChanges; }
+
+  std::shared_ptr<const TableInfo> table(const QString& name);  // 3078 when none
+  std::shared_ptr<const TableInfo> findTable(const QString& name);
+  void schemaChanged();
+  JetSql::SchemaResolver resolver();
+
+  // The guard's state while a guarded text compiles.
+  struct Guard {
+    QString table;
+    int refusal = 0;  // error number of the first refusal
+    QString what;
+  };
+  Guard* guard = nullptr;
+
+ private:
+  QHash<QString, sqlite3_stmt*> cache_;
+  QHash<QString, sqlite3_stmt*> guardedCache_;
+  QHash<QString, std::shared_ptr<const TableInfo>> tables_;
+  int schemaVersion_ = -1;
+  void checkSchemaVersion();
+  std::shared_ptr<const TableInfo> loadTable(const QString& name);
+};
+
+// Internal names of indexes: SQLite's are global to a file, the engine's per table.
+QString IndexStorageName(const QString& table, const IndexDef& index);
+
+}  // namespace Jet::detail
