@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct SpotQueueEntry;
+
+// What spot intake needs of the subsystems around it. Each group is installed
+// by its owner as a whole; a member left empty keeps its harmless default, so
+// intake runs (and is tested) before its neighbours exist. Reset() puts every
+// group back to its defaults.
+namespace IntakeHooks {
+
+void Reset();
+
+// --- Options ---------------------------------------------------------------
+// The live option values by settings section and key. By default the
+// program's options model, where it holds the control that keeps the option,
+// else the settings store under the program's name; a source set here (a
+// benchmark's fixed values) replaces both.
+using OptionSource = std::function<std::optional<QString>(const QString& section, const QString& key)>;
+void SetOptionSource(OptionSource source);
+QString OptionText(const QString& section, const QString& key, const QString& def);
+// The option as a whole number; def when it is missing or does not convert.
+std::int32_t OptionNumber(const QString& section, const QString& key, std::int32_t def);
+
+// --- The entity lookup and the spot table's fields --------------------------
+struct DXCCRow {
+  bool hasCountryCode = true;  // false for a row that is no entity
+  QString dxccPrefix;
+  QString endDate;  // text for a deleted entity, empty for a current one
+};
+
+struct Reference {
+  // Upper case, only A-Z, digits and "/", "\" read as "/".
+  std::function<QString(const QString& callsign)> cleanCallsign;
+  // Entity overrides: true when one is valid for the callsign at that moment
+  // (a date value); it then stays current for the two getters.
+  std::function<bool(const QString& callsign, double when)> seekOverride;
+  std::function<QString()> overridePrefix;
+  std::function<QString()> overrideContinent;
+  // Origin code 0..8 of the station, remembering its entity's prefix.
+  std::function<std::int16_t(const QString& callsign, const QString& notes)> getOrigin;
+  std::function<QString()> lastOriginPrefix;
+  std::function<std::vector<DXCCRow>()> dxccRows;
+  // Width and name of a spot database field by its index; -1 width when unknown.
+  std::function<int(int fieldIndex)> spotFieldSize;
+  std::function<QString(int fieldIndex)> spotFieldName;
+};
+void SetReference(Reference hooks);
+const Reference& Ref();
+
+// --- Main window, grid and outgoing spot panel -------------------------------
+struct MainWindow {
+  std::function<bool()> initialized;          // start-up finished (default true)
+  std::function<bool()> spotGridMouseMoving;  // during the last whole second
+  std::function<bool()> perfDisplayEnabled;
+  std::function<void(int line, const QString& text)> showPerfLine;
+  std::function<void(std::int16_t count)> showQueueCount;
+  std::function<void(bool red)> showQueueOverrun;
+  std::function<void(bool busy)> spotDatabaseUpdateInProgress;
+  std::function<bool()> clickOrDoubleClickInProgress;
+  std::function<bool()> colMoveInProgress;
+  std::function<bool()> autoScrollEnabled;  // default true
+  std::function<void(bool on)> setAutoScrollEnabled;
+  std::function<void()> showCurrentRecord;
+  std::function<std::int32_t()> currentRecordIndex;  // -1 for none
+  std::function<void()> terminate;                   // the unload sequence, then the end
+  std::function<void(const QString& caption)> setSpotStatusCaption;
+  // The spot notes window: whether it is shown, and its text (caret at the end).
+  std::function<bool()> notesWindowVisible;
+  std::function<void(const QString& text)> showNotes;
+  // Outgoing spot panel.
+  std::function<QString()> panelCallsign;
+  std::function<void(const QString&)> setPanelCallsign;
+  std::function<QString()> panelFreq;
+  std::function<QString()> panelNotes;
+  std::function<void(const QString&)> setPanelNotes;
+  std::function<bool()> ascendingSort;
+  std::function<void()> selectFirstEntry;
+  std::function<void()> selectLastEntry;
+  std::function<void()> enableAutoScroll;
+  // Source lamp 0..6 shows the connected colour.
+  std::function<bool(int index)> sourceLampConnected;
+  // The top-most message window (default: a message box).
+  std::function<void(const QString& text)> displayMessage;
+  // An input box; nothing when cancelled (default: cancelled).
+  std::function<std::optional<QString>(const QString& prompt)> inputBox;
+};
+void SetMainWindow(MainWindow hooks);
+const MainWindow& Main();
+
+// --- Spot database, recording and display refresh ----------------------------
+struct SpotStore {
+  std::function<bool()> databaseOpen;  // default true
+  // 0 while the spot recordset answers its record count, else the error number.
+  std::function<int()> spotRecordsetError;
+  std::function<void()> closeSpotDatabase;
+  std::function<void(const QString& path)> openSpotDatabase;
+  std::function<bool()> pruneInProgress;
+  std::function<bool()> updateSpotRecordsetFlag;
+  std::function<void()> clearUpdateSpotRecordsetFlag;
+  std::function<void(const QString& caller)> updateSpotRecordsets;
+  std::function<bool()> updateSpotRecordsetInProgress;
+  std::function<bool()> displayRecordsetHasEntries;
+  // Merges one dequeued spot into the spot database; a failure it cannot
+  // handle itself is thrown.
+  std::function<void(SpotQueueEntry& spot)> recordSpot;
+};
+void SetSpotStore(SpotStore hooks);
+const SpotStore& Store();
+
+// --- Spot sources: resuming held data and sending outgoing spots -------------
+struct SourceName {
+  QString caption;
+  QString host;  // the packet source's callsign for index 4
+};
+
+struct Sources {
+  std::function<void()> ircHandleIncomingData;
+  std::function<void(int index)> clusterProcessIncomingData;
+  std::function<bool()> tcpDequeueInProgress;
+  std::function<void()> stopBrindleDequeueTimer;
+  std::function<void()> tcpDequeue;
+  std::function<qint64(int index)> clusterBytesReceived;
+  std::function<void(int index)> startClusterIncomingDataTimer;
+  std::function<qint64()> ircBytesReceived;
+  std::function<void()> startIRCIncomingDataTimer;
+  // Telnet 0..3 and packet 4: the window's transmit; true when the line went
+  // out (connection open and source enabled).
+  std::function<bool(int index, const QString& line)> transmit;
+  // Writes raw text to the IRC connection; the failure's description, or
+  // empty when it was written.
+  std::function<QString(const QString& text)> ircSend;
+  std::function<SourceName(int index)> sourceName;
+};
+void SetSources(Sources hooks);
+const Sources& Src();
+
+// --- Other long operations and services --------------------------------------
+struct Services {
+  std::function<bool()> recomputingProgress;
+  std::function<bool()> generatingSpotDisplay;
+  std::function<bool()> bandSpreadBandChangeInProgress;
+  std::function<bool()> suppressSpotProcessing;
+  std::function<bool()> propagationScrolling;
+  // Spots by DX band over the last 60 minutes.
+  std::function<std::int32_t()> recentSpotCount;
+  std::function<void()> clearSNRPredictionQueue;
+  // Stops the SNR dequeue watchdog, sets 15000 ms, and starts it when asked.
+  std::function<void(bool start)> restartSNRDequeueWatchdog;
+  std::function<void()> clearAnnounceQueue;
+  std::function<QString()> localQTHGrid;
+  std::function<void(const QString& caption)> setSpotRateCaption;
+  std::function<void(const QString& rate)> showSpotRate;
+  std::function<void(bool shown)> showPrefilterStatus;
+};
+void SetServices(Services hooks);
+const Services& Svc();
+
+// --- The transceiver controller ----------------------------------------------
+struct Transceiver {
+  std::function<bool()> connected;
+  std::function<bool()> rcvFreqAvailable;
+  // A fresh value of the receive or the main frequency item (kHz); nothing
+  // when the controller does not answer.
+  std::function<std::optional<QString>(bool receive)> requestFreq;
+  std::function<QString()> mode;
+  std::function<QString()> splitNote;
+};
+void SetTransceiver(Transceiver hooks);
+const Transceiver& Xcvr();
+
+}  // namespace IntakeHooks

@@ -1,0 +1,356 @@
+#include "intake/OutgoingSpots.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
+#include "common/NumberText.h"
+#include "common/UTC.h"
+#include "intake/IntakeHooks.h"
+#include "intake/NumberFormat.h"
+#include "intake/SpotNotesParser.h"
+#include "intake/SpotQueue.h"
+#include "platform/DateValue.h"
+#include "reference/BandTables.h"
+#include "reference/OriginRegions.h"
+#include "reference/SubBandTable.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace SpotDatabaseModule {
+
+namespace {
+
+constexpr int kPacketSource = 4;
+constexpr int kIRCSource = 5;
+
+QString option(const char* section, const char* key, const char* def = "") {
+  return IntakeHooks::OptionText(QLatin1String(section), QLatin1String(key), QLatin1String(def));
+}
+
+bool saveSpotNotes() { return IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("SaveSpotNotes"), 0) != 0; }
+
+QString productName() { return Common::Program().productName; }
+
+double numberOf(const QString& text) { return Common::LocaleTextToDouble(text).value_or(0.0); }
+
+// "#########.0", then always with a point: what a cluster line carries.
+QString spotFrequencyText(double kHz) {
+  QString text = NumberFormat::Format(kHz, NumberFormat::kOneDecimal);
+  return text.replace(LocaleInfo::GetLocaleDecimalSeparator(), QLatin1Char('.'));
+}
+
+QString phoneAsSSB(const QString& mode) {
+  return (mode == QLatin1String("LSB") || mode == QLatin1String("USB")) ? QStringLiteral("SSB") : mode;
+}
+
+QString sourceName(int index) {
+  IntakeHooks::SourceName n;
+  if (index == kPacketSource) {
+    n.caption = option("Cluster", "PacketCaption");
+    n.host = option("Cluster", "PacketCallsign");
+  } else if (index >= 0 && index <= kIRCSource) {
+    n = IntakeHooks::Src().sourceName(index);
+  }
+  const QString caption = n.caption.trimmed();
+  return caption.isEmpty() ? n.host.trimmed() : caption;
+}
+
+void showNotConnected(int index) {
+  const QString name = sourceName(index);
+  IntakeHooks::Main().displayMessage(
+      name.isEmpty()
+          ? productName() + QStringLiteral(" is not connected to the Spot Source that you have designated to convey outgoing spots")
+          : productName() + QStringLiteral(" is not connected to the Spot Source ") + name +
+                QStringLiteral(" that you have designated to convey outgoing spots"));
+}
+
+// The frequency the transceiver controller reports; nothing (and the
+// operator told) when it does not answer.
+std::optional<QString> transceiverFrequency() {
+  const auto& x = IntakeHooks::Xcvr();
+  std::optional<QString> freq = x.requestFreq(x.rcvFreqAvailable());
+  QCoreApplication::processEvents();
+  if (!freq)
+    Common::ShowMessage(QStringLiteral("Maltren did not respond to request for frequency"),
+                        Common::MessageButtons::OK, productName() + QStringLiteral(": unable to generate outgoing spot"));
+  return freq;
+}
+
+enum class Sent { Yes, NotConnected, Failed };
+
+// Sends one spot line through the designated source. An IRC write failure
+// is described in the text given back.
+Sent send(int index, const QString& line, QString* failure) {
+  if (index == kIRCSource) {
+    const QString robot = option("Cluster", "IRCRobot");
+    const QString error = IntakeHooks::Src().ircSend(QStringLiteral("PRIVMSG ") + robot + QStringLiteral(" :") +
+                                                     QChar(1) + line + QChar(1) + QStringLiteral("\r\n"));
+    if (error.isEmpty()) return Sent::Yes;
+    if (failure) *failure = error;
+    return Sent::Failed;
+  }
+  return IntakeHooks::Src().transmit(index, line) ? Sent::Yes : Sent::NotConnected;
+}
+
+// A sibling's spot shows no message box: without a robot nothing is sent.
+void sendForSibling(int index, const QString& line) {
+  if (index == kIRCSource && option("Cluster", "IRCRobot").isEmpty()) return;
+  QString failure;
+  switch (send(index, line, &failure)) {
+    case Sent::Yes: break;
+    case Sent::Failed: Common::DebugLog(QStringLiteral("   cannot send spot: ") + failure); break;
+    case Sent::NotConnected: showNotConnected(index); break;
+  }
+}
+
+// "CW", or "PSK-31" with a submode.
+QString modeWithSubmode(const QString& mode, const QString& submode) {
+  return submode.isEmpty() ? mode : mode + QLatin1Char('-') + submode;
+}
+
+void resetPanel() {
+  IntakeHooks::Main().setPanelCallsign(QString());
+  if (!saveSpotNotes()) IntakeHooks::Main().setPanelNotes(IntakeHooks::Xcvr().splitNote());
+}
+
+QString localDate(double now) {
+  const DateValue::Parts p = DateValue::ToParts(now);
+  return QDate(p.year, p.month, p.day).toString(LocaleInfo::GetShortDateFormat());
+}
+
+QString localTime(double now) {
+  const DateValue::Parts p = DateValue::ToParts(now);
+  return QStringLiteral("%1%2Z").arg(p.hour, 2, 10, QLatin1Char('0')).arg(p.minute, 2, 10, QLatin1Char('0'));
+}
+
+SpotQueueEntry localSpot(const QString& callsign, const QString& freqText, const QString& band) {
+  const double now = UTC::CurrentTime();
+  SpotQueueEntry e;
+  e.Callsign = callsign;
+  e.Freq = freqText;
+  e.SpotTime = localTime(now);
+  e.SpotDate = localDate(now);
+  e.Source = option("General", "Callsign").toUpper();
+  e.Net = QStringLiteral("local");
+  e.Band = band.toUpper();
+  e.Origin = GetOriginString(std::int16_t(IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("OperatorLocation"), 0)));
+  e.SNR = ClusterModule::kNoSNR;
+  return e;
+}
+
+NotesParseResult readNotes(const QString& notes, double freq, const QString& band) {
+  TelnetParseRecord rec;
+  ClusterModule::Parse(notes, ClusterModule::kSpotLineMode, rec);
+  return ClusterModule::ParseNotes(freq, band, rec, 1, rec.TokenCount);
+}
+
+}  // namespace
+
+std::int16_t GetSpottingCluster() {
+  return std::int16_t(IntakeHooks::OptionNumber(QStringLiteral("Cluster"), QStringLiteral("ClusterOutgoingSpots"), 0));
+}
+
+QString StripControlCharacters(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    const QChar::Category cat = c.category();
+    if (cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph) continue;
+    out += c;
+  }
+  return out;
+}
+
+bool SpotClusterConnected(std::int16_t source) {
+  return Common::Trap("SpotDatabaseModule.SpotClusterConnected", false, [&] {
+    if (source < 0) {
+      IntakeHooks::Main().displayMessage(QStringLiteral(
+          "On the Configuration window's Spot Sources tab, you have not designated a Spot Source to convey outgoing "
+          "spots"));
+      return false;
+    }
+    if (source <= kIRCSource && IntakeHooks::Main().sourceLampConnected(source)) return true;
+    showNotConnected(source);
+    return false;
+  });
+}
+
+void SpotCluster() {
+  Common::Trap("SpotDatabaseModule.SpotCluster", [&] {
+    const auto& main = IntakeHooks::Main();
+    const auto& xcvr = IntakeHooks::Xcvr();
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotCluster"));
+    if (main.ascendingSort())
+      main.selectLastEntry();
+    else
+      main.selectFirstEntry();
+    const std::int16_t index = GetSpottingCluster();
+    const QString callsign = StripControlCharacters(main.panelCallsign()).trimmed();
+    const QString notes = StripControlCharacters(main.panelNotes()).trimmed();
+    Common::DebugLog(QStringLiteral("   theSpot = ") + callsign + QStringLiteral(", theSpottingCluster = ") +
+                     QString::number(index));
+    if (index < 0 || callsign.isEmpty()) return;
+    // A spot its source cannot send stays in the panel, and the operator is told.
+    if (!SpotClusterConnected(index)) return;
+
+    QString freqText;
+    if (xcvr.connected()) {
+      const std::optional<QString> item = transceiverFrequency();
+      if (!item) return;
+      freqText = NumberFormat::Format(numberOf(*item), NumberFormat::kOneDecimal);
+    } else {
+      freqText = NumberFormat::Format(numberOf(main.panelFreq()), NumberFormat::kOneDecimal);
+    }
+    Common::DebugLog(QStringLiteral("   RadioFreq = ") + freqText);
+    const double freq = numberOf(freqText);
+    if (freq == 0) {
+      Common::ShowMessage(QStringLiteral("0 is not a valid spot frequency"));
+      return;
+    }
+    if (ClusterModule::GetBandNameForFreq(freq) == QLatin1String("?")) {
+      Common::ShowMessage(freqText + QStringLiteral(" kHz is not a valid spot frequency"));
+      return;
+    }
+    freqText.replace(LocaleInfo::GetLocaleDecimalSeparator(), QLatin1Char('.'));
+
+    QString tail;
+    if (!notes.isEmpty())
+      tail = QLatin1Char(' ') + notes;
+    else if (xcvr.connected() && StripControlCharacters(xcvr.mode()) == QLatin1String("RTTY"))
+      tail = QStringLiteral(" RTTY");
+    const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + callsign + tail;
+
+    if (index == kIRCSource) {
+      if (option("Cluster", "IRCRobot").isEmpty()) {
+        Common::ShowMessage(
+            QStringLiteral("can't convey an outgoing spot via IRC because no DX Robot has been specified"));
+        return;
+      }
+      Common::DebugLog(QStringLiteral("   via IRC, Message = ") + line);
+    } else if (index == kPacketSource) {
+      Common::DebugLog(QStringLiteral("   via PacketCluster, ") + line);
+    } else {
+      Common::DebugLog(QStringLiteral("   via ") + IntakeHooks::Src().sourceName(index).caption +
+                       QStringLiteral(", Message = ") + line);
+    }
+    QString failure;
+    switch (send(index, line, &failure)) {
+      case Sent::Yes: break;
+      case Sent::Failed: Common::ShowMessage(QStringLiteral("cannot send spot: ") + failure); return;
+      case Sent::NotConnected: showNotConnected(index); return;
+    }
+    resetPanel();
+  });
+}
+
+void SpotModeServer(const QString& callsign, const QString& frequency, const QString& mode, const QString& submode,
+                    const QString& notes) {
+  Common::Trap("SpotDatabaseModule.SpotModeServer", [&] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotModeServer: ") + callsign + QLatin1Char(' ') + frequency +
+                     QLatin1Char(' ') + mode + QLatin1Char(' ') + submode + QLatin1Char(' ') + notes);
+    const std::int16_t index = GetSpottingCluster();
+    if (!SpotClusterConnected(index)) return;
+    const QString freqText = spotFrequencyText(numberOf(frequency));
+    const QString call = StripControlCharacters(callsign);
+    const QString n = StripControlCharacters(notes).trimmed();
+    const QString m = StripControlCharacters(mode);
+    const QString sub = StripControlCharacters(submode);
+    QString tail;
+    if (!n.isEmpty())
+      tail = QLatin1Char(' ') + n;
+    else if (!m.isEmpty())
+      tail = QLatin1Char(' ') + modeWithSubmode(m, sub);
+    const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + call + tail;
+    sendForSibling(index, line);
+  });
+}
+
+void SpotClusterServer(const QString& callsign, const QString& frequency, const QString& mode,
+                       const QString& submode, const QString& notes) {
+  Common::Trap("SpotDatabaseModule.SpotClusterServer", [&] {
+    const std::int16_t index = GetSpottingCluster();
+    if (!SpotClusterConnected(index)) return;
+    const QString freqText = spotFrequencyText(numberOf(frequency));
+    QString n = StripControlCharacters(notes).trimmed();
+    if (!n.isEmpty()) n.prepend(QLatin1Char(' '));
+    const QString m = StripControlCharacters(mode);
+    const QString sub = StripControlCharacters(submode);
+    if (m.isEmpty()) return;
+    IntakeHooks::Main().enableAutoScroll();
+    const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + StripControlCharacters(callsign) +
+                         QLatin1Char(' ') + modeWithSubmode(m, sub) + n;
+    sendForSibling(index, line);
+  });
+}
+
+void SpotLocal(bool askForFrequency) {
+  Common::Trap("SpotDatabaseModule.SpotLocal", [&] {
+    const auto& main = IntakeHooks::Main();
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotLocal, SpotDatabaseUI.Callsign.Text = ") +
+                     main.panelCallsign());
+    const QString callsign = main.panelCallsign().trimmed();
+    if (callsign.isEmpty()) return;
+    const QString notes = main.panelNotes().trimmed();
+
+    double freq = 0;
+    if (askForFrequency) {
+      freq = numberOf(main.inputBox(QStringLiteral("Frequency in kHz?")).value_or(QString()));
+    } else if (IntakeHooks::Xcvr().connected()) {
+      const std::optional<QString> item = transceiverFrequency();
+      if (!item) return;
+      freq = numberOf(*item);
+    } else {
+      freq = numberOf(NumberFormat::Format(numberOf(main.panelFreq()), NumberFormat::kOneDecimal));
+    }
+    if (freq == 0) return;
+    const QString freqText = NumberFormat::Format(freq, NumberFormat::kGroupedOneDecimal);
+
+    QString band = GetFreqBandName(freq);
+    if (band.isEmpty()) {
+      const QString subBand = ClusterModule::GetBandNameForFreq(freq);
+      if (subBand != QLatin1String("?")) band = subBand;
+    }
+    if (band.isEmpty()) {
+      Common::ShowMessage(freqText + QStringLiteral(" kHz is not a valid spot frequency"));
+      return;
+    }
+
+    const NotesParseResult r = readNotes(notes, freq, band);
+    SpotQueueEntry e = localSpot(callsign, freqText, band);
+    e.QSX = r.QSX;
+    e.Mode = r.Mode.isEmpty() ? phoneAsSSB(ClusterModule::GetModeForFrequency(freq)) : r.Mode;
+    e.Submode = r.Submode;
+    e.Notes = notes;
+    e.SourceGrid = IntakeHooks::Svc().localQTHGrid();
+    e.QSXCertain = r.QSXCertain;
+    EnqueueSpot(e);
+    resetPanel();
+  });
+}
+
+void SpotLocalServer(const QString& callsign, const QString& frequency, const QString& mode, const QString& submode,
+                     const QString& notes) {
+  Common::Trap("SpotDatabaseModule.SpotLocalServer", [&] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotLocalServer, theCall = ") + callsign);
+    const QString call = callsign.trimmed();
+    if (call.isEmpty()) return;
+    const double freq = numberOf(frequency);
+    const QString band = GetFreqBandName(freq).toUpper();
+    SpotQueueEntry e = localSpot(call, NumberFormat::Format(freq, NumberFormat::kGroupedOneDecimal), band);
+    const QString n = notes.trimmed();
+    e.Mode = mode;
+    if (!n.isEmpty()) {
+      const NotesParseResult r = readNotes(n, freq, band);
+      e.QSX = r.QSX;
+      e.QSXCertain = r.QSXCertain;
+      if (!r.Mode.isEmpty()) e.Mode = r.Mode;
+    }
+    e.Submode = submode;
+    e.Notes = n;
+    EnqueueSpot(e);
+  });
+}
+
+}  // namespace SpotDatabaseModule

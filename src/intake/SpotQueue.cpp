@@ -1,0 +1,798 @@
+#include "intake/SpotQueue.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/NumberText.h"
+#include "common/UTC.h"
+#include "intake/IntakeHooks.h"
+#include "intake/NumberFormat.h"
+#include "intake/Prefilter.h"
+#include "intake/SpotTimeTokens.h"
+#include "platform/DateValue.h"
+#include "reference/DXGridModule.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace SpotDatabaseModule {
+
+namespace {
+
+// A ring slot: the spot and a serial number that tells a spot written into
+// the slot while an earlier one was being recorded from it.
+struct Slot {
+  SpotQueueEntry spot;
+  std::uint64_t serial = 0;
+};
+
+struct LastSpot {
+  QString Callsign, Freq, QSX, SpotTime, SpotDate, Notes, SourceGrid;
+};
+
+struct QueueState {
+  std::array<Slot, kSpotQueueSize> ring;
+  int inPtr = 0;
+  int outPtr = 0;
+  std::int16_t active = 0;  // always the number of valid slots
+  std::int16_t maxActive = 0;
+  std::uint64_t nextSerial = 1;
+  bool enqueueInProgress = false;
+  bool dequeueInProgress = false;
+  bool dequeuePending = false;
+  bool dequeueEnabled = true;
+  bool overrun = false;
+  LastSpot last;
+  std::int32_t enqueuedCount = 0;
+  std::int32_t rateCount = 0;
+  double rateStart = 0;
+  UTC::UTCTimeWithMS dequeueTimerStart;
+  // A spot the pass failed on: retried once, then logged and skipped.
+  std::uint64_t failedSerial = 0;
+};
+
+struct FlowState {
+  bool dqWaiting = false;
+  bool deferTermination = false;
+  QString deferTerminationID;
+  bool termination = false;
+  std::array<bool, 4> clusterInitialized{};
+  std::array<bool, 4> clusterDataWaiting{};
+  bool ircDataWaiting = false;
+  bool tcpDataWaiting = false;
+};
+
+QueueState q;
+FlowState f;
+
+// The main window's timers; they belong to the running application.
+struct Timers {
+  QTimer dequeue, backup, watchdog, rate;
+};
+
+Timers& timers() {
+  static QPointer<QObject> owner;
+  static Timers* t = nullptr;
+  if (!owner) {
+    owner = new QObject(QCoreApplication::instance());
+    t = new Timers;
+    QObject::connect(owner, &QObject::destroyed, [p = t] { delete p; });
+    t->dequeue.setInterval(1);
+    t->backup.setInterval(20000);
+    t->watchdog.setInterval(10000);
+    t->rate.setInterval(60000);
+    QObject::connect(&t->dequeue, &QTimer::timeout, &OnSpotDequeueTimer);
+    QObject::connect(&t->backup, &QTimer::timeout, &OnSpotDequeueBackupTimer);
+    QObject::connect(&t->watchdog, &QTimer::timeout, &OnSpotDequeueWatchdogTimer);
+    QObject::connect(&t->rate, &QTimer::timeout, &OnSpotRateTimer);
+  }
+  return *t;
+}
+
+QString tf(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+bool debugOn() { return Common::GetDebug(); }
+void debug(const QString& text) { Common::DebugLog(text); }
+
+void setSlotInvalid(int i) {
+  if (!q.ring[std::size_t(i)].spot.Valid) return;
+  q.ring[std::size_t(i)].spot.Valid = false;
+  --q.active;
+}
+
+void showCount() { IntakeHooks::Main().showQueueCount(q.active); }
+
+int nextSlot(int i) { return i == kSpotQueueSize - 1 ? 0 : i + 1; }
+
+// The first valid slot from i on; the count says there is one.
+int nextValidSlot(int i) {
+  for (int k = 0; k < kSpotQueueSize; ++k, i = nextSlot(i))
+    if (q.ring[std::size_t(i)].spot.Valid) return i;
+  return i;
+}
+
+// The hhmm value of a spot time's first four characters.
+int hhmmOf(const QString& time, int failed) {
+  const std::optional<std::int16_t> v = Common::LocaleTextToInteger(time.left(4));
+  return v ? *v : failed;
+}
+
+bool gridSquare(const QString& text) { return DXGridModule::IsGridSquare(text); }
+
+QString normalizedGrid(const QString& grid) { return (grid.left(4).toUpper() + grid.mid(4, 2).toLower()).trimmed(); }
+
+void logEntry(const SpotQueueEntry& e) {
+  const auto line = [](const char* name, const QString& value) {
+    Common::WriteErrorLog(QLatin1String(name) + value);
+  };
+  line("   Callsign   = ", e.Callsign);
+  line("   SpotDate   = ", e.SpotDate);
+  line("   SpotTime   = ", e.SpotTime);
+  line("   Freq       = ", e.Freq);
+  line("   QSX        = ", e.QSX);
+  line("   Band       = ", e.Band);
+  line("   Mode       = ", e.Mode);
+  line("   Submode    = ", e.Submode);
+  line("   Source     = ", e.Source);
+  line("   Net        = ", e.Net);
+  line("   Origin     = ", e.Origin);
+  line("   Notes      = ", e.Notes);
+  line("   SourceGrid = ", e.SourceGrid);
+  line("   QSXCertain = ", tf(e.QSXCertain != 0));
+  line("   SNR        = ", QString::number(e.SNR));
+}
+
+// Minutes from the pass's time, its seconds dropped, to the spot's time;
+// 32767 when the spot has no usable time.
+std::int16_t spotAge(const SpotQueueEntry& e, double now) {
+  const double spot = ComposeSpotTime(e.SpotDate, e.SpotTime);
+  const double minutes = std::floor(spot * 1440.0 + 1e-6) - std::floor(now * 1440.0 + 1e-6);
+  if (!std::isfinite(minutes) || minutes > 32767 || minutes < -32768) return 32767;
+  return std::int16_t(minutes);
+}
+
+int ageLimit() {
+  const QString text = IntakeHooks::OptionText(QStringLiteral("Spot"), QStringLiteral("SpotAgeConstraint"),
+                                               QStringLiteral("15"));
+  const std::optional<double> v = Common::LocaleTextToDouble(text);
+  return v && std::fabs(*v) < 32768 ? int(std::trunc(*v)) : 60;
+}
+
+QString removeThousandSeparators(QString freq) {
+  return freq.remove(LocaleInfo::GetLocaleThousandSeparator());
+}
+
+void waitPumping(int milliseconds) {
+  for (int i = 0; i < milliseconds; ++i) {
+    QThread::msleep(1);
+    QCoreApplication::processEvents();
+  }
+}
+
+// A pass that ends at a gate whose operation does not start the next pass
+// itself comes back after this long, so sources held back never stall.
+constexpr int kGateRetryInterval = 1000;
+
+}  // namespace
+
+// ---- Initialisation ----------------------------------------------------------
+
+void InitializeIntake() {
+  Common::Trap("SpotDatabaseModule.InitializeIntake", [&] {
+    f = FlowState{};
+    q.enqueuedCount = 0;
+    q.last = LastSpot{};
+    q.overrun = false;
+    q.failedSerial = 0;
+    timers().watchdog.stop();
+    timers().watchdog.setInterval(10000);
+  });
+}
+
+void InitializeSpotQueue() {
+  Common::Trap("SpotDatabaseModule.InitializeSpotQueue", [&] {
+    debug(QStringLiteral("SpotDatabaseModule.InitializeSpotQueue"));
+    for (Slot& s : q.ring) s.spot.Valid = false;
+    q.inPtr = q.outPtr = 0;
+    q.active = q.maxActive = 0;
+    showCount();
+    q.enqueueInProgress = q.dequeueInProgress = q.dequeuePending = false;
+    q.dequeueEnabled = true;
+    Timers& t = timers();
+    t.backup.stop();
+    t.backup.setInterval(20000);
+    t.dequeue.stop();
+    t.dequeue.setInterval(1);
+  });
+}
+
+void InitializeSNRPredictionQueue() {
+  Common::Trap("SpotDatabaseModule.InitializeSNRPredictionQueue", [&] {
+    debug(QStringLiteral("SpotDatabaseModule.InitializeSNRPredictionQueue"));
+    IntakeHooks::Svc().clearSNRPredictionQueue();
+    IntakeHooks::Svc().restartSNRDequeueWatchdog(
+        IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("EnableSNRPrediction"), 0) == 1);
+  });
+}
+
+void InitializeAnnounceQueue() {
+  Common::Trap("SpotDatabaseModule.InitializeAnnounceQueue", [&] { IntakeHooks::Svc().clearAnnounceQueue(); });
+}
+
+// ---- Enqueue -----------------------------------------------------------------
+
+bool SpotTimesAreClose(const QString& newTime, const QString& previousTime) {
+  return Common::Trap("SpotDatabaseModule.SpotTimesAreClose", false, [&] {
+    if (newTime == previousTime) return true;
+    return std::abs(hhmmOf(newTime, -1) - hhmmOf(previousTime, -2)) < 10;
+  });
+}
+
+SplitNotesResult SplitNotes(const QString& notes) {
+  return Common::Trap("SpotDatabaseModule.SplitNotes", SplitNotesResult{}, [&] {
+    const qsizetype p = notes.lastIndexOf(QLatin1Char(' '));
+    if (p < 0) return SplitNotesResult{notes, QString()};
+    return SplitNotesResult{notes.left(p).trimmed(), notes.mid(p + 1)};
+  });
+}
+
+bool SpotNotesAreEquivalent(const QString& newNotes, const QString& previousNotes) {
+  return Common::Trap("SpotDatabaseModule.SpotNotesAreEquivalent", true, [&] {
+    if (newNotes == previousNotes || newNotes.isEmpty()) return true;
+    if (previousNotes.isEmpty()) return false;
+    const QString n = newNotes.trimmed(), p = previousNotes.trimmed();
+    const SplitNotesResult ns = SplitNotes(n), ps = SplitNotes(p);
+    if (ns.head == ps.head || ns.head == p) return !gridSquare(ns.lastWord);
+    return n == ps.head;
+  });
+}
+
+void EnqueueSpot(SpotQueueEntry& spot) {
+  if (q.enqueueInProgress) {
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.EnqueueSpot invoked while already in progress"));
+    return;
+  }
+  if (spot.Callsign.trimmed().isEmpty()) return;
+  q.enqueueInProgress = true;
+  q.enqueuedCount = q.enqueuedCount >= std::numeric_limits<std::int32_t>::max() - 1 ? 1 : q.enqueuedCount + 1;
+  Common::Trap("SpotDatabaseModule.EnqueueSpot", [&] {
+    if (debugOn())
+      debug(QStringLiteral("SpotDatabaseModule.EnqueueSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
+            QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
+            spot.Source + QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode: ") + spot.Mode +
+            QStringLiteral(", origin: ") + spot.Origin + QStringLiteral(", net: ") + spot.Net +
+            QStringLiteral(", notes: ") + spot.Notes + QStringLiteral(", origingrid: ") + spot.SourceGrid +
+            QStringLiteral("]"));
+
+    const std::optional<std::int32_t> whole = Common::LocaleTextToLong(spot.Freq);
+    const float freq = Common::LocaleTextToSingle(spot.Freq).value_or(0.0f);
+    if (!whole || *whole == 0) spot.Freq = QStringLiteral("0");
+
+    // A discarded spot changes nothing but the enqueue count.
+    const auto discarded = [&] { StartDequeueTimers(timers().dequeue.interval()); };
+    if (spot.Net != QLatin1String("WSJTX")) {
+      const LastSpot& l = q.last;
+      if (spot.Callsign == l.Callsign && spot.Freq == l.Freq && (spot.QSX.isEmpty() || spot.QSX == l.QSX) &&
+          SpotTimesAreClose(spot.SpotTime, l.SpotTime) && spot.SpotDate == l.SpotDate &&
+          SpotNotesAreEquivalent(spot.Notes.trimmed(), l.Notes.trimmed()) &&
+          (spot.SourceGrid.isEmpty() || spot.SourceGrid == l.SourceGrid)) {
+        if (debugOn())
+          debug(QStringLiteral("SpotDatabaseModule.EnqueueSpot discarding duplicate spot of ") + spot.Callsign +
+                QStringLiteral(" from ") + spot.Net);
+        discarded();
+        return;
+      }
+    }
+    if (PrefilterModule::DiscardSpot(spot, freq)) {
+      discarded();
+      return;
+    }
+
+    Timers& t = timers();
+    t.rate.stop();
+    ComputeSpotRate();
+    t.rate.start();
+
+    Slot& slot = q.ring[std::size_t(q.inPtr)];
+    const bool overrun = slot.spot.Valid;
+    const std::int16_t activeAfter = overrun ? q.active : std::int16_t(q.active + 1);
+    const std::int32_t recent = IntakeHooks::Svc().recentSpotCount();
+    int interval = 3000;
+    if (activeAfter >= 512) {
+      q.dequeuePending = true;
+      interval = 1;
+    } else if (!IntakeHooks::Main().spotGridMouseMoving() && activeAfter >= 16) {
+      q.dequeuePending = true;
+      interval = 1;
+    } else if (overrun) {
+      interval = 500;
+    } else if (spot.Net == QLatin1String("WSJTX")) {
+      interval = 3000;
+    } else if (recent > 480) {
+      interval = 10000;
+    } else if (recent > 360) {
+      interval = 7500;
+    } else if (recent > 240) {
+      interval = 5000;
+    }
+
+    if (overrun) {
+      q.overrun = true;
+      IntakeHooks::Main().showQueueOverrun(true);
+      if (debugOn())
+        debug(QStringLiteral("SpotDatabaseModule.EnqueueSpot: spotqueue overrun, DequeueInterval = ") +
+              QString::number(interval));
+    } else {
+      ++q.rateCount;
+    }
+
+    q.last = LastSpot{spot.Callsign, spot.Freq, spot.QSX, spot.SpotTime, spot.SpotDate, spot.Notes, spot.SourceGrid};
+
+    // The slot takes the spot as one value, so a failure leaves it whole.
+    SpotQueueEntry stored = spot;
+    stored.Notes = spot.Notes.trimmed();
+    stored.SourceGrid = normalizedGrid(spot.SourceGrid);
+    stored.Valid = true;
+    slot.spot = std::move(stored);
+    slot.serial = q.nextSerial++;
+    if (!overrun) ++q.active;
+    if (debugOn()) debug(QStringLiteral("   enqueued SourceGrid = ") + slot.spot.SourceGrid);
+    q.inPtr = nextSlot(q.inPtr);
+    if (q.active > q.maxActive) q.maxActive = q.active;
+    showCount();
+
+    if (IntakeHooks::Main().perfDisplayEnabled())
+      IntakeHooks::Main().showPerfLine(
+          0, QStringLiteral("Enq: R = ") + QString::number(recent) + QStringLiteral(", I = ") +
+                 QString::number(interval) + QStringLiteral(", Q = ") + QString::number(q.active) +
+                 QStringLiteral(", MaxQ = ") + QString::number(q.maxActive) + QStringLiteral(", spots = ") +
+                 NumberFormat::Format(q.enqueuedCount, NumberFormat::kGroupedWhole));
+
+    StartDequeueTimers(interval);
+    if (debugOn()) {
+      debug(QStringLiteral("   DequeueInterval = ") + QString::number(interval) +
+            QStringLiteral(", ActiveSpotQueueEntries = ") + QString::number(q.active));
+      debug(QStringLiteral("SpotDatabaseModule.EnqueueSpot complete"));
+    }
+  });
+  q.enqueueInProgress = false;
+}
+
+void StartDequeueTimers(int interval) {
+  Common::Trap("SpotDatabaseModule.StartDequeueTimers", [&] {
+    if (debugOn()) debug(QStringLiteral("SpotDatabaseModule.StartDequeueTimers, theInterval = ") + QString::number(interval));
+    Timers& t = timers();
+    if (!t.backup.isActive()) {
+      t.backup.setInterval(10000);
+      t.backup.start();
+    }
+    const UTC::UTCTimeWithMS now = UTC::GetCurrentTimeWithMS();
+    // A sooner expiry replaces a later one; a pending earlier one is never postponed.
+    if (!t.dequeue.isActive() || UTC::DiffMS(q.dequeueTimerStart, now) > interval) {
+      t.dequeue.stop();
+      t.dequeue.setInterval(interval);
+      t.dequeue.start();
+      q.dequeueTimerStart = now;
+    }
+  });
+}
+
+void UpdateSpotRate() {
+  Common::Trap("SpotDatabaseModule.UpdateSpotRate", [&] {
+    q.rateCount = 0;
+    q.rateStart = UTC::CurrentTime();
+    const DateValue::Parts p = DateValue::ToParts(q.rateStart);
+    IntakeHooks::Svc().setSpotRateCaption(QStringLiteral("Spots per minute since %1:%2 Z")
+                                              .arg(p.hour, 2, 10, QLatin1Char('0'))
+                                              .arg(p.minute, 2, 10, QLatin1Char('0')));
+  });
+}
+
+void ComputeSpotRate() {
+  try {
+    const double seconds = std::round((UTC::CurrentTime() - q.rateStart) * 86400.0);
+    const double s = (seconds > 32767 || seconds < -32768) ? 0 : seconds;
+    const double rate = s > 15 ? q.rateCount / s * 60.0 : 0.0;
+    IntakeHooks::Svc().showSpotRate(NumberFormat::Format(rate, NumberFormat::kGroupedOneDecimalZero));
+  } catch (...) {
+  }
+}
+
+std::int16_t GetActiveSpotQueueEntries() { return q.active; }
+std::int16_t GetMaxActiveSpotQueueEntries() { return q.maxActive; }
+std::int32_t GetEnqueuedSpotCount() { return q.enqueuedCount; }
+bool GetSpotQueueOverrun() { return q.overrun; }
+
+void ClearSpotQueueOverrun() {
+  q.overrun = false;
+  IntakeHooks::Main().showQueueOverrun(false);
+}
+
+// ---- Dequeue -----------------------------------------------------------------
+
+void DequeueSpot() {
+  const auto& store = IntakeHooks::Store();
+  const auto& main = IntakeHooks::Main();
+  const auto& sources = IntakeHooks::Src();
+  const auto& services = IntakeHooks::Svc();
+  if (!store.databaseOpen() || !main.initialized()) return;
+
+  std::int16_t state = 2;
+  bool recording = false;  // the failure, if any, belongs to the spot at the out pointer
+  try {
+    const bool dbg = Common::GetDebug();
+    const auto say = [&](const QString& text) {
+      if (dbg) debug(text);
+    };
+    Timers& t = timers();
+    t.backup.stop();
+    t.dequeue.stop();
+
+    state = 3;
+    if (q.dequeueInProgress) {
+      say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: SpotDequeueInProgress = True"));
+      return;
+    }
+    state = 4;
+    if (sources.tcpDequeueInProgress()) {
+      say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: GetTCPDequeueInProgress = True"));
+      f.dqWaiting = true;
+      StartDequeueTimers(1000);
+      return;
+    }
+
+    SetDeferTermination(QStringLiteral("SpotDatabaseModule.DequeueSpot"));
+    f.dqWaiting = false;
+    state = 5;
+    q.dequeueInProgress = true;
+    if (dbg)
+      say(QStringLiteral("SpotDatabaseModule.DequeueSpot Start, ActiveSpotQueueEntries = ") + QString::number(q.active));
+
+    const auto endPass = [&](const QString& line) {
+      q.dequeueInProgress = false;
+      CheckTermination();
+      say(line);
+    };
+
+    state = 6;
+    if (q.active < 512) {
+      const bool moving = main.spotGridMouseMoving();
+      const bool scrolling = services.propagationScrolling();
+      if (moving || scrolling) {
+        state = 7;
+        StartDequeueTimers(2000);
+        endPass(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: SpotDatabaseUI.GetSpotGridMouseMovingFlag = ") +
+                tf(moving) + QStringLiteral(", SpotViewUI.Scrolltimer.Enabled = ") + tf(scrolling));
+        return;
+      }
+    }
+
+    state = 8;
+    const struct {
+      std::function<bool()> holds;
+      std::int16_t state;
+      const char* line;
+      bool retry;  // the operation behind the gate does not start the next pass
+    } gates[] = {
+        {[] { return !q.dequeueEnabled; }, 9, "SpotDequeueEnabled = False", false},
+        {services.recomputingProgress, 10, "RecomputingProgress = True", false},
+        {services.generatingSpotDisplay, 11, "GetGeneratingSpotDisplay = True", true},
+        {services.bandSpreadBandChangeInProgress, 13, "BandSpreadBandChangeInProgress = True", false},
+        {store.updateSpotRecordsetInProgress, 14, "UpdateSpotRecordsetInProgress = True", true},
+        {services.suppressSpotProcessing, 14, "SuvelaModule.GetSuppressSpotProcessing = True", false},
+    };
+    for (const auto& gate : gates) {
+      if (!gate.holds()) continue;
+      state = gate.state;
+      if (gate.retry) StartDequeueTimers(kGateRetryInterval);
+      endPass(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: ") + QLatin1String(gate.line));
+      return;
+    }
+
+    state = 15;
+    if (const int error = store.spotRecordsetError()) {
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: can't reference "
+                                           "SpotRecordset.RecordCount ") +
+                            QString::number(error) + QStringLiteral(", PruneInProgress = ") +
+                            tf(store.pruneInProgress()));
+      state = 16;
+      q.dequeueInProgress = false;
+      if (f.termination) {
+        state = 18;
+        CheckTermination();
+        return;
+      }
+      state = 17;
+      store.closeSpotDatabase();
+      waitPumping(250);
+      store.openSpotDatabase(IntakeHooks::OptionText(QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), QString()));
+      store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 17"));
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: Spot Database re-opened"));
+      CheckTermination();
+      StartDequeueTimers(kGateRetryInterval);  // the queued spots wait for this pass
+      return;
+    }
+
+    state = 20;
+    q.dequeuePending = false;
+    if (main.perfDisplayEnabled())
+      main.showPerfLine(1, QStringLiteral("Dq: Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
+                               QString::number(q.maxActive));
+    state = 21;
+    const double now = UTC::CurrentTime();
+    const int limit = ageLimit();
+
+    for (;;) {
+      state = 22;
+      if (!q.ring[std::size_t(q.outPtr)].spot.Valid) {
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot next SpotQueue Entry is not valid"));
+        if (q.active == 0) break;
+        q.outPtr = nextValidSlot(q.outPtr);  // step over the gap at once
+      }
+      Slot& slot = q.ring[std::size_t(q.outPtr)];
+      const std::uint64_t serial = slot.serial;
+      recording = true;
+      if (dbg)
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot ") + slot.spot.Callsign + QLatin1Char(' ') + slot.spot.Net +
+            QStringLiteral(", SourceGrid = ") + slot.spot.SourceGrid);
+      state = 23;
+      const std::int16_t age = spotAge(slot.spot, now);
+      state = 24;
+      if (std::abs(int(age)) <= limit) {
+        SpotQueueEntry spot = slot.spot;
+        spot.Freq = removeThousandSeparators(spot.Freq);
+        store.recordSpot(spot);
+      } else {
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot: discarded - too old"));
+      }
+      state = 25;
+      // A spot written into this slot while the old one was recorded stays queued.
+      if (slot.serial == serial) setSlotInvalid(q.outPtr);
+      showCount();
+      state = 26;
+      recording = false;
+      q.failedSerial = 0;
+      q.outPtr = nextSlot(q.outPtr);
+      state = 27;
+      QCoreApplication::processEvents();
+      if (!q.dequeueEnabled) {
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotDequeueEnabled no longer enabled"));
+        break;
+      }
+      if (services.recomputingProgress()) {
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot RecomputngProgress"));
+        break;
+      }
+    }
+
+    state = 28;
+    const bool updateFlag = store.updateSpotRecordsetFlag();
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot Dequeue loop complete, UpdateSpotRecordsetFlag = ") +
+        tf(updateFlag));
+    if (updateFlag) {
+      state = 29;
+      const bool click = main.clickOrDoubleClickInProgress();
+      const bool colMove = main.colMoveInProgress();
+      const bool autoScroll = main.autoScrollEnabled();
+      if (!colMove && autoScroll && !click) {
+        state = 40;
+        main.spotDatabaseUpdateInProgress(true);
+        state = 41;
+        store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 41"));
+        state = 42;
+        if (store.displayRecordsetHasEntries()) {
+          state = 43;
+          main.showCurrentRecord();
+          state = 44;
+          if (main.currentRecordIndex() != -1) {
+            state = 45;
+            main.setAutoScrollEnabled(true);
+          }
+        }
+        state = 46;
+        store.clearUpdateSpotRecordsetFlag();
+        main.spotDatabaseUpdateInProgress(false);
+      } else if (colMove || !autoScroll) {
+        state = 48;
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
+                           "SpotDatabaseUI.GetColMoveInProgress = ") +
+            tf(colMove) + QStringLiteral(", SpotDatabaseModule.GetAutoScrollEnabled = ") + tf(autoScroll));
+        main.setAutoScrollEnabled(false);
+      } else {
+        state = 47;
+        say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
+                           "SpotDatabaseUI.GetClickOrDoubleClickInProgress"));
+      }
+    }
+
+    state = 49;
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot clearing SpotDequeueInProgress"));
+    q.dequeueInProgress = false;
+
+    if (f.ircDataWaiting) sources.ircHandleIncomingData();
+    for (int i = 0; i < 4; ++i)
+      if (f.clusterDataWaiting[std::size_t(i)] && f.clusterInitialized[std::size_t(i)])
+        sources.clusterProcessIncomingData(i);
+    if (f.tcpDataWaiting) {
+      sources.stopBrindleDequeueTimer();
+      say(QStringLiteral("SpotDatabseModuel.DequeueSpot invoking TCPServerModule.Dequeue"));
+      sources.tcpDequeue();
+    }
+    state = 50;
+    CheckTermination();
+    for (int i = 0; i < 4; ++i) {
+      const bool enabled = IntakeHooks::OptionNumber(QStringLiteral("Cluster"),
+                                                     QStringLiteral("ClusterEnabled") + QString::number(i),
+                                                     i == 0 ? 1 : 0) != 0;
+      if (enabled && sources.clusterBytesReceived(i) > 0) sources.startClusterIncomingDataTimer(i);
+    }
+    state = 51;
+    if (IntakeHooks::OptionNumber(QStringLiteral("Cluster"), QStringLiteral("IRCEnabled"), 1) != 0 &&
+        sources.ircBytesReceived() > 0)
+      sources.startIRCIncomingDataTimer();
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot complete"));
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(),
+                        QStringLiteral("SpotDatabaseModule.DequeueSpot, state = ") + QString::number(state));
+    Common::Trap("SpotDatabaseModule.DequeueSpot", [&] {
+      main.spotDatabaseUpdateInProgress(false);
+      Slot& slot = q.ring[std::size_t(q.outPtr)];
+      logEntry(slot.spot);
+      if (recording && slot.spot.Valid) {
+        if (q.failedSerial == slot.serial) {
+          // Its second failure: it would hold every spot behind it.
+          Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: skipping the spot of ") +
+                                slot.spot.Callsign + QStringLiteral(" after two failed attempts"));
+          setSlotInvalid(q.outPtr);
+          showCount();
+          q.outPtr = nextSlot(q.outPtr);
+          q.failedSerial = 0;
+        } else {
+          q.failedSerial = slot.serial;
+        }
+      }
+      q.dequeueInProgress = false;
+      q.dequeuePending = false;
+      f.dqWaiting = false;
+      CheckTermination();
+      if (q.active > 0) StartDequeueTimers(kGateRetryInterval);
+    });
+  }
+}
+
+void SetSpotDequeueEnabled(bool value, std::int16_t pauseId) {
+  Common::Trap("SpotDatabaseModule.SetSpotDequeueEnabled", [&] {
+    if (debugOn())
+      debug(QStringLiteral("SpotDatabaseModule.SetSpotDequeueEnabled, theValue = ") + tf(value) +
+            QStringLiteral(", theID = ") + QString::number(pauseId) + QStringLiteral(", SpotDequeueEnabled was ") +
+            tf(q.dequeueEnabled));
+    // Prune, compact and clear pause without a time limit and resume themselves.
+    const bool watched = pauseId != kPausePrune && pauseId != kPauseCompact && pauseId != kPauseClear;
+    QTimer& watchdog = timers().watchdog;
+    if (q.dequeueEnabled) {
+      if (value) return;
+      q.dequeueEnabled = false;
+      if (watched) {
+        watchdog.setInterval(10000);
+        watchdog.start();
+      }
+    } else if (value) {
+      watchdog.stop();
+      q.dequeueEnabled = true;
+      StartDequeueTimers(1);
+    } else if (watched) {
+      watchdog.stop();
+      watchdog.setInterval(10000);
+      watchdog.start();
+    }
+  });
+}
+
+bool GetSpotDequeueEnabled() { return q.dequeueEnabled; }
+bool GetSpotDequeueInProgress() { return q.dequeueInProgress; }
+bool IncomingDataEnabled() { return !(q.dequeuePending || q.dequeueInProgress); }
+
+void SetClusterInitialized(std::int16_t clusterIndex) {
+  Common::Trap("SpotDatabaseModule.SetClusterInitialized", [&] {
+    if (clusterIndex == -1) {
+      debug(QStringLiteral("SpotDatabaseModule.SetClusterInitialized: ClusterIndex = -1"));
+      return;
+    }
+    if (clusterIndex < 0 || clusterIndex > 3) Common::Raise(Common::kSubscriptOutOfRange);
+    f.clusterInitialized[std::size_t(clusterIndex)] = true;
+  });
+}
+
+void SetClusterDataWaiting(std::int16_t clusterIndex, bool value) {
+  Common::Trap("SpotDatabaseModule.SetClusterDataWaiting", [&] {
+    if (clusterIndex == -1) {
+      debug(QStringLiteral("SpotDatabaseModule.SetClusterDataWaiting theClusterIndex = -1"));
+      return;
+    }
+    if (clusterIndex < 0 || clusterIndex > 3) Common::Raise(Common::kSubscriptOutOfRange);
+    f.clusterDataWaiting[std::size_t(clusterIndex)] = value;
+  });
+}
+
+bool GetClusterDataWaiting(std::int16_t clusterIndex) {
+  return Common::Trap("SpotDatabaseModule.GetClusterDataWaiting", false, [&] {
+    if (clusterIndex < 0 || clusterIndex > 3) Common::Raise(Common::kSubscriptOutOfRange);
+    return f.clusterDataWaiting[std::size_t(clusterIndex)];
+  });
+}
+
+void SetIRCDataWaiting(bool value) { f.ircDataWaiting = value; }
+bool GetIRCDataWaiting() { return f.ircDataWaiting; }
+void SetTCPDataWaiting(bool value) { f.tcpDataWaiting = value; }
+bool GetTCPDataWaiting() { return f.tcpDataWaiting; }
+bool GetSpotDQWaiting() { return f.dqWaiting; }
+
+void SetDeferTermination(const QString& id) {
+  debug(QStringLiteral("SpotDatabaseModule.SetDeferTermination: ID = ") + id);
+  f.deferTermination = true;
+  f.deferTerminationID = id;
+}
+
+bool GetDeferTermination() {
+  debug(QStringLiteral("SpotDatabaseModule.GetDeferTermination DeferTerminationFlag = ") + tf(f.deferTermination));
+  return f.deferTermination;
+}
+
+void CheckTermination() {
+  Common::Trap("SpotDatabaseModule.CheckTermination", [&] {
+    if (debugOn()) {
+      debug(QStringLiteral("SpotDatabaseModule.CheckTermination: DeferTerminationFlag = ") + tf(f.deferTermination));
+      debug(QString(55, QLatin1Char(' ')) + QStringLiteral("ID = ") + f.deferTerminationID);
+      debug(QString(42, QLatin1Char(' ')) + QStringLiteral("TerminationFlag = ") + tf(f.termination));
+    }
+    f.deferTermination = false;
+    f.deferTerminationID.clear();
+    if (f.termination) IntakeHooks::Main().terminate();
+  });
+}
+
+void SetTerminationFlag() {
+  debug(QStringLiteral("SpotDatabaseModule.SetTerminationFlag"));
+  f.termination = true;
+}
+
+bool GetTerminationFlag() { return f.termination; }
+
+// ---- Timers ------------------------------------------------------------------
+
+void OnSpotDequeueTimer() {
+  debug(QStringLiteral("SpotDatabaseUI.SpotDequeueTimer_Timer: start"));
+  timers().dequeue.stop();
+  timers().backup.stop();
+  DequeueSpot();
+}
+
+void OnSpotDequeueBackupTimer() {
+  debug(QStringLiteral("SpotDatabaseUI.SpotDequeueBackupTimer_Timer: start"));
+  timers().dequeue.stop();
+  timers().backup.stop();
+  DequeueSpot();
+}
+
+void OnSpotDequeueWatchdogTimer() {
+  timers().watchdog.stop();
+  SetSpotDequeueEnabled(true, kResumeWatchdog);
+}
+
+void OnSpotRateTimer() { ComputeSpotRate(); }
+
+namespace {
+TimerState stateOf(const QTimer& t) { return {t.isActive(), t.interval(), t.isActive() ? t.remainingTime() : -1}; }
+}  // namespace
+
+TimerState GetDequeueTimer() { return stateOf(timers().dequeue); }
+TimerState GetDequeueBackupTimer() { return stateOf(timers().backup); }
+TimerState GetDequeueWatchdogTimer() { return stateOf(timers().watchdog); }
+
+}  // namespace SpotDatabaseModule

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "intake/SpotQueueEntry.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The spot queue: a ring of 1024 spots between the sources and spot
+// recording, with the duplicate test against the spot queued just before,
+// the pre-filters, a dequeue timer whose interval follows the load, and the
+// flow control that holds the sources back while a pass drains the ring.
+// Everything runs on the user-interface thread; coordination is by flags.
+namespace SpotDatabaseModule {
+
+inline constexpr int kSpotQueueSize = 1024;
+
+// Reasons for pausing the dequeue (SetSpotDequeueEnabled).
+enum DequeuePauseId : std::int16_t {
+  kPauseGridMouseDown = 2,
+  kPauseBadSourceDeletion = 3,
+  kPauseOverrideUpdate = 4,
+  kPausePrune = 5,
+  kPauseCompact = 6,
+  kPauseClear = 7,
+  kResumeGridDoubleClick = 8,
+  kResumeGridClick = 9,
+  kResumeWatchdog = 10,
+  kResumeRowChange = 11,
+  kResumeRowChangeLookup = 12,
+  kResumeDoubleClickTimer = 13,
+  kPauseGridMenu = 14,
+};
+
+// Start-up state: the deferral and termination flags, the source flags, the
+// bridge-link wait, the enqueue counter, the repeat reference, the overrun
+// mark and the watchdog. Run before InitializeSpotQueue.
+void InitializeIntake();
+void InitializeSpotQueue();
+// Empty the queues of the SNR forecasts and the announcements.
+void InitializeSNRPredictionQueue();
+void InitializeAnnounceQueue();
+
+// May rewrite spot.Freq to "0" (a frequency that is no whole number but 0).
+void EnqueueSpot(SpotQueueEntry& spot);
+void StartDequeueTimers(int interval);
+
+bool SpotTimesAreClose(const QString& newTime, const QString& previousTime);
+struct SplitNotesResult {
+  QString head;
+  QString lastWord;
+};
+SplitNotesResult SplitNotes(const QString& notes);
+bool SpotNotesAreEquivalent(const QString& newNotes, const QString& previousNotes);
+
+void UpdateSpotRate();
+void ComputeSpotRate();
+
+std::int16_t GetActiveSpotQueueEntries();
+std::int16_t GetMaxActiveSpotQueueEntries();
+std::int32_t GetEnqueuedSpotCount();
+// The queue indicator: red from an overrun until the operator clicks it.
+bool GetSpotQueueOverrun();
+void ClearSpotQueueOverrun();
+
+// One pass over the ring: records every spot that is not too old, refreshes
+// the display once and resumes the sources that held their data back.
+void DequeueSpot();
+void SetSpotDequeueEnabled(bool value, std::int16_t pauseId);
+bool GetSpotDequeueEnabled();
+bool GetSpotDequeueInProgress();
+// Whether sources may handle arriving data now.
+bool IncomingDataEnabled();
+
+void SetClusterInitialized(std::int16_t clusterIndex);
+void SetClusterDataWaiting(std::int16_t clusterIndex, bool value);
+bool GetClusterDataWaiting(std::int16_t clusterIndex);
+void SetIRCDataWaiting(bool value);
+bool GetIRCDataWaiting();
+void SetTCPDataWaiting(bool value);
+bool GetTCPDataWaiting();
+bool GetSpotDQWaiting();
+
+// A requested shutdown waits while a long operation defers it; the next
+// CheckTermination lowers the deferral and carries the shutdown out.
+void SetDeferTermination(const QString& id);
+bool GetDeferTermination();
+void CheckTermination();
+void SetTerminationFlag();
+bool GetTerminationFlag();
+
+// The main window's timers behind the queue and their handlers.
+void OnSpotDequeueTimer();
+void OnSpotDequeueBackupTimer();
+void OnSpotDequeueWatchdogTimer();
+void OnSpotRateTimer();
+
+struct TimerState {
+  bool active = false;
+  int interval = 0;
+  int remaining = -1;  // ms to the next expiry, -1 when stopped
+};
+TimerState GetDequeueTimer();
+TimerState GetDequeueBackupTimer();
+TimerState GetDequeueWatchdogTimer();
+
+}  // namespace SpotDatabaseModule
