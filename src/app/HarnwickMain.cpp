@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
 #include "common/ui/WidgetWindow.h"
+#include "config/ui/ConfigWindow.h"
 
 #include <QApplication>
 
@@ -35,6 +36,17 @@ int main(int argc, char* argv[]) {
   Common::SetDebug(Common::GetIntegerSetting(info.productName, QStringLiteral("General"), QStringLiteral("DiagMode"),
                                              QStringLiteral("0")) == 1);
   if (Common::GetDebug()) Common::GetOSVersion();
+
+  // The options live in the configuration window, loaded hidden and kept until shutdown.
+  {
+    OptionsModel options;
+    Options::SetCurrent(&options);
+    Config config(options);
+    ConfigWindow configWindow(config);
+    config.Form_Load();
+    configWindow.Unload();
+    Options::SetCurrent(nullptr);
+  }
 
   Common::Terminate();
   return 0;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/ui/WidgetWindow.h"
+#include "config/Config.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <memory>
+
+class QButtonGroup;
+class QTabWidget;
+
+// The configuration window: ten tabs of controls that mirror the options
+// model both ways. It is created hidden at start-up and kept until shutdown;
+// the operator's close only hides it. It installs the first-run dialogs into
+// the configuration's load.
+class ConfigWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit ConfigWindow(Config& config, QWidget* parent = nullptr);
+  ~ConfigWindow() override;
+
+  Config& config() { return config_; }
+  QTabWidget* tabs() const { return tabs_; }
+  // The widget of a control: a check box, a line edit, a slider, a label, a
+  // button, or the group box holding an option group's radio buttons.
+  QWidget* widget(const QString& control) const { return widgets_.value(control); }
+  QButtonGroup* buttonGroup(const QString& control) const { return groups_.value(control); }
+
+  // The program's unload at shutdown: saves and closes for good.
+  void Unload();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void build();
+  void showValue(const QString& control, const QString& value);
+  void showProperty(const QString& control, const QString& property, const QVariant& value);
+
+  Config& config_;
+  QTabWidget* tabs_ = nullptr;
+  QHash<QString, QWidget*> widgets_;
+  QHash<QString, QButtonGroup*> groups_;
+  std::unique_ptr<Common::WidgetWindow> placed_;
+  bool unloading_ = false;
+};
