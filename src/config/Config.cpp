@@ -2,9 +2,11 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/SecretSetting.h"
+#include "common/Shell.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
@@ -34,15 +36,6 @@ QString handlerName(const QString& control, Kind kind) {
   if (open < 0) return QStringLiteral("Config.") + control + event;
   return QStringLiteral("Config.") + control.left(open) + event + QStringLiteral(", Index = ") +
          control.mid(open + 1, control.size() - open - 2);
-}
-
-// The folder part of a path: everything before its last "/", the root for a
-// path directly below it, nothing for a name without a folder.
-QString folderOf(const QString& path) {
-  const int slash = path.lastIndexOf(QLatin1Char('/'));
-  if (slash < 0) return {};
-  if (slash == 0) return QStringLiteral("/");
-  return path.left(slash);
 }
 
 QString regionField(int index) {
@@ -98,7 +91,6 @@ Config::Config(OptionsModel& model, QObject* parent) : QObject(parent), model_(m
   };
   hooks_.getLastSNRUpdate = [this] { return DateValue::ToText(lastSNRUpdate_); };
   hooks_.originFieldNameFromIndex = regionField;
-  hooks_.containingDirectory = folderOf;
   hooks_.saveClusterHostAutoConnect = [this](int i) {
     Common::SaveSetting(App(), QStringLiteral("Cluster"), QStringLiteral("ClusterAutoConnect") + QString::number(i),
                         model_.value(QStringLiteral("ClusterAutoConnect(%1)").arg(i)));
@@ -188,7 +180,7 @@ void Config::installHandlers() {
   on(QStringLiteral("DualMonitorCheck"), [this] { Common::SetDualMonitor(model_.checked(QStringLiteral("DualMonitorCheck"))); });
   on(QStringLiteral("BrowserPathname"), [this] {
     hooks_.saveBrowserPathname();
-    hooks_.setBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
+    Common::SetBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
   });
   on(QStringLiteral("ServiceviaFKCheck(0)"), [this] { model_.setChecked(QStringLiteral("ServiceviaFKCheck(0)"), true); });
   on(QStringLiteral("AutoMinimizeCheck(0)"), [this] { model_.setChecked(QStringLiteral("AutoMinimizeCheck(0)"), false); });
@@ -387,7 +379,7 @@ void Config::checkSpotDatabaseFile() {
   Common::Trap(stageName(), [&] { found = QFileInfo(path).isFile(); });
   if (!found) {
     stage_ = 8;
-    const QString folder = hooks_.containingDirectory(path);
+    const QString folder = Common::ContainingDirectory(path);
     if (folder.isEmpty()) {
       valid = false;
     } else {
@@ -469,7 +461,7 @@ void Config::Form_Load() {
   stage(6, [&] { checkSpotDatabaseFile(); });
   stage(15, [&] {
     loadStage(15);
-    hooks_.setBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
+    Common::SetBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
   });
   stage(16, [&] { loadStage(16); });
   stage(17, [&] {

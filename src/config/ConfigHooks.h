@@ -51,10 +51,6 @@ struct ConfigHooks {
   std::function<void()> closeOverrideDatabase = [] {};
   std::function<void()> updateOverrides = [] {};
 
-  // Shell and file-name helpers.
-  std::function<QString(const QString&)> containingDirectory;
-  std::function<void(const QString&)> setBrowserPathname = [](const QString&) {};
-
   // Telnet cluster sources. The defaults write the keys themselves.
   std::function<void(int index)> saveClusterHostAutoConnect;
   std::function<void()> saveBrowserPathname;
