@@ -683,7 +683,7 @@ qint64 Recordset::RecordCount() const {
   if (s.dynaset()) return s.keyset->live();
   const qint64 stamp = s.conn->stamp();
   if (stamp != s.countStamp) {
-    Statement st = s.c().prepareGuarded(QStringLiteral("SELECT count(*) FROM %1").arg(Q(s.table->name)), s.table->name);
+    Statement st = s.c().prepare(QStringLiteral("SELECT count(*) FROM %1").arg(Q(s.table->name)));
     s.count = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
     s.countStamp = stamp;
   }

@@ -1,12 +1,20 @@
+#include "ErrorOf.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 #include "platform/Transaction.h"
 
+#include "SpotsShape.h"
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -20,15 +28,7 @@ using Jet::TableDef;
 
 namespace {
 
-// The error number a call raises, or 0.
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Common::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using jet_testing::ErrorOf;
 
 TableDef Callsigns() {
   TableDef t;
@@ -93,6 +93,298 @@ TEST_F(DatabaseFile, AddNewWritesARowThatReadsBackWithItsTypes) {
   EXPECT_EQ(rs.Value(QStringLiteral("Active")).toBool(), true);
   EXPECT_EQ(rs.RecordCount(), 1);
   EXPECT_EQ(ErrorOf([&] { rs.Value(QStringLiteral("Nothing")); }), Common::kFieldNotFound);
+}
+
+TEST_F(DatabaseFile, RefusesWhatIsNoDatabaseAndAFileThatExists) {
+  EXPECT_EQ(ErrorOf([&] { Database::Open(path("Missing.mdb")); }), Common::kCouldNotFindFile);
+  EXPECT_EQ(ErrorOf([&] { Database::Open(QString()); }), Common::kCouldNotFindFile);
+  EXPECT_EQ(ErrorOf([&] { Database::Create(dir_.filePath(QStringLiteral("No/Such/Folder.mdb"))); }),
+            Common::kNotAValidPath);
+  {
+    QFile text(path("Text.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(8192, 'x'));
+  }
+  EXPECT_EQ(ErrorOf([&] { Database::Open(path("Text.mdb")); }), Common::kUnrecognizedDatabaseFormat);
+  EXPECT_EQ(ErrorOf([&] { Database::Create(path("Text.mdb")); }), Common::kDatabaseAlreadyExists);
+  EXPECT_EQ(QFileInfo(path("Text.mdb")).size(), 8192);
+}
+
+TEST_F(DatabaseFile, ADamagedFileRaisesCantOpenDatabaseOnReading) {
+  {
+    Database db = Database::Create(path());
+    db.CreateTable(Callsigns());
+    Jet::Transaction tx(db);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"));
+    for (int i = 0; i < 2000; ++i) {
+      rs.AddNew();
+      rs.SetValue(QStringLiteral("Callsign"), QStringLiteral("K%1").arg(i));
+      rs.SetValue(QStringLiteral("Tags"), QString(200, QLatin1Char('t')));
+      rs.Update();
+    }
+    tx.Commit();
+  }
+  {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(8 * 4096);
+    f.write(QByteArray(40 * 4096, '\x5a'));
+  }
+  Database db = Database::Open(path());
+  EXPECT_EQ(ErrorOf([&] {
+              Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"));
+              while (!rs.Eof()) {
+                rs.Value(2);
+                rs.MoveNext();
+              }
+            }),
+            Common::kCantOpenDatabase);
+  EXPECT_NE(db.CheckIntegrity(), QStringLiteral("ok"));
+}
+
+TEST_F(DatabaseFile, ExclusiveAndReadOnlyOpensHoldOthersOff) {
+  Database::Create(path()).CreateTable(Callsigns());
+  {
+    Database exclusive = Database::Open(path(), {true, false});
+    EXPECT_EQ(ErrorOf([&] { Database::Open(path()); }), Common::kFileAlreadyInUse);
+    exclusive.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('K1ABC')"));
+  }
+  Database shared = Database::Open(path());
+  Database reader = Database::Open(path(), {false, true});
+  EXPECT_TRUE(reader.readOnly());
+  EXPECT_EQ(reader.OpenRecordset(QStringLiteral("Callsigns")).RecordCount(), 1);
+  Recordset rs = reader.OpenRecordset(QStringLiteral("Callsigns"));
+  EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), Common::kDatabaseReadOnly);
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), Common::kDatabaseReadOnly);
+  EXPECT_EQ(ErrorOf([&] { reader.Execute(QStringLiteral("DELETE FROM Callsigns")); }), Common::kDatabaseReadOnly);
+  EXPECT_EQ(ErrorOf([&] { reader.AppendField(QStringLiteral("Callsigns"), FieldDef::Text(QStringLiteral("X"), 1)); }),
+            Common::kDatabaseReadOnly);
+  // Writes of the shared connection reach the reader.
+  shared.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('G4XYZ')"));
+  EXPECT_EQ(reader.OpenRecordset(QStringLiteral("Callsigns"), RecordsetType::Table).RecordCount(), 2);
+}
+
+TEST_F(DatabaseFile, StoresDatesAsRealDaysAndTrueAsMinusOne) {
+  {
+    Database db = Database::Create(path());
+    db.CreateTable(Callsigns());
+    Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"));
+    rs.AddNew();
+    rs.SetValue(QStringLiteral("Callsign"), QStringLiteral("K1ABC"));
+    rs.SetValue(QStringLiteral("Seen"), 36526);
+    rs.SetValue(QStringLiteral("Active"), true);
+    rs.Update();
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT typeof(Seen), Seen, Active FROM Callsigns", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "real");
+  EXPECT_DOUBLE_EQ(sqlite3_column_double(st, 1), 36526.0);
+  EXPECT_EQ(sqlite3_column_int(st, 2), -1);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+}
+
+TEST_F(DatabaseFile, UpgradesAppendFieldsAndWidenAText) {
+  const QList<FieldDef> all = spots_shape::Fields();
+  {
+    Database db = Database::Create(path("Spots.mdb"));
+    TableDef old;
+    old.name = QStringLiteral("Spots");
+    old.fields = all.mid(0, 100);
+    old.fields[10] = FieldDef::Text(QStringLiteral("Mode"), 10);
+    old.indexes = {IndexDef::On(QStringLiteral("LastTime"), QStringLiteral("LastTime"))};
+    db.CreateTable(old);
+    db.Execute(QStringLiteral("INSERT INTO Spots (Callsign, Mode, [Index]) VALUES ('K1ABC', 'CW', 1)"));
+  }
+  Database db = Database::Open(path("Spots.mdb"));
+  for (int i = int(db.TableDefinition(QStringLiteral("Spots")).fields.size()); i < all.size(); ++i)
+    db.AppendField(QStringLiteral("Spots"), all[i]);
+  EXPECT_EQ(ErrorOf([&] { db.AppendField(QStringLiteral("Spots"), all[0]); }), Common::kFieldAlreadyExists);
+
+  // The widening as the engine's statements give it: the new Mode stands last.
+  db.Execute(QStringLiteral("ALTER TABLE Spots ADD COLUMN TempField1 TEXT(32)"));
+  db.Execute(QStringLiteral("UPDATE Spots SET Spots.TempField1 = [Spots].[Mode]"));
+  db.Execute(QStringLiteral("ALTER TABLE Spots DROP COLUMN Mode"));
+  db.RenameField(QStringLiteral("Spots"), QStringLiteral("TempField1"), QStringLiteral("Mode"));
+  db.Close();
+
+  db = Database::Open(path("Spots.mdb"));
+  const TableDef def = db.TableDefinition(QStringLiteral("Spots"));
+  ASSERT_EQ(def.fields.size(), 133);
+  EXPECT_EQ(def.fields.last().name, QStringLiteral("Mode"));
+  EXPECT_EQ(def.fields.last().size, 32);
+  EXPECT_EQ(def.fields[100].name, all[101].name);
+  EXPECT_EQ(def.fields[110].name, QStringLiteral("SNRPred"));  // one place up after the move of Mode
+  EXPECT_EQ(def.fields[110].type, FieldType::Memo);
+  Recordset rs = db.OpenRecordset(QStringLiteral("Spots"));
+  EXPECT_EQ(rs.Field(QStringLiteral("Mode")).size, 32);
+  EXPECT_EQ(rs.Value(QStringLiteral("Mode")).toString(), QStringLiteral("CW"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Callsign")).toString(), QStringLiteral("K1ABC"));
+  EXPECT_FALSE(rs.Value(QStringLiteral("IotaMixedEn")).isValid());
+  rs.Edit();
+  rs.SetValue(QStringLiteral("Mode"), QString(32, QLatin1Char('m')));
+  rs.Update();
+
+  // A Text field changes its length in place, rows and indexes kept.
+  db.SetTextFieldLength(QStringLiteral("Spots"), QStringLiteral("Callsign"), 20);
+  EXPECT_EQ(db.TableDefinition(QStringLiteral("Spots")).fields[0].size, 20);
+  EXPECT_EQ(db.TableDefinition(QStringLiteral("Spots")).indexes.size(), 1);
+  db.Execute(QStringLiteral("ALTER TABLE Spots ALTER COLUMN Mode TEXT(40)"));
+  EXPECT_EQ(db.TableDefinition(QStringLiteral("Spots")).fields.last().size, 40);
+  EXPECT_EQ(ErrorOf([&] { db.SetTextFieldLength(QStringLiteral("Spots"), QStringLiteral("Mode"), 10); }),
+            Common::kFieldTooSmall);
+  EXPECT_EQ(db.TableDefinition(QStringLiteral("Spots")).fields.last().size, 40);
+  Recordset again = db.OpenRecordset(QStringLiteral("Spots"));
+  EXPECT_EQ(again.Value(QStringLiteral("Callsign")).toString(), QStringLiteral("K1ABC"));
+  EXPECT_EQ(again.GetBookmark(), rs.GetBookmark());
+  EXPECT_EQ(db.CheckIntegrity(), QStringLiteral("ok"));
+}
+
+TEST_F(DatabaseFile, ExecutesTheEnginesDefinitionsAndRefusesOtherStatements) {
+  Database db = Database::Create(path());
+  db.Execute(QStringLiteral("CREATE TABLE Callsigns (Callsign TEXT(16) NOT NULL, Tags MEMO, Expires TEXT(10))"));
+  db.Execute(QStringLiteral("CREATE UNIQUE INDEX SpecialCallIndex ON Callsigns (Callsign) WITH PRIMARY"));
+  db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign, Tags) VALUES (?, ?)"),
+             {QStringLiteral("K1ABC"), QStringLiteral("<BADSOURCE>")});
+  db.Execute(QStringLiteral("INSERT INTO Callsigns VALUES ('G4XYZ', Null, '2024-12-31')"));
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('k1abc')")); }),
+            Common::kDuplicateKey);
+  db.Execute(QStringLiteral("UPDATE Callsigns SET Tags = Tags & ',<NOPRUNE>' WHERE Callsign = 'k1abc'"));
+  EXPECT_EQ(db.RecordsAffected(), 1);
+  Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"), RecordsetType::Table);
+  rs.SetIndex(QStringLiteral("SpecialCallIndex"));
+  ASSERT_TRUE(rs.Seek(QStringLiteral("="), {QStringLiteral("k1abc")}));
+  EXPECT_EQ(rs.Value(QStringLiteral("Tags")).toString(), QStringLiteral("<BADSOURCE>,<NOPRUNE>"));
+  EXPECT_TRUE(db.TableDefinition(QStringLiteral("Callsigns")).indexes[0].primary);
+
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("ALTER TABLE Callsigns DROP COLUMN Callsign")); }),
+            Common::kCannotDeleteIndexedField);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("SELECT * FROM Callsigns")); }), Common::kCannotExecuteSelect);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("PRAGMA journal_mode = DELETE")); }), Common::kInvalidSqlStatement);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("ATTACH DATABASE 'x' AS y")); }), Common::kInvalidSqlStatement);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("UPDATE Nothing SET x = 1")); }), Common::kTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("UPDATE Callsigns SET Nothing = 1")); }), Common::kTooFewParameters);
+  EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("DELETE FROM Callsigns WHERE")); }), Common::kSyntaxErrorInExpression);
+  EXPECT_EQ(ErrorOf([&] { db.CreateTable(Callsigns()); }), Common::kTableAlreadyExists);
+  EXPECT_EQ(ErrorOf([&] { db.TableDefinition(QStringLiteral("Nothing")); }), Common::kTableNotFound);
+  db.Execute(QStringLiteral("DROP INDEX SpecialCallIndex ON Callsigns"));
+  EXPECT_TRUE(db.TableDefinition(QStringLiteral("Callsigns")).indexes.isEmpty());
+  db.Execute(QStringLiteral("DROP TABLE Callsigns"));
+  EXPECT_FALSE(db.HasTable(QStringLiteral("Callsigns")));
+}
+
+TEST_F(DatabaseFile, CompactionWritesASmallerCopyUnderTheSpotDatabaseName) {
+  const QString spots = path("Spots.mdb"), uncompacted = path("UncompactedSpots.mdb");
+  {
+    Database db = Database::Create(spots);
+    db.CreateTable(Callsigns());
+    Jet::Transaction tx(db);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"));
+    for (int i = 0; i < 3000; ++i) {
+      rs.AddNew();
+      rs.SetValue(QStringLiteral("Callsign"), QStringLiteral("K%1").arg(i));
+      rs.SetValue(QStringLiteral("Tags"), QString(300, QLatin1Char('t')));
+      rs.Update();
+    }
+    tx.Commit();
+    db.Execute(QStringLiteral("DELETE FROM Callsigns WHERE Callsign <> 'K7'"));
+  }
+  const qint64 before = QFileInfo(spots).size();
+  Database::MoveDatabaseFile(spots, uncompacted);
+  EXPECT_FALSE(QFileInfo::exists(spots));
+  Database::CompactDatabase(uncompacted, spots);
+  EXPECT_LT(QFileInfo(spots).size(), before / 10);
+  EXPECT_TRUE(QFileInfo::exists(uncompacted));
+  EXPECT_EQ(ErrorOf([&] { Database::CompactDatabase(uncompacted, spots); }), Common::kDatabaseAlreadyExists);
+  EXPECT_EQ(ErrorOf([&] { Database::CompactDatabase(path("Missing.mdb"), path("Out.mdb")); }), Common::kCouldNotFindFile);
+  Database db = Database::Open(spots);
+  Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"));
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Value(QStringLiteral("Callsign")).toString(), QStringLiteral("K7"));
+  EXPECT_EQ(db.CheckIntegrity(), QStringLiteral("ok"));
+  db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('K8')"));
+  db.Close();
+  Database::DeleteDatabaseFile(uncompacted);
+  EXPECT_FALSE(QFileInfo::exists(uncompacted));
+}
+
+// Run by KillDuringWritingLeavesAConsistentFile in a child process: writes ten
+// rows per transaction and says after each commit how many rows there are.
+TEST(DatabaseWriter, DISABLED_WritesUntilKilled) {
+  const QString file = qEnvironmentVariable("JET_KILL_TEST_DB");
+  ASSERT_FALSE(file.isEmpty());
+  Database db = Database::Open(file);
+  Recordset rs = db.OpenRecordset(QStringLiteral("Callsigns"));
+  for (int n = 0;;) {
+    Jet::Transaction tx(db);
+    for (int k = 0; k < 10; ++k) {
+      rs.AddNew();
+      rs.SetValue(QStringLiteral("Callsign"), QStringLiteral("C%1").arg(++n));
+      rs.SetValue(QStringLiteral("Tags"), QString(500, QLatin1Char('t')));
+      rs.Update();
+    }
+    tx.Commit();
+    printf("%d\n", n);
+    fflush(stdout);
+  }
+}
+
+TEST_F(DatabaseFile, KillDuringWritingLeavesAConsistentFile) {
+  Database::Create(path()).CreateTable(Callsigns());
+  QProcess writer;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("JET_KILL_TEST_DB"), path());
+  writer.setProcessEnvironment(env);
+  writer.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=DatabaseWriter.DISABLED_WritesUntilKilled"),
+                QStringLiteral("--gtest_also_run_disabled_tests")});
+  ASSERT_TRUE(writer.waitForStarted());
+  int acknowledged = 0;
+  QByteArray pending;
+  while (acknowledged < 2000 && writer.state() == QProcess::Running) {
+    writer.waitForReadyRead(5000);
+    pending += writer.readAllStandardOutput();
+    const QList<QByteArray> lines = pending.split('\n');
+    pending = lines.last();
+    for (int i = 0; i + 1 < lines.size(); ++i)
+      if (!lines[i].isEmpty() && lines[i].at(0) >= '0' && lines[i].at(0) <= '9') acknowledged = lines[i].toInt();
+  }
+  writer.kill();  // SIGKILL, in the middle of a transaction more often than not
+  writer.waitForFinished();
+  ASSERT_GE(acknowledged, 2000) << writer.readAllStandardError().constData();
+  EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral("-wal")));
+
+  // The journal moves with the file, so nothing committed is left behind.
+  Database::MoveDatabaseFile(path(), path("Moved.mdb"));
+  EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral("-wal")));
+  EXPECT_FALSE(QFileInfo::exists(path("Moved.mdb") + QStringLiteral("-wal")));
+  Database db = Database::Open(path("Moved.mdb"));
+  EXPECT_EQ(db.CheckIntegrity(), QStringLiteral("ok"));
+  const qint64 rows = db.OpenRecordset(QStringLiteral("Callsigns")).RecordCount();
+  EXPECT_GE(rows, acknowledged);
+  EXPECT_EQ(rows % 10, 0) << "a transaction came back in part";
+}
+
+TEST_F(DatabaseFile, CreateIgnoresTheJournalOfAnEarlierFile) {
+  {
+    Database db = Database::Create(path());
+    db.CreateTable(Callsigns());
+  }
+  // A journal left behind by an earlier file of that name must not be replayed into the new one.
+  ASSERT_TRUE(QFile::copy(path(), path("Old.mdb")));
+  QFile::remove(path());
+  {
+    QFile wal(path() + QStringLiteral("-wal"));
+    ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    wal.write(QByteArray(4096, 'w'));
+  }
+  Database db = Database::Create(path());
+  db.CreateTable(Callsigns());
+  EXPECT_EQ(db.CheckIntegrity(), QStringLiteral("ok"));
+  EXPECT_EQ(db.OpenRecordset(QStringLiteral("Callsigns")).RecordCount(), 0);
 }
 
 }  // namespace

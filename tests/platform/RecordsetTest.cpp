@@ -1,0 +1,447 @@
+// Navigation, search, seek, bookmarks, clones and editing of recordsets.
+
+#include "ErrorOf.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/RuntimeError.h"
+#include "platform/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+using Jet::Database;
+using Jet::FieldDef;
+using Jet::FieldType;
+using Jet::IndexDef;
+using Jet::Recordset;
+using Jet::RecordsetType;
+using Jet::TableDef;
+
+namespace {
+
+using jet_testing::ErrorOf;
+
+class Recordsets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = Database::Create(dir_.filePath(QStringLiteral("Log.mdb")));
+    TableDef t;
+    t.name = QStringLiteral("QSOs");
+    t.fields = {FieldDef::Of(QStringLiteral("Nr"), FieldType::Long), FieldDef::Text(QStringLiteral("Call"), 13),
+                FieldDef::Text(QStringLiteral("Mode"), 8), FieldDef::Of(QStringLiteral("QSO_BEGIN"), FieldType::DateTime),
+                FieldDef::Of(QStringLiteral("Count"), FieldType::Integer),
+                FieldDef::Of(QStringLiteral("Confirmed"), FieldType::Boolean),
+                FieldDef::Of(QStringLiteral("Comment"), FieldType::Memo)};
+    t.indexes = {IndexDef::On(QStringLiteral("PrimaryKey"), QStringLiteral("Nr"), true),
+                 IndexDef::On(QStringLiteral("CallIndex"), QStringLiteral("Call")),
+                 {QStringLiteral("CallMode"), {{QStringLiteral("Call"), false}, {QStringLiteral("Mode"), false}}, false, false}};
+    db_.CreateTable(t);
+    // Nr, Call, Mode, time: calls repeat with different modes, one call is Null.
+    const struct {
+      int nr;
+      const char* call;
+      const char* mode;
+      double time;
+    } rows[] = {{1, "K1ABC", "CW", 100.0}, {2, "G4XYZ", "SSB", 101.0}, {3, "k1abc", "SSB", 102.0},
+                {4, "JA1AAA", "FT8", 103.0}, {5, "K1ABC", "CW", 104.0}, {6, nullptr, "CW", 105.0}};
+    Recordset rs = db_.OpenRecordset(QStringLiteral("QSOs"));
+    for (const auto& r : rows) {
+      rs.AddNew();
+      rs.SetValue(QStringLiteral("Nr"), r.nr);
+      rs.SetValue(QStringLiteral("Call"), r.call ? QVariant(QString::fromLatin1(r.call)) : QVariant());
+      rs.SetValue(QStringLiteral("Mode"), QString::fromLatin1(r.mode));
+      rs.SetValue(QStringLiteral("QSO_BEGIN"), r.time);
+      rs.Update();
+    }
+  }
+
+  QList<int> Walk(Recordset& rs) {
+    QList<int> out;
+    if (rs.RecordCount() == 0) return out;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      out.append(rs.Value(QStringLiteral("Nr")).toInt());
+      rs.MoveNext();
+    }
+    return out;
+  }
+
+  Recordset Sorted(const QString& sort, const QString& filter = {}) {
+    Recordset base = db_.OpenRecordset(QStringLiteral("QSOs"));
+    base.SetSort(sort);
+    base.SetFilter(filter);
+    return base.OpenRecordset();
+  }
+
+  QTemporaryDir dir_;
+  Database db_;
+};
+
+TEST_F(Recordsets, NavigationKeepsBofEofAndRaisesNoCurrentRecord) {
+  Recordset rs = Sorted(QStringLiteral("Nr"));
+  EXPECT_FALSE(rs.Bof());
+  EXPECT_EQ(rs.AbsolutePosition(), 0);
+  rs.MoveLast();
+  EXPECT_EQ(rs.AbsolutePosition(), 5);
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(rs.AbsolutePosition(), -1);
+  EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), Common::kNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), Common::kNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), Common::kNoCurrentRecord);
+  rs.MovePrevious();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 6);
+  rs.MoveFirst();
+  rs.MovePrevious();
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }), Common::kNoCurrentRecord);
+  rs.MoveNext();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 1);
+  rs.SetAbsolutePosition(3);
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 4);
+  rs.Move(-2);
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 2);
+  EXPECT_EQ(ErrorOf([&] { rs.SetAbsolutePosition(6); }), Common::kInvalidArgument);
+
+  Recordset empty = Sorted(QStringLiteral("Nr"), QStringLiteral("Nr > 100"));
+  EXPECT_TRUE(empty.Bof());
+  EXPECT_TRUE(empty.Eof());
+  EXPECT_EQ(empty.RecordCount(), 0);
+  EXPECT_EQ(ErrorOf([&] { empty.MoveFirst(); }), Common::kNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { empty.MoveLast(); }), Common::kNoCurrentRecord);
+}
+
+TEST_F(Recordsets, SortPutsNullFirstAndOrdersTies) {
+  Recordset byCall = Sorted(QStringLiteral("Call, Nr DESC"));
+  EXPECT_EQ(Walk(byCall), (QList<int>{6, 2, 4, 5, 3, 1}));
+  // Rows that tie follow the direction of the last sort field.
+  Recordset byMode = Sorted(QStringLiteral("Mode DESC"));
+  EXPECT_EQ(Walk(byMode), (QList<int>{3, 2, 4, 6, 5, 1}));
+}
+
+TEST_F(Recordsets, FindsSearchFromTheirStartAndStayOnNoMatch) {
+  Recordset rs = Sorted(QStringLiteral("QSO_BEGIN"));
+  const QString crit = QStringLiteral("Call = 'K1ABC'");
+  ASSERT_TRUE(rs.FindFirst(crit));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 1);
+  ASSERT_TRUE(rs.FindNext(crit));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 3);
+  ASSERT_TRUE(rs.FindNext(crit));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 5);
+  EXPECT_FALSE(rs.FindNext(crit));
+  EXPECT_TRUE(rs.NoMatch());
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 5);
+  ASSERT_TRUE(rs.FindPrevious(crit));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 3);
+  EXPECT_FALSE(rs.NoMatch());
+  ASSERT_TRUE(rs.FindLast(QStringLiteral("Mode = 'cw'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 6);
+  EXPECT_FALSE(rs.FindFirst(QStringLiteral("Mode = 'RTTY'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 6);
+  // Values bound as parameters, and the backward search for the newest match in a window.
+  rs.MoveLast();
+  ASSERT_TRUE(rs.FindPrevious(QStringLiteral("Call = ? And Mode = ? And QSO_BEGIN >= ?"),
+                              {QStringLiteral("k1abc"), QStringLiteral("CW"), 101.5}));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 5);
+  EXPECT_FALSE(rs.FindPrevious(QStringLiteral("Call = ? And Mode = ? And QSO_BEGIN >= ?"),
+                               {QStringLiteral("k1abc"), QStringLiteral("CW"), 101.5}));
+  EXPECT_EQ(ErrorOf([&] { rs.FindFirst(QStringLiteral("Call = ?")); }), Common::kTooFewParameters);
+  EXPECT_EQ(ErrorOf([&] { rs.FindFirst(QStringLiteral("Call = 'a' Or")); }), Common::kSyntaxErrorInQuery);
+}
+
+TEST_F(Recordsets, FindOnATableRecordsetFollowsItsIndex) {
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  t.SetIndex(QStringLiteral("CallIndex"));
+  ASSERT_TRUE(t.FindFirst(QStringLiteral("Mode = 'SSB'")));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 2);  // G4XYZ comes first by call
+  ASSERT_TRUE(t.FindNext(QStringLiteral("Mode = 'SSB'")));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  EXPECT_FALSE(t.FindNext(QStringLiteral("Mode = 'SSB'")));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  ASSERT_TRUE(t.FindLast(QStringLiteral("Mode = 'CW'")));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 5);
+}
+
+TEST_F(Recordsets, SeekFindsKeysOfTheCurrentIndex) {
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  EXPECT_EQ(ErrorOf([&] { t.Seek(QStringLiteral("="), {1}); }), Common::kNoCurrentIndex);
+  EXPECT_EQ(ErrorOf([&] { t.SetIndex(QStringLiteral("Nothing")); }), Common::kNotAnIndex);
+  t.SetIndex(QStringLiteral("PrimaryKey"));
+  ASSERT_TRUE(t.Seek(QStringLiteral("="), {4}));
+  EXPECT_EQ(t.Value(QStringLiteral("Call")).toString(), QStringLiteral("JA1AAA"));
+  EXPECT_FALSE(t.Seek(QStringLiteral("="), {40}));
+  EXPECT_TRUE(t.NoMatch());
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 4);
+  ASSERT_TRUE(t.Seek(QStringLiteral(">"), {4}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 5);
+  ASSERT_TRUE(t.Seek(QStringLiteral("<"), {4}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  ASSERT_TRUE(t.Seek(QStringLiteral("<="), {40}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 6);
+  ASSERT_TRUE(t.Seek(QStringLiteral(">="), {QStringLiteral("2")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 2);
+
+  // Two fields, text without regard to case; "=" on a leading field finds the first in order.
+  t.SetIndex(QStringLiteral("CallMode"));
+  ASSERT_TRUE(t.Seek(QStringLiteral("="), {QStringLiteral("k1ABC"), QStringLiteral("ssb")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  ASSERT_TRUE(t.Seek(QStringLiteral("="), {QStringLiteral("K1ABC")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 1);
+  t.MoveNext();
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 5);
+  t.MoveNext();
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  ASSERT_TRUE(t.Seek(QStringLiteral(">"), {QStringLiteral("K1ABC"), QStringLiteral("CW")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  ASSERT_TRUE(t.Seek(QStringLiteral("<"), {QStringLiteral("G4XYZ")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 6);  // the Null call sorts first
+
+  Recordset dyn = db_.OpenRecordset(QStringLiteral("QSOs"));
+  EXPECT_EQ(ErrorOf([&] { dyn.Seek(QStringLiteral("="), {1}); }), Common::kOperationNotSupported);
+}
+
+TEST_F(Recordsets, TableRecordsetsWalkTheirIndexAndSeeNewRows) {
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  t.SetIndex(QStringLiteral("CallIndex"));
+  EXPECT_EQ(Walk(t), (QList<int>{6, 2, 4, 1, 3, 5}));
+  db_.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Call, Mode) VALUES (7, 'A1AA', 'CW')"));
+  EXPECT_EQ(t.RecordCount(), 7);
+  EXPECT_EQ(Walk(t), (QList<int>{6, 7, 2, 4, 1, 3, 5}));
+  t.MoveLast();
+  t.MovePrevious();
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+  EXPECT_EQ(ErrorOf([&] { t.AbsolutePosition(); }), Common::kOperationNotSupported);
+}
+
+TEST_F(Recordsets, BookmarksReturnToARowAlsoInAClone) {
+  Recordset rs = Sorted(QStringLiteral("Nr"));
+  rs.SetAbsolutePosition(2);
+  const Jet::Bookmark mark = rs.GetBookmark();
+  rs.MoveLast();
+  rs.SetBookmark(mark);
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 3);
+
+  Recordset clone = rs.Clone();
+  EXPECT_EQ(ErrorOf([&] { clone.Value(0); }), Common::kNoCurrentRecord);
+  clone.SetBookmark(mark);
+  EXPECT_EQ(clone.Value(QStringLiteral("Nr")).toInt(), 3);
+  clone.MoveNext();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 3);  // positions are separate
+
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  t.SetBookmark(mark);
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 3);
+
+  Recordset ssb = Sorted(QStringLiteral("Nr"), QStringLiteral("Mode = 'SSB'"));
+  rs.MoveFirst();
+  EXPECT_EQ(ErrorOf([&] { ssb.SetBookmark(rs.GetBookmark()); }), Common::kInvalidBookmark);
+}
+
+TEST_F(Recordsets, APendingRowReadsBackWhileItIsEdited) {
+  Recordset rs = Sorted(QStringLiteral("Nr"));
+  rs.SetAbsolutePosition(1);
+  rs.Edit();
+  EXPECT_EQ(rs.editMode(), Jet::EditMode::Edit);
+  rs.SetValue(QStringLiteral("Call"), QStringLiteral("G4NEW"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Call")).toString(), QStringLiteral("G4NEW"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Mode")).toString(), QStringLiteral("SSB"));
+  rs.CancelUpdate();
+  EXPECT_EQ(rs.Value(QStringLiteral("Call")).toString(), QStringLiteral("G4XYZ"));
+
+  rs.Edit();
+  rs.SetValue(QStringLiteral("Call"), QStringLiteral("G4NEW"));
+  rs.Update();
+  EXPECT_EQ(rs.Value(QStringLiteral("Call")).toString(), QStringLiteral("G4NEW"));
+  EXPECT_EQ(rs.LastModified(), rs.GetBookmark());
+
+  // A move drops the pending edit.
+  rs.Edit();
+  rs.SetValue(QStringLiteral("Call"), QStringLiteral("LOST"));
+  rs.MoveNext();
+  rs.MovePrevious();
+  EXPECT_EQ(rs.Value(QStringLiteral("Call")).toString(), QStringLiteral("G4NEW"));
+
+  // AddNew: the pending row starts Null, reads back, and leaves the current row where it was.
+  rs.AddNew();
+  EXPECT_FALSE(rs.Value(QStringLiteral("Call")).isValid());
+  rs.SetValue(QStringLiteral("Nr"), 7);
+  rs.SetValue(QStringLiteral("Call"), QStringLiteral("VK2AB"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Call")).toString(), QStringLiteral("VK2AB"));
+  rs.Update();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 2);
+  EXPECT_EQ(rs.RecordCount(), 7);
+  rs.SetBookmark(rs.LastModified());
+  EXPECT_EQ(rs.Value(QStringLiteral("Call")).toString(), QStringLiteral("VK2AB"));
+  rs.MoveLast();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 7);  // a new row joins the end of a dynaset
+
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), Common::kUpdateWithoutAddNewOrEdit);
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(0, 1); }), Common::kUpdateWithoutAddNewOrEdit);
+  EXPECT_EQ(ErrorOf([&] { rs.CancelUpdate(); }), Common::kUpdateWithoutAddNewOrEdit);
+}
+
+TEST_F(Recordsets, ValuesKeepTheirFieldsLengthsAndRanges) {
+  Recordset rs = db_.OpenRecordset(QStringLiteral("QSOs"));
+  rs.AddNew();
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Call"), QStringLiteral("ABCDEFGHIJKLMN")); }),
+            Common::kFieldTooSmall);
+  rs.SetValue(QStringLiteral("Call"), QStringLiteral("ABCDEFGHIJKLM"));
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Count"), 32768); }), Common::kNumericFieldOverflow);
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Count"), -32769); }), Common::kNumericFieldOverflow);
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Nr"), 2147483648.0); }), Common::kNumericFieldOverflow);
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Nr"), QStringLiteral("seven")); }),
+            Common::kDataTypeConversionError);
+  rs.SetValue(QStringLiteral("Count"), -32768);
+  rs.SetValue(QStringLiteral("Nr"), 2147483647.0);
+  rs.SetValue(QStringLiteral("Confirmed"), 1);
+  rs.SetValue(QStringLiteral("Comment"), QString(5000, QLatin1Char('x')));
+  rs.SetValue(QStringLiteral("QSO_BEGIN"), QStringLiteral("2024-03-05 07:08:09"));
+  rs.Update();
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Confirmed = True And Count = -32768")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 2147483647);
+  EXPECT_EQ(rs.Value(QStringLiteral("Comment")).toString().size(), 5000);
+  EXPECT_TRUE(rs.FindFirst(QStringLiteral("Confirmed = -1 And QSO_BEGIN = #2024-03-05 07:08:09#")));
+  EXPECT_TRUE(rs.FindFirst(QStringLiteral("Not Confirmed = 0 And Nr = 2147483647")));
+  const Jet::FieldInfo& call = rs.Field(QStringLiteral("Call"));
+  EXPECT_EQ(call.size, 13);
+  EXPECT_EQ(rs.Field(QStringLiteral("Count")).size, 2);
+  EXPECT_EQ(rs.Field(1).name, QStringLiteral("Call"));
+  EXPECT_EQ(rs.FieldOrdinal(QStringLiteral("mode")), 2);
+
+  // Statements are held to the same limits.
+  EXPECT_EQ(ErrorOf([&] { db_.Execute(QStringLiteral("UPDATE QSOs SET Call = 'ABCDEFGHIJKLMN' WHERE Nr = 1")); }),
+            Common::kFieldTooSmall);
+  EXPECT_EQ(ErrorOf([&] { db_.Execute(QStringLiteral("UPDATE QSOs SET [Count] = 40000 WHERE Nr = 1")); }),
+            Common::kNumericFieldOverflow);
+  EXPECT_EQ(ErrorOf([&] { db_.Execute(QStringLiteral("UPDATE QSOs SET QSO_BEGIN = 'soon' WHERE Nr = 1")); }),
+            Common::kDataTypeConversionError);
+  EXPECT_EQ(ErrorOf([&] { db_.Execute(QStringLiteral("INSERT INTO QSOs (Nr) VALUES (1)")); }), Common::kDuplicateKey);
+  EXPECT_EQ(ErrorOf([&] { db_.Execute(QStringLiteral("INSERT INTO QSOs (Call) VALUES ('X')")); }), Common::kFieldRequired);
+}
+
+TEST_F(Recordsets, DeletedRowsLeaveTheCountAndReadAsDeleted) {
+  Recordset rs = Sorted(QStringLiteral("Nr"));
+  Recordset other = Sorted(QStringLiteral("Nr"));
+  rs.SetAbsolutePosition(1);
+  rs.Delete();
+  EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), Common::kRecordIsDeleted);
+  EXPECT_EQ(rs.RecordCount(), 5);
+  rs.MoveNext();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 3);
+  EXPECT_EQ(rs.AbsolutePosition(), 1);
+  rs.MovePrevious();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 1);
+
+  // Another dynaset keeps the row's place and reports it deleted; a requery drops it.
+  other.SetAbsolutePosition(1);
+  EXPECT_EQ(ErrorOf([&] { other.Value(0); }), Common::kRecordIsDeleted);
+  EXPECT_EQ(ErrorOf([&] { other.Edit(); }), Common::kRecordIsDeleted);
+  other.Requery();
+  EXPECT_EQ(other.RecordCount(), 5);
+  EXPECT_EQ(Walk(other), (QList<int>{1, 3, 4, 5, 6}));
+
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  t.SetIndex(QStringLiteral("PrimaryKey"));
+  ASSERT_TRUE(t.Seek(QStringLiteral("="), {4}));
+  t.Delete();
+  EXPECT_EQ(ErrorOf([&] { t.Value(0); }), Common::kRecordIsDeleted);
+  t.MoveNext();
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 5);
+}
+
+TEST_F(Recordsets, ClonesShareTheirRowsAndRecordsetsOpenFromFilterAndSort) {
+  Recordset rs = Sorted(QStringLiteral("Nr"));
+  Recordset clone = rs.Clone();
+  clone.AddNew();
+  clone.SetValue(QStringLiteral("Nr"), 9);
+  clone.SetValue(QStringLiteral("Mode"), QStringLiteral("CW"));
+  clone.Update();
+  EXPECT_EQ(rs.RecordCount(), 7);
+  rs.MoveLast();
+  EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 9);
+
+  // Filter and Sort act on what opens from the recordset, and only at that moment.
+  rs.SetFilter(QStringLiteral("Mode = 'CW'"));
+  rs.SetSort(QStringLiteral("Nr DESC"));
+  Recordset cw = rs.OpenRecordset();
+  rs.SetFilter(QStringLiteral("Mode = 'SSB'"));
+  EXPECT_EQ(Walk(cw), (QList<int>{9, 6, 5, 1}));
+  EXPECT_EQ(rs.RecordCount(), 7);
+  cw.SetFilter(QStringLiteral("Call Is Not Null"));
+  cw.SetSort(QString());
+  Recordset narrowed = cw.OpenRecordset();
+  EXPECT_EQ(Walk(narrowed), (QList<int>{5, 1}));
+
+  // A new row is seen by a dynaset after Requery.
+  db_.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Mode) VALUES (10, 'CW')"));
+  EXPECT_EQ(cw.RecordCount(), 4);
+  cw.Requery();
+  EXPECT_EQ(cw.RecordCount(), 5);
+  EXPECT_EQ(cw.Value(QStringLiteral("Nr")).toInt(), 10);
+}
+
+TEST_F(Recordsets, SqlTextsGiveTheirFieldsInOrder) {
+  Recordset rs = db_.OpenRecordset(
+      QStringLiteral("SELECT Call, Mode AS Kind, Nr * 2 AS Twice FROM QSOs WHERE Mode <> 'FT8' ORDER BY Nr DESC"));
+  ASSERT_EQ(rs.FieldCount(), 3);
+  EXPECT_EQ(rs.Field(1).name, QStringLiteral("Kind"));
+  EXPECT_FALSE(rs.Field(2).updatable);
+  EXPECT_EQ(rs.RecordCount(), 5);
+  EXPECT_EQ(rs.Value(QStringLiteral("Twice")).toInt(), 12);
+  rs.Edit();
+  EXPECT_EQ(ErrorOf([&] { rs.SetValue(QStringLiteral("Twice"), 1); }), Common::kFieldCannotBeUpdated);
+  rs.SetValue(QStringLiteral("Kind"), QStringLiteral("RTTY"));
+  rs.Update();
+  Recordset check = db_.OpenRecordset(QStringLiteral("SELECT * FROM QSOs WHERE Mode = 'rtty'"));
+  EXPECT_EQ(check.RecordCount(), 1);
+  EXPECT_EQ(check.Value(QStringLiteral("Nr")).toInt(), 6);
+
+  EXPECT_EQ(ErrorOf([&] { db_.OpenRecordset(QStringLiteral("Nothing")); }), Common::kTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db_.OpenRecordset(QStringLiteral("SELECT * FROM Nothing")); }), Common::kTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db_.OpenRecordset(QStringLiteral("SELECT * FROM QSOs, QSOs")); }),
+            Common::kOperationNotSupported);
+  EXPECT_EQ(ErrorOf([&] { db_.OpenRecordset(QStringLiteral("SELECT * FROM QSOs WHERE")); }),
+            Common::kSyntaxErrorInExpression);
+
+  Recordset snap = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Snapshot);
+  EXPECT_EQ(ErrorOf([&] { snap.AddNew(); }), Common::kDatabaseReadOnly);
+}
+
+TEST_F(Recordsets, TransactionsRollBackUnlessCommitted) {
+  {
+    Jet::Transaction tx(db_);
+    db_.Execute(QStringLiteral("DELETE FROM QSOs WHERE Mode = ?"), {QStringLiteral("cw")});
+    EXPECT_EQ(db_.RecordsAffected(), 3);
+    {
+      Jet::Transaction inner(db_);
+      db_.Execute(QStringLiteral("DELETE * FROM QSOs"));
+    }
+    EXPECT_EQ(db_.OpenRecordset(QStringLiteral("QSOs")).RecordCount(), 3);
+  }
+  EXPECT_EQ(db_.OpenRecordset(QStringLiteral("QSOs")).RecordCount(), 6);
+  {
+    Jet::Transaction tx(db_);
+    Recordset rs = db_.OpenRecordset(QStringLiteral("QSOs"));
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Mode"), QStringLiteral("AM"));
+    rs.Update();
+    tx.Commit();
+  }
+  EXPECT_EQ(db_.OpenRecordset(QStringLiteral("SELECT * FROM QSOs WHERE Mode = 'AM'")).RecordCount(), 1);
+}
+
+TEST_F(Recordsets, AClosedDatabaseInvalidatesItsRecordsets) {
+  Recordset rs = db_.OpenRecordset(QStringLiteral("QSOs"));
+  Database copy = db_;
+  copy.Close();
+  EXPECT_FALSE(db_.isOpen());
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), Common::kObjectInvalid);
+  EXPECT_EQ(ErrorOf([&] { db_.OpenRecordset(QStringLiteral("QSOs")); }), Common::kObjectInvalid);
+  db_.Close();
+}
+
+}  // namespace
