@@ -65,6 +65,12 @@ std::optional<QString> Read(const QString& application, const QString& section, 
   std::optional<QString> result;
   if (!stored.isEmpty()) result = s.value(stored).toString();
   s.endGroup();
+  // The INI format keeps a literal [General] section for top-level keys and
+  // writes ours as [%General]; a file written by hand with [General] still reads.
+  if (!result && section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
+    const QString top = storedSpelling(s.childKeys(), key);
+    if (!top.isEmpty()) result = s.value(top).toString();
+  }
   return result;
 }
 

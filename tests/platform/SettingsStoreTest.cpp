@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,4 +51,14 @@ TEST_F(SettingsStoreTest, KeepsTextExactlyAcrossAReload) {
   SettingsStore::Reset();
   EXPECT_EQ(SettingsStore::Read("Harnwick", "Cluster", "ClusterCommand0"), awkward);
   EXPECT_EQ(SettingsStore::Read("QuorlanLauncher", "Settings", "app(4) path"), QString("/opt/suvela/bin"));
+}
+
+TEST_F(SettingsStoreTest, AHandWrittenGeneralSectionIsRead) {
+  QDir().mkpath(dir.path() + "/Quorlan");
+  QFile f(dir.path() + "/Quorlan/Vantrell.ini");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[General]\nLogPathname=/home/op/log.mdb\n");
+  f.close();
+  SettingsStore::Reset();
+  EXPECT_EQ(SettingsStore::Read("Vantrell", "general", "logpathname"), QString("/home/op/log.mdb"));
 }
