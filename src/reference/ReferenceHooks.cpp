@@ -1,6 +1,7 @@
 #include "reference/ReferenceHooks.h"
 
 #include "common/ErrorLog.h"
+#include "common/Options.h"
 #include "common/Settings.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ namespace ReferenceHooks {
 void SetMyCallsignSource(std::function<QString()> source) { hooks().myCallsign = std::move(source); }
 QString MyCallsign() {
   if (hooks().myCallsign) return hooks().myCallsign();
+  if (const OptionsModel* options = Options::Current()) return options->value(QStringLiteral("MyCallsign"));
   return Common::GetStringSetting(Common::Program().productName, QStringLiteral("General"), QStringLiteral("Callsign"),
                                   QString())
       .toUpper();

@@ -12,8 +12,8 @@
 // empty function restores the default.
 namespace ReferenceHooks {
 
-// Text of the configuration window's callsign box; by default the stored
-// General/Callsign setting, upper-cased.
+// Text of the configuration window's callsign box; by default the options
+// model's, or the stored General/Callsign setting upper-cased without one.
 void SetMyCallsignSource(std::function<QString()> source);
 QString MyCallsign();
 

@@ -1,0 +1,141 @@
+#include "reference/MemberDatabases.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/NumberText.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "common/ValueTests.h"
+#include "platform/Database.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
+#include "reference/ReferenceHooks.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using ReferenceHooks::MemberControl;
+using ReferenceHooks::MemberService;
+
+struct MemberList {
+  MemberService service;
+  const char* defaultFile;  // below the program folder
+  const char* section;
+  const char* key;
+  const char* table;
+  const char* module;      // procedure name stem: "LotW" or "eQSL"
+  const char* flagLine;    // the second debug line's text
+  Jet::Database db;
+  Jet::Recordset members;
+  bool open = false;
+  bool lastUpload = false;
+};
+
+MemberList& lotw() {
+  static MemberList m{MemberService::LotW, "/Databases/LotW.mdb", "LotWDatabase", "LotWDatabasePathname", "Callsigns",
+                      "LotW", "SpotDatabaseModule.OpenLotWDatabase, LotWDatabaseLastUploadFlag = ", {}, {}};
+  return m;
+}
+
+MemberList& eqsl() {
+  static MemberList m{MemberService::eQSL, "/Databases/eQSLAG.mdb", "eQSLDatabase", "eQSLDatabasePathname",
+                      "AGCallsigns", "eQSL", "SpotDatabaseModule.OpeneqslDatabase, eqslDatabaseLastUploadFlag = ", {}, {}};
+  return m;
+}
+
+QString procedure(const MemberList& m, const char* verb, const char* noun = "Database") {
+  return QStringLiteral("SpotDatabaseModule.") + QLatin1String(verb) + QLatin1String(m.module) + QLatin1String(noun);
+}
+
+QString pathname(const MemberList& m) {
+  return Common::Trap(procedure(m, "Get", "DatabasePathname"), QString(), [&] {
+    const QString fallback = Common::Program().programFolder + QLatin1String(m.defaultFile);
+    const QString setting =
+        Common::GetStringSetting(QStringLiteral("Orlisk"), QLatin1String(m.section), QLatin1String(m.key), fallback);
+    if (setting.isEmpty() || setting == fallback) return fallback;
+    return QFileInfo(setting).isFile() ? setting : fallback;
+  });
+}
+
+void openList(MemberList& m) {
+  const QString name = procedure(m, "Open");
+  m.open = false;
+  m.lastUpload = false;
+  ReferenceHooks::EnableMemberControls(m.service, MemberControl::UploadConstraint, false);
+  Common::Trap(name, [&] {
+    const QString path = pathname(m);
+    Common::DebugLog(name + QStringLiteral(", ") + QLatin1String(m.module) + QStringLiteral("DatabasePathname  = ") +
+                     path);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+      m.db = Jet::Database::Open(path);
+      m.members = m.db.OpenRecordset(QLatin1String(m.table), Jet::RecordsetType::Table);
+      m.members.SetIndex(QStringLiteral("PrimaryKey"));
+      Jet::Recordset settings = m.db.OpenRecordset(QStringLiteral("Settings"), Jet::RecordsetType::Dynaset);
+      settings.FindFirst(QStringLiteral("Name = 'LastUpdate'"));
+      settings.Close();
+      m.open = true;
+      if (m.members.FieldCount() > 1) {
+        m.lastUpload = true;
+        ReferenceHooks::EnableMemberControls(m.service, MemberControl::UploadConstraint, true);
+      }
+    }
+    Common::DebugLog(QLatin1String(m.flagLine) + (m.lastUpload ? QStringLiteral("True") : QStringLiteral("False")));
+    ReferenceHooks::EnableMemberControls(m.service, MemberControl::Filter, m.open);
+  });
+}
+
+void closeList(MemberList& m) {
+  if (!m.open) return;
+  m.open = false;
+  Common::Trap(procedure(m, "Close"), [&] {
+    m.members.Close();
+    m.db.Close();
+  });
+}
+
+bool member(MemberList& m, const QString& callsign, const QString& constraint) {
+  if (!m.open) return false;
+  if (!m.members.Seek(QStringLiteral("="), {callsign})) return false;
+  if (!m.lastUpload || constraint.trimmed().isEmpty()) return true;
+  const std::int16_t months = Common::LocaleTextToInteger(constraint).value_or(16384);
+  const QVariant v = m.members.Value(QStringLiteral("LastUpload"));
+  const QString text = v.isNull() ? QString() : v.toString().trimmed();
+  if (text.isEmpty()) return false;
+  const auto uploaded = Common::DateFromText(text);
+  if (!uploaded) return false;
+  const QDateTime now = DateValue::ToDateTime(UTC::CurrentTime());
+  return *uploaded >= DateValue::FromDateTime(now.addMonths(-months));
+}
+
+}  // namespace
+
+namespace SpotDatabaseModule {
+
+void ResetMemberDatabaseFlags() {
+  for (MemberList* m : {&lotw(), &eqsl()}) m->open = m->lastUpload = false;
+}
+
+QString GetLotWDatabasePathname() { return pathname(lotw()); }
+void OpenLotWDatabase() { openList(lotw()); }
+void CloseLotWDatabase() { closeList(lotw()); }
+bool LotWOpen() { return lotw().open; }
+bool LotWLastUpload() { return lotw().lastUpload; }
+
+QString GeteQSLDatabasePathname() { return pathname(eqsl()); }
+void OpeneQSLDatabase() { openList(eqsl()); }
+void CloseeQSLDatabase() { closeList(eqsl()); }
+bool eQSLOpen() { return eqsl().open; }
+bool eQSLLastUpload() { return eqsl().lastUpload; }
+
+bool IsLotWMember(const QString& callsign, const QString& uploadConstraint) {
+  return Common::Trap("SpotDatabaseModule.IsLotWMember", false,
+                      [&] { return member(lotw(), callsign, uploadConstraint); });
+}
+
+bool IseQSLMember(const QString& callsign, const QString& uploadConstraint) {
+  return Common::Trap("SpotDatabaseModule.IseQSLMember", false,
+                      [&] { return member(eqsl(), callsign, uploadConstraint); });
+}
+
+}  // namespace SpotDatabaseModule

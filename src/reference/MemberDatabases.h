@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The LotW and eQSL Authenticity-Guaranteed member lists: each a database of
+// one indexed member table, opened at start-up and kept until shutdown.
+namespace SpotDatabaseModule {
+
+// Part of the spot database module's start-up: the four flags go false.
+void ResetMemberDatabaseFlags();
+
+QString GetLotWDatabasePathname();
+void OpenLotWDatabase();
+void CloseLotWDatabase();
+bool LotWOpen();        // the database and its member table are open
+bool LotWLastUpload();  // the member table carries LastUpload
+
+QString GeteQSLDatabasePathname();
+void OpeneQSLDatabase();
+void CloseeQSLDatabase();
+bool eQSLOpen();
+bool eQSLLastUpload();
+
+// Membership as recording judges it: a row for the callsign and, while the
+// table carries upload dates and the constraint (months, the configuration
+// window's box) is not blank, a last upload no more than that many calendar
+// months before now.
+bool IsLotWMember(const QString& callsign, const QString& uploadConstraint);
+bool IseQSLMember(const QString& callsign, const QString& uploadConstraint);
+
+}  // namespace SpotDatabaseModule

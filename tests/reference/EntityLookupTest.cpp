@@ -1,0 +1,166 @@
+#include "common/MessageBox.h"
+#include "common/Settings.h"
+#include "reference/DXCCDatabaseModule.h"
+#include "reference/ReferenceHooks.h"
+#include "ReferenceFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace reference_fixtures;
+using testing_support::TempHome;
+
+std::string text(const EntityLookupResult& r) {
+  return (r.DXCCPrefix + QLatin1Char('|') + r.CountryCode + QLatin1Char('|') + r.CallArea + QLatin1Char('|') +
+          r.Location)
+      .toStdString();
+}
+
+class EntityLookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { openEntityDatabase(home); }
+  void TearDown() override {
+    closeEntityDatabase();
+    ReferenceHooks::SetMyCallsignSource({});
+    ReferenceHooks::SetLocalQTHGridSource({});
+  }
+  TempHome home;
+};
+
+TEST_F(EntityLookupTest, PlainExactPortableMaritimeAndPrefixedCalls) {
+  struct Case {
+    const char* call;
+    const char* result;  // DXCC prefix | code | call area | location
+  } cases[] = {
+      // plain calls take the longest prefix, without regard to case
+      {"W1ABC", "K|291|1|K"},
+      {"K6ABC", "K|291|6|K(3)[6]"},
+      {"dl1abc", "DL|230|1|DL"},
+      {"Q1ABC", "|0|1|"},
+      {"", "|0|?|"},
+      // whole callsigns the database lists win over their prefix
+      {"DL0XX", "F|227|0|F"},
+      {"3D2AG/P", "3D2-R|460|3|3D2-R"},
+      {"W1AW/KG4", "KG4|105|1|KG4"},
+      {"KC4AAA", "CE9|13||CE9"},
+      // Guantanamo and the US forces in Japan
+      {"KG4AB", "KG4|105|4|KG4"},
+      {"KG4ABC", "K|291|4|K"},
+      {"KA2AB", "JA|339|2|JA"},
+      {"KA2ABC", "K|291|2|K"},
+      // portable designators are dropped
+      {"W1ABC/P", "K|291|1|K"},
+      {"W1ABC/m", "K|291|1|K"},
+      {"K6ABC/A", "K|291|6|K(3)[6]"},
+      {"W1ABC/QRP", "K|291|1|K"},
+      {"W1ABC/bcn", "K|291|1|K"},
+      // maritime and aeronautical mobile have no entity
+      {"W1ABC/MM", "|||"},
+      {"W1ABC/mm5", "|||"},
+      {"W1ABC/AM", "|||"},
+      {"DL/W1ABC/MM", "|||"},
+      // a call-area digit replaces the callsign's own
+      {"W1ABC/6", "K|291|6|K(3)[6]"},
+      // prefixed calls: the shorter part gives the entity
+      {"F/W1ABC", "F|227|?|F"},
+      {"KH6/W1ABC", "KH6|110|6|KH6"},
+      {"W1ABC/KH6", "KH6|110|6|KH6"},
+      {"DL/W1ABC/P", "DL|230|?|DL"},
+      {"7/W1ABC", "K|291|7|K"},
+      {"KG4/W1ABC", "KG4|105|4|KG4"},
+      // one letter after the call names a part of the entity when the database has it
+      {"3D2AB/C", "3D2-C|489|3|3D2-C"},
+      {"3D2AB/X", "3D2|176|3|3D2"},
+      // a third part that is no designator joins the base with "-"
+      {"W1ABC/P/XX", "K|291||K"},
+      {"W1-ABC/P", "|||"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QLatin1String(c.call))), std::string(c.result)) << c.call;
+}
+
+TEST_F(EntityLookupTest, USCallsignsResolveThroughTheCallGridDatabase) {
+  struct Case {
+    const char* call;
+    const char* result;
+    const char* grid;
+    const char* state;
+  } cases[] = {
+      {"W1AW", "K|291|1|*", "FN31pr", "CT"},
+      {"N3DC", "K|291|3|*", "FM18lv", "MD"},   // Washington DC counts as Maryland
+      {"KH6AA", "KH6|110|6|*", "BL11", "HI"},  // the state gives the entity
+      {"W2NUL", "K|291|2|*", "", "NY"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QLatin1String(c.call))), std::string(c.result)) << c.call;
+    EXPECT_EQ(DXCCDatabaseModule::LastCallGridGrid(), QLatin1String(c.grid)) << c.call;
+    EXPECT_EQ(DXCCDatabaseModule::LastCallGridState(), QLatin1String(c.state)) << c.call;
+    EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QLatin1String(c.call)), QLatin1String(c.grid)) << c.call;
+  }
+  // Military mail states are not found. A portable station is the station;
+  // a call-area digit or a prefix makes it another, which the database does not know.
+  EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QStringLiteral("K9AP"))), "K|291|9|K");
+  EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QStringLiteral("W1AW/P"))), "K|291|1|*");
+  EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QStringLiteral("W1AW/1"))), "K|291|1|K");
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("W1AW/1")), QStringLiteral("EM47"));
+  EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QStringLiteral("KH6/W1AW"))), "KH6|110|6|KH6");
+
+  // The operator's own callsign takes the operator's grid.
+  ReferenceHooks::SetMyCallsignSource([] { return QStringLiteral("W1AW"); });
+  ReferenceHooks::SetLocalQTHGridSource([] { return QStringLiteral("FN31ab"); });
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("W1AW")), QStringLiteral("FN31ab"));
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("w1aw")), QStringLiteral("FN31pr"));
+}
+
+TEST_F(EntityLookupTest, EntityNamesCodesAndGrids) {
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(291), QStringLiteral("K"));
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(489), QStringLiteral("3D2-C"));
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(0), QString());
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(500), QString());
+  EXPECT_EQ(DXCCDatabaseModule::GetDXCCCountry(QStringLiteral("KH6")), QStringLiteral("Hawaii"));
+  EXPECT_EQ(DXCCDatabaseModule::GetDXCCCountry(QStringLiteral("3d2-r")), QStringLiteral("Rotuma Island"));
+  EXPECT_EQ(DXCCDatabaseModule::GetDXCCCountry(QStringLiteral("XX")), QStringLiteral("?"));
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixGrid(QStringLiteral("K")), QStringLiteral("EM47"));
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixGrid(QStringLiteral("JA")), QStringLiteral("PM96"));
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixGrid(QStringLiteral("XX")), QString());
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixGrid(QStringLiteral("ZZ")), QString());  // its prime location is missing
+  EXPECT_EQ(DXCCDatabaseModule::GetLookedUpGrid(QStringLiteral("VK")), QStringLiteral("PG66"));
+  EXPECT_EQ(DXCCDatabaseModule::GetLookedUpGrid(QStringLiteral("NOWHERE")), QString());
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("F5ABC")), QStringLiteral("JN16"));
+  EXPECT_TRUE(home.readLog().isEmpty());
+  EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(1000), QString());
+  EXPECT_TRUE(home.readLog().contains(QStringLiteral("in module DXCCDatabaseModule.GetPrefixFromCode: ")));
+}
+
+TEST(EntityDatabaseFile, MissingFileEndsTheProgramWithItsMessage) {
+  TempHome home;
+  QStringList messages;
+  int terminations = 0;
+  Common::SetMessageHandler([&](const QString& text, Common::MessageButtons, const QString&) {
+    messages << text;
+    return Common::MessageAnswer::OK;
+  });
+  ReferenceHooks::SetTerminateProgramHook([&] { ++terminations; });
+  const QString fallback = home.programFolder() + QStringLiteral("/Databases/DXCC.mdb");
+  // A setting naming a missing file falls back to the default path.
+  Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("DXCCDatabase"), QStringLiteral("DXCCDatabasePathname"),
+                      home.path() + QStringLiteral("/elsewhere/DXCC.mdb"));
+  EXPECT_EQ(DXCCDatabaseModule::GetDXCCDatabasePathname(), fallback);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], QStringLiteral("Terminating: ") + fallback +
+                             QStringLiteral(" is missing! (restore by running harnwick-refdata)"));
+  EXPECT_EQ(terminations, 1);
+
+  // A setting naming an existing file is used as it is.
+  const QString other = home.path() + QStringLiteral("/Other.mdb");
+  writeEntityDatabase(other);
+  Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("DXCCDatabase"), QStringLiteral("DXCCDatabasePathname"),
+                      other);
+  EXPECT_EQ(DXCCDatabaseModule::GetDXCCDatabasePathname(), other);
+  EXPECT_EQ(terminations, 1);
+  Common::SetMessageHandler({});
+  ReferenceHooks::SetTerminateProgramHook({});
+}
+
+}  // namespace
