@@ -1,0 +1,48 @@
+#include "spotdb/SpotDatabaseFiles.h"
+
+#include "common/ErrorLog.h"
+#include "platform/Database.h"
+
+#include <QFileInfo>
+
+namespace SpotDatabaseFiles {
+
+bool FileExists(const QString& pathname) {
+  if (pathname.isEmpty()) return false;
+  try {
+    return QFileInfo(pathname).isFile();
+  } catch (...) {
+    return false;
+  }
+}
+
+qint64 FileSize(const QString& pathname) { return FileExists(pathname) ? QFileInfo(pathname).size() : 0; }
+
+QString ReplacementPathname(const QString& pathname) { return pathname + QStringLiteral(".new"); }
+
+bool IsSpotDatabase(const QString& pathname) {
+  try {
+    Jet::Database db = Jet::Database::Open(pathname, {false, true});
+    const bool ok = db.HasTable(QStringLiteral("Spots"));
+    db.Close();
+    return ok;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool RecoverInterruptedSwap(const QString& pathname) {
+  if (pathname.isEmpty() || FileExists(pathname)) return FileExists(pathname);
+  const QString replacement = ReplacementPathname(pathname);
+  if (!FileExists(replacement) || !IsSpotDatabase(replacement)) return false;
+  try {
+    Jet::Database::MoveDatabaseFile(replacement, pathname);
+  } catch (...) {
+    return false;
+  }
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseFiles.RecoverInterruptedSwap: ") + pathname +
+                        QStringLiteral(" restored from ") + replacement);
+  return FileExists(pathname);
+}
+
+}  // namespace SpotDatabaseFiles

@@ -1,0 +1,251 @@
+#include "spotdb/SpotDatabaseHooks.h"
+
+#include "common/ErrorLog.h"
+#include "common/NumberText.h"
+#include "common/Settings.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace SpotDatabaseHooks {
+
+QVariant ControlProperties::property(const QString& control, const QString& property, const QVariant& fallback) const {
+  const auto c = values_.constFind(control);
+  if (c == values_.cend()) return fallback;
+  const auto p = c->constFind(property);
+  return p == c->cend() ? fallback : *p;
+}
+
+void ControlProperties::setProperty(const QString& control, const QString& property, const QVariant& value) {
+  QVariant& slot = values_[control][property];
+  if (slot == value && slot.isValid()) return;
+  slot = value;
+  Q_EMIT propertyChanged(control, property, value);
+}
+
+ControlProperties& DefaultControls() {
+  static ControlProperties store;
+  return store;
+}
+
+namespace {
+
+struct StoredOption {
+  const char* control;
+  const char* section;
+  const char* key;
+  const char* def;
+  enum Form { Text, Check, Boolean, Upper, BelowProgramFolder } form;
+};
+
+// The options the store reads, with the keys and defaults the configuration
+// window loads them from.
+constexpr StoredOption kStoredOptions[] = {
+    {"SpotDatabasePathname", "Spot", "SpotDatabasePathname", "/Databases/Spots.mdb", StoredOption::BelowProgramFolder},
+    {"PruneStyle", "Spot", "PruneStyle", "0", StoredOption::Text},
+    {"PruneRetentionDays", "Spot", "PruneRetentionDays", "7", StoredOption::Text},
+    {"PruneMaxSize", "Spot", "PruneMaxSize", "30", StoredOption::Text},
+    {"PruneChk(0)", "Spot", "PruneOnStartup", "0", StoredOption::Check},
+    {"PruneChk(1)", "Spot", "PruneHourly", "0", StoredOption::Check},
+    {"PruneChk(2)", "Spot", "ClearSpotDatabase", "0", StoredOption::Check},
+    {"PruneChk(3)", "Spot", "DontPruneNeeded", "0", StoredOption::Check},
+    {"MyCallsign", "General", "Callsign", "", StoredOption::Upper},
+    {"DateSort", "General", "DateSortOrder", "0", StoredOption::Text},
+    {"TooltipsCheckbox", "General", "ShowTooltips", "True", StoredOption::Boolean},
+    {"AudioAlarmCheck", "General", "AudioAlarm", "0", StoredOption::Check},
+    {"PlayIntroCheck", "General", "PlayIntro", "0", StoredOption::Check},
+    {"SoundPathname(0)", "General", "IntroPathname", "/Sounds/Intro.wav", StoredOption::BelowProgramFolder},
+    {"LeaderboardStartDate", "Configuration", "LeaderboardStartDate", "1900-01-01", StoredOption::Text},
+    {"DefaultSNR", "General", "DefaultSNR", "20", StoredOption::Text},
+};
+
+QHash<QString, QString>& optionOverrides() {
+  static QHash<QString, QString> values;
+  return values;
+}
+
+QString storedOption(const QString& control) {
+  const auto set = optionOverrides().constFind(control);
+  if (set != optionOverrides().cend()) return *set;
+  const QString app = Common::Program().productName;
+  for (const StoredOption& o : kStoredOptions) {
+    if (control != QLatin1String(o.control)) continue;
+    QString def = QString::fromLatin1(o.def);
+    if (o.form == StoredOption::BelowProgramFolder) def = Common::Program().programFolder + def;
+    const QString section = QString::fromLatin1(o.section), key = QString::fromLatin1(o.key);
+    switch (o.form) {
+      case StoredOption::Check:
+        return Common::GetIntegerSetting(app, section, key, def) == 1 ? QStringLiteral("1") : QStringLiteral("0");
+      case StoredOption::Boolean:
+        return Common::GetBooleanSetting(app, section, key, def) ? QStringLiteral("1") : QStringLiteral("0");
+      case StoredOption::Upper:
+        return Common::GetStringSetting(app, section, key, def).toUpper();
+      default:
+        return Common::GetStringSetting(app, section, key, def);
+    }
+  }
+  return {};
+}
+
+struct State {
+  ConfigWindow config;
+  MainWindow main;
+  Display display;
+  Dequeue dequeue;
+  Services services;
+  Suite suite;
+  bool commandInProgress = false;
+  bool dequeueEnabled = true;
+  bool deferTermination = false;
+  std::int32_t currentRecordIndex = -1;
+  bool autoScroll = false;
+  QString compactionStatus;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void fillDefaults(State& s) {
+  s.config = {};
+  s.config.option = storedOption;
+  s.config.setOption = [](const QString& control, const QString& value) { optionOverrides()[control] = value; };
+  s.config.property = [](const QString& c, const QString& p, const QVariant& f) { return DefaultControls().property(c, p, f); };
+  s.config.setProperty = [](const QString& c, const QString& p, const QVariant& v) { DefaultControls().setProperty(c, p, v); };
+  s.config.visible = [] { return false; };
+  s.config.overrideDatabasePresent = [] { return false; };
+  s.config.chooseFile = [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(); };
+
+  s.main = {};
+  s.main.getCommandInProgress = [] { return state().commandInProgress; };
+  s.main.setCommandInProgress = [](bool on) { state().commandInProgress = on; };
+  s.main.setProperty = [](const QString& c, const QString& p, const QVariant& v) { DefaultControls().setProperty(c, p, v); };
+  s.main.property = [](const QString& c, const QString& p, const QVariant& f) { return DefaultControls().property(c, p, f); };
+  s.main.bindDisplayRecordset = [](const QString&) {};
+  s.main.initializeDisplayLayout = [] {};
+  s.main.formatSpotGrid = [] {};
+  s.main.setSortButton = [](const QString&) {};
+  s.main.dateSortClick = [](int) {};
+  s.main.sortButtonIsTimeSort = [] { return false; };
+  s.main.sortButtonClick = [](const QString&) {};
+  s.main.selectedSortButton = [] { return QString(); };
+  s.main.setTimeOrder = [](const QString&) {};
+  s.main.setCurrentRecordIndex = [](std::int32_t index, bool) { state().currentRecordIndex = index; };
+  s.main.currentRecordIndex = [] { return state().currentRecordIndex; };
+  s.main.showCurrentRecord = [] {};
+  s.main.selectMostRecentEntry = [] {};
+  s.main.getAutoScrollEnabled = [] { return state().autoScroll; };
+  s.main.setAutoScrollEnabled = [](bool on) { state().autoScroll = on; };
+  s.main.selectFirstEntry = [] {};
+  s.main.selectLastEntry = [] {};
+  s.main.gridScroll = [] { return GridScroll{}; };
+  s.main.setGridScroll = [](const GridScroll&) {};
+  s.main.setHorizontalScrollLeftCols = [](std::int16_t, std::int16_t, std::int16_t) {};
+  s.main.restoreHorizontalScroll = [] {};
+  s.main.spotQueueCaption = [] { return QStringLiteral("0"); };
+  s.main.spotDatabaseUpdateInProgress = [](bool) {};
+  s.main.currentRowIndexText = [] { return QString(); };
+  s.main.refreshGrid = [] {};
+  s.main.updateCaption = [] {};
+  s.main.terminate = [] {};
+  s.main.endAtOnce = [] { std::exit(1); };
+
+  s.display = {};
+  s.display.currentSpotFilter = [] { return QString(); };
+  s.display.updateSpotRecordsets = [](const QString&) { SpotDatabaseModule::RebuildSpotDisplayRecordset(); };
+  s.display.clearUpdateSpotRecordsetFlag = [] {};
+  s.display.bandFilterActionInProgress = [] { return false; };
+  s.display.bandFilterActionQueued = [] { return false; };
+  s.display.dequeueBandAgeFilterAction = [] {};
+  s.display.showSQLErrorWindow = [](const QString& caption, const QString& text) {
+    Common::WriteErrorLog(caption + QStringLiteral(": ") + text);
+  };
+
+  s.dequeue = {};
+  s.dequeue.setSpotDequeueEnabled = [](bool enabled, std::int16_t) { state().dequeueEnabled = enabled; };
+  s.dequeue.getSpotDequeueEnabled = [] { return state().dequeueEnabled; };
+  s.dequeue.spotDequeueInProgress = [] { return false; };
+  s.dequeue.setDeferTermination = [](const QString& name) {
+    if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.SetDeferTermination: ID = ") + name);
+    state().deferTermination = true;
+  };
+  s.dequeue.checkTermination = [] {
+    state().deferTermination = false;
+    if (SpotDatabaseModule::GetTerminationFlag()) Main().terminate();
+  };
+  s.dequeue.getDeferTermination = [] { return state().deferTermination; };
+
+  s.services = {};
+  s.services.recomputingProgress = [] { return false; };
+  s.services.recomputeProgress = [](std::int16_t, std::int16_t) {};
+  s.services.snrUpdateInProgress = [] { return false; };
+  s.services.generateSpotPageInProgress = [] { return false; };
+  for (auto* f : {&s.services.initializeSpotStatistics, &s.services.finalizeSpotStatistics, &s.services.saveSpotGridLayout,
+                  &s.services.unloadNotesWindow, &s.services.resetModuleState, &s.services.loadDisplaySettings,
+                  &s.services.clearSNRReplyFlag, &s.services.resetColumnSort, &s.services.initializeBandAgeFilterQueue,
+                  &s.services.initializeSpotQueue, &s.services.initializeSNRPredictionQueue,
+                  &s.services.initializeAnnounceQueue, &s.services.loadWWV, &s.services.initializeSpotHistory,
+                  &s.services.initializeFilterHistory, &s.services.sendMailInitialize, &s.services.resetBandspreadState,
+                  &s.services.resetWaitingFlags, &s.services.updateSpotRate, &s.services.resetBandFilterActionFlags})
+    *f = [] {};
+  s.services.enqueueAnnouncement = [](const QString&, bool, bool) {};
+
+  s.suite = {};
+  s.suite.enqueue = [](const QString& command) {
+    QTimer::singleShot(0, [command] { SpotDatabaseModule::DispatchMaintenanceCommand(command); });
+  };
+  s.suite.serverConnected = [](int) { return false; };
+  for (auto* f : {&s.suite.openOrliskSpecial, &s.suite.closeOrliskSpecial, &s.suite.shutdownOrlisk,
+                  &s.suite.displayOrliskOverrides})
+    *f = [] {};
+  s.suite.sendCompactionStatus = [](const QString& status) {
+    if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("SendCompactionStatus: ") + status);
+    state().compactionStatus = status;
+  };
+}
+
+struct Initializer {
+  Initializer() { fillDefaults(state()); }
+} initializer;
+
+}  // namespace
+
+void Reset() {
+  State& s = state();
+  s.commandInProgress = false;
+  s.dequeueEnabled = true;
+  s.deferTermination = false;
+  s.currentRecordIndex = -1;
+  s.autoScroll = false;
+  s.compactionStatus.clear();
+  optionOverrides().clear();
+  DefaultControls().clear();
+  fillDefaults(s);
+}
+
+ConfigWindow& Config() { return state().config; }
+MainWindow& Main() { return state().main; }
+Display& Filtering() { return state().display; }
+Dequeue& Intake() { return state().dequeue; }
+Services& Svc() { return state().services; }
+Suite& Link() { return state().suite; }
+QString CompactionStatus() { return state().compactionStatus; }
+
+QString OptionText(const QString& control) { return Config().option(control); }
+bool OptionChecked(const QString& control) { return OptionText(control).trimmed() == QLatin1String("1"); }
+int OptionSelected(const QString& control) {
+  bool ok = false;
+  const int i = OptionText(control).trimmed().toInt(&ok);
+  return ok ? i : -1;
+}
+void SetConfigProperty(const QString& control, const QString& property, const QVariant& value) {
+  Config().setProperty(control, property, value);
+}
+QVariant ConfigProperty(const QString& control, const QString& property, const QVariant& fallback) {
+  return Config().property(control, property, fallback);
+}
+
+}  // namespace SpotDatabaseHooks

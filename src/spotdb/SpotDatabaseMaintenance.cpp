@@ -1,0 +1,1093 @@
+#include "spotdb/SpotDatabaseMaintenance.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
+#include "common/NumberText.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpotDatabaseFiles.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/SpotFields.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <initializer_list>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+
+using namespace SpotDatabaseHooks;
+
+namespace SpotDatabaseMaintenance {
+
+namespace {
+int deferDepth = 0;
+}
+
+DeferScope::DeferScope(const QString& name) {
+  if (deferDepth++ == 0) Common::Trap("SpotDatabaseModule.SetDeferTermination", [&] { Intake().setDeferTermination(name); });
+}
+
+DeferScope::~DeferScope() {
+  if (--deferDepth == 0) Common::Trap("SpotDatabaseModule.CheckTermination", [] { Intake().checkTermination(); });
+}
+
+}  // namespace SpotDatabaseMaintenance
+
+namespace {
+
+using SpotDatabaseMaintenance::DeferScope;
+
+enum Operation { kPrune = 0, kCompact = 1, kClear = 2 };
+constexpr std::int16_t kPauseId[3] = {5, 6, 7};
+
+struct PanelState {
+  bool pruneInProgress = false;
+  bool compactInProgress = false;
+  bool clearInProgress = false;
+  bool reportExcess = false;
+  // The operation found the program busy and left the dequeue paused for its retry.
+  std::array<bool, 3> waiting{};
+  std::array<std::unique_ptr<QTimer>, 3> retryTimers;
+};
+
+PanelState& panel() {
+  static PanelState p;
+  return p;
+}
+
+QTimer& retryTimer(int index) {
+  auto& t = panel().retryTimers[index];
+  if (!t) {
+    t = std::make_unique<QTimer>();
+    t->setSingleShot(true);
+    t->setInterval(250);
+    QObject::connect(t.get(), &QTimer::timeout, [index] { ConfigSpotDatabase::SizeControlRetryTimer_Timer(index); });
+  }
+  return *t;
+}
+
+void armRetry(int index) {
+  QTimer& t = retryTimer(index);
+  t.stop();
+  t.setInterval(100);
+  t.start();
+}
+
+QString product() { return Common::Program().productName; }
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// "   <name>" padded so that "=" stands in column 53, then "= ".
+QString flagLine(const QString& name, bool value, const QString& extra = {}) {
+  return (QStringLiteral("   ") + name).leftJustified(52, QLatin1Char(' ')) + QStringLiteral("= ") + boolText(value) + extra;
+}
+
+// "###,###,###,###": grouped digits, nothing for 0.
+QString byteCount(double bytes) {
+  const qint64 n = static_cast<qint64>(std::llround(bytes));
+  if (n == 0) return {};
+  QString digits = QString::number(n);
+  const QChar sep = LocaleInfo::GetLocaleThousandSeparator();
+  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, sep);
+  return digits;
+}
+
+void setBusyPointer(bool busy) { SetConfigProperty(QStringLiteral("Config"), kBusy, busy); }
+
+void pauseDequeue(Operation op) { Intake().setSpotDequeueEnabled(false, kPauseId[op]); }
+void resumeDequeue(Operation op) {
+  panel().waiting[op] = false;
+  Intake().setSpotDequeueEnabled(true, kPauseId[op]);
+}
+
+// A request that waited, then found nothing to do on a closed or empty
+// database, gives back the dequeue and the buttons it held.
+void releaseWaiting(Operation op) {
+  if (!panel().waiting[op]) return;
+  resumeDequeue(op);
+  ConfigSpotDatabase::EnableSizeLimitButtons(true);
+}
+
+bool& inProgress(Operation op) {
+  PanelState& p = panel();
+  return op == kPrune ? p.pruneInProgress : op == kCompact ? p.compactInProgress : p.clearInProgress;
+}
+
+// The end of an operation on every path: buttons, dequeue, command flag, its
+// own flag and the pointer back.
+void endOperation(Operation op) {
+  ConfigSpotDatabase::EnableSizeLimitButtons(true);
+  resumeDequeue(op);
+  Main().setCommandInProgress(false);
+  inProgress(op) = false;
+  setBusyPointer(false);
+}
+
+struct BusyFlags {
+  bool command, recomputing, prune, compact, clear, dequeue, snr, web, bandFilter;
+  bool any() const { return command || recomputing || prune || compact || clear || dequeue || snr || web || bandFilter; }
+};
+
+BusyFlags busyFlags() {
+  BusyFlags b{};
+  b.command = Main().getCommandInProgress();
+  b.recomputing = Svc().recomputingProgress();
+  b.prune = panel().pruneInProgress;
+  b.compact = panel().compactInProgress;
+  b.clear = panel().clearInProgress;
+  b.dequeue = Intake().spotDequeueInProgress();
+  b.snr = Svc().snrUpdateInProgress();
+  b.web = Svc().generateSpotPageInProgress();
+  b.bandFilter = Filtering().bandFilterActionInProgress();
+  return b;
+}
+
+QString dequeueExtra() { return QStringLiteral(" ") + Main().spotQueueCaption(); }
+
+struct FlagLine {
+  const char* name;
+  bool value;
+};
+
+// The busy report of an operation that retries, while debugging: its header,
+// the command and recomputation flags, the operation's own lines, then the
+// dequeue (with the spot queue count), forecast, web page and band filter flags.
+void logRetry(const char* header, const BusyFlags& b, std::initializer_list<FlagLine> own) {
+  if (!Common::GetDebug()) return;
+  auto line = [](const char* name, bool value, const QString& extra = {}) {
+    Common::WriteErrorLog(flagLine(QString::fromLatin1(name), value, extra));
+  };
+  Common::WriteErrorLog(QString::fromLatin1(header));
+  line("SpotDatabaseUI.GetCommandInProgress", b.command);
+  line("SpotDatabaseModule.GetRecomputingProgress", b.recomputing);
+  for (const FlagLine& l : own) line(l.name, l.value);
+  line("SpotDatabaseModule.GetSpotDequeueInProgress", b.dequeue, dequeueExtra());
+  line("SpotDatabaseModule.GetSNRUpdateInProgress", b.snr);
+  line("WebServerModule.GetGenerateSpotPageInProgress", b.web);
+  line("SpotDatabaseModule.GetBandFilterActionInProgress", b.bandFilter);
+}
+
+void noteScroll(GridScroll& scroll) {
+  try {
+    scroll = Main().gridScroll();
+  } catch (...) {
+  }
+}
+
+void restoreScroll(const GridScroll& scroll) {
+  try {
+    if (scroll.splits > 1)
+      Main().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+    else
+      Main().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+    Main().restoreHorizontalScroll();
+  } catch (...) {
+  }
+}
+
+void ignoreErrors(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
+QString errorDescription() { return Common::ErrorText(Common::CurrentErrorNumber()); }
+
+}  // namespace
+
+// ===========================================================================
+// The size-control panel
+
+namespace ConfigSpotDatabase {
+
+void ResetSizeControlState() {
+  PanelState& p = panel();
+  p.pruneInProgress = p.compactInProgress = p.clearInProgress = p.reportExcess = false;
+  p.waiting = {};
+  for (int i = 0; i < 3; ++i) retryTimer(i).stop();
+}
+
+bool GetPruneInProgress() { return Common::Trap("Config.GetPruneinProgress", false, [] { return panel().pruneInProgress; }); }
+bool GetCompactInProgress() {
+  return Common::Trap("Config.GetCompactInProgress", false, [] { return panel().compactInProgress; });
+}
+bool GetDatabaseClearInProgress() {
+  return Common::Trap("Config.GetDatabaseClearInProgress", false, [] { return panel().clearInProgress; });
+}
+void SetDatabaseClearInProgress(bool on) {
+  Common::Trap("Config.SetDatabaseClearInProgress", [on] { panel().clearInProgress = on; });
+}
+bool GetReportExcessiveEntriesNotDeleted() { return panel().reportExcess; }
+void SetReportExcessiveEntriesNotDeleted() { panel().reportExcess = true; }
+
+void EnableSizeLimitButtons(bool enabled) {
+  Common::DebugLog(QStringLiteral("Config.EnableSizeLimitButtons Enable = ") + boolText(enabled));
+  SpotDatabaseModule::InitializeSizeLimitButtons(enabled);
+  if (!Config().visible()) return;
+  for (const char* control : {"RecompCmd", "SizeControlGroupCmd(0)", "SizeControlGroupCmd(1)", "SizeControlGroupCmd(2)"})
+    SetConfigProperty(QString::fromLatin1(control), kEnabled, enabled);
+}
+
+void Form_Paint() {
+  Common::Trap("Config.Form_Paint", [] { EnableSizeLimitButtons(SpotDatabaseModule::GetSizeLimitButtonsEnabled()); });
+}
+
+void SizeControlGroupCmd_Click(int index) {
+  switch (index) {
+    case 0:
+      SetReportExcessiveEntriesNotDeleted();
+      PruneDatabaseCmd();
+      break;
+    case 1:
+      CompactDatabaseCmd();
+      break;
+    case 2:
+      ClearDatabaseCmd(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void SizeControlRetryTimer_Timer(int index) {
+  Common::Trap("Config.SizeControlRetryTimer_Timer", [index] {
+    if (index >= 0 && index < 3) retryTimer(index).stop();
+    const QString line = QStringLiteral("Config.SizeControlRetryTimer_Timer: Index = ") + QString::number(index);
+    Common::DebugLog(line);
+    switch (index) {
+      case 0:
+        PruneDatabaseCmd();
+        break;
+      case 1:
+        CompactDatabaseCmd();
+        break;
+      case 2:
+        ClearDatabaseCmd(true);
+        break;
+      default:
+        Common::WriteErrorLog(line);
+    }
+  });
+}
+
+bool RetryTimerArmed(int index) { return index >= 0 && index < 3 && retryTimer(index).isActive(); }
+
+void PruneChk_Click(int index) {
+  Common::Trap([index] { return QStringLiteral("Config.PruneChk_Click Index = ") + QString::number(index); }, [index] {
+    if (index == 0 && OptionChecked(QStringLiteral("PruneChk(0)"))) Config().setOption(QStringLiteral("PruneChk(2)"), QStringLiteral("0"));
+    if (index == 2 && OptionChecked(QStringLiteral("PruneChk(2)"))) Config().setOption(QStringLiteral("PruneChk(0)"), QStringLiteral("0"));
+    if (index == 3) UpdateEntriesNotPrunedTooltip();
+  });
+}
+
+void UpdateEntriesNotPrunedTooltip() {
+  Common::Trap("Config.UpdateEntriesNotPrunedTooltip", [] {
+    SetConfigProperty(QStringLiteral("PerfParam(3)"), kToolTip,
+                      OptionChecked(QStringLiteral("PruneChk(3)"))
+                          ? QStringLiteral("Spot Database Entries not pruned because they are needed or are tagged with "
+                                           "NoPrune in the Special Callsigns list")
+                          : QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the "
+                                           "Special Callsigns list"));
+  });
+}
+
+namespace {
+bool digitOrBackspace(int key) { return (key >= '0' && key <= '9') || key == 8; }
+}  // namespace
+
+void PruneRetentionDays_KeyPress(int& keyAscii) {
+  const int decimal = LocaleInfo::GetLocaleDecimalSeparator().unicode();
+  if (!(digitOrBackspace(keyAscii) || keyAscii == decimal)) keyAscii = 0;
+}
+
+void PruneMaxSize_KeyPress(int& keyAscii) {
+  if (!digitOrBackspace(keyAscii)) keyAscii = 0;
+}
+
+void DefaultSNR_KeyPress(int& keyAscii) {
+  if (!(digitOrBackspace(keyAscii) || keyAscii == '-')) keyAscii = 0;
+}
+
+// ===========================================================================
+// Requests through the command queue
+
+namespace {
+QString ownCommand(const char* verb) { return QStringLiteral("004") + QString::fromLatin1(verb); }
+}  // namespace
+
+void PruneDatabaseCmd() {
+  Common::Trap("Config.PruneDatabaseCmd", [] {
+    if (panel().pruneInProgress) return;
+    EnableSizeLimitButtons(false);
+    Link().enqueue(ownCommand("prune"));
+  });
+}
+
+void CompactDatabaseCmd() {
+  Common::Trap("Config.CompactDatabaseCmd", [] {
+    if (panel().compactInProgress) return;
+    EnableSizeLimitButtons(false);
+    Link().enqueue(ownCommand("compact"));
+  });
+}
+
+void ClearDatabaseCmd(bool alreadyConfirmed) {
+  Common::Trap("Config.ClearDatabaseCmd", [alreadyConfirmed] {
+    if (panel().clearInProgress) return;
+    if (!alreadyConfirmed &&
+        Common::ShowMessage(QStringLiteral("Clear the Spot Database?"), Common::MessageButtons::YesNo) !=
+            Common::MessageAnswer::Yes)
+      return;
+    EnableSizeLimitButtons(false);
+    Link().enqueue(ownCommand("clear"));
+  });
+}
+
+// ===========================================================================
+// Compaction
+
+void DoCompact() {
+  PanelState& p = panel();
+  try {
+    if (p.compactInProgress) return;
+    if (!SpotDatabaseModule::SpotDatabaseOpen()) {
+      Common::DebugLog(QStringLiteral("Config.DoCompact: spot database is not open"));
+      releaseWaiting(kCompact);
+      return;
+    }
+    p.compactInProgress = true;
+    EnableSizeLimitButtons(false);
+    pauseDequeue(kCompact);
+    const BusyFlags b = busyFlags();
+    if (b.command || b.recomputing || b.prune || b.clear || b.dequeue || b.snr || b.web || b.bandFilter) {
+      logRetry("Config.DoCompact retry", b, {{"PruneInProgress", b.prune}, {"DatabaseClearInProgress", b.clear}});
+      armRetry(kCompact);
+      p.waiting[kCompact] = true;
+      p.compactInProgress = false;
+      return;
+    }
+    DeferScope defer(QStringLiteral("Config.DoCompact"));
+    setBusyPointer(true);
+    Main().setCommandInProgress(true);
+    Common::DebugLog(QStringLiteral("Config.DoCompact start"));
+    GridScroll scroll;
+    noteScroll(scroll);
+    Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
+    const QString filter = spots.Filter(), sort = spots.Sort();
+    SpotDatabaseModule::CloseSpotDatabase();
+    SpotDatabaseModule::PumpWait();
+    SpotDatabaseModule::CompactDatabase(true);
+    SpotDatabaseModule::PumpWait();
+    SpotDatabaseModule::OpenSpotDatabase(SpotDatabaseModule::ConfiguredSpotDatabasePathname());
+    if (SpotDatabaseModule::SpotDatabaseOpen()) {
+      spots.SetFilter(filter);
+      spots.SetSort(sort);
+      Filtering().updateSpotRecordsets(QStringLiteral("Config.DoCompact"));
+      Main().setCurrentRecordIndex(-1, true);
+      if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
+        Main().selectLastEntry();
+      else
+        Main().selectFirstEntry();
+      restoreScroll(scroll);
+    }
+    endOperation(kCompact);
+    if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+    Common::DebugLog(QStringLiteral("Config.DoCompact complete"));
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DoCompact"));
+    ignoreErrors([] { endOperation(kCompact); });
+  }
+}
+
+}  // namespace ConfigSpotDatabase
+
+namespace SpotDatabaseModule {
+
+namespace {
+
+constexpr int kAttempts = 5;
+
+// Compacts into the replacement beside the file; true once a complete copy
+// holding every entry is there. The file itself is not touched.
+bool compactIntoReplacement(const QString& pathname, const QString& replacement, bool showMessages) {
+  qint64 entries = 0;
+  {
+    Jet::Database old = Jet::Database::Open(pathname, {false, true});
+    entries = old.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Snapshot).RecordCount();
+    old.Close();
+  }
+  QString description;
+  for (int retry = kAttempts; retry > 0; --retry) {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: compacting database"));
+    try {
+      Jet::Database::DeleteDatabaseFile(replacement);
+      Jet::Database::CompactDatabase(pathname, replacement);
+      // Only a copy that opens and holds every entry may take the file's place.
+      Jet::Database copy = Jet::Database::Open(replacement, {false, true});
+      const qint64 copied = copy.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Snapshot).RecordCount();
+      copy.Close();
+      if (copied != entries) Common::Raise(Common::kInternalError);
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: compacting database complete"));
+      return true;
+    } catch (...) {
+      description = errorDescription();
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase, RetryCount = ") + QString::number(retry) +
+                            QStringLiteral(", cannot compact: ") + description);
+      ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+    }
+  }
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: ") + pathname +
+                        QStringLiteral(" left in place, not compacted"));
+  if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be compacted: ") + description);
+  return false;
+}
+
+// Moves a closed database file, five attempts one second apart; the failure's
+// description, empty on success.
+QString moveWithRetries(const QString& from, const QString& to) {
+  QString description;
+  for (int retry = kAttempts; retry > 0; --retry) {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: moving uncompacted database"));
+    try {
+      Jet::Database::MoveDatabaseFile(from, to);
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: moving uncompacted database complete"));
+      return {};
+    } catch (...) {
+      description = errorDescription();
+      if (description.isEmpty()) description = QStringLiteral("?");
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase, RetryCount = ") + QString::number(retry) +
+                            QStringLiteral(", ObjFSO.MoveFile failed: ") + description);
+      if (retry > 1) QThread::msleep(1000);
+    }
+  }
+  return description;
+}
+
+}  // namespace
+
+void CompactDatabase(bool showMessages) {
+  int state = 0;
+  double size = 0;
+  const QString pathname = ConfiguredSpotDatabasePathname();
+  const QString replacement = SpotDatabaseFiles::ReplacementPathname(pathname);
+  const QString uncompacted = UncompactedSpotDatabasePathname();
+  GridScroll scroll;
+  auto finish = [&] {
+    if (SpotDatabaseFiles::FileExists(pathname)) SetCompactedDatabaseSize(SpotDatabaseFiles::FileSize(pathname));
+    Link().sendCompactionStatus(QStringLiteral("N"));
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: complete; compacted database size = ") +
+                     byteCount(GetCompactedDatabaseSize()));
+    RecordSizeLimitDiagnostic(kLastCompactEnd);
+  };
+  try {
+    if (SpotDatabaseOpen()) return;
+    if (!pathname.isEmpty()) SpotDatabaseFiles::RecoverInterruptedSwap(pathname);
+    size = static_cast<double>(SpotDatabaseFiles::FileSize(pathname));
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase CurrentFilename = ") + pathname +
+                     QStringLiteral(", DatabaseSize = ") + byteCount(size));
+    if (pathname.isEmpty() || !SpotDatabaseFiles::FileExists(pathname)) return;
+    state = 1;
+    RecordSizeLimitDiagnostic(kLastCompactStart);
+    state = 3;
+    Link().sendCompactionStatus(QStringLiteral("Y"));
+    noteScroll(scroll);
+    state = 4;
+    if (SpotDatabaseFiles::FileExists(uncompacted)) {
+      state = 5;
+      Jet::Database::DeleteDatabaseFile(uncompacted);
+      state = 6;
+    }
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.CompactDatabase, State = ") +
+                                                          QString::number(state) + QStringLiteral(", DatabaseSize = ") +
+                                                          byteCount(size));
+    Common::WriteErrorLog(QStringLiteral("   SpotDatabasePathname = ") + pathname);
+    ignoreErrors([] { Link().sendCompactionStatus(QStringLiteral("N")); });
+    RecordSizeLimitDiagnostic(kLastCompactEnd);
+    return;
+  }
+
+  // From here on each step's outcome is examined, and the old file stays at
+  // the pathname until its complete replacement is ready to take its place.
+  state = 9;
+  bool compacted = false;
+  try {
+    compacted = compactIntoReplacement(pathname, replacement, showMessages);
+  } catch (...) {
+    const QString description = errorDescription();
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: ") + pathname +
+                          QStringLiteral(" cannot be read for compaction: ") + description);
+    if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be compacted: ") + description);
+  }
+  if (compacted) {
+    state = 7;
+    const QString moveFailure = moveWithRetries(pathname, uncompacted);
+    if (!moveFailure.isEmpty()) {
+      ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+      if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be accessed for compaction: ") + moveFailure);
+      Link().sendCompactionStatus(QStringLiteral("N"));
+      RecordSizeLimitDiagnostic(kLastCompactEnd);
+      return;
+    }
+    state = 10;
+    try {
+      Jet::Database::MoveDatabaseFile(replacement, pathname);
+      SetDeletedSpotDatabaseEntries(0);
+      const QString app = product();
+      Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("LastPrunedDatabasePathname"), pathname);
+      Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("DeletedSpotDatabaseEntries"), QStringLiteral("0"));
+    } catch (...) {
+      // The compacted copy could not take the name: the old file goes back.
+      const QString description = errorDescription();
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: cannot replace ") + pathname +
+                            QStringLiteral(": ") + description + QStringLiteral("; the uncompacted file is kept"));
+      ignoreErrors([&] {
+        if (!SpotDatabaseFiles::FileExists(pathname)) Jet::Database::MoveDatabaseFile(uncompacted, pathname);
+      });
+      if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be compacted: ") + description);
+    }
+  }
+  state = 15;
+  restoreScroll(scroll);
+  state = 16;
+  finish();
+}
+
+// ===========================================================================
+// Clearing
+
+void DoClearDatabase() {
+  PanelState& p = panel();
+  const QString pathname = ConfiguredSpotDatabasePathname();
+  bool running = false;
+  auto release = [] { endOperation(kClear); };
+  std::optional<DeferScope> defer;
+  try {
+    if (!SpotRecordset().isOpen()) Common::Raise(Common::kObjectVariableNotSet);
+    if (SpotRecordset().RecordCount() == 0) {
+      releaseWaiting(kClear);
+      return;
+    }
+    if (p.clearInProgress) return;
+    p.clearInProgress = true;
+    ConfigSpotDatabase::EnableSizeLimitButtons(false);
+    pauseDequeue(kClear);
+    const BusyFlags b = busyFlags();
+    if (b.command || b.prune || b.compact || b.recomputing || b.dequeue || b.snr || b.web || b.bandFilter) {
+      logRetry("SpotDatabaseModule.DoClearDatabase retry", b,
+               {{"Config.GetPruneInProgress", b.prune}, {"Config.GetCompactInProgress", b.compact}});
+      armRetry(kClear);
+      p.waiting[kClear] = true;
+      p.clearInProgress = false;
+      return;
+    }
+    running = true;
+    defer.emplace(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: ") + pathname);
+    RecordSizeLimitDiagnostic(kLastClearStart);
+    setBusyPointer(true);
+    Main().setCommandInProgress(true);
+
+    const QString filter = SpotRecordset().Filter(), sort = SpotRecordset().Sort();
+    GridScroll scroll;
+    noteScroll(scroll);
+
+    CloseSpotDatabase();
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database closed"));
+    PumpWait();
+
+    // The empty file is made beside the old one; the old one goes only once
+    // the new one is complete.
+    const QString replacement = SpotDatabaseFiles::ReplacementPathname(pathname);
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: creating spot database"));
+    bool created = false;
+    try {
+      Jet::Database::DeleteDatabaseFile(replacement);
+      CreateSpotDatabaseFile(replacement);
+      created = true;
+    } catch (...) {
+      ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+    }
+    if (!created) {
+      Common::WriteErrorLog(QStringLiteral("Program error: SpotDatabaseModule.DoClearDatabase, ") + pathname);
+      Common::ShowMessage(QStringLiteral("unable to recreate spot database after clearing"));
+      // Nothing was deleted: the entries stay, and spots go on being recorded into them.
+      OpenSpotDatabase(pathname);
+      release();
+      RecordSizeLimitDiagnostic(kLastClearEnd);
+      return;
+    }
+    if (SpotDatabaseFiles::FileExists(pathname)) {
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: deleting spot database"));
+      try {
+        Jet::Database::DeleteDatabaseFile(pathname);
+      } catch (...) {
+        ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+        throw;
+      }
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database deleted"));
+    }
+    Jet::Database::MoveDatabaseFile(replacement, pathname);
+    Common::SaveSetting(product(), QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), pathname);
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database created"));
+
+    OpenSpotDatabase(pathname);
+    UpdateSizeCaption();
+    SpotRecordset().SetFilter(filter);
+    SpotRecordset().SetSort(sort);
+    SetCurrentSpotSort(SpotRecordset().Sort());
+    Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
+    Svc().initializeSpotStatistics();
+    try {
+      const GridScroll now = Main().gridScroll();
+      if (scroll.splits > 1 && now.splits >= 2) {
+        Main().setGridScroll(scroll);
+        Main().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+      } else if (scroll.splits <= 1) {
+        Main().setGridScroll(scroll);
+        Main().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+      }
+    } catch (...) {
+    }
+    SetDeletedSpotDatabaseEntries(0);
+    release();
+    if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: complete"));
+    RecordSizeLimitDiagnostic(kLastClearEnd);
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
+    ignoreErrors(release);
+    if (running || !SpotDatabaseOpen()) RecordSizeLimitDiagnostic(kLastClearEnd);
+  }
+}
+
+}  // namespace SpotDatabaseModule
+
+// ===========================================================================
+// Pruning
+
+namespace ConfigSpotDatabase {
+
+namespace {
+
+// Whether the entry under the recordset's current row goes.
+bool prunable(const Jet::Recordset& r, bool spareNeeded) {
+  if (spareNeeded) {
+    const QString needed = SpotDatabaseModule::GetSpotFieldText(r, SpotDatabaseModule::kNeededField).toUpper();
+    if (!(needed.isEmpty() || needed == QLatin1String("M") || needed == QLatin1String("N") || needed == QLatin1String("MN")))
+      return false;
+  }
+  const SpotDatabaseModule::SpecialCallTags tags =
+      SpotDatabaseModule::GetTags(SpotDatabaseModule::GetSpotFieldText(r, SpotDatabaseModule::kCallsignField), true);
+  return !(tags.Valid && !tags.Tags.isEmpty() && tags.Tags.toUpper().contains(QLatin1String("NOPRUNE")));
+}
+
+// Deletions committed in batches: a kill keeps every entry the prune keeps.
+class DeletionBatch {
+ public:
+  void deleteCurrent(Jet::Recordset& r) {
+    if (!transaction_) transaction_ = std::make_unique<Jet::Transaction>(SpotDatabaseModule::SpotDatabase());
+    r.Delete();
+    if (++pending_ >= SpotDatabaseMaintenance::kPruneCommitBatch) commit();
+  }
+  void commit() {
+    if (transaction_) transaction_->Commit();
+    transaction_.reset();
+    pending_ = 0;
+  }
+
+ private:
+  std::unique_ptr<Jet::Transaction> transaction_;
+  int pending_ = 0;
+};
+
+// Lets pending events run between entries; a database closed meanwhile ends
+// the walk (the batch under way is then rolled back, keeping its entries).
+void betweenEntries() {
+  QCoreApplication::processEvents();
+  if (!SpotDatabaseModule::SpotDatabaseOpen()) Common::Raise(Common::kObjectVariableNotSet);
+}
+
+}  // namespace
+
+void DoPrune() {
+  PanelState& p = panel();
+  int state = 0;
+  bool started = false;
+  bool autoScroll = false;
+  std::int32_t deleted = 0, kept = 0;
+  std::optional<DeferScope> defer;
+
+  auto endRun = [&] {
+    endOperation(kPrune);
+    Main().setAutoScrollEnabled(autoScroll);
+    SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneEnd);
+  };
+
+  try {
+    if (p.pruneInProgress) return;
+    if (!SpotDatabaseModule::SpotDatabaseOpen()) {
+      Common::DebugLog(QStringLiteral("Config.DoPrune: Spot Database not open; terminating"));
+      releaseWaiting(kPrune);
+      return;
+    }
+    p.pruneInProgress = true;
+    started = true;
+    autoScroll = Main().getAutoScrollEnabled();
+    EnableSizeLimitButtons(false);
+    const bool origSpotDequeueEnabled = Intake().getSpotDequeueEnabled();
+    pauseDequeue(kPrune);
+
+    state = 1;
+    const BusyFlags b = busyFlags();
+    if (b.command || b.recomputing || b.compact || b.clear || b.dequeue || b.snr || b.web || b.bandFilter) {
+      state = 2;
+      logRetry("Config.DoPrune Retry", b,
+               {{"DatabaseClearInProgress", b.clear},
+                {"CompactInProgress", b.compact},
+                {"OrigSpotDequeueEnabled", origSpotDequeueEnabled}});
+      armRetry(kPrune);
+      EnableSizeLimitButtons(true);
+      p.waiting[kPrune] = true;
+      p.pruneInProgress = false;
+      return;
+    }
+
+    state = 3;
+    defer.emplace(QStringLiteral("Config.DoPrune"));
+    SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneStart);
+    setBusyPointer(true);
+    Main().setCommandInProgress(true);
+    Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
+    const double prePruneEntries = static_cast<double>(spots.RecordCount());
+    const QString savedFilter = spots.Filter(), savedSort = spots.Sort();
+    const bool spareNeeded = OptionChecked(QStringLiteral("PruneChk(3)"));
+
+    // Nothing to delete: release everything, count and show nothing.
+    auto nothingToDo = [&] {
+      endRun();
+      spots.SetFilter(savedFilter);
+      spots.SetSort(savedSort);
+    };
+    auto clearInstead = [&] {
+      SpotDatabaseModule::DoClearDatabase();
+      Common::DebugLog(QStringLiteral("   spot database cleared"));
+      endRun();
+    };
+
+    state = 4;
+    DeletionBatch batch;
+    Jet::Recordset candidates;
+    // Walks the candidates from the first, deleting the prunable ones; with a
+    // limit, stops once no more than that many entries are left.
+    auto walk = [&](int firstState, std::int64_t limit) {
+      if (candidates.RecordCount() > 0) candidates.MoveFirst();
+      while (!candidates.Eof()) {
+        state = firstState + 1;
+        if (prunable(candidates, spareNeeded)) {
+          batch.deleteCurrent(candidates);
+          ++deleted;
+        } else {
+          ++kept;
+        }
+        state = firstState + 2;
+        if (limit >= 0 && candidates.RecordCount() <= limit) break;
+        candidates.MoveNext();
+        betweenEntries();
+      }
+      state = firstState + 4;
+    };
+    if (OptionSelected(QStringLiteral("PruneStyle")) != 1) {
+      state = 5;
+      const QString text = OptionText(QStringLiteral("PruneRetentionDays"));
+      const std::optional<float> days = Common::LocaleTextToSingle(text);
+      if (!days || !std::isfinite(*days) || *days < 0) {
+        Common::WriteErrorLog(QStringLiteral("Config.DoPrune: the retention \"") + text +
+                              QStringLiteral("\" is not a number of days; nothing pruned"));
+        nothingToDo();
+        return;
+      }
+      const double hours = std::min<double>(std::nearbyint(static_cast<double>(*days) * 24.0),
+                                            std::numeric_limits<std::int16_t>::max());
+      const auto pruneHours = static_cast<std::int16_t>(hours);
+      Common::DebugLog(QStringLiteral("Config.DoPrune, PruneHours = ") + QString::number(pruneHours));
+      state = 6;
+      if (!spareNeeded && pruneHours == 0) {
+        clearInstead();
+        return;
+      }
+      state = 7;
+      const QString cutOff = Common::ISODateTime(UTC::CurrentTime() - pruneHours / 24.0, QStringLiteral(" "));
+      if (!spareNeeded)
+        spots.SetFilter(QStringLiteral("LastTime < #") + cutOff + QStringLiteral("#"));
+      else if (pruneHours != 0)
+        spots.SetFilter(QStringLiteral("(LastTime < #") + cutOff + QStringLiteral("#) "));
+      else
+        spots.SetFilter(QString());
+      state = 8;
+      candidates = spots.OpenRecordset();
+      Common::DebugLog(QStringLiteral("   Filter = ") + spots.Filter() + QStringLiteral(", theRecordset.RecordCount = ") +
+                       QString::number(candidates.RecordCount()));
+      state = 21;
+      walk(21, -1);
+    } else {
+      state = 26;
+      const QString text = OptionText(QStringLiteral("PruneMaxSize"));
+      const std::optional<double> thousands = Common::LocaleTextToDouble(text);
+      if (!thousands || !std::isfinite(*thousands) || *thousands < 0) {
+        Common::WriteErrorLog(QStringLiteral("Config.DoPrune: the size limit \"") + text +
+                              QStringLiteral("\" is not a number of thousands of entries; nothing pruned"));
+        nothingToDo();
+        return;
+      }
+      const double limit = std::min<double>(std::nearbyint(*thousands) * 1000.0, std::numeric_limits<std::int32_t>::max());
+      const auto maxSize = static_cast<std::int32_t>(limit);
+      Common::DebugLog(QStringLiteral("Config.DoPrune, MaxSize = ") + QString::number(maxSize));
+      state = 27;
+      if (!spareNeeded && maxSize == 0) {
+        Main().setCommandInProgress(false);
+        p.pruneInProgress = false;
+        clearInstead();
+        return;
+      }
+      state = 28;
+      if (maxSize >= spots.RecordCount()) {
+        Common::DebugLog(QStringLiteral("   spot database record count = ") + QString::number(spots.RecordCount()));
+        nothingToDo();
+        return;
+      }
+      state = 40;
+      spots.SetSort(QStringLiteral("LastTime"));
+      spots.SetFilter(QString());
+      candidates = spots.OpenRecordset();
+      state = 41;
+      walk(41, maxSize);
+    }
+    batch.commit();
+    candidates.Close();
+
+    state = 46;
+    Common::DebugLog(QStringLiteral("   Entries deleted = ") + QString::number(deleted) +
+                     QStringLiteral(", Needed entries saves = ") + QString::number(kept));
+    spots.Requery();
+    const double postPruneEntries = static_cast<double>(spots.RecordCount());
+    SpotDatabaseModule::ReportDeletedSpotDatabaseEntries(prePruneEntries - postPruneEntries);
+    const double total = SpotDatabaseModule::GetDeletedSpotDatabaseEntries();
+    const QString pathname = SpotDatabaseModule::ConfiguredSpotDatabasePathname();
+    const double databaseSize = static_cast<double>(SpotDatabaseFiles::FileSize(pathname));
+    const double lastPrunedSize = SpotDatabaseModule::GetCompactedDatabaseSize();
+
+    state = 47;
+    Common::SaveSetting(product(), QStringLiteral("Spot"), QStringLiteral("LastPrunedDatabasePathname"), pathname);
+    Common::SaveSetting(product(), QStringLiteral("Spot"), QStringLiteral("DeletedSpotDatabaseEntries"),
+                        Common::LocaleNumberText(total));
+    const double ratio = postPruneEntries == 0 ? 0 : total / postPruneEntries;
+    if (Common::GetDebug()) {
+      Common::WriteErrorLog(QStringLiteral("   PrePruneEntries = ") + Common::LocaleNumberText(prePruneEntries) +
+                            QStringLiteral(", PostPruneEntries = ") + Common::LocaleNumberText(postPruneEntries) +
+                            QStringLiteral(", TotalDeletedSpotDatabaseEntries = ") + Common::LocaleNumberText(total));
+      Common::WriteErrorLog(QStringLiteral("   LastPrunedDatabaseSize = ") + Common::LocaleNumberText(lastPrunedSize) +
+                            QStringLiteral(", DatabaseSize = ") + Common::LocaleNumberText(databaseSize) +
+                            QStringLiteral(", TotalDeletedSpotDatabaseEntries / PostPruneEntries = ") +
+                            Common::LocaleNumberText(ratio));
+    }
+
+    if (total > 1000 && ratio > 0.1) {
+      state = 48;
+      const QString frameCaption =
+          Main().property(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Recomputing")).toString();
+      Main().setProperty(QStringLiteral("RecomputeProgressBar"), kVisible, false);
+      Main().setProperty(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Compacting Spot Database"));
+      Main().setProperty(QStringLiteral("RecompFrame"), kVisible, true);
+      GridScroll scroll;
+      noteScroll(scroll);
+      SpotDatabaseModule::PumpWait();
+      Common::DebugLog(QStringLiteral("   closing spot database"));
+      SpotDatabaseModule::CloseSpotDatabase();
+      SpotDatabaseModule::PumpWait();
+      state = 49;
+      Common::DebugLog(QStringLiteral("   initiating automatic compaction"));
+      SpotDatabaseModule::CompactDatabase(false);
+      Common::DebugLog(QStringLiteral("   automatic compaction complete, DatabaseSize = ") +
+                       Common::LocaleNumberText(SpotDatabaseModule::GetCompactedDatabaseSize()));
+      SpotDatabaseModule::PumpWait();
+      state = 50;
+      SpotDatabaseModule::OpenSpotDatabase(pathname);
+      Common::DebugLog(QStringLiteral("   spot database re-opened"));
+      restoreScroll(scroll);
+      Main().setProperty(QStringLiteral("RecompFrame"), kVisible, false);
+      Main().setProperty(QStringLiteral("RecompFrame"), kCaption, frameCaption);
+      Main().setProperty(QStringLiteral("RecomputeProgressBar"), kVisible, true);
+    }
+
+    state = 60;
+    if (SpotDatabaseModule::SpotDatabaseOpen()) {
+      spots.SetFilter(savedFilter);
+      spots.SetSort(savedSort);
+      Filtering().updateSpotRecordsets(QStringLiteral("Config.DoPrune"));
+      Main().setCurrentRecordIndex(-1, true);
+      SpotDatabaseModule::UpdateSizeCaption();
+    }
+    resumeDequeue(kPrune);
+    if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
+      Main().selectLastEntry();
+    else
+      Main().selectFirstEntry();
+    state = 61;
+    EnableSizeLimitButtons(true);
+    Main().setCommandInProgress(false);
+    p.pruneInProgress = false;
+    setBusyPointer(false);
+    if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+    Main().setAutoScrollEnabled(autoScroll);
+
+    state = 62;
+    SetConfigProperty(QStringLiteral("PerfParam(3)"), kCaption, QString::number(kept));
+    const QString colour = kept >= 1000 ? QStringLiteral("red") : QStringLiteral("black");
+    SetConfigProperty(QStringLiteral("PerfParam(3)"), kForeColor, colour);
+    SetConfigProperty(QStringLiteral("NeededSpotDatabaseEntriesLabel"), kForeColor, colour);
+    if (kept >= 1000 && p.reportExcess) {
+      const QString text = QStringLiteral("the Spot Database contains ") + QString::number(kept) +
+                           QStringLiteral(" entries that are either tagged as NoPrune or Needed");
+      Filtering().showSQLErrorWindow(product() + QStringLiteral(" Spot Database Size"), text);
+      Common::DebugLog(QStringLiteral("Config.DoPrune: ") + text);
+    }
+    Common::DebugLog(QStringLiteral("Config.DoPrune complete, SpotRecordset.RecordCount = ") +
+                     QString::number(SpotDatabaseModule::SpotDatabaseOpen() ? spots.RecordCount() : 0));
+    SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneEnd);
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DoPrune, State = ") + QString::number(state));
+    if (started) ignoreErrors(endRun);
+  }
+}
+
+// ===========================================================================
+// The tab's other handlers
+
+void DeleteBadSourceSDBEntriesCmd() {
+  try {
+    if (Main().getCommandInProgress() || Svc().recomputingProgress()) return;
+    const qint64 entries = SpotDatabaseModule::SpecialCallListEntryCount();
+    Common::DebugLog(QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd: SpecialCallPosition.Recordset = ") +
+                     QString::number(entries));
+    if (entries <= 0) return;
+    if (Common::ShowMessage(QStringLiteral("permanently delete any Spot Database Entry most recently spotted by a callsign on "
+                                           "the Special Callsign List with a BadSource tag?"),
+                            Common::MessageButtons::YesNo) != Common::MessageAnswer::Yes)
+      return;
+    Main().setCommandInProgress(true);
+    setBusyPointer(true);
+    SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, false);
+    SpotDatabaseModule::DeleteBadSourceSpotDatabaseEntries();
+    SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption, QStringLiteral("Special Callsign List"));
+    SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, true);
+    SetConfigProperty(QStringLiteral("SpecialCallGrid"), QStringLiteral("Focus"), true);
+    setBusyPointer(false);
+    Main().setCommandInProgress(false);
+    Common::DebugLog(QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd: complete"));
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd"));
+    ignoreErrors([] {
+      setBusyPointer(false);
+      SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption, QStringLiteral("Special Callsign List"));
+      SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, true);
+      Main().setCommandInProgress(false);
+    });
+  }
+}
+
+void DisplayOrliskOverridesCmd_Click() {
+  Common::Trap("Config.DisplayOrliskOverridesCmd_Click", [] {
+    const bool present = Config().overrideDatabasePresent();
+    if (present && Link().serverConnected(3)) {
+      Link().displayOrliskOverrides();
+      return;
+    }
+    const QString title = product() + QStringLiteral(" View Overrides");
+    Common::ShowMessage(present ? QStringLiteral("Orlisk is not running, and thus can't be directed to display Overrides")
+                                : QStringLiteral("An Override Database has not yet been created; use Orlisk to create one"),
+                        Common::MessageButtons::OK, title);
+  });
+}
+
+}  // namespace ConfigSpotDatabase
+
+// ===========================================================================
+// Bad-source entry deletion
+
+namespace SpotDatabaseModule {
+
+void DeleteBadSourceSpotDatabaseEntries() {
+  int state = 0;
+  try {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries: start"));
+    if (!SpecialCallDatabaseOpen() || SpecialCallRecordset().RecordCount() == 0 ||
+        !SpotDatabaseFiles::FileExists(SpecialCallDatabasePathname()))
+      return;
+    Intake().setSpotDequeueEnabled(false, 3);
+    bool anyDeleted = false;
+    state = 1;
+    Jet::Recordset callsigns = SpecialCallRecordset().OpenRecordset();
+    if (callsigns.RecordCount() > 0) {
+      state = 2;
+      Common::DebugLog(QStringLiteral("DeleteBadSourceSpotDatabaseEntries: commencing"));
+      const QString tagCriteria = SpecialCallFieldName(2) + QStringLiteral(" like '*BadSource*'");
+      // The callsign is a parameter: a listed callsign can never change the search.
+      const QString spotCriteria = SpotFieldName(kSourceField) + QStringLiteral(" = ?");
+      state = 3;
+      bool found = callsigns.FindFirst(tagCriteria);
+      state = 4;
+      Jet::Recordset& spots = SpotRecordset();
+      while (found) {
+        state = 5;
+        const QString call = callsigns.Value(SpecialCallFieldName(0)).toString();
+        Common::DebugLog(QStringLiteral("   BadSource Callsign: ") + call);
+        bool spot = spots.FindFirst(spotCriteria, {call});
+        state = 6;
+        while (spot) {
+          state = 7;
+          spots.Delete();
+          anyDeleted = true;
+          state = 8;
+          spot = spots.FindNext(spotCriteria, {call});
+          QCoreApplication::processEvents();
+        }
+        state = 9;
+        found = callsigns.FindNext(tagCriteria);
+        QCoreApplication::processEvents();
+      }
+    }
+    state = 20;
+    callsigns.Close();
+    state = 21;
+    if (anyDeleted) {
+      state = 22;
+      Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries"));
+      state = 24;
+      Main().refreshGrid();
+      Main().selectMostRecentEntry();
+      Main().setAutoScrollEnabled(true);
+    }
+    Intake().setSpotDequeueEnabled(true, 3);
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries: complete"));
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(),
+                        QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries, State = ") +
+                            QString::number(state));
+    if (state > 0) ignoreErrors([] { Intake().setSpotDequeueEnabled(true, 3); });
+  }
+}
+
+}  // namespace SpotDatabaseModule

@@ -1,0 +1,486 @@
+#include "spotdb/SpotDatabaseStore.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/MessageBox.h"
+#include "common/NumberText.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "platform/Database.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
+#include "reference/ModeTables.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpotDatabaseFiles.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/SpotFields.h"
+#include "spotdb/SpotUndelete.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+#include <array>
+#include <chrono>
+
+namespace SpotDatabaseModule {
+
+namespace {
+
+using namespace SpotDatabaseHooks;
+
+const QString kSpot = QStringLiteral("Spot");
+
+struct Store {
+  bool open = false;
+  Jet::Database database;
+  Jet::Recordset spot, sort, display, progress, hide, snr, web;
+  QString currentSort;
+  std::int32_t lastSpotIndex = 0;
+
+  double deletedEntries = 0;
+  double compactedSize = -1;
+  std::array<double, 6> diagnostics{};
+
+  bool terminationFlag = false;
+  bool errorLogFlag = false;
+  std::int64_t startCount = 0, endCount = 0;
+  bool sizeLimitButtonsEnabled = true;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+QString app() { return Common::Program().productName; }
+
+void closeQuietly(Jet::Recordset& r) {
+  try {
+    r.Close();
+  } catch (...) {
+  }
+}
+
+// The field to sort by for a stored sort setting; anything unknown sorts by the last spot.
+QString sortFieldFor(const QString& setting) {
+  const QString s = setting.toLower();
+  if (s == QLatin1String("firsttime") || s == QLatin1String("firsttime desc")) return QStringLiteral("FirstTime");
+  if (s == QLatin1String("spottime") || s == QLatin1String("spottime desc")) return QStringLiteral("SpotTime");
+  if (s == QLatin1String("frequency")) return QStringLiteral("Frequency");
+  if (s == QLatin1String("callsign")) return QStringLiteral("Callsign");
+  return QStringLiteral("LastTime");
+}
+
+bool refuse(const QString& logLine, const QString& message) {
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ") + logLine);
+  Common::ShowMessage(message, Common::MessageButtons::OK);
+  return true;
+}
+
+}  // namespace
+
+Jet::Database& SpotDatabase() { return store().database; }
+Jet::Recordset& SpotRecordset() { return store().spot; }
+Jet::Recordset& SpotSortRecordset() { return store().sort; }
+Jet::Recordset& SpotDisplayRecordset() { return store().display; }
+Jet::Recordset& SpotProgressRecordset() { return store().progress; }
+Jet::Recordset& SpotHideRecordset() { return store().hide; }
+Jet::Recordset& SpotSNRUpdateRecordset() { return store().snr; }
+Jet::Recordset& WebServerRecordset() { return store().web; }
+
+QString GetCurrentSpotSort() { return store().currentSort; }
+void SetCurrentSpotSort(const QString& sort) { store().currentSort = sort; }
+std::int32_t GetLastSpotIndex() { return store().lastSpotIndex; }
+void SetLastSpotIndex(std::int32_t index) { store().lastSpotIndex = index; }
+
+QString UncompactedSpotDatabasePathname() {
+  return Common::Program().programFolder + QStringLiteral("/Databases/UncompactedSpots.mdb");
+}
+
+QString ConfiguredSpotDatabasePathname() { return OptionText(QStringLiteral("SpotDatabasePathname")); }
+
+void PumpWait(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    QThread::msleep(1);
+    QCoreApplication::processEvents();
+  }
+}
+
+bool GetSpotRecordsetAscendingSort() {
+  return Common::Trap("SpotDatabaseModule.GetSpotRecordsetAscendingSort", true, [] {
+    const QString sort = store().spot.isOpen() ? store().spot.Sort().toLower() : QString();
+    return sort != QLatin1String("firsttime desc") && sort != QLatin1String("lasttime desc") &&
+           sort != QLatin1String("spottime desc");
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void OpenSpotDatabase(const QString& pathname) {
+  Store& s = store();
+  int step = 1;
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase, Pathname = ") + pathname);
+  s.open = false;
+
+  bool refused = false;
+  if (pathname.isEmpty()) {
+    refused = refuse(QStringLiteral("no Spot Database File specified; spots will not be collected"),
+                     QStringLiteral("No Spot Database File specified; spots will not be collected"));
+  } else if (pathname.compare(UncompactedSpotDatabasePathname(), Qt::CaseInsensitive) == 0) {
+    refused = refuse(pathname + QStringLiteral(" cannot be used as the Spot Database"),
+                     pathname + QStringLiteral("\n\ncannot be used as the Spot Database; spots will not be collected"));
+  } else if (!SpotDatabaseFiles::FileExists(pathname) && !SpotDatabaseFiles::RecoverInterruptedSwap(pathname)) {
+    refused = refuse(pathname + QStringLiteral(" cannot be created; spots will not be collected"),
+                     QStringLiteral("The specified Spot Database File ") + pathname +
+                         QStringLiteral(" cannot be created; spots will not be collected"));
+  }
+  if (refused) return;
+
+  try {
+    step = 5;
+    try {
+      s.database = Jet::Database::Open(pathname);
+    } catch (const Common::RuntimeError& e) {
+      if (e.number() == Common::kUnrecognizedDatabaseFormat) {
+        // Someone else's file, or a damaged one: say so and leave it untouched.
+        Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ") + pathname +
+                              QStringLiteral(" is not a Spot Database; spots will not be collected"));
+        Common::ShowMessage(QStringLiteral("The specified Spot Database File ") + pathname +
+                                QStringLiteral(" is not a Spot Database; spots will not be collected"),
+                            Common::MessageButtons::OK);
+      }
+      throw;
+    }
+    step = 6;
+    SetBFAFieldAdded(false);
+    AddMissingFieldDefinitions();
+    step = 7;
+    try {
+      s.spot = s.database.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Dynaset);
+    } catch (const Common::RuntimeError& e) {
+      if (e.number() == Common::kTableNotFound)
+        Common::ShowMessage(QStringLiteral("The specified Spot Database File ") + pathname +
+                                QStringLiteral(" is not a Spot Database; spots will not be collected"),
+                            Common::MessageButtons::OK);
+      throw;
+    }
+    step = 8;
+    UpdateFields(pathname);
+    step = 9;
+    if (GetBFAFieldAdded() && s.spot.RecordCount() > 0) {
+      SpotDatabaseMaintenance::DeferScope defer(QStringLiteral("SpotDatabaseModule.OpenSpotDatabase"));
+      s.database.Execute(QStringLiteral("UPDATE Spots SET BFA = 'Y' WHERE BFA Is Null"));
+      s.spot.Requery();
+    }
+    step = 10;
+    s.sort = s.spot.OpenRecordset();
+    step = 11;
+    s.spot.SetFilter(QString());
+    s.spot.SetSort(QStringLiteral("Index"));
+    s.currentSort = s.spot.Sort();
+    step = 12;
+    s.display = s.spot.OpenRecordset();
+    step = 13;
+    s.progress = s.spot.Clone();
+    s.hide = s.spot.Clone();
+    s.snr = s.spot.Clone();
+    step = 14;
+    try {
+      if (s.spot.RecordCount() > 0) s.spot.MoveLast();
+      if (s.display.RecordCount() > 0) s.display.MoveLast();
+    } catch (...) {
+    }
+    try {
+      Main().setProperty(QStringLiteral("SpotLastCmd"), kEnabled, false);
+      Main().setProperty(QStringLiteral("SpotFirstCmd"), kEnabled, true);
+      Main().setCurrentRecordIndex(-1, false);
+      Main().setHorizontalScrollLeftCols(0, 0, 0);
+    } catch (...) {
+    }
+    step = 15;
+    SetConfigProperty(QStringLiteral("SpotDatabaseFileGroupCmd(1)"), kEnabled, false);
+    Main().bindDisplayRecordset(pathname);
+    step = 16;
+    s.lastSpotIndex = 0;
+    if (s.display.RecordCount() > 0) s.lastSpotIndex = GetSpotFieldText(s.display, kIndexField).toInt();
+    step = 17;
+    Main().initializeDisplayLayout();
+    Main().formatSpotGrid();
+    step = 18;
+    s.open = true;
+    UpdateSizeCaption();
+    step = 19;
+    Main().setSortButton(sortFieldFor(Common::GetStringSetting(app(), kSpot, QStringLiteral("SortField"), QStringLiteral("LastTime"))));
+    step = 20;
+    Main().dateSortClick(OptionSelected(QStringLiteral("DateSort")) == 0 ? 0 : 1);
+    step = 21;
+    if (s.lastSpotIndex > 0) Main().showCurrentRecord();
+    step = 22;
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase complete, SpotRecordset.RecordCount = ") +
+                     QString::number(s.spot.RecordCount()));
+  } catch (...) {
+    const int number = Common::CurrentErrorNumber();
+    if (s.open) CloseSpotDatabase();
+    Common::ReportError(number, QStringLiteral("SpotDatabaseModule.OpenSpotDatabase"));
+    Common::Trap("SpotDatabaseModule.CheckTermination", [] { Intake().checkTermination(); });
+    (void)step;
+  }
+}
+
+void CloseSpotDatabase() {
+  Store& s = store();
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.CloseSpotDatabase"));
+  s.open = false;
+  for (Jet::Recordset* r : {&s.spot, &s.sort, &s.web, &s.progress, &s.hide, &s.snr}) closeQuietly(*r);
+  try {
+    s.database.Close();
+  } catch (...) {
+  }
+}
+
+void ReOpenSpotDatabase() {
+  int state = 0;
+  Common::Trap([&state] { return QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase state = ") + QString::number(state); },
+               [&] {
+                 Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase start"));
+                 LogSizeLimitDiagnostics();
+                 state = 1;
+                 CloseSpotDatabase();
+                 Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase Spot Database closed"));
+                 PumpWait();
+                 state = 2;
+                 OpenSpotDatabase(ConfiguredSpotDatabasePathname());
+                 Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase Spot Database opened"));
+                 PumpWait();
+                 state = 3;
+                 store().spot.SetFilter(Filtering().currentSpotFilter());
+                 store().spot.SetSort(store().currentSort);
+                 state = 4;
+                 Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase complete"));
+               });
+}
+
+bool SpotDatabaseOpen() {
+  return Common::Trap("SpotDatabaseModule.SpotDatabaseOpen", false, [] { return store().open; });
+}
+
+bool SpotDatabaseIsOpen() {
+  try {
+    return store().open;
+  } catch (...) {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotDatabaseIsOpen"));
+    return false;
+  }
+}
+
+void OpenWebServerRecordset() {
+  try {
+    if (store().open) store().web = store().display.Clone();
+  } catch (...) {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenWebServerRecordset"));
+  }
+}
+
+void RebuildSpotDisplayRecordset() {
+  Store& s = store();
+  s.display = s.spot.OpenRecordset();
+  Main().bindDisplayRecordset(s.database.path());
+}
+
+void UpdateSpotDatabaseOpenCmdCaption() {
+  Common::Trap("SpotDatabaseModule.UpdateSpotDatabaseOpenCmdCaption", [] {
+    const QString control = QStringLiteral("SpotDatabaseFileGroupCmd(1)");
+    if (SpotDatabaseFiles::FileExists(ConfiguredSpotDatabasePathname())) {
+      SetConfigProperty(control, kCaption, QStringLiteral("Open"));
+      SetConfigProperty(control, kToolTip, QStringLiteral("click to open the specified spot database"));
+    } else {
+      SetConfigProperty(control, kCaption, QStringLiteral("Create"));
+      SetConfigProperty(control, kToolTip, QStringLiteral("click to create a spot database at the specified pathname"));
+    }
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Size caption, deleted-entry count, diagnostics
+
+void ReportDeletedSpotDatabaseEntries(double count) {
+  Common::Trap("SpotDatabaseModule.ReportDeletedSpotDatabaseEntries", [count] {
+    store().deletedEntries += count;
+    UpdateSizeCaption();
+  });
+}
+
+void IncrementDeletedEntries() {
+  Common::Trap("SpotDatabaseModule.IncrementDeletedEntries", [] { store().deletedEntries += 1; });
+}
+
+double GetDeletedSpotDatabaseEntries() { return store().deletedEntries; }
+void SetDeletedSpotDatabaseEntries(double count) { store().deletedEntries = count; }
+double GetCompactedDatabaseSize() { return store().compactedSize; }
+void SetCompactedDatabaseSize(double size) { store().compactedSize = size; }
+
+void UpdateSizeCaption() {
+  Common::Trap("SpotDatabaseModule.UpdateSizeCaption", [] {
+    SetConfigProperty(QStringLiteral("PerfParam(0)"), kCaption, QString::number(store().spot.RecordCount()));
+    SetConfigProperty(QStringLiteral("PerfParam(1)"), kCaption, Common::LocaleNumberText(store().deletedEntries));
+  });
+}
+
+void RecordSizeLimitDiagnostic(std::int16_t slot) {
+  Common::Trap("SpotDatabaseModule.RecordSizeLimitDiagnostic", [slot] {
+    if (slot < 0 || slot > 5) Common::Raise(Common::kSubscriptOutOfRange);
+    store().diagnostics[slot] = UTC::CurrentTime();
+  });
+}
+
+double SizeLimitDiagnostic(std::int16_t slot) {
+  return slot >= 0 && slot <= 5 ? store().diagnostics[slot] : 0.0;
+}
+
+void LogSizeLimitDiagnostics() {
+  Common::Trap("SpotDatabaseModule.LogSizeLimitDiagnostics", [] {
+    static const char* const labels[6] = {
+        "   LastPruneStart   = ", "   LastPruneEnd     = ", "   LastCompactStart = ",
+        "   LastCompactEnd   = ", "   LastClearStart   = ", "   LastClearEnd     = ",
+    };
+    Common::WriteErrorLog(QStringLiteral("ReportSizeLimitDiagnostics"));
+    for (int i = 0; i < 6; ++i)
+      Common::WriteErrorLog(QString::fromLatin1(labels[i]) + DateValue::ToText(store().diagnostics[i]));
+  });
+}
+
+void DateSortReapply(int index) {
+  Common::Trap("Config.DateSort_Click", [index] {
+    const QString field = Main().selectedSortButton();
+    if (field != QLatin1String("FirstTime") && field != QLatin1String("LastTime") && field != QLatin1String("SpotTime")) {
+      Main().showCurrentRecord();
+      return;
+    }
+    Main().sortButtonClick(field);
+    const QString first = QStringLiteral("click to select the first entry in the Spot Database Display and ");
+    const QString last = QStringLiteral("click to select the last entry in the Spot Database Display and ");
+    if (index == 0) {
+      Main().setProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("disable Autoscroll mode"));
+      Main().setProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("enable Autoscroll mode"));
+      Main().selectLastEntry();
+    } else {
+      Main().setProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("enable Autoscroll mode"));
+      Main().setProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("disable Autoscroll mode"));
+      Main().selectFirstEntry();
+    }
+    Main().showCurrentRecord();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Module start-up and shutdown
+
+void Initialize() {
+  Common::Trap("SpotDatabaseModule.Initialize", [] {
+    Store& s = store();
+    s.compactedSize = -1;
+    const QString last = Common::GetStringSetting(app(), kSpot, QStringLiteral("LastPrunedDatabasePathname"), QString());
+    if (last.toUpper() != ConfiguredSpotDatabasePathname().toUpper())
+      s.deletedEntries = 0;
+    else
+      s.deletedEntries = Common::GetDoubleSetting(app(), kSpot, QStringLiteral("DeletedSpotDatabaseEntries"), QStringLiteral("0"));
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.Initialize, DeletedSpotDatabaseEntries = ") +
+                     Common::LocaleNumberText(s.deletedEntries));
+    s.terminationFlag = false;
+    s.open = false;
+    Svc().resetModuleState();
+    Main().setAutoScrollEnabled(false);
+    Svc().loadDisplaySettings();
+    Svc().clearSNRReplyFlag();
+    Svc().resetColumnSort();
+    Svc().initializeBandAgeFilterQueue();
+    Svc().initializeSpotQueue();
+    Svc().initializeSNRPredictionQueue();
+    Svc().initializeAnnounceQueue();
+    Svc().loadWWV();
+    Svc().initializeSpotHistory();
+    Svc().initializeFilterHistory();
+    Svc().initializeSpotStatistics();
+    InitializeModeArrays();
+    Svc().sendMailInitialize();
+    Svc().resetBandspreadState();
+    InvalidateSpecialCallsCache();
+    Svc().resetWaitingFlags();
+    Svc().updateSpotRate();
+    if (OptionChecked(QStringLiteral("AudioAlarmCheck")) && OptionChecked(QStringLiteral("PlayIntroCheck"))) {
+      const QString intro = OptionText(QStringLiteral("SoundPathname(0)"));
+      if (!intro.isEmpty()) Svc().enqueueAnnouncement(intro, true, false);
+    }
+    InitializeBeaconFreqs();
+    Svc().resetBandFilterActionFlags();
+    Config().setOption(QStringLiteral("LeaderboardStartDate"),
+                       Common::GetStringSetting(app(), QStringLiteral("Configuration"),
+                                                QStringLiteral("LeaderboardStartDate"), QStringLiteral("1900-01-01")));
+    ForgetDeletedEntry();
+    SetDefaultSpecialCallExpiry(DateValue::FromParts({4000, 1, 1}));
+  });
+}
+
+void Terminate() {
+  Common::Trap("SpotDatabaseModule.Terminate", [] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.Terminate"));
+    Svc().finalizeSpotStatistics();
+    if (SpotDatabaseOpen()) Svc().saveSpotGridLayout();
+    Svc().unloadNotesWindow();
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.Terminate complete"));
+  });
+}
+
+void SetTerminationFlag() {
+  Common::Trap("SpotDatabaseModule.SetTerminationFlag", [] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.SetTerminationFlag"));
+    store().terminationFlag = true;
+  });
+}
+
+bool GetTerminationFlag() { return store().terminationFlag; }
+
+void ClearErrorLog() { store().errorLogFlag = false; }
+
+void ErrorLogExists() {
+  Common::Trap("SpotDatabaseModule.ErrorLogExists", [] {
+    store().errorLogFlag = true;
+    Main().updateCaption();
+  });
+}
+
+bool ErrorLog() { return store().errorLogFlag; }
+
+namespace {
+std::int64_t performanceCount() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void StartCounters() { store().startCount = performanceCount(); }
+void EndCounters() { store().endCount = performanceCount(); }
+std::int64_t GetStartCount() { return store().startCount; }
+std::int64_t GetEndCount() { return store().endCount; }
+
+void InitializeSizeLimitButtons(bool enabled) {
+  Common::Trap("SpotDatabaseModule.InitializeSizeLimitButtons", [enabled] { store().sizeLimitButtonsEnabled = enabled; });
+}
+
+bool GetSizeLimitButtonsEnabled() {
+  return Common::Trap("SpotDatabaseModule.GetSizeLimitButtonsEnabled", true, [] { return store().sizeLimitButtonsEnabled; });
+}
+
+void DispatchMaintenanceCommand(const QString& command) {
+  const QString verb = command.mid(3).toLower();
+  if (verb.startsWith(QLatin1String("prune")))
+    ConfigSpotDatabase::DoPrune();
+  else if (verb.startsWith(QLatin1String("compact")))
+    ConfigSpotDatabase::DoCompact();
+  else if (verb.startsWith(QLatin1String("clear")))
+    DoClearDatabase();
+}
+
+}  // namespace SpotDatabaseModule
