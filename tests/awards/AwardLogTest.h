@@ -1,0 +1,84 @@
+#pragma once
+
+#include "awards/AwardHooks.h"
+#include "awards/LogDatabaseModule.h"
+#include "common/ErrorLog.h"
+#include "common/MessageBox.h"
+#include "common/Settings.h"
+#include "platform/DateValue.h"
+#include "support/FixtureLog.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// A fresh program folder and settings store, a small mode definition file
+// for the logging application, a fixed main-window clock, captured message
+// boxes and hook calls; the log is closed after each test.
+class AwardLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AwardHooks::Restore();
+    AwardHooks& hooks = AwardHooks::Installed();
+    hooks.currentTime = [this] { return now; };
+    hooks.updateCaption = [this] { ++opens; };
+    hooks.setRecomputeEnabled = [this](bool on) { recomputeEnabled = on; };
+    hooks.setMainWindowTooltips = [this](const AwardTooltips& t) { tooltips = t; };
+    hooks.showNewLogUI = [this](const QString& vantrell, const QString& current) {
+      dialogs << vantrell + QStringLiteral(" | ") + current;
+    };
+    Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString& title) {
+      messages << title + QStringLiteral(": ") + text;
+      return Common::MessageAnswer::OK;
+    });
+    writeModes(
+        "FT8, DXCC_RTTY, WAZ_Digital, WPX_Digital, WAS_Digital\r\n"
+        "FT4, DXCC_RTTY, WAZ_Digital, WPX_Digital, WAS_Digital\r\n"
+        "PSK63, DXCC_RTTY, WAZ_Digital, PSK, WPX_Digital\r\n"
+        "RTTYFSK, DXCC_RTTY, WAZ_RTTY, WPX_Digital\r\n"
+        "ASCI, DXCC_RTTY, WAZ_RTTY\r\n");
+  }
+
+  void TearDown() override {
+    LogDatabaseModule::Terminate();
+    AwardHooks::Restore();
+    Common::SetMessageHandler({});
+  }
+
+  void writeModes(const QByteArray& definitions) {
+    const QString modes = home.path() + QStringLiteral("/Modes.txt");
+    QFile f(modes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(definitions);
+    f.close();
+    Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"),
+                        modes);
+  }
+
+  QString path(const QString& name = QStringLiteral("Log.mdb")) const { return home.path() + QLatin1Char('/') + name; }
+
+  // Writes the log and opens it as the log in use.
+  void open(const FixtureLog& log, const QString& name = QStringLiteral("Log.mdb")) {
+    LogDatabaseModule::OpenLog(log.Write(path(name)));
+    ASSERT_TRUE(LogDatabaseModule::LogOpen()) << messages.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // The log's lines, after turning debug logging on with debug().
+  void debug() { Common::SetDebug(true); }
+  QString log() const { return home.readLog(); }
+  int count(const QString& text) const { return int(log().count(text)); }
+
+  TempHome home;
+  double now = DateValue::FromParts({2025, 6, 15, 12, 0, 0});
+  int opens = 0;  // open attempts that reached their end
+  bool recomputeEnabled = false;
+  AwardTooltips tooltips;
+  QStringList messages;
+  QStringList dialogs;
+};
+
+}  // namespace testing_support
