@@ -803,7 +803,8 @@ void DoPrune() {
           ++kept;
         }
         state = firstState + 2;
-        if (limit >= 0 && candidates.RecordCount() <= limit) break;
+        // A walk that deleted every candidate has no row left to move to.
+        if (candidates.RecordCount() == 0 || (limit >= 0 && candidates.RecordCount() <= limit)) break;
         candidates.MoveNext();
         betweenEntries();
       }

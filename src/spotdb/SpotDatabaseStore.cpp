@@ -247,6 +247,8 @@ void ReOpenSpotDatabase() {
                [&] {
                  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase start"));
                  LogSizeLimitDiagnostics();
+                 // The open starts the display sort afresh; the sort in force goes back after it.
+                 const QString sort = store().currentSort;
                  state = 1;
                  CloseSpotDatabase();
                  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase Spot Database closed"));
@@ -257,7 +259,8 @@ void ReOpenSpotDatabase() {
                  PumpWait();
                  state = 3;
                  store().spot.SetFilter(Filtering().currentSpotFilter());
-                 store().spot.SetSort(store().currentSort);
+                 store().spot.SetSort(sort);
+                 store().currentSort = sort;
                  state = 4;
                  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase complete"));
                });

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
@@ -106,5 +108,42 @@ class SpotDbTest : public ::testing::Test {
   std::vector<QString> messages, titles;
   Common::MessageAnswer answer = Common::MessageAnswer::Yes;
 };
+
+}  // namespace spotdb_testing
+
+namespace spotdb_testing {
+
+// Lets events run until the condition holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Entries K0..K<n-1>, one minute apart ending at `newest`, Index 1..n.
+inline std::vector<Entry> Series(int n, double newest, const QString& prefix = QStringLiteral("K")) {
+  std::vector<Entry> out;
+  for (int i = 0; i < n; ++i) out.push_back({prefix + QString::number(i), newest - (n - 1 - i) / 1440.0, {}, i + 1});
+  return out;
+}
+
+}  // namespace spotdb_testing
+
+namespace spotdb_testing {
+
+// Opens the special-callsign database of the program folder (creating it).
+inline void OpenSpecialCalls() {
+  SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
+  SpotDatabaseModule::OpenSpecialCallDatabase();
+}
+
+inline void AddSpecial(const QString& call, const QString& tags, const QString& expires = {}) {
+  SpotDatabaseModule::SpecialCallDatabase().Execute(
+      QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES (?, '', ?, ?)"), {call, tags, expires});
+}
 
 }  // namespace spotdb_testing

@@ -1,0 +1,218 @@
+#include "SpotDbTesting.h"
+
+#include "common/Settings.h"
+#include "spotdb/SpotFields.h"
+
+#include <QFile>
+
+using namespace spotdb_testing;
+using namespace SpotDatabaseModule;
+
+namespace {
+
+class SpotOpenClose : public SpotDbTest {};
+
+TEST_F(SpotOpenClose, RefusedPathnamesSayWhyAndCreateNothing) {
+  struct Case {
+    QString pathname;
+    QString message;
+  };
+  const QString uncompacted = UncompactedSpotDatabasePathname();
+  const QString missing = databases() + QStringLiteral("/Missing.mdb");
+  const std::vector<Case> cases = {
+      {QString(), QStringLiteral("No Spot Database File specified; spots will not be collected")},
+      {uncompacted.toLower(), uncompacted.toLower() + QStringLiteral("\n\ncannot be used as the Spot Database; spots will not be collected")},
+      {databases(), QStringLiteral("The specified Spot Database File ") + databases() +
+                        QStringLiteral(" cannot be created; spots will not be collected")},
+      {missing, QStringLiteral("The specified Spot Database File ") + missing +
+                    QStringLiteral(" cannot be created; spots will not be collected")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pathname.toStdString());
+    messages.clear();
+    OpenSpotDatabase(c.pathname);
+    EXPECT_FALSE(SpotDatabaseOpen());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.message);
+    EXPECT_TRUE(log().contains(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ")));
+  }
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_FALSE(QFile::exists(uncompacted));
+}
+
+TEST_F(SpotOpenClose, CorruptOrForeignFileIsReportedAndLeftAlone) {
+  // Bytes that are no database, and a database of someone else's.
+  QFile junk(spotPath());
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  const QByteArray bytes(8192, 'x');
+  junk.write(bytes);
+  junk.close();
+  OpenSpotDatabase(spotPath());
+  EXPECT_FALSE(SpotDatabaseOpen());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("is not a Spot Database")));
+  EXPECT_TRUE(log().contains(QStringLiteral("in module SpotDatabaseModule.OpenSpotDatabase")));
+  ASSERT_TRUE(junk.open(QIODevice::ReadOnly));
+  EXPECT_EQ(junk.readAll(), bytes);
+  junk.close();
+
+  const QString foreign = databases() + QStringLiteral("/Other.mdb");
+  {
+    Jet::Database db = Jet::Database::Create(foreign);
+    db.CreateTable({QStringLiteral("Contacts"), {Jet::FieldDef::Text(QStringLiteral("Name"), 20)}, {}});
+    db.Execute(QStringLiteral("INSERT INTO Contacts (Name) VALUES ('kept')"));
+    db.Close();
+  }
+  messages.clear();
+  OpenSpotDatabase(foreign);
+  EXPECT_FALSE(SpotDatabaseOpen());
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(log().contains(QStringLiteral("SpotDatabaseModule.AddMissingFieldDefinitions, State = 1")));
+  Jet::Database db = Jet::Database::Open(foreign, {false, true});
+  EXPECT_EQ(db.TableNames(), QStringList{QStringLiteral("Contacts")});
+  EXPECT_EQ(db.OpenRecordset(QStringLiteral("Contacts")).RecordCount(), 1);
+}
+
+TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {
+  int shown = 0;
+  QString bound;
+  SpotDatabaseHooks::Main().showCurrentRecord = [&] { ++shown; };
+  SpotDatabaseHooks::Main().bindDisplayRecordset = [&](const QString& path) { bound = path; };
+  ASSERT_TRUE(CreateSpotDatabase(spotPath()));
+  OpenSpotDatabase(spotPath());
+  ASSERT_TRUE(SpotDatabaseOpen());
+  EXPECT_EQ(GetLastSpotIndex(), 0);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(bound, spotPath());
+  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("PerfParam(0)"), SpotDatabaseHooks::kCaption).toString(),
+            QStringLiteral("0"));
+  CloseSpotDatabase();
+
+  Insert(spotPath(), {{QStringLiteral("K1ABC"), Date(2024, 1, 1), {}, 5000}, {QStringLiteral("K2ABC"), Date(2024, 1, 2), {}, 17}});
+  OpenSpotDatabase(spotPath());
+  EXPECT_EQ(GetLastSpotIndex(), 5000);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(SpotRecordset().Sort(), QStringLiteral("Index"));
+  EXPECT_EQ(GetCurrentSpotSort(), QStringLiteral("Index"));
+  EXPECT_EQ(SpotDisplayRecordset().RecordCount(), 2);
+  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("PerfParam(0)"), SpotDatabaseHooks::kCaption).toString(),
+            QStringLiteral("2"));
+}
+
+TEST_F(SpotOpenClose, StoredSortFieldSelectsItsButton) {
+  ASSERT_TRUE(CreateSpotDatabase(spotPath()));
+  QString button;
+  SpotDatabaseHooks::Main().setSortButton = [&](const QString& field) { button = field; };
+  const std::vector<std::pair<QString, QString>> cases = {
+      {QStringLiteral("FirstTime desc"), QStringLiteral("FirstTime")}, {QStringLiteral("lasttime"), QStringLiteral("LastTime")},
+      {QStringLiteral("SPOTTIME DESC"), QStringLiteral("SpotTime")},   {QStringLiteral("Frequency"), QStringLiteral("Frequency")},
+      {QStringLiteral("callsign"), QStringLiteral("Callsign")},         {QStringLiteral("Frequency desc"), QStringLiteral("LastTime")},
+      {QStringLiteral("nonsense"), QStringLiteral("LastTime")},
+  };
+  for (const auto& [stored, expected] : cases) {
+    Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QStringLiteral("SortField"), stored);
+    OpenSpotDatabase(spotPath());
+    EXPECT_EQ(button, expected) << stored.toStdString();
+    CloseSpotDatabase();
+  }
+}
+
+TEST_F(SpotOpenClose, ClosingTwiceOrBeforeAnyOpenIsHarmless) {
+  CloseSpotDatabase();
+  OpenWith({{QStringLiteral("K1ABC"), Date(2024, 1, 1), {}, 1}});
+  OpenWebServerRecordset();
+  EXPECT_TRUE(WebServerRecordset().isOpen());
+  CloseSpotDatabase();
+  CloseSpotDatabase();
+  EXPECT_FALSE(SpotDatabaseOpen());
+  EXPECT_FALSE(WebServerRecordset().isOpen());
+  OpenWebServerRecordset();
+  EXPECT_FALSE(WebServerRecordset().isOpen());
+  EXPECT_FALSE(log().contains(QStringLiteral("program error")));
+}
+
+TEST_F(SpotOpenClose, ReOpenLogsTheDiagnosticsAndRestoresFilterAndSort) {
+  OpenWith({{QStringLiteral("K1ABC"), Date(2024, 1, 1), {}, 1}, {QStringLiteral("DL1ABC"), Date(2024, 1, 2), {}, 2}});
+  SpotDatabaseHooks::Filtering().currentSpotFilter = [] { return QStringLiteral("Callsign Like 'K*'"); };
+  SetCurrentSpotSort(QStringLiteral("LastTime desc"));
+  RecordSizeLimitDiagnostic(kLastCompactStart);
+  ReOpenSpotDatabase();
+  ASSERT_TRUE(SpotDatabaseOpen());
+  EXPECT_EQ(SpotRecordset().Filter(), QStringLiteral("Callsign Like 'K*'"));
+  EXPECT_EQ(SpotRecordset().Sort(), QStringLiteral("LastTime desc"));
+  EXPECT_FALSE(GetSpotRecordsetAscendingSort());
+  const QString text = log();
+  const qsizetype start = text.indexOf(QStringLiteral("ReportSizeLimitDiagnostics"));
+  ASSERT_GE(start, 0);
+  EXPECT_LT(text.indexOf(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase start")), start);
+  EXPECT_TRUE(text.contains(QStringLiteral("   LastPruneStart   = 1899-12-30 00:00:00")));
+  EXPECT_FALSE(text.contains(QStringLiteral("   LastCompactStart = 1899-12-30")));
+  EXPECT_TRUE(text.contains(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase complete")));
+}
+
+TEST_F(SpotOpenClose, OpenCommandIsCaptionedAfterWhetherTheFileExists) {
+  const QString button = QStringLiteral("SpotDatabaseFileGroupCmd(1)");
+  UpdateSpotDatabaseOpenCmdCaption();
+  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(button, SpotDatabaseHooks::kCaption).toString(), QStringLiteral("Create"));
+  ASSERT_TRUE(CreateSpotDatabase(spotPath()));
+  UpdateSpotDatabaseOpenCmdCaption();
+  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(button, SpotDatabaseHooks::kCaption).toString(), QStringLiteral("Open"));
+}
+
+TEST_F(SpotOpenClose, DeletedEntryCountBelongsToTheFileItWasStoredFor) {
+  const QString app = QStringLiteral("Harnwick");
+  Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("DeletedSpotDatabaseEntries"), QStringLiteral("1234"));
+  struct Case {
+    QString stored;
+    double expected;
+  };
+  for (const Case& c : {Case{spotPath().toUpper(), 1234}, Case{databases() + QStringLiteral("/Other.mdb"), 0}, Case{QString(), 0}}) {
+    Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("LastPrunedDatabasePathname"), c.stored);
+    Initialize();
+    EXPECT_EQ(GetDeletedSpotDatabaseEntries(), c.expected) << c.stored.toStdString();
+    EXPECT_EQ(GetCompactedDatabaseSize(), -1);
+  }
+  IncrementDeletedEntries();
+  EXPECT_EQ(GetDeletedSpotDatabaseEntries(), 1);
+}
+
+TEST_F(SpotOpenClose, IntroIsEnqueuedOnlyWhenEnabledAndNamed) {
+  struct Case {
+    const char* audio;
+    const char* intro;
+    QString path;
+    bool enqueued;
+  };
+  const QString wav = home_->programFolder() + QStringLiteral("/Sounds/Intro.wav");
+  for (const Case& c : {Case{"1", "1", wav, true}, Case{"1", "1", QString(), false}, Case{"0", "1", wav, false},
+                        Case{"1", "0", wav, false}}) {
+    QStringList enqueued;
+    SpotDatabaseHooks::Svc().enqueueAnnouncement = [&](const QString& path, bool, bool) { enqueued << path; };
+    SpotDatabaseHooks::Config().setOption(QStringLiteral("AudioAlarmCheck"), QString::fromLatin1(c.audio));
+    SpotDatabaseHooks::Config().setOption(QStringLiteral("PlayIntroCheck"), QString::fromLatin1(c.intro));
+    SpotDatabaseHooks::Config().setOption(QStringLiteral("SoundPathname(0)"), c.path);
+    Initialize();
+    EXPECT_EQ(enqueued.size(), c.enqueued ? 1 : 0);
+  }
+}
+
+TEST_F(SpotOpenClose, ShutdownRequestedDuringADeferralWaitsForItsEnd) {
+  int terminated = 0;
+  SpotDatabaseHooks::Main().terminate = [&] { ++terminated; };
+  Initialize();
+  EXPECT_FALSE(GetTerminationFlag());
+  {
+    SpotDatabaseMaintenance::DeferScope outer(QStringLiteral("outer"));
+    {
+      SpotDatabaseMaintenance::DeferScope inner(QStringLiteral("inner"));
+      EXPECT_TRUE(SpotDatabaseHooks::Intake().getDeferTermination());
+      SetTerminationFlag();
+    }
+    EXPECT_EQ(terminated, 0);
+    EXPECT_TRUE(SpotDatabaseHooks::Intake().getDeferTermination());
+  }
+  EXPECT_EQ(terminated, 1);
+  EXPECT_FALSE(SpotDatabaseHooks::Intake().getDeferTermination());
+}
+
+}  // namespace
