@@ -86,6 +86,7 @@ Timers& timers() {
     t->dequeue.setInterval(1);
     t->backup.setInterval(20000);
     t->watchdog.setInterval(10000);
+    t->watchdog.setTimerType(Qt::PreciseTimer);  // restarted by each further pause request
     t->rate.setInterval(60000);
     QObject::connect(&t->dequeue, &QTimer::timeout, &OnSpotDequeueTimer);
     QObject::connect(&t->backup, &QTimer::timeout, &OnSpotDequeueBackupTimer);

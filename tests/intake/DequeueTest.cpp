@@ -1,0 +1,370 @@
+#include "intake/SpotQueue.h"
+
+#include "IntakeFixture.h"
+#include "common/ErrorNumbers.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace SpotDatabaseModule;
+
+class DequeueTest : public IntakeTest {
+ protected:
+  void SetUp() override {
+    IntakeTest::SetUp();
+    setClock(2026, 12, 14, 12, 30, 45);
+    store.recordSpot = [this](SpotQueueEntry& s) {
+      calls << QStringLiteral("record ") + s.Callsign;
+      recorded.push_back(s);
+      if (onRecord) onRecord(s);
+    };
+    store.updateSpotRecordsetFlag = [this] { return refreshPending; };
+    store.clearUpdateSpotRecordsetFlag = [this] { refreshPending = false; };
+    store.updateSpotRecordsets = [this](const QString& caller) { calls << QStringLiteral("refresh ") + caller; };
+    store.displayRecordsetHasEntries = [] { return true; };
+    store.updateSpotRecordsetInProgress = [this] { return gate == QLatin1String("refresh"); };
+    store.spotRecordsetError = [this] { return recordsetError; };
+    store.closeSpotDatabase = [this] { calls << QStringLiteral("close"); };
+    store.openSpotDatabase = [this](const QString& path) { calls << QStringLiteral("open ") + path; };
+    IntakeHooks::SetSpotStore(store);
+
+    main.spotGridMouseMoving = [this] { return gate == QLatin1String("mouse"); };
+    main.clickOrDoubleClickInProgress = [this] { return clicking; };
+    main.autoScrollEnabled = [this] { return autoScroll; };
+    main.setAutoScrollEnabled = [this](bool on) { calls << QStringLiteral("autoscroll %1").arg(on); };
+    main.showCurrentRecord = [this] { calls << QStringLiteral("show current"); };
+    main.currentRecordIndex = [] { return std::int32_t(17); };
+    main.terminate = [this] { calls << QStringLiteral("terminate"); };
+    IntakeHooks::SetMainWindow(main);
+
+    IntakeHooks::Services s;
+    s.recomputingProgress = [this] { return gate == QLatin1String("recompute"); };
+    s.generatingSpotDisplay = [this] { return gate == QLatin1String("web"); };
+    s.bandSpreadBandChangeInProgress = [this] { return gate == QLatin1String("bandspread"); };
+    s.suppressSpotProcessing = [this] { return gate == QLatin1String("propagation"); };
+    s.propagationScrolling = [this] { return gate == QLatin1String("scroll"); };
+    IntakeHooks::SetServices(s);
+
+    IntakeHooks::Sources src;
+    src.tcpDequeueInProgress = [this] { return gate == QLatin1String("tcp"); };
+    src.ircHandleIncomingData = [this] { calls << QStringLiteral("irc data"); };
+    src.clusterProcessIncomingData = [this](int i) { calls << QStringLiteral("cluster data %1").arg(i); };
+    src.stopBrindleDequeueTimer = [this] { calls << QStringLiteral("stop bridge timer"); };
+    src.tcpDequeue = [this] { calls << QStringLiteral("bridge dequeue"); };
+    src.clusterBytesReceived = [](int i) { return qint64(i == 0 || i == 3 ? 10 : 0); };
+    src.startClusterIncomingDataTimer = [this](int i) { calls << QStringLiteral("cluster timer %1").arg(i); };
+    src.ircBytesReceived = [] { return qint64(5); };
+    src.startIRCIncomingDataTimer = [this] { calls << QStringLiteral("irc timer"); };
+    IntakeHooks::SetSources(src);
+  }
+
+  static SpotQueueEntry spot(const QString& call, const QString& time = QStringLiteral("1230Z")) {
+    SpotQueueEntry e;
+    e.Callsign = call;
+    e.Freq = QStringLiteral("14,025.0");
+    e.SpotTime = time;
+    e.SpotDate = QStringLiteral("2026-12-14");
+    e.Source = QStringLiteral("N0CALL");
+    e.Net = QStringLiteral("WSJTX");  // no repeats: every spot is queued
+    return e;
+  }
+  void enqueue(const QString& call, const QString& time = QStringLiteral("1230Z")) {
+    SpotQueueEntry e = spot(call, time);
+    EnqueueSpot(e);
+  }
+
+  IntakeHooks::SpotStore store;
+  IntakeHooks::MainWindow main;
+  QStringList calls;
+  std::vector<SpotQueueEntry> recorded;
+  std::function<void(SpotQueueEntry&)> onRecord;
+  QString gate;
+  bool refreshPending = false, clicking = false, autoScroll = true;
+  int recordsetError = 0;
+};
+
+TEST_F(DequeueTest, AgeLimit) {
+  const struct {
+    const char* limit;  // nullptr: not set
+    const char* time;
+    bool recorded;
+  } cases[] = {
+      {nullptr, "1214Z", false}, {nullptr, "1215Z", true}, {nullptr, "1245Z", true}, {nullptr, "1250Z", false},
+      {nullptr, "12A4Z", false}, {nullptr, "123Z", false}, {"", "1131Z", true},     {"", "1130Z", true},
+      {"", "1129Z", false},      {"20.9", "1210Z", true},  {"20.9", "1209Z", false}, {"abc", "1131Z", true},
+  };
+  for (const auto& c : cases) {
+    if (c.limit) setOption("Spot", "SpotAgeConstraint", QLatin1String(c.limit));
+    recorded.clear();
+    enqueue(QStringLiteral("DX0DX"), QLatin1String(c.time));
+    DequeueSpot();
+    EXPECT_EQ(recorded.size(), c.recorded ? 1u : 0u) << (c.limit ? c.limit : "default") << " " << c.time;
+    EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  }
+  // Recording gets the frequency without the locale's digit grouping.
+  enqueue(QStringLiteral("DX1DX"));
+  DequeueSpot();
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back().Freq, QStringLiteral("14025.0"));
+}
+
+TEST_F(DequeueTest, PassRecordsRefreshesOnceAndResumesTheSourcesInOrder) {
+  SetIRCDataWaiting(true);
+  SetClusterDataWaiting(1, true);  // not initialized: not resumed
+  SetClusterDataWaiting(2, true);
+  SetClusterInitialized(2);
+  SetTCPDataWaiting(true);
+  setOption("Cluster", "ClusterEnabled3", QStringLiteral("1"));
+  enqueue(QStringLiteral("A1A"));
+  enqueue(QStringLiteral("B1B"));
+  refreshPending = true;
+  DequeueSpot();
+  EXPECT_EQ(calls, (QStringList{"record A1A", "record B1B", "refresh SpotDatabaseModule.DequeueSpot state 41",
+                                "show current", "autoscroll 1", "irc data", "cluster data 2", "stop bridge timer",
+                                "bridge dequeue", "cluster timer 0", "cluster timer 3", "irc timer"}));
+  EXPECT_FALSE(refreshPending);
+  EXPECT_FALSE(GetSpotDequeueInProgress());
+  EXPECT_FALSE(GetDeferTermination());
+}
+
+TEST_F(DequeueTest, EmptyPassStillResumesWaitingSources) {
+  SetIRCDataWaiting(true);
+  setOption("Cluster", "IRCEnabled", QStringLiteral("0"));
+  DequeueSpot();
+  EXPECT_EQ(calls, (QStringList{"irc data", "cluster timer 0"}));
+}
+
+TEST_F(DequeueTest, RefreshWaitsForTheOperator) {
+  enqueue(QStringLiteral("A1A"));
+  refreshPending = true;
+  clicking = true;
+  DequeueSpot();
+  EXPECT_EQ(calls.filter(QStringLiteral("refresh")).size(), 0);
+  EXPECT_TRUE(refreshPending);
+  clicking = false;
+  autoScroll = false;
+  DequeueSpot();
+  EXPECT_TRUE(calls.contains(QStringLiteral("autoscroll 0")));
+  EXPECT_TRUE(refreshPending);
+}
+
+TEST_F(DequeueTest, GatesEndThePassAndSomeComeBack) {
+  const struct {
+    const char* gate;
+    bool spotsWait;
+    int retry;  // ms of the dequeue timer after the pass; 0: not armed
+  } cases[] = {
+      {"recompute", true, 0},  {"bandspread", true, 0}, {"propagation", true, 0},
+      {"web", true, 1000},     {"refresh", true, 1000}, {"mouse", true, 2000},
+      {"scroll", true, 2000},  {"tcp", true, 1000},     {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    InitializeIntake();
+    InitializeSpotQueue();
+    recorded.clear();
+    gate = QLatin1String(c.gate);
+    enqueue(QStringLiteral("A1A"));
+    DequeueSpot();
+    EXPECT_EQ(GetActiveSpotQueueEntries(), c.spotsWait ? 1 : 0) << c.gate;
+    EXPECT_EQ(GetDequeueTimer().active, c.retry != 0) << c.gate;
+    if (c.retry) {
+      EXPECT_EQ(GetDequeueTimer().interval, c.retry) << c.gate;
+    }
+    EXPECT_FALSE(GetSpotDequeueInProgress()) << c.gate;
+    EXPECT_EQ(GetSpotDQWaiting(), QLatin1String(c.gate) == QLatin1String("tcp")) << c.gate;
+  }
+  // A paused dequeue waits for its resume, which asks for a pass at once.
+  gate.clear();
+  InitializeSpotQueue();
+  enqueue(QStringLiteral("A1A"));
+  SetSpotDequeueEnabled(false, kPausePrune);
+  DequeueSpot();
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
+  EXPECT_FALSE(GetDequeueTimer().active);
+  SetSpotDequeueEnabled(true, kPausePrune);
+  EXPECT_EQ(GetDequeueTimer().interval, 1);
+}
+
+TEST_F(DequeueTest, ManyQueuedSpotsPassTheMouse) {
+  gate = QStringLiteral("mouse");
+  for (int i = 0; i < 512; ++i) enqueue(QStringLiteral("DX%1").arg(i));
+  EXPECT_FALSE(IncomingDataEnabled());
+  DequeueSpot();
+  EXPECT_EQ(recorded.size(), 512u);
+  EXPECT_TRUE(IncomingDataEnabled());
+}
+
+TEST_F(DequeueTest, UnusableDatabaseIsReopenedAndTheSpotsWait) {
+  setOption("Spot", "SpotDatabasePathname", QStringLiteral("/tmp/Spots.mdb"));
+  recordsetError = Common::kObjectVariableNotSet;
+  enqueue(QStringLiteral("A1A"));
+  DequeueSpot();
+  EXPECT_EQ(calls, (QStringList{"close", "open /tmp/Spots.mdb", "refresh SpotDatabaseModule.DequeueSpot state 17"}));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
+  EXPECT_TRUE(GetDequeueTimer().active);
+  const QString text = log();
+  EXPECT_TRUE(text.contains(
+      QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: can't reference SpotRecordset.RecordCount 91, PruneInProgress = False")));
+  EXPECT_TRUE(text.contains(QStringLiteral("SpotDatabaseModule.DequeueSpot: Spot Database re-opened")));
+
+  // With a shutdown requested the program ends instead.
+  calls.clear();
+  SetTerminationFlag();
+  DequeueSpot();
+  EXPECT_EQ(calls, QStringList{"terminate"});
+}
+
+TEST_F(DequeueTest, SpotFailingTwiceIsLoggedAndSkipped) {
+  onRecord = [](SpotQueueEntry& s) {
+    if (s.Callsign == QLatin1String("BAD")) Common::Raise(Common::kInvalidUseOfNull);
+  };
+  enqueue(QStringLiteral("BAD"));
+  enqueue(QStringLiteral("GOOD"));
+  DequeueSpot();
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 2);
+  EXPECT_TRUE(GetDequeueTimer().active);  // the next pass comes by itself
+  EXPECT_FALSE(GetSpotDequeueInProgress());
+  QString text = log();
+  EXPECT_TRUE(text.contains(QStringLiteral("program error 94 in module SpotDatabaseModule.DequeueSpot, state = 24")));
+  for (const char* line : {"   Callsign   = BAD", "   SpotDate   = 2026-12-14", "   SpotTime   = 1230Z",
+                           "   Freq       = 14,025.0", "   QSX        = ", "   Band       = ", "   Mode       = ",
+                           "   Submode    = ", "   Source     = N0CALL", "   Net        = WSJTX", "   Origin     = ",
+                           "   Notes      = ", "   SourceGrid = ", "   QSXCertain = False", "   SNR        = -9999"})
+    EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+  EXPECT_FALSE(text.contains(QStringLiteral("skipping")));
+
+  DequeueSpot();
+  EXPECT_TRUE(log().contains(QStringLiteral("SpotDatabaseModule.DequeueSpot: skipping the spot of BAD after two failed attempts")));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
+  DequeueSpot();
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back().Callsign, QStringLiteral("GOOD"));
+}
+
+TEST_F(DequeueTest, SpotQueuedIntoTheSlotBeingRecordedIsKept) {
+  for (int i = 0; i < 1024; ++i) enqueue(QStringLiteral("DX%1").arg(i));
+  bool once = true;
+  onRecord = [&](SpotQueueEntry&) {
+    if (!once) return;
+    once = false;
+    enqueue(QStringLiteral("NEW"));  // overruns the slot being recorded
+  };
+  DequeueSpot();
+  EXPECT_EQ(recorded.size(), 1025u);
+  EXPECT_EQ(recorded.back().Callsign, QStringLiteral("NEW"));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  DequeueSpot();
+  EXPECT_EQ(recorded.size(), 1025u);
+}
+
+TEST_F(DequeueTest, SpotsQueuedDuringThePassAreRecordedInIt) {
+  onRecord = [&](SpotQueueEntry& s) {
+    EXPECT_FALSE(IncomingDataEnabled());
+    EXPECT_TRUE(GetSpotDequeueInProgress());
+    if (s.Callsign == QLatin1String("A1A")) enqueue(QStringLiteral("C1C"));
+  };
+  enqueue(QStringLiteral("A1A"));
+  enqueue(QStringLiteral("B1B"));
+  DequeueSpot();
+  EXPECT_EQ(calls.filter(QStringLiteral("record")), (QStringList{"record A1A", "record B1B", "record C1C"}));
+}
+
+TEST_F(DequeueTest, PauseDuringThePassStopsAfterTheCurrentSpot) {
+  onRecord = [](SpotQueueEntry&) { SetSpotDequeueEnabled(false, kPauseGridMouseDown); };
+  enqueue(QStringLiteral("A1A"));
+  enqueue(QStringLiteral("B1B"));
+  DequeueSpot();
+  EXPECT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
+  OnSpotDequeueWatchdogTimer();  // resumes with id 10
+  EXPECT_TRUE(GetSpotDequeueEnabled());
+  onRecord = {};
+  OnSpotDequeueTimer();
+  EXPECT_EQ(recorded.size(), 2u);
+}
+
+TEST_F(DequeueTest, PauseIdsAndTheWatchdog) {
+  SetSpotDequeueEnabled(true, kResumeGridClick);  // already enabled: nothing, no timer
+  EXPECT_FALSE(GetDequeueTimer().active);
+  EXPECT_FALSE(GetDequeueWatchdogTimer().active);
+
+  for (std::int16_t id : {kPausePrune, kPauseCompact, kPauseClear}) {
+    SetSpotDequeueEnabled(false, id);
+    EXPECT_FALSE(GetSpotDequeueEnabled());
+    EXPECT_FALSE(GetDequeueWatchdogTimer().active) << id;
+    SetSpotDequeueEnabled(true, id);
+  }
+  SetSpotDequeueEnabled(false, kPauseGridMouseDown);
+  EXPECT_TRUE(GetDequeueWatchdogTimer().active);
+  EXPECT_EQ(GetDequeueWatchdogTimer().interval, 10000);
+  QTest::qWait(400);
+  EXPECT_LT(GetDequeueWatchdogTimer().remaining, 9800);
+  SetSpotDequeueEnabled(false, kPauseGridMenu);  // a further request starts the ten seconds again
+  EXPECT_GT(GetDequeueWatchdogTimer().remaining, 9800);
+  SetSpotDequeueEnabled(false, kPausePrune);  // does not touch the running watchdog
+  EXPECT_TRUE(GetDequeueWatchdogTimer().active);
+  SetSpotDequeueEnabled(true, kResumeGridClick);
+  EXPECT_FALSE(GetDequeueWatchdogTimer().active);
+  EXPECT_TRUE(GetSpotDequeueEnabled());
+  EXPECT_EQ(GetDequeueTimer().interval, 1);
+}
+
+TEST_F(DequeueTest, TimerDrainsTheQueueOnTheEventLoop) {
+  UTC::SetClock({});  // real time, for the timers' elapsed time and the spots' age
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  for (int i = 0; i < 16; ++i) {  // deep enough for 1 ms
+    if (i == 15) QTest::qWait(5);  // the first spot's timer, 3000 ms, has run longer than 1 ms
+    SpotQueueEntry e = spot(QStringLiteral("DX%1").arg(i), now.toString(QStringLiteral("hhmm")) + QLatin1Char('Z'));
+    e.SpotDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    EnqueueSpot(e);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return recorded.size() == 16; }, 2000));
+  EXPECT_FALSE(GetDequeueTimer().active);
+  EXPECT_FALSE(GetDequeueBackupTimer().active);
+}
+
+TEST_F(DequeueTest, SourceFlagsTakeIndexesZeroToThree) {
+  Common::SetDebug(true);
+  SetClusterInitialized(-1);
+  SetClusterDataWaiting(-1, true);
+  SetClusterDataWaiting(4, true);
+  EXPECT_FALSE(GetClusterDataWaiting(4));
+  SetClusterDataWaiting(3, true);
+  EXPECT_TRUE(GetClusterDataWaiting(3));
+  const QString text = log();
+  EXPECT_TRUE(text.contains(QStringLiteral("SpotDatabaseModule.SetClusterInitialized: ClusterIndex = -1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("SpotDatabaseModule.SetClusterDataWaiting theClusterIndex = -1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("in module SpotDatabaseModule.SetClusterDataWaiting:")));
+}
+
+TEST_F(DequeueTest, ShutdownWaitsForTheRunningPass) {
+  CheckTermination();  // no shutdown requested: only lowers the deferral
+  EXPECT_TRUE(calls.isEmpty());
+  onRecord = [&](SpotQueueEntry&) {
+    EXPECT_TRUE(GetDeferTermination());
+    SetTerminationFlag();  // the operator closes the main window meanwhile
+    EXPECT_TRUE(calls.filter(QStringLiteral("terminate")).isEmpty());
+  };
+  enqueue(QStringLiteral("A1A"));
+  DequeueSpot();
+  EXPECT_EQ(calls.filter(QStringLiteral("terminate")).size(), 1);
+  EXPECT_FALSE(GetDeferTermination());
+}
+
+TEST_F(DequeueTest, NothingBeforeStartUpOrWithoutADatabase) {
+  enqueue(QStringLiteral("A1A"));
+  store.databaseOpen = [] { return false; };
+  IntakeHooks::SetSpotStore(store);
+  DequeueSpot();
+  store.databaseOpen = [] { return true; };
+  IntakeHooks::SetSpotStore(store);
+  main.initialized = [] { return false; };
+  IntakeHooks::SetMainWindow(main);
+  DequeueSpot();
+  EXPECT_TRUE(recorded.empty());
+  EXPECT_TRUE(GetDequeueTimer().active);  // the enqueue's timer is left as it was
+}
+
+}  // namespace

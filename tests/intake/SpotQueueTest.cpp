@@ -1,0 +1,254 @@
+#include "intake/SpotQueue.h"
+
+#include "IntakeFixture.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace SpotDatabaseModule;
+
+class SpotQueueTest : public IntakeTest {
+ protected:
+  void SetUp() override {
+    IntakeTest::SetUp();
+    setClock(2026, 12, 14, 12, 34, 10);
+    IntakeHooks::SpotStore store;
+    store.recordSpot = [this](SpotQueueEntry& s) { recorded.push_back(s); };
+    IntakeHooks::SetSpotStore(store);
+    IntakeHooks::MainWindow m;
+    m.perfDisplayEnabled = [] { return true; };
+    m.showPerfLine = [this](int line, const QString& text) { perf[line] = text; };
+    m.spotGridMouseMoving = [this] { return mouseMoving; };
+    IntakeHooks::SetMainWindow(m);
+    IntakeHooks::Services s;
+    s.recentSpotCount = [this] { return recent; };
+    s.showSpotRate = [this](const QString& r) { rate = r; };
+    s.setSpotRateCaption = [this](const QString& c) { rateCaption = c; };
+    IntakeHooks::SetServices(s);
+  }
+
+  static SpotQueueEntry spot(const QString& call, const char* time = "1234Z") {
+    SpotQueueEntry e;
+    e.Callsign = call;
+    e.Freq = QStringLiteral("14,025.0");
+    e.SpotTime = QLatin1String(time);
+    e.SpotDate = QStringLiteral("2026-12-14");
+    e.Source = QStringLiteral("N0CALL");
+    e.Net = QStringLiteral("Cluster 1");
+    e.Band = QStringLiteral("20M");
+    e.Mode = QStringLiteral("CW");
+    e.Origin = QStringLiteral("EU");
+    e.Notes = QStringLiteral(" UP 2 ");
+    e.SourceGrid = QStringLiteral("fn42AB");
+    e.QSXCertain = -1;
+    return e;
+  }
+
+  void enqueue(SpotQueueEntry s) { EnqueueSpot(s); }
+  void enqueueMany(int n, const char* stem = "DX") {
+    for (int i = 1; i <= n; ++i) enqueue(spot(QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(i)));
+  }
+  int lastInterval() const {
+    const QString& line = perf.value(0);
+    const qsizetype at = line.indexOf(QStringLiteral("I = ")) + 4;
+    return line.mid(at, line.indexOf(QLatin1Char(','), at) - at).toInt();
+  }
+
+  std::vector<SpotQueueEntry> recorded;
+  QHash<int, QString> perf;
+  bool mouseMoving = false;
+  std::int32_t recent = 0;
+  QString rate, rateCaption;
+};
+
+TEST_F(SpotQueueTest, RepeatOfTheSpotQueuedJustBefore) {
+  const struct {
+    const char* what;
+    std::function<void(SpotQueueEntry&)> change;
+    bool queued;
+  } cases[] = {
+      {"same spot", [](SpotQueueEntry&) {}, false},
+      {"other spotter, net, band, mode, origin, SNR",
+       [](SpotQueueEntry& s) {
+         s.Source = QStringLiteral("K1ABC");
+         s.Net = QStringLiteral("IRC");
+         s.Band = QStringLiteral("40M");
+         s.Mode = QStringLiteral("SSB");
+         s.Origin = QStringLiteral("NA-E");
+         s.SNR = 12;
+       },
+       false},
+      {"time 9 hhmm later", [](SpotQueueEntry& s) { s.SpotTime = QStringLiteral("1243Z"); }, false},
+      {"time 10 hhmm later", [](SpotQueueEntry& s) { s.SpotTime = QStringLiteral("1244Z"); }, true},
+      {"notes with a word more", [](SpotQueueEntry& s) { s.Notes = QStringLiteral("UP 2 599"); }, false},
+      {"notes with another last word", [](SpotQueueEntry& s) { s.Notes = QStringLiteral("UP 5"); }, false},
+      {"notes ending in a new grid", [](SpotQueueEntry& s) { s.Notes = QStringLiteral("UP FN42"); }, true},
+      {"no notes", [](SpotQueueEntry& s) { s.Notes.clear(); }, false},
+      {"no spotter grid", [](SpotQueueEntry& s) { s.SourceGrid.clear(); }, false},
+      {"other spotter grid", [](SpotQueueEntry& s) { s.SourceGrid = QStringLiteral("JO22"); }, true},
+      {"a QSX", [](SpotQueueEntry& s) { s.QSX = QStringLiteral("14027"); }, true},
+      {"other frequency text", [](SpotQueueEntry& s) { s.Freq = QStringLiteral("14025.0"); }, true},
+      {"other date", [](SpotQueueEntry& s) { s.SpotDate = QStringLiteral("2026-12-15"); }, true},
+      {"callsign in other case", [](SpotQueueEntry& s) { s.Callsign = s.Callsign.toLower(); }, true},
+      {"from the bridge", [](SpotQueueEntry& s) { s.Net = QStringLiteral("WSJTX"); }, true},
+  };
+  for (const auto& c : cases) {
+    InitializeIntake();
+    InitializeSpotQueue();
+    enqueue(spot(QStringLiteral("DX0DX")));
+    SpotQueueEntry again = spot(QStringLiteral("DX0DX"));
+    c.change(again);
+    enqueue(again);
+    EXPECT_EQ(GetActiveSpotQueueEntries(), c.queued ? 2 : 1) << c.what;
+    EXPECT_EQ(GetEnqueuedSpotCount(), 2) << c.what;  // counted either way
+  }
+}
+
+TEST_F(SpotQueueTest, RepeatIsJudgedOnlyAgainstTheSpotJustBefore) {
+  enqueue(spot(QStringLiteral("A1A")));
+  enqueue(spot(QStringLiteral("B1B")));
+  enqueue(spot(QStringLiteral("A1A")));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 3);
+}
+
+TEST_F(SpotQueueTest, BlankCallsignAndUnreadableFrequency) {
+  enqueue(spot(QStringLiteral("  ")));
+  EXPECT_EQ(GetEnqueuedSpotCount(), 0);
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+
+  SpotQueueEntry s = spot(QStringLiteral("DX0DX"));
+  s.Freq = QStringLiteral("abc");
+  EnqueueSpot(s);
+  EXPECT_EQ(s.Freq, QStringLiteral("0"));  // the caller's value too
+  DequeueSpot();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].Freq, QStringLiteral("0"));
+  EXPECT_EQ(recorded[0].Notes, QStringLiteral("UP 2"));  // stored trimmed
+  EXPECT_EQ(recorded[0].SourceGrid, QStringLiteral("FN42ab"));
+}
+
+TEST_F(SpotQueueTest, PrefilteredSpotTakesNoSlot) {
+  PrefilterModule::Options().Enable = true;
+  PrefilterModule::Options().Band[5] = true;  // 20m
+  PrefilterModule::UpdatePrefilteringStatus();
+  enqueue(spot(QStringLiteral("DX0DX")));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  EXPECT_EQ(GetEnqueuedSpotCount(), 1);
+  PrefilterModule::Options().Band[5] = false;
+  enqueue(spot(QStringLiteral("DX0DX")));  // the filtered spot was no reference for repeats
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
+}
+
+TEST_F(SpotQueueTest, OverrunOfThe1025thSpot) {
+  mouseMoving = true;  // no immediate dequeue before the ring is full
+  enqueueMany(1024);
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1024);
+  EXPECT_FALSE(GetSpotQueueOverrun());
+  enqueue(spot(QStringLiteral("LATE1")));
+  EXPECT_TRUE(GetSpotQueueOverrun());
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1024);
+  EXPECT_EQ(GetMaxActiveSpotQueueEntries(), 1024);
+  EXPECT_EQ(lastInterval(), 1);
+  EXPECT_FALSE(IncomingDataEnabled());  // an immediate dequeue is asked for
+
+  mouseMoving = false;
+  DequeueSpot();
+  ASSERT_EQ(recorded.size(), 1024u);
+  EXPECT_EQ(recorded.front().Callsign, QStringLiteral("LATE1"));  // slot 0 was overwritten
+  EXPECT_EQ(recorded[1].Callsign, QStringLiteral("DX2"));
+  EXPECT_EQ(recorded.back().Callsign, QStringLiteral("DX1024"));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  EXPECT_TRUE(IncomingDataEnabled());
+  EXPECT_TRUE(GetSpotQueueOverrun());  // red until the operator clicks it
+  ClearSpotQueueOverrun();
+  EXPECT_FALSE(GetSpotQueueOverrun());
+}
+
+TEST_F(SpotQueueTest, DequeueIntervalFollowsTheLoad) {
+  const struct {
+    int queued;
+    bool moving;
+    std::int32_t recent;
+    const char* net;
+    int interval;
+  } cases[] = {
+      {1, false, 0, "Cluster 1", 3000},   {1, false, 241, "Cluster 1", 5000}, {1, false, 361, "Cluster 1", 7500},
+      {1, false, 481, "Cluster 1", 10000}, {1, false, 481, "WSJTX", 3000},    {15, false, 0, "Cluster 1", 3000},
+      {16, false, 481, "Cluster 1", 1},    {16, true, 0, "Cluster 1", 3000},  {511, true, 481, "Cluster 1", 10000},
+      {512, true, 0, "Cluster 1", 1},      {1025, true, 481, "Cluster 1", 1},  // a full ring overran
+  };
+  for (const auto& c : cases) {
+    InitializeIntake();
+    InitializeSpotQueue();
+    mouseMoving = true;
+    recent = 0;
+    enqueueMany(c.queued - 1);
+    mouseMoving = c.moving;
+    recent = c.recent;
+    SpotQueueEntry last = spot(QStringLiteral("LAST"));
+    last.Net = QLatin1String(c.net);
+    EnqueueSpot(last);
+    EXPECT_EQ(lastInterval(), c.interval) << c.queued << " queued, R = " << c.recent << ", " << c.net;
+    EXPECT_EQ(IncomingDataEnabled(), c.interval != 1) << c.queued;
+  }
+  EXPECT_EQ(perf.value(0), QStringLiteral("Enq: R = 481, I = 1, Q = 1024, MaxQ = 1024, spots = 1,025"));
+}
+
+TEST_F(SpotQueueTest, PerformanceLineCountsEverySpotWithGrouping) {
+  enqueueMany(1200);
+  EXPECT_TRUE(perf.value(0).endsWith(QStringLiteral(", spots = 1,200"))) << perf.value(0).toStdString();
+}
+
+TEST_F(SpotQueueTest, EarlierExpiryReplacesALaterOneButNeverPostpones) {
+  std::int16_t ms = 0;
+  int second = 0;
+  UTC::SetClock([&] { return UTC::ClockReading{2026, 12, 14, 12, 34, second, ms}; });
+  StartDequeueTimers(3000);
+  EXPECT_EQ(GetDequeueTimer().interval, 3000);
+  EXPECT_TRUE(GetDequeueBackupTimer().active);
+  EXPECT_EQ(GetDequeueBackupTimer().interval, 10000);
+  StartDequeueTimers(10000);  // later: left alone
+  EXPECT_EQ(GetDequeueTimer().interval, 3000);
+  ms = 400;
+  StartDequeueTimers(500);  // 400 ms gone: the 3000 ms expiry is sooner... still later than 500 from start
+  EXPECT_EQ(GetDequeueTimer().interval, 3000);
+  ms = 600;
+  StartDequeueTimers(500);  // would already have fired: restarted with it
+  EXPECT_EQ(GetDequeueTimer().interval, 500);
+  EXPECT_GT(GetDequeueTimer().remaining, 400);
+}
+
+TEST_F(SpotQueueTest, SpotRateCountsQueuedSpotsPerMinute) {
+  int second = 0, minute = 0;
+  UTC::SetClock([&] { return UTC::ClockReading{2026, 12, 14, 12, minute, second, 0}; });
+  UpdateSpotRate();
+  EXPECT_EQ(rateCaption, QStringLiteral("Spots per minute since 12:00 Z"));
+  second = 10;
+  enqueueMany(3);
+  EXPECT_EQ(rate, QStringLiteral("0.0"));  // within 15 seconds
+  minute = 1;
+  second = 0;
+  enqueue(spot(QStringLiteral("DX3")));    // a repeat: not counted
+  OnSpotRateTimer();
+  EXPECT_EQ(rate, QStringLiteral("3.0"));
+}
+
+TEST_F(SpotQueueTest, NestedEnqueueIsRefusedAndLogged) {
+  IntakeHooks::Reference ref;
+  ref.seekOverride = [this](const QString&, double) {
+    enqueue(spot(QStringLiteral("NESTED")));
+    return false;
+  };
+  IntakeHooks::SetReference(ref);
+  PrefilterModule::Options().Enable = true;
+  PrefilterModule::Options().Cont[3] = true;
+  PrefilterModule::UpdatePrefilteringStatus();
+  enqueue(spot(QStringLiteral("OUTER")));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
+  EXPECT_TRUE(log().contains(QStringLiteral("SpotDatabaseModule.EnqueueSpot invoked while already in progress")));
+  enqueue(spot(QStringLiteral("AFTER")));  // the guard was released
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 2);
+}
+
+}  // namespace
