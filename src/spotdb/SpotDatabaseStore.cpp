@@ -385,6 +385,7 @@ void Initialize() {
   Common::Trap("SpotDatabaseModule.Initialize", [] {
     Store& s = store();
     s.compactedSize = -1;
+    s.diagnostics = {};
     const QString last = Common::GetStringSetting(app(), kSpot, QStringLiteral("LastPrunedDatabasePathname"), QString());
     if (last.toUpper() != ConfiguredSpotDatabasePathname().toUpper())
       s.deletedEntries = 0;

@@ -81,6 +81,7 @@ class SpotDbTest : public ::testing::Test {
       return answer;
     });
     SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), spotPath());
+    SpotDatabaseModule::Initialize();
   }
 
   void TearDown() override {
