@@ -175,10 +175,15 @@ QVariant ColumnValue(sqlite3_stmt* s, int column, FieldType type) {
   return {};
 }
 
+Statement::Statement(Connection* connection, sqlite3_stmt* stmt) : connection_(connection), s_(stmt) {
+  ++connection_->leases;
+}
+
 Statement::~Statement() {
   if (s_) {
     sqlite3_reset(s_);
     sqlite3_clear_bindings(s_);
+    connection_->released();
   }
 }
 
@@ -189,6 +194,7 @@ void Statement::bindNamed(const char* name, const QVariant& value) {
 
 void Statement::bindParameters(const QVariantList& values, int first) {
   for (int k = 0; k < values.size(); ++k) Bind(s_, first + k, values[k]);
+  if (sqlite3_bind_parameter_count(s_) <= values.size()) return;
   const int now = sqlite3_bind_parameter_index(s_, JetSql::kNowParameter);
   if (now > 0) sqlite3_bind_double(s_, now, LocalNow());
 }
@@ -270,9 +276,13 @@ void Connection::close() {
   if (!db) return;
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
   for (sqlite3_stmt* s : std::as_const(guardedCache_)) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : retired_) sqlite3_finalize(s);
   cache_.clear();
   guardedCache_.clear();
+  retired_.clear();
+  ++generation_;
   tables_.clear();
+  conditions_.clear();
   sqlite3_close_v2(db);
   db = nullptr;
 }
@@ -281,46 +291,74 @@ void Connection::check() const {
   if (!db) Throw(Common::kObjectInvalid, QStringLiteral("the database is closed"));
 }
 
-Statement Connection::prepare(const QString& sql) {
+Statement Connection::prepare(const QString& sql, StatementMemo* memo) {
   check();
+  if (memo && holds(*memo)) return Statement(this, memo->stmt);
   auto it = cache_.constFind(sql);
-  if (it != cache_.constEnd()) return Statement(this, it.value());
-  const QByteArray text = sql.toUtf8();
   sqlite3_stmt* s = nullptr;
-  const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-  if (rc != SQLITE_OK) RaiseSqlite(db, rc, sql);
-  if (cache_.size() >= kCacheLimit) {
-    // Statements of the cache are reset whenever a lease ends, so none is running here.
-    for (sqlite3_stmt* old : std::as_const(cache_)) sqlite3_finalize(old);
-    cache_.clear();
+  if (it != cache_.constEnd()) {
+    s = it.value();
+  } else {
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) RaiseSqlite(db, rc, sql);
+    if (cache_.size() >= kCacheLimit) retire(cache_);
+    cache_.insert(sql, s);
   }
-  cache_.insert(sql, s);
+  if (memo) *memo = {s, generation_};
   return Statement(this, s);
 }
 
-Statement Connection::prepareGuarded(const QString& sql, const QString& table) {
+Statement Connection::prepareGuarded(const QString& sql, const QString& table, StatementMemo* memo) {
   check();
+  if (memo && holds(*memo)) return Statement(this, memo->stmt);
   const QString key = table.toLower() + QLatin1Char('\n') + sql;
   auto it = guardedCache_.constFind(key);
-  if (it != guardedCache_.constEnd()) return Statement(this, it.value());
-  const QByteArray text = sql.toUtf8();
   sqlite3_stmt* s = nullptr;
-  Guard g{table, 0, {}};
-  guard = &g;
-  sqlite3_set_authorizer(db, Authorize, this);
-  const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-  sqlite3_set_authorizer(db, nullptr, nullptr);
-  guard = nullptr;
-  if (rc != SQLITE_OK) {
-    if (g.refusal) Throw(g.refusal, QStringLiteral("refused: %1").arg(g.what));
-    RaiseSqlite(db, rc, sql);
+  if (it != guardedCache_.constEnd()) {
+    s = it.value();
+  } else {
+    const QByteArray text = sql.toUtf8();
+    Guard g{table, 0, {}};
+    guard = &g;
+    sqlite3_set_authorizer(db, Authorize, this);
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    guard = nullptr;
+    if (rc != SQLITE_OK) {
+      if (g.refusal) Throw(g.refusal, QStringLiteral("refused: %1").arg(g.what));
+      RaiseSqlite(db, rc, sql);
+    }
+    if (guardedCache_.size() >= kCacheLimit) clearGuarded();
+    guardedCache_.insert(key, s);
   }
-  if (guardedCache_.size() >= kCacheLimit) {
-    for (sqlite3_stmt* old : std::as_const(guardedCache_)) sqlite3_finalize(old);
-    guardedCache_.clear();
-  }
-  guardedCache_.insert(key, s);
+  if (memo) *memo = {s, generation_};
   return Statement(this, s);
+}
+
+void Connection::clearGuarded() { retire(guardedCache_); }
+
+// Empties a cache; a statement still in use is finalized when its use ends.
+void Connection::retire(QHash<QString, sqlite3_stmt*>& cache) {
+  for (sqlite3_stmt* old : std::as_const(cache)) retired_.push_back(old);
+  cache.clear();
+  ++generation_;
+  if (leases == 0) released();
+}
+
+void Connection::released() {
+  if (leases > 0) --leases;
+  if (leases > 0) return;
+  for (sqlite3_stmt* old : retired_) sqlite3_finalize(old);
+  retired_.clear();
+}
+
+const JetSql::Translation& Connection::condition(const QString& jet, const TableInfo& table) {
+  const QString key = table.name.toLower() + QLatin1Char('\n') + jet;
+  auto it = conditions_.constFind(key);
+  if (it != conditions_.constEnd()) return it.value();
+  if (conditions_.size() >= kCacheLimit) conditions_.clear();
+  return conditions_.insert(key, JetSql::TranslateCondition(jet, table.schema, resolver())).value();
 }
 
 void Connection::exec(const QString& sql) {
@@ -338,13 +376,19 @@ qint64 Connection::stamp() {
   return (qint64(version) << 32) + (ownChanges & 0xffffffff);
 }
 
+qint64 Connection::freshStamp() {
+  Statement st = prepare(QStringLiteral("PRAGMA data_version"));
+  const qint64 version = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+  return (version << 32) + (ownChanges & 0xffffffff);
+}
+
 void Connection::checkSchemaVersion() {
   Statement st = prepare(QStringLiteral("PRAGMA schema_version"));
   const int v = st.step() ? sqlite3_column_int(st.get(), 0) : 0;
   if (v != schemaVersion_) {
     tables_.clear();
-    for (sqlite3_stmt* s : std::as_const(guardedCache_)) sqlite3_finalize(s);
-    guardedCache_.clear();
+    conditions_.clear();
+    clearGuarded();
     schemaVersion_ = v;
   }
 }
@@ -352,8 +396,8 @@ void Connection::checkSchemaVersion() {
 void Connection::schemaChanged() {
   schemaVersion_ = -1;
   tables_.clear();
-  for (sqlite3_stmt* s : std::as_const(guardedCache_)) sqlite3_finalize(s);
-  guardedCache_.clear();
+  conditions_.clear();
+  clearGuarded();
 }
 
 QString IndexStorageName(const QString& table, const IndexDef& index) {
@@ -477,7 +521,8 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
   c->exclusive = options.exclusive;
   int flags = c->readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create) flags |= SQLITE_OPEN_CREATE;
-  flags |= SQLITE_OPEN_NOFOLLOW;
+  // One thread uses a connection, so SQLite need not lock it on every call.
+  flags |= SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -497,6 +542,10 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
   sqlite3_busy_timeout(db, 500);
   detail::RegisterFunctions(db);
   try {
+    // The spot table runs to hundreds of megabytes: its pages are read through
+    // a memory map, and the hot ones stay in the cache.
+    c->exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    c->exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     if (options.exclusive) c->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     // Reading the schema tells a database from any other file.
     {

@@ -160,6 +160,85 @@ class Keyset {
   mutable QHash<qint64, qint64> hashMap_;
 };
 
+// A row as read, kept in SQLite's terms until a field is asked for: values
+// become QVariant only on reading. A row is read one field at a time at
+// first, whole once a second field is wanted, so a wide row costs little when
+// a caller looks at one field of it.
+struct RawRow {
+  struct Cell {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    int offset = 0, length = 0;
+    unsigned generation = 0;  // loaded when equal to the row's
+  };
+  std::vector<Cell> cells;
+  QByteArray text;  // the texts of the row, back to back
+  int loadedCount = 0;
+  unsigned generation = 1;
+
+  void clear(int count) {
+    if (cells.size() != size_t(count)) cells.assign(size_t(count), Cell{});
+    ++generation;
+    text.resize(0);
+    loadedCount = 0;
+  }
+  bool loaded(int k) const { return cells[size_t(k)].generation == generation; }
+
+  void readCell(sqlite3_stmt* st, int column, int k) {
+    Cell& c = cells[size_t(k)];
+    c.type = sqlite3_column_type(st, column);
+    switch (c.type) {
+      case SQLITE_INTEGER: c.i = sqlite3_column_int64(st, column); break;
+      case SQLITE_FLOAT: c.d = sqlite3_column_double(st, column); break;
+      case SQLITE_NULL: break;
+      default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        c.length = sqlite3_column_bytes(st, column);
+        c.offset = int(text.size());
+        text.append(p, c.length);
+        c.type = SQLITE_TEXT;
+      }
+    }
+    if (c.generation != generation) ++loadedCount;
+    c.generation = generation;
+  }
+
+  void read(sqlite3_stmt* st, int count) {
+    clear(count);
+    for (int k = 0; k < count; ++k) readCell(st, k, k);
+  }
+
+  bool complete() const { return loadedCount == int(cells.size()); }
+
+  QVariant value(int k, FieldType type) const {
+    const Cell& c = cells[size_t(k)];
+    switch (c.type) {
+      case SQLITE_NULL: return {};
+      case SQLITE_INTEGER:
+        if (IsTextType(type)) return QString::number(c.i);
+        if (type == FieldType::Boolean) return c.i != 0;
+        if (type == FieldType::Long || type == FieldType::Integer) return int(c.i);
+        return double(c.i);
+      case SQLITE_FLOAT:
+        if (IsTextType(type)) return QString::number(c.d, 'g', 15);
+        if (type == FieldType::Boolean) return c.d != 0;
+        if (type == FieldType::Long || type == FieldType::Integer) return int(c.d);
+        return c.d;
+      default: {
+        const QString t = c.length == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text.constData() + c.offset, c.length);
+        if (IsTextType(type)) return t;
+        bool ok = false;
+        const double d = t.toDouble(&ok);  // a text in a numeric column of a file written elsewhere
+        if (!ok) return t;
+        if (type == FieldType::Boolean) return d != 0;
+        if (type == FieldType::Long || type == FieldType::Integer) return int(d);
+        return d;
+      }
+    }
+  }
+};
+
 struct RecordsetState {
   std::shared_ptr<Connection> conn;
   RecordsetType type = RecordsetType::Dynaset;
@@ -170,6 +249,7 @@ struct RecordsetState {
   QList<FieldInfo> fields;
   QHash<QString, int> ordinals;
   QString fetchSql;
+  QString columns;  // the fields' SQLite expressions, comma-separated
   bool readOnly = false;
 
   // Dynaset position: -1 before the first row, keyset size after the last.
@@ -189,7 +269,18 @@ struct RecordsetState {
   mutable bool rowLoaded = false;
   mutable qint64 rowStamp = -1;
   mutable qint64 loadedRowid = -1;
-  mutable QVariantList row;
+  mutable RawRow row;
+  mutable detail::StatementMemo fetchMemo, seekMemo;
+  mutable std::vector<bool> readSinceSeek;  // fields read since the last seek
+  QList<int> seekFields;                    // fields the seek statement brings along
+  mutable std::vector<detail::StatementMemo> fieldMemos;  // one field of a row by rowid
+  std::vector<QString> fieldSql;
+  QString cursorColumns, cursorSelect;  // rowid and index fields, for the table cursor
+  QList<FieldType> indexTypes;
+  QList<FieldInfo> indexFields;  // the index fields as keys: any length
+  QStringList quotedColumns;     // the table's names of the fields, quoted
+  QHash<QByteArray, detail::StatementMemo> writeMemos;  // by kind and fields written
+  QString forwardOrder, backwardOrder;
 
   EditMode mode = EditMode::None;
   QVariantList pending;
@@ -210,6 +301,7 @@ struct RecordsetState {
 }  // namespace detail
 
 using detail::Keyset;
+using detail::RawRow;
 using detail::RecordsetState;
 
 namespace {
@@ -236,8 +328,17 @@ void Setup(RecordsetState& s) {
     s.fields.append(f);
     cols.append(item.sql);
   }
-  s.fetchSql =
-      QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :jet_rowid").arg(cols.join(QStringLiteral(", ")), Q(s.table->name));
+  s.columns = cols.join(QStringLiteral(", "));
+  s.fieldSql.clear();
+  for (const QString& col : cols)
+    s.fieldSql.push_back(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :jet_rowid").arg(col, Q(s.table->name)));
+  s.fieldMemos.assign(s.fieldSql.size(), {});
+  s.readSinceSeek.assign(s.fieldSql.size(), false);
+  s.quotedColumns.clear();
+  for (const JetSql::SelectItem& item : s.items)
+    s.quotedColumns.append(item.column >= 0 ? Q(s.table->fields[item.column].name) : QString());
+  s.writeMemos.clear();
+  s.fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :jet_rowid").arg(s.columns, Q(s.table->name));
 }
 
 QList<JetSql::SelectItem> AllColumns(const TableInfo& t) {
@@ -271,6 +372,7 @@ void BuildKeyset(RecordsetState& s) {
   s.keyset = ks;
 }
 
+// A row is read when it is first asked for, after every move.
 void Invalidate(const RecordsetState& s) { s.rowLoaded = false; }
 
 void DropEdit(RecordsetState& s) {
@@ -296,21 +398,39 @@ bool CurrentDeleted(const RecordsetState& s) {
   return s.rowGone;
 }
 
-const QVariantList& LoadRow(const RecordsetState& s) {
+// The current row, with at least field `field` read (every field for -1).
+const RawRow& LoadRow(const RecordsetState& s, int field = -1) {
   const qint64 rowid = CurrentRowid(s);
   if (CurrentDeleted(s)) Throw(Common::kRecordIsDeleted);
   const qint64 stamp = s.conn->stamp();
-  if (s.rowLoaded && s.loadedRowid == rowid && s.rowStamp == stamp) return s.row;
-  Statement st = s.conn->prepareGuarded(s.fetchSql, s.table->name);
-  st.bindNamed(":jet_rowid", rowid);
-  st.bindParameters({});
-  if (!st.step()) Throw(Common::kRecordIsDeleted);
-  s.row.resize(s.fields.size());
-  for (int i = 0; i < s.fields.size(); ++i) s.row[i] = detail::ColumnValue(st.get(), i, s.fields[i].type);
+  const bool same = s.rowLoaded && s.loadedRowid == rowid && s.rowStamp == stamp;
+  if (same && (s.row.complete() || (field >= 0 && s.row.loaded(field)))) return s.row;
+  if (field >= 0 && !same) {
+    Statement st = s.conn->prepareGuarded(s.fieldSql[size_t(field)], s.table->name, &s.fieldMemos[size_t(field)]);
+    st.bindNamed(":jet_rowid", rowid);
+    st.bindParameters({});
+    if (!st.step()) Throw(Common::kRecordIsDeleted);
+    s.row.clear(int(s.fields.size()));
+    s.row.readCell(st.get(), 0, field);
+  } else {
+    Statement st = s.conn->prepareGuarded(s.fetchSql, s.table->name, &s.fetchMemo);
+    st.bindNamed(":jet_rowid", rowid);
+    st.bindParameters({});
+    if (!st.step()) Throw(Common::kRecordIsDeleted);
+    s.row.read(st.get(), int(s.fields.size()));
+  }
   s.rowLoaded = true;
   s.loadedRowid = rowid;
   s.rowStamp = stamp;
   return s.row;
+}
+
+QVariantList RowValues(const RecordsetState& s) {
+  const RawRow& r = LoadRow(s);
+  QVariantList out;
+  out.reserve(s.fields.size());
+  for (int i = 0; i < s.fields.size(); ++i) out.append(r.value(i, s.fields[i].type));
+  return out;
 }
 
 // ---- values written
@@ -401,29 +521,51 @@ QString Equal(const JetSql::SortKey& k, const QString& param, const QVariant& v)
   return col + QStringLiteral(" = ") + param;
 }
 
+bool HasNull(const QVariantList& keys) {
+  for (const QVariant& k : keys)
+    if (!k.isValid() || k.isNull()) return true;
+  return false;
+}
+
 class TableCursor {
  public:
   explicit TableCursor(RecordsetState& s) : s_(s) {}
 
-  QString orderBy(bool forward) const {
-    QString o = JetSql::OrderByTerms(s_.indexKeys, !forward);
-    if (!o.isEmpty()) o += QStringLiteral(", ");
-    return o + (forward ? QStringLiteral("rowid ASC") : QStringLiteral("rowid DESC"));
-  }
-
-  QString select() const {
+  // The texts a cursor's queries are made of, for the current index.
+  static void Prepare(RecordsetState& s) {
     QStringList cols{QStringLiteral("rowid")};
-    for (const auto& k : s_.indexKeys) cols.append(Q(k.column));
-    return QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), Q(s_.table->name));
+    for (const auto& k : s.indexKeys) cols.append(Q(k.column));
+    s.cursorColumns = cols.join(QStringLiteral(", "));
+    s.cursorSelect = QStringLiteral("SELECT %1 FROM %2").arg(s.cursorColumns, Q(s.table->name));
+    s.indexTypes.clear();
+    s.indexFields.clear();
+    for (const auto& k : s.indexKeys) {
+      s.indexTypes.append(k.type);
+      FieldInfo f;
+      f.name = k.column;
+      f.type = k.type;
+      f.size = std::numeric_limits<int>::max();
+      s.indexFields.append(f);
+    }
+    for (bool forward : {true, false}) {
+      QString o = JetSql::OrderByTerms(s.indexKeys, !forward);
+      if (!o.isEmpty()) o += QStringLiteral(", ");
+      (forward ? s.forwardOrder : s.backwardOrder) =
+          QStringLiteral(" ORDER BY ") + o + (forward ? QStringLiteral("rowid ASC") : QStringLiteral("rowid DESC")) +
+          QStringLiteral(" LIMIT 1");
+    }
+    s.seekMemo = {};
   }
 
   // Runs the conditions in turn and makes the first row found current.
-  bool run(const QList<Query>& queries, bool forward, const QString& extra, const QVariantList& params) {
+  bool run(const QList<Query>& queries, bool forward, const QString& extra, const QVariantList& params,
+           detail::StatementMemo* memo = nullptr) {
     for (const Query& q : queries) {
       // The criteria's ?1..?n come first in the text, so the named keys number after them.
-      const QString sql = select() + Where({extra, q.sql}) + QStringLiteral(" ORDER BY ") + orderBy(forward) +
-                          QStringLiteral(" LIMIT 1");
-      Statement st = s_.c().prepareGuarded(sql, s_.table->name);
+      const QString sql = memo && s_.conn->holds(*memo) ? QString()
+                                             : s_.cursorSelect + Where({extra, q.sql}) +
+                                                   (forward ? s_.forwardOrder : s_.backwardOrder);
+      Statement st = s_.c().prepareGuarded(sql, s_.table->name, memo);
       st.bindParameters(params);
       for (const auto& [name, value] : q.named) st.bindNamed(name.toUtf8().constData(), value);
       if (st.step()) {
@@ -438,12 +580,8 @@ class TableCursor {
     s_.place = RecordsetState::Place::Row;
     s_.rowid = sqlite3_column_int64(st, 0);
     s_.key.clear();
-    for (int i = 0; i < s_.indexKeys.size(); ++i) {
-      const int ordinal = s_.table->ordinal(s_.indexKeys[i].column);
-      s_.key.append(detail::ColumnValue(st, i + 1, s_.table->fields[ordinal].type));
-    }
+    for (int i = 0; i < s_.indexTypes.size(); ++i) s_.key.append(detail::ColumnValue(st, i + 1, s_.indexTypes[i]));
     s_.rowGone = false;
-    Invalidate(s_);
   }
 
   // From the edge: the first (or last) row.
@@ -492,6 +630,9 @@ class TableCursor {
   // Seek over the leading fields of the index.
   bool seek(const QString& op, const QVariantList& keys) {
     const int m = int(keys.size());
+    // A seek for equality on the whole index is the lookup run most; it keeps its statement.
+    const bool hot = op == QLatin1String("=") && m == s_.indexKeys.size() && m <= 4 && !HasNull(keys);
+    if (hot) return hotSeek(keys);
     const bool forward = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String(">");
     const bool inclusive = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String("<=");
     QList<Query> qs;
@@ -500,9 +641,42 @@ class TableCursor {
     return run(qs, forward, {}, {});
   }
 
+  // The fields read after the previous seek come along with this one, so a
+  // lookup that reads the same few fields each time takes one statement.
+  bool hotSeek(const QVariantList& keys) {
+    static const char* const names[] = {":k0", ":k1", ":k2", ":k3"};
+    QList<int> fields;
+    for (int i = 0; i < int(s_.readSinceSeek.size()); ++i)
+      if (s_.readSinceSeek[size_t(i)]) fields.append(i);
+    std::fill(s_.readSinceSeek.begin(), s_.readSinceSeek.end(), false);
+    if (fields.size() > 8) fields.clear();
+    QString sql;
+    if (fields != s_.seekFields || !s_.conn->holds(s_.seekMemo)) {
+      s_.seekFields = fields;
+      s_.seekMemo = {};
+      QString cols = s_.cursorColumns;
+      for (int f : fields) cols += QStringLiteral(", ") + s_.items[f].sql;
+      sql = QStringLiteral("SELECT %1 FROM %2").arg(cols, Q(s_.table->name)) + Where({prefix(keys, int(keys.size())).sql}) +
+            s_.forwardOrder;
+    }
+    Statement st = s_.c().prepareGuarded(sql, s_.table->name, &s_.seekMemo);
+    for (int i = 0; i < keys.size(); ++i) st.bindNamed(names[i], keys[i]);
+    if (!st.step()) return false;
+    take(st.get());
+    if (!fields.isEmpty()) {
+      s_.row.clear(int(s_.fields.size()));
+      const int first = 1 + int(s_.indexTypes.size());
+      for (int j = 0; j < fields.size(); ++j) s_.row.readCell(st.get(), first + j, fields[j]);
+      s_.rowLoaded = true;
+      s_.loadedRowid = s_.rowid;
+      s_.rowStamp = s_.conn->stamp();
+    }
+    return true;
+  }
+
   // Positions on a row by its rowid; false when it is gone.
   bool at(qint64 rowid) {
-    Statement st = s_.c().prepareGuarded(select() + QStringLiteral(" WHERE rowid = ?1"), s_.table->name);
+    Statement st = s_.c().prepareGuarded(s_.cursorSelect + QStringLiteral(" WHERE rowid = ?1"), s_.table->name);
     st.bind(1, rowid);
     if (!st.step()) return false;
     take(st.get());
@@ -521,7 +695,7 @@ struct Criteria {
 };
 
 Criteria Translate(const RecordsetState& s, const QString& jet) {
-  const JetSql::Translation t = JetSql::TranslateCondition(jet, s.table->schema, s.conn->resolver());
+  const JetSql::Translation& t = s.c().condition(jet, *s.table);
   if (!t.ok) detail::RaiseTranslation(t, true);
   return {t.sql, t.parameterCount};
 }
@@ -605,6 +779,7 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type) con
   s->items = AllColumns(*table);
   s->readOnly = c.readOnly;
   Setup(*s);
+  TableCursor::Prepare(*s);
   FirstRow(*s);
   return Recordset(std::move(s));
 }
@@ -637,7 +812,8 @@ QVariant Recordset::Value(int ordinal) const {
   const RecordsetState& s = S(state_);
   if (ordinal < 0 || ordinal >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(ordinal));
   if (s.mode != EditMode::None) return s.pending[ordinal];
-  return LoadRow(s)[ordinal];
+  if (!s.dynaset()) s.readSinceSeek[size_t(ordinal)] = true;
+  return LoadRow(s, ordinal).value(ordinal, s.fields[ordinal].type);
 }
 
 QVariant Recordset::Value(const QString& name) const {
@@ -681,7 +857,7 @@ bool Recordset::Eof() const {
 qint64 Recordset::RecordCount() const {
   RecordsetState& s = S(state_);
   if (s.dynaset()) return s.keyset->live();
-  const qint64 stamp = s.conn->stamp();
+  const qint64 stamp = s.conn->freshStamp();
   if (stamp != s.countStamp) {
     Statement st = s.c().prepare(QStringLiteral("SELECT count(*) FROM %1").arg(Q(s.table->name)));
     s.count = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
@@ -884,6 +1060,7 @@ void Recordset::SetIndex(const QString& name) {
   }
   s.indexName = found;
   s.indexKeys = keys;
+  TableCursor::Prepare(s);
   FirstRow(s);
 }
 
@@ -891,30 +1068,16 @@ bool Recordset::Seek(const QString& comparison, const QVariantList& keys) {
   RecordsetState& s = S(state_);
   if (s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("Seek on a dynaset"));
   if (s.indexKeys.isEmpty()) Throw(Common::kNoCurrentIndex);
-  static const QStringList ops = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="),
-                                  QStringLiteral("<")};
   const QString op = comparison.trimmed();
-  if (!ops.contains(op) || keys.isEmpty() || keys.size() > s.indexKeys.size())
-    Throw(Common::kInvalidArgument, comparison);
+  const bool known = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String(">") ||
+                     op == QLatin1String("<=") || op == QLatin1String("<");
+  if (!known || keys.isEmpty() || keys.size() > s.indexKeys.size()) Throw(Common::kInvalidArgument, comparison);
   DropEdit(s);
   QVariantList converted;
-  for (int i = 0; i < keys.size(); ++i) {
-    FieldInfo f;
-    f.name = s.indexKeys[i].column;
-    f.type = s.indexKeys[i].type;
-    f.size = std::numeric_limits<int>::max();
-    converted.append(Convert(f, keys[i]));
-  }
-  TableCursor cur(s);
-  const RecordsetState::Place place = s.place;
-  const qint64 rowid = s.rowid;
-  const QVariantList key = s.key;
-  const bool found = cur.seek(op, converted);
-  if (!found) {
-    s.place = place;
-    s.rowid = rowid;
-    s.key = key;
-  }
+  converted.reserve(keys.size());
+  for (int i = 0; i < keys.size(); ++i) converted.append(Convert(s.indexFields[i], keys[i]));
+  // The cursor moves only on a match.
+  const bool found = TableCursor(s).seek(op, converted);
   s.noMatch = !found;
   return found;
 }
@@ -953,7 +1116,7 @@ void Recordset::AddNew() {
 void Recordset::Edit() {
   RecordsetState& s = S(state_);
   if (s.readOnly) Throw(Common::kDatabaseReadOnly);
-  const QVariantList row = LoadRow(s);
+  const QVariantList row = RowValues(s);
   DropEdit(s);
   s.pending = row;
   s.dirty.assign(size_t(s.fields.size()), false);
@@ -965,52 +1128,65 @@ void Recordset::Update() {
   RecordsetState& s = S(state_);
   if (s.mode == EditMode::None) Throw(Common::kUpdateWithoutAddNewOrEdit);
   Connection& c = s.c();
-  QStringList cols;
-  QVariantList values;
+  const bool adding = s.mode == EditMode::Add;
+  // The statement depends only on which fields are written; it is kept by that.
+  QByteArray shape(1, adding ? 'a' : 'e');
+  shape.reserve(qsizetype(s.fields.size()) + 1);
+  int written = 0;
   for (int i = 0; i < s.fields.size(); ++i) {
     const bool isNull = !s.pending[i].isValid();
-    if (isNull && s.fields[i].required && (s.mode == EditMode::Add || s.dirty[size_t(i)]))
+    if (isNull && s.fields[i].required && (adding || s.dirty[size_t(i)]))
       Throw(Common::kFieldRequired, s.fields[i].name);
-    if (!s.dirty[size_t(i)]) continue;
-    cols.append(Q(s.table->fields[s.items[i].column].name));
-    values.append(s.pending[i]);
+    shape.append(s.dirty[size_t(i)] ? '1' : '0');
+    written += s.dirty[size_t(i)] ? 1 : 0;
   }
-  if (s.mode == EditMode::Add) {
-    QString sql;
-    if (cols.isEmpty()) {
+  if (!adding && written == 0) {
+    s.lastModified = s.editRowid;
+    DropEdit(s);
+    return;
+  }
+  detail::StatementMemo& memo = s.writeMemos[shape];
+  QString sql;
+  if (!c.holds(memo)) {
+    QStringList cols, marks;
+    for (int i = 0; i < s.fields.size(); ++i)
+      if (s.dirty[size_t(i)]) {
+        cols.append(s.quotedColumns[i]);
+        marks.append(QStringLiteral("?%1").arg(marks.size() + 1));
+      }
+    if (adding && cols.isEmpty()) {
       sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Q(s.table->name));
-    } else {
-      QStringList marks;
-      for (int k = 1; k <= cols.size(); ++k) marks.append(QStringLiteral("?%1").arg(k));
+    } else if (adding) {
       sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(Q(s.table->name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    } else {
+      QStringList sets;
+      for (int k = 0; k < cols.size(); ++k) sets.append(cols[k] + QStringLiteral(" = ") + marks[k]);
+      sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                .arg(Q(s.table->name), sets.join(QStringLiteral(", ")))
+                .arg(cols.size() + 1);
     }
-    Statement st = c.prepare(sql);
-    for (int k = 0; k < values.size(); ++k) st.bind(k + 1, values[k]);
-    st.step();
+  }
+  Statement st = c.prepare(sql, &memo);
+  int k = 0;
+  for (int i = 0; i < s.fields.size(); ++i)
+    if (s.dirty[size_t(i)]) st.bind(++k, s.pending[i]);
+  if (!adding) st.bind(k + 1, s.editRowid);
+  st.step();
+  if (adding) {
     const qint64 rowid = sqlite3_last_insert_rowid(c.db);
     c.wrote();
     s.lastModified = rowid;
     if (s.dynaset()) s.keyset->append(rowid);
   } else {
-    if (!cols.isEmpty()) {
-      QStringList sets;
-      for (int k = 0; k < cols.size(); ++k) sets.append(QStringLiteral("%1 = ?%2").arg(cols[k]).arg(k + 1));
-      Statement st = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                   .arg(Q(s.table->name), sets.join(QStringLiteral(", ")))
-                                   .arg(cols.size() + 1));
-      for (int k = 0; k < values.size(); ++k) st.bind(k + 1, values[k]);
-      st.bind(int(cols.size()) + 1, s.editRowid);
-      st.step();
-      if (sqlite3_changes(c.db) == 0) Throw(Common::kRecordIsDeleted);
-      c.wrote();
-      if (!s.dynaset() && s.place == RecordsetState::Place::Row && s.rowid == s.editRowid) {
-        // The index fields may have changed; the cursor follows the row.
-        TableCursor cur(s);
-        cur.at(s.editRowid);
-      }
-    }
+    if (sqlite3_changes(c.db) == 0) Throw(Common::kRecordIsDeleted);
+    c.wrote();
     s.lastModified = s.editRowid;
+    if (!s.dynaset() && s.place == RecordsetState::Place::Row && s.rowid == s.editRowid) {
+      // The index fields may have changed; the cursor follows the row.
+      TableCursor cur(s);
+      cur.at(s.editRowid);
+    }
   }
   DropEdit(s);
   Invalidate(s);

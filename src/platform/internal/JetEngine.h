@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace Jet::detail {
 
@@ -52,7 +53,7 @@ struct Connection;
 // A cached statement, reset and unbound when the lease ends.
 class Statement {
  public:
-  Statement(Connection* connection, sqlite3_stmt* stmt) : connection_(connection), s_(stmt) {}
+  Statement(Connection* connection, sqlite3_stmt* stmt);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -72,6 +73,13 @@ class Statement {
   sqlite3_stmt* s_;
 };
 
+// A recordset's hold on a statement it runs often, so the cache is not
+// searched by the statement's text each time; void once the cache is cleared.
+struct StatementMemo {
+  sqlite3_stmt* stmt = nullptr;
+  quint64 generation = 0;
+};
+
 struct Connection {
   sqlite3* db = nullptr;
   QString path;
@@ -81,19 +89,26 @@ struct Connection {
   qint64 ownChanges = 0;  // writes through this connection, for the cached counts
   int transactionDepth = 0;
   int savepointCounter = 0;
+  int leases = 0;  // statements in use; emptied caches finalize theirs once none is
+  void released();
 
   ~Connection();
   void close();
   // Raises 3420 once closed.
   void check() const;
 
-  Statement prepare(const QString& sql);
+  Statement prepare(const QString& sql, StatementMemo* memo = nullptr);
   // Compiles under the read-only guard: only `table` may be read and only the
   // layer's functions called. Refusals raise 3112 or 3027.
-  Statement prepareGuarded(const QString& sql, const QString& table);
+  Statement prepareGuarded(const QString& sql, const QString& table, StatementMemo* memo = nullptr);
+  bool holds(const StatementMemo& memo) const { return memo.stmt && memo.generation == generation_; }
+  // A Jet condition on a table, translated once and kept.
+  const JetSql::Translation& condition(const QString& jet, const TableInfo& table);
   void exec(const QString& sql);
   // Counts writes; recordsets compare it to reuse what they cached.
   qint64 stamp();
+  // As stamp, but sure to see what other connections committed since the last statement.
+  qint64 freshStamp();
   void wrote() { ++ownChanges; }
 
   std::shared_ptr<const TableInfo> table(const QString& name);  // 3078 when none
@@ -113,6 +128,11 @@ struct Connection {
   QHash<QString, sqlite3_stmt*> cache_;
   QHash<QString, sqlite3_stmt*> guardedCache_;
   QHash<QString, std::shared_ptr<const TableInfo>> tables_;
+  QHash<QString, JetSql::Translation> conditions_;
+  quint64 generation_ = 1;
+  std::vector<sqlite3_stmt*> retired_;
+  void clearGuarded();
+  void retire(QHash<QString, sqlite3_stmt*>& cache);
   int schemaVersion_ = -1;
   void checkSchemaVersion();
   std::shared_ptr<const TableInfo> loadTable(const QString& name);
