@@ -2,9 +2,11 @@
 
 #include "awards/AwardHooks.h"
 #include "awards/LogDatabaseModule.h"
+#include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
+#include "common/UTC.h"
 #include "platform/DateValue.h"
 #include "support/FixtureLog.h"
 #include "support/TempHome.h"
@@ -12,16 +14,32 @@
 #include <QFile>
 #include <QStringList>
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
 
+// Answers of status getters, each with the letter expected; asked in order.
+struct Answered {
+  QString status;
+  const char* expected;
+};
+
+inline void ExpectAnswers(std::initializer_list<Answered> answers) {
+  int i = 0;
+  for (const Answered& a : answers) EXPECT_EQ(a.status, QLatin1String(a.expected)) << "answer " << i++;
+}
+
 // A fresh program folder and settings store, a small mode definition file
-// for the logging application, a fixed main-window clock, captured message
+// for the logging application, fixed clocks, captured message
 // boxes and hook calls; the log is closed after each test.
 class AwardLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The system clock and the main window's agree: the Marathon year is 2025.
+    UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 12, 0, 0, 0}; });
+    MarathonProgressTableDefinitions::Initialize();
     AwardHooks::Restore();
     AwardHooks& hooks = AwardHooks::Installed();
     hooks.currentTime = [this] { return now; };
@@ -40,7 +58,8 @@ class AwardLogTest : public ::testing::Test {
         "FT4, DXCC_RTTY, WAZ_Digital, WPX_Digital, WAS_Digital\r\n"
         "PSK63, DXCC_RTTY, WAZ_Digital, PSK, WPX_Digital\r\n"
         "RTTYFSK, DXCC_RTTY, WAZ_RTTY, WPX_Digital\r\n"
-        "ASCI, DXCC_RTTY, WAZ_RTTY\r\n");
+        "ASCI, DXCC_RTTY, WAZ_RTTY\r\n"
+        "MFSK16, WAZ_Digital, WAS_Digital\r\n");
   }
 
   void TearDown() override {

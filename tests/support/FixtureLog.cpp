@@ -167,11 +167,15 @@ void FixtureLog::Replace(const QString& path, const QString& table, const QStrin
   const QString name = QLatin1String(standIn(table).name);
   {
     Jet::Transaction transaction(db);
-    db.Execute(QStringLiteral("DELETE FROM ") + name);
+    Jet::Recordset before = db.OpenRecordset(name);
     Jet::Recordset rs = db.OpenRecordset(name, Jet::RecordsetType::Table);
     QList<QVariantList> values;
     for (const QString& row : rows) values << parseRow(row);
     writeRows(rs, columnList(columns), values);
+    while (before.RecordCount() > 0) {
+      before.MoveFirst();
+      before.Delete();
+    }
     transaction.Commit();
   }
   db.Close();

@@ -44,8 +44,8 @@ class FixtureLog {
   QString Write(const QString& path) const;
 
   // What the logging application does when it rebuilds a table of a log in
-  // use: every row deleted, then the new rows written, through a connection
-  // of its own.
+  // use, through a connection of its own: the new rows written, then the rows
+  // the table held before deleted. A new row may not repeat an old row's key.
   static void Replace(const QString& path, const QString& table, const QString& columns, const QStringList& rows);
 
   static const QStringList& AwardTables();
