@@ -80,6 +80,8 @@ struct Fixture {
     }
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    // The planner's statistics, which the layer keeps current when it closes a file it searched.
+    sqlite3_exec(db, "PRAGMA analysis_limit = 400; ANALYZE", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
 
@@ -96,12 +98,40 @@ Fixture& TheFixture() {
   return f;
 }
 
+// Brings the table's and its indexes' pages into the connection's memory map,
+// as hours of use do: the benchmarks measure the work, not the first touch of
+// each page of a 200 MB file.
+void Warm(Jet::Database& db) {
+  Jet::Recordset base = db.OpenRecordset(QStringLiteral("Spots"));
+  base.FindFirst(QStringLiteral("Len(Notes) < 0"));
+  for (const char* sort : {"Callsign", "LastTime", "[Index]"}) {
+    base.SetSort(QLatin1String(sort));
+    base.OpenRecordset();
+  }
+}
+
+void WarmPlain(sqlite3* db) {
+  for (const char* sql : {"SELECT count(*) FROM Spots WHERE length(Notes) < 0",
+                          "SELECT count(Callsign) FROM (SELECT Callsign FROM Spots ORDER BY Callsign)",
+                          "SELECT count(LastTime) FROM (SELECT LastTime FROM Spots ORDER BY LastTime)",
+                          "SELECT count(\"Index\") FROM (SELECT \"Index\" FROM Spots ORDER BY \"Index\")"}) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+  }
+}
+
 sqlite3* OpenPlain() {
   sqlite3* db = nullptr;
   sqlite3_open(QFile::encodeName(TheFixture().path).constData(), &db);
   // The settings the layer gives its connections.
-  sqlite3_exec(db, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-               nullptr, nullptr);
+  sqlite3_exec(db,
+               "PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824; PRAGMA journal_mode = WAL; "
+               "PRAGMA synchronous = NORMAL",
+               nullptr, nullptr, nullptr);
+  WarmPlain(db);
   return db;
 }
 
@@ -112,6 +142,7 @@ const double kWindowStart = kLastTime - 15 / 1440.0;
 // minutes, on the LastTime-sorted recordset.
 void BM_FindMatchingEntry(benchmark::State& state) {
   Jet::Database db = Jet::Database::Open(TheFixture().path);
+  Warm(db);
   Jet::Recordset base = db.OpenRecordset(QStringLiteral("Spots"));
   base.SetSort(QStringLiteral("LastTime"));
   Jet::Recordset sorted = base.OpenRecordset();
@@ -125,6 +156,27 @@ void BM_FindMatchingEntry(benchmark::State& state) {
     sorted.MoveLast();
     if (sorted.FindPrevious(criteria, {call, QLatin1String(mode), kWindowStart})) {
       benchmark::DoNotOptimize(sorted.Value(18));
+      ++found;
+    }
+  }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+
+// The same search on a table recordset ordered by the LastTime index, which
+// sees entries added after it was opened.
+void BM_FindMatchingEntryTable(benchmark::State& state) {
+  Jet::Database db = Jet::Database::Open(TheFixture().path);
+  Warm(db);
+  Jet::Recordset table = db.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+  table.SetIndex(QStringLiteral("LastTime"));
+  const QString criteria = QStringLiteral("Callsign = ? AND Mode = ? AND LastTime >= ?");
+  std::mt19937 rng(11);
+  int found = 0;
+  for (auto _ : state) {
+    const auto [call, mode] = TheFixture().Recent(rng);
+    table.MoveLast();
+    if (table.FindPrevious(criteria, {call, QLatin1String(mode), kWindowStart})) {
+      benchmark::DoNotOptimize(table.Value(18));
       ++found;
     }
   }
@@ -160,6 +212,7 @@ void BM_FindMatchingEntry_PlainSqlite(benchmark::State& state) {
 // Seek on the primary key of a table recordset, then one field of the row.
 void BM_SeekPrimaryKey(benchmark::State& state) {
   Jet::Database db = Jet::Database::Open(TheFixture().path);
+  Warm(db);
   Jet::Recordset table = db.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
   table.SetIndex(QStringLiteral("PrimaryKey"));
   std::mt19937 rng(13);
@@ -193,6 +246,7 @@ QString AgeFilter() {
 
 void BM_FilterAndCount(benchmark::State& state) {
   Jet::Database db = Jet::Database::Open(TheFixture().path);
+  Warm(db);
   Jet::Recordset base = db.OpenRecordset(QStringLiteral("Spots"));
   base.SetFilter(AgeFilter());
   base.SetSort(QStringLiteral("LastTime DESC"));
@@ -246,6 +300,7 @@ QVariantList NewEntry(int number, int k) {
 
 void BM_AddNewCommit(benchmark::State& state) {
   Jet::Database db = Jet::Database::Open(TheFixture().path);
+  Warm(db);
   Jet::Recordset spots = db.OpenRecordset(QStringLiteral("Spots"));
   // Fields addressed by ordinal, as the program's field tables do.
   int ordinals[kNewFieldCount];
@@ -316,6 +371,7 @@ void Guarded(void (*bench)(benchmark::State&), benchmark::State& state) {
 
 JET_BENCHMARK(BM_FindMatchingEntry, benchmark::kMicrosecond);
 JET_BENCHMARK(BM_FindMatchingEntry_PlainSqlite, benchmark::kMicrosecond);
+JET_BENCHMARK(BM_FindMatchingEntryTable, benchmark::kMicrosecond);
 JET_BENCHMARK(BM_SeekPrimaryKey, benchmark::kMicrosecond);
 JET_BENCHMARK(BM_SeekPrimaryKey_PlainSqlite, benchmark::kMicrosecond);
 JET_BENCHMARK(BM_FilterAndCount, benchmark::kMillisecond);

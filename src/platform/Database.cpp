@@ -274,6 +274,11 @@ Connection::~Connection() { close(); }
 
 void Connection::close() {
   if (!db) return;
+  if (!readOnly) {
+    // Keeps the planner's statistics current, so searches pick the index that
+    // narrows most (a callsign rather than a time window); bounded in time.
+    sqlite3_exec(db, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr, nullptr);
+  }
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
   for (sqlite3_stmt* s : std::as_const(guardedCache_)) sqlite3_finalize(s);
   for (sqlite3_stmt* s : retired_) sqlite3_finalize(s);
