@@ -61,7 +61,10 @@ std::optional<double> ParseDateLiteral(const QString& text) {
   }
   if (rest.isEmpty()) return haveDate ? std::optional<double>(days) : std::nullopt;
   m = timeRe.match(rest);
-  if (!m.hasMatch()) return std::nullopt;
+  if (!m.hasMatch()) {
+    // The cluster form, 5-Mar-2024 with an optional time.
+    return haveDate ? std::nullopt : DateValue::FromText(text.trimmed());
+  }
   int hour = m.captured(1).toInt();
   const int minute = m.captured(2).toInt();
   const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
@@ -1186,7 +1189,6 @@ Select TranslateSelect(const QString& jetSelect, const SchemaResolver& tables) {
       out.orderBy = ParseSortKeys(p, *schema);
     }
     p.expectEnd();
-    const qsizetype endPos = p.position();
     // Back to the field list, now that the table is known.
     Parser list(tokens, tables);
     list.pushScope(schema, schema->name, true);
@@ -1209,7 +1211,6 @@ Select TranslateSelect(const QString& jetSelect, const SchemaResolver& tables) {
         addAll();
         continue;
       }
-      const qsizetype start = list.position();
       Expr e = list.condition();
       SelectItem item;
       item.sql = e.boolean ? QStringLiteral("(-(%1))").arg(e.sql) : e.sql;
@@ -1224,7 +1225,6 @@ Select TranslateSelect(const QString& jetSelect, const SchemaResolver& tables) {
         item.name = QStringLiteral("Expr%1").arg(out.items.size() + 1, 4, 10, QLatin1Char('0'));
         item.type = e.kind == Kind::Text ? FieldType::Memo : e.kind == Kind::Date ? FieldType::DateTime
                                                                                     : FieldType::Double;
-        (void)start;
       }
       if (list.acceptWord("AS")) item.name = list.name();
       out.items.append(item);
@@ -1234,7 +1234,6 @@ Select TranslateSelect(const QString& jetSelect, const SchemaResolver& tables) {
       for (int j = 0; j < i; ++j)
         if (out.items[i].name.compare(out.items[j].name, Qt::CaseInsensitive) == 0 && out.items[i].column != out.items[j].column)
           list.fail(Error::Syntax, QStringLiteral("field '%1' named twice").arg(out.items[i].name));
-    (void)endPos;
     Translation t;
     t.sql = where;
     t.ok = true;

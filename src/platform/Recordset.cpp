@@ -976,17 +976,7 @@ bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVari
       return false;
     }
     // The cursor moves only on a match.
-    const RecordsetState::Place place = s.place;
-    const qint64 rowid = s.rowid;
-    const QVariantList key = s.key;
-    const bool gone = s.rowGone;
     const bool found = fromEdge ? cur.edge(forward, cr.sql, params) : cur.step(forward, cr.sql, params);
-    if (!found) {
-      s.place = place;
-      s.rowid = rowid;
-      s.key = key;
-      s.rowGone = gone;
-    }
     s.noMatch = !found;
     return found;
   }

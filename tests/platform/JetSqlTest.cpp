@@ -52,6 +52,7 @@ TEST(JetDateLiteral, ReadsIsoAndUsFormsWithTimes) {
       {"3/5/2024 7:08:09 PM", day + (19 * 3600 + 8 * 60 + 9) / 86400.0},
       {"3/5/2024 12:00 AM", day},
       {"12:30", 0.5 + 30 * 60 / 86400.0},
+      {"5-Mar-2024 07:08:09", day + (7 * 3600 + 8 * 60 + 9) / 86400.0},
   };
   for (const auto& c : cases) {
     const auto v = JetSql::ParseDateLiteral(QString::fromUtf8(c.text));
