@@ -34,12 +34,13 @@ bool isNumber(const TelnetParseRecord& rec, int i) {
 
 }  // namespace
 
-void QSXScan::run(TelnetParseRecord& rec, int first, int last) {
+void QSXScan::run(TelnetParseRecord& rec, const std::array<QString, TelnetParseRecord::kSize>& upper, int first,
+                  int last) {
   for (int i = first; i <= last; ++i) {
     if (rec.TokenKind[i] != kWordToken) continue;
     current = i;
     state = 6;
-    const QString t = rec.Token[i].toUpper();
+    const QString& t = upper[std::size_t(i)];
     if (t == QLatin1String("SIMPLEX"))
       simplex(rec, i, first);
     else if (t == QLatin1String("ON"))

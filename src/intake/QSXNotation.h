@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace ClusterModule {
@@ -22,7 +23,8 @@ struct QSXScan {
   std::int16_t state = 5;
   int current = 0;
 
-  void run(TelnetParseRecord& rec, int first, int last);
+  // upper holds the upper-case text of every word token of the range.
+  void run(TelnetParseRecord& rec, const std::array<QString, TelnetParseRecord::kSize>& upper, int first, int last);
 
  private:
   float scale_ = 1.0f;

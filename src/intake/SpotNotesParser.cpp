@@ -193,13 +193,17 @@ NotesParseResult ParseNotes(double freq, const QString& band, TelnetParseRecord&
     first = std::max<std::int16_t>(first, 1);
     last = std::min<std::int16_t>(last, rec.TokenCount);
 
+    std::array<QString, TelnetParseRecord::kSize> upper;
+    for (int i = first; i <= last; ++i)
+      if (rec.TokenKind[i] == kWordToken) upper[std::size_t(i)] = rec.Token[i].toUpper();
+
     // The first word naming a mode decides it.
     ModeScan scan;
     for (int i = first; i <= last; ++i) {
       if (rec.TokenKind[i] != kWordToken) continue;
       current = i;
       state = 1;
-      scan.word(rec.Token[i].toUpper(), rec, i, last);
+      scan.word(upper[std::size_t(i)], rec, i, last);
       state = 3;
       if (!scan.mode.isEmpty()) break;
       scan.submode.clear();
@@ -209,7 +213,7 @@ NotesParseResult ParseNotes(double freq, const QString& band, TelnetParseRecord&
     if (scan.mode.isEmpty() && scan.foxHound) scan.mode = QStringLiteral("FT8");
     if (IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("ExtractSNR"), 0) == 1) {
       for (int i = first + 1; i <= last; ++i) {
-        if (rec.TokenKind[i] != kWordToken || rec.Token[i].toUpper() != QLatin1String("DB")) continue;
+        if (rec.TokenKind[i] != kWordToken || upper[std::size_t(i)] != QLatin1String("DB")) continue;
         if (const auto snr = Common::LocaleTextToInteger(rec.Token[i - 1])) result.SNR = *snr;
         break;
       }
@@ -224,7 +228,7 @@ NotesParseResult ParseNotes(double freq, const QString& band, TelnetParseRecord&
     inQSXScan = true;
     qsx.mode = scan.mode;
     qsx.defaultOffset = scan.defaultOffset;
-    qsx.run(rec, first, last);
+    qsx.run(rec, upper, first, last);
     inQSXScan = false;
     result.QSXCertain = qsx.qsxCertain ? -1 : 0;
     QString mode = qsx.mode, submode = scan.submode;
