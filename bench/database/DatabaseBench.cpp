@@ -55,7 +55,7 @@ struct Fixture {
                        "INSERT INTO Spots (Callsign, DXCCPrefix, Frequency, FirstTime, LastTime, SpotTime, Source, "
                        "Notes, Network, Band, Mode, Origin, \"Index\", Hidden, Cont, LotW, eQSL, Needed, "
                        "CountryProgress, BandProgress, ModeProgress, DXGrid, OriginGrid, Submode, Cumulative, EU, NAE, "
-                       "BFA, ODX, OMDX, SpotCount) VALUES (?1, 'K', ?2, ?3, ?3, ?3, 'W3LPL', 'CQ up 2', 'DXC0', ?4, ?5, "
+                       "BFA, ODX, OMDX, SpotCount) VALUES (?1, 'K', ?2, ?3, ?3, ?3, 'N0SPT', 'CQ up 2', 'DXC0', ?4, ?5, "
                        "'NA-E', ?6, 'N', 'NA', 'Y', 'N', 'DK', 'W', 'U', 'F', 'FN42', 'EM10', '', ?7, 'N', 'Y', 'Y', "
                        "500.0, 1000.0, 1)",
                        -1, &st, nullptr);
@@ -293,7 +293,7 @@ constexpr int kNewFieldCount = int(sizeof(kNewFields) / sizeof(kNewFields[0]));
 QVariantList NewEntry(int number, int k) {
   const double earlier = kStart - 1;
   return {QStringLiteral("N%1W").arg(number), QStringLiteral("K"), 14025.0 + k % 50, earlier, earlier, earlier,
-          QStringLiteral("W3LPL"), QStringLiteral("CQ up 2"), QStringLiteral("DXC0"), QStringLiteral("20m"),
+          QStringLiteral("N0SPT"), QStringLiteral("CQ up 2"), QStringLiteral("DXC0"), QStringLiteral("20m"),
           QStringLiteral("CW"), QStringLiteral("NA-E"), number, QStringLiteral("N"), QStringLiteral("NA"),
           QStringLiteral("Y"), QStringLiteral("DK"), QStringLiteral("FN42"), 500.0, 1};
 }

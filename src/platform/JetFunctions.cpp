@@ -665,19 +665,33 @@ void FnSgn(sqlite3_context* ctx, const QList<Arg>& a) {
   sqlite3_result_int64(ctx, v > 0 ? 1 : v < 0 ? -1 : 0);
 }
 
+struct CachedPattern {
+  QString text;
+  std::optional<JetSql::LikePattern> pattern;
+};
+
+void FreePattern(void* p) { delete static_cast<CachedPattern*>(p); }
+
 // LIKE, in place of SQLite's: the engine's wildcards, without regard to case.
-void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// A constant pattern is read once per statement.
+void FnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
-  (void)argc;
-  const Arg pattern = ReadArg(argv[0]);
-  const Arg value = ReadArg(argv[1]);
-  const auto result = JetSql::MatchLike(ToText(value), ToText(pattern));
-  if (!result) {
-    const QByteArray msg = "jet:93 " + Common::ErrorText(Common::kInvalidPatternString).toUtf8();
-    return sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+  auto* cached = static_cast<CachedPattern*>(sqlite3_get_auxdata(ctx, 0));
+  if (!cached) {
+    const QString text = ToText(ReadArg(argv[0]));
+    cached = new CachedPattern{text, JetSql::LikePattern::Compile(text)};
+    sqlite3_set_auxdata(ctx, 0, cached, FreePattern);
+    cached = static_cast<CachedPattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!cached) {
+      // SQLite keeps no data for a pattern that varies by row.
+      const auto result = JetSql::MatchLike(ToText(ReadArg(argv[1])), text);
+      if (!result) return sqlite3_result_error(ctx, "jet:93 Invalid pattern string", -1);
+      return sqlite3_result_int(ctx, *result ? 1 : 0);
+    }
   }
-  sqlite3_result_int(ctx, *result ? 1 : 0);
+  if (!cached->pattern) return sqlite3_result_error(ctx, "jet:93 Invalid pattern string", -1);
+  sqlite3_result_int(ctx, cached->pattern->matches(ToText(ReadArg(argv[1]))) ? 1 : 0);
 }
 
 struct Registration {

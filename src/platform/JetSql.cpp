@@ -83,12 +83,7 @@ std::optional<double> ParseDateLiteral(const QString& text) {
 
 namespace {
 
-struct LikeElement {
-  enum Kind { Literal, AnyRun, AnyOne, Digit, Set } kind = Literal;
-  QChar ch;
-  bool negated = false;
-  QList<QPair<QChar, QChar>> ranges;
-};
+using LikeElement = LikePattern::Element;
 
 std::optional<QList<LikeElement>> CompileLike(QStringView pattern) {
   QList<LikeElement> out;
@@ -178,10 +173,20 @@ bool MatchCompiled(QStringView value, const QList<LikeElement>& p) {
 }  // namespace
 
 std::optional<bool> MatchLike(QStringView value, QStringView pattern) {
-  const auto compiled = CompileLike(pattern);
+  const auto compiled = LikePattern::Compile(pattern);
   if (!compiled) return std::nullopt;
-  return MatchCompiled(value, *compiled);
+  return compiled->matches(value);
 }
+
+std::optional<LikePattern> LikePattern::Compile(QStringView pattern) {
+  auto elements = CompileLike(pattern);
+  if (!elements) return std::nullopt;
+  LikePattern p;
+  p.elements_ = std::move(*elements);
+  return p;
+}
+
+bool LikePattern::matches(QStringView value) const { return MatchCompiled(value, elements_); }
 
 // ---------------------------------------------------------------------------
 // Field declarations
@@ -454,14 +459,14 @@ struct Failure {
   QString message;
 };
 
-struct FunctionSpec {
+struct FunctionInfo {
   const char* name;
   int minArgs, maxArgs;
   Kind result;
 };
 
 // Name, arity and result of the functions the layer offers.
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionInfo kFunctions[] = {
     {"DATEADD", 3, 3, Kind::Date},  {"DATEDIFF", 3, 5, Kind::Number}, {"DATEPART", 2, 4, Kind::Number},
     {"DATEVALUE", 1, 1, Kind::Date}, {"NOW", 0, 0, Kind::Date},       {"DATE", 0, 0, Kind::Date},
     {"TIME", 0, 0, Kind::Date},     {"YEAR", 1, 1, Kind::Number},     {"MONTH", 1, 1, Kind::Number},
@@ -934,10 +939,10 @@ class Parser {
   Expr function() {
     const Token nameToken = next();
     const QString upper = nameToken.text.toUpper();
-    const FunctionSpec* spec = nullptr;
-    for (const FunctionSpec& f : kFunctions)
-      if (upper == QLatin1String(f.name)) spec = &f;
-    if (!spec) fail(Error::UnknownFunction, QStringLiteral("unknown function '%1'").arg(nameToken.text));
+    const FunctionInfo* info = nullptr;
+    for (const FunctionInfo& f : kFunctions)
+      if (upper == QLatin1String(f.name)) info = &f;
+    if (!info) fail(Error::UnknownFunction, QStringLiteral("unknown function '%1'").arg(nameToken.text));
     expectOp("(");
     QList<Expr> args;
     if (!isOp(")")) {
@@ -946,10 +951,10 @@ class Parser {
       } while (acceptOp(","));
     }
     expectOp(")");
-    if (args.size() < spec->minArgs || args.size() > spec->maxArgs)
+    if (args.size() < info->minArgs || args.size() > info->maxArgs)
       syntax(QStringLiteral("wrong number of arguments to %1").arg(nameToken.text));
     Expr e;
-    e.kind = spec->result;
+    e.kind = info->result;
     QStringList a;
     for (const Expr& x : args) a.append(value(x));
     const auto call = [&](const char* fn, const QStringList& list) {
@@ -992,7 +997,7 @@ class Parser {
       if (full.size() == 3) full.append(QStringLiteral("1"));
       e.sql = call("jet_instr", full);
     } else {
-      const QByteArray fn = "jet_" + QByteArray(spec->name).toLower();
+      const QByteArray fn = "jet_" + QByteArray(info->name).toLower();
       e.sql = call(fn.constData(), a);
     }
     return e;

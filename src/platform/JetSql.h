@@ -3,6 +3,7 @@
 #include "platform/TableDef.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -142,6 +143,23 @@ std::optional<double> ParseDateLiteral(const QString& text);
 // Jet LIKE: * any run, ? one character, # one digit, [..] one of a set or range,
 // [!..] one not in it; without regard to case. Nothing for a malformed pattern.
 std::optional<bool> MatchLike(QStringView value, QStringView pattern);
+
+// A LIKE pattern read once, for matching many values.
+class LikePattern {
+ public:
+  static std::optional<LikePattern> Compile(QStringView pattern);
+  bool matches(QStringView value) const;
+
+  struct Element {
+    enum Kind { Literal, AnyRun, AnyOne, Digit, Set } kind = Literal;
+    QChar ch;  // folded
+    bool negated = false;
+    QList<QPair<QChar, QChar>> ranges;  // folded
+  };
+
+ private:
+  QList<Element> elements_;
+};
 
 // The field type a Jet DDL type name or a stored SQLite declaration stands for
 // ("TEXT(32)", "LONG", "DATETIME" ...); nothing for a name it does not know.

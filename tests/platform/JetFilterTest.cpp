@@ -228,6 +228,8 @@ const Case kOperatorFilters[] = {
     {"Callsign = \"K1ABC\"", {1}},
     {"'20m' = '20M'", kAll},
     {"Band Like '2#m'", {1, 2, 8, 12}},
+    {"Callsign Like Left(Callsign, 1) & '*'", kAll},
+    {"Callsign Like Mode & '*'", {11}},  // Null & '*' is '*'
     {"-Frequency < -28000", {6, 9}},
     {"Frequency + 1 > 50000", {9}},
     {"Frequency ^ 2 > 2500000000", {9}},
@@ -365,6 +367,7 @@ TEST_F(JetFilter, InvalidTextsGiveTheSyntaxErrorNeverARowSet) {
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("CInt(Callsign) = 1")); }), Common::kTypeMismatch);
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Frequency / 0 = 1")); }), Common::kDivisionByZero);
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("CInt(Frequency) = 1")); }), Common::kOverflow);
+  EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Callsign Like '[' & Band")); }), Common::kInvalidPatternString);
 }
 
 TEST_F(JetFilter, OutsideTextsReadOnlyTheTableFiltered) {
