@@ -4,6 +4,7 @@
 #include "common/UTC.h"
 #include "platform/DateValue.h"
 #include "platform/JetSql.h"
+#include "platform/Transaction.h"
 
 namespace LogDatabaseModule::detail {
 
@@ -86,38 +87,61 @@ QString Complete(const QString& name, const QString& letter) {
   return letter;
 }
 
-QString Answer(const StatusQuestion& q) {
-  bool found = false;
+ReadScope::ReadScope() {
   try {
-    found = q.table->FindFirst(QLatin1Char('[') + q.keyColumn + QStringLiteral("] = ?"), {q.key});
+    if (State().database.isOpen()) transaction_.emplace(State().database);
   } catch (...) {
-    return Undetermined(q.name, q.badQuery);
+    transaction_.reset();
   }
-  if (found) {
-    State().retry = false;
-    if (q.readFailure.isEmpty()) return Complete(q.name, q.cell(*q.table));
-    QString letter;
+}
+
+ReadScope::~ReadScope() { End(); }
+
+void ReadScope::End() noexcept {
+  try {
+    if (transaction_ && transaction_->active()) transaction_->Commit();
+  } catch (...) {
+  }
+  transaction_.reset();
+}
+
+QString Answer(const StatusQuestion& q) {
+  QString probeFailure;
+  {
+    const ReadScope read;
+    bool found = false;
     try {
-      letter = q.cell(*q.table);
+      found = q.table->FindFirst(QLatin1Char('[') + q.keyColumn + QStringLiteral("] = ?"), {q.key});
     } catch (...) {
-      return Undetermined(q.name, q.readFailure);
+      return Undetermined(q.name, q.badQuery);
     }
-    return Complete(q.name, letter);
+    if (found) {
+      State().retry = false;
+      if (q.readFailure.isEmpty()) return Complete(q.name, q.cell(*q.table));
+      QString letter;
+      try {
+        letter = q.cell(*q.table);
+      } catch (...) {
+        return Undetermined(q.name, q.readFailure);
+      }
+      return Complete(q.name, letter);
+    }
+    if (q.probe && !State().retry) {
+      try {
+        q.table->MoveFirst();
+        q.probe(*q.table);
+      } catch (...) {
+        probeFailure = CurrentErrorDescription();
+      }
+    }
   }
   if (q.probe) {
     if (State().retry) {
       Undetermined(q.name, q.retryFailed);
       return Complete(q.name, QStringLiteral("?"));
     }
-    QString failure;
-    try {
-      q.table->MoveFirst();
-      q.probe(*q.table);
-    } catch (...) {
-      failure = CurrentErrorDescription();
-    }
-    if (!failure.isEmpty()) {
-      Debug([&] { return q.name + QStringLiteral(": retrying after ") + failure; });
+    if (!probeFailure.isEmpty()) {
+      Debug([&] { return q.name + QStringLiteral(": retrying after ") + probeFailure; });
       const RetryScope scope;
       OpenLog(State().logPathname);
       return q.repeat();
@@ -147,6 +171,7 @@ bool NoQSOs() { return State().qsos.RecordCount() == 0; }
 
 bool Search(const WorkedBeforeQuestion& q) {
   Jet::Recordset& qsos = State().qsos;
+  const ReadScope read;
   // The walk's own lines stand alone; texts left empty write nothing.
   const auto say = [](const QString& text) {
     if (!text.isEmpty()) Debug([&] { return text; });

@@ -9,6 +9,7 @@
 #include "common/ErrorNumbers.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 
 #include <QString>
 #include <QVariant>
@@ -70,6 +71,21 @@ class RetryScope {
   ~RetryScope() { State().retry = false; }
   RetryScope(const RetryScope&) = delete;
   RetryScope& operator=(const RetryScope&) = delete;
+};
+
+// The searches and reads of one question share one read transaction of the
+// log, so the file is locked once rather than for each statement. Nothing
+// that re-opens the log may run inside it.
+class ReadScope {
+ public:
+  ReadScope();
+  ~ReadScope();
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+  void End() noexcept;
+
+ private:
+  std::optional<Jet::Transaction> transaction_;
 };
 
 inline QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
