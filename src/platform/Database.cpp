@@ -559,9 +559,11 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
     }
     if (!c->readOnly) {
       c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-      // Commits reach the journal before the call returns; the journal is
-      // synced at checkpoints, so a crash or kill never leaves a damaged file.
-      c->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+      // Commits reach the journal before the call returns and the journal is
+      // synced at checkpoints: a crash or kill never leaves a damaged file and
+      // loses no commit; a durable file also syncs the journal at each commit.
+      c->exec(options.durable ? QStringLiteral("PRAGMA synchronous = FULL")
+                              : QStringLiteral("PRAGMA synchronous = NORMAL"));
       if (create) c->exec(QStringLiteral("PRAGMA application_id = 1247032372"));
       if (options.exclusive) c->exec(QStringLiteral("BEGIN IMMEDIATE; COMMIT"));
     }

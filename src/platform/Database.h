@@ -32,6 +32,9 @@ enum class RecordsetType : int {
 struct OpenOptions {
   bool exclusive = false;  // no other connection may open the file meanwhile
   bool readOnly = false;
+  // Each commit reaches the disk before it returns, so not even a power
+  // failure loses it; every commit then waits for the disk.
+  bool durable = false;
 };
 
 // A handle on one open database file. Copies share the file; Close closes it
@@ -95,7 +98,8 @@ class Database {
 
   // Writes a compacted copy of the closed database file `source` to
   // `destination` (3204 when a file exists there). The copy appears whole or
-  // not at all.
+  // not at all. Compaction in place moves the file aside with
+  // MoveDatabaseFile and compacts it back under its own name.
   static void CompactDatabase(const QString& source, const QString& destination);
   // Moves a closed database file with its journal folded in (3204 when a file
   // exists at `to`). A plain file rename could leave a journal behind.

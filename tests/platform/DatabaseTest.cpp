@@ -145,12 +145,12 @@ TEST_F(DatabaseFile, ADamagedFileRaisesCantOpenDatabaseOnReading) {
 TEST_F(DatabaseFile, ExclusiveAndReadOnlyOpensHoldOthersOff) {
   Database::Create(path()).CreateTable(Callsigns());
   {
-    Database exclusive = Database::Open(path(), {true, false});
+    Database exclusive = Database::Open(path(), {.exclusive = true});
     EXPECT_EQ(ErrorOf([&] { Database::Open(path()); }), Common::kFileAlreadyInUse);
     exclusive.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('K1ABC')"));
   }
   Database shared = Database::Open(path());
-  Database reader = Database::Open(path(), {false, true});
+  Database reader = Database::Open(path(), {.readOnly = true});
   EXPECT_TRUE(reader.readOnly());
   EXPECT_EQ(reader.OpenRecordset(QStringLiteral("Callsigns")).RecordCount(), 1);
   Recordset rs = reader.OpenRecordset(QStringLiteral("Callsigns"));
