@@ -272,6 +272,7 @@ struct RecordsetState {
   mutable RawRow row;
   mutable detail::StatementMemo fetchMemo, seekMemo;
   mutable std::vector<bool> readSinceSeek;  // fields read since the last seek
+  mutable QList<int> readList;              // the same, in the order first read
   QList<int> seekFields;                    // fields the seek statement brings along
   mutable std::vector<detail::StatementMemo> fieldMemos;  // one field of a row by rowid
   std::vector<QString> fieldSql;
@@ -334,6 +335,7 @@ void Setup(RecordsetState& s) {
     s.fieldSql.push_back(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :jet_rowid").arg(col, Q(s.table->name)));
   s.fieldMemos.assign(s.fieldSql.size(), {});
   s.readSinceSeek.assign(s.fieldSql.size(), false);
+  s.readList.clear();
   s.quotedColumns.clear();
   for (const JetSql::SelectItem& item : s.items)
     s.quotedColumns.append(item.column >= 0 ? Q(s.table->fields[item.column].name) : QString());
@@ -645,24 +647,23 @@ class TableCursor {
   // lookup that reads the same few fields each time takes one statement.
   bool hotSeek(const QVariantList& keys) {
     static const char* const names[] = {":k0", ":k1", ":k2", ":k3"};
-    QList<int> fields;
-    for (int i = 0; i < int(s_.readSinceSeek.size()); ++i)
-      if (s_.readSinceSeek[size_t(i)]) fields.append(i);
-    std::fill(s_.readSinceSeek.begin(), s_.readSinceSeek.end(), false);
-    if (fields.size() > 8) fields.clear();
+    for (int f : std::as_const(s_.readList)) s_.readSinceSeek[size_t(f)] = false;
+    const bool same = s_.readList == s_.seekFields || (s_.readList.size() > 8 && s_.seekFields.isEmpty());
     QString sql;
-    if (fields != s_.seekFields || !s_.conn->holds(s_.seekMemo)) {
-      s_.seekFields = fields;
+    if (!same || !s_.conn->holds(s_.seekMemo)) {
+      s_.seekFields = s_.readList.size() > 8 ? QList<int>() : s_.readList;
       s_.seekMemo = {};
       QString cols = s_.cursorColumns;
-      for (int f : fields) cols += QStringLiteral(", ") + s_.items[f].sql;
+      for (int f : std::as_const(s_.seekFields)) cols += QStringLiteral(", ") + s_.items[f].sql;
       sql = QStringLiteral("SELECT %1 FROM %2").arg(cols, Q(s_.table->name)) + Where({prefix(keys, int(keys.size())).sql}) +
             s_.forwardOrder;
     }
     Statement st = s_.c().prepareGuarded(sql, s_.table->name, &s_.seekMemo);
     for (int i = 0; i < keys.size(); ++i) st.bindNamed(names[i], keys[i]);
+    s_.readList.clear();
     if (!st.step()) return false;
     take(st.get());
+    const QList<int>& fields = s_.seekFields;
     if (!fields.isEmpty()) {
       s_.row.clear(int(s_.fields.size()));
       const int first = 1 + int(s_.indexTypes.size());
@@ -812,7 +813,10 @@ QVariant Recordset::Value(int ordinal) const {
   const RecordsetState& s = S(state_);
   if (ordinal < 0 || ordinal >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(ordinal));
   if (s.mode != EditMode::None) return s.pending[ordinal];
-  if (!s.dynaset()) s.readSinceSeek[size_t(ordinal)] = true;
+  if (!s.dynaset() && !s.readSinceSeek[size_t(ordinal)]) {
+    s.readSinceSeek[size_t(ordinal)] = true;
+    s.readList.append(ordinal);
+  }
   return LoadRow(s, ordinal).value(ordinal, s.fields[ordinal].type);
 }
 
@@ -1065,7 +1069,13 @@ bool Recordset::Seek(const QString& comparison, const QVariantList& keys) {
   DropEdit(s);
   QVariantList converted;
   converted.reserve(keys.size());
-  for (int i = 0; i < keys.size(); ++i) converted.append(Convert(s.indexFields[i], keys[i]));
+  for (int i = 0; i < keys.size(); ++i) {
+    const FieldInfo& f = s.indexFields[i];
+    const int t = keys[i].typeId();
+    const bool ready = (IsTextType(f.type) && t == QMetaType::QString) ||
+                       (f.type == FieldType::Long && t == QMetaType::Int);
+    converted.append(ready ? keys[i] : Convert(f, keys[i]));
+  }
   // The cursor moves only on a match.
   const bool found = TableCursor(s).seek(op, converted);
   s.noMatch = !found;

@@ -203,6 +203,27 @@ TEST_F(Recordsets, SeekFindsKeysOfTheCurrentIndex) {
   EXPECT_EQ(ErrorOf([&] { dyn.Seek(QStringLiteral("="), {1}); }), Common::kOperationNotSupported);
 }
 
+TEST_F(Recordsets, RepeatedSeeksReadCurrentValues) {
+  // A lookup that reads the same fields after every seek, while the rows change between rounds.
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  t.SetIndex(QStringLiteral("PrimaryKey"));
+  const QStringList modes = {QString(), QStringLiteral("CW"), QStringLiteral("SSB"), QStringLiteral("SSB"),
+                             QStringLiteral("FT8"), QStringLiteral("CW")};
+  for (int round = 0; round < 3; ++round) {
+    for (int nr = 1; nr <= 5; ++nr) {
+      ASSERT_TRUE(t.Seek(QStringLiteral("="), {nr}));
+      EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), nr);
+      const QString mode = modes[nr] + (nr == 3 ? QString(round, QLatin1Char('x')) : QString());
+      EXPECT_EQ(t.Value(QStringLiteral("Mode")).toString(), mode) << round;
+      if (round == 2) {
+        EXPECT_EQ(t.Value(QStringLiteral("QSO_BEGIN")).toDouble(), 99.0 + nr);
+      }
+    }
+    db_.Execute(QStringLiteral("UPDATE QSOs SET Mode = Mode & 'x' WHERE Nr = 3"));
+  }
+  EXPECT_FALSE(t.Seek(QStringLiteral("="), {99}));
+}
+
 TEST_F(Recordsets, TableRecordsetsWalkTheirIndexAndSeeNewRows) {
   Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
   t.SetIndex(QStringLiteral("CallIndex"));
