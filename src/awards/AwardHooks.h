@@ -42,9 +42,6 @@ struct AwardHooks {
       [](const QString&, const QString&) {};
   std::function<void()> adjustAwardLayout = [] {};
 
-  // Reference data: the entity name of a DXCC prefix, "?" when unknown.
-  std::function<QString(const QString& prefix)> dxccCountry = [](const QString&) { return QStringLiteral("?"); };
-
   // The hooks in force; owners replace members.
   static AwardHooks& Installed();
   // Puts every hook back to its default.

@@ -1,9 +1,9 @@
 #include "awards/MarathonProgressTableDefinitions.h"
 
-#include "awards/AwardHooks.h"
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
+#include "reference/DXCCDatabaseModule.h"
 #include "reference/ModeModule.h"
 
 #include <array>
@@ -150,7 +150,7 @@ QString GetMarathonCountryName(const QString& regionCode) {
   return Common::Trap("MarathonProgressTableDefinitions.GetMarathonCountryName", QStringLiteral("?"), [&] {
     for (const RegionName& r : kRegionNames)
       if (regionCode == QLatin1String(r.region)) return QString::fromLatin1(r.name);
-    return AwardHooks::Installed().dxccCountry(regionCode);
+    return DXCCDatabaseModule::GetDXCCCountry(regionCode);
   });
 }
 

@@ -67,14 +67,12 @@ TEST_F(MarathonStatusTest, CountryCodesAndNames) {
   for (const Code& c : codes)
     EXPECT_EQ(GetMarathonCode(QLatin1String(c.entity), QLatin1String(c.region)), QLatin1String(c.code))
         << c.entity << " " << c.region;
-  AwardHooks::Installed().dxccCountry = [](const QString& prefix) {
-    return prefix == QLatin1String("DL") ? QStringLiteral("Fed. Rep. of Germany") : QStringLiteral("?");
-  };
+  // Other texts are DXCC prefixes of the entity database, here not open.
   struct Name {
     const char* region;
     const char* name;
   } names[] = {{"GM/S", "Shetland Islands"}, {"GM-S", "Shetland Islands"}, {"IG9-IH9", "African Italy"},
-               {"YU8", "Kosovo"},             {"DL", "Fed. Rep. of Germany"}, {"XX", "?"}};
+               {"YU8", "Kosovo"},             {"JW/B", "Bear Island"},       {"DL", "?"}};
   for (const Name& n : names) EXPECT_EQ(GetMarathonCountryName(QLatin1String(n.region)), QLatin1String(n.name)) << n.region;
 }
 
