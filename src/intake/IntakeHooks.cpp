@@ -26,29 +26,6 @@ QString cleanCallsign(const QString& callsign) {
   return out;
 }
 
-// The reference fields of the spot table that notes information fills.
-int spotFieldSize(int index) {
-  switch (index) {
-    case 49: return 6;
-    case 116: return 4;
-    case 123: return 12;
-    case 124: return 10;
-    case 125: return 12;
-    default: return -1;
-  }
-}
-
-QString spotFieldName(int index) {
-  switch (index) {
-    case 49: return QStringLiteral("IOTA");
-    case 116: return QStringLiteral("NPOTA");
-    case 123: return QStringLiteral("SOTA");
-    case 124: return QStringLiteral("POTA");
-    case 125: return QStringLiteral("WWFF");
-    default: return QString::number(index);
-  }
-}
-
 Reference defaultReference() {
   Reference r;
   r.cleanCallsign = cleanCallsign;
@@ -58,8 +35,6 @@ Reference defaultReference() {
   r.getOrigin = [](const QString&, const QString&) { return std::int16_t(0); };
   r.lastOriginPrefix = [] { return QString(); };
   r.dxccRows = [] { return std::vector<DXCCRow>{}; };
-  r.spotFieldSize = spotFieldSize;
-  r.spotFieldName = spotFieldName;
   return r;
 }
 
@@ -256,8 +231,7 @@ void SetReference(Reference h) {
   const Reference d = defaultReference();
   using R = Reference;
   fill(h, d, &R::cleanCallsign, &R::seekOverride, &R::overridePrefix,
-       &R::overrideContinent, &R::getOrigin, &R::lastOriginPrefix, &R::dxccRows, &R::spotFieldSize,
-       &R::spotFieldName);
+       &R::overrideContinent, &R::getOrigin, &R::lastOriginPrefix, &R::dxccRows);
   g_reference = std::move(h);
 }
 const Reference& Ref() { return g_reference; }

@@ -28,7 +28,7 @@ QString OptionText(const QString& section, const QString& key, const QString& de
 // The option as a whole number; def when it is missing or does not convert.
 std::int32_t OptionNumber(const QString& section, const QString& key, std::int32_t def);
 
-// --- The entity lookup and the spot table's fields --------------------------
+// --- The entity lookup --------------------------------------------------------
 struct DXCCRow {
   bool hasCountryCode = true;  // false for a row that is no entity
   QString dxccPrefix;
@@ -47,9 +47,6 @@ struct Reference {
   std::function<std::int16_t(const QString& callsign, const QString& notes)> getOrigin;
   std::function<QString()> lastOriginPrefix;
   std::function<std::vector<DXCCRow>()> dxccRows;
-  // Width and name of a spot database field by its index; -1 width when unknown.
-  std::function<int(int fieldIndex)> spotFieldSize;
-  std::function<QString(int fieldIndex)> spotFieldName;
 };
 void SetReference(Reference hooks);
 const Reference& Ref();

@@ -5,6 +5,7 @@
 #include "common/ValueTests.h"
 #include "intake/IntakeHooks.h"
 #include "reference/DXGridModule.h"
+#include "spotdb/SpotFields.h"
 #include "intake/SpotLineTokenizer.h"
 
 #include <QStringList>
@@ -373,10 +374,9 @@ namespace SpotDatabaseModule {
 QString EmptyIfTooLong(const QString& text, int fieldIndex) {
   return Common::Trap("SpotDatabaseModule.EmptyIfTooLong", QString(), [&] {
     if (fieldIndex < 0 || fieldIndex > 132) Common::Raise(Common::kSubscriptOutOfRange);
-    const int width = IntakeHooks::Ref().spotFieldSize(fieldIndex);
-    if (width >= 0 && text.size() > width) {
+    if (text.size() > SpotFieldSize(fieldIndex)) {
       Common::DebugLog(QStringLiteral("SpotDatabaseModule.EmptyIfTooLong rejecting ") + text +
-                       QStringLiteral(" in spot notes for ") + IntakeHooks::Ref().spotFieldName(fieldIndex));
+                       QStringLiteral(" in spot notes for ") + SpotFieldName(fieldIndex));
       return QString();
     }
     return text;

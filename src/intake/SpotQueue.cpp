@@ -11,6 +11,7 @@
 #include "intake/SpotTimeTokens.h"
 #include "platform/DateValue.h"
 #include "reference/DXGridModule.h"
+#include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -61,7 +62,6 @@ struct FlowState {
   bool dqWaiting = false;
   bool deferTermination = false;
   QString deferTerminationID;
-  bool termination = false;
   std::array<bool, 4> clusterInitialized{};
   std::array<bool, 4> clusterDataWaiting{};
   bool ircDataWaiting = false;
@@ -504,7 +504,7 @@ void DequeueSpot() {
                             tf(store.pruneInProgress()));
       state = 16;
       q.dequeueInProgress = false;
-      if (f.termination) {
+      if (GetTerminationFlag()) {
         state = 18;
         CheckTermination();
         return;
@@ -750,20 +750,13 @@ void CheckTermination() {
     if (debugOn()) {
       debug(QStringLiteral("SpotDatabaseModule.CheckTermination: DeferTerminationFlag = ") + tf(f.deferTermination));
       debug(QString(55, QLatin1Char(' ')) + QStringLiteral("ID = ") + f.deferTerminationID);
-      debug(QString(42, QLatin1Char(' ')) + QStringLiteral("TerminationFlag = ") + tf(f.termination));
+      debug(QString(42, QLatin1Char(' ')) + QStringLiteral("TerminationFlag = ") + tf(GetTerminationFlag()));
     }
     f.deferTermination = false;
     f.deferTerminationID.clear();
-    if (f.termination) IntakeHooks::Main().terminate();
+    if (GetTerminationFlag()) IntakeHooks::Main().terminate();
   });
 }
-
-void SetTerminationFlag() {
-  debug(QStringLiteral("SpotDatabaseModule.SetTerminationFlag"));
-  f.termination = true;
-}
-
-bool GetTerminationFlag() { return f.termination; }
 
 // ---- Timers ------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ enum DequeuePauseId : std::int16_t {
   kPauseGridMenu = 14,
 };
 
-// Start-up state: the deferral and termination flags, the source flags, the
+// Start-up state: the deferral flag, the source flags, the
 // bridge-link wait, the enqueue counter, the repeat reference, the overrun
 // mark and the watchdog. Run before InitializeSpotQueue.
 void InitializeIntake();
@@ -81,13 +81,12 @@ void SetTCPDataWaiting(bool value);
 bool GetTCPDataWaiting();
 bool GetSpotDQWaiting();
 
-// A requested shutdown waits while a long operation defers it; the next
-// CheckTermination lowers the deferral and carries the shutdown out.
+// A requested shutdown (the store's termination flag) waits while a long
+// operation defers it; the next CheckTermination lowers the deferral and
+// carries the shutdown out.
 void SetDeferTermination(const QString& id);
 bool GetDeferTermination();
 void CheckTermination();
-void SetTerminationFlag();
-bool GetTerminationFlag();
 
 // The main window's timers behind the queue and their handlers.
 void OnSpotDequeueTimer();

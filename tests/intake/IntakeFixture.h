@@ -9,6 +9,7 @@
 #include "intake/SpotQueue.h"
 #include "reference/ModeTables.h"
 #include "reference/SubBandTable.h"
+#include "spotdb/SpotDatabaseStore.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -47,6 +48,7 @@ class IntakeTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (SpotDatabaseModule::GetTerminationFlag()) SpotDatabaseModule::Initialize();  // lowers it
     SpotDatabaseModule::InitializeIntake();
     SpotDatabaseModule::InitializeSpotQueue();
     PrefilterModule::Options() = {};

@@ -1,0 +1,93 @@
+#include "intake/IntakeWiring.h"
+
+#include "IntakeFixture.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace SpotDatabaseModule;
+
+// Intake joined to a real spot database store, file and all.
+class IntakeWiringTest : public IntakeTest {
+ protected:
+  void SetUp() override {
+    IntakeTest::SetUp();
+    setClock(2026, 12, 14, 12, 34, 0);
+    SpotDatabaseHooks::Reset();
+    QDir().mkpath(home_->programFolder() + QStringLiteral("/Databases"));
+    path = home_->programFolder() + QStringLiteral("/Databases/Spots.mdb");
+    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), path);
+    IntakeHooks::SpotStore store;
+    store.recordSpot = [this](SpotQueueEntry& s) { recorded << s.Callsign; };
+    IntakeHooks::SetSpotStore(store);
+    IntakeHooks::MainWindow main;
+    main.terminate = [this] { ++terminations; };
+    IntakeHooks::SetMainWindow(main);
+    IntakeWiring::ConnectSpotDatabase();
+    SpotDatabaseModule::Initialize();
+  }
+  void TearDown() override {
+    CloseSpotDatabase();
+    SpotDatabaseHooks::Reset();
+    IntakeTest::TearDown();
+  }
+  static void enqueue(const char* call) {
+    SpotQueueEntry e;
+    e.Callsign = QLatin1String(call);
+    e.Freq = QStringLiteral("14,025.0");
+    e.SpotTime = QStringLiteral("1234Z");
+    e.SpotDate = QStringLiteral("2026-12-14");
+    e.Net = QStringLiteral("WSJTX");
+    EnqueueSpot(e);
+  }
+
+  QString path;
+  QStringList recorded;
+  int terminations = 0;
+};
+
+TEST_F(IntakeWiringTest, DequeueWaitsForTheSpotDatabaseToOpen) {
+  enqueue("A1A");
+  DequeueSpot();
+  EXPECT_TRUE(recorded.isEmpty());
+  ASSERT_TRUE(CreateSpotDatabase(path));
+  OpenSpotDatabase(path);
+  ASSERT_TRUE(SpotDatabaseOpen());
+  DequeueSpot();
+  EXPECT_EQ(recorded, QStringList{QStringLiteral("A1A")});
+}
+
+TEST_F(IntakeWiringTest, StoreStartUpEmptiesTheQueueAndTheFlags) {
+  enqueue("A1A");
+  SetIRCDataWaiting(true);
+  SetClusterDataWaiting(2, true);
+  SetDeferTermination(QStringLiteral("test"));
+  SetSpotDequeueEnabled(false, kPauseGridMouseDown);
+  SpotDatabaseModule::Initialize();
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  EXPECT_EQ(GetEnqueuedSpotCount(), 0);
+  EXPECT_FALSE(GetIRCDataWaiting());
+  EXPECT_FALSE(GetClusterDataWaiting(2));
+  EXPECT_FALSE(GetDeferTermination());
+  EXPECT_TRUE(GetSpotDequeueEnabled());
+  EXPECT_FALSE(GetDequeueWatchdogTimer().active);
+}
+
+TEST_F(IntakeWiringTest, StoreOperationsDeferShutdownThroughIntake) {
+  {
+    SpotDatabaseMaintenance::DeferScope scope(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
+    EXPECT_TRUE(GetDeferTermination());
+    SetTerminationFlag();  // a shutdown requested meanwhile
+    EXPECT_EQ(terminations, 0);
+  }
+  EXPECT_EQ(terminations, 1);
+  EXPECT_FALSE(GetDeferTermination());
+  SpotDatabaseHooks::Intake().setSpotDequeueEnabled(false, kPausePrune);
+  EXPECT_FALSE(GetSpotDequeueEnabled());
+  EXPECT_FALSE(SpotDatabaseHooks::Intake().getSpotDequeueEnabled());
+}
+
+}  // namespace
