@@ -1,0 +1,348 @@
+#include "awards/LogDatabaseModule.h"
+#include "awards/MarathonProgressTableDefinitions.h"
+#include "awards/VUCCProgressTableDefinitions.h"
+#include "awards/WASProgressTableDefinitions.h"
+#include "awards/WAZProgressTableDefinitions.h"
+#include "awards/WPXProgressTableDefinitions.h"
+#include "common/ErrorLog.h"
+#include "common/UTC.h"
+#include "recording/SpotRecordingContext.h"
+#include "reference/BandTables.h"
+#include "reference/DXGridModule.h"
+#include "reference/ModeModule.h"
+#include "spotdb/SpotDatabaseHooks.h"
+
+namespace SpotDatabaseModule {
+namespace {
+
+namespace L = LogDatabaseModule;
+
+int F(const char* name) {
+  for (int i = 0; i < kSpotFieldCount; ++i)
+    if (SpotFieldName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+struct Fields {
+  int prog, wb4, en;
+};
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
+
+// One item of an award (the mixed award, a band or a mode): its status, its
+// worked-before flag and whether the operator pursues it. The worked-before
+// query runs only when the item is worked but not confirmed.
+struct Judged {
+  QString progress;
+  bool workedBefore = false;
+  bool sought = false;
+};
+
+template <class Query>
+Judged JudgeItem(SpotRecordingContext& c, const Fields& f, const QString& progress, bool sought, Query workedBefore) {
+  Judged j{progress, false, sought};
+  c.entry.SetText(f.prog, progress);
+  if (progress == QLatin1String("U") || progress == QLatin1String("F") || progress == QLatin1String("V")) {
+    c.entry.SetText(f.wb4, QString());
+  } else {
+    j.workedBefore = workedBefore();
+    c.entry.SetText(f.wb4, j.workedBefore ? kY : kN);
+  }
+  if (f.en >= 0) c.entry.SetText(f.en, sought ? kY : kN);
+  return j;
+}
+
+// The need of an award from its pursued items: unworked wins over unconfirmed.
+void Need(SpotRecordingContext& c, std::initializer_list<Judged> items, QChar letter) {
+  bool unworked = false, unconfirmed = false;
+  for (const Judged& j : items) {
+    if (!j.sought) continue;
+    if (j.progress == QLatin1String("U")) unworked = true;
+    else if (j.progress == QLatin1String("W") && !j.workedBefore) unconfirmed = true;
+  }
+  if (unworked) c.unworked = true;
+  else if (unconfirmed) c.unconfirmed = true;
+  if (unworked || unconfirmed) c.spotNeeded += letter;
+}
+
+// ---------------------------------------------------------------------------
+
+void DXCC(SpotRecordingContext& c) {
+  PendingEntry& e = c.entry;
+  QString mode = c.mode;
+  if (mode.toUpper() == QLatin1String("PSK") || mode.toUpper() == QLatin1String("BPSK") ||
+      mode.toUpper() == QLatin1String("BPSK31"))
+    mode = QStringLiteral("PSK31");
+  if (!L::DXCCAwardSought(L::ModeProgressIndex(mode)) && ModeModule::CountsForDXCCRTTY(mode)) mode = QStringLiteral("RTTY");
+  const QString& prefix = c.dxccPrefix;
+  const QString& band = c.band;
+  const bool dxccBand = IsDXCCBand(band);
+  const bool bandMode = Checked("MaintainEntityBandModeFieldsCheck");
+  c.spotNeeded.clear();
+  const QString bandProg = L::GetBandProgress(prefix, band);
+  const QString modeProg = L::GetModeProgress(prefix, mode);
+  const QString countryProg = L::GetCountryProgress(prefix);
+  e.SetText(F("BandProgress"), bandProg);
+  e.SetText(F("ModeProgress"), modeProg);
+  e.SetText(F("CountryProgress"), countryProg);
+  e.SetText(F("BandModeProgress"), bandMode ? L::GetBandModeProgress(prefix, band, mode) : QString());
+  e.SetText(F("BandModeWorked"), QString());
+  const QString start = SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")).trimmed();
+  const QString since = start.isEmpty() ? QStringLiteral("1900-01-01") : start;
+  bool bandWB = false, modeWB = false, candidate = true;
+  const auto leaderboard = [&](QChar letter, int option, auto query) {
+    if (c.leaderboardTag && !c.spotNeeded.contains(letter) &&
+        Checked(QStringLiteral("LeaderboardNeedChk(%1)").arg(option).toLatin1().constData()) && !query())
+      c.spotNeeded += letter;
+  };
+  if (countryProg == QLatin1String("U")) {
+    for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(F(f), kN);
+    candidate = false;
+    if (c.leaderboardTag) c.spotNeeded += QStringLiteral("JKL");
+  } else {
+    e.SetText(F("CountryWorked"), QString());
+    const auto judge = [&](const QString& prog, bool unknown, const char* field, bool& wb, auto query) {
+      if (prog == QLatin1String("U")) {
+        e.SetText(F(field), kN);
+        e.SetText(F("BandModeWorked"), kN);
+        candidate = false;
+      } else if (prog == QLatin1String("F") || prog == QLatin1String("V")) {
+        e.SetText(F(field), QString());
+      } else if (unknown) {
+        e.SetText(F(field), kN);
+        e.SetText(F("CountryWorked"), kN);
+        e.SetText(F("BandModeWorked"), kN);
+        candidate = false;
+      } else if (query()) {
+        e.SetText(F(field), kY);
+        wb = true;
+      } else {
+        e.SetText(F(field), kN);
+        e.SetText(F("CountryWorked"), kN);
+        e.SetText(F("BandModeWorked"), kN);
+        candidate = false;
+      }
+    };
+    judge(bandProg, band == QLatin1String("?"), "BandWorked", bandWB,
+          [&] { return L::BandWorkedBefore(prefix, c.aCallsign, band, false, QString()); });
+    leaderboard(QLatin1Char('J'), 0, [&] { return L::BandWorkedBefore(prefix, c.aCallsign, band, false, since); });
+    judge(modeProg, mode == QLatin1String("?") || mode.isEmpty(), "ModeWorked", modeWB,
+          [&] { return L::ModeWorkedBefore(prefix, c.aCallsign, mode, false, QString()); });
+    leaderboard(QLatin1Char('K'), 1, [&] { return L::ModeWorkedBefore(prefix, c.aCallsign, mode, false, since); });
+    if (bandWB && modeWB) e.SetText(F("CountryWorked"), kY);
+    if ((bandMode || c.leaderboardTag) && candidate && band != QLatin1String("?") && mode != QLatin1String("?") &&
+        !mode.isEmpty()) {
+      e.SetText(F("BandModeWorked"), L::BandModeWorkedBefore(prefix, c.aCallsign, band, mode, false, QString()) ? kY : kN);
+      leaderboard(QLatin1Char('L'), 2,
+                  [&] { return L::BandModeWorkedBefore(prefix, c.aCallsign, band, mode, false, since); });
+    }
+  }
+  bool unworked = countryProg == QLatin1String("U") && dxccBand;
+  bool unconfirmed = countryProg == QLatin1String("W") && !bandWB && !modeWB && dxccBand;
+  const bool bandSought = L::DXCCAwardSought(L::BandProgressIndex(band));
+  e.SetText(F("BandSought"), bandSought ? kY : kN);
+  if (bandSought) {
+    if (bandProg == QLatin1String("U")) unworked = true;
+    else if (bandProg == QLatin1String("W") && !bandWB) unconfirmed = true;
+  }
+  const bool modeSought = L::DXCCAwardSought(L::ModeProgressIndex(mode));
+  e.SetText(F("ModeSought"), modeSought ? kY : kN);
+  if (modeSought && dxccBand) {
+    if (modeProg == QLatin1String("U")) unworked = true;
+    else if (modeProg == QLatin1String("W") && !modeWB) unconfirmed = true;
+  }
+  c.unworked = unworked;
+  c.unconfirmed = unconfirmed;
+  if (unworked || unconfirmed) {
+    c.neededDXCCPrefix = prefix;
+    c.spotNeeded += QLatin1Char('D');
+  }
+}
+
+void WAZ(SpotRecordingContext& c) {
+  if (!L::GetWAZActive() || c.cqZone.isEmpty()) return;
+  const QString& z = c.cqZone;
+  const std::int16_t zone = static_cast<std::int16_t>(z.toInt());
+  const double now = UTC::CurrentTime();
+  const std::int16_t bi = WAZProgressTableDefinitions::WAZBandIndex(c.band, now);
+  const std::int16_t mi = WAZProgressTableDefinitions::WAZModeIndex(c.mode, now);
+  const QString zoneProg = L::GetCQZoneProgress(z);
+  const auto wb = [&](auto q) { return zoneProg == QLatin1String("U") ? false : q(); };
+  const Judged band = JudgeItem(c, {F("CQZBandProg"), F("CQZBandWB4"), F("CQZBandEn")}, L::GetCQZoneBandProgress(z, c.band),
+                                L::WAZBandAwardSought(bi),
+                                [&] { return wb([&] { return L::CQZoneBandWorkedBefore(c.aCallsign, zone, c.band, false); }); });
+  const Judged mode = JudgeItem(c, {F("CQZModeProg"), F("CQZModeWB4"), F("CQZModeEn")}, L::GetCQZoneModeProgress(z, c.mode),
+                                L::WAZModeAwardSought(mi),
+                                [&] { return wb([&] { return L::CQZoneModeWorkedBefore(c.aCallsign, zone, c.mode, false); }); });
+  const Judged bandMode =
+      JudgeItem(c, {F("CQZBandModeProg"), F("CQZBandModeWB4"), F("CQZBandModeEn")},
+                L::CQZoneBandModeProgress(z, c.band, c.mode), L::WAZBandModeAwardSought(bi, mi), [&] {
+                  return wb([&] { return L::CQZoneBandModeWorkedBefore(c.aCallsign, zone, c.band, c.mode, false); });
+                });
+  const Judged mixed = JudgeItem(c, {F("CQZProg"), F("CQZWB4"), F("CQZEn")}, zoneProg, L::WAZMixedAwardSought(), [&] {
+    return band.workedBefore || mode.workedBefore || bandMode.workedBefore ||
+           L::CQZoneWorkedBefore(c.aCallsign, zone, false);
+  });
+  Need(c, {mixed, band, mode, bandMode}, QLatin1Char('Z'));
+}
+
+void Marathon(SpotRecordingContext& c) {
+  if (!L::GetMarathonActive()) return;
+  PendingEntry& e = c.entry;
+  const double now = UTC::CurrentTime();
+  const bool mixed = L::MarathonMixedAwardSought();
+  const bool band = L::MarathonBandAwardSought(MarathonProgressTableDefinitions::MarathonBandIndex(c.band, now));
+  const bool mode = L::MarathonModeAwardSought(MarathonProgressTableDefinitions::MarathonModeIndex(c.mode, now));
+  e.SetText(F("MarMixedEn"), mixed ? kY : kN);
+  e.SetText(F("MarBandEn"), band ? kY : kN);
+  e.SetText(F("MarModeEn"), mode ? kY : kN);
+  const auto judge = [&](const char* p, const char* pb, const char* pm, const QString& a, const QString& b,
+                         const QString& m, QChar letter) {
+    e.SetText(F(p), a);
+    e.SetText(F(pb), b);
+    e.SetText(F(pm), m);
+    // The award counts each country and zone once a year: worked is enough.
+    if ((mixed && a == QLatin1String("U")) || (band && b == QLatin1String("U")) || (mode && m == QLatin1String("U"))) {
+      c.unworked = true;
+      c.spotNeeded += letter;
+    }
+  };
+  judge("MarCntryProg", "MarCntryBandProg", "MarCntryModeProg", L::GetMarathonCountryProgress(c.dxccID, c.regionCode),
+        L::GetMarathonCountryBandProgress(c.dxccID, c.regionCode, c.band),
+        L::GetMarathonCountryModeProgress(c.dxccID, c.regionCode, c.mode), QLatin1Char('M'));
+  if (!c.cqZone.isEmpty())
+    judge("MarZoneProg", "MarZoneBandProg", "MarZoneModeProg", L::GetMarathonZoneProgress(c.dxccID, c.cqZone),
+          L::GetMarathonZoneBandProgress(c.dxccID, c.cqZone, c.band),
+          L::GetMarathonZoneModeProgress(c.dxccID, c.cqZone, c.mode), QLatin1Char('N'));
+}
+
+void IOTA(SpotRecordingContext& c) {
+  if (!L::GetIOTAActive() || c.iota.isEmpty()) return;
+  const QString category = IsDXCCBand(c.band) ? QStringLiteral("HF") : QStringLiteral("VHF");
+  const Judged mixed = JudgeItem(c, {F("IotaProg"), F("IotaWB4"), F("IotaMixedEn")}, L::GetIOTAProgress(c.iota),
+                                 L::IOTAMixedAwardSought(), [&] { return L::IOTAWorkedBefore(c.aCallsign, c.iota, false); });
+  const Judged cat = JudgeItem(c, {F("IotaCatProg"), F("IotaCatWB4"), F("IotaCatEn")},
+                               L::GetIOTACategoryProgress(c.iota, category),
+                               L::IOTACategoryAwardSought(category == QLatin1String("HF") ? 1 : 2),
+                               [&] { return L::IOTACategoryWorkedBefore(c.aCallsign, c.iota, category, false); });
+  Need(c, {mixed, cat}, QLatin1Char('I'));
+}
+
+void VUCC(SpotRecordingContext& c) {
+  if (!L::GetVUCCActive() || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
+  if (c.dxGridSource == QLatin1String("D")) return;  // an entity's centre says nothing of the station's square
+  const QString grid = c.theDXGrid.left(4).toUpper();
+  const std::int16_t bi = VUCCProgressTableDefinitions::VUCCBandIndex(c.band);
+  if (bi < 0) return;
+  const Judged band = JudgeItem(c, {F("GridBandProg"), F("GridBandWB4"), F("GridBandEn")},
+                                L::GetVUCCBandProgress(grid, c.band), L::VUCCBandAwardSought(bi),
+                                [&] { return L::VUCCBandWorkedBefore(c.aCallsign, grid, c.band, false); });
+  Need(c, {band}, QLatin1Char('G'));
+}
+
+void WAS(SpotRecordingContext& c) {
+  if (!L::GetWASActive() || c.usState.isEmpty()) return;
+  const QString& st = c.usState;
+  const Judged mixed = JudgeItem(c, {F("StateProg"), F("StateWB4"), F("StateEn")}, L::GetWASProgress(st),
+                                 L::WASAwardSought(), [&] { return L::WASWorkedBefore(c.aCallsign, st, false); });
+  const Judged band = JudgeItem(c, {F("StateBandProg"), F("StateBandWB4"), F("StateBandEn")},
+                                L::GetWASBandProgress(st, c.band),
+                                L::WASBandAwardSought(WASProgressTableDefinitions::WASBandIndex(c.band)),
+                                [&] { return L::WASBandWorkedBefore(c.aCallsign, st, c.band, false); });
+  const Judged mode = JudgeItem(c, {F("StateModeProg"), F("StateModeWB4"), F("StateModeEn")},
+                                L::GetWASModeProgress(st, c.mode), false,
+                                [&] { return L::WASModeWorkedBefore(c.aCallsign, st, c.mode, false); });
+  Need(c, {mixed, band, mode}, QLatin1Char('S'));
+}
+
+void WPX(SpotRecordingContext& c) {
+  if (!L::GetWPXActive() || c.wpxPrefix.isEmpty()) return;
+  const QString& p = c.wpxPrefix;
+  const Judged mixed = JudgeItem(c, {F("WPXProg"), F("WPXWB4"), F("WPXEn")}, L::GetWPXProgress(p), L::WPXAwardSought(),
+                                 [&] { return L::WPXWorkedBefore(c.aCallsign, p, false); });
+  const Judged band = JudgeItem(c, {F("WPXBandProg"), F("WPXBandWB4"), F("WPXBandEn")}, L::GetWPXBandProgress(p, c.band),
+                                L::WPXBandAwardSought(WPXProgressTableDefinitions::WPXBandIndex(c.band)),
+                                [&] { return L::WPXBandWorkedBefore(c.aCallsign, p, c.band, false); });
+  const Judged mode = JudgeItem(c, {F("WPXModeProg"), F("WPXModeWB4"), F("WPXModeEn")}, L::GetWPXModeProgress(p, c.mode),
+                                false, [&] { return L::WPXModeWorkedBefore(c.aCallsign, p, c.mode, false); });
+  Need(c, {mixed, band, mode}, QLatin1Char('P'));
+}
+
+}  // namespace
+
+void RecordAwardFieldsNew(SpotRecordingContext& c) {
+  DXCC(c);
+  WAZ(c);
+  Marathon(c);
+  IOTA(c);
+  VUCC(c);
+  WAS(c);
+  WPX(c);
+}
+
+void RecordAwardFieldsWithoutLog(SpotRecordingContext& c) {
+  PendingEntry& e = c.entry;
+  for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(F(f), QStringLiteral("?"));
+  const bool seek = Checked("SeekEverythingCheck");
+  const QString status = seek ? QStringLiteral("U") : QStringLiteral("?");
+  for (const char* f : {"CountryProgress", "BandProgress", "ModeProgress"}) e.SetText(F(f), status);
+  if (seek) e.SetText(F("BandModeProgress"), status);
+  e.SetText(F("BandSought"), seek ? kY : kN);
+  e.SetText(F("ModeSought"), seek ? kY : kN);
+  c.spotNeeded.clear();
+  const auto award = [&](bool active, std::initializer_list<const char*> wb4, std::initializer_list<const char*> prog,
+                         QChar letter, bool applies) {
+    if (!active) return;
+    for (const char* f : wb4) e.SetText(F(f), QStringLiteral("?"));
+    if (!seek || !applies) return;
+    for (const char* f : prog) e.SetText(F(f), QStringLiteral("U"));
+    c.spotNeeded += letter;
+  };
+  if (seek) c.spotNeeded += QLatin1Char('D');
+  award(L::GetWAZActive(), {"CQZWB4", "CQZBandWB4", "CQZModeWB4", "CQZBandModeWB4"},
+        {"CQZProg", "CQZBandProg", "CQZModeProg", "CQZBandModeProg"}, QLatin1Char('Z'), true);
+  award(L::GetMarathonActive(), {}, {"MarCntryProg", "MarCntryBandProg", "MarCntryModeProg"}, QLatin1Char('M'), true);
+  award(L::GetMarathonActive(), {}, {"MarZoneProg", "MarZoneBandProg", "MarZoneModeProg"}, QLatin1Char('N'), true);
+  award(L::GetIOTAActive(), {"IotaWB4", "IotaCatWB4"}, {"IotaProg", "IotaCatProg"}, QLatin1Char('I'), true);
+  award(L::GetVUCCActive(), {"GridBandWB4"}, {"GridBandProg"}, QLatin1Char('G'), true);
+  const bool us = c.dxccPrefix == QLatin1String("K") || c.dxccPrefix == QLatin1String("KH6") ||
+                  c.dxccPrefix == QLatin1String("KL7");
+  award(L::GetWASActive(), {"StateWB4", "StateBandWB4", "StateModeWB4"}, {"StateProg", "StateBandProg", "StateModeProg"},
+        QLatin1Char('S'), us);
+  award(L::GetWPXActive(), {"WPXWB4", "WPXBandWB4", "WPXModeWB4"}, {"WPXProg", "WPXBandProg", "WPXModeProg"},
+        QLatin1Char('P'), true);
+  c.unworked = seek;
+  c.unconfirmed = false;
+}
+
+// A found entry keeps its letters; its stored award fields decide whether it
+// still counts as needed for the alarms.
+void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c) {
+  const PendingEntry& e = c.entry;
+  const auto t = [&](const char* f) { return e.Text(F(f)); };
+  if (c.dxccPrefix.isEmpty()) c.dxccPrefix = t("DXCCPrefix").toUpper();
+  const bool dxccBand = IsDXCCBand(c.spot->Band);
+  const QString country = t("CountryProgress");
+  const bool bandWB = t("BandWorked") == kY, modeWB = t("ModeWorked") == kY;
+  bool unworked = country == QLatin1String("U") && dxccBand;
+  bool unconfirmed = country == QLatin1String("W") && !bandWB && !modeWB && dxccBand;
+  if (t("BandSought") == kY) {
+    if (t("BandProgress") == QLatin1String("U")) unworked = true;
+    else if (t("BandProgress") == QLatin1String("W") && !bandWB) unconfirmed = true;
+  }
+  if (t("ModeSought") == kY && dxccBand) {
+    if (t("ModeProgress") == QLatin1String("U")) unworked = true;
+    else if (t("ModeProgress") == QLatin1String("W") && !modeWB) unconfirmed = true;
+  }
+  c.neededDXCCPrefix = unworked || unconfirmed ? c.dxccPrefix : QString();
+  // The other awards' letters stand for the item they name.
+  for (QChar letter : c.spotNeeded)
+    if (letter != QLatin1Char('D')) unworked = true;
+  c.unworked = unworked;
+  c.unconfirmed = unconfirmed && !unworked;
+}
+
+}  // namespace SpotDatabaseModule

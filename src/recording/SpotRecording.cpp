@@ -1,0 +1,1035 @@
+#include "recording/SpotRecording.h"
+
+#include "awards/LogDatabaseModule.h"
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/UTC.h"
+#include "common/WPXPrefix.h"
+#include "intake/IntakeHooks.h"
+#include "intake/NotesInfo.h"
+#include "intake/SpotNotesHelpers.h"
+#include "intake/SpotTimeTokens.h"
+#include "platform/Database.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
+#include "recording/RecordingHooks.h"
+#include "recording/SpotRecordingContext.h"
+#include "reference/BandTables.h"
+#include "reference/DXCCDatabaseModule.h"
+#include "reference/DXGridModule.h"
+#include "reference/EntityOverrides.h"
+#include "reference/MemberDatabases.h"
+#include "reference/OriginRegions.h"
+#include "reference/OverrideModule.h"
+#include "reference/POTADatabaseModule.h"
+#include "reference/SOTADatabaseModule.h"
+#include "reference/LatLonModule.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <limits>
+
+namespace SpotDatabaseModule {
+namespace {
+
+using Hooks = RecordingHooks::Hooks;
+Hooks& H() { return RecordingHooks::Get(); }
+
+// Field indexes by name, as the field table gives them.
+int F(const char* name) {
+  static QHash<QString, int> byName = [] {
+    QHash<QString, int> h;
+    for (int i = 0; i < kSpotFieldCount; ++i) h.insert(SpotFieldName(i).toLower(), i);
+    return h;
+  }();
+  return byName.value(QString::fromLatin1(name).toLower(), -1);
+}
+
+QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
+bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
+
+void Debug(const SpotRecordingContext& c, const QString& line) {
+  if (c.debug) Common::WriteErrorLog(line);
+}
+
+// Whole minute boundaries from `from` to `to` (date values).
+int MinuteBoundaries(double from, double to) {
+  // Whole seconds first, so a time stored as a date value lands in its own minute.
+  const auto minute = [](double v) {
+    const long long seconds = std::llround(v * 86400.0);
+    return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
+  };
+  return static_cast<int>(minute(to) - minute(from));
+}
+
+double NumberOr0(const QString& text) {
+  bool ok = false;
+  const double v = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+// A spot value as a Jet text literal: apostrophes doubled, so it never ends
+// the literal.
+QString JetLiteral(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+RecordOutcome g_outcome = RecordOutcome::None;
+bool g_updateInProgress = false;
+bool g_updateNewInProgress = false;
+QElapsedTimer g_counter;
+
+void ShowPerf(const SpotRecordingContext& c, int label, const QString& callsign, const QString& outcome) {
+  if (!c.perf) return;
+  EndCounters();
+  if (callsign.size() > 14) return;
+  const qint64 d = g_counter.isValid() ? g_counter.nsecsElapsed() / 1000000 : 0;
+  H().showPerfCaption(label, QStringLiteral("Rec: ") + callsign.leftJustified(14) + outcome + QString::number(d));
+}
+
+// ---------------------------------------------------------------------------
+// Location helpers.
+
+QString OperatorGrid() { return GetDefaultQTH(); }
+
+QString GridOf(double latitude, double longitude) {
+  LatLonLocation where;
+  where.Latitude = LatLonModule::DegreesToDMS(-latitude);
+  where.Longitude = LatLonModule::DegreesToDMS(-longitude);
+  return DXGridModule::GetGridSquare(where);
+}
+
+QString SotaGrid(const QString& summit) {
+  if (!SOTADatabaseModule::GetSOTADatabaseOpen()) return {};
+  const SummitRecord r = SOTADatabaseModule::GetSOTA(summit);
+  return r.Code.isEmpty() ? QString() : GridOf(r.Latitude, r.Longitude);
+}
+
+QString PotaGrid(const QString& park) {
+  if (!POTADatabaseModule::GetPOTADatabaseOpen()) return {};
+  const ParkRecord r = POTADatabaseModule::GetPOTA(park);
+  return r.Found ? GridOf(r.Latitude, r.Longitude) : QString();
+}
+
+// The current override's first grid, cut to the width of DXGrid.
+QString OverrideGrid() {
+  return Common::Trap(QStringLiteral("SpotDatabaseModule.GetOverrideField"), QString(), [] {
+    Jet::Recordset* r = OverrideModule::OverrideRecordset();
+    if (!r || r->Eof() || r->Bof()) return QString();
+    return r->Value(OverrideDefinitions::FieldName(6)).toString().trimmed().left(SpotFieldSize(35));
+  });
+}
+
+void SetVector(SpotRecordingContext& c, const QString& grid) {
+  const DXVector v = ComputeDXVector(grid);
+  c.dxAzimuth = v.azimuth;
+  c.dxDistance = v.distance;
+}
+
+// ---------------------------------------------------------------------------
+// New entry: identity, entity and location fields.
+
+void NewEntryIdentity(SpotRecordingContext& c) {
+  PendingEntry& e = c.entry;
+  e.SetText(F("Tags"), c.theTags);
+  c.aCallsign = c.callsign.left(SpotFieldSize(0));
+  e.SetText(kCallsignField, c.aCallsign);
+  e.Set(F("SpotTime"), c.systemTime);
+  c.wpxPrefix = Common::GetWPXPrefix(c.aCallsign);
+  e.SetText(F("WPX"), c.wpxPrefix);
+  c.local = c.net.toUpper() == QLatin1String("LOCAL");
+  if (c.local) e.SetText(F("Local"), QStringLiteral("Y"));
+
+  const bool lookupGrid = Checked("LookupGridCheck");
+  const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+  c.dxccPrefix = c.overridePrefix;
+  if (!c.dxccPrefix.isEmpty()) {
+    e.SetText(F("PrefixOveride"), QStringLiteral("Y"));
+    const EntityOverrides::ResolvedEntity r =
+        EntityOverrides::ResolveEntity(c.callsign, DateValue::ToText(c.newSpottime));
+    c.cont = r.Continent.left(2);
+    c.cqZone = r.CQZone.left(2);
+    c.ituZone = r.ITUZone.left(2);
+    if (!c.theDXGrid.trimmed().isEmpty() && DXGridModule::IsGridSquare(c.theDXGrid)) {
+      c.dxGridSource = QStringLiteral("O");
+      SetVector(c, c.theDXGrid);
+    } else {
+      c.theDXGrid.clear();
+      SetVector(c, DXCCDatabaseModule::GetPrefixGrid(c.dxccPrefix));
+    }
+    return;
+  }
+  const EntityLookupResult found = DXCCDatabaseModule::Lookup(c.callsign);
+  c.dxccPrefix = found.DXCCPrefix.trimmed().toUpper();
+  if (c.dxccPrefix.isEmpty()) c.dxccPrefix = QStringLiteral("?");
+  c.dxccID = c.dxccPrefix == QLatin1String("?") ? QStringLiteral("0") : found.CountryCode;
+  if (found.Location == QLatin1String("*")) {
+    const StateLocationInfo state = DXCCDatabaseModule::LastStateInfo();
+    c.cont = state.CONT.left(2);
+    if (!lookupGrid) return;
+    c.theDXGrid = DXCCDatabaseModule::LastCallGridGrid();
+    if (!c.theDXGrid.isEmpty()) c.dxGridSource = QStringLiteral("U");
+    SetVector(c, c.theDXGrid);
+    if (c.callsign == myCall) c.dxGridSource = QStringLiteral("L");
+    else c.theDXGrid = c.theDXGrid.left(4);
+    c.cqZone = state.CQ.left(2);
+    c.ituZone = state.ITU.left(2);
+    c.iota = state.IOTA.left(6);
+    if (!c.callsign.contains(QLatin1Char('/'))) {
+      const QString st = DXCCDatabaseModule::LastCallGridState();
+      if (c.dxccPrefix == QLatin1String("K") || c.dxccPrefix == QLatin1String("KL7") ||
+          c.dxccPrefix == QLatin1String("KH6")) {
+        c.primary = (c.dxccPrefix == QLatin1String("K") && st.toUpper() == QLatin1String("DC")) ? QStringLiteral("MD") : st;
+        c.usState = c.primary;
+        c.location = state.LOCATION;
+      }
+    }
+    return;
+  }
+  const std::optional<EntityLocation> loc = DXCCDatabaseModule::FindLocation(found.Location);
+  if (loc) c.cont = loc->Continent.toUpper().left(2);
+  if (!lookupGrid) return;
+  if (c.callsign == myCall) {
+    c.theDXGrid = OperatorGrid();
+  } else {
+    c.theDXGrid = DXCCDatabaseModule::GetLookedUpGrid(found.Location).left(4);
+    if (!c.theDXGrid.isEmpty()) c.dxGridSource = QStringLiteral("D");
+  }
+  SetVector(c, c.theDXGrid);
+  if (!loc) return;
+  c.cqZone = loc->CQZone.left(2);
+  c.ituZone = loc->ITUZone.left(2);
+  c.location = found.Location;
+  c.primary = GetPrimaryCode(c.location).trimmed().left(32);
+  c.regionCode = GetRegionCode(c.location).trimmed().left(32);
+  c.location = RemoveCodes(c.location);
+  if (c.dxccPrefix == QLatin1String("K"))
+    c.usState = c.primary.toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : c.primary;
+  else if (c.dxccPrefix == QLatin1String("KL7") || c.dxccPrefix == QLatin1String("KH6"))
+    c.usState = c.primary;
+}
+
+void NewEntryDetails(SpotRecordingContext& c) {
+  PendingEntry& e = c.entry;
+  const std::int32_t last = GetLastSpotIndex();
+  if (last == std::numeric_limits<std::int32_t>::max()) Common::Raise(Common::kOverflow);
+  SetLastSpotIndex(last + 1);
+  c.entryIndex = last + 1;
+  e.SetText(F("DXCCPrefix"), c.dxccPrefix);
+  e.SetText(F("DXCCID"), c.dxccID);
+  QString country = DXCCDatabaseModule::GetDXCCCountry(c.dxccPrefix);
+  e.SetText(F("DXCCCountry"), country.isEmpty() ? QStringLiteral("?") : country);
+  e.Set(kFrequencyField, NumberOr0(c.freqText));
+  if (c.qsx.isEmpty() || c.qsx.size() > SpotFieldSize(F("QSX"))) {
+    c.qsx.clear();
+  } else {
+    bool ok = false;
+    const double q = c.qsx.toDouble(&ok);
+    e.SetText(F("QSX"), !ok || c.qsx == QLatin1String("0") ? QString() : QString::number(q));
+  }
+  e.Set(F("FirstTime"), c.newSpottime);
+  e.Set(kLastTimeField, c.newSpottime);
+  e.SetText(kSourceField, c.source);
+  e.Set(F("SpotCount"), 1);
+
+  // Location: spotter grid, notes, DX grid.
+  const bool lookupGrid = Checked("LookupGridCheck");
+  c.spotterGrid = c.sourceGrid;
+  if (c.spotterGrid.isEmpty() && lookupGrid) c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign).left(4);
+  if (c.notes.trimmed().isEmpty()) {
+    c.notes = QStringLiteral(" ");
+  } else if (Checked("CaptureLocationInfoCheck") || Opt("CaptureLocationInfoCheck").isEmpty()) {
+    const NotesInfo info =
+        ClusterModule::ParseNotesForInfo(c.notes, c.sourceGrid, c.spotterGrid, c.theDXGrid, c.dxGridSource);
+    const bool notesHaveLocation = !info.DXGrid.isEmpty() || !info.POTA.isEmpty() || !info.SOTA.isEmpty();
+    const bool overrideLocation = c.overridePresent && !(c.theDXGrid.isEmpty() && c.pota.isEmpty() && c.sota.isEmpty());
+    if (notesHaveLocation && !overrideLocation) {
+      const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+      const QString myGrid = OperatorGrid();
+      if (myCall == c.callsign && !myGrid.isEmpty()) {
+        if (DXGridModule::IsGridSquare(myGrid)) {
+          c.theDXGrid = myGrid;
+          c.dxGridSource = QStringLiteral("L");
+        }
+      } else {
+        c.sota = info.SOTA;
+        c.pota = info.POTA;
+        QString refGrid;
+        if (!c.sota.isEmpty()) {
+          refGrid = SotaGrid(c.sota);
+          if (!refGrid.isEmpty()) c.dxGridSource = QStringLiteral("T");
+        } else if (!c.pota.isEmpty()) {
+          refGrid = PotaGrid(c.pota);
+          if (!refGrid.isEmpty()) c.dxGridSource = QStringLiteral("P");
+        }
+        if (!refGrid.isEmpty()) {
+          c.theDXGrid = refGrid;
+        } else if (!info.DXGrid.isEmpty()) {
+          c.theDXGrid = info.DXGrid;
+          c.dxGridSource = info.DXGridSource;
+        }
+      }
+      SetVector(c, c.theDXGrid);
+    }
+    if (info.IOTA.size() > 3 && !c.cont.isEmpty() && info.IOTA.left(2) == c.cont) c.iota = info.IOTA;
+    c.npota = info.NPOTA;
+    c.wwff = info.WWFF;
+    if (!info.OriginGrid.isEmpty()) c.spotterGrid = info.OriginGrid;
+    if (c.spotterGrid.isEmpty() && lookupGrid) c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign).left(4);
+  }
+  if (!DXGridModule::IsGridSquare(c.theDXGrid)) c.theDXGrid.clear();
+  e.SetText(F("DXGrid"), c.theDXGrid);
+  e.SetText(F("DXGridSource"), c.dxGridSource);
+  e.SetText(F("OriginGrid"), c.spotterGrid);
+  e.Set(F("ODX"), c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid));
+  e.Set(F("Azimuth"), static_cast<int>(std::lround(c.dxAzimuth)));
+  e.Set(F("Distance"), static_cast<int>(std::lround(c.dxDistance)));
+  e.SetText(F("IOTA"), c.iota);
+  e.SetText(F("CQ"), c.cqZone);
+  e.SetText(F("ITU"), c.ituZone);
+  e.SetText(F("NPOTA"), c.npota);
+  e.SetText(F("SOTA"), c.sota);
+  e.SetText(F("POTA"), c.pota);
+  e.SetText(F("WWFF"), c.wwff);
+  e.SetText(F("Primary"), c.primary);
+  e.SetText(F("Secondary"), c.secondary);
+  e.SetText(F("RegCode"), c.regionCode);
+  e.SetText(F("Region"), c.location);
+  c.notes = StripNotesLotWPrefix(c.dxccPrefix, c.notes);
+
+  // Notes, network, band and mode.
+  if (Checked("DXpeditionMonitorEnabledCheck"))
+    H().send(QStringLiteral("dxpedition"), {{QStringLiteral("callsign"), c.callsign},
+                                            {QStringLiteral("band"), c.band},
+                                            {QStringLiteral("origin"), c.origin},
+                                            {QStringLiteral("spotter"), c.sourceCallsign},
+                                            {QStringLiteral("notes"), c.notes}});
+  if (Opt("RecordCumulativeCheck(0)") == QLatin1String("0")) {
+    e.SetText(F("Cumulative"), QString());
+  } else {
+    QString cum;
+    e.SetText(F("Cumulative"), InsertCumNotes(cum, c.newSpottime, c.source, c.origin, c.notes, c.entryIndex, c.freqText));
+  }
+  e.SetText(F("Notes"), c.notes);
+  e.SetText(F("NoteSource"), c.source);
+  e.SetText(F("Hidden"), !Checked("AutoHideEnableCheck") || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
+  if (c.net.isEmpty()) c.net = QStringLiteral(" ");
+  e.SetText(F("Network"), c.net);
+  if (c.band.isEmpty()) c.band = QStringLiteral("?");
+  e.SetText(F("Band"), c.band);
+  if (c.mode.size() <= SpotFieldSize(kModeField)) e.SetText(kModeField, c.mode);
+  else e.SetText(kModeField, c.mode.toUpper() == QLatin1String("PSK63") ? QStringLiteral("PSK") : QStringLiteral("?"));
+  e.SetText(F("Submode"), c.submode);
+
+  // Origin flags and the forecast fields.
+  for (int i = 0; i <= 8; ++i) e.SetText(F("UN") + i, QString());
+  e.SetText(F("Origin"), c.origin);
+  const QString originField = GetOriginFieldName(c.origin);
+  e.SetText(F(originField.toLatin1().constData()), QStringLiteral("Y"));
+  e.Set(F("SPSNR"), -9999);
+  e.Set(F("LPSNR"), -9999);
+  e.SetText(F("SNRPred"), QString());
+  e.Set(F("SNRDate"), DateValue::FromParts({4000, 1, 1, 0, 0, 0}));
+  e.Set(F("ReqSNR"), -9999);
+  e.Set(F("SPProb"), 0);
+  e.Set(F("LPProb"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Membership.
+
+void Membership(SpotRecordingContext& c) {
+  c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Opt("LotWUploadConstraint"));
+  c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Opt("eQSLUploadConstraint"));
+  c.entry.SetText(F("LotW"), c.lotwMember ? QStringLiteral("Y") : QStringLiteral("N"));
+  c.entry.SetText(F("eQSL"), c.eqslMember ? QStringLiteral("A") : QStringLiteral("N"));
+}
+
+// ---------------------------------------------------------------------------
+// Forecast request.
+
+bool ForecastEligible(double kHz) {
+  return H().serverConnected(5) && Checked("EnableSNRPredictionCheck") && kHz > 2000 && kHz < 30000;
+}
+
+bool WantedForForecast(const SpotRecordingContext& c) {
+  if (Checked("PredictSNRAllCheck") || c.predictSNRTag) return true;
+  return Checked("PredictSNRNeededCheck") && !c.spotNeeded.isEmpty();
+}
+
+void MarkRequested(PendingEntry& e, double now) {
+  e.SetText(F("SNRPred"), QStringLiteral("Requested"));
+  e.Set(F("SNRDate"), now);
+}
+
+bool RequestForecast(const SpotRecordingContext& c, const QString& callsign, const QString& freq, const QString& mode) {
+  return H().enqueueSNRPrediction({{QStringLiteral("callsign"), callsign},
+                                   {QStringLiteral("freq"), freq},
+                                   {QStringLiteral("mode"), mode},
+                                   {QStringLiteral("grid"), c.theDXGrid},
+                                   {QStringLiteral("index"), c.entryIndex}});
+}
+
+void ForecastNew(SpotRecordingContext& c) {
+  if (!ForecastEligible(NumberOr0(c.freqText)) || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
+  if (WantedForForecast(c) && RequestForecast(c, c.aCallsign, c.freqText, c.mode))
+    MarkRequested(c.entry, c.systemTime);
+}
+
+// An entry whose request is still pending is not asked for again until the
+// request is more than 5 minutes old; an accepted request marks the entry so
+// the later spots see it pending.
+void ForecastUpdate(SpotRecordingContext& c) {
+  if (!ForecastEligible(c.spotFreq)) return;
+  const QString pred = c.entry.Text(F("SNRPred"));
+  bool wanted = false;
+  if (pred.isEmpty()) wanted = WantedForForecast(c);
+  else if (c.improvedDXGrid) wanted = true;
+  else if (pred == QLatin1String("Requested")) {
+    const double asked = c.entry.Value(F("SNRDate")).toDouble();
+    wanted = MinuteBoundaries(asked, c.systemTime) > 5;
+  } else if (pred.size() == 240) wanted = true;
+  if (!wanted || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
+  if (RequestForecast(c, c.spot->Callsign, c.spot->Freq, c.spot->Mode)) MarkRequested(c.entry, c.systemTime);
+}
+
+// ---------------------------------------------------------------------------
+// Writing the entry and telling the others.
+
+QVariantMap FieldMap(const PendingEntry& e) {
+  QVariantMap m;
+  for (int i = 0; i < kSpotFieldCount; ++i) m.insert(SpotFieldName(i), e.Value(i));
+  return m;
+}
+
+void WriteEntry(SpotRecordingContext& c) {
+  PendingEntry& e = c.entry;
+  e.SetText(kNeededField, AlphabetizeNeed(c.spotNeeded));
+  e.Set(F("NeedCategory"), static_cast<int>(H().spotNeed(FieldMap(e))));
+  if (c.spot->SNR != -9999) {
+    const QVariant max = e.Value(F("ActualSNRMax"));
+    const QVariant min = e.Value(F("ActualSNRMin"));
+    e.Set(F("ActualSNR"), static_cast<int>(c.spot->SNR));
+    if (max.isNull() || max.toInt() < c.spot->SNR) e.Set(F("ActualSNRMax"), static_cast<int>(c.spot->SNR));
+    if (min.isNull() || min.toInt() > c.spot->SNR) e.Set(F("ActualSNRMin"), static_cast<int>(c.spot->SNR));
+  }
+  QStringList names;
+  QVariantList values;
+  for (int i = 0; i < kSpotFieldCount; ++i) {
+    if (!e.Dirty(i)) continue;
+    names << QLatin1Char('[') + SpotFieldName(i) + QLatin1Char(']');
+    values << e.Value(i);
+  }
+  Jet::Database& db = SpotDatabase();
+  if (e.isNew()) {
+    names << QStringLiteral("[Index]");
+    values << c.entryIndex;
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    db.Execute(QStringLiteral("INSERT INTO Spots (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               values);
+    e.Load(kIndexField, c.entryIndex);
+  } else if (!names.isEmpty()) {
+    QStringList sets;
+    for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+    // The callsign narrows the update to the rows of its index.
+    values << e.Value(kCallsignField) << c.entryIndex;
+    db.Execute(QStringLiteral("UPDATE Spots SET %1 WHERE Callsign = ? AND [Index] = ?").arg(sets.join(QLatin1Char(','))),
+               values);
+  }
+  H().setLastSpotDatabaseIndex(GetLastSpotIndex());
+}
+
+QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
+
+void TellOthers(SpotRecordingContext& c, bool moved) {
+  PendingEntry& e = c.entry;
+  const QString band = e.Text(F("Band"));
+  const QString mode = e.Text(kModeField);
+  const std::int16_t need = static_cast<std::int16_t>(e.Value(F("NeedCategory")).toInt());
+  if (e.Text(F("Network")).toUpper() == QLatin1String("WSJTX"))
+    H().send(QStringLiteral("wsjtxcolor"), {{QStringLiteral("callsign"), e.Text(kCallsignField)},
+                                            {QStringLiteral("band"), band},
+                                            {QStringLiteral("need"), need},
+                                            {QStringLiteral("lotw"), c.lotwMember},
+                                            {QStringLiteral("eqsl"), c.eqslMember},
+                                            {QStringLiteral("mode"), mode}});
+  const QVariantMap common{{QStringLiteral("prefix"), e.Text(F("DXCCPrefix"))},
+                           {QStringLiteral("band"), band},
+                           {QStringLiteral("mode"), mode},
+                           {QStringLiteral("origin"), c.spot->Origin},
+                           {QStringLiteral("call"), e.Text(kCallsignField)},
+                           {QStringLiteral("freq"), FreqText(e)},
+                           {QStringLiteral("time"), DateValue::ToText(e.Value(kLastTimeField).toDouble())},
+                           {QStringLiteral("index"), c.entryIndex},
+                           {QStringLiteral("dxgrid"), e.Text(F("DXGrid"))},
+                           {QStringLiteral("origingrid"), e.Text(F("OriginGrid"))},
+                           {QStringLiteral("qsx"), c.qsxPassedOn},
+                           {QStringLiteral("spotter"), c.spot->Source}};
+  if (moved) H().send(QStringLiteral("plotfullcall"), common);
+  if (e.isNew()) {
+    H().send(QStringLiteral("prefixlookup"), {{QStringLiteral("call"), e.Text(kCallsignField)},
+                                              {QStringLiteral("prefix"), e.Text(F("DXCCPrefix"))},
+                                              {QStringLiteral("ignorable"), QStringLiteral("Y")}});
+  }
+  if (H().bandSpreadEnabled()) {
+    const bool onBand = band.toUpper() == H().transceiverBand();
+    if (onBand || !c.spotNeeded.isEmpty()) {
+      const QString filter = H().bandSpreadFilter();
+      const bool passes = filter == QLatin1String("0") || filter != QLatin1String("1") ||
+                          H().passesDisplayFilter(c.entryIndex);
+      bool controllerFilter = true;
+      if (filter != QLatin1String("0") && filter != QLatin1String("1")) {
+        // The controller's own filter runs under the database layer's read-only guard.
+        Jet::Recordset r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Snapshot);
+        controllerFilter = Common::Trap(QStringLiteral("SpotDatabaseModule.BandSpreadFilter"), false, [&] {
+          return r.FindFirst(QStringLiteral("[Index] = ? AND (%1)").arg(filter), {c.entryIndex});
+        });
+      }
+      if (passes && controllerFilter) {
+        QVariantMap m = common;
+        m.insert(QStringLiteral("kind"), e.isNew() ? QStringLiteral("new") : QStringLiteral("update"));
+        m.insert(QStringLiteral("need"), need == 3 ? 2 : (need == -1 ? 0 : need));
+        m.insert(QStringLiteral("notes"), e.Text(F("Notes")));
+        m.insert(QStringLiteral("lotw"), c.lotwMember);
+        m.insert(QStringLiteral("eqsl"), c.eqslMember);
+        m.insert(QStringLiteral("localspot"), c.local);
+        m.insert(QStringLiteral("originators"), OriginatorsOf([&] {
+                   QStringList flags;
+                   for (int i = 0; i <= 8; ++i) flags << e.Text(F("UN") + i);
+                   return flags;
+                 }()));
+        H().send(QStringLiteral("bandspread"), m);
+      }
+    }
+  }
+}
+
+// Audio and e-mail alarms: at most once per entry each.
+void Alarms(SpotRecordingContext& c) {
+  PendingEntry& e = c.entry;
+  const bool special = !c.theTags.isEmpty();
+  const bool wanted = special || c.unworked || c.unconfirmed;
+  QVariantMap args{{QStringLiteral("callsign"), e.Text(kCallsignField)}, {QStringLiteral("special"), special},
+                   {QStringLiteral("unworked"), c.unworked},            {QStringLiteral("unconfirmed"), c.unconfirmed},
+                   {QStringLiteral("prefix"), c.neededDXCCPrefix},       {QStringLiteral("band"), e.Text(F("Band"))},
+                   {QStringLiteral("mode"), e.Text(kModeField)},         {QStringLiteral("freq"), e.Value(kFrequencyField)},
+                   {QStringLiteral("lotw"), c.lotwMember},               {QStringLiteral("eqsl"), c.eqslMember},
+                   {QStringLiteral("needed"), e.Text(kNeededField)}};
+  const bool unconfirmedCounts = Checked("AudioAnnounceUnconfirmedInfoCheck");
+  if (c.notYetAnnounced && Checked("AudioAlarmCheck") && (special || c.unworked || (c.unconfirmed && unconfirmedCounts))) {
+    H().send(QStringLiteral("announce"), args);
+    e.SetText(F("Announced"), QStringLiteral("Y"));
+  }
+  if (c.notYetEmailed && Checked("EmailAlarmCheck") && wanted) {
+    H().send(QStringLiteral("email"), args);
+    e.SetText(F("Emailed"), QStringLiteral("Y"));
+  }
+  if (e.Text(F("Tags")).toUpper().contains(QLatin1String("NOPRUNE"))) e.SetText(F("Lead"), e.Text(F("Lead")));
+}
+
+// The operator's SQL triggers, run on the written entry by its Index under
+// the read-only guard of the database layer.
+void SqlAlarms(SpotRecordingContext& c) {
+  struct Trigger {
+    const char* check;
+    const char* filter;
+    const char* channel;
+    int field;
+  };
+  const Trigger triggers[] = {{"AudioAlarmCheck", "AudioAlarmSQLFilter", "sqlalarm", F("Announced")},
+                              {"EmailAlarmCheck", "EmailSQLFilter", "sqlalarm", F("Emailed")}};
+  for (const Trigger& t : triggers) {
+    const QString sql = Opt(t.filter).trimmed();
+    if (!Checked(t.check) || sql.isEmpty()) continue;
+    if (c.entry.Text(t.field) == QLatin1String("Y")) continue;
+    const bool hit = Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarm"), false, [&] {
+      Jet::Recordset r = SpotDatabase().OpenRecordset(
+          QStringLiteral("SELECT [Index] FROM Spots WHERE Callsign = %1").arg(JetLiteral(c.entry.Text(kCallsignField))),
+          Jet::RecordsetType::Snapshot);
+      return r.FindFirst(QStringLiteral("[Index] = ? AND (%1)").arg(sql), {c.entryIndex});
+    });
+    if (!hit) continue;
+    H().send(QString::fromLatin1(t.channel), {{QStringLiteral("trigger"), QString::fromLatin1(t.filter)},
+                                               {QStringLiteral("index"), c.entryIndex},
+                                               {QStringLiteral("callsign"), c.entry.Text(kCallsignField)}});
+    SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET [%1] = 'Y' WHERE Callsign = ? AND [Index] = ?")
+                               .arg(SpotFieldName(t.field)),
+                           {c.entry.Text(kCallsignField), c.entryIndex});
+  }
+}
+
+void Finish(SpotRecordingContext& c) {
+  Alarms(c);
+  WriteEntry(c);
+}
+
+// ---------------------------------------------------------------------------
+// The update path.
+
+void UpdateFoundEntry(SpotRecordingContext& c) {
+  SpotQueueEntry& s = *c.spot;
+  PendingEntry& e = c.entry;
+  const double storedLast = e.Value(kLastTimeField).toDouble();
+  const QString oldFreq = FreqText(e);
+  if (c.timeDiff > 0) e.Set(kLastTimeField, c.newSpottime);
+  e.Set(kFrequencyField, c.spotFreq);
+  // QSX.
+  const double entryQSX = NumberOr0(e.Text(F("QSX")));
+  QString q = s.QSX;
+  const auto keep = [&] { q = QString::number(entryQSX); };
+  if (q.size() > SpotFieldSize(F("QSX")) || q.isEmpty()) keep();
+  else if (q == QLatin1String("0")) e.SetText(F("QSX"), QString());
+  else if (s.QSXCertain != 0) e.SetText(F("QSX"), q);
+  else if (entryQSX > 0) keep();
+  else e.SetText(F("QSX"), q);
+  c.qsxPassedOn = q;
+  e.Set(F("SpotTime"), c.systemTime);
+  if (Checked("DXpeditionMonitorEnabledCheck"))
+    H().send(QStringLiteral("dxpedition"), {{QStringLiteral("callsign"), c.callsign},
+                                            {QStringLiteral("band"), s.Band},
+                                            {QStringLiteral("origin"), s.Origin},
+                                            {QStringLiteral("spotter"), c.sourceCallsign},
+                                            {QStringLiteral("notes"), s.Notes}});
+  SetCumulativeNotesLineAdded(false);
+  const bool recordCumulative = Opt("RecordCumulativeCheck(0)") != QLatin1String("0");
+  const auto cumulative = [&](const QString& notes) {
+    if (!recordCumulative) {
+      e.SetText(F("Cumulative"), QString());
+      return;
+    }
+    QString cum = e.Text(F("Cumulative"));
+    e.SetText(F("Cumulative"), InsertCumNotes(cum, c.newSpottime, s.Source, s.Origin, notes, c.entryIndex, s.Freq));
+  };
+  const std::int32_t oldODX = e.Value(F("ODX")).isNull() ? -1 : e.Value(F("ODX")).toInt();
+  const bool lookupGrid = Checked("LookupGridCheck");
+  if (c.spotNotes.trimmed().isEmpty()) {
+    if (Opt("IgnoreEmptyNotesCheck") == QLatin1String("0")) {
+      e.SetText(F("Notes"), QString());
+      e.SetText(F("NoteSource"), s.Source);
+      cumulative(QString());
+    }
+    e.SetText(F("Hidden"), QStringLiteral("N"));
+    if (!s.SourceGrid.isEmpty()) {
+      c.spotterGrid = s.SourceGrid;
+      e.SetText(F("OriginGrid"), c.spotterGrid);
+      c.spotterDX = c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid);
+      e.Set(F("ODX"), c.spotterIsOperator ? 0 : ShortestDX(oldODX, c.spotterDX));
+    } else if (lookupGrid) {
+      c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign);
+      if (!c.spotterGrid.isEmpty()) {
+        e.SetText(F("OriginGrid"), c.spotterGrid.left(4));
+        c.spotterDX = ComputeSpotterDX(c.spotterGrid);
+        e.Set(F("ODX"), ShortestDX(oldODX, c.spotterDX));
+      }
+    }
+    if (c.theDXGrid.isEmpty()) {
+      c.theDXGrid = e.Text(F("DXGrid"));
+      c.dxGridSource = e.Text(F("DXGridSource"));
+    }
+  } else {
+    cumulative(c.spotNotes);
+    e.SetText(F("Notes"), c.spotNotes);
+    e.SetText(F("NoteSource"), s.Source);
+    if (e.Text(F("Hidden")) != QLatin1String("Y"))
+      e.SetText(F("Hidden"), Checked("AutoHideEnableCheck") ? AutoHide(c.spotNotes) : QStringLiteral("N"));
+    c.spotterGrid = s.SourceGrid;
+    if (Checked("CaptureLocationInfoCheck") || Opt("CaptureLocationInfoCheck").isEmpty()) {
+      const QString storedGrid = e.Text(F("DXGrid"));
+      const QString storedSource = e.Text(F("DXGridSource"));
+      const NotesInfo info =
+          ClusterModule::ParseNotesForInfo(c.spotNotes, s.SourceGrid, c.spotterGrid, c.theDXGrid, storedSource);
+      if (c.theDXGrid.isEmpty()) {
+        if (!info.SOTA.isEmpty()) c.sota = info.SOTA;
+        if (!info.POTA.isEmpty()) c.pota = info.POTA;
+        const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+        const QString myGrid = OperatorGrid();
+        if (myCall == c.callsign && DXGridModule::IsGridSquare(myGrid)) {
+          c.theDXGrid = myGrid;
+          c.dxGridSource = QStringLiteral("L");
+        } else if (!info.DXGrid.isEmpty()) {
+          c.theDXGrid = info.DXGrid;
+          c.dxGridSource = info.DXGridSource;
+        }
+        if (c.theDXGrid.isEmpty()) {
+          c.theDXGrid = storedGrid;
+          c.dxGridSource = storedSource;
+        } else if (storedGrid != c.theDXGrid) {
+          if (!UpdateDXGrid(storedSource, c.dxGridSource)) {
+            c.theDXGrid = storedGrid;
+            c.dxGridSource = storedSource;
+          } else {
+            if (!DXGridModule::IsGridSquare(c.theDXGrid)) c.theDXGrid.clear();
+            e.SetText(F("DXGrid"), c.theDXGrid);
+            e.SetText(F("DXGridSource"), c.dxGridSource);
+            if (!c.sota.isEmpty()) e.SetText(F("SOTA"), c.sota);
+            if (!c.pota.isEmpty()) e.SetText(F("POTA"), c.pota);
+            c.improvedDXGrid = true;
+            SetVector(c, c.theDXGrid);
+            e.Set(F("Azimuth"), static_cast<int>(std::lround(c.dxAzimuth)));
+            e.Set(F("Distance"), static_cast<int>(std::lround(c.dxDistance)));
+          }
+        } else if (storedSource != c.dxGridSource &&
+                   (storedSource == QLatin1String("U") || storedSource == QLatin1String("D"))) {
+          e.SetText(F("DXGridSource"), c.dxGridSource);
+        }
+      }
+      if (!info.OriginGrid.isEmpty()) c.spotterGrid = info.OriginGrid;
+    }
+    bool lookedUp = false;
+    if (c.spotterGrid.isEmpty() && lookupGrid) {
+      c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign);
+      lookedUp = true;
+    }
+    if (!c.spotterGrid.isEmpty()) {
+      c.spotterDX = c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid);
+      e.Set(F("ODX"), ShortestDX(oldODX, c.spotterDX));
+      if (lookedUp) c.spotterGrid = c.spotterGrid.left(4);
+      e.SetText(F("OriginGrid"), c.spotterGrid);
+    }
+  }
+  if (GetCumulativeNotesLineAdded()) {
+    const int count = e.Value(F("SpotCount")).toInt();
+    if (count < 32767) e.Set(F("SpotCount"), count + 1);
+  }
+  e.SetText(kSourceField, s.Source);
+  e.SetText(F("Network"), s.Net);
+  e.SetText(F("Origin"), s.Origin);
+  c.local = s.Net.toUpper() == QLatin1String("LOCAL");
+  if (c.local) e.SetText(F("Local"), QStringLiteral("Y"));
+
+  c.lotwMember = e.Text(F("LotW")) == QLatin1String("Y");
+  c.eqslMember = e.Text(F("eQSL")) == QLatin1String("A");
+  const QString originField = GetOriginFieldName(s.Origin);
+  const int of = F(originField.toLatin1().constData());
+  if (of >= 0 && e.Text(of).toUpper() != QLatin1String("Y")) {
+    e.SetText(of, QStringLiteral("Y"));
+    H().send(QStringLiteral("addorigin"), {{QStringLiteral("slot"), e.Value(F("SpotRateArrayIndex"))},
+                                           {QStringLiteral("callsign"), s.Callsign},
+                                           {QStringLiteral("origin"), s.Origin}});
+  }
+  c.notYetAnnounced = e.Text(F("Announced")) != QLatin1String("Y");
+  c.notYetEmailed = e.Text(F("Emailed")) != QLatin1String("Y");
+
+  JudgeAwardFieldsOfFoundEntry(c);
+  ForecastUpdate(c);
+  g_updateInProgress = true;
+  Finish(c);
+  g_updateInProgress = false;
+  const bool moved = MinuteBoundaries(storedLast, e.Value(kLastTimeField).toDouble()) > 5 || FreqText(e) != oldFreq;
+  TellOthers(c, moved);
+  SqlAlarms(c);
+  ShowPerf(c, 3, s.Callsign, QStringLiteral(" Update, D = "));
+  Debug(c, QStringLiteral("   existing entry updated"));
+  g_outcome = RecordOutcome::Updated;
+}
+
+// ---------------------------------------------------------------------------
+// The search for the entry a spot continues.
+
+struct Window {
+  int ageMinutes = 60;
+  int timeMinutes = 15;
+  int freqKHz = 5;
+};
+
+Window ReadWindows() {
+  Window w;
+  bool ok = false;
+  const QString age = Opt("SpotAgeConstraint").trimmed();
+  const double a = age.toDouble(&ok);
+  if (ok) w.ageMinutes = static_cast<int>(std::clamp(std::trunc(a), -2147483647.0, 2147483647.0));
+  w.timeMinutes = OptionInt16(QStringLiteral("SpotCombinationTimeConstraint"), 15);
+  w.freqKHz = OptionInt16(QStringLiteral("SpotCombinationFreqConstraint"), 5);
+  return w;
+}
+
+enum class Found { None, Duplicate, Entry };
+
+// The newest entry of the callsign, mode, submode (and override entity)
+// within the windows, by an indexed query on the callsign, newest first.
+Found Search(SpotRecordingContext& c, const Window& w) {
+  SpotQueueEntry& s = *c.spot;
+  Jet::Recordset r = SpotDatabase().OpenRecordset(
+      QStringLiteral("SELECT * FROM Spots WHERE Callsign = %1 ORDER BY LastTime DESC").arg(JetLiteral(c.callsign)),
+      Jet::RecordsetType::Snapshot);
+  int ord[kSpotFieldCount];
+  for (int i = 0; i < kSpotFieldCount; ++i) ord[i] = r.FieldOrdinal(SpotFieldName(i));
+  const auto text = [&](int i) {
+    if (ord[i] < 0) return QString();
+    const QVariant v = r.Value(ord[i]);
+    return v.isNull() ? QString() : v.toString();
+  };
+  for (; !r.Eof(); r.MoveNext()) {
+    const QVariant last = r.Value(ord[kLastTimeField]);
+    if (last.isNull()) continue;
+    const int diff = MinuteBoundaries(last.toDouble(), c.newSpottime);
+    if (diff > w.timeMinutes) {
+      Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - encountered ") +
+                   text(kCallsignField) + QStringLiteral(" @ ") + DateValue::ToText(last.toDouble()));
+      break;
+    }
+    if (text(kCallsignField).toUpper() != c.callsign) continue;
+    if (text(kModeField) != s.Mode) continue;
+    if (text(F("Submode")) != s.Submode) continue;
+    const QString prefix = text(F("DXCCPrefix")).toUpper();
+    if (!c.overridePrefix.isEmpty() && c.overridePrefix != prefix) continue;
+    const double entryFreq = NumberOr0(text(kFrequencyField));
+    if (std::fabs(c.spotFreq - entryFreq) > w.freqKHz + 1e-9) continue;
+    c.dxccPrefix = prefix;
+    QString notes = text(F("Network")) == QLatin1String("WSJTX") ? s.Notes : s.Notes.left(SpotFieldSize(F("Notes")));
+    c.spotNotes = StripNotesLotWPrefix(c.dxccPrefix, notes);
+    c.timeDiff = diff;
+    const QString rowNotes = text(F("Notes"));
+    if (diff == 0 && (s.SourceGrid.isEmpty() || s.SourceGrid == text(F("OriginGrid")))) {
+      const QString& n = c.spotNotes;
+      const int shorter = std::min(n.size(), rowNotes.size());
+      if (n.size() == rowNotes.size() && n == rowNotes) {
+        Debug(c, QStringLiteral("   discarded duplicate spot with identical notes"));
+        return Found::Duplicate;
+      }
+      if (n.size() != rowNotes.size() && n.isEmpty()) {
+        Debug(c, QStringLiteral("   discarded duplicate spot with no notes"));
+        return Found::Duplicate;
+      }
+      if (n.size() != rowNotes.size() && shorter > 4 && n.left(shorter) == rowNotes.left(shorter)) {
+        Debug(c, QStringLiteral("   discarded duplicate spot with consistent notes"));
+        return Found::Duplicate;
+      }
+    }
+    c.entry.Clear(false);
+    for (int i = 0; i < kSpotFieldCount; ++i)
+      if (ord[i] >= 0) c.entry.Load(i, r.Value(ord[i]));
+    c.originalSpotNeeded = text(kNeededField);
+    c.spotNeeded = c.originalSpotNeeded;
+    c.entryIndex = r.Value(ord[kIndexField]).toInt();
+    Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: located existing entry, R_OriginalSpotNeeded = ") +
+                 c.originalSpotNeeded);
+    return Found::Entry;
+  }
+  return Found::None;
+}
+
+void ResetContext(SpotRecordingContext& c, SpotQueueEntry& spot) {
+  const bool debug = c.debug, perf = c.perf;
+  c = SpotRecordingContext();
+  c.debug = debug;
+  c.perf = perf;
+  c.spot = &spot;
+}
+
+void RecordSpotBody(SpotRecordingContext& c, int& state) {
+  SpotQueueEntry& s = *c.spot;
+  state = 0;
+  if (SpotDatabaseModule::SpecialCallTags tags = GetTags(s.Callsign, false); tags.Valid) {
+    c.theTags = tags.Tags.trimmed();
+    Common::DebugLog(QStringLiteral("   Special Callsign, RA_theTags = ") + c.theTags);
+    if (c.theTags.isEmpty()) return;
+    c.upperTags = c.theTags.toUpper();
+    if (s.Band != QLatin1String("60M")) c.leaderboardTag = c.upperTags.contains(QLatin1String("LEADERBOARD"));
+    c.predictSNRTag = c.upperTags.contains(QLatin1String("PREDICTSNR"));
+    if (c.upperTags == QLatin1String("BADSOURCE")) return;
+    c.theTags = EncloseTags(c.theTags);
+  }
+  state = 1;
+  if (Checked("IgnoreBadSourceCheck")) {
+    const QString sansSSID = RemoveSSID(s.Source);
+    const SpecialCallTags t = GetTags(sansSSID, false);
+    if (t.Valid && t.Tags.trimmed().toUpper() == QLatin1String("BADSOURCE")) {
+      Common::DebugLog(QStringLiteral("   discarded: BadSource tag"));
+      return;
+    }
+  }
+  state = 2;
+  if (s.Mode.toUpper() == QLatin1String("PSK31")) s.Mode = QStringLiteral("PSK");
+  c.newSpottime = ComposeSpotTime(s.SpotDate, s.SpotTime);
+  c.systemTime = UTC::CurrentTime();
+  int timeDiff = MinuteBoundaries(c.systemTime, c.newSpottime);
+  const Window w = ReadWindows();
+  state = 3;
+  if (c.newSpottime == 0 || std::abs(timeDiff) > w.ageMinutes) {
+    Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: discarded - too old, system time: ") +
+                 DateValue::ToText(c.systemTime) + QStringLiteral(", spot date: ") + s.SpotDate +
+                 QStringLiteral(", spot time: ") + s.SpotTime + QStringLiteral(", R_TimeDiff: ") + QString::number(timeDiff));
+    return;
+  }
+  if (c.newSpottime - c.systemTime > 5.0 / 1440.0) c.newSpottime = c.systemTime;
+  state = 4;
+  c.callsign = CleanCallsign(s.Callsign);
+  c.sourceCallsign = CleanCallsign(s.Source);
+  const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+  const QString myGrid = OperatorGrid();
+  if (!myCall.isEmpty() && myCall == c.sourceCallsign && DXGridModule::IsGridSquare(myGrid)) {
+    s.SourceGrid = myGrid;
+    c.spotterGrid = myGrid;
+    c.spotterIsOperator = true;
+  }
+  c.overridePresent = EntityOverrides::SeekOverride(c.callsign, DateValue::ToText(c.newSpottime));
+  if (c.overridePresent) {
+    c.overridePrefix = EntityOverrides::GetOverridePrefix().toUpper();
+    c.dxccID = EntityOverrides::GetOverrideCountryCode();
+    c.pota = EntityOverrides::GetOverridePotaTag();
+    c.sota = EntityOverrides::GetOverrideSotaTag();
+    c.theDXGrid = OverrideGrid();
+    if (c.theDXGrid.isEmpty() && !c.sota.isEmpty()) c.theDXGrid = SotaGrid(c.sota);
+    if (c.theDXGrid.isEmpty() && !c.pota.isEmpty()) c.theDXGrid = PotaGrid(c.pota);
+    if (!c.theDXGrid.isEmpty()) c.dxGridSource = QStringLiteral("O");
+  }
+  c.spotFreq = NumberOr0(s.Freq);
+  state = 5;
+  if (c.perf) StartCounters();
+  const Found found = Search(c, w);
+  if (found == Found::Duplicate) {
+    ShowPerf(c, 3, s.Callsign, QStringLiteral(" Dup, D = "));
+    g_outcome = RecordOutcome::Duplicate;
+    return;
+  }
+  if (found == Found::Entry) {
+    state = 23;
+    UpdateFoundEntry(c);
+    return;
+  }
+  Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - entire database checked"));
+  c.freqText = s.Freq;
+  c.qsx = s.QSX;
+  c.net = s.Net;
+  c.source = s.Source;
+  c.band = s.Band;
+  c.mode = s.Mode;
+  c.submode = s.Submode;
+  c.origin = s.Origin;
+  c.sourceGrid = s.SourceGrid;
+  c.notes = s.Notes;
+  c.snr = s.SNR;
+  state = 51;
+  AppendSpot();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void PendingEntry::Clear(bool isNew) {
+  isNew_ = isNew;
+  values_.fill(QVariant());
+  dirty_.fill(false);
+}
+
+QString PendingEntry::Text(int field) const {
+  if (field < 0 || field >= kSpotFieldCount) return {};
+  const QVariant& v = values_[field];
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::Double && SpotFieldType(field) != 8) {
+    const double d = v.toDouble();
+    return QString::number(d, 'g', 15);
+  }
+  return v.toString();
+}
+
+void PendingEntry::SetText(int field, const QString& text) {
+  if (field < 0 || field >= kSpotFieldCount) return;
+  const int size = SpotFieldSize(field);
+  Set(field, size > 0 && text.size() > size ? text.left(size) : text);
+}
+
+void PendingEntry::Set(int field, const QVariant& value) {
+  if (field < 0 || field >= kSpotFieldCount) return;
+  values_[field] = value;
+  dirty_.setBit(field);
+}
+
+SpotRecordingContext& Context() {
+  static SpotRecordingContext context;
+  return context;
+}
+
+RecordOutcome LastRecordOutcome() { return g_outcome; }
+
+void RecordSpot(SpotQueueEntry& spot) {
+  SpotRecordingContext& c = Context();
+  c.debug = Common::GetDebug();
+  c.perf = H().perfDisplayEnabled();
+  g_outcome = RecordOutcome::Dropped;
+  Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
+               QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
+               spot.Source + QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode: ") + spot.Mode +
+               QStringLiteral(", notes: ") + spot.Notes + QStringLiteral("]"));
+  if (spot.Callsign.contains(QLatin1Char('\''))) return;
+  ResetContext(c, spot);
+  int state = 0;
+  try {
+    RecordSpotBody(c, state);
+    if (g_outcome == RecordOutcome::Updated || g_outcome == RecordOutcome::Appended)
+      H().raiseUpdateSpotRecordsetFlag();
+  } catch (...) {
+    const int number = Common::CurrentErrorNumber();
+    Common::ReportError(number, QStringLiteral("SpotDatabaseModule.RecordSpot with state = ") + QString::number(state));
+    if (number == Common::kCantOpenDatabase) {
+      Common::Trap(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase"), [] { ReOpenSpotDatabase(); });
+    } else {
+      Common::WriteErrorLog(QStringLiteral("record spot"));
+      Common::WriteErrorLog(QStringLiteral("callsign: ") + spot.Callsign + QStringLiteral(", freq: ") + spot.Freq +
+                            QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode ") + spot.Mode +
+                            QStringLiteral(", date: ") + spot.SpotDate + QStringLiteral(", time: ") + spot.SpotTime +
+                            QStringLiteral(", RA_theDXGrid: ") + c.theDXGrid + QStringLiteral(", source: ") +
+                            spot.Source + QStringLiteral(", net: ") + spot.Net + QStringLiteral(", origin ") + spot.Origin);
+      Common::WriteErrorLog(QStringLiteral("notes:      ") + spot.Notes);
+      for (int i = 0; i < kSpotFieldCount; ++i) {
+        const QString t = c.entry.Text(i);
+        const bool tooLong = SpotFieldSize(i) > 0 && SpotFieldType(i) == 10 && t.size() > SpotFieldSize(i);
+        Common::WriteErrorLog(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                  .arg(i)
+                                  .arg(SpotFieldName(i))
+                                  .arg(SpotFieldSize(i))
+                                  .arg(t.size())
+                                  .arg(tooLong ? QStringLiteral("*") : QStringLiteral(" "), t));
+      }
+    }
+    g_updateInProgress = g_updateNewInProgress = false;
+    if (c.perf) EndCounters();
+    g_outcome = RecordOutcome::Failed;
+  }
+}
+
+void AppendSpot() {
+  SpotRecordingContext& c = Context();
+  c.entry.Clear(true);
+  g_updateNewInProgress = true;
+  NewEntryIdentity(c);
+  NewEntryDetails(c);
+  if (LogDatabaseModule::LogOpen()) RecordAwardFieldsNew(c);
+  else RecordAwardFieldsWithoutLog(c);
+  c.entry.SetText(F("Cont"), c.cont);
+  ForecastNew(c);
+  Membership(c);
+  c.qsxPassedOn = c.qsx;
+  Finish(c);
+  g_updateNewInProgress = false;
+  const std::int32_t slot = H().trackSpotStatistics(
+      {{QStringLiteral("callsign"), c.aCallsign},
+       {QStringLiteral("time"), c.newSpottime},
+       {QStringLiteral("bandIndex"), static_cast<int>(BandFilterIndex(c.band))},
+       {QStringLiteral("origin"), c.origin}});
+  if (slot >= 0)
+    SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET SpotRateArrayIndex = ? WHERE Callsign = ? AND [Index] = ?"),
+                           {slot, c.aCallsign, c.entryIndex});
+  TellOthers(c, true);
+  SqlAlarms(c);
+  ShowPerf(c, 2, c.aCallsign, QStringLiteral(" New, D = "));
+  Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot: new entry created"));
+  g_outcome = RecordOutcome::Appended;
+}
+
+void InstallRecordSpot() {
+  IntakeHooks::SpotStore store = IntakeHooks::Store();
+  store.recordSpot = [](SpotQueueEntry& spot) { RecordSpot(spot); };
+  IntakeHooks::SetSpotStore(store);
+}
+
+}  // namespace SpotDatabaseModule

@@ -1,0 +1,138 @@
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "recording/RecordingHooks.h"
+#include "recording/SpotRecording.h"
+#include "reference/DXGridModule.h"
+#include "reference/LatLonModule.h"
+#include "spotdb/SpotDatabaseHooks.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace SpotDatabaseModule {
+
+QString CleanCallsign(const QString& callsign) {
+  QString out;
+  out.reserve(callsign.size());
+  for (QChar ch : callsign.toUpper()) {
+    if (ch == QLatin1Char('\\')) ch = QLatin1Char('/');
+    if ((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+        ch == QLatin1Char('/'))
+      out += ch;
+  }
+  return out;
+}
+
+QString AutoHide(const QString& notes) {
+  return Common::Trap(QStringLiteral("SpotDatabaseModule.AutoHide"), QStringLiteral("N"), [&] {
+    const QString n = notes.trimmed().toUpper();
+    for (int i = 0; i <= 15; ++i) {
+      const QString w = SpotDatabaseHooks::OptionText(QStringLiteral("AutoHideSpotNoteWord(%1)").arg(i)).trimmed().toUpper();
+      if (w.isEmpty() || w.size() > n.size()) continue;
+      if (w.size() == n.size() ? w == n
+                               : (n.startsWith(w) || n.endsWith(w) || n.contains(QLatin1Char(' ') + w + QLatin1Char(' '))))
+        return QStringLiteral("Y");
+    }
+    return QStringLiteral("N");
+  });
+}
+
+QString AlphabetizeNeed(const QString& need) {
+  static const QString kOrder = QStringLiteral("DGIJKLMNSPZ");
+  QString out;
+  for (QChar ch : kOrder)
+    if (need.contains(ch)) out += ch;
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.AlphabetizeNeed theNeed = ") + need + QStringLiteral(", Result = ") +
+                   out);
+  return out;
+}
+
+bool UpdateDXGrid(const QString& stored, const QString& incoming) {
+  static const QStringList strong{QStringLiteral("O"), QStringLiteral("L"), QStringLiteral("S"), QStringLiteral("P"),
+                                  QStringLiteral("T")};
+  static const QStringList fromNotes{QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("T")};
+  if (stored == QLatin1String("D")) return true;
+  if (fromNotes.contains(stored)) return strong.contains(incoming);
+  if (stored == QLatin1String("U")) return fromNotes.contains(incoming);
+  return false;
+}
+
+std::int32_t ShortestDX(std::int32_t oldDistance, std::int32_t newDistance) {
+  if (oldDistance < 0) return newDistance;
+  if (newDistance < 0) return oldDistance;
+  return std::min(oldDistance, newDistance);
+}
+
+QString OriginatorsOf(const QStringList& flags) {
+  static const char* kNames[] = {"Un", "NAE", "NAM", "NAW", "SA", "EU", "AF", "AS", "OC"};
+  QStringList out;
+  for (int i = 0; i < flags.size() && i < 9; ++i)
+    if (flags[i] == QLatin1String("Y")) out << QString::fromLatin1(kNames[i]);
+  return out.join(QStringLiteral(", "));
+}
+
+QString EncloseTags(const QString& tags) {
+  QStringList out;
+  for (const QString& t : tags.split(QRegularExpression(QStringLiteral("[,;]")))) {
+    const QString tag = t.trimmed();
+    if (!tag.isEmpty()) out << QLatin1Char('<') + tag + QLatin1Char('>');
+  }
+  return out.join(QLatin1Char(','));
+}
+
+namespace {
+
+std::optional<LatLonLocation> OperatorLocation() {
+  const auto where = RecordingHooks::Get().operatorLocation();
+  if (!where) return std::nullopt;
+  LatLonLocation l;
+  l.Latitude = LatLonModule::DegreesToDMS(-where->first);
+  l.Longitude = LatLonModule::DegreesToDMS(-where->second);
+  return l;
+}
+
+}  // namespace
+
+QString GetDefaultQTH() {
+  const auto l = OperatorLocation();
+  return l ? DXGridModule::GetGridSquare(*l) : QString();
+}
+
+DXVector ComputeDXVector(const QString& grid) {
+  DXVector v;
+  if (grid.isEmpty()) return v;
+  LatLonLocation dx;
+  DXGridModule::GetGridCenterLocation(grid, dx);
+  if (!DXGridModule::IsGridSquare(grid) || dx.Latitude.Degrees == LatLonModule::kNoAngle) {
+    Common::DebugLog(QStringLiteral("SpotDatabase.ComputeDXVector: invalid grid square: ") + grid);
+    return v;
+  }
+  const auto me = OperatorLocation();
+  if (!me) return {-1, 0};
+  const LatLonVector r = LatLonModule::ComputePositionVector(*me, dx, QStringLiteral("S"), RecordingHooks::Get().distanceMiles);
+  return {r.Azimuth, r.Distance};
+}
+
+std::int32_t ComputeSpotterDX(const QString& grid) {
+  if (grid.isEmpty() || !DXGridModule::IsGridSquare(grid)) return -1;
+  const DXVector v = ComputeDXVector(grid);
+  if (v.azimuth < 0 && v.distance == 0) return 0;
+  return v.distance < 0 ? -1 : static_cast<std::int32_t>(std::lround(v.distance));
+}
+
+std::int16_t OptionInt16(const QString& control, std::int16_t fallback) {
+  bool ok = false;
+  const double v = SpotDatabaseHooks::OptionText(control).trimmed().toDouble(&ok);
+  if (!ok || std::isnan(v)) return fallback;
+  const double r = std::round(v);
+  if (r > 32767 || r < -32768) {
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.RecordSpot: option ") + control + QStringLiteral(" = ") +
+                          QString::number(v, 'g', 15) + QStringLiteral(" is out of range, using ") +
+                          QString::number(r > 0 ? 32767 : -32768));
+    return r > 0 ? 32767 : -32768;
+  }
+  return static_cast<std::int16_t>(r);
+}
+
+}  // namespace SpotDatabaseModule
