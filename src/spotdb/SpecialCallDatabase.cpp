@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -542,7 +543,7 @@ bool DeleteExpiredSpecialCallDatabase() {
                           QStringLiteral("Special Callsign List: deleting ") + fieldText(r, 0));
         r.Delete();
       }
-      r.MoveNext();
+      MoveNextOrEnd(r);
       QCoreApplication::processEvents();
     }
     r.Close();
@@ -577,7 +578,7 @@ bool ClearSpecialCallDatabase() {
                             QStringLiteral("Special Callsign List: Clearing ") + QString::number(n));
           if (leaderboard(fieldText(r, 2))) leader = true;
           r.Delete();
-          r.MoveNext();
+          MoveNextOrEnd(r);
           --n;
           QCoreApplication::processEvents();
         }

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "platform/Recordset.h"
+#include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallDatabase.h"
 
 namespace {
@@ -120,7 +121,7 @@ bool SpecialCallListModel::deleteCurrentRow() {
   try {
     beginRemoveRows({}, row, row);
     recordset_->Delete();
-    recordset_->MoveNext();
+    SpotDatabaseModule::MoveNextOrEnd(*recordset_);
     endRemoveRows();
   } catch (...) {
     endRemoveRows();

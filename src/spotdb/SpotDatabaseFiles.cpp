@@ -22,7 +22,8 @@ QString ReplacementPathname(const QString& pathname) { return pathname + QString
 
 bool IsSpotDatabase(const QString& pathname) {
   try {
-    Jet::Database db = Jet::Database::Open(pathname, {false, true});
+    // Writable, so that a journal a kill left behind is replayed first.
+    Jet::Database db = Jet::Database::Open(pathname);
     const bool ok = db.HasTable(QStringLiteral("Spots"));
     db.Close();
     return ok;

@@ -15,7 +15,8 @@ bool FileExists(const QString& pathname);
 qint64 FileSize(const QString& pathname);
 // Where the new file is written before the swap.
 QString ReplacementPathname(const QString& pathname);
-// Whether the file opens as a spot database (a table Spots), without changing it.
+// Whether the file opens as a spot database (a table Spots); its entries are
+// not changed.
 bool IsSpotDatabase(const QString& pathname);
 // With no file at the pathname and a complete replacement beside it, moves the
 // replacement in (with a log line); true when a file is now there.

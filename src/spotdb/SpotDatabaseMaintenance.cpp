@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
+#include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -803,9 +804,8 @@ void DoPrune() {
           ++kept;
         }
         state = firstState + 2;
-        // A walk that deleted every candidate has no row left to move to.
-        if (candidates.RecordCount() == 0 || (limit >= 0 && candidates.RecordCount() <= limit)) break;
-        candidates.MoveNext();
+        if (limit >= 0 && candidates.RecordCount() <= limit) break;
+        SpotDatabaseModule::MoveNextOrEnd(candidates);
         betweenEntries();
       }
       state = firstState + 4;
@@ -1062,7 +1062,7 @@ void DeleteBadSourceSpotDatabaseEntries() {
           spots.Delete();
           anyDeleted = true;
           state = 8;
-          spot = spots.FindNext(spotCriteria, {call});
+          spot = spots.RecordCount() > 0 && spots.FindNext(spotCriteria, {call});
           QCoreApplication::processEvents();
         }
         state = 9;

@@ -1,0 +1,86 @@
+#include "SpotDbTesting.h"
+
+using namespace spotdb_testing;
+namespace Hooks = SpotDatabaseHooks;
+
+namespace {
+
+TEST(SizeControlKeys, EachBoxTakesOnlyItsKeys) {
+  struct Case {
+    void (*filter)(int&);
+    const char* kept;
+    const char* dropped;
+  };
+  // The test locale writes decimals with a full stop.
+  const Case cases[] = {
+      {ConfigSpotDatabase::PruneRetentionDays_KeyPress, "0123456789.\b", "a-,+ "},
+      {ConfigSpotDatabase::PruneMaxSize_KeyPress, "0123456789\b", "a-.,"},
+      {ConfigSpotDatabase::DefaultSNR_KeyPress, "0123456789-\b", "a.,+"},
+  };
+  for (const Case& c : cases) {
+    for (const char* k = c.kept; *k; ++k) {
+      int key = *k;
+      c.filter(key);
+      EXPECT_EQ(key, *k) << *k;
+    }
+    for (const char* k = c.dropped; *k; ++k) {
+      int key = *k;
+      c.filter(key);
+      EXPECT_EQ(key, 0) << *k;
+    }
+  }
+}
+
+class SizeControl : public SpotDbTest {
+ protected:
+  QVariant Enabled(const char* control) {
+    return Hooks::DefaultControls().property(QString::fromLatin1(control), Hooks::kEnabled);
+  }
+};
+
+TEST_F(SizeControl, StartUpPruneAndClearExcludeEachOther) {
+  auto set = [](const char* box, const char* value) { Hooks::Config().setOption(QString::fromLatin1(box), QString::fromLatin1(value)); };
+  set("PruneChk(0)", "1");
+  set("PruneChk(1)", "1");
+  set("PruneChk(2)", "1");
+  ConfigSpotDatabase::PruneChk_Click(2);
+  EXPECT_FALSE(Hooks::OptionChecked(QStringLiteral("PruneChk(0)")));
+  set("PruneChk(0)", "1");
+  ConfigSpotDatabase::PruneChk_Click(0);
+  EXPECT_FALSE(Hooks::OptionChecked(QStringLiteral("PruneChk(2)")));
+  EXPECT_TRUE(Hooks::OptionChecked(QStringLiteral("PruneChk(1)")));
+  set("PruneChk(3)", "1");
+  ConfigSpotDatabase::PruneChk_Click(3);
+  EXPECT_TRUE(Hooks::DefaultControls().property(QStringLiteral("PerfParam(3)"), Hooks::kToolTip).toString().contains(
+      QStringLiteral("because they are needed or are tagged")));
+}
+
+TEST_F(SizeControl, ButtonStateSetWhileHiddenReachesTheButtonsAtTheNextPaint) {
+  bool visible = false;
+  Hooks::Config().visible = [&] { return visible; };
+  ConfigSpotDatabase::EnableSizeLimitButtons(false);
+  EXPECT_FALSE(Enabled("SizeControlGroupCmd(0)").isValid());
+  EXPECT_FALSE(SpotDatabaseModule::GetSizeLimitButtonsEnabled());
+  visible = true;
+  ConfigSpotDatabase::Form_Paint();
+  for (const char* c : {"RecompCmd", "SizeControlGroupCmd(0)", "SizeControlGroupCmd(1)", "SizeControlGroupCmd(2)"})
+    EXPECT_EQ(Enabled(c), QVariant(false)) << c;
+  ConfigSpotDatabase::EnableSizeLimitButtons(true);
+  EXPECT_EQ(Enabled("SizeControlGroupCmd(2)"), QVariant(true));
+}
+
+TEST_F(SizeControl, RetryTickAsksAgainWithoutASecondQuestion) {
+  OpenWith(Series(3, Date(2024, 6, 10)));
+  QStringList queued;
+  Hooks::Link().enqueue = [&](const QString& command) { queued << command; };
+  ConfigSpotDatabase::SizeControlRetryTimer_Timer(2);
+  ConfigSpotDatabase::SizeControlRetryTimer_Timer(1);
+  ConfigSpotDatabase::SizeControlGroupCmd_Click(0);
+  EXPECT_EQ(queued, (QStringList{QStringLiteral("004clear"), QStringLiteral("004compact"), QStringLiteral("004prune")}));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(ConfigSpotDatabase::GetReportExcessiveEntriesNotDeleted());
+  ConfigSpotDatabase::SizeControlRetryTimer_Timer(7);
+  EXPECT_TRUE(log().contains(QStringLiteral("Config.SizeControlRetryTimer_Timer: Index = 7")));
+}
+
+}  // namespace
