@@ -1,0 +1,202 @@
+#include "spotdb/ui/SpecialCallTab.h"
+
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpecialCallListModel.h"
+#include "spotdb/SpecialCallLists.h"
+#include "spotdb/SpotDatabaseHooks.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QString commandName(int index) { return QStringLiteral("SpecialCallCmd(%1)").arg(index); }
+
+}  // namespace
+
+SpecialCallTab::SpecialCallTab(SpotDatabaseHooks::ControlProperties& properties, QWidget* parent) : QWidget(parent) {
+  using namespace SpotDatabaseHooks;
+  SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();
+  auto* page = new QVBoxLayout(this);
+
+  auto* listLabel = new QLabel(QStringLiteral("Special Callsign List"), this);
+  listLabel->setObjectName(QStringLiteral("SpecialCallsignListLabel"));
+  controls_.insert(listLabel->objectName(), listLabel);
+  page->addWidget(listLabel);
+
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("SpecialCallGrid"));
+  grid_->setModel(&list);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->horizontalHeader()->setSectionsMovable(false);
+  grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
+  controls_.insert(grid_->objectName(), grid_);
+  page->addWidget(grid_, 1);
+
+  const char* captions[] = {"Sort", "Load", "Save", "Clear", "Search", "Selected list entry", "Expired list entries",
+                            "Entries last spotted by BadSource callsigns", "Make unique to ",
+                            "Use with all Operator Callsigns "};
+  std::array<QPushButton*, 10> buttons{};
+  for (int i = 0; i < 10; ++i) {
+    buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+    buttons[i]->setObjectName(commandName(i));
+    controls_.insert(buttons[i]->objectName(), buttons[i]);
+    connect(buttons[i], &QPushButton::clicked, this, [i] { ConfigSpecialCalls::SpecialCallCmd_Click(i); });
+  }
+  auto* commands = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) commands->addWidget(buttons[i]);
+  page->addLayout(commands);
+
+  auto* find = new QGroupBox(QStringLiteral("Find Callsign"), this);
+  auto* findRow = new QHBoxLayout(find);
+  search_ = new QLineEdit(find);
+  search_->setObjectName(QStringLiteral("SearchCallsign"));
+  controls_.insert(search_->objectName(), search_);
+  connect(search_, &QLineEdit::textChanged, this, [&properties](const QString& text) {
+    properties.setProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), text);
+  });
+  findRow->addWidget(search_);
+  findRow->addWidget(buttons[4]);
+  page->addWidget(find);
+
+  auto* deleteList = new QGroupBox(QStringLiteral("Delete from Special Callsign List"), this);
+  auto* deleteRow = new QHBoxLayout(deleteList);
+  deleteRow->addWidget(buttons[5]);
+  deleteRow->addWidget(buttons[6]);
+  page->addWidget(deleteList);
+
+  auto* deleteSpots = new QGroupBox(QStringLiteral("Delete from Spot Database"), this);
+  (new QHBoxLayout(deleteSpots))->addWidget(buttons[7]);
+  page->addWidget(deleteSpots);
+
+  auto* file = new QGroupBox(QStringLiteral("Special Callsign Database"), this);
+  auto* fileRows = new QVBoxLayout(file);
+  auto* fileName = new QLabel(file);
+  fileName->setObjectName(QStringLiteral("SpecialCallsignDatabaseName"));
+  auto* wait = new QLabel(QStringLiteral("Waiting for Orlisk to terminate"), file);
+  wait->setObjectName(QStringLiteral("label(44)"));
+  wait->hide();
+  for (QWidget* w : {static_cast<QWidget*>(fileName), static_cast<QWidget*>(wait)}) controls_.insert(w->objectName(), w);
+  fileRows->addWidget(fileName);
+  fileRows->addWidget(buttons[8]);
+  fileRows->addWidget(buttons[9]);
+  fileRows->addWidget(wait);
+  page->addWidget(file);
+
+  connect(&list, &SpecialCallListModel::columnsChanged, this, &SpecialCallTab::applyColumns);
+  connect(&list, &QAbstractItemModel::modelReset, this, &SpecialCallTab::applyColumns);
+  connect(&list, &SpecialCallListModel::currentRowChanged, this, [this](int row) {
+    if (row >= 0) grid_->selectRow(row);
+  });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [](const QModelIndex& current) { SpotDatabaseModule::SpecialCallList().setCurrentRow(current.row()); });
+  connect(&list, &QAbstractItemModel::modelReset, this, [this] {
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [](const QModelIndex& current) { SpotDatabaseModule::SpecialCallList().setCurrentRow(current.row()); },
+            Qt::UniqueConnection);
+  });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    if (applyingColumns_) return;
+    SpotDatabaseModule::SpecialCallList().setColumnWidth(logical, size * kTwipsPerPixel);
+    // The grid saves its layout once the resize is over, as its own posted message.
+    QTimer::singleShot(0, this, [] { SpotDatabaseModule::SaveSpecialCallGridLayout(); });
+  });
+
+  connect(&properties, &ControlProperties::propertyChanged, this, &SpecialCallTab::showProperty);
+  for (auto it = controls_.cbegin(); it != controls_.cend(); ++it)
+    for (const QString& p : {kCaption, kToolTip, kEnabled, kVisible}) {
+      const QVariant v = properties.property(it.key(), p);
+      if (v.isValid()) showProperty(it.key(), p, v);
+    }
+  applyColumns();
+}
+
+QPushButton* SpecialCallTab::command(int index) const { return qobject_cast<QPushButton*>(controls_.value(commandName(index))); }
+
+void SpecialCallTab::showProperty(const QString& control, const QString& property, const QVariant& value) {
+  using namespace SpotDatabaseHooks;
+  if (control == QLatin1String("Config") && property == kBusy) {
+    if (value.toBool())
+      setCursor(Qt::WaitCursor);
+    else
+      unsetCursor();
+    return;
+  }
+  QWidget* w = controls_.value(control);
+  if (!w) return;
+  if (property == kCaption) {
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(value.toString());
+    if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(value.toString());
+  } else if (property == kToolTip) {
+    w->setToolTip(value.toString());
+  } else if (property == kEnabled) {
+    w->setEnabled(value.toBool());
+  } else if (property == kVisible) {
+    w->setVisible(value.toBool());
+  } else if (property == QLatin1String("Focus") && value.toBool() && isVisible()) {
+    w->setFocus();
+  }
+}
+
+void SpecialCallTab::applyColumns() {
+  applyingColumns_ = true;
+  QHeaderView* header = grid_->horizontalHeader();
+  QList<SpecialCallListModel::Column> columns = SpotDatabaseModule::SpecialCallList().columns();
+  std::sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.displayOrder < b.displayOrder; });
+  for (int position = 0; position < columns.size(); ++position) {
+    const auto& c = columns[position];
+    header->moveSection(header->visualIndex(c.field), position);
+    grid_->setColumnHidden(c.field, !c.visible);
+    if (c.visible && c.widthTwips > 0) grid_->setColumnWidth(c.field, c.widthTwips / kTwipsPerPixel);
+  }
+  applyingColumns_ = false;
+}
+
+bool SpecialCallTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ConfigSpecialCalls::SpecialCallGrid_KeyPress(13);
+  } else if (watched == grid_->viewport() && event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex cell = grid_->indexAt(help->pos());
+    const QString tip = ConfigSpecialCalls::SpecialCallGrid_FetchCellTips(cell.isValid() ? cell.column() : -1,
+                                                                            cell.isValid() ? cell.row() : -1, QString());
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, grid_->viewport());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QString> SpecialCallTab::ChooseListFile(QWidget* parent, bool save, const QString& folder, const QString& filter,
+                                                      const QString& extension) {
+  // The filter is written "description|patterns"; the dialog wants "description (patterns)".
+  const QString description = filter.section(QLatin1Char('|'), 0, 0);
+  QFileDialog dialog(parent, QString(), folder, description);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(extension.mid(extension.startsWith(QLatin1Char('.')) ? 1 : 0));
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the save asks itself
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace SpotDatabaseHooks {
+class ControlProperties;
+}
+
+// The configuration window's Special Callsigns tab: the list grid over the
+// special-callsign database with its cell tips, Enter key and saved column
+// widths, the list commands, the search box and the frame that switches
+// between the shared and the operator-unique file.
+class SpecialCallTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpecialCallTab(SpotDatabaseHooks::ControlProperties& properties, QWidget* parent = nullptr);
+
+  QTableView* grid() const { return grid_; }
+  QPushButton* command(int index) const;  // SpecialCallCmd(0) .. (9)
+  QLineEdit* searchBox() const { return search_; }
+
+  // The list file dialog, for the configuration window's file hook.
+  static std::optional<QString> ChooseListFile(QWidget* parent, bool save, const QString& folder, const QString& filter,
+                                               const QString& extension);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showProperty(const QString& control, const QString& property, const QVariant& value);
+  void applyColumns();
+
+  QTableView* grid_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QHash<QString, QWidget*> controls_;
+  bool applyingColumns_ = false;
+};
