@@ -734,7 +734,10 @@ void RenameSpecialCallDatabase(bool unique) {
     int counter = 60;
     const QString lockFile = SpecialCallLockFileName(s.pathname);
     SetConfigProperty(waitLabel, kVisible, true);
-    while (SpotDatabaseFiles::FileExists(lockFile)) {
+    // The engine this program uses keeps a shared-memory file beside the database instead.
+    const QString sharedMemory = s.pathname + QStringLiteral("-shm");
+    auto held = [&] { return SpotDatabaseFiles::FileExists(lockFile) || SpotDatabaseFiles::FileExists(sharedMemory); };
+    while (held()) {
       --counter;
       SetConfigProperty(waitLabel, kCaption, QStringLiteral("Waiting for Orlisk to terminate: ") + QString::number(counter));
       if (counter < 1) {
@@ -745,7 +748,7 @@ void RenameSpecialCallDatabase(bool unique) {
         SetConfigProperty(waitLabel, kVisible, false);
         return;
       }
-      for (int i = 0; i < 1000 && SpotDatabaseFiles::FileExists(lockFile); i += 10) {
+      for (int i = 0; i < 1000 && held(); i += 10) {
         QThread::msleep(10);
         QCoreApplication::processEvents();
       }
