@@ -12,6 +12,10 @@
 #include "reference/ModeModule.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
 namespace SpotDatabaseModule {
 namespace {
 
@@ -26,6 +30,52 @@ int F(const char* name) {
 struct Fields {
   int prog, wb4, en;
 };
+
+
+// The log's answers for the spot being recorded and the ones before it, kept
+// until the log in use or its number of QSOs changes: a cluster brings the
+// same entities, zones and bands over and over.
+QHash<QString, QVariant>& Answers() {
+  static QHash<QString, QVariant> answers;
+  return answers;
+}
+
+QString KeyPart(const QString& v) { return v; }
+QString KeyPart(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString KeyPart(std::int16_t v) { return QString::number(v); }
+
+template <class R, class... P, class... A>
+R Memo(const char* name, R (*fn)(P...), const A&... args) {
+  QString key = QLatin1String(name);
+  ((key += QChar(0x1f) + KeyPart(args)), ...);
+  QHash<QString, QVariant>& answers = Answers();
+  const auto it = answers.constFind(key);
+  if (it != answers.constEnd()) return it->template value<R>();
+  const R r = fn(args...);
+  answers.insert(key, QVariant::fromValue(r));
+  return r;
+}
+
+// The log file and its journal, as the file system last saw them written.
+QString LogStamp() {
+  const QString p = L::GetLogPathName();
+  QString stamp = p;
+  for (const QString& f : {p, p + QStringLiteral("-wal")}) {
+    const QFileInfo i(f);
+    stamp += QChar(0x1f) + QString::number(i.size()) + QChar(0x1f) +
+             QString::number(i.exists() ? i.lastModified().toMSecsSinceEpoch() : 0);
+  }
+  return stamp;
+}
+
+void RefreshAnswers() {
+  static QString last;
+  const QString stamp = LogStamp();
+  if (stamp != last || Answers().size() > 100000) {
+    Answers().clear();
+    last = stamp;
+  }
+}
 
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
@@ -82,13 +132,13 @@ void DXCC(SpotRecordingContext& c) {
   const bool dxccBand = IsDXCCBand(band);
   const bool bandMode = Checked("MaintainEntityBandModeFieldsCheck");
   c.spotNeeded.clear();
-  const QString bandProg = L::GetBandProgress(prefix, band);
-  const QString modeProg = L::GetModeProgress(prefix, mode);
-  const QString countryProg = L::GetCountryProgress(prefix);
+  const QString bandProg = Memo("GetBandProgress", &L::GetBandProgress, prefix, band);
+  const QString modeProg = Memo("GetModeProgress", &L::GetModeProgress, prefix, mode);
+  const QString countryProg = Memo("GetCountryProgress", &L::GetCountryProgress, prefix);
   e.SetText(F("BandProgress"), bandProg);
   e.SetText(F("ModeProgress"), modeProg);
   e.SetText(F("CountryProgress"), countryProg);
-  e.SetText(F("BandModeProgress"), bandMode ? L::GetBandModeProgress(prefix, band, mode) : QString());
+  e.SetText(F("BandModeProgress"), bandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
   e.SetText(F("BandModeWorked"), QString());
   const QString start = SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")).trimmed();
   const QString since = start.isEmpty() ? QStringLiteral("1900-01-01") : start;
@@ -127,17 +177,17 @@ void DXCC(SpotRecordingContext& c) {
       }
     };
     judge(bandProg, band == QLatin1String("?"), "BandWorked", bandWB,
-          [&] { return L::BandWorkedBefore(prefix, c.aCallsign, band, false, QString()); });
-    leaderboard(QLatin1Char('J'), 0, [&] { return L::BandWorkedBefore(prefix, c.aCallsign, band, false, since); });
+          [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, c.aCallsign, band, false, QString()); });
+    leaderboard(QLatin1Char('J'), 0, [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, c.aCallsign, band, false, since); });
     judge(modeProg, mode == QLatin1String("?") || mode.isEmpty(), "ModeWorked", modeWB,
-          [&] { return L::ModeWorkedBefore(prefix, c.aCallsign, mode, false, QString()); });
-    leaderboard(QLatin1Char('K'), 1, [&] { return L::ModeWorkedBefore(prefix, c.aCallsign, mode, false, since); });
+          [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, c.aCallsign, mode, false, QString()); });
+    leaderboard(QLatin1Char('K'), 1, [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, c.aCallsign, mode, false, since); });
     if (bandWB && modeWB) e.SetText(F("CountryWorked"), kY);
     if ((bandMode || c.leaderboardTag) && candidate && band != QLatin1String("?") && mode != QLatin1String("?") &&
         !mode.isEmpty()) {
-      e.SetText(F("BandModeWorked"), L::BandModeWorkedBefore(prefix, c.aCallsign, band, mode, false, QString()) ? kY : kN);
+      e.SetText(F("BandModeWorked"), Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, QString()) ? kY : kN);
       leaderboard(QLatin1Char('L'), 2,
-                  [&] { return L::BandModeWorkedBefore(prefix, c.aCallsign, band, mode, false, since); });
+                  [&] { return Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, since); });
     }
   }
   bool unworked = countryProg == QLatin1String("U") && dxccBand;
@@ -169,22 +219,22 @@ void WAZ(SpotRecordingContext& c) {
   const double now = UTC::CurrentTime();
   const std::int16_t bi = WAZProgressTableDefinitions::WAZBandIndex(c.band, now);
   const std::int16_t mi = WAZProgressTableDefinitions::WAZModeIndex(c.mode, now);
-  const QString zoneProg = L::GetCQZoneProgress(z);
+  const QString zoneProg = Memo("GetCQZoneProgress", &L::GetCQZoneProgress, z);
   const auto wb = [&](auto q) { return zoneProg == QLatin1String("U") ? false : q(); };
-  const Judged band = JudgeItem(c, {F("CQZBandProg"), F("CQZBandWB4"), F("CQZBandEn")}, L::GetCQZoneBandProgress(z, c.band),
+  const Judged band = JudgeItem(c, {F("CQZBandProg"), F("CQZBandWB4"), F("CQZBandEn")}, Memo("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, z, c.band),
                                 L::WAZBandAwardSought(bi),
-                                [&] { return wb([&] { return L::CQZoneBandWorkedBefore(c.aCallsign, zone, c.band, false); }); });
-  const Judged mode = JudgeItem(c, {F("CQZModeProg"), F("CQZModeWB4"), F("CQZModeEn")}, L::GetCQZoneModeProgress(z, c.mode),
+                                [&] { return wb([&] { return Memo("CQZoneBandWorkedBefore", &L::CQZoneBandWorkedBefore, c.aCallsign, zone, c.band, false); }); });
+  const Judged mode = JudgeItem(c, {F("CQZModeProg"), F("CQZModeWB4"), F("CQZModeEn")}, Memo("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, z, c.mode),
                                 L::WAZModeAwardSought(mi),
-                                [&] { return wb([&] { return L::CQZoneModeWorkedBefore(c.aCallsign, zone, c.mode, false); }); });
+                                [&] { return wb([&] { return Memo("CQZoneModeWorkedBefore", &L::CQZoneModeWorkedBefore, c.aCallsign, zone, c.mode, false); }); });
   const Judged bandMode =
       JudgeItem(c, {F("CQZBandModeProg"), F("CQZBandModeWB4"), F("CQZBandModeEn")},
-                L::CQZoneBandModeProgress(z, c.band, c.mode), L::WAZBandModeAwardSought(bi, mi), [&] {
-                  return wb([&] { return L::CQZoneBandModeWorkedBefore(c.aCallsign, zone, c.band, c.mode, false); });
+                Memo("CQZoneBandModeProgress", &L::CQZoneBandModeProgress, z, c.band, c.mode), L::WAZBandModeAwardSought(bi, mi), [&] {
+                  return wb([&] { return Memo("CQZoneBandModeWorkedBefore", &L::CQZoneBandModeWorkedBefore, c.aCallsign, zone, c.band, c.mode, false); });
                 });
   const Judged mixed = JudgeItem(c, {F("CQZProg"), F("CQZWB4"), F("CQZEn")}, zoneProg, L::WAZMixedAwardSought(), [&] {
     return band.workedBefore || mode.workedBefore || bandMode.workedBefore ||
-           L::CQZoneWorkedBefore(c.aCallsign, zone, false);
+           Memo("CQZoneWorkedBefore", &L::CQZoneWorkedBefore, c.aCallsign, zone, false);
   });
   Need(c, {mixed, band, mode, bandMode}, QLatin1Char('Z'));
 }
@@ -210,24 +260,24 @@ void Marathon(SpotRecordingContext& c) {
       c.spotNeeded += letter;
     }
   };
-  judge("MarCntryProg", "MarCntryBandProg", "MarCntryModeProg", L::GetMarathonCountryProgress(c.dxccID, c.regionCode),
-        L::GetMarathonCountryBandProgress(c.dxccID, c.regionCode, c.band),
-        L::GetMarathonCountryModeProgress(c.dxccID, c.regionCode, c.mode), QLatin1Char('M'));
+  judge("MarCntryProg", "MarCntryBandProg", "MarCntryModeProg", Memo("GetMarathonCountryProgress", &L::GetMarathonCountryProgress, c.dxccID, c.regionCode),
+        Memo("GetMarathonCountryBandProgress", &L::GetMarathonCountryBandProgress, c.dxccID, c.regionCode, c.band),
+        Memo("GetMarathonCountryModeProgress", &L::GetMarathonCountryModeProgress, c.dxccID, c.regionCode, c.mode), QLatin1Char('M'));
   if (!c.cqZone.isEmpty())
-    judge("MarZoneProg", "MarZoneBandProg", "MarZoneModeProg", L::GetMarathonZoneProgress(c.dxccID, c.cqZone),
-          L::GetMarathonZoneBandProgress(c.dxccID, c.cqZone, c.band),
-          L::GetMarathonZoneModeProgress(c.dxccID, c.cqZone, c.mode), QLatin1Char('N'));
+    judge("MarZoneProg", "MarZoneBandProg", "MarZoneModeProg", Memo("GetMarathonZoneProgress", &L::GetMarathonZoneProgress, c.dxccID, c.cqZone),
+          Memo("GetMarathonZoneBandProgress", &L::GetMarathonZoneBandProgress, c.dxccID, c.cqZone, c.band),
+          Memo("GetMarathonZoneModeProgress", &L::GetMarathonZoneModeProgress, c.dxccID, c.cqZone, c.mode), QLatin1Char('N'));
 }
 
 void IOTA(SpotRecordingContext& c) {
   if (!L::GetIOTAActive() || c.iota.isEmpty()) return;
   const QString category = IsDXCCBand(c.band) ? QStringLiteral("HF") : QStringLiteral("VHF");
-  const Judged mixed = JudgeItem(c, {F("IotaProg"), F("IotaWB4"), F("IotaMixedEn")}, L::GetIOTAProgress(c.iota),
-                                 L::IOTAMixedAwardSought(), [&] { return L::IOTAWorkedBefore(c.aCallsign, c.iota, false); });
+  const Judged mixed = JudgeItem(c, {F("IotaProg"), F("IotaWB4"), F("IotaMixedEn")}, Memo("GetIOTAProgress", &L::GetIOTAProgress, c.iota),
+                                 L::IOTAMixedAwardSought(), [&] { return Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, c.aCallsign, c.iota, false); });
   const Judged cat = JudgeItem(c, {F("IotaCatProg"), F("IotaCatWB4"), F("IotaCatEn")},
-                               L::GetIOTACategoryProgress(c.iota, category),
+                               Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, c.iota, category),
                                L::IOTACategoryAwardSought(category == QLatin1String("HF") ? 1 : 2),
-                               [&] { return L::IOTACategoryWorkedBefore(c.aCallsign, c.iota, category, false); });
+                               [&] { return Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, c.aCallsign, c.iota, category, false); });
   Need(c, {mixed, cat}, QLatin1Char('I'));
 }
 
@@ -238,42 +288,43 @@ void VUCC(SpotRecordingContext& c) {
   const std::int16_t bi = VUCCProgressTableDefinitions::VUCCBandIndex(c.band);
   if (bi < 0) return;
   const Judged band = JudgeItem(c, {F("GridBandProg"), F("GridBandWB4"), F("GridBandEn")},
-                                L::GetVUCCBandProgress(grid, c.band), L::VUCCBandAwardSought(bi),
-                                [&] { return L::VUCCBandWorkedBefore(c.aCallsign, grid, c.band, false); });
+                                Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, c.band), L::VUCCBandAwardSought(bi),
+                                [&] { return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.aCallsign, grid, c.band, false); });
   Need(c, {band}, QLatin1Char('G'));
 }
 
 void WAS(SpotRecordingContext& c) {
   if (!L::GetWASActive() || c.usState.isEmpty()) return;
   const QString& st = c.usState;
-  const Judged mixed = JudgeItem(c, {F("StateProg"), F("StateWB4"), F("StateEn")}, L::GetWASProgress(st),
-                                 L::WASAwardSought(), [&] { return L::WASWorkedBefore(c.aCallsign, st, false); });
+  const Judged mixed = JudgeItem(c, {F("StateProg"), F("StateWB4"), F("StateEn")}, Memo("GetWASProgress", &L::GetWASProgress, st),
+                                 L::WASAwardSought(), [&] { return Memo("WASWorkedBefore", &L::WASWorkedBefore, c.aCallsign, st, false); });
   const Judged band = JudgeItem(c, {F("StateBandProg"), F("StateBandWB4"), F("StateBandEn")},
-                                L::GetWASBandProgress(st, c.band),
+                                Memo("GetWASBandProgress", &L::GetWASBandProgress, st, c.band),
                                 L::WASBandAwardSought(WASProgressTableDefinitions::WASBandIndex(c.band)),
-                                [&] { return L::WASBandWorkedBefore(c.aCallsign, st, c.band, false); });
+                                [&] { return Memo("WASBandWorkedBefore", &L::WASBandWorkedBefore, c.aCallsign, st, c.band, false); });
   const Judged mode = JudgeItem(c, {F("StateModeProg"), F("StateModeWB4"), F("StateModeEn")},
-                                L::GetWASModeProgress(st, c.mode), false,
-                                [&] { return L::WASModeWorkedBefore(c.aCallsign, st, c.mode, false); });
+                                Memo("GetWASModeProgress", &L::GetWASModeProgress, st, c.mode), false,
+                                [&] { return Memo("WASModeWorkedBefore", &L::WASModeWorkedBefore, c.aCallsign, st, c.mode, false); });
   Need(c, {mixed, band, mode}, QLatin1Char('S'));
 }
 
 void WPX(SpotRecordingContext& c) {
   if (!L::GetWPXActive() || c.wpxPrefix.isEmpty()) return;
   const QString& p = c.wpxPrefix;
-  const Judged mixed = JudgeItem(c, {F("WPXProg"), F("WPXWB4"), F("WPXEn")}, L::GetWPXProgress(p), L::WPXAwardSought(),
-                                 [&] { return L::WPXWorkedBefore(c.aCallsign, p, false); });
-  const Judged band = JudgeItem(c, {F("WPXBandProg"), F("WPXBandWB4"), F("WPXBandEn")}, L::GetWPXBandProgress(p, c.band),
+  const Judged mixed = JudgeItem(c, {F("WPXProg"), F("WPXWB4"), F("WPXEn")}, Memo("GetWPXProgress", &L::GetWPXProgress, p), L::WPXAwardSought(),
+                                 [&] { return Memo("WPXWorkedBefore", &L::WPXWorkedBefore, c.aCallsign, p, false); });
+  const Judged band = JudgeItem(c, {F("WPXBandProg"), F("WPXBandWB4"), F("WPXBandEn")}, Memo("GetWPXBandProgress", &L::GetWPXBandProgress, p, c.band),
                                 L::WPXBandAwardSought(WPXProgressTableDefinitions::WPXBandIndex(c.band)),
-                                [&] { return L::WPXBandWorkedBefore(c.aCallsign, p, c.band, false); });
-  const Judged mode = JudgeItem(c, {F("WPXModeProg"), F("WPXModeWB4"), F("WPXModeEn")}, L::GetWPXModeProgress(p, c.mode),
-                                false, [&] { return L::WPXModeWorkedBefore(c.aCallsign, p, c.mode, false); });
+                                [&] { return Memo("WPXBandWorkedBefore", &L::WPXBandWorkedBefore, c.aCallsign, p, c.band, false); });
+  const Judged mode = JudgeItem(c, {F("WPXModeProg"), F("WPXModeWB4"), F("WPXModeEn")}, Memo("GetWPXModeProgress", &L::GetWPXModeProgress, p, c.mode),
+                                false, [&] { return Memo("WPXModeWorkedBefore", &L::WPXModeWorkedBefore, c.aCallsign, p, c.mode, false); });
   Need(c, {mixed, band, mode}, QLatin1Char('P'));
 }
 
 }  // namespace
 
 void RecordAwardFieldsNew(SpotRecordingContext& c) {
+  RefreshAnswers();
   DXCC(c);
   WAZ(c);
   Marathon(c);
