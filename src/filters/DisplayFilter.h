@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The display filter: the band, mode, continent and origin clauses built
+// from the filter windows' boxes, and FilterDisplay, through which every
+// display filter is applied: a quick filter or an SQL filter joined with the
+// standard clauses (band, mode, continent, origin, hidden, LotW, eQSL, age),
+// set as the Filter of SpotRecordset, with the display refreshed, the filter
+// caption written and the filter recorded in the history.
+//
+// Filters are Jet WHERE texts. A clause that restricts nothing is TRUE, one
+// that admits nothing FALSE.
+namespace SpotDatabaseModule {
+
+// The filter engine's part of the module's start-up: no clauses, last filter
+// "" with caption "All", no SQL or quick filter, nothing in progress.
+void InitializeFilterState();
+
+// The clause builders, from the windows' boxes.
+void UpdateBandFilterString();
+void UpdateModeFilterString();
+void UpdateContFilterString();
+void UpdateOriginFilterString();
+// Rebuild one clause, re-apply the current filter without history, and store the window's boxes.
+void UpdateBandFilter();
+void UpdateModeFilter();
+void UpdateContFilter();
+void UpdateOriginFilter();
+
+void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unfiltered, bool clearBandspread,
+                   bool noHistory);
+// Re-applies the current filter; an SQL filter is expanded afresh.
+void UpdateFilter(bool noHistory);
+void RestoreLastFilter();
+bool SQLFilterActive();
+// The Filter of SpotRecordset; "" when it cannot be read.
+QString GetSpotFilter();
+QString GetLastSQLFilter();
+// Whether the current UTC time lies inside the band row's start/end window.
+bool BandFilterIsActive(int band);
+
+QString GetBandFilter();
+QString GetModeFilter();
+QString GetContFilter();
+QString GetOriginFilter();
+QString GetLastFilter();
+QString GetLastFilterCaption();
+bool GetAllSDBFilteringDisabled();
+bool GetFilterDisplayInProgress();
+
+// Fills the spot database store's seams for display filtering (the display
+// refresh, the SQL error window's fallback, the band and age queue, the
+// filter's part of the module start-up) with this subsystem's procedures.
+void InstallDisplayFiltering();
+
+}  // namespace SpotDatabaseModule

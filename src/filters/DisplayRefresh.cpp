@@ -1,0 +1,302 @@
+#include "filters/DisplayRefresh.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "filters/FilterHooks.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+namespace SpotDatabaseModule {
+
+namespace {
+
+using SpotDatabaseHooks::Main;
+
+struct RefreshState {
+  bool pending = false;     // UpdateSpotRecordsetFlag
+  bool inProgress = false;  // UpdateSpotRecordsetInProgress
+  bool webStale = false;    // UpdateWebServerRecordsetFlag
+};
+
+RefreshState& refresh() {
+  static RefreshState s;
+  return s;
+}
+
+QString yesNo(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+void closeQuietly(Jet::Recordset& r) {
+  try {
+    r.Close();
+  } catch (...) {
+  }
+}
+
+// Puts the grid's left columns back as they were read, the split columns
+// only while the grid still has more than one split.
+void writeBackScroll(SpotDatabaseHooks::GridScroll scroll) {
+  const SpotDatabaseHooks::GridScroll now = Main().gridScroll();
+  if (scroll.splits > 1 && now.splits > 1) {
+    Main().setGridScroll(scroll);
+    Main().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+  } else {
+    scroll.splits = now.splits;
+    Main().setGridScroll(scroll);
+    Main().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+  }
+}
+
+// The spot recordset could no longer be read: close and re-open the
+// database, keeping the grid's scroll and the display's filter and order.
+void reopenUnreadable(int number, const QString& source, int& state) {
+  state = 2;
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets can't reference SpotRecordset.RecordCount ") +
+                        QString::number(number) + QStringLiteral(", PruneInProgress = ") +
+                        yesNo(ConfigSpotDatabase::GetPruneInProgress()) + QStringLiteral(", Source = ") + source);
+  QString filter, sort = GetCurrentSpotSort();
+  try {
+    filter = SpotRecordset().Filter();
+    sort = SpotRecordset().Sort();
+  } catch (...) {
+  }
+  CloseSpotDatabase();
+  state = 3;
+  const SpotDatabaseHooks::GridScroll scroll = Main().gridScroll();
+  state = 4;
+  OpenSpotDatabase(ConfiguredSpotDatabasePathname());
+  state = 5;
+  writeBackScroll(scroll);
+  SpotRecordset().SetFilter(filter);
+  SpotRecordset().SetSort(sort);
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets Spot Database re-opened"));
+}
+
+// The database refused the filter: say so, and show every entry instead.
+Jet::Recordset openWithoutFilter(int& state) {
+  const int number = Common::CurrentErrorNumber();
+  const QString errorText = QString::number(number) + QStringLiteral(": ") + Common::ErrorText(number);
+  const QString failing = SpotRecordset().Filter();
+  state = 7;
+  try {
+    SpotDatabaseHooks::Filtering().showSQLErrorWindow(Common::Program().productName + QStringLiteral(": SQL filter error"),
+                                                      QStringLiteral("error in SQL expression: ") + failing);
+  } catch (...) {
+  }
+  Common::DebugLog(QStringLiteral("   error in SQL expression: ") + failing);
+  SpotRecordset().SetFilter(QString());
+  try {
+    return SpotRecordset().OpenRecordset();
+  } catch (...) {
+    state = 8;
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets, State = 8"));
+    Common::WriteErrorLog(QStringLiteral("   Original error: ") + errorText);
+    Common::WriteErrorLog(QStringLiteral("   Failing Filter: ") + failing);
+    Common::WriteErrorLog(QStringLiteral("   Closing and re-opening spot database"));
+    CloseSpotDatabase();
+    state = 9;
+    OpenSpotDatabase(ConfiguredSpotDatabasePathname());
+    state = 10;
+    return SpotRecordset().OpenRecordset();
+  }
+}
+
+qint64 displayCount() {
+  try {
+    return SpotDisplayRecordset().isOpen() ? SpotDisplayRecordset().RecordCount() : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+bool GetUpdateSpotRecordsetFlag() { return refresh().pending; }
+void SetUpdateSpotRecordsetFlag(bool pending) { refresh().pending = pending; }
+bool GetUpdateSpotRecordsetInProgress() { return refresh().inProgress; }
+bool GetUpdateWebServerRecordsetFlag() { return refresh().webStale; }
+void InitializeRefreshState() { refresh() = RefreshState{}; }
+
+void UpdateSpotRecordsets(const QString& source) {
+  RefreshState& r = refresh();
+  if (r.inProgress) {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets: already in progress"));
+    return;
+  }
+  int state = 0;
+  qint64 count = 0;
+  try {
+    state = 1;
+    try {
+      count = SpotRecordset().RecordCount();
+    } catch (...) {
+      reopenUnreadable(Common::CurrentErrorNumber(), source, state);
+      count = 0;
+      state = 1;
+    }
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets, SpotRecordset.Recordcount = ") +
+                     QString::number(count) + QStringLiteral(", Source = ") + source);
+    r.inProgress = true;
+    const auto columns = FilterHooks::Main().selectedColumns();
+    state = 6;
+    Common::DebugLog(QStringLiteral("   SpotRecordset.Filter = ") + SpotRecordset().Filter());
+    Jet::Recordset fresh;
+    try {
+      fresh = SpotRecordset().OpenRecordset();
+    } catch (...) {
+      fresh = openWithoutFilter(state);
+    }
+    state = 12;
+    // The grid takes the new recordset before the old one is closed.
+    Jet::Recordset old = std::move(SpotDisplayRecordset());
+    SpotDisplayRecordset() = std::move(fresh);
+    Main().bindDisplayRecordset(SpotDatabase().path());
+    closeQuietly(old);
+    Main().formatSpotGrid();
+    state = 13;
+    FilterHooks::Main().setSelectedColumns(columns.first, columns.second);
+    r.webStale = true;
+    state = 14;
+    Main().restoreHorizontalScroll();
+    r.inProgress = false;
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets complete"));
+  } catch (...) {
+    const int number = Common::CurrentErrorNumber();
+    r.inProgress = false;
+    Common::ReportError(number, QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets, State = ") + QString::number(state) +
+                                    QStringLiteral(", RecordCount = ") + QString::number(count));
+  }
+}
+
+void UpdateSpotSortRecordset() {
+  int state = 0;
+  qint64 count = 0;
+  try {
+    count = SpotRecordset().RecordCount();
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotSortRecordset, SpotRecordset.Recordcount = ") +
+                     QString::number(count) + QStringLiteral(", SpotRecordset.Sort = ") + SpotRecordset().Sort());
+    const QString sort = SpotRecordset().Sort();
+    const QString filter = SpotRecordset().Filter();
+    SpotRecordset().SetSort(QStringLiteral("LastTime"));
+    SpotRecordset().SetFilter(QString());
+    state = 1;
+    closeQuietly(SpotSortRecordset());
+    state = 3;
+    try {
+      SpotSortRecordset() = SpotRecordset().OpenRecordset();
+    } catch (...) {
+      state = 4;
+      Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.UpdateSpotSortRecordset, State = 4"));
+      Common::DebugLog(QStringLiteral("   closing and re-opening spot database"));
+      CloseSpotDatabase();
+      state = 5;
+      OpenSpotDatabase(ConfiguredSpotDatabasePathname());
+      SpotRecordset().SetSort(QStringLiteral("LastTime"));
+      SpotRecordset().SetFilter(QString());
+      SpotSortRecordset() = SpotRecordset().OpenRecordset();
+    }
+    state = 6;
+    SpotRecordset().SetSort(sort);
+    SpotRecordset().SetFilter(filter);
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.UpdateSpotSortRecordset, State = ") +
+                                                          QString::number(state) + QStringLiteral(", SpotRecordset.Recordcount = ") +
+                                                          QString::number(count));
+  }
+}
+
+void UpdateWebServerRecordset() {
+  RefreshState& r = refresh();
+  if (!r.webStale) return;
+  int state = 0;
+  try {
+    r.webStale = false;
+    closeQuietly(WebServerRecordset());
+    state = 2;
+    WebServerRecordset() = SpotDisplayRecordset().Clone();
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(),
+                        QStringLiteral("SpotDatabaseModule.UpdateWebServerRecordset, State = ") + QString::number(state));
+  }
+}
+
+void CheckSpotRecordsetUpdate(bool reenableAutoScroll) {
+  try {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate"));
+    if (!Main().getAutoScrollEnabled()) {
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate No update: Autoscroll disabled"));
+      return;
+    }
+    RefreshState& r = refresh();
+    if (!r.pending) {
+      Common::DebugLog(QStringLiteral("   No update: UpdateSpotRecordsetFlag = false"));
+    } else {
+      Main().spotDatabaseUpdateInProgress(true);
+      if (SpotDatabaseHooks::Intake().spotDequeueInProgress()) {
+        Common::DebugLog(QStringLiteral("   No update: SpotDequeueInProgress = true"));
+      } else if (FilterHooks::Main().clickOrDoubleClickInProgress()) {
+        Common::DebugLog(QStringLiteral("   No update: SpotDatabaseUI.GetClickOrDoubleClickInProgress"));
+      } else {
+        Common::DebugLog(QStringLiteral("   GetClickOrDoubleClickInProgress = false"));
+        UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate"));
+        if (displayCount() > 0) Main().showCurrentRecord();
+        r.pending = false;
+        Common::DebugLog(QStringLiteral("   Updated"));
+      }
+      Main().spotDatabaseUpdateInProgress(false);
+    }
+    if (reenableAutoScroll) Main().setAutoScrollEnabled(true);
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate complete"));
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate"));
+    Common::Trap("SpotDatabaseModule.CheckSpotRecordsetUpdate", [] { Main().spotDatabaseUpdateInProgress(false); });
+  }
+}
+
+void RefreshAtEndOfDequeuePass() {
+  Common::Trap("SpotDatabaseModule.DequeueSpot state 41", [] {
+    RefreshState& r = refresh();
+    if (!r.pending) return;
+    const bool moving = FilterHooks::Main().colMoveInProgress();
+    const bool autoScroll = Main().getAutoScrollEnabled();
+    const bool clicking = FilterHooks::Main().clickOrDoubleClickInProgress();
+    if (!moving && autoScroll && !clicking) {
+      Main().spotDatabaseUpdateInProgress(true);
+      UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 41"));
+      if (displayCount() > 0) {
+        Main().showCurrentRecord();
+        if (Main().currentRecordIndex() != -1) Main().setAutoScrollEnabled(true);
+      }
+      r.pending = false;
+      Main().spotDatabaseUpdateInProgress(false);
+    } else if (moving || !autoScroll) {
+      Main().setAutoScrollEnabled(false);
+    }
+  });
+}
+
+namespace {
+
+// Selects the newest entry and turns autoscroll on when the configuration asks for it.
+void followNewlyNeeded() {
+  if (!FilterOptions::Checked(QStringLiteral("EnableAutoscrollOnNewNeedCheck"))) return;
+  if (FilterOptions::Selected(QStringLiteral("DateSort")) == 0)
+    Main().selectLastEntry();
+  else
+    Main().selectFirstEntry();
+  Main().setAutoScrollEnabled(true);
+}
+
+}  // namespace
+
+void EnableAutoScrollIfConfigured() { Common::Trap("SpotDatabaseModule.EnableAutoScrollIfConfigured", followNewlyNeeded); }
+
+void EnableAutoScrollIfNeeded(const QString& needLetters) {
+  Common::Trap("SpotDatabaseModule.EnableAutoScrollIfNeeded", [&] {
+    if (!needLetters.isEmpty()) followNewlyNeeded();
+  });
+}
+
+}  // namespace SpotDatabaseModule

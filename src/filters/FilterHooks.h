@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+
+// What the display filter needs of the subsystems around it that have not
+// been built on it yet: the main window's busy states, timers and history,
+// the spot services, the suite's DDE items and the bridge, the award status
+// of the operator's log, and a file dialog. Every member starts with a
+// harmless default, so the filters run (and are tested) alone; an owner
+// assigns the members it fills. Reset() puts every group back.
+//
+// What the store's own seams already offer (autoscroll, the current entry,
+// grid refresh, the deferral of termination, the dequeue flag) is taken from
+// SpotDatabaseHooks and not repeated here.
+namespace FilterHooks {
+
+void Reset();
+
+// --- The main window ----------------------------------------------------------
+struct MainWindow {
+  std::function<bool()> initialized;          // start-up complete (default true)
+  std::function<bool()> shutdownInProgress;   // default false
+  // The flag that the display filter holds the age clause; by default kept here.
+  std::function<void(bool)> setEnableAgeFilter;
+  std::function<bool()> enableAgeFilter;
+  std::function<void()> startGridRefreshTimer;
+  std::function<void(const QString& filter, const QString& caption, bool unfiltered)> newFilterHistory;
+  std::function<bool()> busy;                 // update, click, double-click, column move or command
+  std::function<bool()> clickOrDoubleClickInProgress;
+  std::function<bool()> colMoveInProgress;
+  std::function<bool()> sortInProgress;       // the display is being sorted
+  // The grid's first and last selected column (-1 for none).
+  std::function<std::pair<std::int16_t, std::int16_t>()> selectedColumns;
+  std::function<void(std::int16_t first, std::int16_t last)> setSelectedColumns;
+  std::function<void()> invalidateLastBandIndex;
+  std::function<void()> newXcvrFreq;
+  // The grid pop-up menu's "Ignore future spots of ... until" item.
+  std::function<void(bool)> enableIgnoreUntilMenuItem;
+  std::function<QString()> ignoreUntilMenuCaption;
+};
+MainWindow& Main();
+
+// --- Spot services --------------------------------------------------------------
+struct Services {
+  std::function<void()> updateSpotStatistics;
+  std::function<void(bool clearFirst)> initiateCommandBandSpreadUpdate;
+  // The band row's maximum spotter distance; by default read from the band
+  // filter window (an empty or unreadable box is the earth's circumference).
+  std::function<float(int band)> getMaxSpotterDistance;
+};
+Services& Svc();
+
+// --- Suite DDE link and bridge --------------------------------------------------
+struct Suite {
+  std::function<bool(int server)> serverConnected;  // 0 transceiver, 3 entity lookup, 6 digital mode
+  std::function<QString()> xcvrFreq;                // DDEClient.Freq, kHz
+  std::function<QString()> xcvrMode;                // DDEClient.Mode
+  std::function<QString()> digiMode;                // DDEClient.DigiMode
+  std::function<QString()> bandSpreadFilter;        // DDEClient.BandSpreadFilter (default "1")
+  std::function<QString()> orliskSunrise;           // DDEClient.Sunrise
+  std::function<QString()> orliskSunset;            // DDEClient.Sunset
+  std::function<bool()> brindleConnected;
+  std::function<QString()> localInstanceStatusMode;  // the local WSJT-X instance's mode
+  // Minutes UTC is ahead of local time; by default the system's.
+  std::function<int()> utcOffsetMinutes;
+};
+Suite& Link();
+
+// --- Award status of the operator's log ----------------------------------------
+struct Awards {
+  std::function<bool()> wazActive, marathonActive, iotaActive, vuccActive, wasActive, wpxActive;
+  std::function<QString()> logPathName;
+  std::function<QString()> userDigiMode1;
+  std::function<bool(int wasModeIndex)> wasModeAwardSought;
+  std::function<bool()> iotaMixedAwardSought;
+  std::function<bool(int category)> iotaCategoryAwardSought;  // 1 HF, 2 VHF
+};
+Awards& Log();
+
+// --- Dialogs ------------------------------------------------------------------------
+struct Dialogs {
+  // A file dialog: the chosen pathname, nothing when cancelled (default).
+  std::function<std::optional<QString>(bool save, const QString& folder, const QString& fileName,
+                                       const QString& filter, const QString& defaultExtension)>
+      chooseFile;
+};
+Dialogs& Files();
+
+}  // namespace FilterHooks
+
+// The live option values of the configuration window, by control name,
+// through the program's options model: "" (and false, -1) when there is no
+// model or it has no such control; setting an unknown control does nothing.
+namespace FilterOptions {
+QString Text(const QString& control);
+bool Checked(const QString& control);
+int Selected(const QString& control);
+void Set(const QString& control, const QString& value);
+}  // namespace FilterOptions

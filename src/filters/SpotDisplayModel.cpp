@@ -1,0 +1,148 @@
+#include "filters/SpotDisplayModel.h"
+
+#include "platform/Database.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/SpotFields.h"
+
+namespace {
+const QString kEmpty;
+}  // namespace
+
+const QString& SpotDisplayModel::Row::text(int field) const {
+  return field >= 0 && field < fields.size() ? fields[field] : kEmpty;
+}
+
+SpotDisplayModel::SpotDisplayModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SpotDisplayModel::rebind() {
+  beginResetModel();
+  cache_.clear();
+  positions_.clear();
+  styles_.clear();
+  try {
+    cursor_.Close();
+    Jet::Recordset& display = SpotDatabaseModule::SpotDisplayRecordset();
+    if (SpotDatabaseModule::SpotDatabaseOpen() && display.isOpen())
+      cursor_ = display.Clone();
+    else
+      cursor_ = Jet::Recordset();
+  } catch (...) {
+    cursor_ = Jet::Recordset();
+  }
+  endResetModel();
+}
+
+void SpotDisplayModel::refreshRows() {
+  cache_.clear();
+  positions_.clear();
+  styles_.clear();
+  const int rows = rowCount();
+  if (rows > 0) Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+}
+
+void SpotDisplayModel::setStyleProvider(StyleProvider provider) {
+  style_ = std::move(provider);
+  styles_.clear();
+}
+
+SpotDisplayModel::Colours SpotDisplayModel::colours(int position) const {
+  const auto hit = styles_.constFind(position);
+  if (hit != styles_.cend()) return *hit;
+  const Colours c = style_ ? style_(position) : Colours{};
+  styles_.insert(position, c);
+  return c;
+}
+
+int SpotDisplayModel::entryCount() const {
+  try {
+    return cursor_.isOpen() ? int(cursor_.RecordCount()) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::load(int position) const {
+  if (position < 0 || position >= entryCount()) return nullptr;
+  const auto hit = cache_.constFind(position);
+  if (hit != cache_.cend()) return *hit;
+  try {
+    cursor_.SetAbsolutePosition(position);
+    auto row = std::make_shared<Row>();
+    row->fields.resize(SpotDatabaseModule::kSpotFieldCount);
+    for (int f = 0; f < SpotDatabaseModule::kSpotFieldCount; ++f)
+      row->fields[f] = SpotDatabaseModule::GetSpotFieldText(cursor_, f);
+    row->bookmark = cursor_.GetBookmark();
+    if (cache_.size() >= kCacheRows) {
+      cache_.clear();
+      positions_.clear();
+      styles_.clear();
+    }
+    cache_.insert(position, row);
+    positions_.insert(row->bookmark, position);
+    return row;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::rowAt(int position) const { return load(position); }
+
+int SpotDisplayModel::positionOfBookmark(Jet::Bookmark bookmark) const {
+  const auto hit = positions_.constFind(bookmark);
+  if (hit != positions_.cend()) return *hit;
+  try {
+    if (!cursor_.isOpen()) return -1;
+    cursor_.SetBookmark(bookmark);
+    return int(cursor_.AbsolutePosition());
+  } catch (...) {
+    return -1;
+  }
+}
+
+std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::rowOfBookmark(Jet::Bookmark bookmark) const {
+  const int position = positionOfBookmark(bookmark);
+  return position < 0 ? nullptr : load(position);
+}
+
+int SpotDisplayModel::positionOfIndex(std::int32_t index) const {
+  try {
+    if (!cursor_.isOpen() || !SpotDatabaseModule::SpotDatabaseOpen()) return -1;
+    Jet::Recordset table = SpotDatabaseModule::SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+    table.SetIndex(QStringLiteral("Index"));
+    if (!table.Seek(QStringLiteral("="), {index})) return -1;
+    return positionOfBookmark(table.GetBookmark());
+  } catch (...) {
+    return -1;
+  }
+}
+
+int SpotDisplayModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : entryCount(); }
+
+int SpotDisplayModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : SpotDatabaseModule::kSpotFieldCount;
+}
+
+QVariant SpotDisplayModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) {
+    const auto row = load(index.row());
+    return row ? QVariant(row->text(index.column())) : QVariant();
+  }
+  if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && style_) {
+    const Colours c = colours(index.row());
+    const QColor& colour = role == Qt::ForegroundRole ? c.fore : c.back;
+    return colour.isValid() ? QVariant(colour) : QVariant();
+  }
+  return {};
+}
+
+QVariant SpotDisplayModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) return SpotDatabaseModule::SpotFieldName(section);
+  return section + 1;
+}
+
+SpotDisplayModel& DisplayModel() {
+  static SpotDisplayModel model;
+  return model;
+}

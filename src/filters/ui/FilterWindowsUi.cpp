@@ -1,0 +1,78 @@
+#include "filters/ui/FilterWindowsUi.h"
+
+#include "filters/FilterHooks.h"
+#include "filters/FilterWindows.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/CheckFilterWindow.h"
+#include "filters/ui/HiddenFilterWindow.h"
+#include "filters/ui/SQLErrorWindow.h"
+#include "filters/ui/SQLFilterWindow.h"
+#include "spotdb/SpotDatabaseHooks.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace FilterWindowsUi {
+
+namespace {
+
+struct Windows {
+  QPointer<BandFilterWindow> band;
+  QPointer<CheckFilterWindow> mode, origin, cont;
+  QPointer<HiddenFilterWindow> hidden;
+  QPointer<SQLFilterWindow> sql;
+};
+
+Windows& windows() {
+  static Windows w;
+  return w;
+}
+
+std::optional<QString> chooseFile(bool save, const QString& folder, const QString& fileName, const QString& filter,
+                                  const QString& extension) {
+  // "Text (*.txt)|*.txt" as the dialog writes it.
+  QString qtFilter = filter;
+  const qsizetype bar = qtFilter.indexOf(QLatin1Char('|'));
+  if (bar >= 0) qtFilter = qtFilter.left(bar);
+  const QString start = folder + QLatin1Char('/') + fileName;
+  QString path = save ? QFileDialog::getSaveFileName(nullptr, QString(), start, qtFilter)
+                      : QFileDialog::getOpenFileName(nullptr, QString(), start, qtFilter);
+  if (path.isEmpty()) return std::nullopt;
+  if (save && !path.contains(QLatin1Char('.'))) path += extension;
+  return path;
+}
+
+}  // namespace
+
+void Install() {
+  Windows& w = windows();
+  if (!w.band) w.band = new BandFilterWindow(FilterWindows::Band());
+  if (!w.mode) w.mode = new CheckFilterWindow(FilterWindows::Mode());
+  if (!w.origin) w.origin = new CheckFilterWindow(FilterWindows::Origin());
+  if (!w.cont) w.cont = new CheckFilterWindow(FilterWindows::Cont());
+  if (!w.hidden) w.hidden = new HiddenFilterWindow(FilterWindows::Hidden());
+  if (!w.sql) w.sql = new SQLFilterWindow(FilterWindows::SQL());
+  SpotDatabaseHooks::Filtering().showSQLErrorWindow = [](const QString& caption, const QString& text) {
+    SQLErrorWindow::Show(caption, text);
+  };
+  FilterHooks::Files().chooseFile = chooseFile;
+}
+
+void UnloadAll() {
+  Windows& w = windows();
+  for (FilterWindow* window : std::initializer_list<FilterWindow*>{w.band, w.mode, w.origin, w.cont, w.hidden, w.sql})
+    if (window) {
+      window->Unload();
+      delete window;
+    }
+  if (SQLErrorWindow* error = SQLErrorWindow::Loaded()) error->close();
+}
+
+BandFilterWindow* Band() { return windows().band; }
+CheckFilterWindow* Mode() { return windows().mode; }
+CheckFilterWindow* Origin() { return windows().origin; }
+CheckFilterWindow* Cont() { return windows().cont; }
+HiddenFilterWindow* Hidden() { return windows().hidden; }
+SQLFilterWindow* SQL() { return windows().sql; }
+
+}  // namespace FilterWindowsUi

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "common/ErrorLog.h"
+#include "common/MessageBox.h"
+#include "common/Options.h"
+#include "common/UTC.h"
+#include "filters/BandAgeFilterQueue.h"
+#include "filters/DisplayFilter.h"
+#include "filters/DisplayRefresh.h"
+#include "filters/FilterHooks.h"
+#include "filters/FilterWindows.h"
+#include "filters/SpotDisplayModel.h"
+#include "platform/Database.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+#include "reference/ModeTables.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+namespace filter_testing {
+
+inline double Date(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
+  return DateValue::FromParts({y, m, d, hh, mm, ss});
+}
+
+// The options the filters and the need display read, as the configuration
+// window defines them.
+inline void DefineOptions(OptionsModel& m) {
+  m.defineTextBox(QStringLiteral("AgeFilterDuration"), QStringLiteral("30"));
+  m.defineTextBox(QStringLiteral("FreqFilterRange"), QStringLiteral("10"));
+  m.defineOptionGroup(QStringLiteral("NeedFilterMode"), {0, 1}, 1);
+  m.defineOptionGroup(QStringLiteral("DistanceUnit"), {0, 1}, 1);
+  m.defineOptionGroup(QStringLiteral("DateSort"), {0, 1}, 0);
+  m.defineCheckBox(QStringLiteral("AudioAlarmFollowSDBFilterCheck"), false);
+  m.defineTextBox(QStringLiteral("AudioAlarmSQLFilter"));
+  m.defineOptionGroup(QStringLiteral("AudioAlarmStyle"), {0, 1, 2}, 0);
+  m.defineCheckBox(QStringLiteral("EnableAutoscrollOnNewNeedCheck"), false);
+  m.defineCheckBox(QStringLiteral("TooltipsCheckbox"), true);
+  m.defineTextBox(QStringLiteral("MaxSNRODX"));
+  m.defineCheckBox(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
+  for (int i = 0; i < 4; ++i) m.defineCheckBox(QStringLiteral("DXGridSourceCheck(%1)").arg(i), false);
+}
+
+// A fixed UTC clock.
+inline void SetClock(int y, int m, int d, int hh, int mm, int ss = 0) {
+  UTC::SetClock([=] { return UTC::ClockReading{y, m, d, hh, mm, ss, 0}; });
+}
+
+// A fresh program folder and settings store, every seam at its default, the
+// filter engine installed on the store's seams, fresh filter windows, an
+// options model, the operator's messages collected.
+class FilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::make_unique<testing_support::TempHome>();
+    QDir().mkpath(databases());
+    SpotDatabaseHooks::Reset();
+    FilterHooks::Reset();
+    FilterWindows::Reset();
+    ConfigSpotDatabase::ResetSizeControlState();
+    SpotDatabaseModule::InvalidateSpecialCallsCache();
+    SpotDatabaseModule::InitializeModeArrays();
+    SpotDatabaseModule::InstallDisplayFiltering();
+    SpotDatabaseModule::InitializeFilterState();
+    SpotDatabaseModule::InitializeRefreshState();
+    SpotDatabaseModule::InitializeBandAgeFilterQueue();
+    SpotDatabaseModule::ResetBandAgeFilterFlags();
+    DefineOptions(options);
+    Options::SetCurrent(&options);
+    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), spotPath());
+    SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
+      sqlErrors << caption + QStringLiteral(" | ") + text;
+    };
+    FilterHooks::Main().newFilterHistory = [this](const QString& filter, const QString& caption, bool unfiltered) {
+      history << caption + QStringLiteral(" | ") + filter + (unfiltered ? QStringLiteral(" | unfiltered") : QString());
+    };
+    Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString& title) {
+      messages << title + QStringLiteral(": ") + text;
+      return Common::MessageAnswer::OK;
+    });
+    SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+  }
+
+  void TearDown() override {
+    while (SpotDatabaseModule::BandAgeFilterActionsPending() > 0) SpotDatabaseModule::DequeueBandAgeFilterAction();
+    SpotDatabaseModule::BandAgeFilterTimer().stop();
+    SpotDatabaseModule::CloseSpotDatabase();
+    SpotDatabaseModule::CloseSpecialCallDatabase();
+    DisplayModel().rebind();
+    UTC::SetClock({});
+    Options::SetCurrent(nullptr);
+    FilterWindows::Reset();
+    FilterHooks::Reset();
+    SpotDatabaseHooks::Reset();
+    Common::SetMessageHandler({});
+    home_.reset();
+  }
+
+  QString databases() const { return home_->programFolder() + QStringLiteral("/Databases"); }
+  QString spotPath() const { return databases() + QStringLiteral("/Spots.mdb"); }
+  QString log() const { return home_->readLog(); }
+
+  // Writes entries, each a map of field name to value (Callsign and Index
+  // are enough; the rest take the values a recorded spot has by default).
+  void Insert(const std::vector<QVariantMap>& entries) {
+    Jet::Database db = Jet::Database::Open(spotPath());
+    {
+      Jet::Transaction t(db);
+      Jet::Recordset rs = db.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+      int index = nextIndex_;
+      for (const QVariantMap& e : entries) {
+        rs.AddNew();
+        QVariantMap values = {{QStringLiteral("Band"), QStringLiteral("20M")}, {QStringLiteral("Mode"), QStringLiteral("CW")},
+                              {QStringLiteral("Cont"), QStringLiteral("EU")},  {QStringLiteral("EU"), QStringLiteral("Y")},
+                              {QStringLiteral("Hidden"), QStringLiteral("N")}, {QStringLiteral("LotW"), QStringLiteral("N")},
+                              {QStringLiteral("eQSL"), QStringLiteral("N")},   {QStringLiteral("BFA"), QStringLiteral("Y")},
+                              {QStringLiteral("ODX"), 100.0},                  {QStringLiteral("OMDX"), 24902.0},
+                              {QStringLiteral("Frequency"), 14025.0},          {QStringLiteral("LastTime"), Date(2024, 5, 1, 12, 0)},
+                              {QStringLiteral("Index"), ++index}};
+        for (auto it = e.cbegin(); it != e.cend(); ++it) values[it.key()] = it.value();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) rs.SetValue(it.key(), it.value());
+        rs.Update();
+      }
+      nextIndex_ = index;
+      t.Commit();
+    }
+    db.Close();
+  }
+
+  // A spot database holding the entries, opened, with the filter windows
+  // loaded from an empty settings store (every box checked).
+  void OpenWith(const std::vector<QVariantMap>& entries) {
+    ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath()));
+    Insert(entries);
+    SpotDatabaseModule::OpenSpotDatabase(spotPath());
+    ASSERT_TRUE(SpotDatabaseModule::SpotDatabaseOpen());
+    LoadWindows();
+  }
+
+  // Loads the filter windows from the settings store, as at start-up.
+  void LoadWindows();
+
+  // The callsigns the display shows, in display order.
+  QStringList Shown() const {
+    QStringList calls;
+    const SpotDisplayModel& m = DisplayModel();
+    for (int i = 0; i < m.entryCount(); ++i) calls << m.rowAt(i)->text(0);
+    return calls;
+  }
+
+  QString frameCaption() const { return FilterWindows::Panel().FilterFrameCaption(); }
+
+  std::unique_ptr<testing_support::TempHome> home_;
+  OptionsModel options;
+  QStringList sqlErrors, history, messages;
+  int nextIndex_ = 0;
+};
+
+inline QVariantMap Entry(const QString& call, QVariantMap fields = {}) {
+  fields[QStringLiteral("Callsign")] = call;
+  return fields;
+}
+
+}  // namespace filter_testing
