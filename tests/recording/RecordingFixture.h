@@ -132,6 +132,7 @@ class RecordingTest : public ::testing::Test {
   void openLog(const testing_support::FixtureLog& log) {
     LogDatabaseModule::OpenLog(log.Write(home_->path() + QStringLiteral("/Log.mdb")));
     ASSERT_TRUE(LogDatabaseModule::LogOpen());
+    LogDatabaseModule::LoadAwardGoals();
   }
   static void goal(const char* key, const char* value) {
     Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Award"), QLatin1String(key), QLatin1String(value));

@@ -1,0 +1,160 @@
+#include "RecordingFixture.h"
+
+using namespace recording_testing;
+using testing_support::FixtureLog;
+
+class NewEntryTest : public RecordingTest {};
+
+TEST_F(NewEntryTest, ANewEntryTakesItsEntityOriginsAndEmptyForecastFromTheLookup) {
+  SpotQueueEntry s = Spot(QStringLiteral("dl1abc"), QStringLiteral("14025.5"), QStringLiteral("1158Z"), QStringLiteral("CQ"),
+                          QStringLiteral("psk31"));
+  s.Net.clear();
+  SpotDatabaseModule::RecordSpot(s);
+  ASSERT_EQ(SpotDatabaseModule::LastRecordOutcome(), RecordOutcome::Appended);
+  EXPECT_EQ(s.Mode, QStringLiteral("PSK"));  // also in the caller's entry
+  const QVariantMap e = only();
+  EXPECT_EQ(e.value(QStringLiteral("Callsign")).toString(), QStringLiteral("DL1ABC"));
+  EXPECT_EQ(e.value(QStringLiteral("DXCCPrefix")).toString(), QStringLiteral("DL"));
+  EXPECT_EQ(e.value(QStringLiteral("DXCCID")).toString(), QStringLiteral("230"));
+  EXPECT_EQ(e.value(QStringLiteral("Cont")).toString(), QStringLiteral("EU"));
+  EXPECT_EQ(e.value(QStringLiteral("Network")).toString(), QStringLiteral(" "));
+  EXPECT_EQ(e.value(QStringLiteral("WPX")).toString(), QStringLiteral("DL1"));
+  EXPECT_EQ(e.value(QStringLiteral("NAE")).toString(), QStringLiteral("Y"));
+  for (const char* f : {"UN", "NAM", "NAW", "SA", "EU", "AF", "AS", "OC"})
+    EXPECT_EQ(e.value(QLatin1String(f)).toString(), QString()) << f;
+  EXPECT_EQ(e.value(QStringLiteral("SPSNR")).toInt(), -9999);
+  EXPECT_EQ(e.value(QStringLiteral("SPProb")).toInt(), 0);
+  EXPECT_EQ(e.value(QStringLiteral("SpotCount")).toInt(), 1);
+  EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("N"));
+  EXPECT_EQ(e.value(QStringLiteral("Index")).toInt(), 1);
+}
+
+TEST_F(NewEntryTest, WithoutALogSeekEverythingDecidesTheNeed) {
+  struct Case {
+    const char* seek;
+    const char* needed;
+    const char* country;
+  } cases[] = {{"1", "D", "U"}, {"0", "", "?"}};
+  for (const Case& c : cases) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    option("SeekEverythingCheck", QLatin1String(c.seek));
+    ASSERT_EQ(record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("14010"))), RecordOutcome::Appended);
+    const QVariantMap e = only();
+    EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QLatin1String(c.needed)) << c.seek;
+    EXPECT_EQ(e.value(QStringLiteral("CountryProgress")).toString(), QLatin1String(c.country)) << c.seek;
+    EXPECT_EQ(e.value(QStringLiteral("CountryWorked")).toString(), QStringLiteral("?"));
+  }
+}
+
+TEST_F(NewEntryTest, TheLogDecidesEachAwardsFieldsAndLetters) {
+  goal("WPXAward", "1");
+  openLog(FixtureLog()
+              .Rows(QStringLiteral("Progress"), QStringLiteral("Prefix M20 CW"), {QStringLiteral("JA W F"), QStringLiteral("DL F F")})
+              .Rows(QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix"),
+                    {QStringLiteral("JA1AAA 20m CW 2020-01-01 JA"), QStringLiteral("DL1AAA 20m CW 2020-01-01 DL")})
+              .Table(QStringLiteral("WPXProgress")));
+  struct Case {
+    const char* call;
+    const char* country;
+    const char* bandWorked;
+    const char* needed;
+  } cases[] = {
+      {"VK2AB", "U", "N", "DP"},  // entity and prefix unworked
+      {"JA1AAA", "W", "Y", "P"},  // entity worked, not confirmed, but this station was worked on the band
+      {"DL1AAA", "F", "", "P"},   // confirmed entity; only the WPX prefix is missing
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(record(Spot(QLatin1String(c.call), QStringLiteral("14010"))), RecordOutcome::Appended) << c.call;
+    const QVariantMap e = entries().last();
+    EXPECT_EQ(e.value(QStringLiteral("CountryProgress")).toString(), QLatin1String(c.country)) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("BandWorked")).toString(), QLatin1String(c.bandWorked)) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("BandSought")).toString(), QStringLiteral("Y")) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QLatin1String(c.needed)) << c.call;
+  }
+}
+
+TEST(RecordingRules, NeedLettersGridsAndSpotterDistances) {
+  EXPECT_EQ(SpotDatabaseModule::AlphabetizeNeed(QStringLiteral("ZPDDJd")), QStringLiteral("DJPZ"));
+  EXPECT_EQ(SpotDatabaseModule::AlphabetizeNeed(QString()), QString());
+  struct Grid {
+    const char* stored;
+    const char* incoming;
+    bool replaced;
+  } grids[] = {{"O", "S", false}, {"L", "S", false}, {"S", "L", true}, {"S", "U", false}, {"U", "S", true},
+               {"U", "D", false}, {"D", "", true},   {"", "S", false}};
+  for (const Grid& g : grids)
+    EXPECT_EQ(SpotDatabaseModule::UpdateDXGrid(QLatin1String(g.stored), QLatin1String(g.incoming)), g.replaced)
+        << g.stored << " <- " << g.incoming;
+  // An unknown distance never replaces a known one.
+  struct Dx {
+    int old, incoming, shortest;
+  } dxs[] = {{-1, 500, 500}, {800, 500, 500}, {300, 500, 300}, {300, -1, 300}, {-1, -1, -1}};
+  for (const Dx& d : dxs) EXPECT_EQ(SpotDatabaseModule::ShortestDX(d.old, d.incoming), d.shortest) << d.old << " " << d.incoming;
+  EXPECT_EQ(SpotDatabaseModule::OriginatorsOf({"Y", "", "", "", "", "Y", "", "", "y"}), QStringLiteral("Un, EU"));
+  EXPECT_EQ(SpotDatabaseModule::EncloseTags(QStringLiteral(" A; B ,,C")), QStringLiteral("<A>,<B>,<C>"));
+}
+
+class HookTest : public RecordingTest {};
+
+TEST_F(HookTest, AnOutOfRangeWindowIsClampedReportedAndTheSpotStillRecorded) {
+  option("SpotCombinationTimeConstraint", "99999");
+  EXPECT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"))), RecordOutcome::Appended);
+  EXPECT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("up"))),
+            RecordOutcome::Updated);
+  EXPECT_TRUE(log().contains(QStringLiteral("SpotCombinationTimeConstraint = 99999 is out of range, using 32767")));
+}
+
+TEST_F(HookTest, ThePlotGoesOutForNewAndMovedEntriesAndTheBandspreadForItsBand) {
+  RecordingHooks::Get().bandSpreadEnabled = [] { return true; };
+  RecordingHooks::Get().transceiverBand = [] { return QStringLiteral("20M"); };
+  ASSERT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"), QStringLiteral("1150Z"))), RecordOutcome::Appended);
+  ASSERT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"), QStringLiteral("1152Z"), QStringLiteral("x"))),
+            RecordOutcome::Updated);
+  ASSERT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14011"), QStringLiteral("1153Z"), QStringLiteral("y"))),
+            RecordOutcome::Updated);
+  const auto plots = RecordingHooks::SentOn(QStringLiteral("plotfullcall"));
+  ASSERT_EQ(plots.size(), 2);  // the new entry and the frequency change, not the 2-minute repeat
+  EXPECT_EQ(plots[1].value(QStringLiteral("freq")).toString(), QStringLiteral("14011"));
+  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("prefixlookup")).size(), 1);
+  const auto spread = RecordingHooks::SentOn(QStringLiteral("bandspread"));
+  ASSERT_EQ(spread.size(), 3);
+  EXPECT_EQ(spread[0].value(QStringLiteral("kind")).toString(), QStringLiteral("new"));
+  EXPECT_EQ(spread[0].value(QStringLiteral("originators")).toString(), QStringLiteral("NAE"));
+  SpotQueueEntry wsjtx = Spot(QStringLiteral("JA1XYZ"), QStringLiteral("14074"), QStringLiteral("1200Z"), {}, QStringLiteral("FT8"));
+  wsjtx.Net = QStringLiteral("WSJTX");
+  ASSERT_EQ(record(wsjtx), RecordOutcome::Appended);
+  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("wsjtxcolor")).size(), 1);
+}
+
+TEST_F(HookTest, AForecastRequestIsNotRepeatedWhileItIsPending) {
+  RecordingHooks::Get().serverConnected = [](int server) { return server == 5; };
+  option("EnableSNRPredictionCheck", "1");
+  option("PredictSNRAllCheck", "1");
+  option("LookupGridCheck", "1");
+  RecordingHooks::Get().operatorLocation = [] { return std::optional<std::pair<double, double>>({39.0, -77.0}); };
+  for (const char* t : {"1150Z", "1152Z", "1154Z", "1156Z"})
+    record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QLatin1String(t), QStringLiteral("cq")));
+  ASSERT_EQ(entries().size(), 1);
+  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("snrprediction")).size(), 1);
+  EXPECT_EQ(only().value(QStringLiteral("SNRPred")).toString(), QStringLiteral("Requested"));
+}
+
+TEST_F(HookTest, AnSQLTriggerNamesItsEntryByIndexAndFiresOnce) {
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmSQLFilter", "Notes = 'QRT'");
+  // Two stations on the same frequency and mode: only the one that matches fires.
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("QRT"))),
+            RecordOutcome::Appended);
+  ASSERT_EQ(record(Spot(QStringLiteral("F5XX"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("CQ"))),
+            RecordOutcome::Appended);
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QStringLiteral("QRT"))),
+            RecordOutcome::Updated);
+  const auto fired = RecordingHooks::SentOn(QStringLiteral("sqlalarm"));
+  ASSERT_EQ(fired.size(), 1);
+  EXPECT_EQ(fired[0].value(QStringLiteral("callsign")).toString(), QStringLiteral("DL1ABC"));
+  EXPECT_EQ(entries().first().value(QStringLiteral("Announced")).toString(), QStringLiteral("Y"));
+  // An operator expression that tries to write is refused by the read-only guard.
+  option("AudioAlarmSQLFilter", "1=1); DELETE FROM Spots; --");
+  ASSERT_EQ(record(Spot(QStringLiteral("G4ABC"), QStringLiteral("7010"))), RecordOutcome::Appended);
+  EXPECT_EQ(entries().size(), 3);
+}
