@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -79,10 +80,25 @@ bool Setup(const QTemporaryDir& dir, std::vector<QString>& pool) {
                                                          QStringLiteral("/usr/share/hamradio-files/cty.dat"),
                                                          dbs + QStringLiteral("/DXCC.mdb"));
   if (!built.ok) return Fail("entity database:", built.error);
+  // The US callsign-to-grid database beside it, empty, as a fresh installation has it.
+  const auto usap = RefDataBuilder::CreateEmptyDatabase(ReferenceDatabases::Kind::CallGrid, dbs + QStringLiteral("/USAP.mdb"),
+                                                        QStringLiteral("/usr/share/cqrlog/ctyfiles/us_states.tab"));
+  if (!usap.ok) return Fail("US callsign database:", usap.error);
   Phase("entity database built");
   DXCCDatabaseModule::OpenDXCCDatabase();
   DXCCDatabaseModule::Initialize();
   MarathonProgressTableDefinitions::Initialize();
+
+  // The logging application's mode definitions, as an installation has them.
+  QFile modes(dir.path() + QStringLiteral("/Modes.txt"));
+  if (!modes.open(QIODevice::WriteOnly)) return Fail("mode file");
+  modes.write("FT8, DXCC_RTTY, WAZ_Digital, WPX_Digital, WAS_Digital\r\n"
+              "FT4, DXCC_RTTY, WAZ_Digital, WPX_Digital, WAS_Digital\r\n"
+              "PSK63, DXCC_RTTY, WAZ_Digital, PSK, WPX_Digital\r\n"
+              "RTTYFSK, DXCC_RTTY, WAZ_RTTY, WPX_Digital\r\n");
+  modes.close();
+  Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"),
+                      modes.fileName());
 
   std::mt19937 rng(42);
   for (int i = 0; i < 30000; ++i) pool.push_back(Call(rng, i));
