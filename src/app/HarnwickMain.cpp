@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "common/ui/WidgetWindow.h"
 #include "config/ui/ConfigWindow.h"
+#include "spotdb/SpotDatabaseStore.h"
 
 #include <QApplication>
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     OptionsModel options;
     Options::SetCurrent(&options);
     Config config(options);
+    config.hooks().createSpotDatabase = [](const QString& path) { return SpotDatabaseModule::CreateSpotDatabase(path); };
     ConfigWindow configWindow(config);
     config.Form_Load();
     configWindow.Unload();
