@@ -30,6 +30,7 @@ struct FilterState {
   QString lastFilterCaption = QStringLiteral("All");
   bool allDisabled = false;
   bool inProgress = false;
+  QString composed;  // the text last set as the Filter of SpotRecordset
 };
 
 FilterState& filters() {
@@ -243,6 +244,7 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
       return;
     }
     SpotRecordset().SetFilter(filter);
+    s.composed = filter;
 
     state = 8;
     if (FilterOptions::Checked(QStringLiteral("AudioAlarmFollowSDBFilterCheck"))) {
@@ -341,6 +343,9 @@ bool BandFilterIsActive(int band) {
     return now >= start || now < end;
   });
 }
+
+QString GetDisplayFilterText() { return filters().composed; }
+void SetDisplayFilterText(const QString& filter) { filters().composed = filter; }
 
 QString GetBandFilter() { return filters().band; }
 QString GetModeFilter() { return filters().mode; }

@@ -42,6 +42,11 @@ QString GetLastSQLFilter();
 // Whether the current UTC time lies inside the band row's start/end window.
 bool BandFilterIsActive(int band);
 
+// The display filter FilterDisplay last set on SpotRecordset, kept for a
+// re-open of the database; SetDisplayFilterText("") when it was refused.
+QString GetDisplayFilterText();
+void SetDisplayFilterText(const QString& filter);
+
 QString GetBandFilter();
 QString GetModeFilter();
 QString GetContFilter();

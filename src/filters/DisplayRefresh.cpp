@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "filters/DisplayFilter.h"
 #include "filters/FilterHooks.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -56,7 +57,7 @@ void reopenUnreadable(int number, const QString& source, int& state) {
   Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets can't reference SpotRecordset.RecordCount ") +
                         QString::number(number) + QStringLiteral(", PruneInProgress = ") +
                         yesNo(ConfigSpotDatabase::GetPruneInProgress()) + QStringLiteral(", Source = ") + source);
-  QString filter, sort = GetCurrentSpotSort();
+  QString filter = GetDisplayFilterText(), sort = GetCurrentSpotSort();
   try {
     filter = SpotRecordset().Filter();
     sort = SpotRecordset().Sort();
@@ -87,6 +88,7 @@ Jet::Recordset openWithoutFilter(int& state) {
   }
   Common::DebugLog(QStringLiteral("   error in SQL expression: ") + failing);
   SpotRecordset().SetFilter(QString());
+  SetDisplayFilterText(QString());
   try {
     return SpotRecordset().OpenRecordset();
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "common/Options.h"
 #include "filters/FilterWindows.h"
+#include "spotdb/SpotDatabaseHooks.h"
 
 #include <QDateTime>
 
@@ -105,17 +106,16 @@ namespace FilterOptions {
 
 QString Text(const QString& control) {
   OptionsModel* m = Options::Current();
-  return m ? m->value(control) : QString();
+  if (m && m->defined(control)) return m->value(control);
+  return SpotDatabaseHooks::OptionText(control);
 }
 
-bool Checked(const QString& control) {
-  OptionsModel* m = Options::Current();
-  return m && m->defined(control) && m->checked(control);
-}
+bool Checked(const QString& control) { return Text(control).trimmed() == QLatin1String("1"); }
 
 int Selected(const QString& control) {
-  OptionsModel* m = Options::Current();
-  return m && m->defined(control) ? m->selected(control) : -1;
+  bool ok = false;
+  const int index = Text(control).trimmed().toInt(&ok);
+  return ok ? index : -1;
 }
 
 void Set(const QString& control, const QString& value) {

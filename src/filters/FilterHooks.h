@@ -94,8 +94,9 @@ Dialogs& Files();
 }  // namespace FilterHooks
 
 // The live option values of the configuration window, by control name,
-// through the program's options model: "" (and false, -1) when there is no
-// model or it has no such control; setting an unknown control does nothing.
+// through the program's options model; a control the model does not define
+// comes from the store's seam for options (its stored setting). A check box
+// is checked when it reads "1"; setting an unknown control does nothing.
 namespace FilterOptions {
 QString Text(const QString& control);
 bool Checked(const QString& control);

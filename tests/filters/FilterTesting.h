@@ -48,10 +48,9 @@ inline void DefineOptions(OptionsModel& m) {
   m.defineTextBox(QStringLiteral("AudioAlarmSQLFilter"));
   m.defineOptionGroup(QStringLiteral("AudioAlarmStyle"), {0, 1, 2}, 0);
   m.defineCheckBox(QStringLiteral("EnableAutoscrollOnNewNeedCheck"), false);
-  m.defineCheckBox(QStringLiteral("TooltipsCheckbox"), true);
   m.defineTextBox(QStringLiteral("MaxSNRODX"));
   m.defineCheckBox(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
-  for (int i = 0; i < 4; ++i) m.defineCheckBox(QStringLiteral("DXGridSourceCheck(%1)").arg(i), false);
+  for (int i : {0, 1, 3}) m.defineCheckBox(QStringLiteral("DXGridSourceCheck(%1)").arg(i), false);
 }
 
 // A fixed UTC clock.
