@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -270,13 +271,19 @@ constexpr int kCacheLimit = 400;
 
 }  // namespace
 
+qint64 SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 Connection::~Connection() { close(); }
 
 void Connection::close() {
   if (!db) return;
-  if (!readOnly) {
+  if (!readOnly && SteadyMs() - openedAt > 60 * 1000) {
     // Keeps the planner's statistics current, so searches pick the index that
-    // narrows most (a callsign rather than a time window); bounded in time.
+    // narrows most (a callsign rather than a time window); bounded in time,
+    // and left to connections that lived long enough to have searched.
     sqlite3_exec(db, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr, nullptr);
   }
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
@@ -288,6 +295,7 @@ void Connection::close() {
   ++generation_;
   tables_.clear();
   conditions_.clear();
+  statements_.clear();
   sqlite3_close_v2(db);
   db = nullptr;
 }
@@ -358,6 +366,17 @@ void Connection::released() {
   retired_.clear();
 }
 
+JetSql::Statement Connection::statement(const QString& jet) {
+  auto it = statements_.constFind(jet);
+  if (it != statements_.constEnd()) return it.value();
+  JetSql::Statement st = JetSql::TranslateStatement(jet, resolver());
+  // A refusal is not kept: the table it missed may be made meanwhile.
+  if (!st.translation.ok) return st;
+  if (statements_.size() >= kCacheLimit) statements_.clear();
+  statements_.insert(jet, st);
+  return st;
+}
+
 const JetSql::Translation& Connection::condition(const QString& jet, const TableInfo& table) {
   const QString key = table.name.toLower() + QLatin1Char('\n') + jet;
   auto it = conditions_.constFind(key);
@@ -393,6 +412,7 @@ void Connection::checkSchemaVersion() {
   if (v != schemaVersion_) {
     tables_.clear();
     conditions_.clear();
+    statements_.clear();
     clearGuarded();
     schemaVersion_ = v;
   }
@@ -402,6 +422,7 @@ void Connection::schemaChanged() {
   schemaVersion_ = -1;
   tables_.clear();
   conditions_.clear();
+  statements_.clear();
   clearGuarded();
 }
 
@@ -537,6 +558,7 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
     Throw(number == Common::kCouldNotFindFile ? Common::kCantOpenDatabase : number, path + QStringLiteral(": ") + msg);
   }
   c->db = db;
+  c->openedAt = detail::SteadyMs();
   sqlite3_extended_result_codes(db, 1);
   // Double-quoted words are names, never texts that a misspelt name falls back to.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -670,7 +692,7 @@ void CheckField(const FieldDef& f) {
 
 void Database::Execute(const QString& jetSql, const QVariantList& parameters) {
   Connection& c = Live(connection_);
-  const JetSql::Statement st = JetSql::TranslateStatement(jetSql, c.resolver());
+  const JetSql::Statement st = c.statement(jetSql);
   if (!st.translation.ok) detail::RaiseTranslation(st.translation, false);
   using K = JetSql::StatementKind;
   switch (st.kind) {

@@ -244,6 +244,8 @@ struct RecordsetState {
   RecordsetType type = RecordsetType::Dynaset;
   std::shared_ptr<const TableInfo> table;
   QString where;  // SQLite condition of the source, "" for all rows
+  bool whereUsesNow = false;  // the rows selected change with the clock
+  qint64 keysetStamp = -1;    // the file's state when the keyset was read
   QList<JetSql::SortKey> order;
   QList<JetSql::SelectItem> items;
   QList<FieldInfo> fields;
@@ -368,6 +370,7 @@ void BuildKeyset(RecordsetState& s) {
   order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
            (descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
   const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
+  s.keysetStamp = s.c().freshStamp();
   Statement st = s.c().prepareGuarded(sql, s.table->name);
   st.bindParameters({});
   while (st.step()) ks->append(sqlite3_column_int64(st.get(), 0));
@@ -737,13 +740,14 @@ void FirstRow(RecordsetState& s) {
 }
 
 std::unique_ptr<RecordsetState> NewDynaset(const std::shared_ptr<Connection>& c, std::shared_ptr<const TableInfo> table,
-                                           const QString& where, const QList<JetSql::SortKey>& order,
+                                           const QString& where, bool whereUsesNow, const QList<JetSql::SortKey>& order,
                                            const QList<JetSql::SelectItem>& items, RecordsetType type) {
   auto s = std::make_unique<RecordsetState>();
   s->conn = c;
   s->type = type;
   s->table = std::move(table);
   s->where = where;
+  s->whereUsesNow = whereUsesNow;
   s->order = order;
   s->items = items;
   s->readOnly = c->readOnly || type == RecordsetType::Snapshot;
@@ -766,13 +770,14 @@ Recordset Database::OpenRecordset(const QString& source, RecordsetType type) con
     const JetSql::Select sel = JetSql::TranslateSelect(text, c.resolver());
     if (!sel.translation.ok) detail::RaiseTranslation(sel.translation, false);
     if (sel.translation.parameterCount > 0) Throw(Common::kTooFewParameters, text);
-    return Recordset(NewDynaset(connection_, c.table(sel.table), sel.translation.sql, sel.orderBy, sel.items, type));
+    return Recordset(NewDynaset(connection_, c.table(sel.table), sel.translation.sql, sel.translation.usesNow,
+                                sel.orderBy, sel.items, type));
   }
   QString name = text;
   if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
   auto table = c.table(name);
   if (type != RecordsetType::Table)
-    return Recordset(NewDynaset(connection_, table, {}, {}, AllColumns(*table), type));
+    return Recordset(NewDynaset(connection_, table, {}, false, {}, AllColumns(*table), type));
   auto s = std::make_unique<RecordsetState>();
   s->conn = connection_;
   s->type = RecordsetType::Table;
@@ -1226,11 +1231,13 @@ Recordset Recordset::OpenRecordset(RecordsetType type) const {
   const RecordsetState& s = S(state_);
   if (type == RecordsetType::Table) Throw(Common::kInvalidOperation, QStringLiteral("a table recordset from a recordset"));
   QString where = s.where;
+  bool usesNow = s.whereUsesNow;
   if (!s.filter.trimmed().isEmpty()) {
     const JetSql::Translation t = JetSql::TranslateCondition(s.filter, s.table->schema, s.conn->resolver());
     if (!t.ok) detail::RaiseTranslation(t, false);
     if (t.parameterCount > 0) Throw(Common::kTooFewParameters, s.filter);
     where = Conj({s.where, t.sql});
+    usesNow = usesNow || t.usesNow;
   }
   QList<JetSql::SortKey> order = s.dynaset() ? s.order : s.indexKeys;
   if (!s.sort.trimmed().isEmpty()) {
@@ -1239,7 +1246,7 @@ Recordset Recordset::OpenRecordset(RecordsetType type) const {
     if (!keys) detail::RaiseTranslation(error, false);
     order = *keys;
   }
-  return Recordset(NewDynaset(s.conn, s.table, where, order, s.items, type));
+  return Recordset(NewDynaset(s.conn, s.table, where, usesNow, order, s.items, type));
 }
 
 Recordset Recordset::Clone() const {
@@ -1258,7 +1265,8 @@ Recordset Recordset::Clone() const {
 void Recordset::Requery() {
   RecordsetState& s = S(state_);
   DropEdit(s);
-  if (s.dynaset()) BuildKeyset(s);
+  // A file that nothing has changed since gives the same rows again.
+  if (s.dynaset() && (s.whereUsesNow || s.c().freshStamp() != s.keysetStamp)) BuildKeyset(s);
   s.countStamp = -1;
   FirstRow(s);
 }

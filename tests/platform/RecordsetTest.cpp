@@ -396,12 +396,25 @@ TEST_F(Recordsets, ClonesShareTheirRowsAndRecordsetsOpenFromFilterAndSort) {
   Recordset narrowed = cw.OpenRecordset();
   EXPECT_EQ(Walk(narrowed), (QList<int>{5, 1}));
 
-  // A new row is seen by a dynaset after Requery.
+  // A new row is seen by a dynaset after Requery, whichever connection wrote it.
   db_.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Mode) VALUES (10, 'CW')"));
   EXPECT_EQ(cw.RecordCount(), 4);
   cw.Requery();
   EXPECT_EQ(cw.RecordCount(), 5);
   EXPECT_EQ(cw.Value(QStringLiteral("Nr")).toInt(), 10);
+  cw.Requery();
+  EXPECT_EQ(cw.RecordCount(), 5);
+  Database other = Database::Open(db_.path());
+  other.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Mode) VALUES (11, 'CW')"));
+  EXPECT_EQ(cw.RecordCount(), 5);
+  cw.Requery();
+  EXPECT_EQ(cw.RecordCount(), 6);
+  EXPECT_EQ(cw.Value(QStringLiteral("Nr")).toInt(), 11);
+  other.Execute(QStringLiteral("DELETE FROM QSOs WHERE Nr = 11"));
+  Recordset table = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  EXPECT_EQ(table.RecordCount(), 8);
+  other.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Mode) VALUES (12, 'CW')"));
+  EXPECT_EQ(table.RecordCount(), 9);
 }
 
 TEST_F(Recordsets, SqlTextsGiveTheirFieldsInOrder) {

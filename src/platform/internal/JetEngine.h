@@ -89,6 +89,7 @@ struct Connection {
   qint64 ownChanges = 0;  // writes through this connection, for the cached counts
   int transactionDepth = 0;
   int savepointCounter = 0;
+  qint64 openedAt = 0;  // steady clock, ms
   int leases = 0;  // statements in use; emptied caches finalize theirs once none is
   void released();
 
@@ -102,6 +103,8 @@ struct Connection {
   // layer's functions called. Refusals raise 3112 or 3027.
   Statement prepareGuarded(const QString& sql, const QString& table, StatementMemo* memo = nullptr);
   bool holds(const StatementMemo& memo) const { return memo.stmt && memo.generation == generation_; }
+  // One of the program's statements, translated once and kept.
+  JetSql::Statement statement(const QString& jet);
   // A Jet condition on a table, translated once and kept.
   const JetSql::Translation& condition(const QString& jet, const TableInfo& table);
   void exec(const QString& sql);
@@ -129,6 +132,7 @@ struct Connection {
   QHash<QString, sqlite3_stmt*> guardedCache_;
   QHash<QString, std::shared_ptr<const TableInfo>> tables_;
   QHash<QString, JetSql::Translation> conditions_;
+  QHash<QString, JetSql::Statement> statements_;
   quint64 generation_ = 1;
   std::vector<sqlite3_stmt*> retired_;
   void clearGuarded();
