@@ -8,6 +8,7 @@
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/FilterHooks.h"
+#include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "platform/Database.h"
@@ -150,7 +151,7 @@ class FilterTest : public ::testing::Test {
   }
 
   // Loads the filter windows from the settings store, as at start-up.
-  void LoadWindows();
+  void LoadWindows() { SpotDatabaseModule::LoadSpotFilterParameters(); }
 
   // The callsigns the display shows, in display order.
   QStringList Shown() const {
