@@ -239,6 +239,12 @@ struct RawRow {
   }
 };
 
+// A search a dynaset runs often, with the fields it brings along.
+struct FindMemo {
+  StatementMemo memo;
+  QList<int> fields;
+};
+
 struct RecordsetState {
   std::shared_ptr<Connection> conn;
   RecordsetType type = RecordsetType::Dynaset;
@@ -273,8 +279,9 @@ struct RecordsetState {
   mutable qint64 loadedRowid = -1;
   mutable RawRow row;
   mutable detail::StatementMemo fetchMemo, seekMemo;
-  mutable std::vector<bool> readSinceSeek;  // fields read since the last seek
+  mutable std::vector<bool> readSinceSeek;  // fields read since the last seek or search
   mutable QList<int> readList;              // the same, in the order first read
+  QHash<QString, detail::FindMemo> findMemos;  // by criteria
   QList<int> seekFields;                    // fields the seek statement brings along
   mutable std::vector<detail::StatementMemo> fieldMemos;  // one field of a row by rowid
   std::vector<QString> fieldSql;
@@ -818,7 +825,7 @@ QVariant Recordset::Value(int ordinal) const {
   const RecordsetState& s = S(state_);
   if (ordinal < 0 || ordinal >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(ordinal));
   if (s.mode != EditMode::None) return s.pending[ordinal];
-  if (!s.dynaset() && !s.readSinceSeek[size_t(ordinal)]) {
+  if (!s.readSinceSeek[size_t(ordinal)]) {
     s.readSinceSeek[size_t(ordinal)] = true;
     s.readList.append(ordinal);
   }
@@ -989,35 +996,59 @@ bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVari
     s.noMatch = !found;
     return found;
   }
-  // The rows that qualify, wherever they stand; the set decides which comes first.
-  Statement st = s.c().prepareGuarded(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(Q(s.table->name), cr.sql),
-                                      s.table->name);
+  // The rows that qualify, wherever they stand; the set decides which comes
+  // first. The fields read after the previous search come along, so a search
+  // and the reads that follow it take one statement.
+  if (s.findMemos.size() > 64 && !s.findMemos.contains(criteria)) s.findMemos.clear();
+  detail::FindMemo& fm = s.findMemos[criteria];
+  // Plain fields only: a computed one may hold parameters of its own.
+  QList<int> read;
+  for (int f : std::as_const(s.readList))
+    if (s.items[f].column >= 0) read.append(f);
+  const bool sameFields = read == fm.fields || (read.size() > 8 && fm.fields.isEmpty());
+  QString sql;
+  if (!sameFields || !s.conn->holds(fm.memo)) {
+    fm.fields = read.size() > 8 ? QList<int>() : read;
+    fm.memo = {};
+    QString cols = QStringLiteral("rowid");
+    for (int f : std::as_const(fm.fields)) cols += QStringLiteral(", ") + s.items[f].sql;
+    sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols, Q(s.table->name), cr.sql);
+  }
+  for (int f : std::as_const(s.readList)) s.readSinceSeek[size_t(f)] = false;
+  s.readList.clear();
+  Statement st = s.c().prepareGuarded(sql, s.table->name, &fm.memo);
   st.bindParameters(params);
   const Keyset& ks = *s.keyset;
   qint64 best = -1;
   const qint64 here = s.pos;
+  RawRow found;
   while (st.step()) {
     const qint64 p = ks.positionOf(sqlite3_column_int64(st.get(), 0));
     if (p < 0 || ks.dead(p)) continue;
+    bool better = false;
     switch (kind) {
-      case FindKind::First:
-        if (best < 0 || p < best) best = p;
-        break;
-      case FindKind::Last:
-        if (p > best) best = p;
-        break;
-      case FindKind::Next:
-        if (p > here && (best < 0 || p < best)) best = p;
-        break;
-      case FindKind::Previous:
-        if (p < here && p > best) best = p;
-        break;
+      case FindKind::First: better = best < 0 || p < best; break;
+      case FindKind::Last: better = p > best; break;
+      case FindKind::Next: better = p > here && (best < 0 || p < best); break;
+      case FindKind::Previous: better = p < here && p > best; break;
+    }
+    if (!better) continue;
+    best = p;
+    if (!fm.fields.isEmpty()) {
+      found.clear(int(s.fields.size()));
+      for (int j = 0; j < fm.fields.size(); ++j) found.readCell(st.get(), 1 + j, fm.fields[j]);
     }
   }
   s.noMatch = best < 0;
   if (best >= 0) {
     s.pos = best;
     Invalidate(s);
+    if (!fm.fields.isEmpty()) {
+      s.row = std::move(found);
+      s.rowLoaded = true;
+      s.loadedRowid = ks.rowid(best);
+      s.rowStamp = s.conn->stamp();
+    }
   }
   return best >= 0;
 }
