@@ -1,11 +1,25 @@
 #include "filters/SpotDisplayModel.h"
 
 #include "platform/Database.h"
+#include "platform/DateValue.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
 namespace {
+
 const QString kEmpty;
+
+// A field's value as text, as the store's field reader writes it.
+QString fieldText(const QVariant& v, int field) {
+  if (!v.isValid() || v.isNull()) return {};
+  switch (static_cast<Jet::FieldType>(SpotDatabaseModule::SpotFieldType(field))) {
+    case Jet::FieldType::DateTime: return DateValue::ToText(v.toDouble());
+    case Jet::FieldType::Double:
+    case Jet::FieldType::Single: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.toString();
+  }
+}
+
 }  // namespace
 
 const QString& SpotDisplayModel::Row::text(int field) const {
@@ -22,10 +36,14 @@ void SpotDisplayModel::rebind() {
   try {
     cursor_.Close();
     Jet::Recordset& display = SpotDatabaseModule::SpotDisplayRecordset();
-    if (SpotDatabaseModule::SpotDatabaseOpen() && display.isOpen())
+    ordinals_.clear();
+    if (SpotDatabaseModule::SpotDatabaseOpen() && display.isOpen()) {
       cursor_ = display.Clone();
-    else
+      for (int f = 0; f < SpotDatabaseModule::kSpotFieldCount; ++f)
+        ordinals_.push_back(cursor_.FieldOrdinal(SpotDatabaseModule::SpotFieldName(f)));
+    } else {
       cursor_ = Jet::Recordset();
+    }
   } catch (...) {
     cursor_ = Jet::Recordset();
   }
@@ -70,7 +88,7 @@ std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::load(int position
     auto row = std::make_shared<Row>();
     row->fields.resize(SpotDatabaseModule::kSpotFieldCount);
     for (int f = 0; f < SpotDatabaseModule::kSpotFieldCount; ++f)
-      row->fields[f] = SpotDatabaseModule::GetSpotFieldText(cursor_, f);
+      if (ordinals_[size_t(f)] >= 0) row->fields[f] = fieldText(cursor_.Value(ordinals_[size_t(f)]), f);
     row->bookmark = cursor_.GetBookmark();
     if (cache_.size() >= kCacheRows) {
       cache_.clear();

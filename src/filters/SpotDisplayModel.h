@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The entries the spot grid shows: the display recordset as a table model,
 // one row per entry in the display order and one column per field of Spots
@@ -67,6 +68,7 @@ class SpotDisplayModel : public QAbstractTableModel {
   std::shared_ptr<const Row> load(int position) const;
 
   mutable Jet::Recordset cursor_;
+  std::vector<int> ordinals_;  // the cursor's ordinal of each field of Spots
   mutable QHash<int, std::shared_ptr<const Row>> cache_;
   mutable QHash<Jet::Bookmark, int> positions_;
   mutable QHash<int, Colours> styles_;

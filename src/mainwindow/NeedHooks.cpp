@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 namespace NeedHooks {
 
 namespace {
@@ -16,6 +19,8 @@ struct State {
   AwardTables tables;
   Colours colours;
   Windows windows;
+  // The stored pane colours, read once: rows ask for them at every paint.
+  std::array<std::optional<std::uint32_t>, 10> panes;
 };
 
 State& state() {
@@ -108,10 +113,14 @@ void fillDefaults(State& s) {
   };
   t.wpxModeFieldName = [](int i) { return nameOf(i, 15, {"SSB", "CW", "Digital"}); };
 
+  s.panes.fill(std::nullopt);
   s.colours.paneColor = [](int slot) {
-    return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("Spot"),
-                                                QStringLiteral("PaneColor") + QString::number(slot),
-                                                QString::number(DefaultPaneColor(slot))));
+    std::optional<std::uint32_t>& pane = state().panes[size_t(slot)];
+    if (!pane)
+      pane = std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("Spot"),
+                                                  QStringLiteral("PaneColor") + QString::number(slot),
+                                                  QString::number(DefaultPaneColor(slot))));
+    return *pane;
   };
 
   Windows& w = s.windows;

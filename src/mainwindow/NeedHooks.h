@@ -42,7 +42,8 @@ AwardTables& Tables();
 
 // --- Pane colours -------------------------------------------------------------------
 struct Colours {
-  // Slot 0..9 as &HBBGGRR; by default the stored "Spot" / "PaneColor" + slot or its default.
+  // Slot 0..9 as &HBBGGRR; by default the stored "Spot" / "PaneColor" + slot
+  // or its default, read at the first use after Reset().
   std::function<std::uint32_t(int slot)> paneColor;
 };
 Colours& Panes();
