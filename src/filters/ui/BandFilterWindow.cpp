@@ -122,6 +122,11 @@ void BandFilterWindow::build() {
       row.end = numberBox(this);
       row.maxDist = numberBox(this);
       row.start->setToolTip(BandFilterUI::StartToolTip(band));
+      const QString n = QLatin1Char('(') + QString::number(band) + QLatin1Char(')');
+      row.enable->setObjectName(QStringLiteral("SpotCheck") + n);
+      row.start->setObjectName(QStringLiteral("BandFilterStart") + n);
+      row.end->setObjectName(QStringLiteral("BandFilterEnd") + n);
+      row.maxDist->setObjectName(QStringLiteral("MaxSpotterDist") + n);
       row.end->setToolTip(BandFilterUI::EndToolTip(band));
       const int c = side * 6;
       grid->addWidget(row.label, r + 1, c);

@@ -16,6 +16,14 @@ QString windowName(const CheckFilterUI& s) {
     default: return QStringLiteral("ContFilterUI");
   }
 }
+QString boxName(const CheckFilterUI& s) {
+  switch (s.kind()) {
+    case CheckFilterUI::Kind::Mode: return QStringLiteral("ModeCheck");
+    case CheckFilterUI::Kind::Origin: return QStringLiteral("OriginCheck");
+    default: return QStringLiteral("ContCheck");
+  }
+}
+
 }  // namespace
 
 CheckFilterWindow::CheckFilterWindow(CheckFilterUI& state, QWidget* parent)
@@ -32,6 +40,7 @@ CheckFilterWindow::CheckFilterWindow(CheckFilterUI& state, QWidget* parent)
     for (int c = 0; c < int(rows[r].size()); ++c) {
       const int index = rows[r][c];
       auto* box = new QCheckBox(state_.Label(index), this);
+      box->setObjectName(boxName(state_) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')'));
       box->setToolTip(state_.ToolTip(index));
       boxes_[size_t(index)] = box;
       grid->addWidget(box, r, c);

@@ -78,6 +78,8 @@ SQLFilterWindow::SQLFilterWindow(SQLFilterUI& state, QWidget* parent)
       row.caption->setToolTip(SQLFilterUI::CaptionToolTip(n));
       row.sql = new QPlainTextEdit(page);
       row.sql->setToolTip(SQLFilterUI::FilterToolTip(n));
+      row.caption->setObjectName(QStringLiteral("SQLCaption(%1)").arg(n));
+      row.sql->setObjectName(QStringLiteral("SQLFilter(%1)").arg(n));
       row.sql->setMinimumWidth(9735 / kTwipsPerPixel);
       row.sql->viewport()->installEventFilter(this);
       row.sql->installEventFilter(this);
