@@ -20,12 +20,16 @@ function(harnwick_subsystem name)
 endfunction()
 
 # harnwick_test(<name> [LINKS ...]): every *.cpp of the folder in one GoogleTest
-# executable, run by CTest with the offscreen platform.
+# executable, run by CTest with the offscreen platform. SUPPORT picks the test
+# main: test_support (a GUI application) by default, test_support_ui for widgets.
 function(harnwick_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "LINKS" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT test_support)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE harnwick_options test_support GTest::gmock ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE harnwick_options ${ARG_SUPPORT} GTest::gmock ${ARG_LINKS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -49,10 +53,5 @@ endfunction()
 
 # harnwick_ui_test(<name> [LINKS ...]): as harnwick_test, with a widgets application.
 function(harnwick_ui_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE harnwick_options test_support_ui GTest::gmock ${ARG_LINKS})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  harnwick_test(${name} SUPPORT test_support_ui ${ARGN})
 endfunction()
