@@ -672,7 +672,11 @@ class TableCursor {
     for (int i = 0; i < keys.size(); ++i) st.bindNamed(names[i], keys[i]);
     s_.readList.clear();
     if (!st.step()) return false;
-    take(st.get());
+    // The row's index fields equal the keys sought, as the index compares them.
+    s_.place = RecordsetState::Place::Row;
+    s_.rowid = sqlite3_column_int64(st.get(), 0);
+    s_.key = keys;
+    s_.rowGone = false;
     const QList<int>& fields = s_.seekFields;
     if (!fields.isEmpty()) {
       s_.row.clear(int(s_.fields.size()));
@@ -681,6 +685,8 @@ class TableCursor {
       s_.rowLoaded = true;
       s_.loadedRowid = s_.rowid;
       s_.rowStamp = s_.conn->stamp();
+    } else {
+      Invalidate(s_);
     }
     return true;
   }
