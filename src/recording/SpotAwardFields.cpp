@@ -21,12 +21,6 @@ namespace {
 
 namespace L = LogDatabaseModule;
 
-int F(const char* name) {
-  for (int i = 0; i < kSpotFieldCount; ++i)
-    if (SpotFieldName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
 struct Fields {
   int prog, wb4, en;
 };
@@ -135,11 +129,11 @@ void DXCC(SpotRecordingContext& c) {
   const QString bandProg = Memo("GetBandProgress", &L::GetBandProgress, prefix, band);
   const QString modeProg = Memo("GetModeProgress", &L::GetModeProgress, prefix, mode);
   const QString countryProg = Memo("GetCountryProgress", &L::GetCountryProgress, prefix);
-  e.SetText(F("BandProgress"), bandProg);
-  e.SetText(F("ModeProgress"), modeProg);
-  e.SetText(F("CountryProgress"), countryProg);
-  e.SetText(F("BandModeProgress"), bandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
-  e.SetText(F("BandModeWorked"), QString());
+  e.SetText(Field<"BandProgress">(), bandProg);
+  e.SetText(Field<"ModeProgress">(), modeProg);
+  e.SetText(Field<"CountryProgress">(), countryProg);
+  e.SetText(Field<"BandModeProgress">(), bandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
+  e.SetText(Field<"BandModeWorked">(), QString());
   const QString start = SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")).trimmed();
   const QString since = start.isEmpty() ? QStringLiteral("1900-01-01") : start;
   bool bandWB = false, modeWB = false, candidate = true;
@@ -149,30 +143,30 @@ void DXCC(SpotRecordingContext& c) {
       c.spotNeeded += letter;
   };
   if (countryProg == QLatin1String("U")) {
-    for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(F(f), kN);
+    for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(SpotFieldIndex(QLatin1StringView(f)), kN);
     candidate = false;
     if (c.leaderboardTag) c.spotNeeded += QStringLiteral("JKL");
   } else {
-    e.SetText(F("CountryWorked"), QString());
+    e.SetText(Field<"CountryWorked">(), QString());
     const auto judge = [&](const QString& prog, bool unknown, const char* field, bool& wb, auto query) {
       if (prog == QLatin1String("U")) {
-        e.SetText(F(field), kN);
-        e.SetText(F("BandModeWorked"), kN);
+        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kN);
+        e.SetText(Field<"BandModeWorked">(), kN);
         candidate = false;
       } else if (prog == QLatin1String("F") || prog == QLatin1String("V")) {
-        e.SetText(F(field), QString());
+        e.SetText(SpotFieldIndex(QLatin1StringView(field)), QString());
       } else if (unknown) {
-        e.SetText(F(field), kN);
-        e.SetText(F("CountryWorked"), kN);
-        e.SetText(F("BandModeWorked"), kN);
+        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kN);
+        e.SetText(Field<"CountryWorked">(), kN);
+        e.SetText(Field<"BandModeWorked">(), kN);
         candidate = false;
       } else if (query()) {
-        e.SetText(F(field), kY);
+        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kY);
         wb = true;
       } else {
-        e.SetText(F(field), kN);
-        e.SetText(F("CountryWorked"), kN);
-        e.SetText(F("BandModeWorked"), kN);
+        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kN);
+        e.SetText(Field<"CountryWorked">(), kN);
+        e.SetText(Field<"BandModeWorked">(), kN);
         candidate = false;
       }
     };
@@ -182,10 +176,10 @@ void DXCC(SpotRecordingContext& c) {
     judge(modeProg, mode == QLatin1String("?") || mode.isEmpty(), "ModeWorked", modeWB,
           [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, c.aCallsign, mode, false, QString()); });
     leaderboard(QLatin1Char('K'), 1, [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, c.aCallsign, mode, false, since); });
-    if (bandWB && modeWB) e.SetText(F("CountryWorked"), kY);
+    if (bandWB && modeWB) e.SetText(Field<"CountryWorked">(), kY);
     if ((bandMode || c.leaderboardTag) && candidate && band != QLatin1String("?") && mode != QLatin1String("?") &&
         !mode.isEmpty()) {
-      e.SetText(F("BandModeWorked"), Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, QString()) ? kY : kN);
+      e.SetText(Field<"BandModeWorked">(), Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, QString()) ? kY : kN);
       leaderboard(QLatin1Char('L'), 2,
                   [&] { return Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, since); });
     }
@@ -193,13 +187,13 @@ void DXCC(SpotRecordingContext& c) {
   bool unworked = countryProg == QLatin1String("U") && dxccBand;
   bool unconfirmed = countryProg == QLatin1String("W") && !bandWB && !modeWB && dxccBand;
   const bool bandSought = L::DXCCAwardSought(L::BandProgressIndex(band));
-  e.SetText(F("BandSought"), bandSought ? kY : kN);
+  e.SetText(Field<"BandSought">(), bandSought ? kY : kN);
   if (bandSought) {
     if (bandProg == QLatin1String("U")) unworked = true;
     else if (bandProg == QLatin1String("W") && !bandWB) unconfirmed = true;
   }
   const bool modeSought = L::DXCCAwardSought(L::ModeProgressIndex(mode));
-  e.SetText(F("ModeSought"), modeSought ? kY : kN);
+  e.SetText(Field<"ModeSought">(), modeSought ? kY : kN);
   if (modeSought && dxccBand) {
     if (modeProg == QLatin1String("U")) unworked = true;
     else if (modeProg == QLatin1String("W") && !modeWB) unconfirmed = true;
@@ -221,18 +215,18 @@ void WAZ(SpotRecordingContext& c) {
   const std::int16_t mi = WAZProgressTableDefinitions::WAZModeIndex(c.mode, now);
   const QString zoneProg = Memo("GetCQZoneProgress", &L::GetCQZoneProgress, z);
   const auto wb = [&](auto q) { return zoneProg == QLatin1String("U") ? false : q(); };
-  const Judged band = JudgeItem(c, {F("CQZBandProg"), F("CQZBandWB4"), F("CQZBandEn")}, Memo("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, z, c.band),
+  const Judged band = JudgeItem(c, {Field<"CQZBandProg">(), Field<"CQZBandWB4">(), Field<"CQZBandEn">()}, Memo("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, z, c.band),
                                 L::WAZBandAwardSought(bi),
                                 [&] { return wb([&] { return Memo("CQZoneBandWorkedBefore", &L::CQZoneBandWorkedBefore, c.aCallsign, zone, c.band, false); }); });
-  const Judged mode = JudgeItem(c, {F("CQZModeProg"), F("CQZModeWB4"), F("CQZModeEn")}, Memo("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, z, c.mode),
+  const Judged mode = JudgeItem(c, {Field<"CQZModeProg">(), Field<"CQZModeWB4">(), Field<"CQZModeEn">()}, Memo("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, z, c.mode),
                                 L::WAZModeAwardSought(mi),
                                 [&] { return wb([&] { return Memo("CQZoneModeWorkedBefore", &L::CQZoneModeWorkedBefore, c.aCallsign, zone, c.mode, false); }); });
   const Judged bandMode =
-      JudgeItem(c, {F("CQZBandModeProg"), F("CQZBandModeWB4"), F("CQZBandModeEn")},
+      JudgeItem(c, {Field<"CQZBandModeProg">(), Field<"CQZBandModeWB4">(), Field<"CQZBandModeEn">()},
                 Memo("CQZoneBandModeProgress", &L::CQZoneBandModeProgress, z, c.band, c.mode), L::WAZBandModeAwardSought(bi, mi), [&] {
                   return wb([&] { return Memo("CQZoneBandModeWorkedBefore", &L::CQZoneBandModeWorkedBefore, c.aCallsign, zone, c.band, c.mode, false); });
                 });
-  const Judged mixed = JudgeItem(c, {F("CQZProg"), F("CQZWB4"), F("CQZEn")}, zoneProg, L::WAZMixedAwardSought(), [&] {
+  const Judged mixed = JudgeItem(c, {Field<"CQZProg">(), Field<"CQZWB4">(), Field<"CQZEn">()}, zoneProg, L::WAZMixedAwardSought(), [&] {
     return band.workedBefore || mode.workedBefore || bandMode.workedBefore ||
            Memo("CQZoneWorkedBefore", &L::CQZoneWorkedBefore, c.aCallsign, zone, false);
   });
@@ -246,14 +240,14 @@ void Marathon(SpotRecordingContext& c) {
   const bool mixed = L::MarathonMixedAwardSought();
   const bool band = L::MarathonBandAwardSought(MarathonProgressTableDefinitions::MarathonBandIndex(c.band, now));
   const bool mode = L::MarathonModeAwardSought(MarathonProgressTableDefinitions::MarathonModeIndex(c.mode, now));
-  e.SetText(F("MarMixedEn"), mixed ? kY : kN);
-  e.SetText(F("MarBandEn"), band ? kY : kN);
-  e.SetText(F("MarModeEn"), mode ? kY : kN);
+  e.SetText(Field<"MarMixedEn">(), mixed ? kY : kN);
+  e.SetText(Field<"MarBandEn">(), band ? kY : kN);
+  e.SetText(Field<"MarModeEn">(), mode ? kY : kN);
   const auto judge = [&](const char* p, const char* pb, const char* pm, const QString& a, const QString& b,
                          const QString& m, QChar letter) {
-    e.SetText(F(p), a);
-    e.SetText(F(pb), b);
-    e.SetText(F(pm), m);
+    e.SetText(SpotFieldIndex(QLatin1StringView(p)), a);
+    e.SetText(SpotFieldIndex(QLatin1StringView(pb)), b);
+    e.SetText(SpotFieldIndex(QLatin1StringView(pm)), m);
     // The award counts each country and zone once a year: worked is enough.
     if ((mixed && a == QLatin1String("U")) || (band && b == QLatin1String("U")) || (mode && m == QLatin1String("U"))) {
       c.unworked = true;
@@ -272,9 +266,9 @@ void Marathon(SpotRecordingContext& c) {
 void IOTA(SpotRecordingContext& c) {
   if (!L::GetIOTAActive() || c.iota.isEmpty()) return;
   const QString category = IsDXCCBand(c.band) ? QStringLiteral("HF") : QStringLiteral("VHF");
-  const Judged mixed = JudgeItem(c, {F("IotaProg"), F("IotaWB4"), F("IotaMixedEn")}, Memo("GetIOTAProgress", &L::GetIOTAProgress, c.iota),
+  const Judged mixed = JudgeItem(c, {Field<"IotaProg">(), Field<"IotaWB4">(), Field<"IotaMixedEn">()}, Memo("GetIOTAProgress", &L::GetIOTAProgress, c.iota),
                                  L::IOTAMixedAwardSought(), [&] { return Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, c.aCallsign, c.iota, false); });
-  const Judged cat = JudgeItem(c, {F("IotaCatProg"), F("IotaCatWB4"), F("IotaCatEn")},
+  const Judged cat = JudgeItem(c, {Field<"IotaCatProg">(), Field<"IotaCatWB4">(), Field<"IotaCatEn">()},
                                Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, c.iota, category),
                                L::IOTACategoryAwardSought(category == QLatin1String("HF") ? 1 : 2),
                                [&] { return Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, c.aCallsign, c.iota, category, false); });
@@ -287,7 +281,7 @@ void VUCC(SpotRecordingContext& c) {
   const QString grid = c.theDXGrid.left(4).toUpper();
   const std::int16_t bi = VUCCProgressTableDefinitions::VUCCBandIndex(c.band);
   if (bi < 0) return;
-  const Judged band = JudgeItem(c, {F("GridBandProg"), F("GridBandWB4"), F("GridBandEn")},
+  const Judged band = JudgeItem(c, {Field<"GridBandProg">(), Field<"GridBandWB4">(), Field<"GridBandEn">()},
                                 Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, c.band), L::VUCCBandAwardSought(bi),
                                 [&] { return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.aCallsign, grid, c.band, false); });
   Need(c, {band}, QLatin1Char('G'));
@@ -296,13 +290,13 @@ void VUCC(SpotRecordingContext& c) {
 void WAS(SpotRecordingContext& c) {
   if (!L::GetWASActive() || c.usState.isEmpty()) return;
   const QString& st = c.usState;
-  const Judged mixed = JudgeItem(c, {F("StateProg"), F("StateWB4"), F("StateEn")}, Memo("GetWASProgress", &L::GetWASProgress, st),
+  const Judged mixed = JudgeItem(c, {Field<"StateProg">(), Field<"StateWB4">(), Field<"StateEn">()}, Memo("GetWASProgress", &L::GetWASProgress, st),
                                  L::WASAwardSought(), [&] { return Memo("WASWorkedBefore", &L::WASWorkedBefore, c.aCallsign, st, false); });
-  const Judged band = JudgeItem(c, {F("StateBandProg"), F("StateBandWB4"), F("StateBandEn")},
+  const Judged band = JudgeItem(c, {Field<"StateBandProg">(), Field<"StateBandWB4">(), Field<"StateBandEn">()},
                                 Memo("GetWASBandProgress", &L::GetWASBandProgress, st, c.band),
                                 L::WASBandAwardSought(WASProgressTableDefinitions::WASBandIndex(c.band)),
                                 [&] { return Memo("WASBandWorkedBefore", &L::WASBandWorkedBefore, c.aCallsign, st, c.band, false); });
-  const Judged mode = JudgeItem(c, {F("StateModeProg"), F("StateModeWB4"), F("StateModeEn")},
+  const Judged mode = JudgeItem(c, {Field<"StateModeProg">(), Field<"StateModeWB4">(), Field<"StateModeEn">()},
                                 Memo("GetWASModeProgress", &L::GetWASModeProgress, st, c.mode), false,
                                 [&] { return Memo("WASModeWorkedBefore", &L::WASModeWorkedBefore, c.aCallsign, st, c.mode, false); });
   Need(c, {mixed, band, mode}, QLatin1Char('S'));
@@ -311,12 +305,12 @@ void WAS(SpotRecordingContext& c) {
 void WPX(SpotRecordingContext& c) {
   if (!L::GetWPXActive() || c.wpxPrefix.isEmpty()) return;
   const QString& p = c.wpxPrefix;
-  const Judged mixed = JudgeItem(c, {F("WPXProg"), F("WPXWB4"), F("WPXEn")}, Memo("GetWPXProgress", &L::GetWPXProgress, p), L::WPXAwardSought(),
+  const Judged mixed = JudgeItem(c, {Field<"WPXProg">(), Field<"WPXWB4">(), Field<"WPXEn">()}, Memo("GetWPXProgress", &L::GetWPXProgress, p), L::WPXAwardSought(),
                                  [&] { return Memo("WPXWorkedBefore", &L::WPXWorkedBefore, c.aCallsign, p, false); });
-  const Judged band = JudgeItem(c, {F("WPXBandProg"), F("WPXBandWB4"), F("WPXBandEn")}, Memo("GetWPXBandProgress", &L::GetWPXBandProgress, p, c.band),
+  const Judged band = JudgeItem(c, {Field<"WPXBandProg">(), Field<"WPXBandWB4">(), Field<"WPXBandEn">()}, Memo("GetWPXBandProgress", &L::GetWPXBandProgress, p, c.band),
                                 L::WPXBandAwardSought(WPXProgressTableDefinitions::WPXBandIndex(c.band)),
                                 [&] { return Memo("WPXBandWorkedBefore", &L::WPXBandWorkedBefore, c.aCallsign, p, c.band, false); });
-  const Judged mode = JudgeItem(c, {F("WPXModeProg"), F("WPXModeWB4"), F("WPXModeEn")}, Memo("GetWPXModeProgress", &L::GetWPXModeProgress, p, c.mode),
+  const Judged mode = JudgeItem(c, {Field<"WPXModeProg">(), Field<"WPXModeWB4">(), Field<"WPXModeEn">()}, Memo("GetWPXModeProgress", &L::GetWPXModeProgress, p, c.mode),
                                 false, [&] { return Memo("WPXModeWorkedBefore", &L::WPXModeWorkedBefore, c.aCallsign, p, c.mode, false); });
   Need(c, {mixed, band, mode}, QLatin1Char('P'));
 }
@@ -336,20 +330,20 @@ void RecordAwardFieldsNew(SpotRecordingContext& c) {
 
 void RecordAwardFieldsWithoutLog(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
-  for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(F(f), QStringLiteral("?"));
+  for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(SpotFieldIndex(QLatin1StringView(f)), QStringLiteral("?"));
   const bool seek = Checked("SeekEverythingCheck");
   const QString status = seek ? QStringLiteral("U") : QStringLiteral("?");
-  for (const char* f : {"CountryProgress", "BandProgress", "ModeProgress"}) e.SetText(F(f), status);
-  if (seek) e.SetText(F("BandModeProgress"), status);
-  e.SetText(F("BandSought"), seek ? kY : kN);
-  e.SetText(F("ModeSought"), seek ? kY : kN);
+  for (const char* f : {"CountryProgress", "BandProgress", "ModeProgress"}) e.SetText(SpotFieldIndex(QLatin1StringView(f)), status);
+  if (seek) e.SetText(Field<"BandModeProgress">(), status);
+  e.SetText(Field<"BandSought">(), seek ? kY : kN);
+  e.SetText(Field<"ModeSought">(), seek ? kY : kN);
   c.spotNeeded.clear();
   const auto award = [&](bool active, std::initializer_list<const char*> wb4, std::initializer_list<const char*> prog,
                          QChar letter, bool applies) {
     if (!active) return;
-    for (const char* f : wb4) e.SetText(F(f), QStringLiteral("?"));
+    for (const char* f : wb4) e.SetText(SpotFieldIndex(QLatin1StringView(f)), QStringLiteral("?"));
     if (!seek || !applies) return;
-    for (const char* f : prog) e.SetText(F(f), QStringLiteral("U"));
+    for (const char* f : prog) e.SetText(SpotFieldIndex(QLatin1StringView(f)), QStringLiteral("U"));
     c.spotNeeded += letter;
   };
   if (seek) c.spotNeeded += QLatin1Char('D');
@@ -373,7 +367,7 @@ void RecordAwardFieldsWithoutLog(SpotRecordingContext& c) {
 // still counts as needed for the alarms.
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c) {
   const PendingEntry& e = c.entry;
-  const auto t = [&](const char* f) { return e.Text(F(f)); };
+  const auto t = [&](const char* f) { return e.Text(SpotFieldIndex(QLatin1StringView(f))); };
   if (c.dxccPrefix.isEmpty()) c.dxccPrefix = t("DXCCPrefix").toUpper();
   const bool dxccBand = IsDXCCBand(c.spot->Band);
   const QString country = t("CountryProgress");

@@ -39,16 +39,6 @@ namespace {
 using Hooks = RecordingHooks::Hooks;
 Hooks& H() { return RecordingHooks::Get(); }
 
-// Field indexes by name, as the field table gives them.
-int F(const char* name) {
-  static QHash<QString, int> byName = [] {
-    QHash<QString, int> h;
-    for (int i = 0; i < kSpotFieldCount; ++i) h.insert(SpotFieldName(i).toLower(), i);
-    return h;
-  }();
-  return byName.value(QString::fromLatin1(name).toLower(), -1);
-}
-
 QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
 bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
 
@@ -137,20 +127,20 @@ void SetVector(SpotRecordingContext& c, const QString& grid) {
 
 void NewEntryIdentity(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
-  e.SetText(F("Tags"), c.theTags);
+  e.SetText(Field<"Tags">(), c.theTags);
   c.aCallsign = c.callsign.left(SpotFieldSize(0));
   e.SetText(kCallsignField, c.aCallsign);
-  e.Set(F("SpotTime"), c.systemTime);
+  e.Set(Field<"SpotTime">(), c.systemTime);
   c.wpxPrefix = Common::GetWPXPrefix(c.aCallsign);
-  e.SetText(F("WPX"), c.wpxPrefix);
+  e.SetText(Field<"WPX">(), c.wpxPrefix);
   c.local = c.net.toUpper() == QLatin1String("LOCAL");
-  if (c.local) e.SetText(F("Local"), QStringLiteral("Y"));
+  if (c.local) e.SetText(Field<"Local">(), QStringLiteral("Y"));
 
   const bool lookupGrid = Checked("LookupGridCheck");
   const QString myCall = Opt("MyCallsign").trimmed().toUpper();
   c.dxccPrefix = c.overridePrefix;
   if (!c.dxccPrefix.isEmpty()) {
-    e.SetText(F("PrefixOveride"), QStringLiteral("Y"));
+    e.SetText(Field<"PrefixOveride">(), QStringLiteral("Y"));
     const EntityOverrides::ResolvedEntity r =
         EntityOverrides::ResolveEntity(c.callsign, DateValue::ToText(c.newSpottime));
     c.cont = r.Continent.left(2);
@@ -221,22 +211,22 @@ void NewEntryDetails(SpotRecordingContext& c) {
   if (last == std::numeric_limits<std::int32_t>::max()) Common::Raise(Common::kOverflow);
   SetLastSpotIndex(last + 1);
   c.entryIndex = last + 1;
-  e.SetText(F("DXCCPrefix"), c.dxccPrefix);
-  e.SetText(F("DXCCID"), c.dxccID);
+  e.SetText(Field<"DXCCPrefix">(), c.dxccPrefix);
+  e.SetText(Field<"DXCCID">(), c.dxccID);
   QString country = DXCCDatabaseModule::GetDXCCCountry(c.dxccPrefix);
-  e.SetText(F("DXCCCountry"), country.isEmpty() ? QStringLiteral("?") : country);
+  e.SetText(Field<"DXCCCountry">(), country.isEmpty() ? QStringLiteral("?") : country);
   e.Set(kFrequencyField, NumberOr0(c.freqText));
-  if (c.qsx.isEmpty() || c.qsx.size() > SpotFieldSize(F("QSX"))) {
+  if (c.qsx.isEmpty() || c.qsx.size() > SpotFieldSize(Field<"QSX">())) {
     c.qsx.clear();
   } else {
     bool ok = false;
     const double q = c.qsx.toDouble(&ok);
-    e.SetText(F("QSX"), !ok || c.qsx == QLatin1String("0") ? QString() : QString::number(q));
+    e.SetText(Field<"QSX">(), !ok || c.qsx == QLatin1String("0") ? QString() : QString::number(q));
   }
-  e.Set(F("FirstTime"), c.newSpottime);
+  e.Set(Field<"FirstTime">(), c.newSpottime);
   e.Set(kLastTimeField, c.newSpottime);
   e.SetText(kSourceField, c.source);
-  e.Set(F("SpotCount"), 1);
+  e.Set(Field<"SpotCount">(), 1);
 
   // Location: spotter grid, notes, DX grid.
   const bool lookupGrid = Checked("LookupGridCheck");
@@ -284,23 +274,23 @@ void NewEntryDetails(SpotRecordingContext& c) {
     if (c.spotterGrid.isEmpty() && lookupGrid) c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign).left(4);
   }
   if (!DXGridModule::IsGridSquare(c.theDXGrid)) c.theDXGrid.clear();
-  e.SetText(F("DXGrid"), c.theDXGrid);
-  e.SetText(F("DXGridSource"), c.dxGridSource);
-  e.SetText(F("OriginGrid"), c.spotterGrid);
-  e.Set(F("ODX"), c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid));
-  e.Set(F("Azimuth"), static_cast<int>(std::lround(c.dxAzimuth)));
-  e.Set(F("Distance"), static_cast<int>(std::lround(c.dxDistance)));
-  e.SetText(F("IOTA"), c.iota);
-  e.SetText(F("CQ"), c.cqZone);
-  e.SetText(F("ITU"), c.ituZone);
-  e.SetText(F("NPOTA"), c.npota);
-  e.SetText(F("SOTA"), c.sota);
-  e.SetText(F("POTA"), c.pota);
-  e.SetText(F("WWFF"), c.wwff);
-  e.SetText(F("Primary"), c.primary);
-  e.SetText(F("Secondary"), c.secondary);
-  e.SetText(F("RegCode"), c.regionCode);
-  e.SetText(F("Region"), c.location);
+  e.SetText(Field<"DXGrid">(), c.theDXGrid);
+  e.SetText(Field<"DXGridSource">(), c.dxGridSource);
+  e.SetText(Field<"OriginGrid">(), c.spotterGrid);
+  e.Set(Field<"ODX">(), c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid));
+  e.Set(Field<"Azimuth">(), static_cast<int>(std::lround(c.dxAzimuth)));
+  e.Set(Field<"Distance">(), static_cast<int>(std::lround(c.dxDistance)));
+  e.SetText(Field<"IOTA">(), c.iota);
+  e.SetText(Field<"CQ">(), c.cqZone);
+  e.SetText(Field<"ITU">(), c.ituZone);
+  e.SetText(Field<"NPOTA">(), c.npota);
+  e.SetText(Field<"SOTA">(), c.sota);
+  e.SetText(Field<"POTA">(), c.pota);
+  e.SetText(Field<"WWFF">(), c.wwff);
+  e.SetText(Field<"Primary">(), c.primary);
+  e.SetText(Field<"Secondary">(), c.secondary);
+  e.SetText(Field<"RegCode">(), c.regionCode);
+  e.SetText(Field<"Region">(), c.location);
   c.notes = StripNotesLotWPrefix(c.dxccPrefix, c.notes);
 
   // Notes, network, band and mode.
@@ -311,34 +301,34 @@ void NewEntryDetails(SpotRecordingContext& c) {
                                             {QStringLiteral("spotter"), c.sourceCallsign},
                                             {QStringLiteral("notes"), c.notes}});
   if (Opt("RecordCumulativeCheck(0)") == QLatin1String("0")) {
-    e.SetText(F("Cumulative"), QString());
+    e.SetText(Field<"Cumulative">(), QString());
   } else {
     QString cum;
-    e.SetText(F("Cumulative"), InsertCumNotes(cum, c.newSpottime, c.source, c.origin, c.notes, c.entryIndex, c.freqText));
+    e.SetText(Field<"Cumulative">(), InsertCumNotes(cum, c.newSpottime, c.source, c.origin, c.notes, c.entryIndex, c.freqText));
   }
-  e.SetText(F("Notes"), c.notes);
-  e.SetText(F("NoteSource"), c.source);
-  e.SetText(F("Hidden"), !Checked("AutoHideEnableCheck") || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
+  e.SetText(Field<"Notes">(), c.notes);
+  e.SetText(Field<"NoteSource">(), c.source);
+  e.SetText(Field<"Hidden">(), !Checked("AutoHideEnableCheck") || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
   if (c.net.isEmpty()) c.net = QStringLiteral(" ");
-  e.SetText(F("Network"), c.net);
+  e.SetText(Field<"Network">(), c.net);
   if (c.band.isEmpty()) c.band = QStringLiteral("?");
-  e.SetText(F("Band"), c.band);
+  e.SetText(Field<"Band">(), c.band);
   if (c.mode.size() <= SpotFieldSize(kModeField)) e.SetText(kModeField, c.mode);
   else e.SetText(kModeField, c.mode.toUpper() == QLatin1String("PSK63") ? QStringLiteral("PSK") : QStringLiteral("?"));
-  e.SetText(F("Submode"), c.submode);
+  e.SetText(Field<"Submode">(), c.submode);
 
   // Origin flags and the forecast fields.
-  for (int i = 0; i <= 8; ++i) e.SetText(F("UN") + i, QString());
-  e.SetText(F("Origin"), c.origin);
+  for (int i = 0; i <= 8; ++i) e.SetText(Field<"UN">() + i, QString());
+  e.SetText(Field<"Origin">(), c.origin);
   const QString originField = GetOriginFieldName(c.origin);
-  e.SetText(F(originField.toLatin1().constData()), QStringLiteral("Y"));
-  e.Set(F("SPSNR"), -9999);
-  e.Set(F("LPSNR"), -9999);
-  e.SetText(F("SNRPred"), QString());
-  e.Set(F("SNRDate"), DateValue::FromParts({4000, 1, 1, 0, 0, 0}));
-  e.Set(F("ReqSNR"), -9999);
-  e.Set(F("SPProb"), 0);
-  e.Set(F("LPProb"), 0);
+  e.SetText(SpotFieldIndex(originField), QStringLiteral("Y"));
+  e.Set(Field<"SPSNR">(), -9999);
+  e.Set(Field<"LPSNR">(), -9999);
+  e.SetText(Field<"SNRPred">(), QString());
+  e.Set(Field<"SNRDate">(), DateValue::FromParts({4000, 1, 1, 0, 0, 0}));
+  e.Set(Field<"ReqSNR">(), -9999);
+  e.Set(Field<"SPProb">(), 0);
+  e.Set(Field<"LPProb">(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -347,8 +337,8 @@ void NewEntryDetails(SpotRecordingContext& c) {
 void Membership(SpotRecordingContext& c) {
   c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Opt("LotWUploadConstraint"));
   c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Opt("eQSLUploadConstraint"));
-  c.entry.SetText(F("LotW"), c.lotwMember ? QStringLiteral("Y") : QStringLiteral("N"));
-  c.entry.SetText(F("eQSL"), c.eqslMember ? QStringLiteral("A") : QStringLiteral("N"));
+  c.entry.SetText(Field<"LotW">(), c.lotwMember ? QStringLiteral("Y") : QStringLiteral("N"));
+  c.entry.SetText(Field<"eQSL">(), c.eqslMember ? QStringLiteral("A") : QStringLiteral("N"));
 }
 
 // ---------------------------------------------------------------------------
@@ -364,8 +354,8 @@ bool WantedForForecast(const SpotRecordingContext& c) {
 }
 
 void MarkRequested(PendingEntry& e, double now) {
-  e.SetText(F("SNRPred"), QStringLiteral("Requested"));
-  e.Set(F("SNRDate"), now);
+  e.SetText(Field<"SNRPred">(), QStringLiteral("Requested"));
+  e.Set(Field<"SNRDate">(), now);
 }
 
 bool RequestForecast(const SpotRecordingContext& c, const QString& callsign, const QString& freq, const QString& mode) {
@@ -387,12 +377,12 @@ void ForecastNew(SpotRecordingContext& c) {
 // the later spots see it pending.
 void ForecastUpdate(SpotRecordingContext& c) {
   if (!ForecastEligible(c.spotFreq)) return;
-  const QString pred = c.entry.Text(F("SNRPred"));
+  const QString pred = c.entry.Text(Field<"SNRPred">());
   bool wanted = false;
   if (pred.isEmpty()) wanted = WantedForForecast(c);
   else if (c.improvedDXGrid) wanted = true;
   else if (pred == QLatin1String("Requested")) {
-    const double asked = c.entry.Value(F("SNRDate")).toDouble();
+    const double asked = c.entry.Value(Field<"SNRDate">()).toDouble();
     wanted = MinuteBoundaries(asked, c.systemTime) > 5;
   } else if (pred.size() == 240) wanted = true;
   if (!wanted || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
@@ -411,13 +401,13 @@ QVariantMap FieldMap(const PendingEntry& e) {
 void WriteEntry(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(kNeededField, AlphabetizeNeed(c.spotNeeded));
-  e.Set(F("NeedCategory"), static_cast<int>(H().spotNeed(FieldMap(e))));
+  e.Set(Field<"NeedCategory">(), static_cast<int>(H().spotNeed(FieldMap(e))));
   if (c.spot->SNR != -9999) {
-    const QVariant max = e.Value(F("ActualSNRMax"));
-    const QVariant min = e.Value(F("ActualSNRMin"));
-    e.Set(F("ActualSNR"), static_cast<int>(c.spot->SNR));
-    if (max.isNull() || max.toInt() < c.spot->SNR) e.Set(F("ActualSNRMax"), static_cast<int>(c.spot->SNR));
-    if (min.isNull() || min.toInt() > c.spot->SNR) e.Set(F("ActualSNRMin"), static_cast<int>(c.spot->SNR));
+    const QVariant max = e.Value(Field<"ActualSNRMax">());
+    const QVariant min = e.Value(Field<"ActualSNRMin">());
+    e.Set(Field<"ActualSNR">(), static_cast<int>(c.spot->SNR));
+    if (max.isNull() || max.toInt() < c.spot->SNR) e.Set(Field<"ActualSNRMax">(), static_cast<int>(c.spot->SNR));
+    if (min.isNull() || min.toInt() > c.spot->SNR) e.Set(Field<"ActualSNRMin">(), static_cast<int>(c.spot->SNR));
   }
   QStringList names;
   QVariantList values;
@@ -448,123 +438,6 @@ void WriteEntry(SpotRecordingContext& c) {
 
 QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
 
-void TellOthers(SpotRecordingContext& c, bool moved) {
-  PendingEntry& e = c.entry;
-  const QString band = e.Text(F("Band"));
-  const QString mode = e.Text(kModeField);
-  const std::int16_t need = static_cast<std::int16_t>(e.Value(F("NeedCategory")).toInt());
-  if (e.Text(F("Network")).toUpper() == QLatin1String("WSJTX"))
-    H().send(QStringLiteral("wsjtxcolor"), {{QStringLiteral("callsign"), e.Text(kCallsignField)},
-                                            {QStringLiteral("band"), band},
-                                            {QStringLiteral("need"), need},
-                                            {QStringLiteral("lotw"), c.lotwMember},
-                                            {QStringLiteral("eqsl"), c.eqslMember},
-                                            {QStringLiteral("mode"), mode}});
-  const QVariantMap common{{QStringLiteral("prefix"), e.Text(F("DXCCPrefix"))},
-                           {QStringLiteral("band"), band},
-                           {QStringLiteral("mode"), mode},
-                           {QStringLiteral("origin"), c.spot->Origin},
-                           {QStringLiteral("call"), e.Text(kCallsignField)},
-                           {QStringLiteral("freq"), FreqText(e)},
-                           {QStringLiteral("time"), DateValue::ToText(e.Value(kLastTimeField).toDouble())},
-                           {QStringLiteral("index"), c.entryIndex},
-                           {QStringLiteral("dxgrid"), e.Text(F("DXGrid"))},
-                           {QStringLiteral("origingrid"), e.Text(F("OriginGrid"))},
-                           {QStringLiteral("qsx"), c.qsxPassedOn},
-                           {QStringLiteral("spotter"), c.spot->Source}};
-  if (moved) H().send(QStringLiteral("plotfullcall"), common);
-  if (e.isNew()) {
-    H().send(QStringLiteral("prefixlookup"), {{QStringLiteral("call"), e.Text(kCallsignField)},
-                                              {QStringLiteral("prefix"), e.Text(F("DXCCPrefix"))},
-                                              {QStringLiteral("ignorable"), QStringLiteral("Y")}});
-  }
-  if (H().bandSpreadEnabled()) {
-    const bool onBand = band.toUpper() == H().transceiverBand();
-    if (onBand || !c.spotNeeded.isEmpty()) {
-      const QString filter = H().bandSpreadFilter();
-      const bool passes = filter == QLatin1String("0") || filter != QLatin1String("1") ||
-                          H().passesDisplayFilter(c.entryIndex);
-      bool controllerFilter = true;
-      if (filter != QLatin1String("0") && filter != QLatin1String("1")) {
-        // The controller's own filter runs under the database layer's read-only guard.
-        Jet::Recordset r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Snapshot);
-        controllerFilter = Common::Trap(QStringLiteral("SpotDatabaseModule.BandSpreadFilter"), false, [&] {
-          return r.FindFirst(QStringLiteral("[Index] = ? AND (%1)").arg(filter), {c.entryIndex});
-        });
-      }
-      if (passes && controllerFilter) {
-        QVariantMap m = common;
-        m.insert(QStringLiteral("kind"), e.isNew() ? QStringLiteral("new") : QStringLiteral("update"));
-        m.insert(QStringLiteral("need"), need == 3 ? 2 : (need == -1 ? 0 : need));
-        m.insert(QStringLiteral("notes"), e.Text(F("Notes")));
-        m.insert(QStringLiteral("lotw"), c.lotwMember);
-        m.insert(QStringLiteral("eqsl"), c.eqslMember);
-        m.insert(QStringLiteral("localspot"), c.local);
-        m.insert(QStringLiteral("originators"), OriginatorsOf([&] {
-                   QStringList flags;
-                   for (int i = 0; i <= 8; ++i) flags << e.Text(F("UN") + i);
-                   return flags;
-                 }()));
-        H().send(QStringLiteral("bandspread"), m);
-      }
-    }
-  }
-}
-
-// Audio and e-mail alarms: at most once per entry each.
-void Alarms(SpotRecordingContext& c) {
-  PendingEntry& e = c.entry;
-  const bool special = !c.theTags.isEmpty();
-  const bool wanted = special || c.unworked || c.unconfirmed;
-  QVariantMap args{{QStringLiteral("callsign"), e.Text(kCallsignField)}, {QStringLiteral("special"), special},
-                   {QStringLiteral("unworked"), c.unworked},            {QStringLiteral("unconfirmed"), c.unconfirmed},
-                   {QStringLiteral("prefix"), c.neededDXCCPrefix},       {QStringLiteral("band"), e.Text(F("Band"))},
-                   {QStringLiteral("mode"), e.Text(kModeField)},         {QStringLiteral("freq"), e.Value(kFrequencyField)},
-                   {QStringLiteral("lotw"), c.lotwMember},               {QStringLiteral("eqsl"), c.eqslMember},
-                   {QStringLiteral("needed"), e.Text(kNeededField)}};
-  const bool unconfirmedCounts = Checked("AudioAnnounceUnconfirmedInfoCheck");
-  if (c.notYetAnnounced && Checked("AudioAlarmCheck") && (special || c.unworked || (c.unconfirmed && unconfirmedCounts))) {
-    H().send(QStringLiteral("announce"), args);
-    e.SetText(F("Announced"), QStringLiteral("Y"));
-  }
-  if (c.notYetEmailed && Checked("EmailAlarmCheck") && wanted) {
-    H().send(QStringLiteral("email"), args);
-    e.SetText(F("Emailed"), QStringLiteral("Y"));
-  }
-  if (e.Text(F("Tags")).toUpper().contains(QLatin1String("NOPRUNE"))) e.SetText(F("Lead"), e.Text(F("Lead")));
-}
-
-// The operator's SQL triggers, run on the written entry by its Index under
-// the read-only guard of the database layer.
-void SqlAlarms(SpotRecordingContext& c) {
-  struct Trigger {
-    const char* check;
-    const char* filter;
-    const char* channel;
-    int field;
-  };
-  const Trigger triggers[] = {{"AudioAlarmCheck", "AudioAlarmSQLFilter", "sqlalarm", F("Announced")},
-                              {"EmailAlarmCheck", "EmailSQLFilter", "sqlalarm", F("Emailed")}};
-  for (const Trigger& t : triggers) {
-    const QString sql = Opt(t.filter).trimmed();
-    if (!Checked(t.check) || sql.isEmpty()) continue;
-    if (c.entry.Text(t.field) == QLatin1String("Y")) continue;
-    const bool hit = Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarm"), false, [&] {
-      Jet::Recordset r = SpotDatabase().OpenRecordset(
-          QStringLiteral("SELECT [Index] FROM Spots WHERE Callsign = %1").arg(JetLiteral(c.entry.Text(kCallsignField))),
-          Jet::RecordsetType::Snapshot);
-      return r.FindFirst(QStringLiteral("[Index] = ? AND (%1)").arg(sql), {c.entryIndex});
-    });
-    if (!hit) continue;
-    H().send(QString::fromLatin1(t.channel), {{QStringLiteral("trigger"), QString::fromLatin1(t.filter)},
-                                               {QStringLiteral("index"), c.entryIndex},
-                                               {QStringLiteral("callsign"), c.entry.Text(kCallsignField)}});
-    SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET [%1] = 'Y' WHERE Callsign = ? AND [Index] = ?")
-                               .arg(SpotFieldName(t.field)),
-                           {c.entry.Text(kCallsignField), c.entryIndex});
-  }
-}
-
 void Finish(SpotRecordingContext& c) {
   Alarms(c);
   WriteEntry(c);
@@ -581,16 +454,16 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   if (c.timeDiff > 0) e.Set(kLastTimeField, c.newSpottime);
   e.Set(kFrequencyField, c.spotFreq);
   // QSX.
-  const double entryQSX = NumberOr0(e.Text(F("QSX")));
+  const double entryQSX = NumberOr0(e.Text(Field<"QSX">()));
   QString q = s.QSX;
   const auto keep = [&] { q = QString::number(entryQSX); };
-  if (q.size() > SpotFieldSize(F("QSX")) || q.isEmpty()) keep();
-  else if (q == QLatin1String("0")) e.SetText(F("QSX"), QString());
-  else if (s.QSXCertain != 0) e.SetText(F("QSX"), q);
+  if (q.size() > SpotFieldSize(Field<"QSX">()) || q.isEmpty()) keep();
+  else if (q == QLatin1String("0")) e.SetText(Field<"QSX">(), QString());
+  else if (s.QSXCertain != 0) e.SetText(Field<"QSX">(), q);
   else if (entryQSX > 0) keep();
-  else e.SetText(F("QSX"), q);
+  else e.SetText(Field<"QSX">(), q);
   c.qsxPassedOn = q;
-  e.Set(F("SpotTime"), c.systemTime);
+  e.Set(Field<"SpotTime">(), c.systemTime);
   if (Checked("DXpeditionMonitorEnabledCheck"))
     H().send(QStringLiteral("dxpedition"), {{QStringLiteral("callsign"), c.callsign},
                                             {QStringLiteral("band"), s.Band},
@@ -601,48 +474,48 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   const bool recordCumulative = Opt("RecordCumulativeCheck(0)") != QLatin1String("0");
   const auto cumulative = [&](const QString& notes) {
     if (!recordCumulative) {
-      e.SetText(F("Cumulative"), QString());
+      e.SetText(Field<"Cumulative">(), QString());
       return;
     }
-    QString cum = e.Text(F("Cumulative"));
-    e.SetText(F("Cumulative"), InsertCumNotes(cum, c.newSpottime, s.Source, s.Origin, notes, c.entryIndex, s.Freq));
+    QString cum = e.Text(Field<"Cumulative">());
+    e.SetText(Field<"Cumulative">(), InsertCumNotes(cum, c.newSpottime, s.Source, s.Origin, notes, c.entryIndex, s.Freq));
   };
-  const std::int32_t oldODX = e.Value(F("ODX")).isNull() ? -1 : e.Value(F("ODX")).toInt();
+  const std::int32_t oldODX = e.Value(Field<"ODX">()).isNull() ? -1 : e.Value(Field<"ODX">()).toInt();
   const bool lookupGrid = Checked("LookupGridCheck");
   if (c.spotNotes.trimmed().isEmpty()) {
     if (Opt("IgnoreEmptyNotesCheck") == QLatin1String("0")) {
-      e.SetText(F("Notes"), QString());
-      e.SetText(F("NoteSource"), s.Source);
+      e.SetText(Field<"Notes">(), QString());
+      e.SetText(Field<"NoteSource">(), s.Source);
       cumulative(QString());
     }
-    e.SetText(F("Hidden"), QStringLiteral("N"));
+    e.SetText(Field<"Hidden">(), QStringLiteral("N"));
     if (!s.SourceGrid.isEmpty()) {
       c.spotterGrid = s.SourceGrid;
-      e.SetText(F("OriginGrid"), c.spotterGrid);
+      e.SetText(Field<"OriginGrid">(), c.spotterGrid);
       c.spotterDX = c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid);
-      e.Set(F("ODX"), c.spotterIsOperator ? 0 : ShortestDX(oldODX, c.spotterDX));
+      e.Set(Field<"ODX">(), c.spotterIsOperator ? 0 : ShortestDX(oldODX, c.spotterDX));
     } else if (lookupGrid) {
       c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign);
       if (!c.spotterGrid.isEmpty()) {
-        e.SetText(F("OriginGrid"), c.spotterGrid.left(4));
+        e.SetText(Field<"OriginGrid">(), c.spotterGrid.left(4));
         c.spotterDX = ComputeSpotterDX(c.spotterGrid);
-        e.Set(F("ODX"), ShortestDX(oldODX, c.spotterDX));
+        e.Set(Field<"ODX">(), ShortestDX(oldODX, c.spotterDX));
       }
     }
     if (c.theDXGrid.isEmpty()) {
-      c.theDXGrid = e.Text(F("DXGrid"));
-      c.dxGridSource = e.Text(F("DXGridSource"));
+      c.theDXGrid = e.Text(Field<"DXGrid">());
+      c.dxGridSource = e.Text(Field<"DXGridSource">());
     }
   } else {
     cumulative(c.spotNotes);
-    e.SetText(F("Notes"), c.spotNotes);
-    e.SetText(F("NoteSource"), s.Source);
-    if (e.Text(F("Hidden")) != QLatin1String("Y"))
-      e.SetText(F("Hidden"), Checked("AutoHideEnableCheck") ? AutoHide(c.spotNotes) : QStringLiteral("N"));
+    e.SetText(Field<"Notes">(), c.spotNotes);
+    e.SetText(Field<"NoteSource">(), s.Source);
+    if (e.Text(Field<"Hidden">()) != QLatin1String("Y"))
+      e.SetText(Field<"Hidden">(), Checked("AutoHideEnableCheck") ? AutoHide(c.spotNotes) : QStringLiteral("N"));
     c.spotterGrid = s.SourceGrid;
     if (Checked("CaptureLocationInfoCheck") || Opt("CaptureLocationInfoCheck").isEmpty()) {
-      const QString storedGrid = e.Text(F("DXGrid"));
-      const QString storedSource = e.Text(F("DXGridSource"));
+      const QString storedGrid = e.Text(Field<"DXGrid">());
+      const QString storedSource = e.Text(Field<"DXGridSource">());
       const NotesInfo info =
           ClusterModule::ParseNotesForInfo(c.spotNotes, s.SourceGrid, c.spotterGrid, c.theDXGrid, storedSource);
       if (c.theDXGrid.isEmpty()) {
@@ -666,18 +539,18 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
             c.dxGridSource = storedSource;
           } else {
             if (!DXGridModule::IsGridSquare(c.theDXGrid)) c.theDXGrid.clear();
-            e.SetText(F("DXGrid"), c.theDXGrid);
-            e.SetText(F("DXGridSource"), c.dxGridSource);
-            if (!c.sota.isEmpty()) e.SetText(F("SOTA"), c.sota);
-            if (!c.pota.isEmpty()) e.SetText(F("POTA"), c.pota);
+            e.SetText(Field<"DXGrid">(), c.theDXGrid);
+            e.SetText(Field<"DXGridSource">(), c.dxGridSource);
+            if (!c.sota.isEmpty()) e.SetText(Field<"SOTA">(), c.sota);
+            if (!c.pota.isEmpty()) e.SetText(Field<"POTA">(), c.pota);
             c.improvedDXGrid = true;
             SetVector(c, c.theDXGrid);
-            e.Set(F("Azimuth"), static_cast<int>(std::lround(c.dxAzimuth)));
-            e.Set(F("Distance"), static_cast<int>(std::lround(c.dxDistance)));
+            e.Set(Field<"Azimuth">(), static_cast<int>(std::lround(c.dxAzimuth)));
+            e.Set(Field<"Distance">(), static_cast<int>(std::lround(c.dxDistance)));
           }
         } else if (storedSource != c.dxGridSource &&
                    (storedSource == QLatin1String("U") || storedSource == QLatin1String("D"))) {
-          e.SetText(F("DXGridSource"), c.dxGridSource);
+          e.SetText(Field<"DXGridSource">(), c.dxGridSource);
         }
       }
       if (!info.OriginGrid.isEmpty()) c.spotterGrid = info.OriginGrid;
@@ -689,33 +562,33 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     }
     if (!c.spotterGrid.isEmpty()) {
       c.spotterDX = c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid);
-      e.Set(F("ODX"), ShortestDX(oldODX, c.spotterDX));
+      e.Set(Field<"ODX">(), ShortestDX(oldODX, c.spotterDX));
       if (lookedUp) c.spotterGrid = c.spotterGrid.left(4);
-      e.SetText(F("OriginGrid"), c.spotterGrid);
+      e.SetText(Field<"OriginGrid">(), c.spotterGrid);
     }
   }
   if (GetCumulativeNotesLineAdded()) {
-    const int count = e.Value(F("SpotCount")).toInt();
-    if (count < 32767) e.Set(F("SpotCount"), count + 1);
+    const int count = e.Value(Field<"SpotCount">()).toInt();
+    if (count < 32767) e.Set(Field<"SpotCount">(), count + 1);
   }
   e.SetText(kSourceField, s.Source);
-  e.SetText(F("Network"), s.Net);
-  e.SetText(F("Origin"), s.Origin);
+  e.SetText(Field<"Network">(), s.Net);
+  e.SetText(Field<"Origin">(), s.Origin);
   c.local = s.Net.toUpper() == QLatin1String("LOCAL");
-  if (c.local) e.SetText(F("Local"), QStringLiteral("Y"));
+  if (c.local) e.SetText(Field<"Local">(), QStringLiteral("Y"));
 
-  c.lotwMember = e.Text(F("LotW")) == QLatin1String("Y");
-  c.eqslMember = e.Text(F("eQSL")) == QLatin1String("A");
+  c.lotwMember = e.Text(Field<"LotW">()) == QLatin1String("Y");
+  c.eqslMember = e.Text(Field<"eQSL">()) == QLatin1String("A");
   const QString originField = GetOriginFieldName(s.Origin);
-  const int of = F(originField.toLatin1().constData());
+  const int of = SpotFieldIndex(originField);
   if (of >= 0 && e.Text(of).toUpper() != QLatin1String("Y")) {
     e.SetText(of, QStringLiteral("Y"));
-    H().send(QStringLiteral("addorigin"), {{QStringLiteral("slot"), e.Value(F("SpotRateArrayIndex"))},
+    H().send(QStringLiteral("addorigin"), {{QStringLiteral("slot"), e.Value(Field<"SpotRateArrayIndex">())},
                                            {QStringLiteral("callsign"), s.Callsign},
                                            {QStringLiteral("origin"), s.Origin}});
   }
-  c.notYetAnnounced = e.Text(F("Announced")) != QLatin1String("Y");
-  c.notYetEmailed = e.Text(F("Emailed")) != QLatin1String("Y");
+  c.notYetAnnounced = e.Text(Field<"Announced">()) != QLatin1String("Y");
+  c.notYetEmailed = e.Text(Field<"Emailed">()) != QLatin1String("Y");
 
   JudgeAwardFieldsOfFoundEntry(c);
   ForecastUpdate(c);
@@ -777,17 +650,17 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     }
     if (text(kCallsignField).toUpper() != c.callsign) continue;
     if (text(kModeField) != s.Mode) continue;
-    if (text(F("Submode")) != s.Submode) continue;
-    const QString prefix = text(F("DXCCPrefix")).toUpper();
+    if (text(Field<"Submode">()) != s.Submode) continue;
+    const QString prefix = text(Field<"DXCCPrefix">()).toUpper();
     if (!c.overridePrefix.isEmpty() && c.overridePrefix != prefix) continue;
     const double entryFreq = NumberOr0(text(kFrequencyField));
     if (std::fabs(c.spotFreq - entryFreq) > w.freqKHz + 1e-9) continue;
     c.dxccPrefix = prefix;
-    QString notes = text(F("Network")) == QLatin1String("WSJTX") ? s.Notes : s.Notes.left(SpotFieldSize(F("Notes")));
+    QString notes = text(Field<"Network">()) == QLatin1String("WSJTX") ? s.Notes : s.Notes.left(SpotFieldSize(Field<"Notes">()));
     c.spotNotes = StripNotesLotWPrefix(c.dxccPrefix, notes);
     c.timeDiff = diff;
-    const QString rowNotes = text(F("Notes"));
-    if (diff == 0 && (s.SourceGrid.isEmpty() || s.SourceGrid == text(F("OriginGrid")))) {
+    const QString rowNotes = text(Field<"Notes">());
+    if (diff == 0 && (s.SourceGrid.isEmpty() || s.SourceGrid == text(Field<"OriginGrid">()))) {
       const QString& n = c.spotNotes;
       const int shorter = std::min(n.size(), rowNotes.size());
       if (n.size() == rowNotes.size() && n == rowNotes) {
@@ -1005,7 +878,7 @@ void AppendSpot() {
   NewEntryDetails(c);
   if (LogDatabaseModule::LogOpen()) RecordAwardFieldsNew(c);
   else RecordAwardFieldsWithoutLog(c);
-  c.entry.SetText(F("Cont"), c.cont);
+  c.entry.SetText(Field<"Cont">(), c.cont);
   ForecastNew(c);
   Membership(c);
   c.qsxPassedOn = c.qsx;

@@ -8,9 +8,25 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace SpotDatabaseModule {
+
+// A field name as a template argument, so each name is looked up once.
+template <std::size_t N>
+struct FieldName {
+  constexpr FieldName(const char (&name)[N]) { std::copy_n(name, N, text); }
+  char text[N];
+};
+
+// The index of the named field of the spot table.
+template <FieldName Name>
+int Field() {
+  static const int index = SpotFieldIndex(QLatin1StringView(Name.text, sizeof(Name.text) - 1));
+  return index;
+}
 
 // The entry being recorded, held in memory until it is written with one
 // INSERT or UPDATE: the stored values of a found entry (or Null for a new
@@ -78,5 +94,15 @@ SpotRecordingContext& Context();
 void RecordAwardFieldsNew(SpotRecordingContext& c);
 void RecordAwardFieldsWithoutLog(SpotRecordingContext& c);
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c);
+
+// After the award steps: the audio and e-mail alarm decisions, at most once
+// per entry each, within the pending entry.
+void Alarms(SpotRecordingContext& c);
+// After the entry is written: the entity-lookup plot and lookup, the bridge's
+// colours and the bandspread; `moved` when the entry is new or changed its
+// frequency or moved on by more than five minutes.
+void TellOthers(SpotRecordingContext& c, bool moved);
+// After the entry is written: the operator's SQL alarm triggers.
+void SqlAlarms(SpotRecordingContext& c);
 
 }  // namespace SpotDatabaseModule

@@ -4,6 +4,8 @@
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
 
+#include <QHash>
+
 #include <array>
 #include <mutex>
 
@@ -104,6 +106,22 @@ void InitializeSpotDatabaseArrays() {
 }
 
 QString SpotFieldName(int index) { return inRange(index) ? tables().name[index] : QString(); }
+namespace {
+
+const QHash<QString, int>& indexByName() {
+  static const QHash<QString, int> byName = [] {
+    QHash<QString, int> h;
+    for (int i = 0; i < kSpotFieldCount; ++i) h.insert(SpotFieldName(i).toLower(), i);
+    return h;
+  }();
+  return byName;
+}
+
+}  // namespace
+
+int SpotFieldIndex(const QString& name) { return indexByName().value(name.toLower(), -1); }
+int SpotFieldIndex(QLatin1StringView name) { return SpotFieldIndex(QString(name)); }
+
 int SpotFieldType(int index) { return inRange(index) ? tables().type[index] : 0; }
 int SpotFieldSize(int index) { return inRange(index) ? tables().size[index] : 0; }
 

@@ -35,6 +35,9 @@ void InitializeSpotDatabaseArrays();
 
 // Name, engine type code and size of field 0..132; "" / 0 outside.
 QString SpotFieldName(int index);
+// The index of the field of that name, matched without case; -1 for none.
+int SpotFieldIndex(QLatin1StringView name);
+int SpotFieldIndex(const QString& name);
 int SpotFieldType(int index);
 int SpotFieldSize(int index);
 
