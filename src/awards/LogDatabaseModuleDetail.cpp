@@ -105,6 +105,26 @@ void ReadScope::End() noexcept {
   transaction_.reset();
 }
 
+namespace {
+
+qint64 LogChangeStamp() {
+  try {
+    return State().database.ChangeStamp();
+  } catch (...) {
+    return -1;
+  }
+}
+
+bool EmptyTable(const Jet::Recordset& table) {
+  try {
+    return table.RecordCount() == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 QString Answer(const StatusQuestion& q) {
   QString probeFailure;
   {
@@ -126,6 +146,13 @@ QString Answer(const StatusQuestion& q) {
       }
       return Complete(q.name, letter);
     }
+    if (q.probe && !State().retry && State().foundEmpty.contains(q.table)) {
+      if (State().foundEmpty.value(q.table) == LogChangeStamp()) {
+        Undetermined(q.name, q.retryFailed);
+        return Complete(q.name, QStringLiteral("?"));
+      }
+      State().foundEmpty.remove(q.table);
+    }
     if (q.probe && !State().retry) {
       try {
         q.table->MoveFirst();
@@ -137,6 +164,7 @@ QString Answer(const StatusQuestion& q) {
   }
   if (q.probe) {
     if (State().retry) {
+      if (EmptyTable(*q.table)) State().foundEmpty.insert(q.table, LogChangeStamp());
       Undetermined(q.name, q.retryFailed);
       return Complete(q.name, QStringLiteral("?"));
     }
