@@ -161,7 +161,6 @@ void openLog(const QString& thePathname) {
   Debug([&] { return QStringLiteral("LogDatabaseModule.OpenLog, thePathname = ") + thePathname; });
   if (s.logOpen) Debug([] { return QStringLiteral("LogDatabaseModule.OpenLog: closing recordsets"); });
   closeRecordsets();
-  s.foundEmpty.clear();
   if (thePathname.isEmpty()) {
     s.logOpen = false;
     s.logSimpleName.clear();

@@ -107,17 +107,11 @@ void ReadScope::End() noexcept {
 
 namespace {
 
-qint64 LogChangeStamp() {
+// Whether the table behind an award recordset holds no rows now, whatever
+// the recordset itself still holds.
+bool TableEmpty(const Jet::Recordset& award) {
   try {
-    return State().database.ChangeStamp();
-  } catch (...) {
-    return -1;
-  }
-}
-
-bool EmptyTable(const Jet::Recordset& table) {
-  try {
-    return table.RecordCount() == 0;
+    return State().database.OpenRecordset(award.tableName(), Jet::RecordsetType::Table).RecordCount() == 0;
   } catch (...) {
     return false;
   }
@@ -146,13 +140,6 @@ QString Answer(const StatusQuestion& q) {
       }
       return Complete(q.name, letter);
     }
-    if (q.probe && !State().retry && State().foundEmpty.contains(q.table)) {
-      if (State().foundEmpty.value(q.table) == LogChangeStamp()) {
-        Undetermined(q.name, q.retryFailed);
-        return Complete(q.name, QStringLiteral("?"));
-      }
-      State().foundEmpty.remove(q.table);
-    }
     if (q.probe && !State().retry) {
       try {
         q.table->MoveFirst();
@@ -164,7 +151,12 @@ QString Answer(const StatusQuestion& q) {
   }
   if (q.probe) {
     if (State().retry) {
-      if (EmptyTable(*q.table)) State().foundEmpty.insert(q.table, LogChangeStamp());
+      Undetermined(q.name, q.retryFailed);
+      return Complete(q.name, QStringLiteral("?"));
+    }
+    // An empty table fails the probe too, and re-opening the log cannot
+    // give it rows: the answer is the repetition's without the re-open.
+    if (!probeFailure.isEmpty() && TableEmpty(*q.table)) {
       Undetermined(q.name, q.retryFailed);
       return Complete(q.name, QStringLiteral("?"));
     }

@@ -11,7 +11,6 @@
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -54,11 +53,6 @@ struct LogState {
   bool usingVantrellLog = false;
   // Set between a failed probe and the one repeated call.
   bool retry = false;
-  // Award tables that were still empty after the re-open of a failed probe,
-  // with the log's change stamp then. Their misses answer as that repetition
-  // did, without re-opening the log for every question, until the file
-  // changes; the next open forgets them.
-  QHash<const Jet::Recordset*, qint64> foundEmpty;
   std::int16_t mode = LogModeAsk;
   std::int16_t previousMode = -1;
   QString userDigiMode;

@@ -641,7 +641,6 @@ Database Database::Open(const QString& path, OpenOptions options) {
 bool Database::isOpen() const { return connection_ && connection_->db; }
 QString Database::path() const { return connection_ ? connection_->path : QString(); }
 bool Database::readOnly() const { return connection_ && connection_->readOnly; }
-qint64 Database::ChangeStamp() const { return isOpen() ? connection_->freshStamp() : 0; }
 
 void Database::Close() {
   if (connection_) connection_->close();

@@ -91,22 +91,22 @@ TEST_F(AwardRetryTest, AKeyMissingFromAReadableTableReopensNothing) {
   EXPECT_FALSE(log().contains(QStringLiteral("retrying")));
 }
 
-// An empty table fails the probe: the first miss re-opens the log, later
-// ones answer the same without re-opening it on every question.
-TEST_F(AwardRetryTest, AnEmptyTableIsReopenedForOnlyItsFirstMiss) {
+// An empty table fails the probe as a rebuilt one does, but re-opening the
+// log cannot give it rows: its misses answer "?" without a re-open.
+TEST_F(AwardRetryTest, AnEmptyTableIsNotReopened) {
   open(FixtureLog()
            .Rows(QStringLiteral("Progress"), QStringLiteral("Prefix M20"), {QStringLiteral("DL W")})
            .Rows(QStringLiteral("WAZProgress"), QStringLiteral("ZONE M20"), {}));
   debug();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetCQZoneBandProgress(QStringLiteral("14"), band20m), QStringLiteral("?"));
-  EXPECT_EQ(opens, 2);
-  EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: retrying after ")), 1);
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: retrying after ")), 0);
   EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: retry failed")), 3);
 
   // Filled by the logging application, the table is read again.
   FixtureLog::Replace(path(), QStringLiteral("WAZProgress"), QStringLiteral("ZONE M20"), {QStringLiteral("14 C")});
   EXPECT_EQ(GetCQZoneBandProgress(QStringLiteral("14"), band20m), QStringLiteral("F"));
-  EXPECT_EQ(opens, 3);
+  EXPECT_EQ(opens, 2);
   EXPECT_TRUE(messages.isEmpty());
 }
 
