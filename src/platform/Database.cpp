@@ -334,9 +334,7 @@ Statement Connection::prepareGuarded(const QString& sql, const QString& table, S
     const QByteArray text = sql.toUtf8();
     Guard g{table, 0, {}};
     guard = &g;
-    sqlite3_set_authorizer(db, Authorize, this);
     const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
     guard = nullptr;
     if (rc != SQLITE_OK) {
       if (g.refusal) Throw(g.refusal, QStringLiteral("refused: %1").arg(g.what));
@@ -568,6 +566,10 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_timeout(db, 500);
   detail::RegisterFunctions(db);
+  // The guard's authorizer stays installed and admits everything while no
+  // guard is set: installing or removing one expires every prepared
+  // statement, which would then be compiled again at its next step.
+  sqlite3_set_authorizer(db, detail::Authorize, c.get());
   try {
     // The spot table runs to hundreds of megabytes: its pages are read through
     // a memory map, and the hot ones stay in the cache.
@@ -916,9 +918,7 @@ bool Database::GuardAdmits(const QString& sqliteText, const QString& table) cons
   sqlite3_stmt* s = nullptr;
   Connection::Guard g{table, 0, {}};
   c.guard = &g;
-  sqlite3_set_authorizer(c.db, detail::Authorize, &c);
   const int rc = sqlite3_prepare_v2(c.db, text.constData(), int(text.size()), &s, nullptr);
-  sqlite3_set_authorizer(c.db, nullptr, nullptr);
   c.guard = nullptr;
   sqlite3_finalize(s);
   return rc == SQLITE_OK && s != nullptr;

@@ -62,14 +62,6 @@ double NumberOr0(const QString& text) {
   return ok ? v : 0.0;
 }
 
-// A spot value as a Jet text literal: apostrophes doubled, so it never ends
-// the literal.
-QString JetLiteral(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
 RecordOutcome g_outcome = RecordOutcome::None;
 bool g_updateInProgress = false;
 bool g_updateNewInProgress = false;
@@ -626,12 +618,14 @@ Window ReadWindows() {
 enum class Found { None, Duplicate, Entry };
 
 // The newest entry of the callsign, mode, submode (and override entity)
-// within the windows, by an indexed query on the callsign, newest first.
+// within the windows: a seek on the callsign-and-time index to the callsign's
+// newest entry, then back through its older ones, which the table recordset
+// sees as soon as they are written.
 Found Search(SpotRecordingContext& c, const Window& w) {
   SpotQueueEntry& s = *c.spot;
-  Jet::Recordset r = SpotDatabase().OpenRecordset(
-      QStringLiteral("SELECT * FROM Spots WHERE Callsign = %1 ORDER BY LastTime DESC").arg(JetLiteral(c.callsign)),
-      Jet::RecordsetType::Snapshot);
+  Jet::Recordset r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+  r.SetIndex(QStringLiteral("CallsignLastTime"));
+  if (!r.Seek(QStringLiteral("<="), {c.callsign})) return Found::None;
   int ord[kSpotFieldCount];
   for (int i = 0; i < kSpotFieldCount; ++i) ord[i] = r.FieldOrdinal(SpotFieldName(i));
   const auto text = [&](int i) {
@@ -639,9 +633,10 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     const QVariant v = r.Value(ord[i]);
     return v.isNull() ? QString() : v.toString();
   };
-  for (; !r.Eof(); r.MoveNext()) {
+  for (; !r.Bof(); r.MovePrevious()) {
+    if (text(kCallsignField).compare(c.callsign, Qt::CaseInsensitive) != 0) break;
     const QVariant last = r.Value(ord[kLastTimeField]);
-    if (last.isNull()) continue;
+    if (last.isNull()) break;
     const int diff = MinuteBoundaries(last.toDouble(), c.newSpottime);
     if (diff > w.timeMinutes) {
       Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - encountered ") +
