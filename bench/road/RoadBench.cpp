@@ -10,6 +10,7 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeWiring.h"
 #include "intake/SpotQueue.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms;
   ms.reserve(kSpots);
+  IntakeWiring::ConnectSpotDatabase();
   SpotDatabaseModule::InstallRecordSpot();
   {
     IntakeHooks::SpotStore store = IntakeHooks::Store();

@@ -85,6 +85,8 @@ SpotStore defaultSpotStore() {
   s.updateSpotRecordsetInProgress = [] { return false; };
   s.displayRecordsetHasEntries = [] { return false; };
   s.recordSpot = [](SpotQueueEntry&) {};
+  s.beginRecordingPass = [] {};
+  s.endRecordingPass = [] {};
   return s;
 }
 
@@ -255,7 +257,8 @@ void SetSpotStore(SpotStore h) {
   using S = SpotStore;
   fill(h, d, &S::databaseOpen, &S::spotRecordsetError, &S::closeSpotDatabase, &S::openSpotDatabase,
        &S::pruneInProgress, &S::updateSpotRecordsetFlag, &S::clearUpdateSpotRecordsetFlag,
-       &S::updateSpotRecordsets, &S::updateSpotRecordsetInProgress, &S::displayRecordsetHasEntries, &S::recordSpot);
+       &S::updateSpotRecordsets, &S::updateSpotRecordsetInProgress, &S::displayRecordsetHasEntries, &S::recordSpot,
+       &S::beginRecordingPass, &S::endRecordingPass);
   g_store = std::move(h);
 }
 const SpotStore& Store() { return g_store; }

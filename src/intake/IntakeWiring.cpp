@@ -34,6 +34,8 @@ void ConnectSpotDatabase() {
   };
   store.closeSpotDatabase = [] { SpotDatabaseModule::CloseSpotDatabase(); };
   store.openSpotDatabase = [](const QString& path) { SpotDatabaseModule::OpenSpotDatabase(path); };
+  store.beginRecordingPass = [] { SpotDatabaseModule::BeginWriteBatch(); };
+  store.endRecordingPass = [] { SpotDatabaseModule::EndWriteBatch(); };
   IntakeHooks::SetSpotStore(store);
   IntakeHooks::MainWindow main = IntakeHooks::Main();
   main.ascendingSort = [] { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); };

@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace SpotDatabaseModule {
 
@@ -529,6 +530,14 @@ void DequeueSpot() {
     const double now = UTC::CurrentTime();
     const int limit = ageLimit();
 
+    // The pass's writes are committed together, also when it ends by a failure.
+    struct Batch {
+      const IntakeHooks::SpotStore& store;
+      explicit Batch(const IntakeHooks::SpotStore& s) : store(s) { store.beginRecordingPass(); }
+      ~Batch() { store.endRecordingPass(); }
+    };
+    std::optional<Batch> batch;
+    batch.emplace(store);
     for (;;) {
       state = 22;
       if (!q.ring[std::size_t(q.outPtr)].spot.Valid) {
@@ -572,6 +581,7 @@ void DequeueSpot() {
       }
     }
 
+    batch.reset();
     state = 28;
     const bool updateFlag = store.updateSpotRecordsetFlag();
     say(QStringLiteral("SpotDatabaseModule.DequeueSpot Dequeue loop complete, UpdateSpotRecordsetFlag = ") +

@@ -621,13 +621,29 @@ enum class Found { None, Duplicate, Entry };
 // within the windows: a seek on the callsign-and-time index to the callsign's
 // newest entry, then back through its older ones, which the table recordset
 // sees as soon as they are written.
+// The table recordset of the search, kept open from spot to spot until the
+// spot database closes, with the ordinals of the fields.
+struct SearchCursor {
+  Jet::Recordset r;
+  int ord[kSpotFieldCount];
+};
+
+SearchCursor& OpenSearchCursor() {
+  static SearchCursor cursor;
+  if (!cursor.r.isOpen()) {
+    cursor.r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+    cursor.r.SetIndex(QStringLiteral("CallsignLastTime"));
+    for (int i = 0; i < kSpotFieldCount; ++i) cursor.ord[i] = cursor.r.FieldOrdinal(SpotFieldName(i));
+  }
+  return cursor;
+}
+
 Found Search(SpotRecordingContext& c, const Window& w) {
   SpotQueueEntry& s = *c.spot;
-  Jet::Recordset r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
-  r.SetIndex(QStringLiteral("CallsignLastTime"));
+  SearchCursor& cursor = OpenSearchCursor();
+  Jet::Recordset& r = cursor.r;
+  const int* ord = cursor.ord;
   if (!r.Seek(QStringLiteral("<="), {c.callsign})) return Found::None;
-  int ord[kSpotFieldCount];
-  for (int i = 0; i < kSpotFieldCount; ++i) ord[i] = r.FieldOrdinal(SpotFieldName(i));
   const auto text = [&](int i) {
     if (ord[i] < 0) return QString();
     const QVariant v = r.Value(ord[i]);

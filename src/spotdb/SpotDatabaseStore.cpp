@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 #include "reference/ModeTables.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseFiles.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 
 namespace SpotDatabaseModule {
 
@@ -36,6 +38,8 @@ struct Store {
   bool open = false;
   Jet::Database database;
   Jet::Recordset spot, sort, display, progress, hide, snr, web;
+  std::unique_ptr<Jet::Transaction> batch;
+  int batchDepth = 0;
   QString currentSort;
   std::int32_t lastSpotIndex = 0;
 
@@ -230,9 +234,36 @@ void OpenSpotDatabase(const QString& pathname) {
   }
 }
 
+namespace {
+
+void commitBatch() {
+  Store& s = store();
+  if (!s.batch) return;
+  Common::Trap("SpotDatabaseModule.EndWriteBatch", [&] {
+    if (s.batch->active()) s.batch->Commit();
+  });
+  s.batch.reset();
+}
+
+}  // namespace
+
+void BeginWriteBatch() {
+  Store& s = store();
+  if (s.batchDepth++ > 0 || !s.open) return;
+  Common::Trap("SpotDatabaseModule.BeginWriteBatch", [&] { s.batch = std::make_unique<Jet::Transaction>(s.database); });
+}
+
+void EndWriteBatch() {
+  Store& s = store();
+  if (s.batchDepth == 0) return;
+  if (--s.batchDepth == 0) commitBatch();
+}
+
 void CloseSpotDatabase() {
   Store& s = store();
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.CloseSpotDatabase"));
+  // What the pass has written so far stays.
+  commitBatch();
   s.open = false;
   for (Jet::Recordset* r : {&s.spot, &s.sort, &s.web, &s.progress, &s.hide, &s.snr}) closeQuietly(*r);
   try {

@@ -36,6 +36,12 @@ void OpenSpotDatabase(const QString& pathname);
 void CloseSpotDatabase();
 void ReOpenSpotDatabase();
 bool SpotDatabaseOpen();
+
+// The writes between BeginWriteBatch and EndWriteBatch reach the file as one
+// commit, so a dequeue pass that records many spots commits once. Closing the
+// database commits an open batch first; nested calls count. Never fail.
+void BeginWriteBatch();
+void EndWriteBatch();
 bool SpotDatabaseIsOpen();
 void OpenWebServerRecordset();
 void UpdateSpotDatabaseOpenCmdCaption();

@@ -216,3 +216,37 @@ TEST_F(SpotOpenClose, ShutdownRequestedDuringADeferralWaitsForItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another connection sees only what the batch has committed.
+qint64 RowsOnDisk(const QString& path) {
+  Jet::Database other = Jet::Database::Open(path, {false, true});
+  return other.OpenRecordset(QStringLiteral("Spots")).RecordCount();
+}
+
+TEST_F(SpotOpenClose, AWriteBatchCommitsAtItsEndAndBeforeAClose) {
+  OpenWith({});
+  const auto add = [](int index) {
+    SpotDatabase().Execute(QStringLiteral("INSERT INTO Spots (Callsign, [Index]) VALUES ('K1ABC', ?)"), {index});
+  };
+  BeginWriteBatch();
+  BeginWriteBatch();
+  add(1);
+  EndWriteBatch();
+  add(2);
+  EXPECT_EQ(RowsOnDisk(spotPath()), 0);
+  EndWriteBatch();
+  EXPECT_EQ(RowsOnDisk(spotPath()), 2);
+  EndWriteBatch();  // unbalanced: nothing happens
+
+  // A close in the middle of a batch keeps what the batch wrote.
+  BeginWriteBatch();
+  add(3);
+  CloseSpotDatabase();
+  EXPECT_EQ(RowsOnDisk(spotPath()), 3);
+  EndWriteBatch();
+  EXPECT_FALSE(log().contains(QStringLiteral("WriteBatch")));
+}
+
+}  // namespace
