@@ -20,7 +20,9 @@ namespace RecordingHooks {
 // One call recording made: the channel ("plotfullcall", "prefixlookup",
 // "bestposition", "bandspread", "wsjtxcolor", "snrprediction", "announce",
 // "email", "sqlalarm", "spotstatistics", "addorigin", "dxpedition") and its
-// values by name.
+// values by name. "announce", "email" and "sqlalarm" are alarms that go out:
+// recording has already applied the channel's enable box and trigger style
+// and marked the entry announced or e-mailed.
 struct Sent {
   QString channel;
   QVariantMap values;
@@ -47,6 +49,9 @@ struct Hooks {
   // Whether the entry (a filter by Index on the spot table) passes the
   // display filter; default: every entry passes.
   std::function<bool(std::int32_t index)> passesDisplayFilter;
+  // The kind of quick filter last applied to the display: 0 none, 1 Call,
+  // 2 Freq, 3 DXCC, 4 Need, 6 entity need, 7 Tag (default 0).
+  std::function<int()> lastQuickFilterKind;
   std::function<bool()> perfDisplayEnabled;  // default false
   std::function<void(int label, const QString& caption)> showPerfCaption;
   // The need category -2..3 of the entry about to be written, from its fields

@@ -1,142 +1,531 @@
 #include "recording/RecordingHooks.h"
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
+#include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "filters/DisplayFilter.h"
+#include "filters/DisplayRefresh.h"
+#include "filters/FilterHooks.h"
+#include "filters/FilterWindows.h"
+#include "filters/SQLFilterMacros.h"
+#include "intake/SpotNotesHelpers.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
-#include "platform/JetSql.h"
-#include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
-// What a recorded entry tells the others: the entity-lookup plot and lookup,
-// the bridge's colours, the bandspread, the audio and e-mail alarms and the
-// operator's SQL triggers.
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+// What a recorded entry tells the others: the audio and e-mail alarm
+// decisions, the entity-lookup plot and lookup, the bridge's colours, the
+// display's auto-scroll, the bandspread and the operator's SQL triggers.
+//
+// Operator and transceiver-controller SQL is only ever compiled as search
+// criteria of a recordset, under the database layer's read-only guard, and
+// is tested against the one entry named by its Index.
 namespace SpotDatabaseModule {
 namespace {
 
 RecordingHooks::Hooks& H() { return RecordingHooks::Get(); }
-QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
-bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
-QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+// Options of the alarm panels, read live, with the configuration window's
+// defaults for a control nothing has set.
+QString Opt(const char* control, const char* fallback = "") {
+  const QString v = FilterOptions::Text(QString::fromLatin1(control));
+  return v.trimmed().isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+bool Checked(const char* control, const char* fallback = "0") {
+  return Opt(control, fallback).trimmed() == QLatin1String("1");
+}
+int Selected(const char* control, const char* fallback) {
+  bool ok = false;
+  const int v = Opt(control, fallback).trimmed().toInt(&ok);
+  return ok ? v : -1;
+}
+
+void Debug(const SpotRecordingContext& c, const QString& line) {
+  if (c.debug) Common::WriteErrorLog(line);
+}
+
+QString Procedure(const SpotRecordingContext& c) {
+  return c.entry.isNew() ? QStringLiteral("SpotDatabaseModule.AppendSpot") : QStringLiteral("SpotDatabaseModule.RecordSpot");
+}
+
+constexpr int kFilteredStyle = 1;
+constexpr int kSQLStyle = 2;
+
+// One alarm channel and the controls that steer it.
+struct Channel {
+  const char* enable;
+  const char* enableSection;
+  const char* enableKey;
+  const char* style;
+  const char* styleDefault;
+  const char* unconfirmed;  // "Needed includes Unconfirmed as well as Unworked"
+  const char* special;      // announce or e-mail special callsigns
+  const char* sql;
+  const char* channel;
+  const char* trigger;  // the channel's name in an "sqlalarm"
+  const char* filterName;
+  int updateState;  // the step of the trigger's test, for its debug line
+  int newState;
+  const char* errorCaption;
+  const char* errorText;
+  bool audio;
+};
+
+const Channel kAudio{"AudioAlarmCheck",
+                     "General",
+                     "AudioAlarm",
+                     "AudioAlarmStyle",
+                     "0",
+                     "AudioAnnounceUnconfirmedInfoCheck",
+                     "AnnounceSpecialCreationCheck",
+                     "AudioAlarmSQLFilter",
+                     "announce",
+                     "audio",
+                     "AudioAlarmFilter",
+                     473,
+                     383,
+                     ": Audio Alarm SQL filter error",
+                     "the SQL expression specified in the Audi Alarm trigger panel on the Configuration window's Audio "
+                     "Alarm tab is invalid\n\nAudio alarms have been disabled",
+                     true};
+const Channel kEmail{"EmailEnabledCheck",
+                     "Email",
+                     "EmailEnabled",
+                     "EmailAlarmStyle",
+                     "1",
+                     "EmailUnconfirmedCheck",
+                     "EmailSpecialCreationCheck",
+                     "EmailSQLFilter",
+                     "email",
+                     "email",
+                     "EmailFilter",
+                     483,
+                     393,
+                     ": Email SQL filter error",
+                     "the SQL expression specified in the Email Alarm trigger panel on the Configuration window's Email "
+                     "Alarm tab is invalid\n\nEmail alarms have been disabled",
+                     false};
+
+int MarkField(const Channel& ch) { return ch.audio ? Field<"Announced">() : Field<"Emailed">(); }
+
+// The spot's own values: as received on the update path, as copied for the
+// new entry on the other.
+struct Received {
+  QString callsign, band, mode, freq, qsx, origin, source;
+  double kHz = 0;
+};
+
+Received ReceivedSpot(const SpotRecordingContext& c) {
+  if (c.entry.isNew()) {
+    bool ok = false;
+    const double kHz = QString(c.freqText).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    return {c.aCallsign, c.band, c.mode, c.freqText, c.qsx, c.origin, c.source, ok ? kHz : 0.0};
+  }
+  const SpotQueueEntry& s = *c.spot;
+  return {s.Callsign, s.Band, s.Mode, s.Freq, s.QSX, s.Origin, s.Source, c.spotFreq};
+}
+
+// The eight award values an alarm names.
+struct AwardValues {
+  QString dxccPrefix, cqZone, marathonCountry, marathonZone, iota, grid, state, wpxPrefix;
+};
+
+// The entry's own values, needed or not.
+AwardValues EntryValues(const PendingEntry& e) {
+  AwardValues v;
+  v.dxccPrefix = e.Text(Field<"DXCCPrefix">());
+  v.cqZone = e.Text(Field<"CQ">());
+  // A region's own Marathon country ("GM/S" counts as "GM-S"), else the entity's.
+  v.marathonCountry = e.Text(Field<"RegCode">());
+  if (const int slash = v.marathonCountry.indexOf(QLatin1Char('/')); slash >= 0) v.marathonCountry[slash] = QLatin1Char('-');
+  if (v.marathonCountry.isEmpty()) v.marathonCountry = v.dxccPrefix;
+  v.marathonZone = v.cqZone;
+  v.iota = e.Text(Field<"IOTA">());
+  v.grid = e.Text(Field<"DXGrid">());
+  if (v.dxccPrefix == QLatin1String("K") || v.dxccPrefix == QLatin1String("KL7") || v.dxccPrefix == QLatin1String("KH6")) {
+    v.state = e.Text(Field<"Primary">()).toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : e.Text(Field<"Primary">());
+  }
+  v.wpxPrefix = e.Text(Field<"WPX">());
+  return v;
+}
+
+// Each value only when its award makes the entry needed (its need letter is
+// present); the Marathon values also not while Marathon announcements are
+// suppressed.
+AwardValues NeededValues(const SpotRecordingContext& c) {
+  const AwardValues all = EntryValues(c.entry);
+  const auto has = [&](char letter) { return c.spotNeeded.contains(QLatin1Char(letter)); };
+  const bool marathon = !Checked("SuppressMarathonAnnouncementCheck");
+  AwardValues v;
+  v.dxccPrefix = c.neededDXCCPrefix;
+  if (has('Z')) v.cqZone = all.cqZone;
+  if (marathon && has('M')) v.marathonCountry = all.marathonCountry;
+  if (marathon && has('N')) v.marathonZone = all.marathonZone;
+  if (has('I')) v.iota = all.iota;
+  if (has('G')) v.grid = all.grid;
+  if (has('S')) v.state = all.state;
+  if (has('P')) v.wpxPrefix = all.wpxPrefix;
+  return v;
+}
+
+void PutValues(QVariantMap& m, const AwardValues& v) {
+  m.insert(QStringLiteral("dxccPrefix"), v.dxccPrefix);
+  m.insert(QStringLiteral("cqZone"), v.cqZone);
+  m.insert(QStringLiteral("marathonCountry"), v.marathonCountry);
+  m.insert(QStringLiteral("marathonZone"), v.marathonZone);
+  m.insert(QStringLiteral("iota"), v.iota);
+  m.insert(QStringLiteral("grid"), v.grid);
+  m.insert(QStringLiteral("state"), v.state);
+  m.insert(QStringLiteral("wpxPrefix"), v.wpxPrefix);
+}
+
+// The fields of the entry by name, for the e-mail's notes and subdivisions.
+SpotFieldReader Reader(const PendingEntry& e) {
+  return [&e](const QString& name) -> std::optional<QString> {
+    const int f = SpotFieldIndex(name);
+    if (f < 0 || e.Value(f).isNull()) return std::nullopt;
+    return e.Text(f);
+  };
+}
+
+QString Originators(const PendingEntry& e) {
+  QStringList flags;
+  for (int i = 0; i <= 8; ++i) flags << e.Text(Field<"UN">() + i);
+  return OriginatorsOf(flags);
+}
+
+// The e-mail's texts about where the entry was heard and what it says.
+void PutEmailTexts(QVariantMap& m, const PendingEntry& e) {
+  m.insert(QStringLiteral("originators"), Originators(e));
+  m.insert(QStringLiteral("spotter"), e.Text(kSourceField));
+  m.insert(QStringLiteral("notes"), GetEmailNotes(Reader(e)));
+  m.insert(QStringLiteral("prisec"), GetEmailPriSec(Reader(e)));
+}
+
+// "###,###,###.0" in the locale's separators.
+QString EmailFrequency(double kHz) {
+  const double tenths = std::round(kHz * 10.0);
+  const qint64 whole = static_cast<qint64>(std::trunc(std::fabs(tenths) / 10.0));
+  const int tenth = static_cast<int>(std::fmod(std::fabs(tenths), 10.0));
+  QString digits = QString::number(whole), grouped;
+  for (int i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char(',');
+    grouped += digits[i];
+  }
+  if (grouped == QLatin1String("0")) grouped.clear();
+  const QString standard = (tenths < 0 ? QStringLiteral("-") : QString()) + grouped + QLatin1Char('.') + QString::number(tenth);
+  return LocaleInfo::ConvertLocaleNumericString(standard);
+}
+
+bool Special(const SpotRecordingContext& c) {
+  return !c.theTags.isEmpty() && c.upperTags != QLatin1String("NOPRUNE");
+}
+
+bool LeaderboardNeeded(const SpotRecordingContext& c) {
+  for (char letter : {'J', 'K', 'L'})
+    if (c.spotNeeded.contains(QLatin1Char(letter))) return true;
+  return false;
+}
+
+// The alarm services' part of a decision: nothing unless the channel is on
+// and the entry is special, unworked, or unconfirmed while that counts; then
+// the "Needed" style always, "Needed && Filtered" while the entry passes the
+// display filter (or no display filtering is on), "SQL expression:" never
+// here. An alarm that goes out marks the entry within the pending write.
+void Alarm(SpotRecordingContext& c, const Channel& ch, bool special, bool unworked, bool unconfirmed,
+           const AwardValues& values) {
+  if (!Checked(ch.enable)) return;
+  if (!(special || unworked || (unconfirmed && Checked(ch.unconfirmed)))) return;
+  const int style = Selected(ch.style, ch.styleDefault);
+  if (style == kFilteredStyle) {
+    if (!GetAllSDBFilteringDisabled() && !(c.passesMOCLE && c.passesBand)) return;
+  } else if (style != 0) {
+    return;
+  }
+  const Received r = ReceivedSpot(c);
+  QVariantMap m{{QStringLiteral("callsign"), r.callsign},
+                {QStringLiteral("special"), special},
+                {QStringLiteral("unworked"), unworked},
+                {QStringLiteral("unconfirmed"), unconfirmed},
+                {QStringLiteral("band"), r.band},
+                {QStringLiteral("mode"), r.mode},
+                {QStringLiteral("bandIndex"), static_cast<int>(c.bandFilterIndex)},
+                {QStringLiteral("passesMOCLE"), c.passesMOCLE},
+                {QStringLiteral("freq"), r.kHz},
+                {QStringLiteral("lotw"), c.lotwMember},
+                {QStringLiteral("eqsl"), c.eqslMember}};
+  PutValues(m, values);
+  if (!ch.audio) {
+    m.insert(QStringLiteral("freqText"), EmailFrequency(r.kHz));
+    PutEmailTexts(m, c.entry);
+  }
+  H().send(QString::fromLatin1(ch.channel), m);
+  c.entry.SetText(MarkField(ch), kY);
+}
+
+// ---------------------------------------------------------------------------
+// The guarded single-entry test.
+
+enum class Test { Passes, Fails, Refused };
+
+// Whether the entry of that Index meets the operator's or the controller's
+// condition; a condition the database refuses gives Refused with its number.
+Test TestEntry(std::int32_t index, const QString& condition, int* errorNumber = nullptr) {
+  try {
+    return EntryMeets(index, condition) ? Test::Passes : Test::Fails;
+  } catch (...) {
+    if (errorNumber) *errorNumber = Common::CurrentErrorNumber();
+    return Test::Refused;
+  }
+}
+
+QString ErrorLine(const SpotRecordingContext& c, int state, int number, const char* blank = " ") {
+  return Procedure(c) + QStringLiteral(", State = ") + QString::number(state) + QStringLiteral(", error =") +
+         QLatin1String(blank) + QString::number(number) + QStringLiteral(" = ") + Common::ErrorText(number);
+}
+
+// ---------------------------------------------------------------------------
+// Telling the others.
+
+// Where the entry is, as the entity-lookup application and the bandspread take it.
+QVariantMap Whereabouts(const SpotRecordingContext& c, const Received& r, const QString& origin, const QString& call) {
+  const PendingEntry& e = c.entry;
+  return {{QStringLiteral("prefix"), e.Text(Field<"DXCCPrefix">())},
+          {QStringLiteral("band"), r.band},
+          {QStringLiteral("mode"), r.mode},
+          {QStringLiteral("origin"), origin},
+          {QStringLiteral("call"), call},
+          {QStringLiteral("freq"), r.freq},
+          {QStringLiteral("qsx"), r.qsx},
+          {QStringLiteral("time"), DateValue::ToText(c.newSpottime)},
+          {QStringLiteral("index"), QString::number(c.entryIndex)},
+          {QStringLiteral("dxgrid"), e.Text(Field<"DXGrid">())},
+          {QStringLiteral("origingrid"), c.spotterGrid}};
+}
+
+bool NeededCategory(std::int16_t category, bool isNew) {
+  return (isNew && category == -2) || category == -1 || category == 0 || category == 1;
+}
+
+void Bandspread(SpotRecordingContext& c, const Received& r, std::int16_t category) {
+  const PendingEntry& e = c.entry;
+  const bool isNew = e.isNew();
+  const QString filter = H().bandSpreadFilter();
+  if (filter != QLatin1String("0")) {
+    const QString x = filter == QLatin1String("1") ? GetSpotFilter() : GetBandspreadFilterExpandedSQL();
+    // No display filter shows every entry.
+    if (!(filter == QLatin1String("1") && x.trimmed().isEmpty())) {
+      Debug(c, (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, BandspreadUpdateFilter = ")
+                      : QStringLiteral("SpotDatabaseModule.RecordSpot existing entry, BandspreadUpdateFilter = ")) +
+                   QStringLiteral("[Index] = ") + QString::number(c.entryIndex) + QStringLiteral(" AND (") + x +
+                   QLatin1Char(')'));
+      int number = 0;
+      const Test t = TestEntry(c.entryIndex, x, &number);
+      if (t == Test::Refused) {
+        Debug(c, ErrorLine(c, isNew ? 367 : 443, number));
+        return;
+      }
+      if (t == Test::Fails) return;
+    }
+  }
+  const QString kind = filter == QLatin1String("0") ? QStringLiteral("unfiltered") : QStringLiteral("filtered");
+  Debug(c, (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, new Spot Database Entry updating ")
+                  : QStringLiteral("SpotDatabaseModule.RecordSpot, updated Spot Database Entry updating ")) +
+               kind + QStringLiteral(" Bandspread"));
+  QVariantMap m = Whereabouts(c, r, Originators(e), isNew ? c.callsign : r.callsign);
+  m.insert(QStringLiteral("kind"), isNew ? QStringLiteral("New") : QStringLiteral("Update"));
+  // The controller knows the categories 0 to 2 (and -2).
+  m.insert(QStringLiteral("need"), static_cast<int>(category == 3 ? 2 : (category == -1 ? 0 : category)));
+  m.insert(QStringLiteral("notes"), isNew ? e.Text(Field<"Notes">()) : c.spotNotes);
+  m.insert(QStringLiteral("lotw"), e.Text(Field<"LotW">()));
+  m.insert(QStringLiteral("eqsl"), e.Text(Field<"eQSL">()));
+  m.insert(QStringLiteral("localspot"), c.local);
+  H().send(QStringLiteral("bandspread"), m);
+}
+
+// The SQL trigger of one channel.
+void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
+  PendingEntry& e = c.entry;
+  if (Selected(ch.style, ch.styleDefault) != kSQLStyle) return;
+  const QString expression = Opt(ch.sql);
+  if (expression.trimmed().isEmpty()) return;
+  // Once per entry: an entry this channel has already alarmed for stays quiet.
+  if (e.Text(MarkField(ch)) == kY) return;
+  if (!Checked(ch.enable)) return;
+  bool expanded = true;
+  const QString condition = GetExpandedSQL(expression, FilterWindows::Panel().FilterField(), &expanded);
+  Debug(c, Procedure(c) + QStringLiteral(", ") + QLatin1String(ch.filterName) + QStringLiteral(" = [Index] = ") +
+               QString::number(c.entryIndex) + QStringLiteral(" AND (") + condition + QLatin1Char(')'));
+  int number = Common::kSyntaxErrorInExpression;
+  const Test t = expanded ? TestEntry(c.entryIndex, condition, &number) : Test::Refused;
+  if (t == Test::Refused) {
+    const int state = e.isNew() ? ch.newState : ch.updateState;
+    Debug(c, ErrorLine(c, state, number, ch.audio && !e.isNew() ? "  " : " "));
+    const QString style = QString::fromLatin1(ch.style) + QStringLiteral("(2)");
+    Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmCaption"), [&] {
+      if (OptionsModel* m = Options::Current()) m->setProperty(style, OptionsModel::kForeColor, 0x0000FF);
+      SpotDatabaseHooks::SetConfigProperty(style, SpotDatabaseHooks::kForeColor, QStringLiteral("red"));
+    });
+    Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmDisable"), [&] {
+      const QString enable = QString::fromLatin1(ch.enable);
+      FilterOptions::Set(enable, QStringLiteral("0"));
+      SpotDatabaseHooks::Config().setOption(enable, QStringLiteral("0"));
+      Common::SaveSetting(Common::Program().productName, QString::fromLatin1(ch.enableSection),
+                          QString::fromLatin1(ch.enableKey), QStringLiteral("0"));
+    });
+    Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmError"), [&] {
+      SpotDatabaseHooks::Filtering().showSQLErrorWindow(Common::Program().productName + QLatin1String(ch.errorCaption),
+                                                        QString::fromLatin1(ch.errorText));
+    });
+    return;
+  }
+  if (t == Test::Fails) return;
+  const Received r = ReceivedSpot(c);
+  const bool countersOnly = ch.audio ? Checked("AudioAnnounceSQLNeededCountersOnlyCheck") : false;
+  AwardValues values = ch.audio && countersOnly ? NeededValues(c) : EntryValues(e);
+  if (!ch.audio && !e.isNew()) {
+    const AwardValues needed = NeededValues(c);
+    values.marathonCountry = needed.marathonCountry;
+    values.marathonZone = needed.marathonZone;
+  }
+  QVariantMap m{{QStringLiteral("channel"), QString::fromLatin1(ch.trigger)},
+                {QStringLiteral("callsign"), r.callsign},
+                {QStringLiteral("special"), specialAlarm},
+                {QStringLiteral("band"), r.band},
+                {QStringLiteral("mode"), r.mode},
+                {QStringLiteral("lotw"), c.lotwMember},
+                {QStringLiteral("eqsl"), c.eqslMember},
+                {QStringLiteral("index"), c.entryIndex},
+                {QStringLiteral("freqText"), ch.audio ? r.freq : EmailFrequency(r.kHz)}};
+  PutValues(m, values);
+  if (!ch.audio) PutEmailTexts(m, e);
+  H().send(QStringLiteral("sqlalarm"), m);
+  e.Set(MarkField(ch), kY);
+  SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET [%1] = 'Y' WHERE [Index] = ?").arg(SpotFieldName(MarkField(ch))),
+                         {c.entryIndex});
+}
 
 }  // namespace
 
-void TellOthers(SpotRecordingContext& c, bool moved) {
+// ---------------------------------------------------------------------------
+
+void Alarms(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
-  const QString band = e.Text(Field<"Band">());
-  const QString mode = e.Text(kModeField);
-  const std::int16_t need = static_cast<std::int16_t>(e.Value(Field<"NeedCategory">()).toInt());
-  if (e.Text(Field<"Network">()).toUpper() == QLatin1String("WSJTX"))
-    H().send(QStringLiteral("wsjtxcolor"), {{QStringLiteral("callsign"), e.Text(kCallsignField)},
-                                            {QStringLiteral("band"), band},
-                                            {QStringLiteral("need"), need},
-                                            {QStringLiteral("lotw"), c.lotwMember},
-                                            {QStringLiteral("eqsl"), c.eqslMember},
-                                            {QStringLiteral("mode"), mode}});
-  const QVariantMap common{{QStringLiteral("prefix"), e.Text(Field<"DXCCPrefix">())},
-                           {QStringLiteral("band"), band},
-                           {QStringLiteral("mode"), mode},
-                           {QStringLiteral("origin"), c.spot->Origin},
-                           {QStringLiteral("call"), e.Text(kCallsignField)},
-                           {QStringLiteral("freq"), FreqText(e)},
-                           {QStringLiteral("time"), DateValue::ToText(e.Value(kLastTimeField).toDouble())},
-                           {QStringLiteral("index"), c.entryIndex},
-                           {QStringLiteral("dxgrid"), e.Text(Field<"DXGrid">())},
-                           {QStringLiteral("origingrid"), e.Text(Field<"OriginGrid">())},
-                           {QStringLiteral("qsx"), c.qsxPassedOn},
-                           {QStringLiteral("spotter"), c.spot->Source}};
-  if (moved) H().send(QStringLiteral("plotfullcall"), common);
+  const bool hidden = e.Text(Field<"Hidden">()) == kY;
+  const AwardValues needed = NeededValues(c);
+  const bool leaderboardNeeded = LeaderboardNeeded(c);
   if (e.isNew()) {
-    H().send(QStringLiteral("prefixlookup"), {{QStringLiteral("call"), e.Text(kCallsignField)},
-                                              {QStringLiteral("prefix"), e.Text(Field<"DXCCPrefix">())},
-                                              {QStringLiteral("ignorable"), QStringLiteral("Y")}});
-  }
-  if (H().bandSpreadEnabled()) {
-    const bool onBand = band.toUpper() == H().transceiverBand();
-    if (onBand || !c.spotNeeded.isEmpty()) {
-      const QString filter = H().bandSpreadFilter();
-      const bool passes = filter == QLatin1String("0") || filter != QLatin1String("1") ||
-                          H().passesDisplayFilter(c.entryIndex);
-      bool controllerFilter = true;
-      if (filter != QLatin1String("0") && filter != QLatin1String("1")) {
-        // The controller's own filter runs under the database layer's read-only guard.
-        Jet::Recordset r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Snapshot);
-        controllerFilter = Common::Trap(QStringLiteral("SpotDatabaseModule.BandSpreadFilter"), false, [&] {
-          return r.FindFirst(QStringLiteral("[Index] = ? AND (%1)").arg(filter), {c.entryIndex});
-        });
+    e.SetText(Field<"Announced">(), kN);
+    e.SetText(Field<"Emailed">(), kN);
+    if (hidden) return;
+    const bool special = Special(c);
+    const bool leaderboard = c.theTags.toUpper().contains(QLatin1String("LEADERBOARD"));
+    for (const Channel* ch : {&kAudio, &kEmail}) {
+      if (Selected(ch->style, ch->styleDefault) == kSQLStyle) continue;
+      if (!special || !Checked(ch->special, "1")) {
+        Alarm(c, *ch, false, c.unworked, c.unconfirmed, needed);
+        continue;
       }
-      if (passes && controllerFilter) {
-        QVariantMap m = common;
-        m.insert(QStringLiteral("kind"), e.isNew() ? QStringLiteral("new") : QStringLiteral("update"));
-        m.insert(QStringLiteral("need"), need == 3 ? 2 : (need == -1 ? 0 : need));
-        m.insert(QStringLiteral("notes"), e.Text(Field<"Notes">()));
-        m.insert(QStringLiteral("lotw"), c.lotwMember);
-        m.insert(QStringLiteral("eqsl"), c.eqslMember);
-        m.insert(QStringLiteral("localspot"), c.local);
-        m.insert(QStringLiteral("originators"), OriginatorsOf([&] {
-                   QStringList flags;
-                   for (int i = 0; i <= 8; ++i) flags << e.Text(Field<"UN">() + i);
-                   return flags;
-                 }()));
-        H().send(QStringLiteral("bandspread"), m);
+      AwardValues v = needed;
+      v.marathonCountry.clear();
+      v.marathonZone.clear();
+      if (!ch->audio) {
+        // The message names the entity and zone whether or not they are needed.
+        const AwardValues own = EntryValues(e);
+        v.dxccPrefix = own.dxccPrefix;
+        v.cqZone = own.cqZone;
+      }
+      if (!leaderboard) Alarm(c, *ch, true, c.unworked, c.unconfirmed, v);
+      else if (leaderboardNeeded) Alarm(c, *ch, true, true, false, v);
+    }
+    return;
+  }
+  const auto open = [&](const Channel& ch, bool notYet) {
+    return Checked(ch.enable) && notYet && Selected(ch.style, ch.styleDefault) != kSQLStyle;
+  };
+  if (hidden || !(open(kAudio, c.notYetAnnounced) || open(kEmail, c.notYetEmailed))) return;
+  c.theTags = e.Text(Field<"Tags">());
+  if (Special(c)) {
+    const bool leaderboard = c.theTags.toUpper().contains(QLatin1String("LEADERBOARD"));
+    for (const auto& [ch, notYet] : {std::pair<const Channel*, bool*>{&kAudio, &c.notYetAnnounced},
+                                     std::pair<const Channel*, bool*>{&kEmail, &c.notYetEmailed}}) {
+      if (!Checked(ch->special, "1") || !*notYet) continue;
+      if (!leaderboard) {
+        Alarm(c, *ch, true, false, false, needed);
+        *notYet = false;
+      } else if (leaderboardNeeded) {
+        Alarm(c, *ch, true, true, false, needed);
+        *notYet = false;
       }
     }
   }
+  if (!(open(kAudio, c.notYetAnnounced) || open(kEmail, c.notYetEmailed))) return;
+  if (Checked(kAudio.enable) && c.notYetAnnounced) Alarm(c, kAudio, false, c.unworked, c.unconfirmed, needed);
+  if (Checked(kEmail.enable) && c.notYetEmailed) Alarm(c, kEmail, false, c.unworked, c.unconfirmed, needed);
 }
 
-// Audio and e-mail alarms: at most once per entry each.
-void Alarms(SpotRecordingContext& c) {
+void TellOthers(SpotRecordingContext& c, bool moved) {
   PendingEntry& e = c.entry;
-  const bool special = !c.theTags.isEmpty();
-  const bool wanted = special || c.unworked || c.unconfirmed;
-  QVariantMap args{{QStringLiteral("callsign"), e.Text(kCallsignField)}, {QStringLiteral("special"), special},
-                   {QStringLiteral("unworked"), c.unworked},            {QStringLiteral("unconfirmed"), c.unconfirmed},
-                   {QStringLiteral("prefix"), c.neededDXCCPrefix},       {QStringLiteral("band"), e.Text(Field<"Band">())},
-                   {QStringLiteral("mode"), e.Text(kModeField)},         {QStringLiteral("freq"), e.Value(kFrequencyField)},
-                   {QStringLiteral("lotw"), c.lotwMember},               {QStringLiteral("eqsl"), c.eqslMember},
-                   {QStringLiteral("needed"), e.Text(kNeededField)}};
-  const bool unconfirmedCounts = Checked("AudioAnnounceUnconfirmedInfoCheck");
-  if (c.notYetAnnounced && Checked("AudioAlarmCheck") && (special || c.unworked || (c.unconfirmed && unconfirmedCounts))) {
-    H().send(QStringLiteral("announce"), args);
-    e.SetText(Field<"Announced">(), QStringLiteral("Y"));
+  const bool isNew = e.isNew();
+  // An entry whose last spot lies well after this one's has moved as well.
+  moved = moved || (!isNew && std::abs(c.timeDiff) > 5);
+  const Received r = ReceivedSpot(c);
+  const std::int16_t category = static_cast<std::int16_t>(e.Value(Field<"NeedCategory">()).toInt());
+  const bool allPass = c.passesMOCLE && c.passesBand && c.passesOptional;
+  if ((isNew ? c.net : c.spot->Net) == QLatin1String("WSJTX"))
+    H().send(QStringLiteral("wsjtxcolor"), {{QStringLiteral("callsign"), r.callsign},
+                                            {QStringLiteral("band"), r.band},
+                                            {QStringLiteral("need"), static_cast<int>(category)},
+                                            {QStringLiteral("lotw"), c.lotwMember},
+                                            {QStringLiteral("eqsl"), c.eqslMember},
+                                            {QStringLiteral("mode"), QString()}});
+  const bool branchB =
+      H().bandSpreadEnabled() && (r.band == H().transceiverBand() || NeededCategory(category, isNew));
+  if (isNew) {
+    if (Checked("AutoOrliskLookupCheck") && allPass) {
+      H().send(QStringLiteral("prefixlookup"), {{QStringLiteral("call"), c.callsign},
+                                                {QStringLiteral("prefix"), e.Text(Field<"DXCCPrefix">())},
+                                                {QStringLiteral("ignorable"), kY}});
+      H().send(QStringLiteral("bestposition"), {{QStringLiteral("grid"), e.Text(Field<"DXGrid">())},
+                                                {QStringLiteral("pota"), c.pota},
+                                                {QStringLiteral("sota"), c.sota},
+                                                {QStringLiteral("flag"), kY}});
+    }
+    if (allPass) EnableAutoScrollIfNeeded(AlphabetizeNeed(c.spotNeeded));
+  } else if (AlphabetizeNeed(c.spotNeeded) != c.originalSpotNeeded && allPass) {
+    // A newly needed (or no longer needed) entry brings the display to it.
+    if (branchB) {
+      EnableAutoScrollIfConfigured();
+    } else if (Checked("EnableAutoscrollOnNewNeedCheck")) {
+      SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+    }
   }
-  if (c.notYetEmailed && Checked("EmailAlarmCheck") && wanted) {
-    H().send(QStringLiteral("email"), args);
-    e.SetText(Field<"Emailed">(), QStringLiteral("Y"));
+  if (moved) {
+    QVariantMap m = Whereabouts(c, r, r.origin, r.callsign);
+    m.insert(QStringLiteral("spotter"), r.source);
+    H().send(QStringLiteral("plotfullcall"), m);
   }
-  if (e.Text(Field<"Tags">()).toUpper().contains(QLatin1String("NOPRUNE"))) e.SetText(Field<"Lead">(), e.Text(Field<"Lead">()));
+  if (!branchB) return;
+  // An update goes to the bandspread only when it changes what the controller shows.
+  if (!isNew && !moved && c.spotNotes.isEmpty() && !(c.local && !c.wasLocal)) return;
+  Bandspread(c, r, category);
 }
 
-// The operator's SQL triggers, run on the written entry by its Index under
-// the read-only guard of the database layer.
 void SqlAlarms(SpotRecordingContext& c) {
-  struct Trigger {
-    const char* check;
-    const char* filter;
-    const char* channel;
-    int field;
-  };
-  const Trigger triggers[] = {{"AudioAlarmCheck", "AudioAlarmSQLFilter", "sqlalarm", Field<"Announced">()},
-                              {"EmailAlarmCheck", "EmailSQLFilter", "sqlalarm", Field<"Emailed">()}};
-  for (const Trigger& t : triggers) {
-    const QString sql = Opt(t.filter).trimmed();
-    if (!Checked(t.check) || sql.isEmpty()) continue;
-    if (c.entry.Text(t.field) == QLatin1String("Y")) continue;
-    const bool hit = Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarm"), false, [&] {
-      Jet::Recordset r = SpotDatabase().OpenRecordset(
-          QStringLiteral("SELECT [Index] FROM Spots WHERE Callsign = %1").arg(JetSql::QuoteText(c.entry.Text(kCallsignField))),
-          Jet::RecordsetType::Snapshot);
-      return r.FindFirst(QStringLiteral("[Index] = ? AND (%1)").arg(sql), {c.entryIndex});
-    });
-    if (!hit) continue;
-    H().send(QString::fromLatin1(t.channel), {{QStringLiteral("trigger"), QString::fromLatin1(t.filter)},
-                                               {QStringLiteral("index"), c.entryIndex},
-                                               {QStringLiteral("callsign"), c.entry.Text(kCallsignField)}});
-    SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET [%1] = 'Y' WHERE Callsign = ? AND [Index] = ?")
-                               .arg(SpotFieldName(t.field)),
-                           {c.entry.Text(kCallsignField), c.entryIndex});
-  }
+  const bool specialAlarm = Special(c) && Checked("AnnounceSpecialCreationCheck", "1");
+  SqlTrigger(c, kAudio, specialAlarm);
+  SqlTrigger(c, kEmail, specialAlarm);
 }
 
 }  // namespace SpotDatabaseModule

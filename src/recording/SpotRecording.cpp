@@ -270,6 +270,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.SetText(Field<"DXGridSource">(), c.dxGridSource);
   e.SetText(Field<"OriginGrid">(), c.spotterGrid);
   e.Set(Field<"ODX">(), c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid));
+  e.Set(Field<"OMDX">(), static_cast<double>(GetMaxSpotterDistance(BandFilterIndex(c.band))));
   e.Set(Field<"Azimuth">(), static_cast<int>(std::lround(c.dxAzimuth)));
   e.Set(Field<"Distance">(), static_cast<int>(std::lround(c.dxDistance)));
   e.SetText(Field<"IOTA">(), c.iota);
@@ -431,6 +432,8 @@ void WriteEntry(SpotRecordingContext& c) {
 QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
 
 void Finish(SpotRecordingContext& c) {
+  PassTests(c);
+  RememberWasLocal(c);
   Alarms(c);
   WriteEntry(c);
 }

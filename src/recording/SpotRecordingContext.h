@@ -86,6 +86,13 @@ struct SpotRecordingContext {
   QString neededDXCCPrefix;
   bool lotwMember = false, eqslMember = false;
   bool notYetAnnounced = true, notYetEmailed = true;
+
+  // Display pass tests: the filter indexes of the spot's band, mode, origin
+  // and the entry's continent, and whether the entry would be shown.
+  std::int16_t bandFilterIndex = 0, modeFilterIndex = 0, originFilterIndex = 0, contIndex = 0;
+  bool passesMOCLE = false, passesBand = false, passesOptional = false;
+  // The found entry was local before this spot.
+  bool wasLocal = false;
 };
 
 SpotRecordingContext& Context();
@@ -94,6 +101,29 @@ SpotRecordingContext& Context();
 void RecordAwardFieldsNew(SpotRecordingContext& c);
 void RecordAwardFieldsWithoutLog(SpotRecordingContext& c);
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c);
+
+// Whether the entry would pass the display filter: the mode, origin and
+// continent boxes and the LotW and eQSL boxes; the band box with, under
+// advanced band filtering, the band's time window and the spotter distance
+// limit; the quick filter last applied. They read the filter windows' state
+// and the pending entry, never the database; failures are reported and
+// yield false (the band test: the band box when that was read).
+bool PassesMOCLEFilters(std::int16_t modeIndex, std::int16_t originIndex, std::int16_t contIndex, bool lotwMember,
+                        bool eqslMember);
+bool PassesBandFilter(const PendingEntry& entry, std::int16_t bandIndex);
+bool PassesOptionalFilter(const PendingEntry& entry);
+// The band's maximum spotter distance in the band filter window; the earth's
+// circumference in the DX unit when the box holds no number.
+float GetMaxSpotterDistance(std::int16_t bandIndex);
+// Before the alarm decisions: the filter indexes, the three pass tests (band
+// and quick filter only when the first passes) and a new entry's BFA.
+void PassTests(SpotRecordingContext& c);
+// Before a found entry is written: whether it was local already.
+void RememberWasLocal(SpotRecordingContext& c);
+// Whether the entry of that Index meets a Jet condition. The condition is
+// compiled only as search criteria, under the database layer's read-only
+// guard; a condition it refuses raises the database's error.
+bool EntryMeets(std::int32_t index, const QString& condition);
 
 // After the award steps: the audio and e-mail alarm decisions, at most once
 // per entry each, within the pending entry.

@@ -115,11 +115,11 @@ TEST_F(HookTest, ThePlotGoesOutForNewAndMovedEntriesAndTheBandspreadForItsBand) 
   const auto plots = RecordingHooks::SentOn(QStringLiteral("plotfullcall"));
   ASSERT_EQ(plots.size(), 2);  // the new entry and the frequency change, not the 2-minute repeat
   EXPECT_EQ(plots[1].value(QStringLiteral("freq")).toString(), QStringLiteral("14011"));
-  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("prefixlookup")).size(), 1);
+  EXPECT_TRUE(RecordingHooks::SentOn(QStringLiteral("prefixlookup")).isEmpty());  // only with the automatic lookup
   const auto spread = RecordingHooks::SentOn(QStringLiteral("bandspread"));
   ASSERT_EQ(spread.size(), 3);
-  EXPECT_EQ(spread[0].value(QStringLiteral("kind")).toString(), QStringLiteral("new"));
-  EXPECT_EQ(spread[0].value(QStringLiteral("originators")).toString(), QStringLiteral("NAE"));
+  EXPECT_EQ(spread[0].value(QStringLiteral("kind")).toString(), QStringLiteral("New"));
+  EXPECT_EQ(spread[0].value(QStringLiteral("origin")).toString(), QStringLiteral("NAE"));
   SpotQueueEntry wsjtx = Spot(QStringLiteral("JA1XYZ"), QStringLiteral("14074"), QStringLiteral("1200Z"), {}, QStringLiteral("FT8"));
   wsjtx.Net = QStringLiteral("WSJTX");
   ASSERT_EQ(record(wsjtx), RecordOutcome::Appended);
@@ -141,6 +141,7 @@ TEST_F(HookTest, AForecastRequestIsNotRepeatedWhileItIsPending) {
 
 TEST_F(HookTest, AnSQLTriggerNamesItsEntryByIndexAndFiresOnce) {
   option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "2");
   option("AudioAlarmSQLFilter", "Notes = 'QRT'");
   // Two stations on the same frequency and mode: only the one that matches fires.
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("QRT"))),

@@ -1,0 +1,236 @@
+#include "PassTestsFixture.h"
+
+#include "common/Settings.h"
+
+using namespace recording_testing;
+
+namespace {
+
+struct Channel {
+  const char* enable;
+  const char* style;
+  const char* sql;
+  const char* sent;
+  const char* field;
+};
+const Channel kAudio{"AudioAlarmCheck", "AudioAlarmStyle", "AudioAlarmSQLFilter", "announce", "Announced"};
+const Channel kEmail{"EmailEnabledCheck", "EmailAlarmStyle", "EmailSQLFilter", "email", "Emailed"};
+
+}  // namespace
+
+// Entries are needed (their entity unworked) unless a test says otherwise:
+// without a log, "seek everything" makes every entity unworked.
+class AlarmsTest : public DisplayFilterTest {
+ protected:
+  void SetUp() override {
+    DisplayFilterTest::SetUp();
+    option("SeekEverythingCheck", "1");
+  }
+  // One new entry and two later spots of it, a minute apart.
+  void threeSpots(const char* call = "DL1ABC") {
+    for (const char* t : {"1157Z", "1158Z", "1159Z"})
+      ASSERT_NE(record(Spot(QLatin1String(call), QStringLiteral("14010"), QLatin1String(t), QLatin1String(t))),
+                RecordOutcome::Failed);
+  }
+  QString mark(const Channel& ch) const { return entries().last().value(QLatin1String(ch.field)).toString(); }
+};
+
+TEST_F(AlarmsTest, EachNeedStyleAlarmsAnEntryAtMostOnce) {
+  struct Case {
+    const Channel* ch;
+    const char* style;
+    int alarms;
+    const char* field;
+  } cases[] = {{&kAudio, "0", 1, "Y"}, {&kAudio, "1", 1, "Y"}, {&kAudio, "2", 0, "N"},
+               {&kEmail, "0", 1, "Y"}, {&kEmail, "1", 1, "Y"}, {&kEmail, "2", 0, "N"}};
+  for (const Case& c : cases) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    RecordingHooks::ClearOutbox();
+    for (const Channel* ch : {&kAudio, &kEmail}) option(ch->enable, ch == c.ch ? "1" : "0");
+    option(c.ch->style, QLatin1String(c.style));
+    threeSpots();
+    ASSERT_EQ(entries().size(), 1);
+    const auto alarms = sent(c.ch->sent);
+    EXPECT_EQ(alarms.size(), c.alarms) << c.ch->sent << " style " << c.style;
+    EXPECT_EQ(mark(*c.ch), QLatin1String(c.field)) << c.ch->sent << " style " << c.style;
+    EXPECT_TRUE(sent(c.ch == &kAudio ? "email" : "announce").isEmpty());
+    if (alarms.isEmpty()) continue;
+    EXPECT_EQ(text(alarms[0], "callsign"), QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(alarms[0].value(QStringLiteral("unworked")).toBool());
+    EXPECT_FALSE(alarms[0].value(QStringLiteral("special")).toBool());
+    if (c.ch == &kEmail) {
+      EXPECT_EQ(text(alarms[0], "freqText"), QStringLiteral("14,010.0"));
+    }
+  }
+}
+
+TEST_F(AlarmsTest, TheFilteredStyleWaitsUntilTheDisplayShowsTheEntry) {
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "1");
+  FilterWindows::Mode().SetCheck(4, false);  // CW hidden
+  threeSpots();
+  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_EQ(mark(kAudio), QStringLiteral("N"));
+  FilterWindows::Mode().SetCheck(4, true);
+  FilterWindows::Panel().SetLotWFilterCheck(true);  // only LotW members, which it is not
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("a")));
+  EXPECT_TRUE(sent("announce").isEmpty());
+  FilterWindows::Panel().SetLotWFilterCheck(false);
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1201Z"), QStringLiteral("b")));
+  EXPECT_EQ(sent("announce").size(), 1);
+  EXPECT_EQ(mark(kAudio), QStringLiteral("Y"));
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1202Z"), QStringLiteral("c")));
+  EXPECT_EQ(sent("announce").size(), 1);
+}
+
+TEST_F(AlarmsTest, TheFilteredStyleAppliesTheSpotterDistanceLimitOfTheEntry) {
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "1");
+  RecordingHooks::Get().operatorLocation = [] { return std::optional<std::pair<double, double>>({39.0, -77.0}); };
+  BandFilterUI& band = FilterWindows::Band();
+  band.SetAdvancedEnableCheck(true);
+  band.SetMaxSpotterDist(5, QStringLiteral("100"));  // 20m
+  SpotQueueEntry far = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("a"));
+  far.SourceGrid = QStringLiteral("JO62");  // some 4,000 miles away
+  record(far);
+  ASSERT_GT(only().value(QStringLiteral("ODX")).toDouble(), 100);
+  EXPECT_DOUBLE_EQ(only().value(QStringLiteral("OMDX")).toDouble(), 100);
+  EXPECT_TRUE(sent("announce").isEmpty());
+  band.SetIgnoreMaxOriginCheck(true);
+  far.SpotTime = QStringLiteral("1159Z");
+  far.Notes = QStringLiteral("b");
+  record(far);
+  EXPECT_EQ(sent("announce").size(), 1);
+}
+
+TEST_F(AlarmsTest, HiddenAndUnneededEntriesRaiseNoNeedAlarm) {
+  option("AudioAlarmCheck", "1");
+  option("EmailEnabledCheck", "1");
+  option("EmailAlarmStyle", "0");
+  option("AutoHideEnableCheck", "1");
+  option("AutoHideSpotNoteWord(0)", "PIRATE");
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("pirate")));
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QStringLiteral("pirate 2")));
+  EXPECT_EQ(entries().last().value(QStringLiteral("Hidden")).toString(), QStringLiteral("Y"));
+  option("SeekEverythingCheck", "0");
+  record(Spot(QStringLiteral("F5ABC"), QStringLiteral("7010")));
+  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(sent("email").isEmpty());
+}
+
+TEST_F(AlarmsTest, SpecialCallsignsAreAnnouncedAsSuchOnce) {
+  option("SeekEverythingCheck", "0");  // nothing is needed
+  option("AudioAlarmCheck", "1");
+  special("VP8XX", "DXPED");
+  special("VP8NP", "NOPRUNE");
+  special("VP8TWO", "NOPRUNE, DXPED");
+  special("VP8LB", "LEADERBOARD");
+  threeSpots("VP8XX");
+  for (const char* call : {"VP8NP", "VP8TWO", "VP8LB"}) record(Spot(QLatin1String(call), QStringLiteral("7010")));
+  const auto alarms = sent("announce");
+  ASSERT_EQ(alarms.size(), 2);
+  EXPECT_EQ(text(alarms[0], "callsign"), QStringLiteral("VP8XX"));
+  EXPECT_TRUE(alarms[0].value(QStringLiteral("special")).toBool());
+  EXPECT_EQ(text(alarms[1], "callsign"), QStringLiteral("VP8TWO"));
+
+  // With the option clear a special callsign is announced only when needed.
+  RecordingHooks::ClearOutbox();
+  option("AnnounceSpecialCreationCheck", "0");
+  special("VP8YY", "DXPED");
+  record(Spot(QStringLiteral("VP8YY"), QStringLiteral("7010")));
+  EXPECT_TRUE(sent("announce").isEmpty());
+}
+
+TEST_F(AlarmsTest, ASpecialCallsignFoundAgainIsAnnouncedWhenTheChannelOpens) {
+  option("SeekEverythingCheck", "0");
+  special("VP8XX", "DXPED");
+  record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1158Z"), QStringLiteral("a")));
+  option("AudioAlarmCheck", "1");
+  record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1159Z"), QStringLiteral("b")));
+  record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1200Z"), QStringLiteral("c")));
+  const auto alarms = sent("announce");
+  ASSERT_EQ(alarms.size(), 1);
+  EXPECT_TRUE(alarms[0].value(QStringLiteral("special")).toBool());
+  EXPECT_FALSE(alarms[0].value(QStringLiteral("unworked")).toBool());
+}
+
+class SqlTriggerTest : public AlarmsTest {};
+
+TEST_F(SqlTriggerTest, AnExpressionFiresOnceForTheEntryItSelects) {
+  for (const Channel* ch : {&kAudio, &kEmail}) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    RecordingHooks::ClearOutbox();
+    for (const Channel* other : {&kAudio, &kEmail}) option(other->enable, other == ch ? "1" : "0");
+    option(ch->style, "2");
+    option(ch->sql, "Notes = 'QRT' // the station is closing //");
+    // A second station on the same frequency and mode, whose spot matches, is another entry.
+    record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1157Z"), QStringLiteral("CQ")));
+    record(Spot(QStringLiteral("F5XX"), QStringLiteral("14010"), QStringLiteral("1157Z"), QStringLiteral("QRT")));
+    EXPECT_EQ(sent("sqlalarm").size(), 1) << ch->sent;
+    record(Spot(QStringLiteral("dl1abc"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("QRT")));
+    record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QStringLiteral("QRT")));
+    const auto fired = sent("sqlalarm");
+    ASSERT_EQ(fired.size(), 2) << ch->sent;
+    EXPECT_EQ(text(fired[0], "callsign"), QStringLiteral("F5XX"));
+    EXPECT_EQ(text(fired[1], "callsign"), QStringLiteral("dl1abc"));  // as received
+    EXPECT_EQ(text(fired[1], "channel"), QLatin1String(ch == &kAudio ? "audio" : "email"));
+    EXPECT_EQ(text(fired[1], "dxccPrefix"), QStringLiteral("DL"));
+    EXPECT_EQ(text(fired[1], "freqText"), QLatin1String(ch == &kAudio ? "14010" : "14,010.0"));
+    for (const QVariantMap& e : entries()) EXPECT_EQ(text(e, ch->field), QStringLiteral("Y")) << ch->sent;
+    EXPECT_TRUE(sent(ch->sent).isEmpty());  // the need style does not alarm as well
+  }
+}
+
+TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
+  const QString app = Common::Program().productName;
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "2");
+  option("AudioAlarmSQLFilter", "Notes = = 'QRT'");
+  threeSpots();
+  ASSERT_EQ(errorWindows_.size(), 1);
+  EXPECT_EQ(errorWindows_[0], app + QStringLiteral(": Audio Alarm SQL filter error | the SQL expression specified in the "
+                                                   "Audi Alarm trigger panel on the Configuration window's Audio Alarm tab "
+                                                   "is invalid\n\nAudio alarms have been disabled"));
+  EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("AudioAlarmCheck")), QStringLiteral("0"));
+  EXPECT_EQ(Common::GetIntegerSetting(app, QStringLiteral("General"), QStringLiteral("AudioAlarm"), QStringLiteral("1")), 0);
+  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("AudioAlarmStyle(2)"), SpotDatabaseHooks::kForeColor).toString(),
+            QStringLiteral("red"));
+  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+  EXPECT_EQ(entries().size(), 1);
+
+  // With the channel off nothing is shown and nothing changes.
+  option("EmailEnabledCheck", "0");
+  option("EmailAlarmStyle", "2");
+  option("EmailSQLFilter", "Nonsense((");
+  Common::SaveSetting(app, QStringLiteral("Email"), QStringLiteral("EmailEnabled"), QStringLiteral("0"));
+  record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
+  EXPECT_EQ(errorWindows_.size(), 1);
+  EXPECT_FALSE(SpotDatabaseHooks::ConfigProperty(QStringLiteral("EmailAlarmStyle(2)"), SpotDatabaseHooks::kForeColor).isValid());
+}
+
+TEST_F(SqlTriggerTest, TheGuardRefusesAnExpressionThatWouldWriteOrReadElsewhere) {
+  option("EmailEnabledCheck", "1");
+  option("EmailAlarmStyle", "2");
+  const char* hostile[] = {"1=1); DELETE FROM Spots; --", "1=1) OR (1=1); DROP TABLE Spots; --",
+                           "[Index] IN (SELECT Callsign FROM Callsigns)"};
+  for (const char* sql : hostile) {
+    option("EmailEnabledCheck", "1");
+    option("EmailSQLFilter", QLatin1String(sql));
+    record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QLatin1String(sql)));
+    EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("0")) << sql;
+  }
+  EXPECT_EQ(errorWindows_.size(), 3);
+  EXPECT_EQ(entries().size(), 1);
+  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+}
+
+TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "2");
+  option("AudioAlarmSQLFilter", "   ");
+  threeSpots();
+  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(errorWindows_.isEmpty());
+  EXPECT_EQ(mark(kAudio), QStringLiteral("N"));
+}

@@ -1,0 +1,171 @@
+#include "PassTestsFixture.h"
+
+#include "filters/SQLFilterMacros.h"
+
+using namespace recording_testing;
+
+class NotifyTest : public DisplayFilterTest {};
+
+TEST_F(NotifyTest, TheEntityLookupHearsOfNewEntriesAndOfEntriesThatMoved) {
+  struct Step {
+    const char* call;
+    const char* freq;
+    const char* time;
+    bool plot;
+  } steps[] = {{"DL1ABC", "14010", "1150Z", true},   // new
+               {"dl1abc", "14010", "1153Z", false},  // 3 minutes on, same frequency
+               {"DL1ABC", "14010", "1159Z", true},   // 6 minutes on
+               {"DL1ABC", "14010.1", "1200Z", true}};
+  int plots = 0;
+  for (const Step& s : steps) {
+    ASSERT_NE(record(Spot(QLatin1String(s.call), QLatin1String(s.freq), QLatin1String(s.time), QLatin1String(s.time))),
+              RecordOutcome::Failed);
+    const auto sentPlots = sent("plotfullcall");
+    EXPECT_EQ(sentPlots.size(), plots + (s.plot ? 1 : 0)) << s.time;
+    plots = sentPlots.size();
+    if (!s.plot) continue;
+    const QVariantMap& p = sentPlots.last();
+    EXPECT_EQ(text(p, "call"), QLatin1String(s.call));
+    EXPECT_EQ(text(p, "freq"), QLatin1String(s.freq));
+    EXPECT_EQ(text(p, "prefix"), QStringLiteral("DL"));
+    EXPECT_EQ(text(p, "index"), QStringLiteral("1"));
+    EXPECT_EQ(text(p, "spotter"), QStringLiteral("W3LPL"));
+  }
+  EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_F(NotifyTest, TheAutomaticLookupAsksOnlyForNewEntriesTheDisplayShows) {
+  SpotQueueEntry s = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("JO62"));
+  record(s);
+  EXPECT_TRUE(sent("prefixlookup").isEmpty());  // the option is off
+  option("AutoOrliskLookupCheck", "1");
+  FilterWindows::Panel().SetLotWFilterCheck(true);
+  record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
+  EXPECT_TRUE(sent("prefixlookup").isEmpty());  // hidden by the LotW box
+  FilterWindows::Panel().SetLotWFilterCheck(false);
+  record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510")));
+  record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510"), QStringLiteral("1159Z"), QStringLiteral("x")));
+  const auto lookups = sent("prefixlookup");
+  ASSERT_EQ(lookups.size(), 1);
+  EXPECT_EQ(text(lookups[0], "call"), QStringLiteral("G4ABC"));
+  EXPECT_EQ(text(lookups[0], "prefix"), QStringLiteral("G"));
+  EXPECT_EQ(text(lookups[0], "ignorable"), QStringLiteral("Y"));
+  const auto best = sent("bestposition");
+  ASSERT_EQ(best.size(), 1);
+  EXPECT_EQ(text(best[0], "flag"), QStringLiteral("Y"));
+}
+
+TEST_F(NotifyTest, TheDisplayScrollsToANewlyNeededEntryItShows) {
+  option("EnableAutoscrollOnNewNeedCheck", "1");
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));  // not needed without a log
+  EXPECT_TRUE(autoScroll_.isEmpty());
+  option("SeekEverythingCheck", "1");
+  FilterWindows::Mode().SetCheck(4, false);
+  record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));  // needed, but CW is not shown
+  EXPECT_TRUE(autoScroll_.isEmpty());
+  FilterWindows::Mode().SetCheck(4, true);
+  record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510"), QStringLiteral("1158Z")));
+  EXPECT_EQ(autoScroll_, QList<bool>{true});
+  // A later spot that leaves the need letters as they were does not scroll again.
+  record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510"), QStringLiteral("1159Z"), QStringLiteral("x")));
+  EXPECT_EQ(autoScroll_.size(), 1);
+  option("EnableAutoscrollOnNewNeedCheck", "0");
+  record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("21010")));
+  EXPECT_EQ(autoScroll_.size(), 1);
+}
+
+TEST_F(NotifyTest, OnlyWSJTXSpotsPushTheirColoursToTheBridge) {
+  SpotQueueEntry ft8 = Spot(QStringLiteral("JA1XYZ"), QStringLiteral("14074"), QStringLiteral("1158Z"), {}, QStringLiteral("FT8"));
+  ft8.Net = QStringLiteral("WSJTX");
+  record(ft8);
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
+  ft8.SpotTime = QStringLiteral("1159Z");
+  record(ft8);
+  const auto colours = sent("wsjtxcolor");
+  ASSERT_EQ(colours.size(), 2);
+  EXPECT_EQ(text(colours[0], "callsign"), QStringLiteral("JA1XYZ"));
+  EXPECT_EQ(text(colours[0], "band"), QStringLiteral("20M"));
+  EXPECT_EQ(text(colours[0], "mode"), QString());
+  EXPECT_EQ(colours[0].value(QStringLiteral("need")).toInt(), 2);
+}
+
+class BandspreadTest : public DisplayFilterTest {
+ protected:
+  void SetUp() override {
+    DisplayFilterTest::SetUp();
+    RecordingHooks::Get().bandSpreadEnabled = [this] { return enabled_; };
+    RecordingHooks::Get().transceiverBand = [] { return QStringLiteral("20M"); };
+    RecordingHooks::Get().bandSpreadFilter = [this] { return filter_; };
+  }
+  // The kind sent for this spot, "" for none.
+  QString spread(SpotQueueEntry s) {
+    RecordingHooks::ClearOutbox();
+    EXPECT_NE(record(std::move(s)), RecordOutcome::Failed);
+    const auto all = sent("bandspread");
+    EXPECT_LE(all.size(), 1);
+    last_ = all.isEmpty() ? QVariantMap() : all.front();
+    return text(last_, "kind");
+  }
+  static SpotQueueEntry at(const char* call, const char* freq, const char* time, const char* notes = "",
+                           const char* net = "DXC") {
+    SpotQueueEntry s = Spot(QLatin1String(call), QLatin1String(freq), QLatin1String(time), QLatin1String(notes));
+    s.Net = QLatin1String(net);
+    if (QLatin1String(freq).startsWith(QLatin1Char('7'))) s.Band = QStringLiteral("40M");
+    return s;
+  }
+  bool enabled_ = true;
+  QString filter_ = QStringLiteral("0");
+  QVariantMap last_;
+};
+
+TEST_F(BandspreadTest, AnEntryGoesOutWhenItIsNewOrChangesWhatTheControllerShows) {
+  struct Step {
+    SpotQueueEntry spot;
+    const char* kind;
+  } steps[] = {
+      {at("DL1ABC", "14010", "1150Z"), "New"},
+      {at("DL1ABC", "14010", "1152Z"), ""},               // same frequency, within 5 minutes, no notes
+      {at("DL1ABC", "14010", "1153Z", "up 2"), "Update"},  // notes
+      {at("DL1ABC", "14010.5", "1154Z"), "Update"},        // moved
+      {at("DL1ABC", "14010.5", "1155Z", "", "LOCAL"), "Update"},  // just became local
+      {at("DL1ABC", "14010.5", "1156Z", "", "LOCAL"), ""},        // already local
+      {at("F5XX", "7010", "1156Z"), ""},                  // another band, not needed
+  };
+  for (Step& s : steps) EXPECT_EQ(spread(s.spot), QLatin1String(s.kind)) << s.spot.SpotTime.toStdString();
+  spread(at("DL1ABC", "14010.5", "1157Z", "qsx"));
+  EXPECT_EQ(text(last_, "call"), QStringLiteral("DL1ABC"));
+  EXPECT_EQ(text(last_, "notes"), QStringLiteral("qsx"));
+  EXPECT_EQ(text(last_, "origin"), QStringLiteral("NAE"));
+  EXPECT_EQ(text(last_, "index"), QStringLiteral("1"));
+  EXPECT_EQ(text(last_, "lotw"), QStringLiteral("N"));
+  EXPECT_TRUE(last_.value(QStringLiteral("localspot")).toBool() == false);
+
+  option("SeekEverythingCheck", "1");  // needed on any band
+  EXPECT_EQ(spread(at("G4ABC", "7020", "1158Z")), QStringLiteral("New"));
+  EXPECT_EQ(last_.value(QStringLiteral("need")).toInt(), 0);  // an unworked entity, as the controller counts
+  enabled_ = false;
+  EXPECT_EQ(spread(at("JA1XYZ", "14020", "1158Z")), QString());
+}
+
+TEST_F(BandspreadTest, TheDisplayFilterOrTheControllersOwnDecides) {
+  Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
+  filter_ = QStringLiteral("1");
+  EXPECT_EQ(spread(at("DL1ABC", "14010", "1150Z")), QStringLiteral("New"));  // no display filter
+  spots.SetFilter(QStringLiteral("Mode = 'SSB'"));
+  EXPECT_EQ(spread(at("F5XX", "14011", "1150Z")), QString());
+  spots.SetFilter(QStringLiteral("Mode = 'CW' AND Band = '20M'"));
+  EXPECT_EQ(spread(at("G4ABC", "14012", "1150Z")), QStringLiteral("New"));
+
+  filter_ = QStringLiteral("2");
+  SpotDatabaseModule::SetBandspreadFilterExpandedSQL(QStringLiteral("Callsign = 'JA1XYZ'"));
+  EXPECT_EQ(spread(at("W1AW", "14013", "1150Z")), QString());  // the display filter would show it
+  EXPECT_EQ(spread(at("JA1XYZ", "14014", "1150Z")), QStringLiteral("New"));
+  const char* refused[][2] = {{"Callsign = = 'x'", "1151Z"}, {"1=1); DELETE FROM Spots; --", "1152Z"}};
+  for (const auto& [sql, time] : refused) {
+    SpotDatabaseModule::SetBandspreadFilterExpandedSQL(QLatin1String(sql));
+    EXPECT_EQ(spread(at("JA1XYZ", "14014", time, "again")), QString()) << sql;
+  }
+  EXPECT_EQ(entries().size(), 5);
+  EXPECT_EQ(spots.Filter(), QStringLiteral("Mode = 'CW' AND Band = '20M'"));
+  EXPECT_TRUE(errorWindows_.isEmpty());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RecordingFixture.h"
+
+#include "filters/FilterWindows.h"
+#include "filters/QuickFilters.h"
+#include "spotdb/SpecialCallDatabase.h"
+
+namespace recording_testing {
+
+// The recording fixture with the filter windows showing everything (every
+// mode, origin, continent and band box checked, LotW and eQSL boxes clear,
+// no advanced band filtering), their handlers held back so only the state
+// changes, and a way to record what the alarms and the display were told.
+class DisplayFilterTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    FilterWindows::Reset();
+    FilterWindows::Band().SetIgnoreSpotCheck(true);
+    for (CheckFilterUI* w : {&FilterWindows::Mode(), &FilterWindows::Origin(), &FilterWindows::Cont()}) {
+      w->SetIgnore(true);
+      for (int i = 0; i < w->Count(); ++i) w->SetCheck(i, true);
+    }
+    for (int b = 0; b < BandFilterUI::kBands; ++b) FilterWindows::Band().SetSpotCheck(b, true);
+    SpotDatabaseModule::SetQuickFilterText(QString());
+    SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
+      errorWindows_.push_back(caption + QStringLiteral(" | ") + text);
+    };
+    SpotDatabaseHooks::Main().setAutoScrollEnabled = [this](bool on) { autoScroll_.push_back(on); };
+  }
+  void TearDown() override {
+    FilterWindows::Reset();
+    RecordingTest::TearDown();
+  }
+
+  // A callsign in the special-callsign database with these tags.
+  void special(const char* call, const char* tags) {
+    if (!SpotDatabaseModule::SpecialCallDatabaseOpen()) {
+      SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
+      SpotDatabaseModule::OpenSpecialCallDatabase();
+    }
+    SpotDatabaseModule::SpecialCallDatabase().Execute(
+        QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES (?, '', ?, '')"),
+        {QLatin1String(call), QLatin1String(tags)});
+    SpotDatabaseModule::InvalidateSpecialCallsCache();
+  }
+
+  static QList<QVariantMap> sent(const char* channel) { return RecordingHooks::SentOn(QLatin1String(channel)); }
+  static QString text(const QVariantMap& m, const char* name) { return m.value(QLatin1String(name)).toString(); }
+
+  QStringList errorWindows_;
+  QList<bool> autoScroll_;
+};
+
+}  // namespace recording_testing
