@@ -55,6 +55,8 @@ void Debug(const SpotRecordingContext& c, const QString& line) {
   if (c.debug) Common::WriteErrorLog(line);
 }
 
+QString Word(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
+
 QString Procedure(const SpotRecordingContext& c) {
   return c.entry.isNew() ? QStringLiteral("SpotDatabaseModule.AppendSpot") : QStringLiteral("SpotDatabaseModule.RecordSpot");
 }
@@ -490,8 +492,17 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
                                             {QStringLiteral("lotw"), c.lotwMember},
                                             {QStringLiteral("eqsl"), c.eqslMember},
                                             {QStringLiteral("mode"), QString()}});
-  const bool branchB =
-      H().bandSpreadEnabled() && (r.band == H().transceiverBand() || NeededCategory(category, isNew));
+  const bool spreadOn = H().bandSpreadEnabled();
+  const QString xcvrBand = H().transceiverBand();
+  const bool branchB = spreadOn && (r.band == xcvrBand || NeededCategory(category, isNew));
+  if (c.debug && isNew) {
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: BandSpreadEnabled = ") + Word(spreadOn) +
+                          QStringLiteral(", XcvrBand = ") + xcvrBand + QStringLiteral(", RA_NeedCategory = ") +
+                          QString::number(category));
+    Common::WriteErrorLog(QStringLiteral("   ") + r.callsign + QStringLiteral(" on ") + r.freq + QStringLiteral(" @ ") +
+                          DateValue::ToText(c.newSpottime) + QStringLiteral(", band: ") + r.band +
+                          QStringLiteral(", mode: ") + r.mode);
+  }
   if (isNew) {
     if (Checked("AutoOrliskLookupCheck") && allPass) {
       H().send(QStringLiteral("prefixlookup"), {{QStringLiteral("call"), c.callsign},
@@ -517,6 +528,11 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
     H().send(QStringLiteral("plotfullcall"), m);
   }
   if (!branchB) return;
+  if (c.debug && isNew)
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: RA_SpotPassesMOCLEFilters = ") +
+                          Word(c.passesMOCLE) + QStringLiteral(", RA_SpotPassesBandFilter = ") + Word(c.passesBand) +
+                          QStringLiteral(", RA_SpotPassesOptionalFilter = ") + Word(c.passesOptional) +
+                          QStringLiteral(", DDEClient.BandSpreadFilter.Text = ") + H().bandSpreadFilter());
   // An update goes to the bandspread only when it changes what the controller shows.
   if (!isNew && !moved && c.spotNotes.isEmpty() && !(c.local && !c.wasLocal)) return;
   Bandspread(c, r, category);

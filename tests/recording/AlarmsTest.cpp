@@ -234,3 +234,22 @@ TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
   EXPECT_TRUE(errorWindows_.isEmpty());
   EXPECT_EQ(mark(kAudio), QStringLiteral("N"));
 }
+
+TEST_F(SqlTriggerTest, ASpecialCallsignsHeldBackNeedAlarmDoesNotSilenceItsTrigger) {
+  option("SeekEverythingCheck", "0");
+  special("VP8XX", "DXPED");
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "2");
+  option("AudioAlarmSQLFilter", "Notes = 'QRT'");
+  // The e-mail channel stays open: its filtered style holds the entry back while CW is hidden.
+  option("EmailEnabledCheck", "1");
+  option("EmailAlarmStyle", "1");
+  FilterWindows::Mode().SetCheck(4, false);
+  record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1158Z"), QStringLiteral("CQ")));
+  record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1159Z"), QStringLiteral("QRT")));
+  EXPECT_TRUE(sent("email").isEmpty());
+  const auto fired = sent("sqlalarm");
+  ASSERT_EQ(fired.size(), 1);
+  EXPECT_TRUE(fired[0].value(QStringLiteral("special")).toBool());
+  EXPECT_EQ(mark(kAudio), QStringLiteral("Y"));
+}

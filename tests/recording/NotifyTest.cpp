@@ -169,3 +169,14 @@ TEST_F(BandspreadTest, TheDisplayFilterOrTheControllersOwnDecides) {
   EXPECT_EQ(spots.Filter(), QStringLiteral("Mode = 'CW' AND Band = '20M'"));
   EXPECT_TRUE(errorWindows_.isEmpty());
 }
+
+TEST_F(BandspreadTest, WhileDebuggingANewEntrySaysWhatDecidedItsBandspread) {
+  Common::SetDebug(true);
+  EXPECT_EQ(spread(at("DL1ABC", "14010", "1150Z")), QStringLiteral("New"));
+  const QString lines = log();
+  EXPECT_TRUE(lines.contains(QStringLiteral("SpotDatabaseModule.AppendSpot: BandSpreadEnabled = True, XcvrBand = 20M, "
+                                            "RA_NeedCategory = 2")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("RA_SpotPassesMOCLEFilters = True, RA_SpotPassesBandFilter = True, "
+                                            "RA_SpotPassesOptionalFilter = True, DDEClient.BandSpreadFilter.Text = 0")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("new Spot Database Entry updating unfiltered Bandspread")));
+}
