@@ -192,16 +192,25 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kSpots; ++i) {
     SpotQueueEntry s;
     const int b = int(rng() % 5);
-    s.Callsign = i % 3 == 0 && i > 0 ? spots[rng() % spots.size()].Callsign : pool[rng() % pool.size()];
     s.Freq = QString::number(kBandBase[b] + 10 + rng() % 50, 'f', 1);
     s.SpotTime = time;
     s.SpotDate = date;
     s.Source = pool[rng() % pool.size()] + QStringLiteral("-2");
     s.Net = QStringLiteral("DXC");
-    s.Band = QString::fromLatin1(kBands[b]);
-    s.Mode = QString::fromLatin1(kModes[rng() % 4]);
     s.Origin = QString::fromLatin1(kOrigins[rng() % 8]);
     s.Notes = i % 4 == 0 ? QStringLiteral("CQ UP 2") : (i % 4 == 1 ? QStringLiteral("TNX QSO FN20") : QString());
+    if (i % 3 == 0 && i > 0) {
+      // Another spotter's spot of a station on the frequency it was spotted on.
+      const SpotQueueEntry& earlier = spots[rng() % spots.size()];
+      s.Callsign = earlier.Callsign;
+      s.Freq = QString::number(earlier.Freq.toDouble() + 0.1 * (int(rng() % 11) - 5), 'f', 1);
+      s.Band = earlier.Band;
+      s.Mode = earlier.Mode;
+    } else {
+      s.Callsign = pool[rng() % pool.size()];
+      s.Band = QString::fromLatin1(kBands[b]);
+      s.Mode = QString::fromLatin1(kModes[rng() % 4]);
+    }
     spots.push_back(s);
   }
 
@@ -214,8 +223,10 @@ int main(int argc, char** argv) {
   const double seconds = wall.nsecsElapsed() / 1e9;
   std::sort(ms.begin(), ms.end());
   const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  std::printf("spots=%d recorded=%zu entries=%lld seconds=%.3f\n", kSpots, ms.size(),
-              static_cast<long long>(SpotDatabaseModule::GetLastSpotIndex()), seconds);
+  double recordingMs = 0;
+  for (double m : ms) recordingMs += m;
+  std::printf("spots=%d recorded=%zu new_entries=%lld seconds=%.3f recording_seconds=%.3f\n", kSpots, ms.size(),
+              static_cast<long long>(SpotDatabaseModule::GetLastSpotIndex() - kEntries), seconds, recordingMs / 1000);
   std::printf("spots_per_second=%.0f\n", kSpots / seconds);
   std::printf("p99_ms=%.3f\n", p99);
   LogDatabaseModule::Terminate();

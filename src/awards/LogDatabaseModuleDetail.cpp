@@ -111,7 +111,7 @@ namespace {
 // the recordset itself still holds.
 bool TableEmpty(const Jet::Recordset& award) {
   try {
-    return State().database.OpenRecordset(award.tableName(), Jet::RecordsetType::Table).RecordCount() == 0;
+    return State().database.TableEmpty(award.tableName());
   } catch (...) {
     return false;
   }
@@ -140,6 +140,12 @@ QString Answer(const StatusQuestion& q) {
       }
       return Complete(q.name, letter);
     }
+    // An empty table fails the probe too, and re-opening the log cannot
+    // give it rows: the answer is the repetition's without the re-open.
+    if (q.probe && !State().retry && TableEmpty(*q.table)) {
+      Undetermined(q.name, q.retryFailed);
+      return Complete(q.name, QStringLiteral("?"));
+    }
     if (q.probe && !State().retry) {
       try {
         q.table->MoveFirst();
@@ -151,12 +157,6 @@ QString Answer(const StatusQuestion& q) {
   }
   if (q.probe) {
     if (State().retry) {
-      Undetermined(q.name, q.retryFailed);
-      return Complete(q.name, QStringLiteral("?"));
-    }
-    // An empty table fails the probe too, and re-opening the log cannot
-    // give it rows: the answer is the repetition's without the re-open.
-    if (!probeFailure.isEmpty() && TableEmpty(*q.table)) {
       Undetermined(q.name, q.retryFailed);
       return Complete(q.name, QStringLiteral("?"));
     }

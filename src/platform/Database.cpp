@@ -755,6 +755,13 @@ QStringList Database::TableNames() const {
 
 bool Database::HasTable(const QString& table) const { return Live(connection_).findTable(table) != nullptr; }
 
+bool Database::TableEmpty(const QString& table) const {
+  Connection& c = Live(connection_);
+  const auto info = c.table(table);
+  detail::Statement st = c.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(JetSql::QuoteName(info->name)));
+  return !st.step();
+}
+
 TableDef Database::TableDefinition(const QString& table) const {
   auto info = Live(connection_).table(table);
   return TableDef{info->name, info->fields, info->indexes};

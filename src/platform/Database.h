@@ -71,6 +71,8 @@ class Database {
 
   QStringList TableNames() const;
   bool HasTable(const QString& table) const;
+  // Whether the stored table holds no rows now (3078 when there is no such table).
+  bool TableEmpty(const QString& table) const;
   // 3078 when there is no such table.
   TableDef TableDefinition(const QString& table) const;
   // A table with its fields and indexes (3010 when the name is taken).

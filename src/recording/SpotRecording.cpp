@@ -391,6 +391,35 @@ QVariantMap FieldMap(const PendingEntry& e) {
   return m;
 }
 
+// The INSERT of a new entry or the UPDATE of a found one, for the fields the
+// spot changed; made once for each set of fields.
+const QString& WriteStatement(const PendingEntry& e) {
+  static QHash<QByteArray, QString> statements;
+  QByteArray key(kSpotFieldCount + 1, '\0');
+  key[0] = e.isNew() ? 'A' : 'U';
+  for (int i = 0; i < kSpotFieldCount; ++i)
+    if (e.Dirty(i)) key[i + 1] = '\1';
+  auto it = statements.find(key);
+  if (it != statements.end()) return *it;
+  QStringList names;
+  for (int i = 0; i < kSpotFieldCount; ++i)
+    if (e.Dirty(i)) names << QLatin1Char('[') + SpotFieldName(i) + QLatin1Char(']');
+  QString sql;
+  if (e.isNew()) {
+    names << QStringLiteral("[Index]");
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    sql = QStringLiteral("INSERT INTO Spots (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  } else {
+    QStringList sets;
+    for (const QString& n : std::as_const(names)) sets << n + QStringLiteral(" = ?");
+    sql = QStringLiteral("UPDATE Spots SET %1 WHERE Callsign = ? AND [Index] = ?").arg(sets.join(QLatin1Char(',')));
+  }
+  // Few sets of fields occur; a bound keeps an odd stream from growing it.
+  if (statements.size() > 256) statements.clear();
+  return *statements.insert(key, sql);
+}
+
 void WriteEntry(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(kNeededField, AlphabetizeNeed(c.spotNeeded));
@@ -402,29 +431,19 @@ void WriteEntry(SpotRecordingContext& c) {
     if (max.isNull() || max.toInt() < c.spot->SNR) e.Set(Field<"ActualSNRMax">(), static_cast<int>(c.spot->SNR));
     if (min.isNull() || min.toInt() > c.spot->SNR) e.Set(Field<"ActualSNRMin">(), static_cast<int>(c.spot->SNR));
   }
-  QStringList names;
   QVariantList values;
-  for (int i = 0; i < kSpotFieldCount; ++i) {
-    if (!e.Dirty(i)) continue;
-    names << QLatin1Char('[') + SpotFieldName(i) + QLatin1Char(']');
-    values << e.Value(i);
-  }
+  values.reserve(kSpotFieldCount + 2);
+  for (int i = 0; i < kSpotFieldCount; ++i)
+    if (e.Dirty(i)) values << e.Value(i);
   Jet::Database& db = SpotDatabase();
   if (e.isNew()) {
-    names << QStringLiteral("[Index]");
     values << c.entryIndex;
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    db.Execute(QStringLiteral("INSERT INTO Spots (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-               values);
+    db.Execute(WriteStatement(e), values);
     e.Load(kIndexField, c.entryIndex);
-  } else if (!names.isEmpty()) {
-    QStringList sets;
-    for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+  } else if (!values.isEmpty()) {
     // The callsign narrows the update to the rows of its index.
     values << e.Value(kCallsignField) << c.entryIndex;
-    db.Execute(QStringLiteral("UPDATE Spots SET %1 WHERE Callsign = ? AND [Index] = ?").arg(sets.join(QLatin1Char(','))),
-               values);
+    db.Execute(WriteStatement(e), values);
   }
   H().setLastSpotDatabaseIndex(GetLastSpotIndex());
 }
@@ -896,16 +915,15 @@ void AppendSpot() {
   ForecastNew(c);
   Membership(c);
   c.qsxPassedOn = c.qsx;
-  Finish(c);
-  g_updateNewInProgress = false;
+  // The statistics slot goes into the entry's one INSERT.
   const std::int32_t slot = H().trackSpotStatistics(
       {{QStringLiteral("callsign"), c.aCallsign},
        {QStringLiteral("time"), c.newSpottime},
        {QStringLiteral("bandIndex"), static_cast<int>(BandFilterIndex(c.band))},
        {QStringLiteral("origin"), c.origin}});
-  if (slot >= 0)
-    SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET SpotRateArrayIndex = ? WHERE Callsign = ? AND [Index] = ?"),
-                           {slot, c.aCallsign, c.entryIndex});
+  if (slot >= 0) c.entry.Set(Field<"SpotRateArrayIndex">(), slot);
+  Finish(c);
+  g_updateNewInProgress = false;
   TellOthers(c, true);
   SqlAlarms(c);
   ShowPerf(c, 2, c.aCallsign, QStringLiteral(" New, D = "));
