@@ -1,3 +1,4 @@
+#include "awards/IOTAProgressTableDefinitions.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "awards/VUCCProgressTableDefinitions.h"
@@ -5,49 +6,36 @@
 #include "awards/WAZProgressTableDefinitions.h"
 #include "awards/WPXProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
 #include "common/UTC.h"
+#include "intake/NotesInfo.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
-#include "reference/DXGridModule.h"
+#include "reference/DXCCDatabaseModule.h"
 #include "reference/ModeModule.h"
+#include "reference/ModeTables.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 
+// The award fields of an entry and its need letters, judged against the
+// operator's log: every award of a new entry, and on a found entry the fields
+// a spot changes (VUCC with a new grid or a better grid source, IOTA with a
+// new reference) and the need flags the alarms read from the stored fields.
 namespace SpotDatabaseModule {
 namespace {
 
 namespace L = LogDatabaseModule;
 
-struct Fields {
-  int prog, wb4, en;
-};
-
-
+// ---------------------------------------------------------------------------
 // The log's answers for the spot being recorded and the ones before it, kept
 // until the log in use or its number of QSOs changes: a cluster brings the
 // same entities, zones and bands over and over.
+
 QHash<QString, QVariant>& Answers() {
   static QHash<QString, QVariant> answers;
   return answers;
-}
-
-QString KeyPart(const QString& v) { return v; }
-QString KeyPart(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
-QString KeyPart(std::int16_t v) { return QString::number(v); }
-
-template <class R, class... P, class... A>
-R Memo(const char* name, R (*fn)(P...), const A&... args) {
-  QString key = QLatin1String(name);
-  ((key += QChar(0x1f) + KeyPart(args)), ...);
-  QHash<QString, QVariant>& answers = Answers();
-  const auto it = answers.constFind(key);
-  if (it != answers.constEnd()) return it->template value<R>();
-  const R r = fn(args...);
-  answers.insert(key, QVariant::fromValue(r));
-  return r;
 }
 
 // The log file and its journal, as the file system last saw them written.
@@ -62,6 +50,9 @@ QString LogStamp() {
   return stamp;
 }
 
+// Whether the kept answers were checked against the log during this spot.
+bool g_answersChecked = false;
+
 void RefreshAnswers() {
   static QString last;
   const QString stamp = LogStamp();
@@ -69,325 +60,1034 @@ void RefreshAnswers() {
     Answers().clear();
     last = stamp;
   }
+  g_answersChecked = true;
 }
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+QString KeyPart(const QString& v) { return v; }
+QString KeyPart(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString KeyPart(std::int16_t v) { return QString::number(v); }
 
-bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
-
-// One item of an award (the mixed award, a band or a mode): its status, its
-// worked-before flag and whether the operator pursues it. The worked-before
-// query runs only when the item is worked but not confirmed.
-struct Judged {
-  QString progress;
-  bool workedBefore = false;
-  bool sought = false;
-};
-
-template <class Query>
-Judged JudgeItem(SpotRecordingContext& c, const Fields& f, const QString& progress, bool sought, Query workedBefore) {
-  Judged j{progress, false, sought};
-  c.entry.SetText(f.prog, progress);
-  if (progress == QLatin1String("U") || progress == QLatin1String("F") || progress == QLatin1String("V")) {
-    c.entry.SetText(f.wb4, QString());
-  } else {
-    j.workedBefore = workedBefore();
-    c.entry.SetText(f.wb4, j.workedBefore ? kY : kN);
-  }
-  if (f.en >= 0) c.entry.SetText(f.en, sought ? kY : kN);
-  return j;
-}
-
-// The need of an award from its pursued items: unworked wins over unconfirmed.
-void Need(SpotRecordingContext& c, std::initializer_list<Judged> items, QChar letter) {
-  bool unworked = false, unconfirmed = false;
-  for (const Judged& j : items) {
-    if (!j.sought) continue;
-    if (j.progress == QLatin1String("U")) unworked = true;
-    else if (j.progress == QLatin1String("W") && !j.workedBefore) unconfirmed = true;
-  }
-  if (unworked) c.unworked = true;
-  else if (unconfirmed) c.unconfirmed = true;
-  if (unworked || unconfirmed) c.spotNeeded += letter;
+template <class R, class... P, class... A>
+R Memo(const char* name, R (*fn)(P...), const A&... args) {
+  if (!g_answersChecked) RefreshAnswers();
+  QString key = QLatin1String(name);
+  ((key += QChar(0x1f) + KeyPart(args)), ...);
+  QHash<QString, QVariant>& answers = Answers();
+  const auto it = answers.constFind(key);
+  if (it != answers.constEnd()) return it->template value<R>();
+  const R r = fn(args...);
+  answers.insert(key, QVariant::fromValue(r));
+  return r;
 }
 
 // ---------------------------------------------------------------------------
 
-void DXCC(SpotRecordingContext& c) {
-  PendingEntry& e = c.entry;
-  QString mode = c.mode;
-  if (mode.toUpper() == QLatin1String("PSK") || mode.toUpper() == QLatin1String("BPSK") ||
-      mode.toUpper() == QLatin1String("BPSK31"))
-    mode = QStringLiteral("PSK31");
-  if (!L::DXCCAwardSought(L::ModeProgressIndex(mode)) && ModeModule::CountsForDXCCRTTY(mode)) mode = QStringLiteral("RTTY");
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kU = QStringLiteral("U");
+const QString kW = QStringLiteral("W");
+const QString kUnknown = QStringLiteral("?");
+
+QString YN(bool b) { return b ? kY : kN; }
+bool ConfirmedOrVerified(const QString& p) { return p == QLatin1String("F") || p == QLatin1String("V"); }
+// A status for which no worked-before query is made: unworked, confirmed or
+// verified, and for VUCC, WAS and WPX also undetermined.
+bool NoQuery(const QString& p, bool alsoUnknown) {
+  return p == kU || ConfirmedOrVerified(p) || (alsoUnknown && p == kUnknown);
+}
+
+// A check box of the configuration window; an option the window does not
+// hold yet counts as its default.
+bool OptionOn(const QString& control, bool byDefault) {
+  const QString t = SpotDatabaseHooks::OptionText(control).trimmed();
+  return t.isEmpty() ? byDefault : t == QLatin1String("1");
+}
+
+void StateLine(const SpotRecordingContext& c, int step) {
+  if (c.debug)
+    Common::WriteErrorLog(QStringLiteral("   State = ") + QString::number(step) + QStringLiteral(", RA_SpotNeeded = ") +
+                          c.spotNeeded);
+}
+
+void Debug(const SpotRecordingContext& c, const QString& line) {
+  if (c.debug) Common::WriteErrorLog(line);
+}
+
+void Put(SpotRecordingContext& c, int field, const QString& text) { c.entry.SetText(field, text); }
+QString Stored(const SpotRecordingContext& c, int field) { return c.entry.Text(field); }
+bool StoredY(const SpotRecordingContext& c, int field) { return c.entry.Text(field) == kY; }
+
+// A pursued item needs the entry: unworked, or worked without this station.
+void Raise(const QString& p, bool workedBefore, bool& unworked, bool& unconfirmed) {
+  if (p == kU) unworked = true;
+  else if (p == kW && !workedBefore) unconfirmed = true;
+}
+
+// Raises the shared need flags from an award's own; whether it needs the entry.
+bool TakeNeed(SpotRecordingContext& c, bool unworked, bool unconfirmed) {
+  if (unworked) c.unworked = true;
+  else if (unconfirmed) c.unconfirmed = true;
+  return unworked || unconfirmed;
+}
+
+// The worked-before field of one item; the query runs only for a status that
+// calls for it. Returns the answer (false when none was asked).
+template <class Query>
+bool WorkedBeforeField(SpotRecordingContext& c, int field, const QString& p, bool alsoUnknown, Query query) {
+  if (NoQuery(p, alsoUnknown)) {
+    Put(c, field, QString());
+    return false;
+  }
+  const bool wb = query();
+  Put(c, field, YN(wb));
+  return wb;
+}
+
+void AddLetter(SpotRecordingContext& c, QChar letter) {
+  if (!c.spotNeeded.contains(letter)) c.spotNeeded += letter;
+}
+
+void RemoveLetter(SpotRecordingContext& c, QChar letter) {
+  if (c.spotNeeded.contains(letter)) c.spotNeeded = RemoveNeedLetter(c.spotNeeded, QString(letter));
+}
+
+// An entry needed again under a new grid or reference is announced again.
+void Unannounce(SpotRecordingContext& c) {
+  if (Stored(c, Field<"Announced">()) == kY) {
+    Put(c, Field<"Announced">(), kN);
+    c.notYetAnnounced = true;
+  }
+}
+
+double KHz(const QString& text) {
+  bool ok = false;
+  const double v = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+bool IsUSEntity(const QString& prefix) {
+  return prefix == QLatin1String("K") || prefix == QLatin1String("KL7") || prefix == QLatin1String("KH6");
+}
+
+// ---------------------------------------------------------------------------
+// DXCC and the leaderboard.
+
+void DXCCNew(SpotRecordingContext& c) {
   const QString& prefix = c.dxccPrefix;
   const QString& band = c.band;
+  const QString& call = c.aCallsign;
+  QString mode = c.mode;
+  bool bandWB = false, modeWB = false, candidate = true;
+  c.leaderboardNeeded = false;
+
+  const QString upper = mode.toUpper();
+  if (upper == QLatin1String("PSK") || upper == QLatin1String("BPSK") || upper == QLatin1String("BPSK31"))
+    mode = QStringLiteral("PSK31");
+  c.adjustedSpotMode = mode;
+  Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, A_AdjustedDXCCSpotMode = ") + mode);
+  // A digital mode whose own DXCC mode award is not pursued counts as RTTY.
+  if (!L::DXCCAwardSought(L::ModeProgressIndex(mode)) && ModeModule::CountsForDXCCRTTY(mode)) {
+    Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, CountsForDXCCRTTY = True"));
+    mode = QStringLiteral("RTTY");
+    Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, A_AdjustedDXCCSpotMode set to RTTY"));
+  }
+
   const bool dxccBand = IsDXCCBand(band);
-  const bool bandMode = Checked("MaintainEntityBandModeFieldsCheck");
   c.spotNeeded.clear();
   const QString bandProg = Memo("GetBandProgress", &L::GetBandProgress, prefix, band);
+  Put(c, Field<"BandProgress">(), bandProg);
   const QString modeProg = Memo("GetModeProgress", &L::GetModeProgress, prefix, mode);
+  Put(c, Field<"ModeProgress">(), modeProg);
   const QString countryProg = Memo("GetCountryProgress", &L::GetCountryProgress, prefix);
-  e.SetText(Field<"BandProgress">(), bandProg);
-  e.SetText(Field<"ModeProgress">(), modeProg);
-  e.SetText(Field<"CountryProgress">(), countryProg);
-  e.SetText(Field<"BandModeProgress">(), bandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
-  e.SetText(Field<"BandModeWorked">(), QString());
-  const QString start = SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")).trimmed();
-  const QString since = start.isEmpty() ? QStringLiteral("1900-01-01") : start;
-  bool bandWB = false, modeWB = false, candidate = true;
-  const auto leaderboard = [&](QChar letter, int option, auto query) {
-    if (c.leaderboardTag && !c.spotNeeded.contains(letter) &&
-        Checked(QStringLiteral("LeaderboardNeedChk(%1)").arg(option).toLatin1().constData()) && !query())
+  Put(c, Field<"CountryProgress">(), countryProg);
+  const bool maintainBandMode = OptionOn(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
+  Put(c, Field<"BandModeProgress">(),
+      maintainBandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
+
+  QString since = SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")).trimmed();
+  if (since.isEmpty()) since = QStringLiteral("1900-01-01");
+  // A leaderboard letter: this station not worked on the item since the start date.
+  const auto leaderboard = [&](int step, QChar letter, const QString& option, bool byDefault, auto workedSince) {
+    if (c.leaderboardTag && !c.spotNeeded.contains(letter) && OptionOn(option, byDefault) && !workedSince()) {
       c.spotNeeded += letter;
+      c.leaderboardNeeded = true;
+    }
+    StateLine(c, step);
   };
-  if (countryProg == QLatin1String("U")) {
-    for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(SpotFieldIndex(QLatin1StringView(f)), kN);
+  const auto failed = [&](int field) {
+    Put(c, field, kN);
+    Put(c, Field<"CountryWorked">(), kN);
+    Put(c, Field<"BandModeWorked">(), kN);
     candidate = false;
-    if (c.leaderboardTag) c.spotNeeded += QStringLiteral("JKL");
+  };
+
+  Put(c, Field<"BandModeWorked">(), QString());
+  if (countryProg == kU) {
+    Put(c, Field<"BandWorked">(), kN);
+    Put(c, Field<"ModeWorked">(), kN);
+    Put(c, Field<"BandModeWorked">(), kN);
+    candidate = false;
+    if (c.leaderboardTag) {
+      c.spotNeeded += QStringLiteral("JKL");
+      c.leaderboardNeeded = true;
+    }
+    StateLine(c, 136);
+    Put(c, Field<"CountryWorked">(), kN);
   } else {
-    e.SetText(Field<"CountryWorked">(), QString());
-    const auto judge = [&](const QString& prog, bool unknown, const char* field, bool& wb, auto query) {
-      if (prog == QLatin1String("U")) {
-        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kN);
-        e.SetText(Field<"BandModeWorked">(), kN);
+    Put(c, Field<"CountryWorked">(), QString());
+    // The band or the mode: unworked, confirmed, not known, or this station's QSOs.
+    const auto judge = [&](int field, const QString& p, bool unknown, int unworkedStep, int unknownStep, bool& wb,
+                           auto workedBefore) {
+      if (p == kU) {
+        Put(c, field, kN);
+        Put(c, Field<"BandModeWorked">(), kN);
         candidate = false;
-      } else if (prog == QLatin1String("F") || prog == QLatin1String("V")) {
-        e.SetText(SpotFieldIndex(QLatin1StringView(field)), QString());
+        StateLine(c, unworkedStep);
+      } else if (ConfirmedOrVerified(p)) {
+        Put(c, field, QString());
       } else if (unknown) {
-        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kN);
-        e.SetText(Field<"CountryWorked">(), kN);
-        e.SetText(Field<"BandModeWorked">(), kN);
-        candidate = false;
-      } else if (query()) {
-        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kY);
+        failed(field);
+        if (unknownStep) StateLine(c, unknownStep);
+      } else if (workedBefore()) {
+        Put(c, field, kY);
         wb = true;
       } else {
-        e.SetText(SpotFieldIndex(QLatin1StringView(field)), kN);
-        e.SetText(Field<"CountryWorked">(), kN);
-        e.SetText(Field<"BandModeWorked">(), kN);
-        candidate = false;
+        failed(field);
       }
     };
-    judge(bandProg, band == QLatin1String("?"), "BandWorked", bandWB,
-          [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, c.aCallsign, band, false, QString()); });
-    leaderboard(QLatin1Char('J'), 0, [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, c.aCallsign, band, false, since); });
-    judge(modeProg, mode == QLatin1String("?") || mode.isEmpty(), "ModeWorked", modeWB,
-          [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, c.aCallsign, mode, false, QString()); });
-    leaderboard(QLatin1Char('K'), 1, [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, c.aCallsign, mode, false, since); });
-    if (bandWB && modeWB) e.SetText(Field<"CountryWorked">(), kY);
-    if ((bandMode || c.leaderboardTag) && candidate && band != QLatin1String("?") && mode != QLatin1String("?") &&
-        !mode.isEmpty()) {
-      e.SetText(Field<"BandModeWorked">(), Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, QString()) ? kY : kN);
-      leaderboard(QLatin1Char('L'), 2,
-                  [&] { return Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, c.aCallsign, band, mode, false, since); });
-    }
+    judge(Field<"BandWorked">(), bandProg, band == kUnknown, 1362, 1367, bandWB,
+          [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, QString()); });
+    leaderboard(1366, QLatin1Char('J'), QStringLiteral("LeaderboardNeedChk(0)"), false,
+                [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, since); });
+    judge(Field<"ModeWorked">(), modeProg, mode == kUnknown || mode.isEmpty(), 1371, 0, modeWB,
+          [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, QString()); });
+    leaderboard(1375, QLatin1Char('K'), QStringLiteral("LeaderboardNeedChk(1)"), false,
+                [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, since); });
+    if (bandWB && modeWB) Put(c, Field<"CountryWorked">(), kY);
   }
-  bool unworked = countryProg == QLatin1String("U") && dxccBand;
-  bool unconfirmed = countryProg == QLatin1String("W") && !bandWB && !modeWB && dxccBand;
+
+  if ((maintainBandMode || c.leaderboardTag) && candidate && band != kUnknown && mode != kUnknown && !mode.isEmpty()) {
+    const bool wb = Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, QString());
+    Put(c, Field<"BandModeWorked">(), YN(wb));
+    leaderboard(1393, QLatin1Char('L'), QStringLiteral("LeaderboardNeedChk(2)"), true, [&] {
+      return Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, since);
+    });
+  }
+
+  c.unworked = countryProg == kU && dxccBand;
+  c.unconfirmed = countryProg == kW && !bandWB && !modeWB && dxccBand;
   const bool bandSought = L::DXCCAwardSought(L::BandProgressIndex(band));
-  e.SetText(Field<"BandSought">(), bandSought ? kY : kN);
-  if (bandSought) {
-    if (bandProg == QLatin1String("U")) unworked = true;
-    else if (bandProg == QLatin1String("W") && !bandWB) unconfirmed = true;
-  }
+  Put(c, Field<"BandSought">(), YN(bandSought));
+  if (bandSought) Raise(bandProg, bandWB, c.unworked, c.unconfirmed);
   const bool modeSought = L::DXCCAwardSought(L::ModeProgressIndex(mode));
-  e.SetText(Field<"ModeSought">(), modeSought ? kY : kN);
-  if (modeSought && dxccBand) {
-    if (modeProg == QLatin1String("U")) unworked = true;
-    else if (modeProg == QLatin1String("W") && !modeWB) unconfirmed = true;
+  Put(c, Field<"ModeSought">(), YN(modeSought));
+  if (modeSought) {
+    Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, SpotModeSought = Y, RA_ModeProgress = ") + modeProg);
+    if (dxccBand) Raise(modeProg, modeWB, c.unworked, c.unconfirmed);
+  } else {
+    Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, SpotModeSought = N"));
   }
-  c.unworked = unworked;
-  c.unconfirmed = unconfirmed;
-  if (unworked || unconfirmed) {
+  if (c.unworked || c.unconfirmed) {
     c.neededDXCCPrefix = prefix;
     c.spotNeeded += QLatin1Char('D');
+  } else {
+    c.neededDXCCPrefix.clear();
+  }
+  StateLine(c, 140);
+}
+
+// A found entry: the stored judgement decides the need flags; the letters stay.
+void DXCCFound(SpotRecordingContext& c) {
+  if (c.dxccPrefix.isEmpty()) c.dxccPrefix = Stored(c, Field<"DXCCPrefix">()).toUpper();
+  if (c.dxccPrefix == QLatin1String("K")) {
+    const QString primary = Stored(c, Field<"Primary">());
+    c.usState = primary.toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : primary;
+  } else if (c.dxccPrefix == QLatin1String("KL7")) {
+    c.usState = QStringLiteral("AK");
+  } else if (c.dxccPrefix == QLatin1String("KH6")) {
+    c.usState = QStringLiteral("HI");
+  } else {
+    c.usState.clear();
+  }
+  const bool dxccBand = IsDXCCBand(c.spot->Band);
+  const QString country = Stored(c, Field<"CountryProgress">());
+  const bool bandWB = StoredY(c, Field<"BandWorked">());
+  const bool modeWB = StoredY(c, Field<"ModeWorked">());
+  c.unworked = country == kU && dxccBand;
+  c.unconfirmed = country == kW && !bandWB && !modeWB && dxccBand;
+  if (StoredY(c, Field<"BandSought">())) Raise(Stored(c, Field<"BandProgress">()), bandWB, c.unworked, c.unconfirmed);
+  if (StoredY(c, Field<"ModeSought">()) && dxccBand)
+    Raise(Stored(c, Field<"ModeProgress">()), modeWB, c.unworked, c.unconfirmed);
+  c.neededDXCCPrefix = c.unworked || c.unconfirmed ? c.dxccPrefix : QString();
+}
+
+// ---------------------------------------------------------------------------
+// WAZ.
+
+void RecordWAZInactive(SpotRecordingContext& c) {
+  Common::Trap("SpotDatabaseModule.RecordWAZInactive", [&] {
+    for (int f : {Field<"CQZBandProg">(), Field<"CQZModeProg">(), Field<"CQZBandModeProg">(), Field<"CQZProg">(),
+                  Field<"CQZBandWB4">(), Field<"CQZModeWB4">(), Field<"CQZWB4">(), Field<"CQZBandEn">(),
+                  Field<"CQZModeEn">(), Field<"CQZBandModeEn">()})
+      Put(c, f, QString());
+  });
+}
+
+void RecordWAZNoZone(SpotRecordingContext& c, const QString& band, const QString& mode) {
+  Common::Trap("SpotDatabaseModule.RecordWAZNoZone", [&] {
+    for (int f : {Field<"CQZBandProg">(), Field<"CQZModeProg">(), Field<"CQZBandModeProg">(), Field<"CQZProg">()})
+      Put(c, f, kUnknown);
+    for (int f : {Field<"CQZBandWB4">(), Field<"CQZModeWB4">(), Field<"CQZBandModeWB4">(), Field<"CQZWB4">()})
+      Put(c, f, QString());
+    Put(c, Field<"CQZEn">(), YN(L::WAZMixedAwardSought()));
+    const std::int16_t bi = WAZProgressTableDefinitions::WAZBandIndex(band, UTC::CurrentTime());
+    const std::int16_t mi = WAZProgressTableDefinitions::WAZModeIndex(mode, UTC::CurrentTime());
+    Put(c, Field<"CQZBandEn">(), YN(L::WAZBandAwardSought(bi)));
+    Put(c, Field<"CQZModeEn">(), YN(L::WAZModeAwardSought(mi)));
+    Put(c, Field<"CQZBandModeEn">(), YN(L::WAZBandModeAwardSought(bi, mi)));
+  });
+}
+
+void WAZNew(SpotRecordingContext& c) {
+  if (!L::GetWAZActive()) {
+    RecordWAZInactive(c);
+    return;
+  }
+  if (c.cqZone.isEmpty()) {
+    RecordWAZNoZone(c, c.band, c.mode);
+    return;
+  }
+  const QString& z = c.cqZone;
+  const QString& band = c.band;
+  const QString& call = c.aCallsign;
+  const QString& adjusted = c.adjustedSpotMode;
+  const std::int16_t zone = static_cast<std::int16_t>(z.toInt());
+  const QString bandProg = Memo("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, z, band);
+  Put(c, Field<"CQZBandProg">(), bandProg);
+  const QString modeProg = Memo("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, z, c.mode);
+  Put(c, Field<"CQZModeProg">(), modeProg);
+  const QString bandModeProg = Memo("CQZoneBandModeProgress", &L::CQZoneBandModeProgress, z, band, c.mode);
+  Put(c, Field<"CQZBandModeProg">(), bandModeProg);
+  const QString zoneProg = Memo("GetCQZoneProgress", &L::GetCQZoneProgress, z);
+  Put(c, Field<"CQZProg">(), zoneProg);
+
+  bool bandWB = false, modeWB = false, bandModeWB = false, anyWB = false, bandOrModeConfirmed = false;
+  const bool mixedSought = L::WAZMixedAwardSought();
+  const std::int16_t bi = WAZProgressTableDefinitions::WAZBandIndex(band, UTC::CurrentTime());
+  const std::int16_t mi = WAZProgressTableDefinitions::WAZModeIndex(c.mode, UTC::CurrentTime());
+  const bool bandSought = L::WAZBandAwardSought(bi);
+  const bool modeSought = L::WAZModeAwardSought(mi);
+  const bool bandModeSought = L::WAZBandModeAwardSought(bi, mi);
+
+  if (zoneProg == kU) {
+    for (int f : {Field<"CQZBandWB4">(), Field<"CQZModeWB4">(), Field<"CQZBandModeWB4">(), Field<"CQZWB4">()})
+      Put(c, f, QString());
+  } else {
+    const auto item = [&](int field, const QString& p, bool& wb, auto query) {
+      if (p == kU) {
+        Put(c, field, QString());
+      } else if (ConfirmedOrVerified(p)) {
+        Put(c, field, QString());
+        bandOrModeConfirmed = true;
+      } else if (query()) {
+        Put(c, field, kY);
+        wb = anyWB = true;
+      } else {
+        Put(c, field, kN);
+      }
+    };
+    item(Field<"CQZBandWB4">(), bandProg, bandWB,
+         [&] { return Memo("CQZoneBandWorkedBefore", &L::CQZoneBandWorkedBefore, call, zone, band, false); });
+    item(Field<"CQZModeWB4">(), modeProg, modeWB,
+         [&] { return Memo("CQZoneModeWorkedBefore", &L::CQZoneModeWorkedBefore, call, zone, adjusted, false); });
+    // The pair is tested only when it is worked and its award pursued.
+    if (bandModeProg == kW && bandModeSought) {
+      bandModeWB = Memo("CQZoneBandModeWorkedBefore", &L::CQZoneBandModeWorkedBefore, call, zone, band, adjusted, false);
+      Put(c, Field<"CQZBandModeWB4">(), YN(bandModeWB));
+      anyWB = anyWB || bandModeWB;
+    }
+    if (bandOrModeConfirmed) {
+      Put(c, Field<"CQZWB4">(), QString());
+    } else if (anyWB) {
+      Put(c, Field<"CQZWB4">(), kY);
+    } else if (Memo("CQZoneWorkedBefore", &L::CQZoneWorkedBefore, call, zone, false)) {
+      Put(c, Field<"CQZWB4">(), kY);
+      anyWB = true;
+    } else {
+      Put(c, Field<"CQZWB4">(), kN);
+    }
+  }
+
+  bool unworked = false, unconfirmed = false;
+  Put(c, Field<"CQZEn">(), YN(mixedSought));
+  if (mixedSought) {
+    unworked = zoneProg == kU;
+    unconfirmed = zoneProg == kW && !anyWB;
+  }
+  Put(c, Field<"CQZBandEn">(), YN(bandSought));
+  if (bandSought) Raise(bandProg, bandWB, unworked, unconfirmed);
+  Put(c, Field<"CQZModeEn">(), YN(modeSought));
+  if (modeSought) Raise(modeProg, modeWB, unworked, unconfirmed);
+  Put(c, Field<"CQZBandModeEn">(), YN(bandModeSought));
+  if (bandModeSought) Raise(bandModeProg, bandModeWB, unworked, unconfirmed);
+
+  if (TakeNeed(c, unworked, unconfirmed)) {
+    c.spotNeeded += QLatin1Char('Z');
+    c.neededCQZone = z;
+  }
+  if (c.debug) Common::DebugLog(QStringLiteral("   State = 153, RA_SpotNeeded = ") + c.spotNeeded);
+}
+
+void WAZFound(SpotRecordingContext& c) {
+  c.cqZone = Stored(c, Field<"CQ">());
+  c.neededCQZone.clear();
+  if (!L::GetWAZActive() || c.cqZone.isEmpty()) return;
+  const QString zoneProg = Stored(c, Field<"CQZProg">());
+  const bool bandWB = StoredY(c, Field<"CQZBandWB4">());
+  const bool modeWB = StoredY(c, Field<"CQZModeWB4">());
+  const bool bandModeWB = StoredY(c, Field<"CQZBandModeWB4">());
+  bool unworked = false, unconfirmed = false;
+  if (StoredY(c, Field<"CQZEn">())) {
+    unworked = zoneProg == kU;
+    unconfirmed = zoneProg == kW && !bandWB && !modeWB;
+  }
+  if (StoredY(c, Field<"CQZBandEn">())) Raise(Stored(c, Field<"CQZBandProg">()), bandWB, unworked, unconfirmed);
+  if (StoredY(c, Field<"CQZModeEn">())) Raise(Stored(c, Field<"CQZModeProg">()), modeWB, unworked, unconfirmed);
+  if (StoredY(c, Field<"CQZBandModeEn">()))
+    Raise(Stored(c, Field<"CQZBandModeProg">()), bandModeWB, unworked, unconfirmed);
+  if (TakeNeed(c, unworked, unconfirmed)) c.neededCQZone = c.cqZone;
+}
+
+// ---------------------------------------------------------------------------
+// CQ Marathon: a country or zone counts once worked this year, so only an
+// unworked item of a pursued award needs the entry.
+
+struct MarathonSought {
+  bool mixed = false, band = false, mode = false;
+};
+
+MarathonSought MarathonGoals(const QString& band, const QString& mode) {
+  const double now = UTC::CurrentTime();
+  return {L::MarathonMixedAwardSought(),
+          L::MarathonBandAwardSought(MarathonProgressTableDefinitions::MarathonBandIndex(band, now)),
+          L::MarathonModeAwardSought(MarathonProgressTableDefinitions::MarathonModeIndex(mode, now))};
+}
+
+bool MarathonNeed(const MarathonSought& s, const QString& mixed, const QString& band, const QString& mode) {
+  return (mixed == kU && s.mixed) || (band == kU && s.band) || (mode == kU && s.mode);
+}
+
+struct MarathonStatus {
+  QString mixed, band, mode;
+};
+
+MarathonStatus CountryStatus(const QString& id, const QString& region, const QString& band, const QString& mode) {
+  return {Memo("GetMarathonCountryProgress", &L::GetMarathonCountryProgress, id, region),
+          Memo("GetMarathonCountryBandProgress", &L::GetMarathonCountryBandProgress, id, region, band),
+          Memo("GetMarathonCountryModeProgress", &L::GetMarathonCountryModeProgress, id, region, mode)};
+}
+
+MarathonStatus ZoneStatus(const QString& id, const QString& zone, const QString& band, const QString& mode) {
+  return {Memo("GetMarathonZoneProgress", &L::GetMarathonZoneProgress, id, zone),
+          Memo("GetMarathonZoneBandProgress", &L::GetMarathonZoneBandProgress, id, zone, band),
+          Memo("GetMarathonZoneModeProgress", &L::GetMarathonZoneModeProgress, id, zone, mode)};
+}
+
+bool KnownEntity(const QString& id) { return !id.isEmpty() && id != QLatin1String("0"); }
+
+QString CachedMarathonPrefix(const QString& id, const QString& region) {
+  return Memo("GetMarathonPrefix", &GetMarathonPrefix, id, region);
+}
+
+void NoMarathonCountry(SpotRecordingContext& c) {
+  Common::Trap("SpotDatabaseModule.NoMarathonCountry", [&] {
+    for (int f : {Field<"MarCntryProg">(), Field<"MarCntryBandProg">(), Field<"MarCntryModeProg">()}) Put(c, f, kUnknown);
+  });
+}
+
+void NoMarathonZone(SpotRecordingContext& c) {
+  Common::Trap("SpotDatabaseModule.NoMarathonZone", [&] {
+    for (int f : {Field<"MarZoneProg">(), Field<"MarZoneBandProg">(), Field<"MarZoneModeProg">()}) Put(c, f, kUnknown);
+  });
+}
+
+void RecordMarathonInactive(SpotRecordingContext& c) {
+  Common::Trap("SpotDatabaseModule.RecordMarathonInactive", [&] {
+    for (int f : {Field<"MarCntryProg">(), Field<"MarCntryBandProg">(), Field<"MarCntryModeProg">(), Field<"MarZoneProg">(),
+                  Field<"MarZoneBandProg">(), Field<"MarZoneModeProg">()})
+      Put(c, f, QString());
+    for (int f : {Field<"MarMixedEn">(), Field<"MarBandEn">(), Field<"MarModeEn">()}) Put(c, f, kY);
+  });
+}
+
+bool MarathonSuppressed() { return OptionOn(QStringLiteral("SuppressMarathonAnnouncementCheck"), false); }
+
+void MarathonNew(SpotRecordingContext& c) {
+  if (!L::GetMarathonActive()) {
+    RecordMarathonInactive(c);
+    return;
+  }
+  MarathonStatus country{kUnknown, kUnknown, kUnknown};
+  if (KnownEntity(c.dxccID) && c.dxccPrefix != kUnknown) {
+    country = CountryStatus(c.dxccID, c.regionCode, c.band, c.mode);
+    Put(c, Field<"MarCntryProg">(), country.mixed);
+    Put(c, Field<"MarCntryBandProg">(), country.band);
+    Put(c, Field<"MarCntryModeProg">(), country.mode);
+  } else {
+    NoMarathonCountry(c);
+  }
+  MarathonStatus zone{kUnknown, kUnknown, kUnknown};
+  if (!c.cqZone.isEmpty()) {
+    zone = ZoneStatus(c.dxccID, c.cqZone, c.band, c.mode);
+    Put(c, Field<"MarZoneProg">(), zone.mixed);
+    Put(c, Field<"MarZoneBandProg">(), zone.band);
+    Put(c, Field<"MarZoneModeProg">(), zone.mode);
+  } else {
+    NoMarathonZone(c);
+  }
+  const MarathonSought sought = MarathonGoals(c.band, c.mode);
+  Put(c, Field<"MarMixedEn">(), YN(sought.mixed));
+  Put(c, Field<"MarBandEn">(), YN(sought.band));
+  Put(c, Field<"MarModeEn">(), YN(sought.mode));
+  const bool countryNeed = MarathonNeed(sought, country.mixed, country.band, country.mode);
+  const bool zoneNeed = MarathonNeed(sought, zone.mixed, zone.band, zone.mode);
+
+  c.marathonPrefix = CachedMarathonPrefix(c.dxccID, c.regionCode);
+  c.neededMarathonCountry.clear();
+  if (!MarathonSuppressed() && countryNeed) {
+    c.neededMarathonCountry = c.marathonPrefix;
+    c.unworked = true;
+  }
+  c.marathonZone = c.cqZone;
+  c.neededMarathonZone.clear();
+  if (!MarathonSuppressed() && zoneNeed) {
+    c.neededMarathonZone = c.marathonZone;
+    c.unworked = true;
+  }
+  // The letters stand whether or not the announcements are suppressed.
+  if (countryNeed) c.spotNeeded += QLatin1Char('M');
+  if (zoneNeed) c.spotNeeded += QLatin1Char('N');
+  StateLine(c, 167);
+}
+
+// A found entry keeps its Marathon fields and letters; the log decides only
+// whether this spot is announced as a Marathon need.
+void MarathonFound(SpotRecordingContext& c) {
+  c.neededMarathonCountry.clear();
+  c.neededMarathonZone.clear();
+  c.dxccID = Stored(c, Field<"DXCCID">());
+  c.regionCode = Stored(c, Field<"RegCode">());
+  c.marathonPrefix = CachedMarathonPrefix(c.dxccID, c.regionCode);
+  c.marathonZone = c.cqZone;
+  if (MarathonSuppressed() || !L::GetMarathonActive()) return;
+  const MarathonSought sought = MarathonGoals(c.spot->Band, c.spot->Mode);
+  if (KnownEntity(c.dxccID)) {
+    const MarathonStatus s = CountryStatus(c.dxccID, c.regionCode, c.spot->Band, c.spot->Mode);
+    if (MarathonNeed(sought, s.mixed, s.band, s.mode)) {
+      c.neededMarathonCountry = c.marathonPrefix;
+      c.unworked = true;
+    }
+  }
+  if (!c.cqZone.isEmpty()) {
+    const MarathonStatus s = ZoneStatus(c.dxccID, c.cqZone, c.spot->Band, c.spot->Mode);
+    if (MarathonNeed(sought, s.mixed, s.band, s.mode)) {
+      c.neededMarathonZone = c.marathonZone;
+      c.unworked = true;
+    }
   }
 }
 
-void WAZ(SpotRecordingContext& c) {
-  if (!L::GetWAZActive() || c.cqZone.isEmpty()) return;
-  const QString& z = c.cqZone;
-  const std::int16_t zone = static_cast<std::int16_t>(z.toInt());
-  const double now = UTC::CurrentTime();
-  const std::int16_t bi = WAZProgressTableDefinitions::WAZBandIndex(c.band, now);
-  const std::int16_t mi = WAZProgressTableDefinitions::WAZModeIndex(c.mode, now);
-  const QString zoneProg = Memo("GetCQZoneProgress", &L::GetCQZoneProgress, z);
-  const auto wb = [&](auto q) { return zoneProg == QLatin1String("U") ? false : q(); };
-  const Judged band = JudgeItem(c, {Field<"CQZBandProg">(), Field<"CQZBandWB4">(), Field<"CQZBandEn">()}, Memo("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, z, c.band),
-                                L::WAZBandAwardSought(bi),
-                                [&] { return wb([&] { return Memo("CQZoneBandWorkedBefore", &L::CQZoneBandWorkedBefore, c.aCallsign, zone, c.band, false); }); });
-  const Judged mode = JudgeItem(c, {Field<"CQZModeProg">(), Field<"CQZModeWB4">(), Field<"CQZModeEn">()}, Memo("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, z, c.mode),
-                                L::WAZModeAwardSought(mi),
-                                [&] { return wb([&] { return Memo("CQZoneModeWorkedBefore", &L::CQZoneModeWorkedBefore, c.aCallsign, zone, c.mode, false); }); });
-  const Judged bandMode =
-      JudgeItem(c, {Field<"CQZBandModeProg">(), Field<"CQZBandModeWB4">(), Field<"CQZBandModeEn">()},
-                Memo("CQZoneBandModeProgress", &L::CQZoneBandModeProgress, z, c.band, c.mode), L::WAZBandModeAwardSought(bi, mi), [&] {
-                  return wb([&] { return Memo("CQZoneBandModeWorkedBefore", &L::CQZoneBandModeWorkedBefore, c.aCallsign, zone, c.band, c.mode, false); });
-                });
-  const Judged mixed = JudgeItem(c, {Field<"CQZProg">(), Field<"CQZWB4">(), Field<"CQZEn">()}, zoneProg, L::WAZMixedAwardSought(), [&] {
-    return band.workedBefore || mode.workedBefore || bandMode.workedBefore ||
-           Memo("CQZoneWorkedBefore", &L::CQZoneWorkedBefore, c.aCallsign, zone, false);
+// ---------------------------------------------------------------------------
+// IOTA, overall and in the spot's category (HF below 30 MHz, else VHF).
+
+struct IOTAJudgement {
+  QString progress, categoryProgress;
+  bool workedBefore = false, categoryWorkedBefore = false, sought = false, categorySought = false;
+};
+
+std::int16_t IOTACategory(double kHz) { return kHz < 30000 ? 1 : 2; }
+
+void IOTANeed(SpotRecordingContext& c, const IOTAJudgement& j, bool addLetter) {
+  const bool unworked = (j.progress == kU && j.sought) || (j.categoryProgress == kU && j.categorySought);
+  const bool unconfirmed = (j.progress == kW && j.sought && !j.workedBefore) ||
+                           (j.categoryProgress == kW && j.categorySought && !j.categoryWorkedBefore);
+  if (!TakeNeed(c, unworked, unconfirmed)) return;
+  if (addLetter) c.spotNeeded += QLatin1Char('I');
+  c.neededIOTA = c.iota;
+}
+
+void ClearIOTA(SpotRecordingContext& c) {
+  for (int f : {Field<"IotaProg">(), Field<"IotaWB4">(), Field<"IotaCatProg">(), Field<"IotaCatWB4">()}) Put(c, f, QString());
+}
+
+void IOTANew(SpotRecordingContext& c) {
+  if (!L::GetIOTAActive() || c.iota.isEmpty()) {
+    ClearIOTA(c);
+    return;
+  }
+  const QString& group = c.iota;
+  const QString& call = c.aCallsign;
+  IOTAJudgement j;
+  j.progress = Memo("GetIOTAProgress", &L::GetIOTAProgress, group);
+  Put(c, Field<"IotaProg">(), j.progress);
+  j.workedBefore = WorkedBeforeField(c, Field<"IotaWB4">(), j.progress, false,
+                                     [&] { return Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, call, group, false); });
+  j.sought = L::IOTAMixedAwardSought();
+  Put(c, Field<"IotaMixedEn">(), YN(j.sought));
+  const std::int16_t category = IOTACategory(KHz(c.freqText));
+  const QString name = IOTAProgressTableDefinitions::IOTACategoryName(category);
+  j.categoryProgress = Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, group, name);
+  Put(c, Field<"IotaCatProg">(), j.categoryProgress);
+  j.categoryWorkedBefore = WorkedBeforeField(c, Field<"IotaCatWB4">(), j.categoryProgress, false, [&] {
+    return Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, call, group, name, false);
   });
-  Need(c, {mixed, band, mode, bandMode}, QLatin1Char('Z'));
+  j.categorySought = L::IOTACategoryAwardSought(category);
+  Put(c, Field<"IotaCatEn">(), YN(j.categorySought));
+  IOTANeed(c, j, true);
+  if (c.debug) Common::DebugLog(QStringLiteral("   State = 181, RA_SpotNeeded = ") + c.spotNeeded);
 }
 
-void Marathon(SpotRecordingContext& c) {
-  if (!L::GetMarathonActive()) return;
-  PendingEntry& e = c.entry;
-  const double now = UTC::CurrentTime();
-  const bool mixed = L::MarathonMixedAwardSought();
-  const bool band = L::MarathonBandAwardSought(MarathonProgressTableDefinitions::MarathonBandIndex(c.band, now));
-  const bool mode = L::MarathonModeAwardSought(MarathonProgressTableDefinitions::MarathonModeIndex(c.mode, now));
-  e.SetText(Field<"MarMixedEn">(), mixed ? kY : kN);
-  e.SetText(Field<"MarBandEn">(), band ? kY : kN);
-  e.SetText(Field<"MarModeEn">(), mode ? kY : kN);
-  const auto judge = [&](const char* p, const char* pb, const char* pm, const QString& a, const QString& b,
-                         const QString& m, QChar letter) {
-    e.SetText(SpotFieldIndex(QLatin1StringView(p)), a);
-    e.SetText(SpotFieldIndex(QLatin1StringView(pb)), b);
-    e.SetText(SpotFieldIndex(QLatin1StringView(pm)), m);
-    // The award counts each country and zone once a year: worked is enough.
-    if ((mixed && a == QLatin1String("U")) || (band && b == QLatin1String("U")) || (mode && m == QLatin1String("U"))) {
-      c.unworked = true;
-      c.spotNeeded += letter;
+// The reference a found entry's spot notes carry: it moves the entry to that
+// group when the entry already had another one, and judges it again there.
+// The other activity references of the notes are taken over as they come.
+void IOTAReferenceFromNotes(SpotRecordingContext& c) {
+  if (!c.notesInfo && !c.spotNotes.trimmed().isEmpty() && OptionOn(QStringLiteral("CaptureGridCheck"), true))
+    c.notesInfo = ClusterModule::ParseNotesForInfo(c.spotNotes, c.spot->SourceGrid, c.spotterGrid, c.theDXGrid,
+                                                   c.dxGridSource);
+  if (c.notesInfo) {
+    c.iota = c.notesInfo->IOTA;
+    c.npota = c.notesInfo->NPOTA;
+    c.wwff = c.notesInfo->WWFF;
+  }
+  c.cont = Stored(c, Field<"Cont">());
+  if (c.iota.size() < 4 || (!c.cont.isEmpty() && c.iota.left(2) != c.cont)) c.iota.clear();
+  const QString previous = Stored(c, Field<"IOTA">()).trimmed();
+  if (!c.iota.isEmpty() && !previous.isEmpty() && previous != c.iota) {
+    if (c.debug)
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.RecordSpot: IOTA tag change from ") + previous +
+                       QStringLiteral(" to ") + c.iota);
+    Put(c, Field<"IOTA">(), c.iota);
+    if (L::GetIOTAActive()) {
+      const QString& group = c.iota;
+      const QString& call = c.spot->Callsign;
+      const QString progress = Memo("GetIOTAProgress", &L::GetIOTAProgress, group);
+      Put(c, Field<"IotaProg">(), progress);
+      const bool mixedSought = L::IOTAMixedAwardSought();
+      Put(c, Field<"IotaMixedEn">(), YN(mixedSought));
+      // Every status but U, F and V counts as worked here.
+      bool needed = false;
+      if (progress == kU) {
+        Put(c, Field<"IotaWB4">(), QString());
+        needed = mixedSought;
+      } else if (ConfirmedOrVerified(progress)) {
+        Put(c, Field<"IotaWB4">(), QString());
+      } else {
+        const bool wb = Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, call, group, false);
+        Put(c, Field<"IotaWB4">(), YN(wb));
+        needed = !wb && mixedSought;
+      }
+      const std::int16_t category = IOTACategory(c.spotFreq);
+      const QString name = IOTAProgressTableDefinitions::IOTACategoryName(category);
+      const QString categoryProgress = Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, group, name);
+      Put(c, Field<"IotaCatProg">(), categoryProgress);
+      const bool categorySought = L::IOTACategoryAwardSought(category);
+      Put(c, Field<"IotaCatEn">(), YN(categorySought));
+      if (categoryProgress == kU) {
+        Put(c, Field<"IotaCatWB4">(), QString());
+        needed = needed || categorySought;
+      } else if (ConfirmedOrVerified(categoryProgress)) {
+        Put(c, Field<"IotaCatWB4">(), QString());
+      } else {
+        const bool wb = Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, call, group, name, false);
+        Put(c, Field<"IotaCatWB4">(), YN(wb));
+        needed = needed || (!wb && categorySought);
+      }
+      if (needed) {
+        AddLetter(c, QLatin1Char('I'));
+        StateLine(c, 3215);
+        Unannounce(c);
+      } else {
+        RemoveLetter(c, QLatin1Char('I'));
+        StateLine(c, 3218);
+      }
     }
-  };
-  judge("MarCntryProg", "MarCntryBandProg", "MarCntryModeProg", Memo("GetMarathonCountryProgress", &L::GetMarathonCountryProgress, c.dxccID, c.regionCode),
-        Memo("GetMarathonCountryBandProgress", &L::GetMarathonCountryBandProgress, c.dxccID, c.regionCode, c.band),
-        Memo("GetMarathonCountryModeProgress", &L::GetMarathonCountryModeProgress, c.dxccID, c.regionCode, c.mode), QLatin1Char('M'));
-  if (!c.cqZone.isEmpty())
-    judge("MarZoneProg", "MarZoneBandProg", "MarZoneModeProg", Memo("GetMarathonZoneProgress", &L::GetMarathonZoneProgress, c.dxccID, c.cqZone),
-          Memo("GetMarathonZoneBandProgress", &L::GetMarathonZoneBandProgress, c.dxccID, c.cqZone, c.band),
-          Memo("GetMarathonZoneModeProgress", &L::GetMarathonZoneModeProgress, c.dxccID, c.cqZone, c.mode), QLatin1Char('N'));
+  }
+  if (!c.npota.isEmpty()) Put(c, Field<"NPOTA">(), c.npota);
+  if (!c.sota.isEmpty()) Put(c, Field<"SOTA">(), c.sota);
+  if (!c.pota.isEmpty()) Put(c, Field<"POTA">(), c.pota);
+  if (!c.wwff.isEmpty()) Put(c, Field<"WWFF">(), c.wwff);
 }
 
-void IOTA(SpotRecordingContext& c) {
-  if (!L::GetIOTAActive() || c.iota.isEmpty()) return;
-  const QString category = IsDXCCBand(c.band) ? QStringLiteral("HF") : QStringLiteral("VHF");
-  const Judged mixed = JudgeItem(c, {Field<"IotaProg">(), Field<"IotaWB4">(), Field<"IotaMixedEn">()}, Memo("GetIOTAProgress", &L::GetIOTAProgress, c.iota),
-                                 L::IOTAMixedAwardSought(), [&] { return Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, c.aCallsign, c.iota, false); });
-  const Judged cat = JudgeItem(c, {Field<"IotaCatProg">(), Field<"IotaCatWB4">(), Field<"IotaCatEn">()},
-                               Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, c.iota, category),
-                               L::IOTACategoryAwardSought(category == QLatin1String("HF") ? 1 : 2),
-                               [&] { return Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, c.aCallsign, c.iota, category, false); });
-  Need(c, {mixed, cat}, QLatin1Char('I'));
+// Whether this spot of a found entry is announced as an IOTA need, from the
+// entry's stored judgement.
+void IOTAFound(SpotRecordingContext& c) {
+  if (!L::GetIOTAActive()) {
+    c.iota = Stored(c, Field<"IOTA">());
+    return;
+  }
+  if (c.iota.isEmpty()) c.iota = Stored(c, Field<"IOTA">());
+  if (c.iota.isEmpty()) return;
+  IOTAJudgement j;
+  j.progress = Stored(c, Field<"IotaProg">());
+  j.sought = StoredY(c, Field<"IotaMixedEn">());
+  j.workedBefore = StoredY(c, Field<"IotaWB4">());
+  j.categoryProgress = Stored(c, Field<"IotaCatProg">());
+  j.categoryWorkedBefore = StoredY(c, Field<"IotaCatWB4">());
+  j.categorySought = StoredY(c, Field<"IotaCatEn">());
+  IOTANeed(c, j, false);
 }
 
-void VUCC(SpotRecordingContext& c) {
-  if (!L::GetVUCCActive() || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
-  if (c.dxGridSource == QLatin1String("D")) return;  // an entity's centre says nothing of the station's square
-  const QString grid = c.theDXGrid.left(4).toUpper();
+// ---------------------------------------------------------------------------
+// VUCC: the DX grid's first four characters on the spot's band, for a grid
+// whose source the operator trusts.
+
+struct GridJudgement {
+  QString progress;
+  bool workedBefore = false;
+  bool sought = false;
+  bool unworked() const { return progress == kU; }
+  bool unconfirmed() const { return progress == kW && !workedBefore; }
+};
+
+void VUCCNew(SpotRecordingContext& c) {
   const std::int16_t bi = VUCCProgressTableDefinitions::VUCCBandIndex(c.band);
+  GridJudgement j;
+  j.sought = L::VUCCBandAwardSought(bi);
+  Put(c, Field<"GridBandProg">(), QString());
+  Put(c, Field<"GridBandWB4">(), QString());
+  if (!L::GetVUCCActive()) {
+    Put(c, Field<"GridBandEn">(), QString());
+    return;
+  }
+  if (c.theDXGrid.isEmpty() || !AcceptableVUCCGridSource(c.dxGridSource)) {
+    Put(c, Field<"GridBandEn">(), YN(j.sought));
+    return;
+  }
+  bool unworked = false, unconfirmed = false;
+  if (bi < 0) {
+    Put(c, Field<"GridBandEn">(), QString());
+  } else {
+    const QString& grid = c.theDXGrid;
+    j.progress = Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, c.band);
+    Put(c, Field<"GridBandProg">(), j.progress);
+    j.workedBefore = WorkedBeforeField(c, Field<"GridBandWB4">(), j.progress, true, [&] {
+      return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.aCallsign, grid, c.band, false);
+    });
+    Put(c, Field<"GridBandEn">(), YN(j.sought));
+    if (j.sought) {
+      unworked = j.unworked();
+      unconfirmed = j.unconfirmed();
+    }
+  }
+  if (TakeNeed(c, unworked, unconfirmed)) {
+    c.spotNeeded += QLatin1Char('G');
+    c.neededGrid = c.theDXGrid;
+  }
+  StateLine(c, 219);
+}
+
+// The letter G of a found entry after its grid was judged again.
+void GridLetter(SpotRecordingContext& c, const GridJudgement& j, int neededStep, int notNeededStep) {
+  if (j.unworked() || j.unconfirmed()) {
+    AddLetter(c, QLatin1Char('G'));
+    StateLine(c, neededStep);
+    if (L::GetVUCCActive()) Unannounce(c);
+  } else {
+    RemoveLetter(c, QLatin1Char('G'));
+    StateLine(c, notNeededStep);
+  }
+}
+
+// A found entry's grid judged again on the spot's band: the spot replaced
+// it, or gave the same grid a source letter better than "U" or "D".
+void VUCCJudgeAgain(SpotRecordingContext& c, bool replaced) {
+  if (!replaced && !AcceptableVUCCGridSource(c.dxGridSource)) return;
+  const QString& band = c.spot->Band;
+  const std::int16_t bi = VUCCProgressTableDefinitions::VUCCBandIndex(band);
   if (bi < 0) return;
-  const Judged band = JudgeItem(c, {Field<"GridBandProg">(), Field<"GridBandWB4">(), Field<"GridBandEn">()},
-                                Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, c.band), L::VUCCBandAwardSought(bi),
-                                [&] { return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.aCallsign, grid, c.band, false); });
-  Need(c, {band}, QLatin1Char('G'));
+  const QString& grid = c.theDXGrid;
+  GridJudgement j;
+  j.progress = Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, band);
+  Put(c, Field<"GridBandProg">(), j.progress);
+  j.sought = L::VUCCBandAwardSought(bi);
+  const auto workedBefore = [&] {
+    j.workedBefore = WorkedBeforeField(c, Field<"GridBandWB4">(), j.progress, true, [&] {
+      return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.spot->Callsign, grid, band, false);
+    });
+  };
+  if (replaced) workedBefore();
+  if (!j.sought) {
+    Put(c, Field<"GridBandEn">(), kN);
+    return;
+  }
+  if (!AcceptableVUCCGridSource(c.dxGridSource)) {
+    Put(c, Field<"GridBandProg">(), QString());
+    Put(c, Field<"GridBandWB4">(), QString());
+    Put(c, Field<"GridBandEn">(), kY);
+    return;
+  }
+  Put(c, Field<"GridBandEn">(), kY);
+  if (!replaced) workedBefore();
+  GridLetter(c, j, replaced ? 3009 : 3029, replaced ? 3010 : 3030);
 }
 
-void WAS(SpotRecordingContext& c) {
-  if (!L::GetWASActive() || c.usState.isEmpty()) return;
+// The VUCC need flags of a found entry from its stored fields.
+void VUCCFound(SpotRecordingContext& c) {
+  if (!L::GetVUCCActive()) return;
+  if (c.theDXGrid.isEmpty()) {
+    c.theDXGrid = Stored(c, Field<"DXGrid">());
+    c.dxGridSource = Stored(c, Field<"DXGridSource">());
+  }
+  if (c.theDXGrid.isEmpty() || !AcceptableVUCCGridSource(c.dxGridSource)) return;
+  GridJudgement j;
+  j.progress = Stored(c, Field<"GridBandProg">());
+  j.workedBefore = StoredY(c, Field<"GridBandWB4">());
+  j.sought = StoredY(c, Field<"GridBandEn">());
+  if (j.sought && TakeNeed(c, j.unworked(), j.unconfirmed())) c.neededGrid = c.theDXGrid;
+}
+
+// ---------------------------------------------------------------------------
+// WAS and WPX: the mixed award, the spot's band and its mode category. A
+// pursued item that is unworked, or worked without this station, needs the
+// entry; unworked wins.
+
+struct ThreeItems {
+  QString progress[3];
+  bool workedBefore[3] = {false, false, false};
+  bool sought[3] = {false, false, false};
+  // The need flags; `gate` false (a band that does not count) raises none.
+  void Judge(bool gate, bool& unworked, bool& unconfirmed) const {
+    unworked = unconfirmed = false;
+    if (!gate) return;
+    for (int i = 0; i < 3; ++i)
+      if (sought[i]) Raise(progress[i], workedBefore[i], unworked, unconfirmed);
+  }
+};
+
+struct ThreeFields {
+  int prog[3], wb4[3], en[3];
+};
+
+const ThreeFields& WASFields() {
+  static const ThreeFields f{{Field<"StateProg">(), Field<"StateBandProg">(), Field<"StateModeProg">()},
+                             {Field<"StateWB4">(), Field<"StateBandWB4">(), Field<"StateModeWB4">()},
+                             {Field<"StateEn">(), Field<"StateBandEn">(), Field<"StateModeEn">()}};
+  return f;
+}
+
+const ThreeFields& WPXFields() {
+  static const ThreeFields f{{Field<"WPXProg">(), Field<"WPXBandProg">(), Field<"WPXModeProg">()},
+                             {Field<"WPXWB4">(), Field<"WPXBandWB4">(), Field<"WPXModeWB4">()},
+                             {Field<"WPXEn">(), Field<"WPXBandEn">(), Field<"WPXModeEn">()}};
+  return f;
+}
+
+void ClearThree(SpotRecordingContext& c, const ThreeFields& f, const char* procedure) {
+  Common::Trap(procedure, [&] {
+    for (int i = 0; i < 3; ++i) Put(c, f.prog[i], QString());
+    for (int i = 0; i < 3; ++i) Put(c, f.wb4[i], QString());
+    for (int i = 0; i < 3; ++i) Put(c, f.en[i], QString());
+  });
+}
+
+void NoWAS(SpotRecordingContext& c) { ClearThree(c, WASFields(), "SpotDatabaseModule.NoWAS"); }
+void NoWPX(SpotRecordingContext& c) { ClearThree(c, WPXFields(), "SpotDatabaseModule.NoWPX"); }
+
+// The log's questions of WAS or WPX: the statuses of the key (state or
+// prefix) overall, on a band and in a mode, and whether a station was worked
+// for each.
+struct ThreeQueries {
+  const char* names[6];
+  QString (*mixed)(const QString&);
+  QString (*band)(const QString&, const QString&);
+  QString (*mode)(const QString&, const QString&);
+  bool (*workedMixed)(const QString&, const QString&, bool);
+  bool (*workedBand)(const QString&, const QString&, const QString&, bool);
+  bool (*workedMode)(const QString&, const QString&, const QString&, bool);
+};
+
+const ThreeQueries kWASQueries{{"GetWASProgress", "GetWASBandProgress", "GetWASModeProgress", "WASWorkedBefore",
+                                "WASBandWorkedBefore", "WASModeWorkedBefore"},
+                               &L::GetWASProgress,
+                               &L::GetWASBandProgress,
+                               &L::GetWASModeProgress,
+                               &L::WASWorkedBefore,
+                               &L::WASBandWorkedBefore,
+                               &L::WASModeWorkedBefore};
+const ThreeQueries kWPXQueries{{"GetWPXProgress", "GetWPXBandProgress", "GetWPXModeProgress", "WPXWorkedBefore",
+                                "WPXBandWorkedBefore", "WPXModeWorkedBefore"},
+                               &L::GetWPXProgress,
+                               &L::GetWPXBandProgress,
+                               &L::GetWPXModeProgress,
+                               &L::WPXWorkedBefore,
+                               &L::WPXBandWorkedBefore,
+                               &L::WPXModeWorkedBefore};
+
+ThreeItems AskStatuses(const ThreeQueries& q, const QString& key, const QString& band, const QString& mode) {
+  ThreeItems items;
+  items.progress[0] = Memo(q.names[0], q.mixed, key);
+  items.progress[1] = Memo(q.names[1], q.band, key, band);
+  items.progress[2] = Memo(q.names[2], q.mode, key, mode);
+  return items;
+}
+
+// A new entry's fields of the three items, in the order mixed, band, mode,
+// from their statuses and goals; the need letter and item when needed.
+// `modeName` is the mode the mode worked-before question names.
+void RecordThree(SpotRecordingContext& c, const ThreeFields& f, const ThreeQueries& q, ThreeItems& items, bool gate,
+                 QChar letter, QString& neededItem, const QString& key, const QString& modeName, int step) {
+  const QString& call = c.aCallsign;
+  const QString& band = c.band;
+  const auto worked = [&](int i) {
+    if (i == 0) return Memo(q.names[3], q.workedMixed, call, key, false);
+    if (i == 1) return Memo(q.names[4], q.workedBand, call, key, band, false);
+    return Memo(q.names[5], q.workedMode, call, key, modeName, false);
+  };
+  for (int i = 0; i < 3; ++i) Put(c, f.prog[i], items.progress[i]);
+  for (int i = 0; i < 3; ++i) {
+    items.workedBefore[i] = WorkedBeforeField(c, f.wb4[i], items.progress[i], true, [&] { return worked(i); });
+    Put(c, f.en[i], YN(items.sought[i]));
+  }
+  bool unworked = false, unconfirmed = false;
+  items.Judge(gate, unworked, unconfirmed);
+  if (TakeNeed(c, unworked, unconfirmed)) {
+    c.spotNeeded += letter;
+    neededItem = key;
+  }
+  StateLine(c, step);
+}
+
+// A found entry's need from its stored fields of the three items.
+void JudgeStoredThree(SpotRecordingContext& c, const ThreeFields& f, bool gate, QString& neededItem,
+                      const QString& item) {
+  ThreeItems items;
+  for (int i = 0; i < 3; ++i) {
+    items.progress[i] = Stored(c, f.prog[i]);
+    items.workedBefore[i] = StoredY(c, f.wb4[i]);
+    items.sought[i] = StoredY(c, f.en[i]);
+  }
+  bool unworked = false, unconfirmed = false;
+  items.Judge(gate, unworked, unconfirmed);
+  if (TakeNeed(c, unworked, unconfirmed)) neededItem = item;
+}
+
+void WASNew(SpotRecordingContext& c) {
+  if (!L::GetWASActive() || c.usState.isEmpty() || !IsUSEntity(c.dxccPrefix)) {
+    NoWAS(c);
+    return;
+  }
+  namespace W = WASProgressTableDefinitions;
   const QString& st = c.usState;
-  const Judged mixed = JudgeItem(c, {Field<"StateProg">(), Field<"StateWB4">(), Field<"StateEn">()}, Memo("GetWASProgress", &L::GetWASProgress, st),
-                                 L::WASAwardSought(), [&] { return Memo("WASWorkedBefore", &L::WASWorkedBefore, c.aCallsign, st, false); });
-  const Judged band = JudgeItem(c, {Field<"StateBandProg">(), Field<"StateBandWB4">(), Field<"StateBandEn">()},
-                                Memo("GetWASBandProgress", &L::GetWASBandProgress, st, c.band),
-                                L::WASBandAwardSought(WASProgressTableDefinitions::WASBandIndex(c.band)),
-                                [&] { return Memo("WASBandWorkedBefore", &L::WASBandWorkedBefore, c.aCallsign, st, c.band, false); });
-  const Judged mode = JudgeItem(c, {Field<"StateModeProg">(), Field<"StateModeWB4">(), Field<"StateModeEn">()},
-                                Memo("GetWASModeProgress", &L::GetWASModeProgress, st, c.mode), false,
-                                [&] { return Memo("WASModeWorkedBefore", &L::WASModeWorkedBefore, c.aCallsign, st, c.mode, false); });
-  Need(c, {mixed, band, mode}, QLatin1Char('S'));
+  const QString& band = c.band;
+  const std::int16_t bi = W::WASBandIndex(band);
+  std::int16_t mi = W::WASModeIndex(c.mode);
+  if (bi == W::kNoBandIndex || mi == W::kNoModeIndex) {
+    NoWAS(c);
+    StateLine(c, 268);
+    return;
+  }
+  ThreeItems items = AskStatuses(kWASQueries, st, band, c.mode);
+  items.sought[0] = L::WASAwardSought();
+  items.sought[1] = L::WASBandAwardSought(bi);
+  items.sought[2] = L::WASModeAwardSought(mi);
+  QString modeName = c.mode;
+  // RTTY, FT8 and FT4 count for WAS Digital when only that award is pursued.
+  constexpr std::int16_t kRTTY = 21, kDigital = 22, kFT8 = 24, kFT4 = 25;
+  if ((mi == kRTTY || mi == kFT8 || mi == kFT4) && !items.sought[2] && L::WASModeAwardSought(kDigital)) {
+    modeName = W::WASModeFieldName(kDigital);
+    items.sought[2] = true;
+    items.progress[2] = Memo("GetWASModeProgress", &L::GetWASModeProgress, st, modeName);
+  }
+  RecordThree(c, WASFields(), kWASQueries, items, IsWASBand(band), QLatin1Char('S'), c.neededState, st, modeName, 268);
 }
 
-void WPX(SpotRecordingContext& c) {
-  if (!L::GetWPXActive() || c.wpxPrefix.isEmpty()) return;
-  const QString& p = c.wpxPrefix;
-  const Judged mixed = JudgeItem(c, {Field<"WPXProg">(), Field<"WPXWB4">(), Field<"WPXEn">()}, Memo("GetWPXProgress", &L::GetWPXProgress, p), L::WPXAwardSought(),
-                                 [&] { return Memo("WPXWorkedBefore", &L::WPXWorkedBefore, c.aCallsign, p, false); });
-  const Judged band = JudgeItem(c, {Field<"WPXBandProg">(), Field<"WPXBandWB4">(), Field<"WPXBandEn">()}, Memo("GetWPXBandProgress", &L::GetWPXBandProgress, p, c.band),
-                                L::WPXBandAwardSought(WPXProgressTableDefinitions::WPXBandIndex(c.band)),
-                                [&] { return Memo("WPXBandWorkedBefore", &L::WPXBandWorkedBefore, c.aCallsign, p, c.band, false); });
-  const Judged mode = JudgeItem(c, {Field<"WPXModeProg">(), Field<"WPXModeWB4">(), Field<"WPXModeEn">()}, Memo("GetWPXModeProgress", &L::GetWPXModeProgress, p, c.mode),
-                                false, [&] { return Memo("WPXModeWorkedBefore", &L::WPXModeWorkedBefore, c.aCallsign, p, c.mode, false); });
-  Need(c, {mixed, band, mode}, QLatin1Char('P'));
+void WASFound(SpotRecordingContext& c) {
+  if (!L::GetWASActive() || c.usState.isEmpty()) return;
+  JudgeStoredThree(c, WASFields(), IsWASBand(c.spot->Band), c.neededState, c.usState);
+}
+
+void WPXNew(SpotRecordingContext& c) {
+  if (!L::GetWPXActive() || c.wpxPrefix.isEmpty()) {
+    NoWPX(c);
+    return;
+  }
+  namespace P = WPXProgressTableDefinitions;
+  const QString& prefix = c.wpxPrefix;
+  const std::int16_t bi = P::WPXBandIndex(c.band);
+  // The mode table places a mode the names do not: phone, else CW, else digital.
+  const std::int16_t mi = P::FullWPXModeIndex(c.mode);
+  if (bi == P::kNoBandIndex || mi == P::kNoModeIndex) {
+    NoWPX(c);
+    StateLine(c, 308);
+    return;
+  }
+  ThreeItems items = AskStatuses(kWPXQueries, prefix, c.band, c.mode);
+  items.sought[0] = L::WPXAwardSought();
+  items.sought[1] = L::WPXBandAwardSought(bi);
+  items.sought[2] = L::WPXModeAwardSought(mi);
+  // Every band with a column counts, 60 m included.
+  RecordThree(c, WPXFields(), kWPXQueries, items, true, QLatin1Char('P'), c.neededWPXPrefix, prefix, c.mode, 308);
+}
+
+void WPXFound(SpotRecordingContext& c) {
+  if (!L::GetWPXActive()) return;
+  c.wpxPrefix = Stored(c, Field<"WPX">());
+  if (c.wpxPrefix.isEmpty()) return;
+  JudgeStoredThree(c, WPXFields(), true, c.neededWPXPrefix, c.wpxPrefix);
 }
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+
+bool AcceptableVUCCGridSource(const QString& source) {
+  return Common::Trap("SpotDatabaseModule.AcceptableVUCCGridSource", false, [&] {
+    if (source == QLatin1String("O")) return OptionOn(QStringLiteral("DXGridSourceCheck(0)"), true);
+    if (source == QLatin1String("S") || source == QLatin1String("P") || source == QLatin1String("T"))
+      return OptionOn(QStringLiteral("DXGridSourceCheck(1)"), true);
+    if (source == QLatin1String("U")) return OptionOn(QStringLiteral("DXGridSourceCheck(3)"), false);
+    return false;
+  });
+}
+
+QString GetMarathonPrefix(const QString& entityCode, const QString& regionCode) {
+  return Common::Trap("SpotDatabaseModule.GetMarathonPrefix", QString(), [&]() -> QString {
+    if (!regionCode.isEmpty()) {
+      QString prefix = regionCode;
+      const qsizetype slash = prefix.indexOf(QLatin1Char('/'));
+      if (slash >= 0) prefix[slash] = QLatin1Char('-');
+      return prefix;
+    }
+    bool ok = false;
+    const int code = entityCode.trimmed().toInt(&ok);
+    if (!ok || code < -32768 || code > 32767) Common::Raise(Common::kTypeMismatch);
+    return DXCCDatabaseModule::GetPrefixFromCode(static_cast<std::int16_t>(code));
+  });
+}
+
 void RecordAwardFieldsNew(SpotRecordingContext& c) {
-  RefreshAnswers();
-  DXCC(c);
-  WAZ(c);
-  Marathon(c);
-  IOTA(c);
-  VUCC(c);
-  WAS(c);
-  WPX(c);
+  g_answersChecked = false;
+  DXCCNew(c);
+  WAZNew(c);
+  MarathonNew(c);
+  IOTANew(c);
+  VUCCNew(c);
+  WASNew(c);
+  WPXNew(c);
 }
 
-void RecordAwardFieldsWithoutLog(SpotRecordingContext& c) {
-  PendingEntry& e = c.entry;
-  for (const char* f : {"BandWorked", "ModeWorked", "BandModeWorked", "CountryWorked"}) e.SetText(SpotFieldIndex(QLatin1StringView(f)), QStringLiteral("?"));
-  const bool seek = Checked("SeekEverythingCheck");
-  const QString status = seek ? QStringLiteral("U") : QStringLiteral("?");
-  for (const char* f : {"CountryProgress", "BandProgress", "ModeProgress"}) e.SetText(SpotFieldIndex(QLatin1StringView(f)), status);
-  if (seek) e.SetText(Field<"BandModeProgress">(), status);
-  e.SetText(Field<"BandSought">(), seek ? kY : kN);
-  e.SetText(Field<"ModeSought">(), seek ? kY : kN);
-  c.spotNeeded.clear();
-  const auto award = [&](bool active, std::initializer_list<const char*> wb4, std::initializer_list<const char*> prog,
-                         QChar letter, bool applies) {
-    if (!active) return;
-    for (const char* f : wb4) e.SetText(SpotFieldIndex(QLatin1StringView(f)), QStringLiteral("?"));
-    if (!seek || !applies) return;
-    for (const char* f : prog) e.SetText(SpotFieldIndex(QLatin1StringView(f)), QStringLiteral("U"));
-    c.spotNeeded += letter;
-  };
-  if (seek) c.spotNeeded += QLatin1Char('D');
-  award(L::GetWAZActive(), {"CQZWB4", "CQZBandWB4", "CQZModeWB4", "CQZBandModeWB4"},
-        {"CQZProg", "CQZBandProg", "CQZModeProg", "CQZBandModeProg"}, QLatin1Char('Z'), true);
-  award(L::GetMarathonActive(), {}, {"MarCntryProg", "MarCntryBandProg", "MarCntryModeProg"}, QLatin1Char('M'), true);
-  award(L::GetMarathonActive(), {}, {"MarZoneProg", "MarZoneBandProg", "MarZoneModeProg"}, QLatin1Char('N'), true);
-  award(L::GetIOTAActive(), {"IotaWB4", "IotaCatWB4"}, {"IotaProg", "IotaCatProg"}, QLatin1Char('I'), true);
-  award(L::GetVUCCActive(), {"GridBandWB4"}, {"GridBandProg"}, QLatin1Char('G'), true);
-  const bool us = c.dxccPrefix == QLatin1String("K") || c.dxccPrefix == QLatin1String("KH6") ||
-                  c.dxccPrefix == QLatin1String("KL7");
-  award(L::GetWASActive(), {"StateWB4", "StateBandWB4", "StateModeWB4"}, {"StateProg", "StateBandProg", "StateModeProg"},
-        QLatin1Char('S'), us);
-  award(L::GetWPXActive(), {"WPXWB4", "WPXBandWB4", "WPXModeWB4"}, {"WPXProg", "WPXBandProg", "WPXModeProg"},
-        QLatin1Char('P'), true);
-  c.unworked = seek;
-  c.unconfirmed = false;
-}
-
-// A found entry keeps its letters; its stored award fields decide whether it
-// still counts as needed for the alarms.
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c) {
-  const PendingEntry& e = c.entry;
-  const auto t = [&](const char* f) { return e.Text(SpotFieldIndex(QLatin1StringView(f))); };
-  if (c.dxccPrefix.isEmpty()) c.dxccPrefix = t("DXCCPrefix").toUpper();
-  const bool dxccBand = IsDXCCBand(c.spot->Band);
-  const QString country = t("CountryProgress");
-  const bool bandWB = t("BandWorked") == kY, modeWB = t("ModeWorked") == kY;
-  bool unworked = country == QLatin1String("U") && dxccBand;
-  bool unconfirmed = country == QLatin1String("W") && !bandWB && !modeWB && dxccBand;
-  if (t("BandSought") == kY) {
-    if (t("BandProgress") == QLatin1String("U")) unworked = true;
-    else if (t("BandProgress") == QLatin1String("W") && !bandWB) unconfirmed = true;
-  }
-  if (t("ModeSought") == kY && dxccBand) {
-    if (t("ModeProgress") == QLatin1String("U")) unworked = true;
-    else if (t("ModeProgress") == QLatin1String("W") && !modeWB) unconfirmed = true;
-  }
-  c.neededDXCCPrefix = unworked || unconfirmed ? c.dxccPrefix : QString();
-  // The other awards' letters stand for the item they name.
-  for (QChar letter : c.spotNeeded)
-    if (letter != QLatin1Char('D')) unworked = true;
-  c.unworked = unworked;
-  c.unconfirmed = unconfirmed && !unworked;
+  g_answersChecked = false;
+  if (c.improvedDXGrid) VUCCJudgeAgain(c, true);
+  else if (c.entry.Dirty(Field<"DXGridSource">())) VUCCJudgeAgain(c, false);
+  IOTAReferenceFromNotes(c);
+  DXCCFound(c);
+  WAZFound(c);
+  MarathonFound(c);
+  IOTAFound(c);
+  VUCCFound(c);
+  WASFound(c);
+  WPXFound(c);
 }
 
 }  // namespace SpotDatabaseModule

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intake/SpotQueueEntry.h"
+#include "intake/NotesInfo.h"
 #include "spotdb/SpotFields.h"
 
 #include <QBitArray>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace SpotDatabaseModule {
 
@@ -84,6 +86,14 @@ struct SpotRecordingContext {
   // Award judgement.
   bool unworked = false, unconfirmed = false;
   QString neededDXCCPrefix;
+  // What the other awards need the entry for ("" when nothing), for the
+  // alarms and announcements; the Marathon names and the mode the DXCC, WAZ
+  // and forecast steps judge ("PSK31" for PSK and BPSK).
+  QString neededCQZone, neededMarathonCountry, neededMarathonZone, neededIOTA, neededGrid, neededState, neededWPXPrefix;
+  bool leaderboardNeeded = false;
+  QString marathonPrefix, marathonZone, adjustedSpotMode;
+  // What the notes of a found entry's spot carried, once parsed.
+  std::optional<NotesInfo> notesInfo;
   bool lotwMember = false, eqslMember = false;
   bool notYetAnnounced = true, notYetEmailed = true;
 
@@ -101,6 +111,12 @@ SpotRecordingContext& Context();
 void RecordAwardFieldsNew(SpotRecordingContext& c);
 void RecordAwardFieldsWithoutLog(SpotRecordingContext& c);
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c);
+// Whether a DX grid of that source letter counts for VUCC (the options
+// "Grid Sources for VUCC").
+bool AcceptableVUCCGridSource(const QString& source);
+// The name a Marathon country is announced by: the region code with "-" for
+// its first "/", else the DXCC prefix of the entity code; "" on a failure.
+QString GetMarathonPrefix(const QString& entityCode, const QString& regionCode);
 
 // Whether the entry would pass the display filter: the mode, origin and
 // continent boxes and the LotW and eQSL boxes; the band box with, under
