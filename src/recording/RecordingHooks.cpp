@@ -8,8 +8,8 @@ QList<Sent>& box() {
   return sent;
 }
 
-std::int16_t DefaultNeed(const QVariantMap& f) {
-  auto v = [&](const char* name) { return f.value(QLatin1String(name)).toString(); };
+std::int16_t DefaultNeed(const Hooks::FieldReader& f) {
+  auto v = [&](const char* name) { return f(QLatin1String(name)).toString(); };
   if (!v("Tags").trimmed().isEmpty()) return -2;
   const QString country = v("CountryProgress");
   if (country == QLatin1String("U")) return -1;

@@ -54,9 +54,11 @@ struct Hooks {
   std::function<int()> lastQuickFilterKind;
   std::function<bool()> perfDisplayEnabled;  // default false
   std::function<void(int label, const QString& caption)> showPerfCaption;
-  // The need category -2..3 of the entry about to be written, from its fields
-  // by name; default: a reading of its award status fields.
-  std::function<std::int16_t(const QVariantMap& fields)> spotNeed;
+  // The need category -2..3 of the entry about to be written, reading its
+  // fields by name through `field` (Null for a field it lacks); default: a
+  // reading of its award status fields.
+  using FieldReader = std::function<QVariant(const QString& name)>;
+  std::function<std::int16_t(const FieldReader& field)> spotNeed;
   // The newest entry's number for the main window.
   std::function<void(std::int32_t index)> setLastSpotDatabaseIndex;
   // Raised after every recorded spot; the dequeue refreshes the display.

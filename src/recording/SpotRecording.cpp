@@ -385,12 +385,6 @@ void ForecastUpdate(SpotRecordingContext& c) {
 // ---------------------------------------------------------------------------
 // Writing the entry and telling the others.
 
-QVariantMap FieldMap(const PendingEntry& e) {
-  QVariantMap m;
-  for (int i = 0; i < kSpotFieldCount; ++i) m.insert(SpotFieldName(i), e.Value(i));
-  return m;
-}
-
 // The INSERT of a new entry or the UPDATE of a found one, for the fields the
 // spot changed; made once for each set of fields.
 const QString& WriteStatement(const PendingEntry& e) {
@@ -423,7 +417,8 @@ const QString& WriteStatement(const PendingEntry& e) {
 void WriteEntry(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(kNeededField, AlphabetizeNeed(c.spotNeeded));
-  e.Set(Field<"NeedCategory">(), static_cast<int>(H().spotNeed(FieldMap(e))));
+  const Hooks::FieldReader field = [&e](const QString& name) { return e.Value(SpotFieldIndex(name)); };
+  e.Set(Field<"NeedCategory">(), static_cast<int>(H().spotNeed(field)));
   if (c.spot->SNR != -9999) {
     const QVariant max = e.Value(Field<"ActualSNRMax">());
     const QVariant min = e.Value(Field<"ActualSNRMin">());
