@@ -143,42 +143,28 @@ struct AwardValues {
   QString dxccPrefix, cqZone, marathonCountry, marathonZone, iota, grid, state, wpxPrefix;
 };
 
-// The entry's own values, needed or not.
-AwardValues EntryValues(const PendingEntry& e) {
+// The entry's own values, needed or not: as the award steps found them, or
+// as the entry holds them where a step had no reason to look.
+AwardValues EntryValues(const SpotRecordingContext& c) {
+  const PendingEntry& e = c.entry;
+  const auto either = [&](const QString& found, int field) { return found.isEmpty() ? e.Text(field) : found; };
   AwardValues v;
-  v.dxccPrefix = e.Text(Field<"DXCCPrefix">());
-  v.cqZone = e.Text(Field<"CQ">());
-  // A region's own Marathon country ("GM/S" counts as "GM-S"), else the entity's.
-  v.marathonCountry = e.Text(Field<"RegCode">());
-  if (const int slash = v.marathonCountry.indexOf(QLatin1Char('/')); slash >= 0) v.marathonCountry[slash] = QLatin1Char('-');
-  if (v.marathonCountry.isEmpty()) v.marathonCountry = v.dxccPrefix;
-  v.marathonZone = v.cqZone;
-  v.iota = e.Text(Field<"IOTA">());
-  v.grid = e.Text(Field<"DXGrid">());
-  if (v.dxccPrefix == QLatin1String("K") || v.dxccPrefix == QLatin1String("KL7") || v.dxccPrefix == QLatin1String("KH6")) {
-    v.state = e.Text(Field<"Primary">()).toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : e.Text(Field<"Primary">());
-  }
-  v.wpxPrefix = e.Text(Field<"WPX">());
+  v.dxccPrefix = either(c.dxccPrefix, Field<"DXCCPrefix">());
+  v.cqZone = either(c.cqZone, Field<"CQ">());
+  v.marathonCountry = c.marathonPrefix;
+  v.marathonZone = either(c.marathonZone, Field<"CQ">());
+  v.iota = either(c.iota, Field<"IOTA">());
+  v.grid = either(c.theDXGrid, Field<"DXGrid">());
+  v.state = c.usState;
+  v.wpxPrefix = either(c.wpxPrefix, Field<"WPX">());
   return v;
 }
 
-// Each value only when its award makes the entry needed (its need letter is
-// present); the Marathon values also not while Marathon announcements are
-// suppressed.
+// Each value only when its award makes the entry needed (the Marathon values
+// also not while Marathon announcements are suppressed).
 AwardValues NeededValues(const SpotRecordingContext& c) {
-  const AwardValues all = EntryValues(c.entry);
-  const auto has = [&](char letter) { return c.spotNeeded.contains(QLatin1Char(letter)); };
-  const bool marathon = !Checked("SuppressMarathonAnnouncementCheck");
-  AwardValues v;
-  v.dxccPrefix = c.neededDXCCPrefix;
-  if (has('Z')) v.cqZone = all.cqZone;
-  if (marathon && has('M')) v.marathonCountry = all.marathonCountry;
-  if (marathon && has('N')) v.marathonZone = all.marathonZone;
-  if (has('I')) v.iota = all.iota;
-  if (has('G')) v.grid = all.grid;
-  if (has('S')) v.state = all.state;
-  if (has('P')) v.wpxPrefix = all.wpxPrefix;
-  return v;
+  return {c.neededDXCCPrefix, c.neededCQZone, c.neededMarathonCountry, c.neededMarathonZone,
+          c.neededIOTA,       c.neededGrid,   c.neededState,           c.neededWPXPrefix};
 }
 
 void PutValues(QVariantMap& m, const AwardValues& v) {
@@ -234,7 +220,10 @@ bool Special(const SpotRecordingContext& c) {
   return !c.theTags.isEmpty() && c.upperTags != QLatin1String("NOPRUNE");
 }
 
+// A new entry's leaderboard need is judged with its letters; a found entry's
+// is read from the letters it keeps.
 bool LeaderboardNeeded(const SpotRecordingContext& c) {
+  if (c.entry.isNew()) return c.leaderboardNeeded;
   for (char letter : {'J', 'K', 'L'})
     if (c.spotNeeded.contains(QLatin1Char(letter))) return true;
   return false;
@@ -395,7 +384,7 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
   if (t == Test::Fails) return;
   const Received r = ReceivedSpot(c);
   const bool countersOnly = ch.audio ? Checked("AudioAnnounceSQLNeededCountersOnlyCheck") : false;
-  AwardValues values = ch.audio && countersOnly ? NeededValues(c) : EntryValues(e);
+  AwardValues values = ch.audio && countersOnly ? NeededValues(c) : EntryValues(c);
   if (!ch.audio && !e.isNew()) {
     const AwardValues needed = NeededValues(c);
     values.marathonCountry = needed.marathonCountry;
@@ -444,7 +433,7 @@ void Alarms(SpotRecordingContext& c) {
       v.marathonZone.clear();
       if (!ch->audio) {
         // The message names the entity and zone whether or not they are needed.
-        const AwardValues own = EntryValues(e);
+        const AwardValues own = EntryValues(c);
         v.dxccPrefix = own.dxccPrefix;
         v.cqZone = own.cqZone;
       }

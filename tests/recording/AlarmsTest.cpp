@@ -253,3 +253,21 @@ TEST_F(SqlTriggerTest, ASpecialCallsignsHeldBackNeedAlarmDoesNotSilenceItsTrigge
   EXPECT_TRUE(fired[0].value(QStringLiteral("special")).toBool());
   EXPECT_EQ(mark(kAudio), QStringLiteral("Y"));
 }
+
+TEST_F(SqlTriggerTest, NeededCountersOnlyNamesOnlyWhatTheEntryIsNeededFor) {
+  option("LookupGridCheck", "1");
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "2");
+  option("AudioAlarmSQLFilter", "Callsign LIKE 'DL*'");
+  for (const char* countersOnly : {"0", "1"}) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    RecordingHooks::ClearOutbox();
+    option("AudioAnnounceSQLNeededCountersOnlyCheck", QLatin1String(countersOnly));
+    record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
+    const auto fired = sent("sqlalarm");
+    ASSERT_EQ(fired.size(), 1) << countersOnly;
+    // Without a log no zone award is pursued: the zone is named only as the entry's.
+    EXPECT_EQ(text(fired[0], "cqZone"), QLatin1String(*countersOnly == '1' ? "" : "14")) << countersOnly;
+    EXPECT_EQ(text(fired[0], "wpxPrefix"), QLatin1String(*countersOnly == '1' ? "" : "DL1")) << countersOnly;
+  }
+}
