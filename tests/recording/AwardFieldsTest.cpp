@@ -95,6 +95,17 @@ class AwardFieldsTest : public RecordingTest {
     SpotDatabaseModule::InvalidateSpecialCallsCache();
   }
 
+  // Opens and closes a log with every award table, or with none: the log
+  // module then reports them active, or not, with no log open.
+  void awardTables(bool all) {
+    FixtureLog log;
+    if (all) log.AllAwardTables();
+    LogDatabaseModule::OpenLog(log.Write(home_->path() + QStringLiteral("/Log%1.mdb").arg(++logs_)));
+    LogDatabaseModule::OpenLog(QString());
+    ASSERT_FALSE(LogDatabaseModule::LogOpen());
+    ASSERT_EQ(LogDatabaseModule::GetWPXActive(), all);
+  }
+
   int logs_ = 0;
 };
 
@@ -641,4 +652,78 @@ TEST_F(AwardFieldsTest, WPXFieldsOfANewEntry) {
     EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), c.needed ? QStringLiteral("P") : QString()) << c.what;
     EXPECT_EQ(Ctx().neededWPXPrefix, c.needed ? QStringLiteral("DL1") : QString()) << c.what;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Without an open log.
+
+TEST_F(AwardFieldsTest, WithNoAwardActiveOnlyTheDXCCFieldsAreWritten) {
+  option("LookupGridCheck", "1");
+  awardTables(false);
+  option("SeekEverythingCheck", "1");
+  QVariantMap e = recordNew(On("DL1ABC", "14010", "20M"));
+  EXPECT_EQ(Fields(e, "Needed CountryProgress BandProgress ModeProgress BandModeProgress BandSought ModeSought CountryWorked "
+                      "BandWorked ModeWorked BandModeWorked"),
+            "D|U|U|U|U|Y|Y|?|?|?|?");
+  EXPECT_EQ(Fields(e, "CQZProg CQZWB4 MarMixedEn IotaProg GridBandProg StateProg WPXProg"), "~|~|~|~|~|~|~");
+  EXPECT_TRUE(SpotDatabaseModule::Context().unworked);
+  option("SeekEverythingCheck", "0");
+  e = recordNew(On("DL1ABC", "14010", "20M"));
+  EXPECT_EQ(Fields(e, "Needed CountryProgress BandModeProgress BandSought ModeSought CountryWorked"), "|?|~|N|N|?");
+  EXPECT_FALSE(SpotDatabaseModule::Context().unworked);
+  EXPECT_FALSE(SpotDatabaseModule::Context().unconfirmed);
+}
+
+TEST_F(AwardFieldsTest, SeekEverythingCountsEveryActiveAwardAsUnworked) {
+  option("LookupGridCheck", "1");
+  awardTables(true);
+  option("SeekEverythingCheck", "1");
+  QVariantMap e = recordNew(On("W1AW", "14010", "20M"));
+  EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QStringLiteral("DGIMNSPZ"));
+  EXPECT_EQ(Fields(e, "CQZProg CQZBandProg CQZModeProg CQZBandModeProg CQZWB4 CQZBandWB4 CQZModeWB4 CQZBandEn CQZModeEn "
+                      "CQZBandModeEn CQZEn CQZBandModeWB4"),
+            "U|U|U|U|?|?|?|Y|Y|Y|~|~");
+  EXPECT_EQ(Fields(e, "MarCntryProg MarZoneModeProg MarMixedEn MarBandEn MarModeEn"), "U|U|Y|Y|Y");
+  EXPECT_EQ(Fields(e, "IotaProg IotaCatProg IotaWB4 IotaCatWB4 IotaMixedEn IotaCatEn"), "U|U|?|?|~|~");
+  EXPECT_EQ(Fields(e, "GridBandProg GridBandWB4 GridBandEn"), "U|?|~");
+  EXPECT_EQ(Fields(e, "StateProg StateBandProg StateModeProg StateWB4 StateEn StateModeEn"), "U|U|U|?|~|~");
+  EXPECT_EQ(Fields(e, "WPXProg WPXModeProg WPXWB4 WPXEn WPXModeEn"), "U|U|?|~|~");
+  // WAS counts only for the US entities.
+  e = recordNew(On("DL1ABC", "14010", "20M"));
+  EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QStringLiteral("DGIMNPZ"));
+  EXPECT_EQ(Fields(e, "StateProg StateWB4"), "~|?");
+}
+
+TEST_F(AwardFieldsTest, WithoutSeekEverythingTheActiveAwardsAreUndetermined) {
+  option("LookupGridCheck", "1");
+  awardTables(true);
+  option("SeekEverythingCheck", "0");
+  const QVariantMap e = recordNew(On("W1AW", "14010", "20M"));
+  EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QString());
+  EXPECT_EQ(Fields(e, "CQZProg CQZBandModeProg CQZWB4 CQZBandEn CQZBandModeEn CQZEn"), "?|?|?|N|N|~");
+  EXPECT_EQ(Fields(e, "MarCntryProg MarZoneProg MarMixedEn MarModeEn"), "?|?|N|N");
+  EXPECT_EQ(Fields(e, "IotaProg IotaWB4 IotaMixedEn"), "?|?|~");
+  EXPECT_EQ(Fields(e, "GridBandProg GridBandWB4 GridBandEn"), "?|?|N");
+  EXPECT_EQ(Fields(e, "StateProg StateWB4 StateEn StateBandEn"), "?|?|N|N");
+  EXPECT_EQ(Fields(e, "WPXProg WPXWB4 WPXEn WPXModeEn"), "?|?|N|N");
+  EXPECT_FALSE(SpotDatabaseModule::Context().unworked);
+}
+
+// An entry made without a log holds no WAS or WPX goals: once a log is
+// open, those awards do not make its later spots needed.
+TEST_F(AwardFieldsTest, AnEntryMadeWithoutALogLacksTheWASAndWPXGoalsLater) {
+  option("LookupGridCheck", "1");
+  awardTables(true);
+  option("SeekEverythingCheck", "1");
+  recordNew(On("W1AW", "14010", "20M"));
+  LogDatabaseModule::OpenLog(FixtureLog().AllAwardTables().Write(home_->path() + QStringLiteral("/Open.mdb")));
+  ASSERT_TRUE(LogDatabaseModule::LogOpen());
+  EXPECT_EQ(record(Spot(QStringLiteral("W1AW"), QStringLiteral("14010"), QStringLiteral("1201Z"), QStringLiteral("up"))),
+            RecordOutcome::Updated);
+  const auto& c = SpotDatabaseModule::Context();
+  EXPECT_EQ(c.neededState, QString());
+  EXPECT_EQ(c.neededWPXPrefix, QString());
+  EXPECT_EQ(c.neededDXCCPrefix, QStringLiteral("K"));
+  EXPECT_EQ(c.neededCQZone, QStringLiteral("5"));
+  EXPECT_EQ(only().value(QStringLiteral("Needed")).toString(), QStringLiteral("DGIMNSPZ"));
 }

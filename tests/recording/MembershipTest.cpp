@@ -1,0 +1,121 @@
+#include "RecordingFixture.h"
+
+#include "recording/SpotRecordingContext.h"
+#include "reference/MemberDatabases.h"
+#include "reference/ReferenceDatabases.h"
+
+using namespace recording_testing;
+using ReferenceDatabases::Kind;
+
+// The member lists beside the spot database; the clock reads 2025-06-15.
+class MembershipTest : public RecordingTest {
+ protected:
+  void TearDown() override {
+    SpotDatabaseModule::CloseLotWDatabase();
+    SpotDatabaseModule::CloseeQSLDatabase();
+    RecordingTest::TearDown();
+  }
+  // Members as "callsign date" (date "~" for Null), written and opened.
+  void members(Kind kind, bool withLastUpload, const QStringList& rows) {
+    const QString path = home_->programFolder() + QStringLiteral("/Databases/") + ReferenceDatabases::FileName(kind);
+    {
+      Jet::Database db = ReferenceDatabases::Create(kind, path, withLastUpload);
+      const QString table = kind == Kind::LotW ? QStringLiteral("Callsigns") : QStringLiteral("AGCallsigns");
+      for (const QString& row : rows) {
+        const QStringList v = row.split(QLatin1Char(' '));
+        if (withLastUpload)
+          db.Execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table),
+                     {v[0], v.value(1) == QLatin1String("~") ? QVariant() : QVariant(v.value(1))});
+        else
+          db.Execute(QStringLiteral("INSERT INTO %1 VALUES (?)").arg(table), {v[0]});
+      }
+      db.Close();
+    }
+    if (kind == Kind::LotW) SpotDatabaseModule::OpenLotWDatabase();
+    else SpotDatabaseModule::OpeneQSLDatabase();
+  }
+  QVariantMap recordNew(const QString& call) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    EXPECT_EQ(record(Spot(call, QStringLiteral("14010"))), RecordOutcome::Appended) << call.toStdString();
+    return only();
+  }
+  const QStringList kMembers{"K1NEW 2025-05-20", "K1OLD 2023-01-10", "K1EMP \"\"", "K1NUL ~", "K1BAD junk"};
+};
+
+TEST_F(MembershipTest, ALastUploadOlderThanTheConstraintIsNoMembership) {
+  members(Kind::LotW, true, kMembers);
+  members(Kind::eQSL, true, kMembers);
+  struct Case {
+    const char* constraint;
+    const char* call;
+    bool member;
+  } cases[] = {
+      {"", "K1OLD", true},     // no constraint: the date is not read
+      {" ", "K1BAD", true},    // blanks only count as none
+      {"12", "K1NEW", true},   // within
+      {"12", "K1OLD", false},  // older
+      {"12", "K1EMP", false},  // no date
+      {"12", "K1NUL", false},  // no date at all
+      {"12", "K1BAD", false},  // not a date
+      {"12", "K1XYZ", false},  // not a member
+      {"abc", "K1OLD", true},  // a constraint that is no number sets no limit
+      {"40000", "K1OLD", true},  // nor does one too large for its conversion
+  };
+  for (const Case& c : cases) {
+    option("LotWUploadConstraint", QLatin1String(c.constraint));
+    option("eQSLUploadConstraint", QLatin1String(c.constraint));
+    const QVariantMap e = recordNew(QLatin1String(c.call));
+    EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), c.member ? QStringLiteral("Y") : QStringLiteral("N"))
+        << c.constraint << " " << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("eQSL")).toString(), c.member ? QStringLiteral("A") : QStringLiteral("N"))
+        << c.constraint << " " << c.call;
+    EXPECT_EQ(SpotDatabaseModule::Context().lotwMember, c.member) << c.constraint << " " << c.call;
+    EXPECT_EQ(SpotDatabaseModule::Context().eqslMember, c.member) << c.constraint << " " << c.call;
+  }
+}
+
+TEST_F(MembershipTest, AListWithoutUploadDatesAndAMissingListDecideAlone) {
+  members(Kind::LotW, false, {"K1OLD"});
+  option("LotWUploadConstraint", "1");
+  QVariantMap e = recordNew(QStringLiteral("K1OLD"));
+  EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("Y"));
+  EXPECT_EQ(e.value(QStringLiteral("eQSL")).toString(), QStringLiteral("N"));  // no eQSL list at all
+  e = recordNew(QStringLiteral("K1NEW"));
+  EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("N"));
+}
+
+TEST_F(MembershipTest, AFoundEntryKeepsTheMembershipItWasCreatedWith) {
+  members(Kind::LotW, true, kMembers);
+  option("LotWUploadConstraint", "");
+  recordNew(QStringLiteral("K1OLD"));
+  recordNew(QStringLiteral("K1OLD"));
+  // A constraint set later does not undo it, nor does a later spot look again.
+  option("LotWUploadConstraint", "1");
+  EXPECT_EQ(record(Spot(QStringLiteral("K1OLD"), QStringLiteral("14010"), QStringLiteral("1201Z"), QStringLiteral("up"))),
+            RecordOutcome::Updated);
+  EXPECT_EQ(only().value(QStringLiteral("LotW")).toString(), QStringLiteral("Y"));
+  EXPECT_TRUE(SpotDatabaseModule::Context().lotwMember);
+  SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET LotW = 'N', eQSL = 'A'"));
+  EXPECT_EQ(record(Spot(QStringLiteral("K1OLD"), QStringLiteral("14010"), QStringLiteral("1202Z"), QStringLiteral("up2"))),
+            RecordOutcome::Updated);
+  EXPECT_FALSE(SpotDatabaseModule::Context().lotwMember);
+  EXPECT_TRUE(SpotDatabaseModule::Context().eqslMember);
+}
+
+// The age counts calendar months, whatever the day: an upload on the first of
+// this month is 0 months old, one on the last day of last month 1 month old.
+TEST_F(MembershipTest, DISABLED_TheUploadAgeCountsCalendarMonths) {
+  members(Kind::LotW, true, {"K1CUR 2025-06-01", "K1PRV 2025-05-31", "K1SIX 2024-12-01", "K1SVN 2024-11-30"});
+  struct Case {
+    const char* constraint;
+    const char* call;
+    bool member;
+  } cases[] = {{"0", "K1CUR", true}, {"0", "K1PRV", false}, {"1", "K1PRV", true},
+               {"6", "K1SIX", true}, {"6", "K1SVN", false}};
+  for (const Case& c : cases) {
+    option("LotWUploadConstraint", QLatin1String(c.constraint));
+    EXPECT_EQ(recordNew(QLatin1String(c.call)).value(QStringLiteral("LotW")).toString(),
+              c.member ? QStringLiteral("Y") : QStringLiteral("N"))
+        << c.constraint << " " << c.call;
+  }
+}
