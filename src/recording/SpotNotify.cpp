@@ -51,8 +51,10 @@ int Selected(const char* control, const char* fallback) {
   return ok ? v : -1;
 }
 
-void Debug(const SpotRecordingContext& c, const QString& line) {
-  if (c.debug) Common::WriteErrorLog(line);
+// A debug line, composed only while debugging.
+template <class Line>
+void Debug(const SpotRecordingContext& c, Line&& line) {
+  if (c.debug) Common::WriteErrorLog(line());
 }
 
 QString Word(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -317,23 +319,27 @@ void Bandspread(SpotRecordingContext& c, const Received& r, std::int16_t categor
     const QString x = filter == QLatin1String("1") ? GetSpotFilter() : GetBandspreadFilterExpandedSQL();
     // No display filter shows every entry.
     if (!(filter == QLatin1String("1") && x.trimmed().isEmpty())) {
-      Debug(c, (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, BandspreadUpdateFilter = ")
+      Debug(c, [&]() -> QString {
+        return (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, BandspreadUpdateFilter = ")
                       : QStringLiteral("SpotDatabaseModule.RecordSpot existing entry, BandspreadUpdateFilter = ")) +
-                   QStringLiteral("[Index] = ") + QString::number(c.entryIndex) + QStringLiteral(" AND (") + x +
-                   QLatin1Char(')'));
+               QStringLiteral("[Index] = ") + QString::number(c.entryIndex) + QStringLiteral(" AND (") + x +
+               QLatin1Char(')');
+      });
       int number = 0;
       const Test t = TestEntry(c.entryIndex, x, &number);
       if (t == Test::Refused) {
-        Debug(c, ErrorLine(c, isNew ? 367 : 443, number));
+        Debug(c, [&]() -> QString { return ErrorLine(c, isNew ? 367 : 443, number); });
         return;
       }
       if (t == Test::Fails) return;
     }
   }
   const QString kind = filter == QLatin1String("0") ? QStringLiteral("unfiltered") : QStringLiteral("filtered");
-  Debug(c, (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, new Spot Database Entry updating ")
+  Debug(c, [&]() -> QString {
+    return (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, new Spot Database Entry updating ")
                   : QStringLiteral("SpotDatabaseModule.RecordSpot, updated Spot Database Entry updating ")) +
-               kind + QStringLiteral(" Bandspread"));
+           kind + QStringLiteral(" Bandspread");
+  });
   QVariantMap m = Whereabouts(c, r, Originators(e), isNew ? c.callsign : r.callsign);
   m.insert(QStringLiteral("kind"), isNew ? QStringLiteral("New") : QStringLiteral("Update"));
   // The controller knows the categories 0 to 2 (and -2).
@@ -356,13 +362,15 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
   if (!Checked(ch.enable)) return;
   bool expanded = true;
   const QString condition = GetExpandedSQL(expression, FilterWindows::Panel().FilterField(), &expanded);
-  Debug(c, Procedure(c) + QStringLiteral(", ") + QLatin1String(ch.filterName) + QStringLiteral(" = [Index] = ") +
-               QString::number(c.entryIndex) + QStringLiteral(" AND (") + condition + QLatin1Char(')'));
+  Debug(c, [&]() -> QString {
+    return Procedure(c) + QStringLiteral(", ") + QLatin1String(ch.filterName) + QStringLiteral(" = [Index] = ") +
+           QString::number(c.entryIndex) + QStringLiteral(" AND (") + condition + QLatin1Char(')');
+  });
   int number = Common::kSyntaxErrorInExpression;
   const Test t = expanded ? TestEntry(c.entryIndex, condition, &number) : Test::Refused;
   if (t == Test::Refused) {
     const int state = e.isNew() ? ch.newState : ch.updateState;
-    Debug(c, ErrorLine(c, state, number, ch.audio && !e.isNew() ? "  " : " "));
+    Debug(c, [&]() -> QString { return ErrorLine(c, state, number, ch.audio && !e.isNew() ? "  " : " "); });
     const QString style = QString::fromLatin1(ch.style) + QStringLiteral("(2)");
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmCaption"), [&] {
       if (OptionsModel* m = Options::Current()) m->setProperty(style, OptionsModel::kForeColor, 0x0000FF);

@@ -271,3 +271,14 @@ TEST_F(SqlTriggerTest, NeededCountersOnlyNamesOnlyWhatTheEntryIsNeededFor) {
     EXPECT_EQ(text(fired[0], "wpxPrefix"), QLatin1String(*countersOnly == '1' ? "" : "DL1")) << countersOnly;
   }
 }
+
+TEST_F(SqlTriggerTest, AHiddenEntryCanStillFireItsTrigger) {
+  option("AutoHideEnableCheck", "1");
+  option("AutoHideSpotNoteWord(0)", "PIRATE");
+  option("AudioAlarmCheck", "1");
+  option("AudioAlarmStyle", "2");
+  option("AudioAlarmSQLFilter", "Hidden = 'Y'");
+  record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("pirate")));
+  EXPECT_EQ(sent("sqlalarm").size(), 1);
+  EXPECT_TRUE(sent("announce").isEmpty());
+}
