@@ -47,6 +47,7 @@ QString vantrellLogPathname() {
 
 void closeRecordsets() {
   LogState& s = State();
+  ++s.opens;
   s.qsos.Close();
   s.logSize.Close();
   s.progress.Close();
@@ -352,6 +353,17 @@ void ProcessNewLog(const QString& pathname) {
 
 bool LogOpen() { return State().logOpen; }
 QString GetLogPathName() { return State().logPathname; }
+
+quint64 LogChangeStamp() {
+  const LogState& s = State();
+  qint64 file = 0;
+  try {
+    if (s.database.isOpen()) file = s.database.ChangeStamp();
+  } catch (...) {
+    file = -1;
+  }
+  return (s.opens << 48) ^ quint64(file);
+}
 QString GetLogSimpleName() { return State().logSimpleName; }
 std::int16_t GetLogMode() { return State().mode; }
 bool UsingVantrellLog() { return State().usingVantrellLog; }

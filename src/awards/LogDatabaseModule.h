@@ -40,6 +40,9 @@ void ProcessNewLog(const QString& pathname);
 
 bool LogOpen();
 QString GetLogPathName();
+// Changes whenever a log is opened or closed and whenever anyone commits a
+// change to the open log, so answers taken from it can be kept until then.
+quint64 LogChangeStamp();
 QString GetLogSimpleName();
 std::int16_t GetLogMode();
 bool UsingVantrellLog();

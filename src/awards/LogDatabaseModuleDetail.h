@@ -53,6 +53,7 @@ struct LogState {
   bool usingVantrellLog = false;
   // Set between a failed probe and the one repeated call.
   bool retry = false;
+  quint64 opens = 0;  // counts the closes and opens, for LogChangeStamp
   std::int16_t mode = LogModeAsk;
   std::int16_t previousMode = -1;
   QString userDigiMode;

@@ -643,6 +643,10 @@ Database Database::Open(const QString& path, OpenOptions options) {
 bool Database::isOpen() const { return connection_ && connection_->db; }
 QString Database::path() const { return connection_ ? connection_->path : QString(); }
 bool Database::readOnly() const { return connection_ && connection_->readOnly; }
+qint64 Database::ChangeStamp() const {
+  if (!isOpen()) Throw(Common::kObjectInvalid, QStringLiteral("the database is closed"));
+  return connection_->freshStamp();
+}
 
 void Database::Close() {
   if (connection_) connection_->close();

@@ -60,6 +60,9 @@ class Database {
   bool readOnly() const;
   // Never fails; closing a closed handle does nothing.
   void Close();
+  // A number that changes whenever this or any other connection commits a
+  // change to the file (comparable only between calls on one handle).
+  qint64 ChangeStamp() const;
 
   // Runs one of the program's own Jet SQL statements: ALTER TABLE (ADD, DROP
   // and ALTER COLUMN), CREATE TABLE, CREATE INDEX, DROP TABLE, DROP INDEX,

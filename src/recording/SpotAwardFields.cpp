@@ -30,32 +30,20 @@ namespace L = LogDatabaseModule;
 
 // ---------------------------------------------------------------------------
 // The log's answers for the spot being recorded and the ones before it, kept
-// until the log in use or its number of QSOs changes: a cluster brings the
-// same entities, zones and bands over and over.
+// until another log is opened or anyone writes to the log: a cluster brings
+// the same entities, zones and bands over and over.
 
 QHash<QString, QVariant>& Answers() {
   static QHash<QString, QVariant> answers;
   return answers;
 }
 
-// The log file and its journal, as the file system last saw them written.
-QString LogStamp() {
-  const QString p = L::GetLogPathName();
-  QString stamp = p;
-  for (const QString& f : {p, p + QStringLiteral("-wal")}) {
-    const QFileInfo i(f);
-    stamp += QChar(0x1f) + QString::number(i.size()) + QChar(0x1f) +
-             QString::number(i.exists() ? i.lastModified().toMSecsSinceEpoch() : 0);
-  }
-  return stamp;
-}
-
 // Whether the kept answers were checked against the log during this spot.
 bool g_answersChecked = false;
 
 void RefreshAnswers() {
-  static QString last;
-  const QString stamp = LogStamp();
+  static quint64 last = 0;
+  const quint64 stamp = L::LogChangeStamp();
   if (stamp != last || Answers().size() > 100000) {
     Answers().clear();
     last = stamp;

@@ -163,6 +163,20 @@ TEST_F(LogDatabaseTest, RecordCountAndRequerySeeQSOsLoggedSince) {
   EXPECT_FALSE(log().contains(QStringLiteral("program error"))) << log().toStdString();
 }
 
+// Answers kept from the log stay good exactly as long as the stamp stays.
+TEST_F(LogDatabaseTest, TheChangeStampMovesWithEveryWriteAndEveryOpen) {
+  open(FixtureLog().Rows(QStringLiteral("Progress"), QStringLiteral("Prefix"), {QStringLiteral("K")}));
+  const quint64 opened = LogChangeStamp();
+  EXPECT_FALSE(BandWorkedBefore(QStringLiteral("K"), QStringLiteral("K1ABC"), QStringLiteral("20M"), false, {}));
+  EXPECT_EQ(LogChangeStamp(), opened);  // reading changes nothing
+  FixtureLog::Replace(path(), QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix"),
+                      {QStringLiteral("K1ABC 20M CW 2024-01-01 K")});
+  const quint64 written = LogChangeStamp();
+  EXPECT_NE(written, opened);
+  RequeryLog();
+  EXPECT_NE(LogChangeStamp(), written);
+}
+
 TEST_F(LogDatabaseTest, RequeryWithoutALogOnlyWritesItsLine) {
   debug();
   RequeryLog();
