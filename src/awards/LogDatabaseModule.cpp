@@ -354,6 +354,8 @@ void ProcessNewLog(const QString& pathname) {
 bool LogOpen() { return State().logOpen; }
 QString GetLogPathName() { return State().logPathname; }
 
+quint64 LogOpenCount() { return State().opens; }
+
 quint64 LogChangeStamp() {
   const LogState& s = State();
   qint64 file = 0;

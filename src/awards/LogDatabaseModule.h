@@ -43,6 +43,9 @@ QString GetLogPathName();
 // Changes whenever a log is opened or closed and whenever anyone commits a
 // change to the open log, so answers taken from it can be kept until then.
 quint64 LogChangeStamp();
+// Counts the closes and opens of the log's recordsets (RequeryLog's
+// included): the answers change with it, and it costs nothing to read.
+quint64 LogOpenCount();
 QString GetLogSimpleName();
 std::int16_t GetLogMode();
 bool UsingVantrellLog();

@@ -139,8 +139,9 @@ void Bind(sqlite3_stmt* s, int index, const QVariant& v) {
         break;
       }
       default: {
-        const QString t = v.toString();
-        rc = sqlite3_bind_text16(s, index, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        // UTF-8, the files' own encoding: SQLite would otherwise convert it itself, and slower.
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         break;
       }
     }

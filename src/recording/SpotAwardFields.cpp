@@ -16,6 +16,7 @@
 #include "reference/ModeTables.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -41,13 +42,20 @@ QHash<QString, QVariant>& Answers() {
 // Whether the kept answers were checked against the log during this spot.
 bool g_answersChecked = false;
 
+// A re-open or refresh of the log is seen at once; a write by the logging
+// application that the log's recordsets see without one, within 100 ms.
 void RefreshAnswers() {
-  static quint64 last = 0;
-  const quint64 stamp = L::LogChangeStamp();
-  if (stamp != last || Answers().size() > 100000) {
-    Answers().clear();
-    last = stamp;
+  static quint64 lastOpens = 0, lastStamp = 0;
+  static QElapsedTimer sinceRead;
+  const quint64 opens = L::LogOpenCount();
+  if (opens != lastOpens || !sinceRead.isValid() || sinceRead.hasExpired(100)) {
+    const quint64 stamp = L::LogChangeStamp();
+    if (opens != lastOpens || stamp != lastStamp) Answers().clear();
+    lastOpens = opens;
+    lastStamp = stamp;
+    sinceRead.start();
   }
+  if (Answers().size() > 100000) Answers().clear();
   g_answersChecked = true;
 }
 
