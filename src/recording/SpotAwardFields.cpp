@@ -1054,6 +1054,7 @@ QString GetMarathonPrefix(const QString& entityCode, const QString& regionCode) 
       if (slash >= 0) prefix[slash] = QLatin1Char('-');
       return prefix;
     }
+    if (entityCode.trimmed().isEmpty()) return QString();  // no entity
     bool ok = false;
     const int code = entityCode.trimmed().toInt(&ok);
     if (!ok || code < -32768 || code > 32767) Common::Raise(Common::kTypeMismatch);

@@ -68,10 +68,12 @@ class AwardFieldsTest : public RecordingTest {
     RecordingTest::TearDown();
   }
 
-  void useLog(const FixtureLog& log) {
-    LogDatabaseModule::OpenLog(log.Write(home_->path() + QStringLiteral("/Log%1.mdb").arg(++logs_)));
-    ASSERT_TRUE(LogDatabaseModule::LogOpen());
+  QString useLog(const FixtureLog& log) {
+    const QString path = log.Write(home_->path() + QStringLiteral("/Log%1.mdb").arg(++logs_));
+    LogDatabaseModule::OpenLog(path);
+    EXPECT_TRUE(LogDatabaseModule::LogOpen());
     LogDatabaseModule::LoadAwardGoals();
+    return path;
   }
   // The spot as the only entry.
   QVariantMap recordNew(const SpotQueueEntry& s) {
@@ -143,6 +145,18 @@ TEST_F(AwardFieldsTest, DXCCFieldsOfANewEntryFollowTheLogAndThisStationsQSOs) {
     EXPECT_EQ(Ctx().unconfirmed, c.unconfirmed) << c.call;
     EXPECT_EQ(Ctx().neededDXCCPrefix, QString(c.needed).isEmpty() ? QString() : e.value("DXCCPrefix").toString());
   }
+}
+
+// Repeated spots take the log's answers from memory, until the log changes.
+TEST_F(AwardFieldsTest, TheLogsAnswersAreKeptUntilTheLogChanges) {
+  const QString path = useLog(FixtureLog().Rows(QStringLiteral("Progress"), QStringLiteral("Prefix M20 CW"), {"JA W W"}));
+  QVariantMap e = recordNew(On("JA1BBB", "14010", "20M"));
+  EXPECT_EQ(Fields(e, "BandWorked ModeWorked Needed"), "N|N|D");
+  FixtureLog::Replace(path, QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix"),
+                      {"JA1BBB 20M CW 2025-06-15 JA"});
+  LogDatabaseModule::RequeryLog();  // as when the logging application reports the QSO
+  e = recordNew(On("JA1BBB", "14010", "20M"));
+  EXPECT_EQ(Fields(e, "BandWorked ModeWorked CountryWorked Needed"), "Y|Y|Y|");
 }
 
 TEST_F(AwardFieldsTest, DXCCModeAdjustmentAndBandModeTest) {
@@ -342,6 +356,13 @@ TEST_F(AwardFieldsTest, MarathonFieldsAndLettersOfANewEntry) {
   EXPECT_EQ(Ctx().marathonPrefix, QStringLiteral("DL"));
 }
 
+TEST_F(AwardFieldsTest, TheMarathonPrefixIsTheRegionOrTheEntitysPrefix) {
+  EXPECT_EQ(SpotDatabaseModule::GetMarathonPrefix(QStringLiteral("279"), QStringLiteral("GM/S")), QStringLiteral("GM-S"));
+  EXPECT_EQ(SpotDatabaseModule::GetMarathonPrefix(QStringLiteral("230"), QString()), QStringLiteral("DL"));
+  EXPECT_EQ(SpotDatabaseModule::GetMarathonPrefix(QString(), QString()), QString());
+  EXPECT_FALSE(log().contains(QStringLiteral("program error")));
+}
+
 TEST_F(AwardFieldsTest, AFoundEntryIsAnnouncedAgainForTheMarathonWithoutNewFields) {
   option("LookupGridCheck", "1");
   useLog(Base().Table(QStringLiteral("MarathonProgress")));
@@ -447,6 +468,29 @@ TEST_F(AwardFieldsTest, WithoutAnIOTATableAChangedReferenceIsOnlyWritten) {
 
 // ---------------------------------------------------------------------------
 // VUCC (the grid from the notes counts as the spots' source "S").
+
+TEST_F(AwardFieldsTest, TheGridSourcesForVUCCSayWhichGridsCount) {
+  struct Case {
+    const char* override_;
+    const char* spots;
+    const char* usDatabase;
+    const char* counting;  // of "OSPTUDL" and none
+  } cases[] = {
+      {"", "", "", "OSPT"},  // the defaults
+      {"0", "1", "1", "SPTU"},
+      {"1", "0", "0", "O"},
+      {"2", "2", "2", ""},  // a grayed box is not checked
+  };
+  for (const Case& c : cases) {
+    option("DXGridSourceCheck(0)", QLatin1String(c.override_));
+    option("DXGridSourceCheck(1)", QLatin1String(c.spots));
+    option("DXGridSourceCheck(3)", QLatin1String(c.usDatabase));
+    QString counting;
+    for (const QString letter : {"O", "S", "P", "T", "U", "D", "L", "", "o"})
+      if (SpotDatabaseModule::AcceptableVUCCGridSource(letter)) counting += letter;
+    EXPECT_EQ(counting, QLatin1String(c.counting)) << c.override_ << c.spots << c.usDatabase;
+  }
+}
 
 TEST_F(AwardFieldsTest, VUCCFieldsOfANewEntryNeedATrustedGridOnAVUCCBand) {
   option("LookupGridCheck", "1");
