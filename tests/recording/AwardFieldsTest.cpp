@@ -569,6 +569,18 @@ TEST_F(AwardFieldsTest, AFoundEntryIsJudgedAgainWhenItsGridOrItsGridSourceImprov
   EXPECT_EQ(Fields(e, "DXGridSource GridBandProg GridBandEn Needed"), "S|W|N|");
 }
 
+// With no log open the replaced grid is undetermined, and no longer needed.
+TEST_F(AwardFieldsTest, WithoutALogAReplacedGridIsUndetermined) {
+  option("LookupGridCheck", "1");
+  goal("VUCCBandAward2M", "1");
+  awardTables(false);
+  LogDatabaseModule::LoadAwardGoals();
+  recordNew(On("DL1AAA", "144100", "2M"));
+  store("Needed = 'G'");
+  const QVariantMap e = update(On("DL1AAA", "144100", "2M", "CW", "fm JO40", "1201Z"));
+  EXPECT_EQ(Fields(e, "DXGrid DXGridSource GridBandProg GridBandWB4 GridBandEn Needed"), "JO40|S|?||Y|");
+}
+
 TEST_F(AwardFieldsTest, AFoundEntrysVUCCNeedNeedsItsStoredAward) {
   option("LookupGridCheck", "1");
   useLog(Base().Table(QStringLiteral("VUCCProgress")));
