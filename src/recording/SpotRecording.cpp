@@ -667,15 +667,18 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     return v.isNull() ? QString() : v.toString();
   };
   for (; !r.Bof(); r.MovePrevious()) {
-    if (text(kCallsignField).compare(c.callsign, Qt::CaseInsensitive) != 0) break;
+    // The time first: most searches end at the newest entry, beyond the
+    // window, and one field is all they read of it.
     const QVariant last = r.Value(ord[kLastTimeField]);
     if (last.isNull()) break;
     const int diff = MinuteBoundaries(last.toDouble(), c.newSpottime);
     if (diff > w.timeMinutes) {
-      Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - encountered ") +
-                   text(kCallsignField) + QStringLiteral(" @ ") + DateValue::ToText(last.toDouble()));
+      if (c.debug && text(kCallsignField).compare(c.callsign, Qt::CaseInsensitive) == 0)
+        Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - encountered ") +
+                     text(kCallsignField) + QStringLiteral(" @ ") + DateValue::ToText(last.toDouble()));
       break;
     }
+    if (text(kCallsignField).compare(c.callsign, Qt::CaseInsensitive) != 0) break;
     if (text(kCallsignField).toUpper() != c.callsign) continue;
     if (text(kModeField) != s.Mode) continue;
     if (text(Field<"Submode">()) != s.Submode) continue;
