@@ -5,6 +5,8 @@
 #include "common/Settings.h"
 #include "common/ui/WidgetWindow.h"
 #include "config/ui/ConfigWindow.h"
+#include "intake/IntakeWiring.h"
+#include "recording/SpotRecording.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QApplication>
@@ -37,6 +39,9 @@ int main(int argc, char* argv[]) {
   Common::SetDebug(Common::GetIntegerSetting(info.productName, QStringLiteral("General"), QStringLiteral("DiagMode"),
                                              QStringLiteral("0")) == 1);
   if (Common::GetDebug()) Common::GetOSVersion();
+  // Dequeued spots go into the spot database.
+  IntakeWiring::ConnectSpotDatabase();
+  SpotDatabaseModule::InstallRecordSpot();
 
   // The options live in the configuration window, loaded hidden and kept until shutdown.
   {

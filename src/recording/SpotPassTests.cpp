@@ -120,12 +120,5 @@ bool EntryMeets(std::int32_t index, const QString& condition) {
   return probe.FindFirst(QStringLiteral("[Index] = ? AND (") + condition + QLatin1Char(')'), {index});
 }
 
-void RememberWasLocal(SpotRecordingContext& c) {
-  c.wasLocal = false;
-  // Only a local spot can make an entry local; the stored flag is read only then.
-  if (c.entry.isNew() || !c.local) return;
-  c.wasLocal = Common::Trap("SpotDatabaseModule.RememberWasLocal", false,
-                            [&] { return EntryMeets(c.entryIndex, QStringLiteral("Local = 'Y'")); });
-}
 
 }  // namespace SpotDatabaseModule

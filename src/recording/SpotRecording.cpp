@@ -226,7 +226,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   if (c.spotterGrid.isEmpty() && lookupGrid) c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign).left(4);
   if (c.notes.trimmed().isEmpty()) {
     c.notes = QStringLiteral(" ");
-  } else if (Checked("CaptureLocationInfoCheck") || Opt("CaptureLocationInfoCheck").isEmpty()) {
+  } else if (Checked("CaptureGridCheck") || Opt("CaptureGridCheck").isEmpty()) {
     const NotesInfo info =
         ClusterModule::ParseNotesForInfo(c.notes, c.sourceGrid, c.spotterGrid, c.theDXGrid, c.dxGridSource);
     const bool notesHaveLocation = !info.DXGrid.isEmpty() || !info.POTA.isEmpty() || !info.SOTA.isEmpty();
@@ -447,7 +447,6 @@ QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
 
 void Finish(SpotRecordingContext& c) {
   PassTests(c);
-  RememberWasLocal(c);
   Alarms(c);
   WriteEntry(c);
 }
@@ -458,7 +457,6 @@ void Finish(SpotRecordingContext& c) {
 void UpdateFoundEntry(SpotRecordingContext& c) {
   SpotQueueEntry& s = *c.spot;
   PendingEntry& e = c.entry;
-  const double storedLast = e.Value(kLastTimeField).toDouble();
   const QString oldFreq = FreqText(e);
   if (c.timeDiff > 0) e.Set(kLastTimeField, c.newSpottime);
   e.Set(kFrequencyField, c.spotFreq);
@@ -522,11 +520,12 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     if (e.Text(Field<"Hidden">()) != QLatin1String("Y"))
       e.SetText(Field<"Hidden">(), Checked("AutoHideEnableCheck") ? AutoHide(c.spotNotes) : QStringLiteral("N"));
     c.spotterGrid = s.SourceGrid;
-    if (Checked("CaptureLocationInfoCheck") || Opt("CaptureLocationInfoCheck").isEmpty()) {
+    if (Checked("CaptureGridCheck") || Opt("CaptureGridCheck").isEmpty()) {
       const QString storedGrid = e.Text(Field<"DXGrid">());
       const QString storedSource = e.Text(Field<"DXGridSource">());
       const NotesInfo info =
           ClusterModule::ParseNotesForInfo(c.spotNotes, s.SourceGrid, c.spotterGrid, c.theDXGrid, storedSource);
+      c.notesInfo = info;
       if (c.theDXGrid.isEmpty()) {
         if (!info.SOTA.isEmpty()) c.sota = info.SOTA;
         if (!info.POTA.isEmpty()) c.pota = info.POTA;
@@ -583,6 +582,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   e.SetText(kSourceField, s.Source);
   e.SetText(Field<"Network">(), s.Net);
   e.SetText(Field<"Origin">(), s.Origin);
+  c.wasLocal = e.Text(Field<"Local">()) == QLatin1String("Y");
   c.local = s.Net.toUpper() == QLatin1String("LOCAL");
   if (c.local) e.SetText(Field<"Local">(), QStringLiteral("Y"));
 
@@ -604,7 +604,8 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   g_updateInProgress = true;
   Finish(c);
   g_updateInProgress = false;
-  const bool moved = MinuteBoundaries(storedLast, e.Value(kLastTimeField).toDouble()) > 5 || FreqText(e) != oldFreq;
+  // Moved: more than five minutes from the entry's last spot, either way, or another frequency.
+  const bool moved = std::abs(c.timeDiff) > 5 || FreqText(e) != oldFreq;
   TellOthers(c, moved);
   SqlAlarms(c);
   ShowPerf(c, 3, s.Callsign, QStringLiteral(" Update, D = "));

@@ -134,8 +134,6 @@ float GetMaxSpotterDistance(std::int16_t bandIndex);
 // Before the alarm decisions: the filter indexes, the three pass tests (band
 // and quick filter only when the first passes) and a new entry's BFA.
 void PassTests(SpotRecordingContext& c);
-// Before a found entry is written: whether it was local already.
-void RememberWasLocal(SpotRecordingContext& c);
 // Whether the entry of that Index meets a Jet condition. The condition is
 // compiled only as search criteria, under the database layer's read-only
 // guard; a condition it refuses raises the database's error.

@@ -15,7 +15,9 @@ TEST_F(NotifyTest, TheEntityLookupHearsOfNewEntriesAndOfEntriesThatMoved) {
   } steps[] = {{"DL1ABC", "14010", "1150Z", true},   // new
                {"dl1abc", "14010", "1153Z", false},  // 3 minutes on, same frequency
                {"DL1ABC", "14010", "1159Z", true},   // 6 minutes on
-               {"DL1ABC", "14010.1", "1200Z", true}};
+               {"DL1ABC", "14010.1", "1200Z", true},
+               {"DL1ABC", "14010.1", "1152Z", true},    // a late spot, 8 minutes behind the entry
+               {"DL1ABC", "14010.1", "1157Z", false}};  // 3 minutes behind
   int plots = 0;
   for (const Step& s : steps) {
     ASSERT_NE(record(Spot(QLatin1String(s.call), QLatin1String(s.freq), QLatin1String(s.time), QLatin1String(s.time))),
