@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 using ReferenceHooks::MemberControl;
@@ -26,21 +28,25 @@ struct MemberList {
   const char* table;
   const char* module;      // procedure name stem: "LotW" or "eQSL"
   const char* flagLine;    // the second debug line's text
+  const char* option;      // the upload constraint's option
   Jet::Database db;
   Jet::Recordset members;
   bool open = false;
   bool lastUpload = false;
+  QString reported = {};  // the constraint text last reported as unusable, so a bad option logs once
 };
 
 MemberList& lotw() {
   static MemberList m{MemberService::LotW, "/Databases/LotW.mdb", "LotWDatabase", "LotWDatabasePathname", "Callsigns",
-                      "LotW", "SpotDatabaseModule.OpenLotWDatabase, LotWDatabaseLastUploadFlag = ", {}, {}};
+                      "LotW", "SpotDatabaseModule.OpenLotWDatabase, LotWDatabaseLastUploadFlag = ",
+                      "LotWUploadConstraint", {}, {}};
   return m;
 }
 
 MemberList& eqsl() {
   static MemberList m{MemberService::eQSL, "/Databases/eQSLAG.mdb", "eQSLDatabase", "eQSLDatabasePathname",
-                      "AGCallsigns", "eQSL", "SpotDatabaseModule.OpeneqslDatabase, eqslDatabaseLastUploadFlag = ", {}, {}};
+                      "AGCallsigns", "eQSL", "SpotDatabaseModule.OpeneqslDatabase, eqslDatabaseLastUploadFlag = ",
+                      "eQSLUploadConstraint", {}, {}};
   return m;
 }
 
@@ -62,6 +68,7 @@ void openList(MemberList& m) {
   const QString name = procedure(m, "Open");
   m.open = false;
   m.lastUpload = false;
+  m.reported.clear();
   ReferenceHooks::EnableMemberControls(m.service, MemberControl::UploadConstraint, false);
   Common::Trap(name, [&] {
     const QString path = pathname(m);
@@ -94,18 +101,48 @@ void closeList(MemberList& m) {
   });
 }
 
+// The constraint in months: a number beyond 16 bits is held at the nearest
+// end of the range, a text that is no number sets no limit (16384 months);
+// either is reported once, until the option changes.
+std::int16_t constraintMonths(MemberList& m, const QString& constraint) {
+  constexpr std::int16_t kNoLimit = 16384;
+  const auto v = Common::LocaleTextToDouble(constraint);
+  const double r = v ? std::nearbyint(*v) : 0;
+  std::int16_t months = kNoLimit;
+  QString problem;
+  if (!v) {
+    problem = QStringLiteral(" is not a number, using ") + QString::number(kNoLimit);
+  } else if (r > 32767 || r < -32768) {
+    months = r > 0 ? 32767 : -32768;
+    problem = QStringLiteral(" is out of range, using ") + QString::number(months);
+  } else {
+    return std::int16_t(r);
+  }
+  if (constraint != m.reported) {
+    m.reported = constraint;
+    Common::WriteErrorLog(procedure(m, "Is", "Member") + QStringLiteral(": option ") + QLatin1String(m.option) +
+                          QStringLiteral(" = \"") + constraint.trimmed() + QLatin1Char('"') + problem);
+  }
+  return months;
+}
+
+// Calendar months from the upload to today's local date; days do not count.
+int monthsSince(double uploaded) {
+  const QDate from = DateValue::ToDateTime(uploaded).date();
+  const QDate today = DateValue::ToDateTime(UTC::CurrentTime()).toLocalTime().date();
+  return 12 * (today.year() - from.year()) + today.month() - from.month();
+}
+
 bool member(MemberList& m, const QString& callsign, const QString& constraint) {
   if (!m.open) return false;
   if (!m.members.Seek(QStringLiteral("="), {callsign})) return false;
   if (!m.lastUpload || constraint.trimmed().isEmpty()) return true;
-  const std::int16_t months = Common::LocaleTextToInteger(constraint).value_or(16384);
   const QVariant v = m.members.Value(QStringLiteral("LastUpload"));
   const QString text = v.isNull() ? QString() : v.toString().trimmed();
   if (text.isEmpty()) return false;
   const auto uploaded = Common::DateFromText(text);
   if (!uploaded) return false;
-  const QDateTime now = DateValue::ToDateTime(UTC::CurrentTime());
-  return *uploaded >= DateValue::FromDateTime(now.addMonths(-months));
+  return monthsSince(*uploaded) <= constraintMonths(m, constraint);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(MembershipTest, ALastUploadOlderThanTheConstraintIsNoMembership) {
       {"12", "K1BAD", false},  // not a date
       {"12", "K1XYZ", false},  // not a member
       {"abc", "K1OLD", true},  // a constraint that is no number sets no limit
-      {"40000", "K1OLD", true},  // nor does one too large for its conversion
+      {"40000", "K1OLD", true},  // one too large is held at the largest count
+      {"-40000", "K1NEW", false},  // and one too small at the smallest
   };
   for (const Case& c : cases) {
     option("LotWUploadConstraint", QLatin1String(c.constraint));
@@ -72,6 +73,27 @@ TEST_F(MembershipTest, ALastUploadOlderThanTheConstraintIsNoMembership) {
     EXPECT_EQ(SpotDatabaseModule::Context().lotwMember, c.member) << c.constraint << " " << c.call;
     EXPECT_EQ(SpotDatabaseModule::Context().eqslMember, c.member) << c.constraint << " " << c.call;
   }
+}
+
+TEST_F(MembershipTest, AConstraintOutOfRangeIsReportedOnceAndTheEntryStillRecorded) {
+  members(Kind::LotW, true, kMembers);
+  members(Kind::eQSL, true, kMembers);
+  option("LotWUploadConstraint", "40000");
+  option("eQSLUploadConstraint", "70000");
+  for (int i = 0; i < 3; ++i) {
+    const QVariantMap e = recordNew(QStringLiteral("K1OLD"));
+    EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(e.value(QStringLiteral("eQSL")).toString(), QStringLiteral("A"));
+  }
+  const QString log = this->log();
+  EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.IsLotWMember: option LotWUploadConstraint = \"40000\" is "
+                                     "out of range, using 32767")),
+            1)
+      << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.IseQSLMember: option eQSLUploadConstraint = \"70000\" is "
+                                     "out of range, using 32767")),
+            1)
+      << log.toStdString();
 }
 
 TEST_F(MembershipTest, AListWithoutUploadDatesAndAMissingListDecideAlone) {
@@ -104,7 +126,7 @@ TEST_F(MembershipTest, AFoundEntryKeepsTheMembershipItWasCreatedWith) {
 
 // The age counts calendar months, whatever the day: an upload on the first of
 // this month is 0 months old, one on the last day of last month 1 month old.
-TEST_F(MembershipTest, DISABLED_TheUploadAgeCountsCalendarMonths) {
+TEST_F(MembershipTest, TheUploadAgeCountsCalendarMonths) {
   members(Kind::LotW, true, {"K1CUR 2025-06-01", "K1PRV 2025-05-31", "K1SIX 2024-12-01", "K1SVN 2024-11-30"});
   struct Case {
     const char* constraint;

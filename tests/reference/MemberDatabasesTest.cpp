@@ -60,14 +60,55 @@ TEST_F(MemberDatabasesTest, MembershipWithUploadDates) {
     const char* constraint;
     bool member;
   } cases[] = {
-      {"W1AW", "", true},      {"W1AW", "2", true},    {"W1AW", "1", false},   {"w1aw", "1 ", false},
-      {"DL1ABC", "  ", true},  {"DL1ABC", "24", false}, {"DL1ABC", "30", true}, {"DL1ABC", "abc", true},
-      {"EMPTY1", "12", false}, {"EMPTY1", "", true},   {"BLANK1", "12", false}, {"BAD", "12", false},
+      // W1AW uploaded last calendar month, DL1ABC 29 months back.
+      {"W1AW", "", true},      {"W1AW", "1", true},     {"W1AW", "0", false},   {"w1aw", "0 ", false},
+      {"DL1ABC", "  ", true},  {"DL1ABC", "28", false}, {"DL1ABC", "29", true}, {"DL1ABC", "abc", true},
+      {"EMPTY1", "12", false}, {"EMPTY1", "", true},    {"BLANK1", "12", false}, {"BAD", "12", false},
       {"NOPE", "", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SpotDatabaseModule::IsLotWMember(QLatin1String(c.call), QLatin1String(c.constraint)), c.member)
         << c.call << " within " << c.constraint;
+}
+
+// The constraint is a 16-bit count of months: a number beyond that range is held
+// at its end and a text that is no number sets no limit; both are logged once
+// per option value, naming the option.
+TEST_F(MemberDatabasesTest, AnUnusableConstraintIsHeldInRangeAndReportedOnce) {
+  SpotDatabaseModule::OpenLotWDatabase();
+  ASSERT_TRUE(SpotDatabaseModule::LotWLastUpload());
+  const QString line = QStringLiteral("SpotDatabaseModule.IsLotWMember: option LotWUploadConstraint = ");
+  struct Case {
+    const char* call;
+    const char* constraint;
+    bool member;
+    const char* reported;  // what follows the quoted value, or nothing
+  } cases[] = {
+      {"DL1ABC", "", true, nullptr},                                     // blank: no limit
+      {"DL1ABC", "29", true, nullptr},                                   // in range
+      {"DL1ABC", "32767", true, nullptr},                                // the largest in range
+      {"DL1ABC", "40000", true, " is out of range, using 32767"},        // too large
+      {"DL1ABC", "32768", true, " is out of range, using 32767"},        // one too large
+      {"W1AW", "-5", false, nullptr},                                    // negative, in range: no one qualifies
+      {"W1AW", "-40000", false, " is out of range, using -32768"},       // too small
+      {"DL1ABC", "abc", true, " is not a number, using 16384"},          // no number
+      {"DL1ABC", "12x", true, " is not a number, using 16384"},
+  };
+  for (const Case& c : cases) {
+    const qsizetype before = home.readLog().count(line);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(SpotDatabaseModule::IsLotWMember(QLatin1String(c.call), QLatin1String(c.constraint)), c.member)
+          << c.call << " within " << c.constraint;
+    }
+    const QString log = home.readLog();
+    EXPECT_EQ(log.count(line), before + (c.reported ? 1 : 0)) << c.constraint;
+    if (c.reported) {
+      EXPECT_TRUE(log.contains(line + QLatin1Char('"') + QLatin1String(c.constraint) + QLatin1Char('"') +
+                               QLatin1String(c.reported)))
+          << log.toStdString();
+    }
+  }
+  EXPECT_FALSE(home.readLog().contains(QStringLiteral("in module")));  // no trapped failure
 }
 
 TEST_F(MemberDatabasesTest, MembershipWithoutUploadDates) {
