@@ -108,13 +108,12 @@ std::int16_t constraintMonths(MemberList& m, const QString& constraint) {
   constexpr std::int16_t kNoLimit = 16384;
   const auto v = Common::LocaleTextToDouble(constraint);
   const double r = v ? std::nearbyint(*v) : 0;
-  std::int16_t months = kNoLimit;
+  const std::int16_t months = kNoLimit;
   QString problem;
   if (!v) {
     problem = QStringLiteral(" is not a number, using ") + QString::number(kNoLimit);
   } else if (r > 32767 || r < -32768) {
-    months = r > 0 ? 32767 : -32768;
-    problem = QStringLiteral(" is out of range, using ") + QString::number(months);
+    problem = QStringLiteral(" is out of range, using ") + QString::number(kNoLimit);
   } else {
     return std::int16_t(r);
   }

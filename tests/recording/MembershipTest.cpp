@@ -59,8 +59,8 @@ TEST_F(MembershipTest, ALastUploadOlderThanTheConstraintIsNoMembership) {
       {"12", "K1BAD", false},  // not a date
       {"12", "K1XYZ", false},  // not a member
       {"abc", "K1OLD", true},  // a constraint that is no number sets no limit
-      {"40000", "K1OLD", true},  // one too large is held at the largest count
-      {"-40000", "K1NEW", false},  // and one too small at the smallest
+      {"40000", "K1OLD", true},  // beyond 16 bits: no limit
+      {"-40000", "K1NEW", true},  // either way
   };
   for (const Case& c : cases) {
     option("LotWUploadConstraint", QLatin1String(c.constraint));
@@ -87,11 +87,11 @@ TEST_F(MembershipTest, AConstraintOutOfRangeIsReportedOnceAndTheEntryStillRecord
   }
   const QString log = this->log();
   EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.IsLotWMember: option LotWUploadConstraint = \"40000\" is "
-                                     "out of range, using 32767")),
+                                     "out of range, using 16384")),
             1)
       << log.toStdString();
   EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.IseQSLMember: option eQSLUploadConstraint = \"70000\" is "
-                                     "out of range, using 32767")),
+                                     "out of range, using 16384")),
             1)
       << log.toStdString();
 }

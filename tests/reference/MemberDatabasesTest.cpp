@@ -87,10 +87,10 @@ TEST_F(MemberDatabasesTest, AnUnusableConstraintIsHeldInRangeAndReportedOnce) {
       {"DL1ABC", "", true, nullptr},                                     // blank: no limit
       {"DL1ABC", "29", true, nullptr},                                   // in range
       {"DL1ABC", "32767", true, nullptr},                                // the largest in range
-      {"DL1ABC", "40000", true, " is out of range, using 32767"},        // too large
-      {"DL1ABC", "32768", true, " is out of range, using 32767"},        // one too large
+      {"DL1ABC", "40000", true, " is out of range, using 16384"},        // too large: no limit
+      {"DL1ABC", "32768", true, " is out of range, using 16384"},        // one too large
       {"W1AW", "-5", false, nullptr},                                    // negative, in range: no one qualifies
-      {"W1AW", "-40000", false, " is out of range, using -32768"},       // too small
+      {"W1AW", "-40000", true, " is out of range, using 16384"},         // too small: no limit either
       {"DL1ABC", "abc", true, " is not a number, using 16384"},          // no number
       {"DL1ABC", "12x", true, " is not a number, using 16384"},
   };
