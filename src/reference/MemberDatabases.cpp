@@ -101,9 +101,9 @@ void closeList(MemberList& m) {
   });
 }
 
-// The constraint in months: a number beyond 16 bits is held at the nearest
-// end of the range, a text that is no number sets no limit (16384 months);
-// either is reported once, until the option changes.
+// The constraint in months: a number beyond 16 bits and a text that is no
+// number set no limit (16384 months); either is reported once, until the
+// option changes.
 std::int16_t constraintMonths(MemberList& m, const QString& constraint) {
   constexpr std::int16_t kNoLimit = 16384;
   const auto v = Common::LocaleTextToDouble(constraint);
