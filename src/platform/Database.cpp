@@ -584,6 +584,7 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
     }
     if (!c->readOnly) {
       c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+      c->exec(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
       // Commits reach the journal before the call returns and the journal is
       // synced at checkpoints: a crash or kill never leaves a damaged file and
       // loses no commit; a durable file also syncs the journal at each commit.

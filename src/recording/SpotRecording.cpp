@@ -723,7 +723,9 @@ Found Search(SpotRecordingContext& c, const Window& w) {
 
 void ResetContext(SpotRecordingContext& c, SpotQueueEntry& spot) {
   const bool debug = c.debug, perf = c.perf;
-  c = SpotRecordingContext();
+  // One fresh context, reused from spot to spot.
+  static const SpotRecordingContext fresh;
+  c = fresh;
   c.debug = debug;
   c.perf = perf;
   c.spot = &spot;
@@ -823,12 +825,12 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
 void PendingEntry::Clear(bool isNew) {
   isNew_ = isNew;
   values_.fill(QVariant());
-  dirty_.fill(false);
+  dirty_.reset();
 }
 
 QString PendingEntry::Text(int field) const {
   if (field < 0 || field >= kSpotFieldCount) return {};
-  const QVariant& v = values_[field];
+  const QVariant& v = values_[std::size_t(field)];
   if (v.isNull()) return {};
   if (v.typeId() == QMetaType::Double && SpotFieldType(field) != 8) {
     const double d = v.toDouble();
@@ -844,9 +846,9 @@ void PendingEntry::SetText(int field, const QString& text) {
 }
 
 void PendingEntry::Set(int field, const QVariant& value) {
-  if (field < 0 || field >= kSpotFieldCount) return;
-  values_[field] = value;
-  dirty_.setBit(field);
+  if (!InRange(field)) return;
+  values_[std::size_t(field)] = value;
+  dirty_.set(std::size_t(field));
 }
 
 SpotRecordingContext& Context() {

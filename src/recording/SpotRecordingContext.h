@@ -4,12 +4,12 @@
 #include "intake/NotesInfo.h"
 #include "spotdb/SpotFields.h"
 
-#include <QBitArray>
 #include <QString>
 #include <QVariant>
-#include <QVector>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,19 +37,23 @@ class PendingEntry {
  public:
   void Clear(bool isNew);
   bool isNew() const { return isNew_; }
-  void Load(int field, const QVariant& value) { values_[field] = value; }
-  QVariant Value(int field) const { return values_.value(field); }
+  void Load(int field, const QVariant& value) {
+    if (InRange(field)) values_[std::size_t(field)] = value;
+  }
+  QVariant Value(int field) const { return InRange(field) ? values_[std::size_t(field)] : QVariant(); }
   // The value as text: "" for Null, numbers without grouping.
   QString Text(int field) const;
   // A text cut to the field's width.
   void SetText(int field, const QString& text);
   void Set(int field, const QVariant& value);
-  bool Dirty(int field) const { return dirty_.testBit(field); }
+  bool Dirty(int field) const { return InRange(field) && dirty_.test(std::size_t(field)); }
 
  private:
+  static bool InRange(int field) { return field >= 0 && field < kSpotFieldCount; }
   bool isNew_ = false;
-  QVector<QVariant> values_ = QVector<QVariant>(kSpotFieldCount);
-  QBitArray dirty_ = QBitArray(kSpotFieldCount);
+  // Held in place, so a spot's entry costs no allocation of its own.
+  std::array<QVariant, kSpotFieldCount> values_{};
+  std::bitset<kSpotFieldCount> dirty_;
 };
 
 // The working values of the spot being recorded. RA_ values serve both
