@@ -42,7 +42,6 @@ Hooks Defaults() {
   h.bandSpreadEnabled = [] { return false; };
   h.transceiverBand = [] { return QString(); };
   h.bandSpreadFilter = [] { return QStringLiteral("1"); };
-  h.passesDisplayFilter = [](std::int32_t) { return true; };
   h.lastQuickFilterKind = [] { return 0; };
   h.perfDisplayEnabled = [] { return false; };
   h.showPerfCaption = [](int, const QString&) {};

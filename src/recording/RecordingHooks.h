@@ -34,7 +34,9 @@ struct Hooks {
   // The forecast queue accepts a request (default: recorded and accepted
   // only while propagationConnected answers true).
   std::function<bool(const QVariantMap& request)> enqueueSNRPrediction;
-  // The spot statistics ring: the slot the spot took, -1 for none.
+  // The spot statistics ring: the slot the spot took, -1 for none. Values
+  // "callsign", "time", "bandIndex", "modeIndex", "originIndex", "contIndex"
+  // and "origin".
   std::function<std::int32_t(const QVariantMap& spot)> trackSpotStatistics;
 
   // State read from the neighbours.
@@ -46,9 +48,6 @@ struct Hooks {
   std::function<bool()> bandSpreadEnabled;          // default false
   std::function<QString()> transceiverBand;         // default ""
   std::function<QString()> bandSpreadFilter;        // default "1"
-  // Whether the entry (a filter by Index on the spot table) passes the
-  // display filter; default: every entry passes.
-  std::function<bool(std::int32_t index)> passesDisplayFilter;
   // The kind of quick filter last applied to the display: 0 none, 1 Call,
   // 2 Freq, 3 DXCC, 4 Need, 6 entity need, 7 Tag (default 0).
   std::function<int()> lastQuickFilterKind;

@@ -445,8 +445,8 @@ void WriteEntry(SpotRecordingContext& c) {
 
 QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
 
+// After the pass tests: the alarm decisions, then the one write.
 void Finish(SpotRecordingContext& c) {
-  PassTests(c);
   Alarms(c);
   WriteEntry(c);
 }
@@ -601,6 +601,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
 
   JudgeAwardFieldsOfFoundEntry(c);
   ForecastUpdate(c);
+  PassTests(c);
   g_updateInProgress = true;
   Finish(c);
   g_updateInProgress = false;
@@ -916,12 +917,15 @@ void AppendSpot() {
   ForecastNew(c);
   Membership(c);
   c.qsxPassedOn = c.qsx;
+  PassTests(c);
   // The statistics slot goes into the entry's one INSERT.
-  const std::int32_t slot = H().trackSpotStatistics(
-      {{QStringLiteral("callsign"), c.aCallsign},
-       {QStringLiteral("time"), c.newSpottime},
-       {QStringLiteral("bandIndex"), static_cast<int>(BandFilterIndex(c.band))},
-       {QStringLiteral("origin"), c.origin}});
+  const std::int32_t slot = H().trackSpotStatistics({{QStringLiteral("callsign"), c.aCallsign},
+                                                     {QStringLiteral("time"), c.newSpottime},
+                                                     {QStringLiteral("bandIndex"), int(c.bandFilterIndex)},
+                                                     {QStringLiteral("modeIndex"), int(c.modeFilterIndex)},
+                                                     {QStringLiteral("originIndex"), int(c.originFilterIndex)},
+                                                     {QStringLiteral("contIndex"), int(c.contIndex)},
+                                                     {QStringLiteral("origin"), c.origin}});
   if (slot >= 0) c.entry.Set(Field<"SpotRateArrayIndex">(), slot);
   Finish(c);
   g_updateNewInProgress = false;

@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "reference/BandTables.h"
+
 using namespace recording_testing;
 using testing_support::FixtureLog;
 
@@ -27,6 +29,25 @@ TEST_F(NewEntryTest, ANewEntryTakesItsEntityOriginsAndEmptyForecastFromTheLookup
   EXPECT_EQ(e.value(QStringLiteral("SpotCount")).toInt(), 1);
   EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("N"));
   EXPECT_EQ(e.value(QStringLiteral("Index")).toInt(), 1);
+}
+
+// The statistics ring hears of each new entry once, with its filter indexes,
+// and the slot it gives goes into the entry.
+TEST_F(NewEntryTest, TheStatisticsSlotOfANewEntryIsStoredWithIt) {
+  QList<QVariantMap> tracked;
+  RecordingHooks::Get().trackSpotStatistics = [&](const QVariantMap& spot) {
+    tracked << spot;
+    return std::int32_t(4711);
+  };
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"))), RecordOutcome::Appended);
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"))), RecordOutcome::Updated);
+  ASSERT_EQ(tracked.size(), 1);
+  const QVariantMap& t = tracked.first();
+  EXPECT_EQ(t.value(QStringLiteral("callsign")).toString(), QStringLiteral("DL1ABC"));
+  EXPECT_EQ(t.value(QStringLiteral("bandIndex")).toInt(), int(SpotDatabaseModule::BandFilterIndex(QStringLiteral("20M"))));
+  for (const char* key : {"modeIndex", "originIndex", "contIndex"})
+    EXPECT_TRUE(t.contains(QLatin1String(key))) << key;
+  EXPECT_EQ(only().value(QStringLiteral("SpotRateArrayIndex")).toInt(), 4711);
 }
 
 TEST_F(NewEntryTest, WithoutALogSeekEverythingDecidesTheNeed) {
