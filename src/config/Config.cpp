@@ -222,8 +222,11 @@ void Config::installHandlers() {
     model_.setValue(QStringLiteral("AudioAlarmSQLFilter"), hooks_.getSpotFilter());
     model_.select(QStringLiteral("AudioAlarmStyle"), 2);
   });
+  // An edited expression is no longer known to be invalid.
   on(QStringLiteral("AudioAlarmSQLFilter"),
      [this] { model_.setProperty(QStringLiteral("AudioAlarmStyle(2)"), OptionsModel::kForeColor, 0); });
+  on(QStringLiteral("EmailSQLFilter"),
+     [this] { model_.setProperty(QStringLiteral("EmailAlarmStyle(2)"), OptionsModel::kForeColor, 0); });
   on(QStringLiteral("AudioAlarmStyle"), [this, enable] {
     const bool sql = model_.selected(QStringLiteral("AudioAlarmStyle")) == 2;
     enable(QStringLiteral("AudioAnnounceUnconfirmedInfoCheck"), !sql);

@@ -182,6 +182,19 @@ TEST_F(ConfigSaveTest, TheAlarmStyleAndMatchFilterHandlersKeepTheirControlsInSte
   EXPECT_FALSE(model.enabled("AudioAnnounceSQLNeededCountersOnlyCheck"));
 }
 
+TEST_F(ConfigSaveTest, EditingATriggerExpressionClearsItsInvalidMark) {
+  config.Form_Load();
+  for (const char* channel : {"Audio", "Email"}) {
+    const QString style = QLatin1String(channel) + QStringLiteral("AlarmStyle(2)");
+    const QString filter = QLatin1String(channel) + (QLatin1String(channel) == QLatin1String("Audio")
+                                                         ? QStringLiteral("AlarmSQLFilter")
+                                                         : QStringLiteral("SQLFilter"));
+    model.setProperty(style, OptionsModel::kForeColor, QStringLiteral("red"));
+    model.setValue(filter, QStringLiteral("Band = '20M'"));
+    EXPECT_EQ(model.property(style, OptionsModel::kForeColor), QVariant(0)) << channel;
+  }
+}
+
 TEST_F(ConfigSaveTest, FixedControlsSpringBack) {
   config.Form_Load();
   model.setChecked("AutoMinimizeCheck(0)", true);
