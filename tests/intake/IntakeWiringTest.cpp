@@ -1,6 +1,8 @@
 #include "intake/IntakeWiring.h"
 
 #include "IntakeFixture.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
@@ -58,6 +60,31 @@ TEST_F(IntakeWiringTest, DequeueWaitsForTheSpotDatabaseToOpen) {
   ASSERT_TRUE(SpotDatabaseOpen());
   DequeueSpot();
   EXPECT_EQ(recorded, QStringList{QStringLiteral("A1A")});
+}
+
+// A pass's spots reach the file in one commit, made before the pass ends.
+TEST_F(IntakeWiringTest, APassWritesItsSpotsInOneCommit) {
+  ASSERT_TRUE(CreateSpotDatabase(path));
+  OpenSpotDatabase(path);
+  ASSERT_TRUE(SpotDatabaseOpen());
+  const auto onDisk = [this] {
+    Jet::Database other = Jet::Database::Open(path, {false, true});
+    return other.OpenRecordset(QStringLiteral("Spots")).RecordCount();
+  };
+  QList<qint64> seen;
+  IntakeHooks::SpotStore store = IntakeHooks::Store();
+  store.recordSpot = [&](SpotQueueEntry& s) {
+    seen << onDisk();
+    SpotDatabase().Execute(QStringLiteral("INSERT INTO Spots (Callsign, [Index]) VALUES (?, ?)"),
+                           {s.Callsign, int(seen.size())});
+  };
+  IntakeHooks::SetSpotStore(store);
+  enqueue("A1A");
+  enqueue("B1B");
+  enqueue("C1C");
+  DequeueSpot();
+  EXPECT_EQ(seen, (QList<qint64>{0, 0, 0}));
+  EXPECT_EQ(onDisk(), 3);
 }
 
 TEST_F(IntakeWiringTest, StoreStartUpEmptiesTheQueueAndTheFlags) {
