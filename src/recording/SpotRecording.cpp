@@ -22,6 +22,7 @@
 #include "reference/OriginRegions.h"
 #include "reference/OverrideModule.h"
 #include "reference/POTADatabaseModule.h"
+#include "reference/RDADatabaseModule.h"
 #include "reference/SOTADatabaseModule.h"
 #include "reference/LatLonModule.h"
 #include "spotdb/SpecialCallDatabase.h"
@@ -195,6 +196,22 @@ void NewEntryIdentity(SpotRecordingContext& c) {
     c.usState = c.primary.toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : c.primary;
   else if (c.dxccPrefix == QLatin1String("KL7") || c.dxccPrefix == QLatin1String("KH6"))
     c.usState = c.primary;
+  // A Russian station's district, and its oblast's entity, zones and island.
+  if (c.dxccPrefix == QLatin1String("UA") || c.dxccPrefix == QLatin1String("UA0") ||
+      c.dxccPrefix == QLatin1String("UA2") || c.dxccPrefix == QLatin1String("R1F")) {
+    c.secondary = RDADatabaseModule::GetRDA(c.aCallsign, c.systemTime);
+    if (c.secondary.size() != 5) return;
+    c.primary = c.secondary.left(2);
+    const OblastLocationInfo oblast = RDADatabaseModule::GetOblastLocationInfo(c.secondary);
+    if (!oblast.Found) return;
+    c.dxccPrefix = oblast.DXCCPrefix.trimmed().toUpper();
+    c.dxccID = oblast.DXCCID;
+    c.cqZone = oblast.CQ.left(2);
+    c.ituZone = oblast.ITU.left(2);
+    c.iota = oblast.IOTA.left(6);
+    c.location.clear();
+    c.regionCode.clear();
+  }
 }
 
 void NewEntryDetails(SpotRecordingContext& c) {

@@ -1,6 +1,8 @@
 #include "RecordingFixture.h"
 
 #include "reference/BandTables.h"
+#include "reference/RDADatabaseModule.h"
+#include "reference/ReferenceDatabases.h"
 
 using namespace recording_testing;
 using testing_support::FixtureLog;
@@ -48,6 +50,48 @@ TEST_F(NewEntryTest, TheStatisticsSlotOfANewEntryIsStoredWithIt) {
   for (const char* key : {"modeIndex", "originIndex", "contIndex"})
     EXPECT_TRUE(t.contains(QLatin1String(key))) << key;
   EXPECT_EQ(only().value(QStringLiteral("SpotRateArrayIndex")).toInt(), 4711);
+}
+
+// A Russian station's district comes from the district database; its oblast
+// gives the entity, zones and island when it is known.
+TEST_F(NewEntryTest, ARussianStationTakesItsDistrictAndOblast) {
+  const QString path = home_->programFolder() + QStringLiteral("/Databases/RDA.mdb");
+  {
+    Jet::Database rda = ReferenceDatabases::Create(ReferenceDatabases::Kind::RDA, path);
+    Jet::Recordset calls = rda.OpenRecordset(QStringLiteral("RDACallsigns"), Jet::RecordsetType::Table);
+    for (const auto& [call, district] : {std::pair{"UA1ABC", "AR-32"}, {"UA3DEF", "MO-01"}, {"UA3XYZ", "MOS"}}) {
+      calls.AddNew();
+      calls.SetValue(0, QLatin1String(call));
+      calls.SetValue(1, QLatin1String(district));
+      calls.Update();
+    }
+    Jet::Recordset oblasts = rda.OpenRecordset(QStringLiteral("RDAOblasts"), Jet::RecordsetType::Table);
+    oblasts.AddNew();
+    const QVariantList moscow{"MO", "Moscow", "54", "UA", "EU", "16", "29", "-3", "MO", "Moscow"};
+    for (int i = 0; i < moscow.size(); ++i) oblasts.SetValue(i, moscow[i]);
+    oblasts.Update();
+    rda.Close();
+  }
+  Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("RDADatabase"), QStringLiteral("RDADatabasePathname"), path);
+  RDADatabaseModule::Initialize();
+  ASSERT_TRUE(RDADatabaseModule::GetRDADatabaseOpen());
+  option("LookupGridCheck", "1");
+  struct Case {
+    const char* call;
+    const char* prefix, *secondary, *primary, *cq, *iota;
+  } cases[] = {{"UA1ABC", "R1F", "AR-32", "AR", "40", "EU-019"},  // Franz Josef Land
+               {"UA3DEF", "UA", "MO-01", "MO", "16", ""},
+               {"UA3XYZ", "UA", "MOS", "", "16", ""}};  // no district of five characters
+  for (const Case& c : cases) {
+    ASSERT_EQ(record(Spot(QLatin1String(c.call), QStringLiteral("14010"))), RecordOutcome::Appended) << c.call;
+    const QVariantMap e = entries().last();
+    EXPECT_EQ(e.value(QStringLiteral("DXCCPrefix")).toString(), QLatin1String(c.prefix)) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("Secondary")).toString(), QLatin1String(c.secondary)) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("Primary")).toString(), QLatin1String(c.primary)) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("CQ")).toString(), QLatin1String(c.cq)) << c.call;
+    EXPECT_EQ(e.value(QStringLiteral("IOTA")).toString(), QLatin1String(c.iota)) << c.call;
+  }
+  RDADatabaseModule::CloseRDADatabase();
 }
 
 TEST_F(NewEntryTest, WithoutALogSeekEverythingDecidesTheNeed) {
