@@ -6,6 +6,7 @@
 #include "reference/LatLonModule.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -127,9 +128,15 @@ std::int16_t OptionInt16(const QString& control, std::int16_t fallback) {
   if (!ok || std::isnan(v)) return fallback;
   const double r = std::round(v);
   if (r > 32767 || r < -32768) {
-    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.RecordSpot: option ") + control + QStringLiteral(" = ") +
-                          QString::number(v, 'g', 15) + QStringLiteral(" is out of range, using ") +
-                          QString::number(r > 0 ? 32767 : -32768));
+    // Said once for each value, not for every spot.
+    static QHash<QString, double> reported;
+    const auto it = reported.constFind(control);
+    if (it == reported.constEnd() || *it != v) {
+      reported.insert(control, v);
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.RecordSpot: option ") + control + QStringLiteral(" = ") +
+                            QString::number(v, 'g', 15) + QStringLiteral(" is out of range, using ") +
+                            QString::number(r > 0 ? 32767 : -32768));
+    }
     return r > 0 ? 32767 : -32768;
   }
   return static_cast<std::int16_t>(r);

@@ -27,6 +27,18 @@ TEST_F(SearchTest, TheTimeAndFrequencyWindowsIncludeTheirEdges) {
   }
 }
 
+// A window too wide for its 16 bits is held at the widest, said once, and
+// the spots are still recorded.
+TEST_F(SearchTest, AWindowBeyondSixteenBitsIsHeldAtTheWidestAndReportedOnce) {
+  option("SpotCombinationFreqConstraint", "70000");
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1150Z"))), RecordOutcome::Appended);
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("21010"), QStringLiteral("1152Z"))), RecordOutcome::Updated);
+  EXPECT_EQ(entries().size(), 1);
+  EXPECT_EQ(log().count(QStringLiteral("SpotDatabaseModule.RecordSpot: option SpotCombinationFreqConstraint = 70000 is "
+                                       "out of range, using 32767")),
+            1);
+}
+
 TEST_F(SearchTest, AnEntryOfAnotherModeOrSubmodeIsPassedOverForAnOlderMatch) {
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025"), QStringLiteral("1150Z"))), RecordOutcome::Appended);
   SpotQueueEntry ssb = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14026"), QStringLiteral("1155Z"), {}, QStringLiteral("SSB"));
