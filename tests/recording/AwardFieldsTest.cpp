@@ -88,14 +88,6 @@ class AwardFieldsTest : public RecordingTest {
   static void store(const QString& assignments) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET ") + assignments);
   }
-  static void special(const char* call, const char* tags) {
-    SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
-    SpotDatabaseModule::OpenSpecialCallDatabase();
-    SpotDatabaseModule::SpecialCallDatabase().Execute(
-        QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES (?, '', ?, '')"),
-        {QLatin1String(call), QLatin1String(tags)});
-    SpotDatabaseModule::InvalidateSpecialCallsCache();
-  }
 
   // Opens and closes a log with every award table, or with none: the log
   // module then reports them active, or not, with no log open.

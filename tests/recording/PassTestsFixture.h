@@ -34,18 +34,6 @@ class DisplayFilterTest : public RecordingTest {
     RecordingTest::TearDown();
   }
 
-  // A callsign in the special-callsign database with these tags.
-  void special(const char* call, const char* tags) {
-    if (!SpotDatabaseModule::SpecialCallDatabaseOpen()) {
-      SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
-      SpotDatabaseModule::OpenSpecialCallDatabase();
-    }
-    SpotDatabaseModule::SpecialCallDatabase().Execute(
-        QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES (?, '', ?, '')"),
-        {QLatin1String(call), QLatin1String(tags)});
-    SpotDatabaseModule::InvalidateSpecialCallsCache();
-  }
-
   static QList<QVariantMap> sent(const char* channel) { return RecordingHooks::SentOn(QLatin1String(channel)); }
   static QString text(const QVariantMap& m, const char* name) { return m.value(QLatin1String(name)).toString(); }
 

@@ -104,6 +104,18 @@ class RecordingTest : public ::testing::Test {
     SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), value);
   }
 
+  // A callsign in the special-callsign database with these tags.
+  static void special(const char* call, const char* tags) {
+    if (!SpotDatabaseModule::SpecialCallDatabaseOpen()) {
+      SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
+      SpotDatabaseModule::OpenSpecialCallDatabase();
+    }
+    SpotDatabaseModule::SpecialCallDatabase().Execute(
+        QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES (?, '', ?, '')"),
+        {QLatin1String(call), QLatin1String(tags)});
+    SpotDatabaseModule::InvalidateSpecialCallsCache();
+  }
+
   RecordOutcome record(SpotQueueEntry spot) {
     SpotDatabaseModule::RecordSpot(spot);
     return SpotDatabaseModule::LastRecordOutcome();

@@ -79,17 +79,9 @@ TEST_F(SearchTest, SameMinuteRepeatsAreDuplicatesUnlessTheirNotesOrGridSayMore) 
 }
 
 TEST_F(SearchTest, SpotsThatMustNotBeRecordedAreDropped) {
-  SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
-  SpotDatabaseModule::OpenSpecialCallDatabase();
-  const auto special = [](const char* call, const char* tags) {
-    SpotDatabaseModule::SpecialCallDatabase().Execute(
-        QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES (?, '', ?, '')"),
-        {QLatin1String(call), QLatin1String(tags)});
-  };
   special("K1BAD", "BADSOURCE");
   special("K1TAG", " ");
   special("W9BAD", "BADSOURCE");
-  SpotDatabaseModule::InvalidateSpecialCallsCache();
   option("IgnoreBadSourceCheck", "1");
   SpotQueueEntry fromBad = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025"));
   fromBad.Source = QStringLiteral("W9BAD-2");
