@@ -17,7 +17,6 @@
 #include "spotdb/SpotDatabaseHooks.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHash>
 
 // The award fields of an entry and its need letters, judged against the
