@@ -108,7 +108,6 @@ std::int16_t constraintMonths(MemberList& m, const QString& constraint) {
   constexpr std::int16_t kNoLimit = 16384;
   const auto v = Common::LocaleTextToDouble(constraint);
   const double r = v ? std::nearbyint(*v) : 0;
-  const std::int16_t months = kNoLimit;
   QString problem;
   if (!v) {
     problem = QStringLiteral(" is not a number, using ") + QString::number(kNoLimit);
@@ -122,7 +121,7 @@ std::int16_t constraintMonths(MemberList& m, const QString& constraint) {
     Common::WriteErrorLog(procedure(m, "Is", "Member") + QStringLiteral(": option ") + QLatin1String(m.option) +
                           QStringLiteral(" = \"") + constraint.trimmed() + QLatin1Char('"') + problem);
   }
-  return months;
+  return kNoLimit;
 }
 
 // Calendar months from the upload to today's local date; days do not count.
