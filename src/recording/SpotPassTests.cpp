@@ -113,11 +113,7 @@ void PassTests(SpotRecordingContext& c) {
 }
 
 bool EntryMeets(std::int32_t index, const QString& condition) {
-  // One table recordset serves every test: opening one costs far more than
-  // the indexed search. A database closed or re-opened since gives a fresh one.
-  static Jet::Recordset probe;
-  if (!probe.isOpen()) probe = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
-  return probe.FindFirst(QStringLiteral("[Index] = ? AND (") + condition + QLatin1Char(')'), {index});
+  return SpotTable().r.FindFirst(QStringLiteral("[Index] = ? AND (") + condition + QLatin1Char(')'), {index});
 }
 
 

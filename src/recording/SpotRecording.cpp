@@ -657,26 +657,9 @@ enum class Found { None, Duplicate, Entry };
 // within the windows: a seek on the callsign-and-time index to the callsign's
 // newest entry, then back through its older ones, which the table recordset
 // sees as soon as they are written.
-// The table recordset of the search, kept open from spot to spot until the
-// spot database closes, with the ordinals of the fields.
-struct SearchCursor {
-  Jet::Recordset r;
-  int ord[kSpotFieldCount];
-};
-
-SearchCursor& OpenSearchCursor() {
-  static SearchCursor cursor;
-  if (!cursor.r.isOpen()) {
-    cursor.r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
-    cursor.r.SetIndex(QStringLiteral("CallsignLastTime"));
-    for (int i = 0; i < kSpotFieldCount; ++i) cursor.ord[i] = cursor.r.FieldOrdinal(SpotFieldName(i));
-  }
-  return cursor;
-}
-
 Found Search(SpotRecordingContext& c, const Window& w) {
   SpotQueueEntry& s = *c.spot;
-  SearchCursor& cursor = OpenSearchCursor();
+  SpotTableCursor& cursor = SpotTable();
   Jet::Recordset& r = cursor.r;
   const int* ord = cursor.ord;
   if (!r.Seek(QStringLiteral("<="), {c.callsign})) return Found::None;
@@ -867,6 +850,16 @@ void PendingEntry::Set(int field, const QVariant& value) {
   if (!InRange(field)) return;
   values_[std::size_t(field)] = value;
   dirty_.set(std::size_t(field));
+}
+
+SpotTableCursor& SpotTable() {
+  static SpotTableCursor cursor;
+  if (!cursor.r.isOpen()) {
+    cursor.r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+    cursor.r.SetIndex(QStringLiteral("CallsignLastTime"));
+    for (int i = 0; i < kSpotFieldCount; ++i) cursor.ord[i] = cursor.r.FieldOrdinal(SpotFieldName(i));
+  }
+  return cursor;
 }
 
 SpotRecordingContext& Context() {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "intake/SpotQueueEntry.h"
 #include "intake/NotesInfo.h"
+#include "intake/SpotQueueEntry.h"
+#include "platform/Recordset.h"
 #include "spotdb/SpotFields.h"
 
 #include <QString>
@@ -110,6 +111,15 @@ struct SpotRecordingContext {
 };
 
 SpotRecordingContext& Context();
+
+// The spot table as a table recordset on the callsign-and-time index, with
+// the ordinals of its fields: opened once and kept from spot to spot until the
+// spot database closes, since opening one costs far more than a search on it.
+struct SpotTableCursor {
+  Jet::Recordset r;
+  int ord[kSpotFieldCount];
+};
+SpotTableCursor& SpotTable();
 
 // The award steps of a new entry (an open log) and of a found one.
 void RecordAwardFieldsNew(SpotRecordingContext& c);
