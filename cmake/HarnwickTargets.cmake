@@ -39,6 +39,7 @@ function(harnwick_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE harnwick_options benchmark::benchmark ${ARG_LINKS})
+  target_compile_definitions(${name} PRIVATE ${HARNWICK_SHARE_DEFINE})
 endfunction()
 
 # Adds every subfolder that has a CMakeLists.txt, in name order.
