@@ -41,22 +41,38 @@ bool readsOutside16Bits(QStringView t) {
   return value > std::numeric_limits<qint16>::max() || value < std::numeric_limits<qint16>::min();
 }
 
-QString baseCallsign(const QString& call) {
+// A loop, not a recursion: a callsign from outside may hold any number of slashes.
+QString baseCallsign(QString call) {
   const QChar slash = QLatin1Char('/');
-  const qsizetype first = call.indexOf(slash);
-  if (first < 0) return call;
-  if (first == 0) return baseCallsign(call.mid(1));
-  const qsizetype second = call.indexOf(slash, first + 1);
-  if (second >= 0) {
-    if (second == call.size() - 1) return baseCallsign(call.left(call.size() - 1));
-    if (second == first + 1) return baseCallsign(call.left(first) + call.mid(second));
+  for (;;) {
+    qsizetype first = call.indexOf(slash);
+    if (first < 0) return call;
+    if (first == 0) {
+      while (first < call.size() && call[first] == slash) ++first;
+      call.remove(0, first);
+      continue;
+    }
+    qsizetype second = call.indexOf(slash, first + 1);
+    if (second < 0) break;
+    if (second == call.size() - 1) {
+      call.chop(1);
+      continue;
+    }
+    if (second == first + 1) {
+      while (second + 1 < call.size() && call[second + 1] == slash) ++second;
+      call.remove(first, second - first);  // a run of slashes counts as one
+      continue;
+    }
     const QString middle = call.mid(first + 1, second - first - 1);
     const QString last = call.mid(second + 1).toLower();
     if (last == QLatin1String("b") || last == QLatin1String("a") || last == QLatin1String("m") ||
-        last == QLatin1String("p"))
-      return baseCallsign(call.left(first) + slash + middle);
+        last == QLatin1String("p")) {
+      call = call.left(first) + slash + middle;
+      continue;
+    }
     return middle;
   }
+  const qsizetype first = call.indexOf(slash);
   const QString before = call.left(first);
   const QString after = call.mid(first + 1);
   return before.size() > after.size() ? before : after;

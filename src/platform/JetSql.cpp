@@ -573,7 +573,30 @@ class Parser {
 
   // ---- expressions
 
-  Expr condition() { return orExpr(); }
+  // Texts from outside may nest without end; the parser refuses them long
+  // before the stack runs out, and far beyond any filter a person writes.
+  static constexpr int kMaxNesting = 200;
+
+  // One more level of nesting while it lives.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.nesting_ <= kMaxNesting) return;
+      --p_.nesting_;
+      p_.syntax(QStringLiteral("nested deeper than %1 levels").arg(kMaxNesting));
+    }
+    ~Nesting() { --p_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
+  Expr condition() {
+    const Nesting level(*this);
+    return orExpr();
+  }
 
   Expr orExpr() {
     Expr left = andExpr();
@@ -611,6 +634,7 @@ class Parser {
 
   Expr notExpr() {
     if (acceptWord("NOT")) {
+      const Nesting level(*this);
       Expr inner = notExpr();
       Expr e;
       e.boolean = true;
@@ -816,13 +840,17 @@ class Parser {
 
   Expr unary() {
     if (acceptOp("-")) {
+      const Nesting level(*this);
       Expr inner = unary();
       Expr e;
       e.kind = inner.kind == Kind::Date ? Kind::Date : Kind::Number;
       e.sql = QStringLiteral("-") + paren(inner);
       return e;
     }
-    if (acceptOp("+")) return unary();
+    if (acceptOp("+")) {
+      const Nesting level(*this);
+      return unary();
+    }
     return power();
   }
 
@@ -1049,6 +1077,7 @@ class Parser {
  private:
   const QList<Token>& t_;
   qsizetype pos_ = 0;
+  int nesting_ = 0;
   SchemaResolver resolver_;
   QList<Scope> scopes_;
 };

@@ -145,6 +145,11 @@ TEST(CallsignTests, BaseCallsignDropsPortableDesignators) {
       {"", ""},
   };
   for (const auto& [call, base] : cases) EXPECT_EQ(Common::BaseCallsign(s(call)), s(base)) << call;
+  // Slashes without end, as a hostile sender writes them.
+  const QString slashes = QStringLiteral("/").repeated(200000);
+  EXPECT_EQ(Common::BaseCallsign(slashes + QStringLiteral("Q1ABC/P")), QStringLiteral("Q1ABC"));
+  EXPECT_EQ(Common::BaseCallsign(QStringLiteral("Q1ABC") + slashes + QStringLiteral("P")), QStringLiteral("Q1ABC"));
+  EXPECT_EQ(Common::BaseCallsign(QStringLiteral("DL/Q1ABC") + slashes), QStringLiteral("Q1ABC"));
 }
 
 TEST(CallsignTests, PreciseStructureWithItsDebugLines) {

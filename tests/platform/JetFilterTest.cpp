@@ -370,6 +370,38 @@ TEST_F(JetFilter, InvalidTextsGiveTheSyntaxErrorNeverARowSet) {
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Callsign Like '[' & Band")); }), Common::kInvalidPatternString);
 }
 
+// A text nested n levels deep around a valid condition, in each way a text can nest.
+QStringList Nested(int n) {
+  const QString condition = QStringLiteral("Band = '20m'");
+  return {
+      QStringLiteral("(").repeated(n) + condition + QStringLiteral(")").repeated(n),
+      QStringLiteral("Not ").repeated(n) + condition,
+      QStringLiteral("Len(").repeated(n) + QStringLiteral("Band") + QStringLiteral(")").repeated(n) + QStringLiteral(" = 3"),
+      QStringLiteral("- ").repeated(n) + QStringLiteral("Frequency < 0"),
+      QStringLiteral("2 ^ -").repeated(n) + QStringLiteral("2 > Frequency"),
+      QStringLiteral("Callsign In (SELECT Callsign FROM Spots WHERE ").repeated(n) + condition +
+          QStringLiteral(")").repeated(n),
+  };
+}
+
+TEST_F(JetFilter, TextsNestedWithoutEndGiveTheSyntaxError) {
+  for (const QString& text : Nested(1700)) {
+    Recordset base = db_->OpenRecordset(QStringLiteral("Spots"));
+    base.SetFilter(text);
+    EXPECT_EQ(ErrorOf([&] { base.OpenRecordset(); }), Common::kSyntaxErrorInExpression) << qPrintable(text.left(60));
+    EXPECT_EQ(ErrorOf([&] { base.FindFirst(text); }), Common::kSyntaxErrorInQuery) << qPrintable(text.left(60));
+    EXPECT_EQ(ErrorOf([&] { db_->OpenRecordset(QStringLiteral("SELECT * FROM Spots WHERE ") + text); }),
+              Common::kSyntaxErrorInExpression)
+        << qPrintable(text.left(60));
+    EXPECT_EQ(ErrorOf([&] { db_->Execute(QStringLiteral("DELETE FROM Spots WHERE ") + text); }),
+              Common::kSyntaxErrorInExpression)
+        << qPrintable(text.left(60));
+  }
+  EXPECT_EQ(db_->OpenRecordset(QStringLiteral("Spots")).RecordCount(), 12);
+  // Nesting as deep as real filters go still selects.
+  for (const QString& text : Nested(8)) EXPECT_EQ(ErrorOf([&] { Selected(text); }), 0) << qPrintable(text);
+}
+
 TEST_F(JetFilter, OutsideTextsReadOnlyTheTableFiltered) {
   // A filter from a browser or a sibling may name another table; the guard refuses to read it.
   Recordset base = db_->OpenRecordset(QStringLiteral("Spots"));
