@@ -1,0 +1,47 @@
+#include "sources/ClusterLineFramer.h"
+
+#include "platform/AnsiCodec.h"
+
+namespace {
+
+constexpr char kBell = 7;
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+constexpr int kOverflowHeadLength = 64;
+
+}  // namespace
+
+ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
+  Result r;
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (byte == kBell || byte == kLineFeed) continue;
+    if (byte == kCarriageReturn) {
+      if (!overflowing_) r.lines.push_back(AnsiCodec::FromAnsi(line_));
+      line_.clear();
+      overflowing_ = false;
+      continue;
+    }
+    if (code < 32) {
+      r.droppedCodes.push_back(code);
+      continue;
+    }
+    if (overflowing_) continue;
+    if (line_.size() >= kMaxLineLength) {
+      overflowing_ = true;
+      r.overflowBegan = true;
+      r.overflowHead = AnsiCodec::FromAnsi(line_.left(kOverflowHeadLength));
+      line_.clear();
+      continue;
+    }
+    line_ += byte;
+  }
+  return r;
+}
+
+QString ClusterLineFramer::Partial() const { return AnsiCodec::FromAnsi(line_); }
+
+void ClusterLineFramer::Clear() {
+  line_.clear();
+  overflowing_ = false;
+}

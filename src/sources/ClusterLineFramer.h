@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+// Cuts a node's byte stream into lines: a carriage return ends a line; bell
+// and line feed are dropped, as is every other control code; bytes 32..255
+// are characters of the Windows-1252 code page. The partial line waits for
+// the next batch. A line longer than kMaxLineLength is not kept: the framer
+// drops it whole when its carriage return comes and says so once.
+class ClusterLineFramer {
+ public:
+  static constexpr int kMaxLineLength = 16 * 1024;
+
+  struct Result {
+    std::vector<QString> lines;    // complete lines, without their line end
+    std::vector<int> droppedCodes;  // control codes other than 7, 10, 13
+    bool overflowBegan = false;     // a line passed the limit in this batch
+    QString overflowHead;           // its first characters, for the log
+  };
+
+  Result Feed(QByteArrayView bytes);
+  void Clear();
+
+  QString Partial() const;
+  bool Overflowing() const { return overflowing_; }
+
+ private:
+  QByteArray line_;
+  bool overflowing_ = false;
+};

@@ -1,0 +1,133 @@
+#include "sources/ClusterSettings.h"
+
+#include "common/ErrorLog.h"
+#include "common/Options.h"
+#include "common/SecretSetting.h"
+#include "common/Settings.h"
+
+#include <tuple>
+
+namespace {
+
+const QString kCluster = QStringLiteral("Cluster");
+const QString kGeneral = QStringLiteral("General");
+const QString kDisplay = QStringLiteral("Display");
+
+QString app() { return ClusterSettings::App(); }
+
+// Row text boxes and their keys, in the order a row is loaded after its two boxes.
+struct RowText {
+  const char* control;
+  const char* key;
+};
+constexpr RowText kRowTexts[] = {{"HostName", "ClusterHost"},       {"HostPort", "ClusterPort"},
+                                 {"HostCaption", "ClusterCaption"}, {"UserName", "ClusterUsername"},
+                                 {"Password", "ClusterPassword"},   {"HostCmd", "ClusterHostCmd"}};
+
+QString key(const char* name, int n) { return QLatin1String(name) + QString::number(n); }
+
+}  // namespace
+
+QString ClusterSettings::App() {
+  const QString name = Common::Program().productName;
+  return name.isEmpty() ? QStringLiteral("Harnwick") : name;
+}
+
+QString ClusterSettings::Control(const char* name, int n) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(n);
+}
+
+void ClusterSettings::define(const QString& control, bool checkBox, const QString& design) {
+  if (model_.defined(control)) return;
+  if (checkBox)
+    model_.defineCheckBox(control, design == QLatin1String("1"));
+  else
+    model_.defineTextBox(control, design);
+}
+
+void ClusterSettings::saveOnChange(const QString& control, const QString& section, const QString& k) {
+  model_.onChange(control, [this, control, section, k] { Common::SaveSetting(app(), section, k, model_.value(control)); });
+}
+
+void ClusterSettings::savePassword(int n) {
+  const QString value = model_.value(Control("Password", n));
+  if (value == keptPassword_[n]) return;
+  if (Common::SaveSecretSetting(app(), kCluster, key("ClusterPassword", n), value)) keptPassword_[n] = value;
+}
+
+void ClusterSettings::Define() {
+  for (int n = 0; n < kRows; ++n) {
+    define(Control("ClusterEnabled", n), true, QStringLiteral("0"));
+    define(Control("ClusterAutoConnect", n), true, QStringLiteral("0"));
+    for (const RowText& t : kRowTexts) define(Control(t.control, n), false, {});
+    define(Control("MsgsOnly", n), true, QStringLiteral("0"));
+    define(Control("SourceHidden", n), true, QStringLiteral("0"));
+    saveOnChange(Control("ClusterEnabled", n), kCluster, key("ClusterEnabled", n));
+    for (const RowText& t : kRowTexts)
+      if (QLatin1String(t.control) != QLatin1String("Password"))
+        saveOnChange(Control(t.control, n), kCluster, key(t.key, n));
+    saveOnChange(Control("MsgsOnly", n), kCluster, key("ClusterMsgsOnly", n));
+    model_.onChange(Control("Password", n), [this, n] { savePassword(n); });
+    model_.onChange(Control("UserName", n), [this, n] {
+      model_.setEnabled(Control("Password", n), !model_.value(Control("UserName", n)).isEmpty());
+    });
+    model_.onChange(Control("SourceHidden", n), [this, n] {
+      Common::SaveSetting(app(), kCluster, key("SourceHidden", n),
+                          model_.checked(Control("SourceHidden", n)) ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+  }
+  for (int n = 0; n <= kRows; ++n) {
+    define(Control("InitialClusterCommand", n), false, {});
+    define(Control("InitialClusterCommandEnableCheck", n), true, QStringLiteral("0"));
+    saveOnChange(Control("InitialClusterCommand", n), kGeneral, key("InitialClusterCommand", n));
+    saveOnChange(Control("InitialClusterCommandEnableCheck", n), kGeneral, key("InitialClusterCommandEnable", n));
+  }
+  for (const auto& [control, section, k] :
+       {std::tuple{"TalkAlertCheck", kGeneral, "TalkAlert"}, std::tuple{"SlashZeroCheckbox", kDisplay, "ShowSlashedZero"}}) {
+    if (model_.defined(QLatin1String(control))) continue;
+    define(QLatin1String(control), true, QStringLiteral("0"));
+    saveOnChange(QLatin1String(control), section, QLatin1String(k));
+  }
+}
+
+void ClusterSettings::loadText(const QString& control, const QString& section, const QString& k, const QString& def) {
+  model_.setValue(control, Common::GetStringSetting(app(), section, k, def));
+}
+
+void ClusterSettings::loadCheck(const QString& control, const QString& section, const QString& k, const QString& def) {
+  const std::int16_t v = Common::GetIntegerSetting(app(), section, k, def);
+  model_.setValue(control, v == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ClusterSettings::LoadClusterHost(int n) {
+  loadCheck(Control("ClusterEnabled", n), kCluster, key("ClusterEnabled", n), n == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+  loadCheck(Control("ClusterAutoConnect", n), kCluster, key("ClusterAutoConnect", n), QStringLiteral("0"));
+  for (const RowText& t : kRowTexts) {
+    if (QLatin1String(t.control) == QLatin1String("Password")) {
+      const Common::SecretSetting s = Common::GetSecretSetting(app(), kCluster, key(t.key, n));
+      // A password still stored in plain text moves to the secret store with this first save.
+      keptPassword_[n] = s.inSecretStore ? s.value : QString();
+      model_.setValue(Control(t.control, n), s.value);
+      continue;
+    }
+    loadText(Control(t.control, n), kCluster, key(t.key, n), {});
+  }
+  loadCheck(Control("MsgsOnly", n), kCluster, key("ClusterMsgsOnly", n), QStringLiteral("0"));
+  model_.setEnabled(Control("Password", n), !model_.value(Control("UserName", n)).isEmpty());
+}
+
+void ClusterSettings::LoadClusterHosts() {
+  for (int n = 0; n < kRows; ++n) LoadClusterHost(n);
+}
+
+void ClusterSettings::LoadInitialCommands() {
+  const QString command = Common::GetStringSetting(app(), kGeneral, QStringLiteral("InitialClusterCommand"), {});
+  const QString enable = QString::number(
+      Common::GetIntegerSetting(app(), kGeneral, QStringLiteral("InitialClusterCommandEnable"), QStringLiteral("0")));
+  for (int n = 0; n <= kRows; ++n) {
+    loadText(Control("InitialClusterCommand", n), kGeneral, key("InitialClusterCommand", n), command);
+    loadCheck(Control("InitialClusterCommandEnableCheck", n), kGeneral, key("InitialClusterCommandEnable", n), enable);
+  }
+  loadCheck(QStringLiteral("TalkAlertCheck"), kGeneral, QStringLiteral("TalkAlert"), QStringLiteral("0"));
+  loadCheck(QStringLiteral("SlashZeroCheckbox"), kDisplay, QStringLiteral("ShowSlashedZero"), QStringLiteral("0"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class OptionsModel;
+
+// The settings of the four telnet cluster rows and the options the cluster
+// windows read (initial commands, talk alert, slashed zero), kept as controls
+// of the options model: loaded at start-up as if the operator had entered
+// them, and each saved the moment it changes. The passwords live in the
+// secret store and never reach the log.
+class ClusterSettings {
+ public:
+  static constexpr int kRows = 4;
+
+  explicit ClusterSettings(OptionsModel& model) : model_(model) {}
+
+  // Defines the controls the options model does not hold yet and installs the savers.
+  void Define();
+  // Rows 0..3 in order, each Enable box first; then the initial commands and the single options.
+  void LoadClusterHosts();
+  void LoadClusterHost(int n);
+  void LoadInitialCommands();
+
+  static QString Control(const char* name, int n);
+  // The application name the settings are kept under.
+  static QString App();
+
+ private:
+  void define(const QString& control, bool checkBox, const QString& design);
+  void saveOnChange(const QString& control, const QString& section, const QString& key);
+  void loadText(const QString& control, const QString& section, const QString& key, const QString& def);
+  void loadCheck(const QString& control, const QString& section, const QString& key, const QString& def);
+  void savePassword(int n);
+
+  OptionsModel& model_;
+  std::array<QString, kRows> keptPassword_;
+};

@@ -1,0 +1,495 @@
+#include "sources/ClusterSource.h"
+
+#include "common/ErrorLog.h"
+#include "common/LocaleInfo.h"
+#include "common/ErrorNumbers.h"
+#include "common/MessageBox.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "intake/NumberFormat.h"
+#include "intake/OutgoingSpots.h"
+#include "intake/SpotLineTokenizer.h"
+#include "intake/SpotTimeTokens.h"
+#include "platform/AnsiCodec.h"
+#include "platform/DateValue.h"
+#include "sources/ClusterLineParser.h"
+#include "sources/ClusterSources.h"
+#include "reference/SubBandTable.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+using namespace TelnetModule;
+using Category = ClusterLineParser::Category;
+
+namespace {
+
+// A node that conveys the beacon network's spots must be used instead of the
+// network's own telnet service, which speaks no cluster dialogue.
+const QString kBeaconNetworkHost = QStringLiteral("telnet.remotebeacon.net");
+
+constexpr std::int16_t kReceivedSlot = 1;
+constexpr std::int16_t kTransmittedSlot = 4;
+constexpr std::int16_t kErrorSlot = 5;
+// The socket holds at most this much unread text while a dequeue runs; TCP holds back the rest.
+constexpr qint64 kSocketReadBuffer = 256 * 1024;
+
+}  // namespace
+
+ClusterSource::ClusterSource(ClusterSources& module, std::int16_t index, QObject* parent)
+    : QObject(parent), module_(module), index_(index) {
+  socket_.setReadBufferSize(kSocketReadBuffer);
+  linkTimer_.setInterval(kLinkTickMs);
+  incomingDataTimer_.setInterval(1);
+  incomingDataTimer_.setSingleShot(true);
+  connectTimer_.setInterval(kConnectTimeoutMs);
+  connectTimer_.setSingleShot(true);
+  connect(&linkTimer_, &QTimer::timeout, this, &ClusterSource::LinkTimer_Timer);
+  connect(&incomingDataTimer_, &QTimer::timeout, this, [this] {
+    if (module_.Host().IncomingDataEnabled()) HandleIncomingData();
+  });
+  connect(&connectTimer_, &QTimer::timeout, this, &ClusterSource::onConnectTimeout);
+  connect(&socket_, &QTcpSocket::connected, this, &ClusterSource::onConnected);
+  connect(&socket_, &QTcpSocket::disconnected, this, &ClusterSource::onDisconnected);
+  connect(&socket_, &QTcpSocket::errorOccurred, this, &ClusterSource::onError);
+  connect(&socket_, &QTcpSocket::readyRead, this, &ClusterSource::onReadyRead);
+}
+
+// The socket's own teardown must not reach handlers of a half-destroyed source.
+ClusterSource::~ClusterSource() {
+  socket_.disconnect(this);
+  socket_.abort();
+}
+
+QString ClusterSource::opt(const char* control) const {
+  return module_.Options().value(QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(index_));
+}
+
+bool ClusterSource::checked(const char* control) const { return opt(control) == QLatin1String("1"); }
+
+bool ClusterSource::autoConnect() const { return checked("ClusterEnabled") && checked("ClusterAutoConnect"); }
+
+std::int16_t ClusterSource::WinsockState() const { return WinsockStateOf(socket_.state(), peerClosed_, failed_); }
+
+void ClusterSource::setLamp(SourceLamp lamp) {
+  lamp_ = lamp;
+  Q_EMIT lampChanged(lamp);
+}
+
+void ClusterSource::setConnectVisible(bool visible) {
+  connectVisible_ = visible;
+  Q_EMIT connectVisibleChanged(visible);
+}
+
+void ClusterSource::setLinkState(std::int16_t state, const char* name) {
+  linkState_ = state;
+  Common::DebugLog(QLatin1String(name) + QStringLiteral(": LinkState = ") + LinkStateString(state));
+}
+
+QString ClusterSource::nowText(const QString& separator) const {
+  const QDateTime t = DateValue::ToDateTime(UTC::CurrentTime());
+  return t.date().toString(LocaleInfo::GetShortDateFormat()) + separator + t.time().toString(QStringLiteral("HHmm"));
+}
+
+void ClusterSource::appendError(const QString& text) {
+  pane_.AppendLine(text + QStringLiteral("\r\n"), module_.GetReceivePaneColor(kErrorSlot), module_.SlashedZero());
+}
+
+// ---- Load, connect, disconnect ------------------------------------------------
+
+void ClusterSource::Load() {
+  Common::DebugLog(QStringLiteral("ClusterUI.Form_Load"));
+  module_.Host().SetClusterInitialized(index_);
+  setConnectVisible(true);
+  userConnectPending_ = false;
+  linkTimer_.stop();
+  tickCount_ = 0;
+  tickLimit_ = kLoginTicks;
+  setLinkState(LinkDisconnected, "ClusterUI.Form_Load");
+  setLamp(SourceLamp::Disconnected);
+  nodeCallsign_.clear();
+  framer_.Clear();
+  Common::DebugLog(QStringLiteral("ClusterUI.Form_Load complete"));
+}
+
+void ClusterSource::ConnectCmd_Click() {
+  userConnectPending_ = true;
+  DoConnect();
+}
+
+void ClusterSource::DoConnect() {
+  Common::Trap("ClusterUI.DoConnect", [&] {
+    MakeConnection();
+    UpdateCaption();
+  });
+}
+
+void ClusterSource::closeSocket() {
+  closingByUs_ = true;
+  socket_.abort();
+  closingByUs_ = false;
+  connectTimer_.stop();
+}
+
+void ClusterSource::MakeConnection() {
+  const QString host = opt("HostName").trimmed();
+  Common::DebugLog(QStringLiteral("ClusterUI.MakeConnection: ") + host + QStringLiteral(" (") + opt("HostCaption") +
+                   QStringLiteral(")"));
+  setLamp(SourceLamp::Disconnected);
+  if (host.contains(kBeaconNetworkHost, Qt::CaseInsensitive)) {
+    Common::ShowMessage(QStringLiteral("Direct connections to ") + kBeaconNetworkHost +
+                            QStringLiteral(" are not supported; instead, connected to a DX Cluster that conveys spots "
+                                           "from the Remote Beacon Network"),
+                        Common::MessageButtons::OK, QStringLiteral("Harnwick Spot Source Connection"));
+    module_.RefuseHost(index_);
+    userConnectPending_ = false;
+    return;
+  }
+  nodeCallsign_.clear();
+  setLinkState(LinkDisconnected, "ClusterUI.MakeConnection");
+  closeSocket();
+  peerClosed_ = false;
+  failed_ = false;
+  framer_.Clear();
+
+  bool ok = false;
+  const int port = opt("HostPort").trimmed().toInt(&ok);
+  if (!ok || port <= 0 || port > 65535) {
+    Common::DebugLog(QStringLiteral("   error while setting remote port: ") + opt("HostPort"));
+    Common::ShowMessage(QStringLiteral("error while setting telnet port for ") + host +
+                        QStringLiteral(": the port is not a number from 1 to 65535"));
+    userConnectPending_ = false;
+    return;
+  }
+  setLamp(SourceLamp::Connecting);
+  socket_.connectToHost(host, quint16(port));
+  connectTimer_.start();
+  userConnectPending_ = false;
+  Common::DebugLog(QStringLiteral("   connect issued: ") + host);
+  tickCount_ = 0;
+  linkTimer_.start();
+  tickLimit_ = kLoginTicks;
+}
+
+void ClusterSource::DisconnectCmd_Click() {
+  Common::Trap("ClusterUI.DisconnectCmd_click", [&] {
+    if (socket_.state() == QAbstractSocket::ConnectedState) {
+      socket_.write("Bye\r");
+      socket_.flush();
+    }
+    closeSocket();
+    // The operator's disconnect ends supervision; only the next connect starts it again.
+    linkTimer_.stop();
+    setLinkState(LinkDisconnected, "ClusterUI.DisconnectCmd_Click");
+    UpdateCaption();
+    setConnectVisible(true);
+    setLamp(SourceLamp::Disconnected);
+    nodeCallsign_.clear();
+    userConnectPending_ = false;
+  });
+}
+
+void ClusterSource::ConnectionTerminated() {
+  setConnectVisible(true);
+  setLamp(SourceLamp::Disconnected);
+  nodeCallsign_.clear();
+  userConnectPending_ = false;
+}
+
+// ---- Socket events ------------------------------------------------------------
+
+void ClusterSource::onConnected() {
+  connectTimer_.stop();
+  Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Connect <") + caption_ + QStringLiteral(">"));
+  setConnectVisible(false);
+  UpdateCaption();
+  module_.ClusterLogIn(*this);
+  setLinkState(LinkSentUserInfo, "ClusterUI.Winsock_Connect");
+  tickLimit_ = kLoginTicks;
+}
+
+void ClusterSource::onDisconnected() {
+  if (closingByUs_) return;
+  peerClosed_ = true;
+  Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Close <") + caption_ + QStringLiteral(">"));
+  UpdateCaption();
+  ConnectionTerminated();
+  setLinkState(LinkDisconnected, "ClusterUI.Winsock_Close");
+}
+
+void ClusterSource::onError(QAbstractSocket::SocketError error) {
+  if (closingByUs_ || error == QAbstractSocket::RemoteHostClosedError) return;  // the close event tells it
+  socketFailed(int(error), socket_.errorString());
+}
+
+void ClusterSource::onConnectTimeout() {
+  if (socket_.state() == QAbstractSocket::ConnectedState) return;
+  socketFailed(int(QAbstractSocket::SocketTimeoutError), QStringLiteral("the node did not answer the connect"));
+}
+
+void ClusterSource::socketFailed(int number, const QString& description) {
+  const bool linkUp = linkState_ == LinkLoggedIN || linkState_ == LinkChecking;
+  const bool lost = number == int(QAbstractSocket::NetworkError) || number == int(QAbstractSocket::SocketTimeoutError);
+  linkTimer_.start();
+  if (linkUp && lost) {
+    if (autoConnect()) {
+      MakeConnection();
+      return;
+    }
+    ConnectionTerminated();
+    closeSocket();
+    failed_ = true;
+    UpdateCaption();
+    appendError(QStringLiteral("connection timed out @ ") + nowText(QStringLiteral(" ")));
+    return;
+  }
+  Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Error <") + caption_ + QStringLiteral(">, Number = ") +
+                   QString::number(number) + QStringLiteral(", Description = ") + description);
+  setLinkState(LinkDisconnected, "ClusterUI.Winsock_Error");
+  ConnectionTerminated();
+  closeSocket();
+  failed_ = true;
+  UpdateCaption();
+  appendError(QStringLiteral("Winsock Error # ") + QString::number(number) + QStringLiteral(" - ") + description +
+              QStringLiteral(" @ ") + nowText(QStringLiteral(" ")));
+}
+
+// ---- Incoming data ------------------------------------------------------------
+
+void ClusterSource::onReadyRead() {
+  if (module_.Host().IncomingDataEnabled())
+    HandleIncomingData();
+  else
+    module_.Host().SetClusterDataWaiting(index_, true);  // the text waits in the socket
+}
+
+void ClusterSource::ProcessIncomingData() { HandleIncomingData(); }
+
+void ClusterSource::StartIncomingDataTimer() { incomingDataTimer_.start(); }
+
+void ClusterSource::HandleIncomingData() {
+  // A nested arrival (a handler letting events run) waits for the running call to finish.
+  if (handling_) {
+    module_.Host().SetClusterDataWaiting(index_, true);
+    return;
+  }
+  handling_ = true;
+  Common::Trap([this] { return QStringLiteral("ClusterUI.HandleIncomingData, HostCaption = ") + opt("HostCaption"); },
+               [this] {
+                 UpdateCaption();
+                 if (socket_.state() != QAbstractSocket::ConnectedState) return;
+                 const QByteArray bytes = socket_.readAll();
+                 if (bytes.isEmpty()) return;
+                 const ClusterLineFramer::Result r = framer_.Feed(bytes);
+                 for (int code : r.droppedCodes) Common::DebugLog(QStringLiteral("   incoming ascii: ") + QString::number(code));
+                 if (r.overflowBegan)
+                   Common::WriteErrorLog(QStringLiteral("ClusterUI.HandleIncomingData: a line from ") + opt("HostCaption") +
+                                         QStringLiteral(" passed ") + QString::number(ClusterLineFramer::kMaxLineLength) +
+                                         QStringLiteral(" characters without a line end and is dropped; it began ") +
+                                         r.overflowHead);
+                 for (const QString& line : r.lines) handleLine(line);
+               });
+  module_.Host().SetClusterDataWaiting(index_, false);
+  handling_ = false;
+}
+
+void ClusterSource::handleLine(QString line) {
+  Common::DebugLog(QStringLiteral("   from ") + opt("HostCaption") + QStringLiteral(": ") + line);
+  line += QStringLiteral("\r\n");
+  TelnetParseRecord rec;
+  ClusterModule::Parse(line, ClusterModule::kSpotLineMode, rec);
+  if (linkState_ == LinkSentUserInfo || linkState_ == LinkChecking) loggedInTest(rec);
+  classify(line, rec);
+}
+
+void ClusterSource::loggedInTest(const TelnetParseRecord& rec) {
+  if (!ClusterLineParser::IsLoggedInLine(rec, opt("UserName"))) return;
+  if (linkState_ == LinkSentUserInfo) {
+    nodeCallsign_ = rec.Token[3].toUpper();
+    Common::DebugLog(QStringLiteral("      Cluster connected: ") + opt("HostName") + QStringLiteral(", callsign = ") +
+                     nodeCallsign_);
+  }
+  setLamp(SourceLamp::Connected);
+  if (rec.Token[3].toUpper() != nodeCallsign_ && module_.Options().checked(QStringLiteral("TalkAlertCheck")))
+    raiseTalkAlert();
+  else
+    setSourceHidden(Common::GetBooleanSetting(ClusterSources::App(), QStringLiteral("Cluster"),
+                                              QStringLiteral("SourceHidden") + QString::number(index_),
+                                              QStringLiteral("0")));
+  if (checked("InitialClusterCommandEnableCheck") && linkState_ == LinkSentUserInfo) {
+    Common::DebugLog(QStringLiteral("      sending initial cluster command"));
+    module_.SendClusterCommand(
+        *this, module_.ExpandParameter(QStringLiteral("initial cluster command"), opt("InitialClusterCommand")));
+  }
+  setLinkState(LinkLoggedIN, "ClusterUI.HandleIncomingData");
+  tickLimit_ = kKeepAliveTicks;
+}
+
+void ClusterSource::backToLoggedIn() {
+  if (linkState_ != LinkChecking) return;
+  setLinkState(LinkLoggedIN, "ClusterUI.HandleIncomingData");
+  tickLimit_ = kKeepAliveTicks;
+}
+
+void ClusterSource::classify(const QString& line, TelnetParseRecord& rec) {
+  const Category category = ClusterLineParser::Classify(line, rec, linkState_, opt("UserName"));
+  bool solarAccepted = false;
+  switch (category) {
+    case Category::WWV:
+    case Category::SolarListing: {
+      backToLoggedIn();
+      const double now = UTC::CurrentTime();
+      const std::optional<SolarReport> report = category == Category::WWV
+                                                    ? ClusterLineParser::SolarFromWWVLine(rec, now)
+                                                    : ClusterLineParser::SolarFromListing(rec, now);
+      solarAccepted = report.has_value();
+      if (report) Q_EMIT solarReported(*report);
+      break;
+    }
+    case Category::DXSpot:
+    case Category::DXListing: {
+      backToLoggedIn();
+      const std::vector<SpotQueueEntry> spots = category == Category::DXSpot
+                                                    ? ClusterLineParser::SpotsFromDXLine(line, rec, module_.SpotContextFor(index_))
+                                                    : ClusterLineParser::SpotsFromListing(line, rec, module_.SpotContextFor(index_));
+      for (const SpotQueueEntry& s : spots) Q_EMIT spotReceived(s);
+      break;
+    }
+    case Category::OwnTraffic:
+      if (rec.Token[2].toUpper() == QLatin1String("DE") && rec.Token[3].toUpper() != nodeCallsign_ &&
+          module_.Options().checked(QStringLiteral("TalkAlertCheck")))
+        raiseTalkAlert();
+      break;
+    default:
+      break;
+  }
+  const ClusterLineParser::Display d = ClusterLineParser::DisplayOf(category, line, rec, solarAccepted);
+  show(line, d.slot, d.hiddenWhenMsgsOnly);
+}
+
+void ClusterSource::show(const QString& line, std::int16_t slot, bool hiddenWhenMsgsOnly) {
+  if (hiddenWhenMsgsOnly && checked("MsgsOnly")) return;
+  pane_.AppendLine(line, module_.GetReceivePaneColor(slot), module_.SlashedZero());
+}
+
+void ClusterSource::raiseTalkAlert() {
+  Q_EMIT talkAlert();
+  setSourceHidden(false);
+}
+
+void ClusterSource::setSourceHidden(bool hidden) {
+  module_.SetSourceHiddenGuarded(index_, hidden);
+  if (hidden)
+    Q_EMIT hideRequested();
+  else if (lamp_ == SourceLamp::Connected)
+    Q_EMIT showRequested();
+}
+
+// ---- Sending --------------------------------------------------------------------
+
+bool ClusterSource::SendLine(const QString& text, bool record) {
+  const QString line = SpotDatabaseModule::StripControlCharacters(text) + QStringLiteral("\r\n");
+  if (record) module_.SendDataInstrumented(*this, line);
+  if (socket_.state() != QAbstractSocket::ConnectedState) return false;
+  return socket_.write(AnsiCodec::ToAnsi(line)) >= 0;
+}
+
+ClusterSource::TransmitResult ClusterSource::Transmit(const QString& theData, bool removeSlashedZero) {
+  return Common::Trap("ClusterUI.Transmit", TransmitResult::NotConnected, [&] {
+    Common::DebugLog(QStringLiteral("ClusterUI.Transmit, theData = ") + theData);
+    if (socket_.state() != QAbstractSocket::ConnectedState) return TransmitResult::NotConnected;
+    if (!checked("ClusterEnabled")) return TransmitResult::NotEnabled;
+    const std::uint32_t colour = module_.GetReceivePaneColor(kTransmittedSlot);
+    for (QChar ch : theData) pane_.Append(ch, colour, module_.SlashedZero());
+    pane_.AppendNewline();
+    const QString text = removeSlashedZero ? ReceivePane::DeSlash(theData) : theData;
+    // Each line of a pasted text goes out as a line of its own.
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    for (const QString& l : lines) SendLine(l, false);
+    if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("ClusterUI.Transmit: complete"));
+    return TransmitResult::Sent;
+  });
+}
+
+void ClusterSource::ActOnClickedLine(const QString& clicked) {
+  Common::Trap("ClusterDisplayModule.SelectClickedLine", [&] {
+    TelnetParseRecord rec;
+    const QString line = ReceivePane::DeSlash(clicked);
+    ClusterModule::Parse(line, ClusterModule::kSpotLineMode, rec);
+    if (rec.TokenCount >= 1 && rec.TokenKind[1] == ClusterModule::kIntegerToken) {
+      SendLine(QStringLiteral("r ") + rec.Token[1], true);
+      return;
+    }
+    QString freq, call;
+    if (rec.TokenCount >= 2 && rec.TokenKind[1] == ClusterModule::kDecimalToken) {
+      freq = rec.Token[1];
+      call = rec.Token[2];
+    } else if (rec.TokenCount >= 5 && rec.Token[1] == QLatin1String("DX") && rec.TokenKind[1] == ClusterModule::kWordToken &&
+               rec.TokenKind[4] == ClusterModule::kDecimalToken && rec.TokenKind[5] == ClusterModule::kWordToken) {
+      freq = rec.Token[4];
+      call = rec.Token[5];
+    }
+    // A line that names no spot tunes nothing.
+    if (call.isEmpty()) return;
+    const ClusterLineParser::Frequency f = ClusterLineParser::FrequencyOf(freq);
+    Q_EMIT qsyRequested(NumberFormat::Format(f.kHz, NumberFormat::kOneDecimal), ClusterModule::GetModeForFrequency(f.kHz),
+                        call.toUpper());
+  });
+}
+
+// ---- Supervision ----------------------------------------------------------------
+
+void ClusterSource::LinkTimer_Timer() {
+  Common::Trap("ClusterUI.LinkTimer_Timer", [&] {
+    Common::DebugLog(QStringLiteral("ClusterUI.LinkTimer_Timer, LinkState = ") + LinkStateString(linkState_));
+    if (linkState_ == LinkDisconnected) {
+      setLamp(SourceLamp::Disconnected);
+      nodeCallsign_.clear();
+      if (autoConnect()) MakeConnection();
+      return;
+    }
+    if (++tickCount_ != tickLimit_) return;
+    tickCount_ = 0;
+    switch (linkState_) {
+      case LinkSentUserInfo:
+      case LinkChecking:
+        if (autoConnect()) {
+          MakeConnection();
+        } else {
+          ConnectionTerminated();
+          closeSocket();
+        }
+        break;
+      case LinkLoggedIN:
+        SendLine(QString(), false);  // the keep-alive
+        setLinkState(LinkChecking, "ClusterUI.LinkTimer_Timer");
+        tickLimit_ = kLoginTicks;
+        break;
+      default:
+        break;
+    }
+    tickCount_ = 0;
+  });
+}
+
+// ---- Caption ----------------------------------------------------------------------
+
+QString ClusterSource::Caption() const { return caption_; }
+
+void ClusterSource::UpdateCaption() {
+  Common::Trap("ClusterUI.UpdateCaption", [&] {
+    const Common::ProgramInfo& p = Common::Program();
+    const QString status = QStringLiteral(" [") + p.productName + QLatin1Char(' ') + QString::number(p.major) +
+                           QLatin1Char('.') + QString::number(p.minor) + QLatin1Char('.') + QString::number(p.revision) +
+                           QStringLiteral(": ") + WinsockStateString(WinsockState()) + QStringLiteral("] ");
+    const QString notice = module_.ErrorLogHasEntries()
+                               ? QStringLiteral(">>> Check error log in ") + p.programFolder + QStringLiteral("/ErrorLog.txt")
+                               : QString();
+    const QString host = opt("HostCaption");
+    const QString when = nowText(QStringLiteral("  ")) + QStringLiteral(" Z");
+    caption_ = (host.isEmpty() ? QStringLiteral("@ ") : host + QStringLiteral(" @ ")) + when + status + notice;
+    Q_EMIT captionChanged(caption_);
+  });
+}

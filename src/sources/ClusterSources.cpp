@@ -1,0 +1,237 @@
+#include "sources/ClusterSources.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/MessageBox.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "intake/SpotTimeTokens.h"
+#include "platform/AnsiCodec.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+namespace {
+
+const QString kCluster = QStringLiteral("Cluster");
+
+QString control(const char* name, int n) { return ClusterSettings::Control(name, n); }
+
+}  // namespace
+
+ClusterSources::ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent)
+    : QObject(parent), options_(options), host_(host), settings_(options) {
+  for (int i = 0; i < kClusters; ++i) {
+    clusters_[i] = std::make_unique<ClusterSource>(*this, std::int16_t(i));
+    wire(i);
+  }
+  for (int slot = 0; slot < 6; ++slot) colours_[slot] = kDefaultColours[slot];
+}
+
+ClusterSources::~ClusterSources() = default;
+
+void ClusterSources::wire(int i) {
+  ClusterSource* s = clusters_[i].get();
+  connect(s, &ClusterSource::lampChanged, this, [this, i](SourceLamp lamp) { Q_EMIT lampChanged(i, lamp); });
+  connect(s, &ClusterSource::spotReceived, this, [this, i](const SpotQueueEntry& e) { Q_EMIT spotReceived(i, e); });
+  connect(s, &ClusterSource::solarReported, this, [this, i](const SolarReport& r) { Q_EMIT solarReported(i, r); });
+  connect(s, &ClusterSource::talkAlert, this, [this, i] { Q_EMIT talkAlert(i); });
+  connect(s, &ClusterSource::hideRequested, this, [this, i] { Q_EMIT windowHidden(i); });
+  connect(s, &ClusterSource::showRequested, this, [this, i] { Q_EMIT windowShown(i); });
+  connect(s, &ClusterSource::qsyRequested, this,
+          [this, i](const QString& f, const QString& m, const QString& c) { Q_EMIT qsyRequested(i, f, m, c); });
+}
+
+// ---- Start-up and shutdown --------------------------------------------------------
+
+void ClusterSources::Initialize() {
+  Common::Trap("ClusterModule.Initialize", [&] {
+    Common::DebugLog(QStringLiteral("ClusterModule.Initialize"));
+    ClusterModule::ClearIgnoreHiddenClicks();
+    settings_.Define();
+    for (int i = 0; i < kClusters; ++i) installEnableHandler(i);
+    for (int slot = 0; slot < 6; ++slot)
+      colours_[slot] = std::uint32_t(Common::GetLongSetting(App(), QStringLiteral("Display"),
+                                                            QStringLiteral("PaneColor") + QString::number(slot),
+                                                            QString::number(kDefaultColours[slot])));
+    settings_.LoadInitialCommands();
+    settings_.LoadClusterHosts();
+    Q_EMIT clusterSpotsEnabledChanged(false);
+    spottingCluster_ = Common::GetIntegerSetting(App(), kCluster, QStringLiteral("ClusterOutgoingSpots"), QStringLiteral("0"));
+    Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));
+    if (spottingCluster_ >= 0 && spottingCluster_ < kClusters && options_.checked(control("ClusterEnabled", spottingCluster_)))
+      Q_EMIT clusterSpotsEnabledChanged(true);
+  });
+}
+
+void ClusterSources::Terminate() {
+  Common::Trap("ClusterModule.Terminate", [&] {
+    Common::DebugLog(QStringLiteral("ClusterModule.Terminate: start"));
+    for (auto& c : clusters_)
+      if (c->Lamp() == SourceLamp::Connected) c->Transmit(QStringLiteral("Bye\r"), true);
+  });
+}
+
+void ClusterSources::installEnableHandler(int n) {
+  options_.onChange(control("ClusterEnabled", n), [this, n] {
+    ClusterSource* s = clusters_[n].get();
+    if (options_.checked(control("ClusterEnabled", n))) {
+      Q_EMIT windowShown(n);
+      AutoConnect(n);
+      return;
+    }
+    s->DisconnectCmd_Click();
+    Q_EMIT windowClosed(n);
+    if (spottingCluster_ == n) SetSpottingCluster(-1);
+    SetSourceHiddenGuarded(n, false);
+  });
+  options_.onChange(control("SourceHidden", n), [this, n] {
+    if (ClusterModule::IgnoreSourceHiddenClick(n)) return;
+    if (!options_.checked(control("SourceHidden", n)))
+      Q_EMIT windowShown(n);
+    else if (clusters_[n]->Lamp() == SourceLamp::Connected)
+      Q_EMIT windowHidden(n);
+  });
+}
+
+// ---- The table and the outgoing-spot source -----------------------------------------
+
+ClusterSource* ClusterSources::GetClusterForm(int index) {
+  if (index < 0 || index >= kClusters) {
+    Common::WriteErrorLog(QStringLiteral("ClusterModule.GetClusterForm: no cluster window ") + QString::number(index));
+    return nullptr;
+  }
+  return clusters_[index].get();
+}
+
+std::int16_t ClusterSources::GetClusterIndex(const ClusterSource* source) const {
+  for (int i = 0; i < kClusters; ++i)
+    if (clusters_[i].get() == source) return std::int16_t(i);
+  return -1;
+}
+
+void ClusterSources::SetSpottingCluster(std::int16_t theCluster) {
+  Common::Trap("ClusterModule.SetSpottingCluster", [&] {
+    Common::DebugLog(QStringLiteral("ClusterModule.SetSpottingCluster, theCluster = ") + QString::number(theCluster));
+    spottingCluster_ = theCluster;
+    Common::SaveSetting(App(), kCluster, QStringLiteral("ClusterOutgoingSpots"), QString::number(theCluster));
+    Q_EMIT clusterSpotsEnabledChanged(theCluster != -1);
+  });
+}
+
+void ClusterSources::AutoConnect(int index) {
+  Common::Trap("ClusterModule.AutoConnect", [&] {
+    if (index < 0 || index >= kClusters) return;
+    ClusterSource& s = *clusters_[index];
+    if (options_.checked(control("ClusterAutoConnect", index)) && options_.checked(control("ClusterEnabled", index)) &&
+        s.ConnectVisible())
+      s.DoConnect();
+  });
+}
+
+void ClusterSources::RefuseHost(int index) {
+  options_.setChecked(control("ClusterEnabled", index), false);
+  options_.setChecked(control("ClusterAutoConnect", index), false);
+  options_.setChecked(control("SourceHidden", index), true);
+}
+
+void ClusterSources::SetSourceHiddenGuarded(int index, bool hidden) {
+  ClusterModule::SetIgnoreHiddenClick(std::int16_t(index), true);
+  options_.setChecked(control("SourceHidden", index), hidden);
+  ClusterModule::SetIgnoreHiddenClick(std::int16_t(index), false);
+}
+
+// ---- Login and commands ----------------------------------------------------------------
+
+MacroExpansion::Context ClusterSources::ExpansionContext(const QString& substitution) const {
+  MacroExpansion::Context c;
+  c.myCallsign = options_.value(QStringLiteral("MyCallsign"));
+  c.substitution = substitution;
+  c.now = UTC::CurrentTime();
+  const Common::ProgramInfo& p = Common::Program();
+  c.version = QStringLiteral("%1.%2.%3").arg(p.major).arg(p.minor).arg(p.revision);
+  return c;
+}
+
+QString ClusterSources::ExpandParameter(const QString& name, const QString& text) {
+  const MacroExpansion::Result r = MacroExpansion::ExpandParameter(name, text, ExpansionContext());
+  for (const QString& m : r.messages) Common::ShowMessage(m);
+  return r.text;
+}
+
+void ClusterSources::sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record) {
+  const QString line = ExpandParameter(name, text);
+  if (line.isEmpty()) return;
+  source.SendLine(line == QLatin1String("-") ? QString() : line, record);
+}
+
+void ClusterSources::ClusterLogIn(ClusterSource& source) {
+  Common::Trap("ClusterModule.ClusterLogIn", [&] {
+    const int n = GetClusterIndex(&source);
+    if (n < 0) {
+      Common::DebugLog(QStringLiteral("ClusterModule.ClusterLogIn: theClusterIndex = -1"));
+      return;
+    }
+    Common::DebugLog(QStringLiteral("ClusterModule.ClusterLogIn theClusterIndex = ") + QString::number(n));
+    const QString prefix = QStringLiteral("TelnetCluster") + QString::number(n);
+    const QString user = ExpandParameter(prefix + QStringLiteral(" Username"), options_.value(control("UserName", n)));
+    if (!user.isEmpty()) {
+      source.SendLine(user == QLatin1String("-") ? QString() : user, true);
+      sendLoginItem(source, prefix + QStringLiteral(" Password"), options_.value(control("Password", n)), false);
+    }
+    sendLoginItem(source, prefix + QStringLiteral(" Cmd"), options_.value(control("HostCmd", n)), true);
+    Common::DebugLog(QStringLiteral("ClusterModule.ClusterLogIn complete"));
+  });
+}
+
+void ClusterSources::SendClusterCommand(ClusterSource& source, const QString& command) {
+  Common::Trap("ClusterModule.SendClusterCommand", [&] {
+    Common::DebugLog(QStringLiteral("ClusterModule.SendClusterCommand: ") + command);
+    source.SendLine(command, true);
+  });
+}
+
+void ClusterSources::SendDataInstrumented(ClusterSource& source, const QString& text) {
+  Common::Trap("ClusterModule.SendDataInstrumented", [&] {
+    if (!options_.checked(QStringLiteral("LogDebugInfo"))) return;
+    const int n = GetClusterIndex(&source);
+    if (n < 0) return;
+    Common::WriteErrorLog(QStringLiteral("ClusterModule.SendDataInstrumented (") + QString::number(n) + QStringLiteral(") To ") +
+                          options_.value(control("HostCaption", n)) + QStringLiteral(" [") +
+                          options_.value(control("HostName", n)) + QLatin1Char(':') +
+                          options_.value(control("HostPort", n)) + QStringLiteral("] ") + text);
+    QStringList codes;
+    for (const char b : AnsiCodec::ToAnsi(text)) codes << QString::number(static_cast<unsigned char>(b));
+    Common::WriteErrorLog(codes.join(QLatin1Char(' ')));
+  });
+}
+
+// ---- What the sources share ----------------------------------------------------------
+
+std::uint32_t ClusterSources::GetReceivePaneColor(int slot) const {
+  if (slot < 0 || slot >= 6) {
+    Common::WriteErrorLog(QStringLiteral("ClusterDisplayModule.GetReceivePaneColor: no colour slot ") + QString::number(slot));
+    return 0;
+  }
+  return colours_[slot];
+}
+
+void ClusterSources::UpdateDisplayColor(int slot, std::uint32_t colour) {
+  if (slot < 0 || slot >= 6) return;
+  colours_[slot] = colour;
+  Common::SaveSetting(App(), QStringLiteral("Display"), QStringLiteral("PaneColor") + QString::number(slot),
+                      QString::number(colour));
+}
+
+bool ClusterSources::SlashedZero() const { return options_.checked(QStringLiteral("SlashZeroCheckbox")); }
+
+bool ClusterSources::ErrorLogHasEntries() const { return SpotDatabaseModule::ErrorLog(); }
+
+ClusterLineParser::SpotContext ClusterSources::SpotContextFor(int index) const {
+  ClusterLineParser::SpotContext c;
+  c.net = options_.value(control("HostCaption", index));
+  c.myCallsign = options_.value(QStringLiteral("MyCallsign"));
+  c.captureSNR = options_.checked(QStringLiteral("CaptureSNRCheck"));
+  c.operatorLocation = std::int16_t(options_.selected(QStringLiteral("OperatorLocation")));
+  c.now = UTC::CurrentTime();
+  return c;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "intake/SpotQueueEntry.h"
+#include "sources/ClusterHost.h"
+#include "sources/ClusterLineParser.h"
+#include "sources/ClusterSettings.h"
+#include "sources/ClusterSource.h"
+#include "sources/MacroExpansion.h"
+#include "sources/SolarReport.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class OptionsModel;
+
+// The telnet cluster sources of the main program: the four cluster sources
+// with their settings, the login and command lines they send, the receive
+// pane colours they share, and the source designated for the operator's own
+// spots. What the sources produce leaves as signals with the source's index.
+class ClusterSources : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClusters = 4;
+  static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 65280, 16711935, 16711680, 255};
+
+  ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent = nullptr);
+  ~ClusterSources() override;
+
+  static QString App() { return ClusterSettings::App(); }
+
+  // Start-up: the options defined and loaded, the colours read, the outgoing-spot source restored.
+  void Initialize();
+  // Shutdown: "Bye" to every node whose link is up.
+  void Terminate();
+
+  ClusterSource* GetClusterForm(int index);
+  std::int16_t GetClusterIndex(const ClusterSource* source) const;
+  std::int16_t GetSpottingCluster() const { return spottingCluster_; }
+  void SetSpottingCluster(std::int16_t theCluster);
+  // Connects a cluster whose Enable and Auto boxes are checked and which is not connected.
+  void AutoConnect(int index);
+
+  // The user name, the password (only after a user name) and the host command, each expanded;
+  // "-" sends an empty line. The password never reaches the log.
+  void ClusterLogIn(ClusterSource& source);
+  void SendClusterCommand(ClusterSource& source, const QString& command);
+  // With "Log debugging information" on: the line and its byte codes in the log.
+  void SendDataInstrumented(ClusterSource& source, const QString& text);
+  // Expands a login text; each error is shown, and an abandoned item expands to nothing.
+  QString ExpandParameter(const QString& name, const QString& text);
+  MacroExpansion::Context ExpansionContext(const QString& substitution = {}) const;
+
+  std::uint32_t GetReceivePaneColor(int slot) const;
+  void UpdateDisplayColor(int slot, std::uint32_t colour);
+  bool SlashedZero() const;
+  bool ErrorLogHasEntries() const;
+  ClusterLineParser::SpotContext SpotContextFor(int index) const;
+  // Sets the source's hide box without its handler hiding or showing the window.
+  void SetSourceHiddenGuarded(int index, bool hidden);
+  // A host the sources cannot use: the row is disabled, not connected at start-up, and hidden.
+  void RefuseHost(int index);
+
+  OptionsModel& Options() { return options_; }
+  const OptionsModel& Options() const { return options_; }
+  ClusterHost& Host() { return host_; }
+  ClusterSettings& Settings() { return settings_; }
+
+ Q_SIGNALS:
+  void lampChanged(int index, SourceLamp lamp);
+  void spotReceived(int index, const SpotQueueEntry& spot);
+  void solarReported(int index, const SolarReport& report);
+  void talkAlert(int index);
+  void windowShown(int index);
+  void windowHidden(int index);
+  void windowClosed(int index);
+  void qsyRequested(int index, const QString& freqText, const QString& mode, const QString& callsign);
+  // Whether an outgoing-spot source is designated (the server item "ClusterSpotsEnabled").
+  void clusterSpotsEnabledChanged(bool enabled);
+
+ private:
+  void wire(int index);
+  void installEnableHandler(int index);
+  void sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record);
+
+  OptionsModel& options_;
+  ClusterHost& host_;
+  ClusterSettings settings_;
+  std::array<std::unique_ptr<ClusterSource>, kClusters> clusters_;
+  std::array<std::uint32_t, 6> colours_{};
+  std::int16_t spottingCluster_ = 0;
+};

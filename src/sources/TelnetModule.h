@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QString>
+
+#include <cstdint>
+
+// The names of a cluster link's states and of a socket's states, as the
+// captions and the debug log show them.
+namespace TelnetModule {
+
+enum LinkState : std::int16_t {
+  LinkDisconnected = 0,
+  LinkConnected = 1,  // named, never entered
+  LinkSentUserInfo = 2,
+  LinkLoggedIN = 3,
+  LinkChecking = 4,
+};
+
+// Socket states 0..9 as the captions number them.
+enum WinsockState : std::int16_t {
+  kClosed = 0,
+  kOpen = 1,
+  kListening = 2,
+  kConnectionPending = 3,
+  kResolvingHost = 4,
+  kHostResolved = 5,
+  kConnecting = 6,
+  kConnected = 7,
+  kPeerIsClosing = 8,
+  kError = 9,
+};
+
+QString LinkStateString(std::int16_t state);
+QString WinsockStateString(std::int16_t state);
+
+// A Qt socket's state in the numbering above; peerClosed and failed say what
+// the socket itself does not keep.
+std::int16_t WinsockStateOf(QAbstractSocket::SocketState state, bool peerClosed, bool failed);
+
+}  // namespace TelnetModule
