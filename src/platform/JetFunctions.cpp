@@ -156,7 +156,13 @@ struct DateParts {
 
 const QDate kEpoch(1899, 12, 30);
 
+// The engine's dates run from 1 January 100 to 31 December 9999, in days from the epoch.
+constexpr qint64 kFirstDay = -657434;
+constexpr qint64 kLastDay = 2958465;
+
+// A date beyond the range converts to no date: the engine's overflow.
 DateParts Split(double value) {
+  if (!(value >= double(kFirstDay - 1) && value < double(kLastDay + 1))) Fail(Common::kOverflow);
   const DateValue::Parts p = DateValue::ToParts(value);
   DateParts d;
   d.date = QDate(p.year, p.month, p.day);
@@ -173,13 +179,23 @@ double Join(const QDate& date, int h, int m, int s) {
 
 int VbWeekday(const QDate& d) { return d.dayOfWeek() % 7 + 1; }  // Sunday 1
 
+// More intervals than this leave the date range in every unit, seconds too.
+constexpr double kMaxIntervals = 1e12;
+
 double DateAdd(const QString& interval, double n, double date) {
   const QString i = interval.toLower();
-  const qint64 count = qint64(std::trunc(n));
+  const double whole = std::trunc(n);
+  if (!(std::fabs(whole) <= kMaxIntervals)) Fail(Common::kOverflow);
+  const qint64 count = qint64(whole);
   DateParts p = Split(date);
+  const auto atDay = [](qint64 day, int h, int m, int s) {
+    if (day < kFirstDay || day > kLastDay) Fail(Common::kOverflow);
+    return Join(kEpoch.addDays(day), h, m, s);
+  };
   const auto addMonths = [&](qint64 months) {
-    QDate first(p.date.year(), p.date.month(), 1);
-    first = first.addMonths(int(months));
+    const qint64 index = qint64(p.date.year()) * 12 + (p.date.month() - 1) + months;
+    if (index < 100 * 12 || index > 9999 * 12 + 11) Fail(Common::kOverflow);
+    const QDate first(int(index / 12), int(index % 12) + 1, 1);
     const int day = qMin(p.date.day(), first.daysInMonth());
     return Join(QDate(first.year(), first.month(), day), p.hour, p.minute, p.second);
   };
@@ -187,8 +203,8 @@ double DateAdd(const QString& interval, double n, double date) {
   if (i == QLatin1String("q")) return addMonths(count * 3);
   if (i == QLatin1String("m")) return addMonths(count);
   if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w"))
-    return Join(p.date.addDays(count), p.hour, p.minute, p.second);
-  if (i == QLatin1String("ww")) return Join(p.date.addDays(count * 7), p.hour, p.minute, p.second);
+    return atDay(p.serial + count, p.hour, p.minute, p.second);
+  if (i == QLatin1String("ww")) return atDay(p.serial + count * 7, p.hour, p.minute, p.second);
   qint64 seconds = p.serial * 86400 + p.hour * 3600 + p.minute * 60 + p.second;
   if (i == QLatin1String("h")) seconds += count * 3600;
   else if (i == QLatin1String("n")) seconds += count * 60;
@@ -199,7 +215,7 @@ double DateAdd(const QString& interval, double n, double date) {
     rest += 86400;
     --days;
   }
-  return Join(kEpoch.addDays(days), int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
+  return atDay(days, int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
 }
 
 qint64 FloorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }

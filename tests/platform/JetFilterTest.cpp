@@ -370,6 +370,26 @@ TEST_F(JetFilter, InvalidTextsGiveTheSyntaxErrorNeverARowSet) {
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Callsign Like '[' & Band")); }), Common::kInvalidPatternString);
 }
 
+TEST_F(JetFilter, DateAddBeyondTheDateRangeOverflows) {
+  const char* overflowing[] = {
+      "DateAdd('s', 1e300, LastTime) > 0",    "DateAdd('d', -1e19, LastTime) > 0",
+      "DateAdd('h', 3e15, LastTime) > 0",     "DateAdd('yyyy', 1e15, LastTime) > 0",
+      "DateAdd('m', 3e9, LastTime) > 0",      "DateAdd('yyyy', 7976, LastTime) > 0",
+      "DateAdd('d', -800000, LastTime) > 0",  "DateAdd('d', 1, 1e300) > 0",
+      "DateDiff('d', LastTime, -1e300) > 0",  "Year(1e20) > 0",
+  };
+  for (const char* text : overflowing)
+    EXPECT_EQ(ErrorOf([&] { Found(QString::fromUtf8(text)); }), Common::kOverflow) << text;
+  const Case inRange[] = {
+      {"DateAdd('yyyy', 7975, #2024-03-05#) = #9999-03-05#", kAll},
+      {"DateAdd('yyyy', -1924, #2024-03-05#) = #0100-03-05#", kAll},
+      {"DateAdd('m', -1, #2024-03-31#) = #2024-02-29#", kAll},
+      {"DateAdd('s', -1, #2024-03-05#) = #2024-03-04 23:59:59#", kAll},
+      {"DateAdd('ww', 2.9, #2024-03-05#) = #2024-03-19#", kAll},
+  };
+  for (const Case& c : inRange) Check(c, Found, "criteria");
+}
+
 // A text nested n levels deep around a valid condition, in each way a text can nest.
 QStringList Nested(int n) {
   const QString condition = QStringLiteral("Band = '20m'");
