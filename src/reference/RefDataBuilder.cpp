@@ -117,6 +117,26 @@ struct Row {
   QString dxccPrefix, location;
 };
 
+// An entity's key in both country files: its primary prefix, "*" before it
+// for the rows that count for another entity.
+QString entityKey(const CountryFiles::Entity& e) {
+  return (e.dxcc ? QString() : QStringLiteral("*")) + e.primaryPrefix.toUpper();
+}
+
+// The colon form's entities the comma form lacks: without an entity code they are left out.
+QStringList unmatchedEntities(const CountryFiles::Content& csv,
+                              const QHash<QString, const CountryFiles::Entity*>& datEntities) {
+  QSet<QString> listed;
+  for (const CountryFiles::Entity& e : csv.entities) listed.insert(entityKey(e));
+  QStringList problems;
+  for (auto it = datEntities.begin(); it != datEntities.end(); ++it)
+    if (!listed.contains(it.key()))
+      problems << QStringLiteral("entity ") + it.key() + QStringLiteral(" of the colon-separated file has no row") +
+                      QStringLiteral(" with an entity code in the comma-separated one; left out");
+  problems.sort();
+  return problems;
+}
+
 // Seeks the lookup makes for itself ("K4" for Guantanamo calls of other
 // lengths, "7J" for five-character calls of the US forces in Japan) must find
 // a row even where the country files list the block under a shorter prefix.
@@ -133,21 +153,25 @@ Outcome BuildEntityDatabase(const QString& ctyCsv, const QString& ctyDat, const 
   CountryFiles::Content csv = CountryFiles::ParseCsv(*csvText);
   for (QString& p : csv.problems) p = QFileInfo(ctyCsv).fileName() + QLatin1Char(':') + p.mid(5);
   std::optional<CountryFiles::Content> dat;
+  QString datError;
   if (!ctyDat.isEmpty() && QFileInfo(ctyDat).isFile()) {
-    if (const auto datText = readText(ctyDat, &error)) {
+    if (const auto datText = readText(ctyDat, &datError)) {
       dat = CountryFiles::ParseDat(*datText);
       for (QString& p : dat->problems) p = QFileInfo(ctyDat).fileName() + QLatin1Char(':') + p.mid(5);
     }
   }
   Outcome out = BuildEntityDatabase(csv, dat ? &*dat : nullptr, target);
+  // Without the colon form the lists come from the comma form alone; say so.
+  if (!datError.isEmpty()) out.problems.prepend(datError + QStringLiteral("; the lists of ") + QFileInfo(ctyCsv).fileName() + QStringLiteral(" used"));
   return out;
 }
 
 Outcome BuildEntityDatabase(const CountryFiles::Content& csv, const CountryFiles::Content* dat, const QString& target) {
   if (csv.entities.isEmpty()) return Outcome{false, 0, {}, csv.problems, QStringLiteral("the country file lists no entity")};
-  QHash<QString, QString> names;  // primary prefix -> the colon form's name
+  // The colon form's entity of each comma form's row, matched by primary prefix.
+  QHash<QString, const CountryFiles::Entity*> datEntities;
   if (dat)
-    for (const CountryFiles::Entity& e : dat->entities) names.insert(e.primaryPrefix.toUpper(), e.name);
+    for (const CountryFiles::Entity& e : dat->entities) datEntities.insert(entityKey(e), &e);
   QHash<int, QString> entityOfCode;  // code -> DXCC prefix of the entity counted
   for (const CountryFiles::Entity& e : csv.entities)
     if (e.dxcc && !entityOfCode.contains(e.code)) entityOfCode.insert(e.code, dxccPrefixOf(e.primaryPrefix));
@@ -155,6 +179,7 @@ Outcome BuildEntityDatabase(const CountryFiles::Content& csv, const CountryFiles
   return replaceWith(Kind::Entity, target, true, [&](Jet::Database& db, Outcome& out) {
     out.problems = csv.problems;
     if (dat) out.problems += dat->problems;
+    out.problems += unmatchedEntities(csv, datEntities);
     QHash<QString, LocationValues> locations;
     QStringList locationOrder;
     QHash<QString, Row> prefixes, exact;
@@ -169,6 +194,7 @@ Outcome BuildEntityDatabase(const CountryFiles::Content& csv, const CountryFiles
                             QStringLiteral(", which no entity carries; left out");
         continue;
       }
+      const CountryFiles::Entity* fromDat = datEntities.value(entityKey(e));
       // Rows marked "*" keep their own location but never an entity code of their own.
       QString base = e.dxcc ? counted : e.primaryPrefix.toUpper();
       if (!e.dxcc && locations.contains(base)) base += QStringLiteral("#");
@@ -176,14 +202,14 @@ Outcome BuildEntityDatabase(const CountryFiles::Content& csv, const CountryFiles
       locations.insert(base, prime);
       locationOrder << base;
       if (e.dxcc) {
-        dxcc.add({counted, e.code, names.value(e.primaryPrefix.toUpper(), e.name), base});
+        dxcc.add({counted, e.code, fromDat ? fromDat->name : e.name, base});
         ++entities;
         if (counted.contains(QLatin1Char('-'))) {
           prefixes.insert(counted, Row{counted, base});
           prefixOrder << counted;
         }
       }
-      for (const CountryFiles::Token& t : e.tokens) {
+      for (const CountryFiles::Token& t : fromDat ? fromDat->tokens : e.tokens) {
         QString key = base;
         if (!t.exceptions.empty()) {
           key = base + t.exceptions.text();

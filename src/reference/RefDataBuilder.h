@@ -21,8 +21,11 @@ struct Outcome {
   QString error;         // why nothing was written, when !ok
 };
 
-// From the comma-separated country file (with entity codes), taking entity
-// names from the colon-separated one when it is given.
+// The entities and their codes from the comma-separated country file. Where
+// the colon-separated one is given and lists the entity, its name and its
+// prefix and callsign lists come from there (that file's lists are the fuller:
+// the comma form's US row lacks most of the callsigns with zones of their own),
+// else from the comma-separated row.
 Outcome BuildEntityDatabase(const QString& ctyCsv, const QString& ctyDat, const QString& target);
 Outcome BuildEntityDatabase(const CountryFiles::Content& csv, const CountryFiles::Content* dat, const QString& target);
 

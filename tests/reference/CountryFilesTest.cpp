@@ -16,23 +16,33 @@ using testing_support::TempHome;
 
 const char* const kCsv =
     "K,United States,291,NA,5,8,37.60,91.87,5.0,AA K W AA0(4)[7] =N2NL/MM(7) =KG4AA =KA8GW W6<34.00/118.00>;\n"
+
     "KG4,Guantanamo Bay,105,NA,8,11,20.00,75.00,5.0,KG4 =KG4AC =W1AW/KG4;\n"
     "IT9,x\n"
     "I,Italy,248,EU,15,28,42.82,-12.58,-1.0,I IK;\n"
     "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 IW9{AF};\n"
     "3D2/c,Conway Reef,489,OC,32,56,-22.00,-175.00,-12.0,=3D2CR;\n"
-    "VE,Canada,1,NA,5,9,44.35,78.75,5.0,VE VA2[4] =VER20230502 =VERSION;\n";
+    "VE,Canada,1,NA,5,9,44.35,78.75,5.0,VE VA2[4] =VER20230502 =VERSION;\n"
+    "KL,Alaska,6,NA,1,1,61.40,148.87,8.0,AL KL;\n"
+    "KH6,Hawaii,110,OC,31,61,21.12,157.48,10.0,KH6 KH7;\n";
 
+// As in the real files, the colon form lists more: calls with zones of their
+// own, and calls of other entities' prefixes. It lacks some entities.
 const char* const kDat =
     "United States of America: 05:  08:  NA:   37.60:    91.87:     5.0:  K:\n"
-    "    AA,K,W;\n"
+    "    AA,K,W,AA0(4)[7],=N2NL/MM(7),=KG4AA,=KA8GW,W6<34.00/118.00>,\n"
+    "    =AA0O(5)[8],=AL4US(4)[8],=KH7Z(5)[8],=W1XX<21.00/158.00>{OC}~-10~;\n"
     "Italy:                    15:  28:  EU:   42.82:   -12.58:    -1.0:  I:\n"
     "    I,IK,\n"
-    "    IZ(15)[28];\n";
+    "    IZ(15)[28];\n"
+    "Sicily:                   15:  28:  EU:   37.50:   -14.00:    -1.0:  *IT9:\n"
+    "    IT9,IW9{AF},IY9;\n"
+    "Nowhere:                  01:  01:  NA:    0.00:     0.00:     0.0:  ZZ9:\n"
+    "    ZZ9;\n";
 
 TEST(CountryFiles, ParsesBothFormsWithTheirExceptions) {
   const CountryFiles::Content csv = CountryFiles::ParseCsv(QString::fromLatin1(kCsv));
-  ASSERT_EQ(csv.entities.size(), 6);
+  ASSERT_EQ(csv.entities.size(), 8);
   EXPECT_EQ(csv.version, QStringLiteral("2023-05-02"));
   ASSERT_EQ(csv.problems.size(), 1);
   EXPECT_TRUE(csv.problems[0].startsWith(QStringLiteral("line 3: ")));
@@ -55,12 +65,18 @@ TEST(CountryFiles, ParsesBothFormsWithTheirExceptions) {
   EXPECT_EQ(csv.entities[5].tokens.size(), 2);
 
   const CountryFiles::Content dat = CountryFiles::ParseDat(QString::fromLatin1(kDat));
-  ASSERT_EQ(dat.entities.size(), 2);
+  ASSERT_EQ(dat.entities.size(), 4);
   EXPECT_TRUE(dat.problems.isEmpty());
   EXPECT_EQ(dat.entities[0].name, QStringLiteral("United States of America"));
   EXPECT_EQ(dat.entities[1].tokens.size(), 3);
   EXPECT_EQ(dat.entities[1].tokens[2].exceptions.cqZone, 15);
   EXPECT_DOUBLE_EQ(dat.entities[1].longitude, 12.58);
+  const CountryFiles::Token& w1xx = dat.entities[0].tokens.last();
+  EXPECT_TRUE(w1xx.exact);
+  EXPECT_EQ(w1xx.text, QStringLiteral("W1XX"));
+  EXPECT_EQ(w1xx.exceptions.text(), QStringLiteral("<21.00/-158.00>{OC}"));  // the time offset is not kept
+  EXPECT_FALSE(dat.entities[2].dxcc);
+  EXPECT_EQ(dat.entities[2].primaryPrefix, QStringLiteral("IT9"));
 }
 
 TEST(CountryFiles, EntityDatabaseFromTheFiles) {
@@ -70,7 +86,7 @@ TEST(CountryFiles, EntityDatabaseFromTheFiles) {
   const CountryFiles::Content dat = CountryFiles::ParseDat(QString::fromLatin1(kDat));
   const RefDataBuilder::Outcome built = RefDataBuilder::BuildEntityDatabase(csv, &dat, target);
   ASSERT_TRUE(built.ok) << built.error.toStdString();
-  EXPECT_EQ(built.rows, 5);  // Sicily counts for Italy
+  EXPECT_EQ(built.rows, 7);  // Sicily counts for Italy
   EXPECT_EQ(built.version, QStringLiteral("2023-05-02"));
   DXCCDatabaseModule::OpenDXCCDatabase();
   struct Case {
@@ -105,6 +121,57 @@ TEST(CountryFiles, EntityDatabaseFromTheFiles) {
   EXPECT_EQ(DXCCDatabaseModule::GetLocationContinent(QStringLiteral("IT9{AF}")), QStringLiteral("AF"));
   EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("W6ABC")), QStringLiteral("DM14"));
   DXCCDatabaseModule::CloseDXCCDatabase();
+}
+
+// Each entity's lists come from the colon form where it lists the entity, with
+// every exception of its entries; the comma form gives the lists of the rest.
+TEST(CountryFiles, ColonFormListsWinOverTheCommaForm) {
+  TempHome home;
+  const QString target = databases(home) + QStringLiteral("/DXCC.mdb");
+  const CountryFiles::Content csv = CountryFiles::ParseCsv(QString::fromLatin1(kCsv));
+  const CountryFiles::Content dat = CountryFiles::ParseDat(QString::fromLatin1(kDat));
+  struct Case {
+    const char* call;
+    const char* commaOnly;  // DXCC prefix | code | location
+    const char* withColon;
+  } cases[] = {
+      {"AA0O", "K|291|K(4)[7]", "K|291|K(5)[8]"},  // a call's own zones over its prefix's
+      {"AA0OX", "K|291|K(4)[7]", "K|291|K(4)[7]"},
+      {"AL4US", "KL7|6|KL7", "K|291|K(4)[8]"},     // calls of another entity's prefix
+      {"KH7Z", "KH6|110|KH6", "K|291|K(5)[8]"},
+      {"W1XX", "K|291|K", "K|291|K<21.00/-158.00>{OC}"},
+      {"IZ1ABC", "I|248|I", "I|248|I(15)[28]"},
+      {"IY9ABC", "I|248|I", "I|248|IT9"},  // a "*" row matched to its own
+      {"IW9ABC", "I|248|IT9{AF}", "I|248|IT9{AF}"},
+      {"W6ABC", "K|291|K<34.00/-118.00>", "K|291|K<34.00/-118.00>"},
+      // entities the colon form lacks keep the comma form's lists
+      {"KL7ABC", "KL7|6|KL7", "KL7|6|KL7"},
+      {"KH7ABC", "KH6|110|KH6", "KH6|110|KH6"},
+      {"3D2CR", "3D2-C|489|3D2-C", "3D2-C|489|3D2-C"},
+      {"ZZ9ABC", "|0|", "|0|"},  // an entity without a code is left out
+  };
+  for (const bool withColon : {false, true}) {
+    const RefDataBuilder::Outcome built = RefDataBuilder::BuildEntityDatabase(csv, withColon ? &dat : nullptr, target);
+    ASSERT_TRUE(built.ok) << built.error.toStdString();
+    EXPECT_EQ(built.problems.contains(QStringLiteral(
+                  "entity ZZ9 of the colon-separated file has no row with an entity code in the comma-separated one; left out")),
+              withColon);
+    DXCCDatabaseModule::OpenDXCCDatabase();
+    for (const Case& c : cases) {
+      const EntityLookupResult r = DXCCDatabaseModule::Lookup(QLatin1String(c.call));
+      EXPECT_EQ(r.DXCCPrefix + QLatin1Char('|') + r.CountryCode + QLatin1Char('|') + r.Location,
+                QLatin1String(withColon ? c.withColon : c.commaOnly))
+          << c.call << (withColon ? " with the colon form" : " from the comma form alone");
+    }
+    if (withColon) {
+      EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("W1XX")), QStringLiteral("BL11"));
+      EXPECT_EQ(DXCCDatabaseModule::GetLocationContinent(QStringLiteral("K<21.00/-158.00>{OC}")), QStringLiteral("OC"));
+      const auto zone = DXCCDatabaseModule::FindLocation(QStringLiteral("K(4)[8]"));
+      ASSERT_TRUE(zone);
+      EXPECT_EQ(zone->CQZone + QLatin1Char('/') + zone->ITUZone, QStringLiteral("4/8"));
+    }
+    DXCCDatabaseModule::CloseDXCCDatabase();
+  }
 }
 
 // Well-known prefixes and the entity codes they belong to.
@@ -191,19 +258,53 @@ TEST_F(RealCountryFilesTest, WellKnownPrefixesResolveToTheirEntities) {
   EXPECT_EQ(DXCCDatabaseModule::GetDXCCCountry(QStringLiteral("KL7")), QStringLiteral("Alaska"));
 }
 
+QString readLatin1(const char* path) {
+  QFile f{QLatin1String(path)};
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+  return QString::fromLatin1(f.readAll());
+}
+
+// The calls the comma form's US row lacks: their own zones, and calls of
+// other entities' prefixes.
+TEST_F(RealCountryFilesTest, CallsOnlyTheColonFormListsKeepTheirEntityAndZones) {
+  ASSERT_TRUE(outcome->ok);
+  struct Case {
+    const char* call;
+    const char* code;
+    const char* zones;  // CQ/ITU
+  } cases[] = {
+      {"AA0O", "291", "5/8"},  {"AA0OX", "291", "4/7"}, {"AL4US", "291", "4/8"}, {"AL4UT", "6", "1/1"},
+      {"KH7Z", "291", "5/8"},  {"KH7ZZ", "110", "31/61"}, {"AA4R", "291", "4/8"},  {"K9DR", "291", "4/7"},
+  };
+  for (const Case& c : cases) {
+    const EntityLookupResult r = DXCCDatabaseModule::Lookup(QLatin1String(c.call));
+    EXPECT_EQ(r.CountryCode, QLatin1String(c.code)) << c.call;
+    const auto l = DXCCDatabaseModule::FindLocation(r.Location);
+    ASSERT_TRUE(l) << c.call;
+    EXPECT_EQ(l->CQZone + QLatin1Char('/') + l->ITUZone, QLatin1String(c.zones)) << c.call;
+  }
+}
+
 TEST_F(RealCountryFilesTest, EveryListedPrefixAndCallsignFindsItsEntity) {
   ASSERT_TRUE(outcome->ok);
-  QFile f(QStringLiteral("/usr/share/hamradio-files/cty.csv"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const CountryFiles::Content csv = CountryFiles::ParseCsv(QString::fromLatin1(f.readAll()));
+  const CountryFiles::Content csv = CountryFiles::ParseCsv(readLatin1("/usr/share/hamradio-files/cty.csv"));
+  const CountryFiles::Content dat = CountryFiles::ParseDat(readLatin1("/usr/share/hamradio-files/cty.dat"));
+  // Each entity's entries as the database took them: the colon form's list of it, matched by primary prefix.
+  QList<std::pair<int, QList<CountryFiles::Token>>> lists;
+  for (const CountryFiles::Entity& e : csv.entities) {
+    lists.append({e.code, e.tokens});
+    for (const CountryFiles::Entity& d : dat.entities)
+      if (d.dxcc == e.dxcc && d.primaryPrefix.compare(e.primaryPrefix, Qt::CaseInsensitive) == 0)
+        lists.last().second = d.tokens;
+  }
   QSet<QString> callsigns;  // a prefix that is also a whole callsign is that callsign's
-  for (const CountryFiles::Entity& e : csv.entities)
-    for (const CountryFiles::Token& t : e.tokens)
+  for (const auto& [code, tokens] : lists)
+    for (const CountryFiles::Token& t : tokens)
       if (t.exact) callsigns.insert(t.text);
   int checked = 0;
   QStringList wrong;
-  for (const CountryFiles::Entity& e : csv.entities) {
-    for (const CountryFiles::Token& t : e.tokens) {
+  for (const auto& [code, tokens] : lists) {
+    for (const CountryFiles::Token& t : tokens) {
       if (!t.exact && callsigns.contains(t.text)) continue;
       const QString lower = t.text.mid(t.text.lastIndexOf(QLatin1Char('/')) + 1).toLower();
       if (t.text == QLatin1String("KG4") || (t.exact && (lower.startsWith(QLatin1String("mm")) ||
@@ -212,7 +313,7 @@ TEST_F(RealCountryFilesTest, EveryListedPrefixAndCallsignFindsItsEntity) {
       const EntityLookupResult r =
           t.exact ? DXCCDatabaseModule::Lookup(t.text) : DXCCDatabaseModule::GetPrefix(t.text, false);
       ++checked;
-      if (r.CountryCode != QString::number(e.code)) wrong << t.text + QStringLiteral(" -> ") + r.DXCCPrefix;
+      if (r.CountryCode != QString::number(code)) wrong << t.text + QStringLiteral(" -> ") + r.DXCCPrefix;
     }
   }
   EXPECT_GT(checked, 25000);

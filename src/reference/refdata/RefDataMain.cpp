@@ -67,6 +67,10 @@ int main(int argc, char* argv[]) {
       "Writes the reference databases Harnwick reads:\n"
       "  DXCC.mdb from the country files, LotW.mdb and eQSLAG.mdb from the member lists,\n"
       "  USAP.mdb, Overrides.mdb, RDA.mdb, POTA.mdb and SOTA.mdb empty or from CSV files.\n"
+      "The entities and their codes come from --cty-csv. Where --cty-dat lists an entity too,\n"
+      "its name and its prefix and callsign lists (with their zone, location and continent\n"
+      "exceptions) come from --cty-dat, which wins over --cty-csv; --cty-csv gives the lists\n"
+      "only of entities --cty-dat lacks, or of all when --cty-dat is missing.\n"
       "CSV files hold one row a line, fields separated by commas (\"...\" around a field\n"
       "holding commas), an optional heading line, dates as yyyy-mm-dd:\n"
       "  --callgrid   ") + RefDataBuilder::CsvLayout(Kind::CallGrid) + QStringLiteral("\n  --overrides  ") +
@@ -79,9 +83,9 @@ int main(int argc, char* argv[]) {
   const QString databases = info.programFolder + QStringLiteral("/Databases");
   QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Databases folder (default ") + databases + ')',
                             QStringLiteral("dir"), databases);
-  QCommandLineOption ctyCsv(QStringLiteral("cty-csv"), QStringLiteral("Country file with entity codes."),
+  QCommandLineOption ctyCsv(QStringLiteral("cty-csv"), QStringLiteral("Country file with entity codes (comma-separated)."),
                             QStringLiteral("file"), QStringLiteral("/usr/share/hamradio-files/cty.csv"));
-  QCommandLineOption ctyDat(QStringLiteral("cty-dat"), QStringLiteral("Country file giving entity names."),
+  QCommandLineOption ctyDat(QStringLiteral("cty-dat"), QStringLiteral("Country file giving entity names and prefix lists (colon-separated); wins over --cty-csv."),
                             QStringLiteral("file"), QStringLiteral("/usr/share/hamradio-files/cty.dat"));
   QCommandLineOption lotw(QStringLiteral("lotw"), QStringLiteral("LotW member list."), QStringLiteral("file"),
                           QStringLiteral("/usr/share/cqrlog/ctyfiles/lotw1.txt"));
