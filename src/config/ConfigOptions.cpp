@@ -368,6 +368,22 @@ std::vector<Option> buildOptions() {
   // Loaded by the telnet cluster sources; written here when clicked.
   for (int i = 0; i < 4; ++i)
     add(check(SpotSources, "Telnet DXClusters", idx("ClusterAutoConnect", i), "Auto", 0, {}, {}, "0", Save::None));
+  // The rest of each cluster row is loaded and written by the cluster sources; the password goes to the secret store.
+  const QString clusters = QStringLiteral("Telnet DXClusters");
+  for (int i = 0; i < 4; ++i) {
+    add(check(SpotSources, clusters, idx("ClusterEnabled", i), "Enable", 0, {}, {}, "0", Save::None));
+    add(text(SpotSources, clusters, idx("HostName", i), "Host address", 0, {}, {}, "", Save::None));
+    add(text(SpotSources, clusters, idx("HostPort", i), "Port", 0, {}, {}, "", Save::None));
+    add(text(SpotSources, clusters, idx("HostCaption", i), "Caption", 0, {}, {}, "", Save::None));
+    add(text(SpotSources, clusters, idx("UserName", i), "Username", 0, {}, {}, "", Save::None));
+    add(text(SpotSources, clusters, idx("Password", i), "Password", 0, {}, {}, "", Save::None, Transform::Secret));
+    add(text(SpotSources, clusters, idx("HostCmd", i), "Cmd", 0, {}, {}, "", Save::None));
+    add(check(SpotSources, clusters, idx("MsgsOnly", i), "Ann/Talk", 0, {}, {}, "0", Save::None));
+    add(check(SpotSources, clusters, idx("SourceHidden", i), "Hide", 0, {}, {}, "0", Save::None));
+    add(text(SpotSources, clusters, idx("InitialClusterCommand", i), "Initial command", 0, {}, {}, "", Save::None));
+    add(check(SpotSources, clusters, idx("InitialClusterCommandEnableCheck", i), "Send initial command", 0, {}, {}, "0",
+              Save::None));
+  }
   return t;
 }
 

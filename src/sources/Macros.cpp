@@ -1,0 +1,109 @@
+#include "sources/Macros.h"
+
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+#include "platform/AnsiCodec.h"
+#include "sources/ClusterSettings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kSection = QStringLiteral("Macros");
+
+bool valid(int index) { return index >= 0 && index < Macros::kCount; }
+
+}  // namespace
+
+Macros::Macros(QObject* parent) : QObject(parent) {}
+
+QString Macros::MacroName(int index) {
+  return index > 7 ? QStringLiteral("ALT F") + QString::number(index - 3) : QStringLiteral("F") + QString::number(index + 5);
+}
+
+QString Macros::BankName(int bank) { return bank == 0 ? QStringLiteral("normal") : QStringLiteral("ALT"); }
+
+void Macros::InitializeMacros() {
+  for (int i = 0; i < kCount; ++i) {
+    titles_[i] = Common::GetStringSetting(ClusterSettings::App(), kSection, QStringLiteral("Title") + QString::number(i), {});
+    contents_[i] =
+        Common::GetStringSetting(ClusterSettings::App(), kSection, QStringLiteral("Content") + QString::number(i), {});
+    Q_EMIT titleChanged(i, titles_[i]);
+  }
+}
+
+QString Macros::MacroTitle(int index) const { return valid(index) ? titles_[index] : QString(); }
+QString Macros::MacroContents(int index) const { return valid(index) ? contents_[index] : QString(); }
+
+void Macros::SetMacroTitle(int index, const QString& title) {
+  if (!valid(index)) return;
+  titles_[index] = title;
+  Common::SaveSetting(ClusterSettings::App(), kSection, QStringLiteral("Title") + QString::number(index), title);
+  Q_EMIT titleChanged(index, title);
+}
+
+void Macros::SetMacroContents(int index, const QString& contents) {
+  if (!valid(index)) return;
+  contents_[index] = contents;
+  Common::SaveSetting(ClusterSettings::App(), kSection, QStringLiteral("Content") + QString::number(index), contents);
+}
+
+QStringList Macros::ReadBankLines(const QByteArray& bytes) {
+  const QString text = AnsiCodec::FromAnsi(bytes);
+  QStringList lines;
+  QString line;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QLatin1Char('\r')) {
+      line += text[i];
+      continue;
+    }
+    lines << line;
+    line.clear();
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
+QString Macros::BankLine(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\r'), QStringLiteral("<13>")).replace(QLatin1Char('\n'), QStringLiteral("<10>"));
+  return out;
+}
+
+bool Macros::LoadBank(int bank, const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Common::WriteErrorLog(QStringLiteral("Unable to open macro file ") + path + QStringLiteral(" : ") + f.errorString());
+    return false;
+  }
+  const QStringList lines = ReadBankLines(f.read(64 * 1024));
+  for (int k = 0; k < kBankSize; ++k) {
+    const int i = bank * kBankSize + k;
+    if (2 * k < lines.size()) SetMacroTitle(i, lines[2 * k]);
+    if (2 * k + 1 < lines.size())
+      SetMacroContents(i, lines[2 * k + 1]);
+    else
+      Common::WriteErrorLog(QStringLiteral("Error while reading macro ") + MacroName(i) +
+                            QStringLiteral(" : the file ends before this macro"));
+  }
+  return true;
+}
+
+bool Macros::SaveBank(int bank, const QString& path) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) {
+    Common::WriteErrorLog(QStringLiteral("Unable to open macro file ") + path + QStringLiteral(" : ") + f.errorString());
+    return false;
+  }
+  for (int k = 0; k < kBankSize; ++k) {
+    const int i = bank * kBankSize + k;
+    f.write(AnsiCodec::ToAnsi(BankLine(titles_[i]) + QStringLiteral("\r\n") + BankLine(contents_[i]) + QStringLiteral("\r\n")));
+  }
+  if (!f.commit()) {
+    Common::WriteErrorLog(QStringLiteral("Error while writing macro file ") + path + QStringLiteral(" : ") + f.errorString());
+    return false;
+  }
+  return true;
+}
