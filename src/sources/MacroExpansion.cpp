@@ -189,17 +189,20 @@ std::optional<QStringList> ReadFileLines(const QString& path) {
   if (!info.isFile()) return std::nullopt;
   QFile f(path);
   if (info.size() > kMaxFileSize || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QString text = AnsiCodec::FromAnsi(f.readAll());
+  return SplitLines(AnsiCodec::FromAnsi(f.readAll()));
+}
+
+QStringList SplitLines(const QString& text) {
   QStringList lines;
   QString line;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('\r')) {
-      lines << line;
-      line.clear();
-      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-    } else {
+    if (text[i] != QLatin1Char('\r')) {
       line += text[i];
+      continue;
     }
+    lines << line;
+    line.clear();
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
   }
   if (!line.isEmpty()) lines << line;
   return lines;

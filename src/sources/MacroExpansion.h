@@ -41,6 +41,10 @@ Result ExpandParameter(const QString& name, const QString& text, const Context& 
 // CR with or without LF after it.
 std::optional<QStringList> ReadFileLines(const QString& path);
 
+// Text cut into lines, each ended at a CR with or without LF after it; a
+// last line without an end counts, a line feed alone stays in its line.
+QStringList SplitLines(const QString& text);
+
 // "Error in macro 3: ..." and "Error in source parameter X: ...".
 QString MacroMessage(int number, const QString& text);
 QString ParameterMessage(const QString& name, const QString& text);

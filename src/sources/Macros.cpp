@@ -4,6 +4,7 @@
 #include "common/Settings.h"
 #include "platform/AnsiCodec.h"
 #include "sources/ClusterSettings.h"
+#include "sources/MacroExpansion.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -49,22 +50,7 @@ void Macros::SetMacroContents(int index, const QString& contents) {
   Common::SaveSetting(ClusterSettings::App(), kSection, QStringLiteral("Content") + QString::number(index), contents);
 }
 
-QStringList Macros::ReadBankLines(const QByteArray& bytes) {
-  const QString text = AnsiCodec::FromAnsi(bytes);
-  QStringList lines;
-  QString line;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != QLatin1Char('\r')) {
-      line += text[i];
-      continue;
-    }
-    lines << line;
-    line.clear();
-    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-  }
-  if (!line.isEmpty()) lines << line;
-  return lines;
-}
+QStringList Macros::ReadBankLines(const QByteArray& bytes) { return MacroExpansion::SplitLines(AnsiCodec::FromAnsi(bytes)); }
 
 QString Macros::BankLine(const QString& text) {
   QString out = text;
