@@ -465,6 +465,13 @@ struct FunctionInfo {
   Kind result;
 };
 
+// A text literal in SQLite's text. SQLite ends a statement at a NUL, so a
+// literal holding one goes as its UTF-8 bytes, turned back into text by CStr.
+QString SqlText(const QString& value) {
+  if (!value.contains(QChar(u'\0'))) return QuoteText(value);
+  return QStringLiteral("jet_cstr(X'%1')").arg(QString::fromLatin1(value.toUtf8().toHex()));
+}
+
 // Name, arity and result of the functions the layer offers.
 constexpr FunctionInfo kFunctions[] = {
     {"DATEADD", 3, 3, Kind::Date},  {"DATEDIFF", 3, 5, Kind::Number}, {"DATEPART", 2, 4, Kind::Number},
@@ -880,7 +887,7 @@ class Parser {
         e.kind = Kind::Text;
         e.literalText = true;
         e.text = t.text;
-        e.sql = QuoteText(t.text);
+        e.sql = SqlText(t.text);
         return e;
       case Tok::Date:
         next();

@@ -370,6 +370,34 @@ TEST_F(JetFilter, InvalidTextsGiveTheSyntaxErrorNeverARowSet) {
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Callsign Like '[' & Band")); }), Common::kInvalidPatternString);
 }
 
+TEST_F(JetFilter, ANulInATextLiteralSurvives) {
+  // "~" stands for NUL in these texts.
+  const auto withNul = [](const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('~'), QChar(u'\0')); };
+  const Case cases[] = {
+      {"Len('a~b') = 3", kAll},
+      {"InStr('a~b', 'b') = 3 And Mid('a~b', 2, 1) <> ''", kAll},
+      {"Callsign & '~' = 'K1ABC~'", {1}},
+      {"Callsign & '~x' Like 'k1ab?~*'", {1, 2}},
+      {"Notes Like '*~*'", {}},
+  };
+  for (const Case& c : cases) {
+    const QString text = withNul(c.filter);
+    QList<int> selected, found;
+    EXPECT_EQ(ErrorOf([&] { selected = Selected(text); }), 0) << c.filter;
+    EXPECT_EQ(ErrorOf([&] { found = Found(text); }), 0) << c.filter;
+    EXPECT_EQ(selected, c.rows) << c.filter;
+    EXPECT_EQ(found, c.rows) << c.filter;
+  }
+  // Through a statement into the table and back.
+  const QString value = withNul("x~y");
+  db_->Execute(withNul("UPDATE Spots SET Notes = 'x~y' WHERE [Index] = 7"));
+  Recordset rs = db_->OpenRecordset(QStringLiteral("SELECT Notes FROM Spots WHERE [Index] = 7"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString(), value);
+  EXPECT_EQ(Selected(withNul("Notes = 'x~y'")), QList<int>{7});
+  EXPECT_EQ(Selected(withNul("Notes Like 'x~*'")), QList<int>{7});
+  db_->Execute(QStringLiteral("UPDATE Spots SET Notes = Null WHERE [Index] = 7"));
+}
+
 TEST_F(JetFilter, DateAddBeyondTheDateRangeOverflows) {
   const char* overflowing[] = {
       "DateAdd('s', 1e300, LastTime) > 0",    "DateAdd('d', -1e19, LastTime) > 0",
