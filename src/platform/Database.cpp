@@ -968,20 +968,56 @@ void Database::CompactDatabase(const QString& source, const QString& destination
   FsyncFolder(destination);
 }
 
+namespace {
+
+// Opening replays a journal left by a crash; leaving the journal mode then
+// folds it into the file and deletes it, so the file alone holds every commit.
+void FoldJournal(const QString& path) {
+  auto c = Connect(path, {}, false);
+  c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  detail::Statement st = c->prepare(QStringLiteral("PRAGMA journal_mode = DELETE"));
+  const QString mode = st.step() ? detail::ColumnText(st.get(), 0) : QString();
+  if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) Throw(Common::kFileAlreadyInUse, path);
+}
+
+// A second name for the file: a hard link, or a whole copy where the file
+// system has none. The name appears complete or not at all.
+void KeepCopy(const QString& path, const QString& copy) {
+  Database::DeleteDatabaseFile(copy);
+  const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(copy);
+  if (::link(from.constData(), to.constData()) == 0) return;
+  const QString work = copy + QStringLiteral(".copying");
+  QFile::remove(work);
+  if (!QFile::copy(path, work) || !FsyncFile(work) ||
+      std::rename(QFile::encodeName(work).constData(), to.constData()) != 0) {
+    QFile::remove(work);
+    Throw(Common::kPermissionDenied, copy);
+  }
+}
+
+}  // namespace
+
 void Database::MoveDatabaseFile(const QString& from, const QString& to) {
   if (!QFileInfo(from).isFile()) Throw(Common::kCouldNotFindFile, from);
   if (QFileInfo::exists(to)) Throw(Common::kDatabaseAlreadyExists, to);
-  {
-    // Opening replays a journal left by a crash; leaving the journal mode
-    // then folds it into the file and deletes it.
-    auto c = Connect(from, {}, false);
-    c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    detail::Statement st = c->prepare(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    const QString mode = st.step() ? detail::ColumnText(st.get(), 0) : QString();
-    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) Throw(Common::kFileAlreadyInUse, from);
-  }
+  FoldJournal(from);
   RemoveSideFiles(to);
   if (!QFile::rename(from, to)) Throw(Common::kPermissionDenied, to);
+  RemoveSideFiles(from);
+  FsyncFolder(to);
+}
+
+void Database::ReplaceDatabaseFile(const QString& from, const QString& to, const QString& keepOldAs) {
+  if (!QFileInfo(from).isFile()) Throw(Common::kCouldNotFindFile, from);
+  FoldJournal(from);
+  if (QFileInfo(to).isFile()) {
+    // A journal left beside the old file would be replayed into the new one.
+    FoldJournal(to);
+    if (!keepOldAs.isEmpty()) KeepCopy(to, keepOldAs);
+  }
+  RemoveSideFiles(to);
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    Throw(Common::kPermissionDenied, to);
   RemoveSideFiles(from);
   FsyncFolder(to);
 }

@@ -109,6 +109,11 @@ class Database {
   // Moves a closed database file with its journal folded in (3204 when a file
   // exists at `to`). A plain file rename could leave a journal behind.
   static void MoveDatabaseFile(const QString& from, const QString& to);
+  // Puts the closed database file `from` in the place of `to` with one rename,
+  // so that a whole file is at `to` at every instant, even when the process
+  // dies midway. With `keepOldAs`, the file that was at `to` stays under that
+  // name too. On failure the file at `to` is as it was.
+  static void ReplaceDatabaseFile(const QString& from, const QString& to, const QString& keepOldAs = {});
   // Deletes a closed database file and its journal files; a missing file is no error.
   static void DeleteDatabaseFile(const QString& path);
 

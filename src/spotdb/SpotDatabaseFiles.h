@@ -3,10 +3,10 @@
 #include <QString>
 
 // The spot database file on disk. Compaction and clearing write the new file
-// beside the old one under the replacement name and swap only once it is
-// complete, so a kill at any moment leaves a file that opens at the pathname,
-// or the complete replacement beside it, which the next open or creation
-// takes up.
+// beside the old one under the replacement name and, once it is complete,
+// rename it over the old one, so a file that opens is at the pathname at every
+// instant. A complete replacement beside a missing file (as an interrupted
+// swap by a move aside left it) is taken up by the next open or creation.
 namespace SpotDatabaseFiles {
 
 // A file, not a folder, at exactly that name; false when the test fails.

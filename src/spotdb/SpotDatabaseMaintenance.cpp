@@ -455,21 +455,22 @@ bool compactIntoReplacement(const QString& pathname, const QString& replacement,
   return false;
 }
 
-// Moves a closed database file, five attempts one second apart; the failure's
-// description, empty on success.
-QString moveWithRetries(const QString& from, const QString& to) {
+// Puts the compacted copy in the file's place with one rename, the old file
+// kept under `uncompacted`; five attempts one second apart. The failure's
+// description, empty on success; on failure the file is as it was.
+QString replaceWithRetries(const QString& replacement, const QString& pathname, const QString& uncompacted) {
   QString description;
   for (int retry = kAttempts; retry > 0; --retry) {
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: moving uncompacted database"));
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: replacing database"));
     try {
-      Jet::Database::MoveDatabaseFile(from, to);
-      Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: moving uncompacted database complete"));
+      Jet::Database::ReplaceDatabaseFile(replacement, pathname, uncompacted);
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: replacing database complete"));
       return {};
     } catch (...) {
       description = errorDescription();
       if (description.isEmpty()) description = QStringLiteral("?");
       Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase, RetryCount = ") + QString::number(retry) +
-                            QStringLiteral(", ObjFSO.MoveFile failed: ") + description);
+                            QStringLiteral(", cannot replace ") + pathname + QStringLiteral(": ") + description);
       if (retry > 1) QThread::msleep(1000);
     }
   }
@@ -534,31 +535,21 @@ void CompactDatabase(bool showMessages) {
   }
   if (compacted) {
     state = 7;
-    const QString moveFailure = moveWithRetries(pathname, uncompacted);
-    if (!moveFailure.isEmpty()) {
+    const QString failure = replaceWithRetries(replacement, pathname, uncompacted);
+    if (!failure.isEmpty()) {
       ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
-      if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be accessed for compaction: ") + moveFailure);
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: ") + pathname +
+                            QStringLiteral(" left in place, not compacted"));
+      if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be accessed for compaction: ") + failure);
       Link().sendCompactionStatus(QStringLiteral("N"));
       RecordSizeLimitDiagnostic(kLastCompactEnd);
       return;
     }
     state = 10;
-    try {
-      Jet::Database::MoveDatabaseFile(replacement, pathname);
-      SetDeletedSpotDatabaseEntries(0);
-      const QString app = product();
-      Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("LastPrunedDatabasePathname"), pathname);
-      Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("DeletedSpotDatabaseEntries"), QStringLiteral("0"));
-    } catch (...) {
-      // The compacted copy could not take the name: the old file goes back.
-      const QString description = errorDescription();
-      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: cannot replace ") + pathname +
-                            QStringLiteral(": ") + description + QStringLiteral("; the uncompacted file is kept"));
-      ignoreErrors([&] {
-        if (!SpotDatabaseFiles::FileExists(pathname)) Jet::Database::MoveDatabaseFile(uncompacted, pathname);
-      });
-      if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be compacted: ") + description);
-    }
+    SetDeletedSpotDatabaseEntries(0);
+    const QString app = product();
+    Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("LastPrunedDatabasePathname"), pathname);
+    Common::SaveSetting(app, QStringLiteral("Spot"), QStringLiteral("DeletedSpotDatabaseEntries"), QStringLiteral("0"));
   }
   state = 15;
   restoreScroll(scroll);
@@ -630,17 +621,13 @@ void DoClearDatabase() {
       RecordSizeLimitDiagnostic(kLastClearEnd);
       return;
     }
-    if (SpotDatabaseFiles::FileExists(pathname)) {
-      Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: deleting spot database"));
-      try {
-        Jet::Database::DeleteDatabaseFile(pathname);
-      } catch (...) {
-        ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
-        throw;
-      }
-      Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database deleted"));
+    // One rename puts the empty file in the old one's place.
+    try {
+      Jet::Database::ReplaceDatabaseFile(replacement, pathname);
+    } catch (...) {
+      ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+      throw;
     }
-    Jet::Database::MoveDatabaseFile(replacement, pathname);
     Common::SaveSetting(product(), QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), pathname);
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database created"));
 

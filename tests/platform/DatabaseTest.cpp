@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -309,6 +310,54 @@ TEST_F(DatabaseFile, CompactionWritesASmallerCopyUnderTheSpotDatabaseName) {
   db.Close();
   Database::DeleteDatabaseFile(uncompacted);
   EXPECT_FALSE(QFileInfo::exists(uncompacted));
+}
+
+TEST_F(DatabaseFile, ReplacementTakesTheNameWithOneRenameAndKeepsTheOldFileWhenAsked) {
+  auto withCalls = [&](const char* name, const QStringList& calls) {
+    Database db = Database::Create(path(name));
+    db.CreateTable(Callsigns());
+    for (const QString& c : calls) db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('%1')").arg(c));
+    db.Close();
+  };
+  auto calls = [&](const char* name) {
+    Database db = Database::Open(path(name), {false, true});
+    QStringList out;
+    for (Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Callsign FROM Callsigns ORDER BY Callsign"),
+                                         RecordsetType::Snapshot);
+         !rs.Eof(); rs.MoveNext())
+      out << rs.Value(0).toString();
+    return out;
+  };
+  withCalls("Old.mdb", {QStringLiteral("OLD")});
+  withCalls("New.mdb", {QStringLiteral("NEW")});
+  QFile stale(path("Kept.mdb"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.write("stale");
+  stale.close();
+  Database::ReplaceDatabaseFile(path("New.mdb"), path("Old.mdb"), path("Kept.mdb"));
+  EXPECT_FALSE(QFileInfo::exists(path("New.mdb")));
+  EXPECT_EQ(calls("Old.mdb"), QStringList{QStringLiteral("NEW")});
+  EXPECT_EQ(calls("Kept.mdb"), QStringList{QStringLiteral("OLD")});
+  // The kept file is a file of its own: writing the new one leaves it as it was.
+  {
+    Database db = Database::Open(path("Old.mdb"));
+    db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('LATER')"));
+  }
+  EXPECT_EQ(calls("Kept.mdb"), QStringList{QStringLiteral("OLD")});
+
+  // Without a file at the name, the replacement simply takes it.
+  withCalls("Other.mdb", {QStringLiteral("OTHER")});
+  Database::ReplaceDatabaseFile(path("Other.mdb"), path("Fresh.mdb"), path("FreshKept.mdb"));
+  EXPECT_EQ(calls("Fresh.mdb"), QStringList{QStringLiteral("OTHER")});
+  EXPECT_FALSE(QFileInfo::exists(path("FreshKept.mdb")));
+
+  // A failure leaves both files where they were.
+  EXPECT_EQ(ErrorOf([&] { Database::ReplaceDatabaseFile(path("Missing.mdb"), path("Old.mdb")); }), Common::kCouldNotFindFile);
+  withCalls("Blocked.mdb", {QStringLiteral("B")});
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Folder.mdb")));
+  EXPECT_EQ(ErrorOf([&] { Database::ReplaceDatabaseFile(path("Blocked.mdb"), path("Folder.mdb")); }), Common::kPermissionDenied);
+  EXPECT_EQ(calls("Blocked.mdb"), QStringList{QStringLiteral("B")});
+  EXPECT_EQ(calls("Old.mdb"), (QStringList{QStringLiteral("LATER"), QStringLiteral("NEW")}));
 }
 
 // Run by KillDuringWritingLeavesAConsistentFile in a child process: writes ten

@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
 namespace Hooks = SpotDatabaseHooks;
@@ -31,6 +34,16 @@ class Maintenance : public SpotDbTest {
     return Hooks::ConfigProperty(QString::fromLatin1(control), Hooks::kCaption).toString();
   }
   bool dequeueEnabled() { return Hooks::Intake().getSpotDequeueEnabled(); }
+  // A new database of `n` recent entries, the first of them old enough to
+  // prune, opened; no uncompacted copy beside it.
+  void OpenFreshWithOneOld(int n) {
+    CloseSpotDatabase();
+    Jet::Database::DeleteDatabaseFile(spotPath());
+    Jet::Database::DeleteDatabaseFile(UncompactedSpotDatabasePathname());
+    std::vector<Entry> entries = Series(n, now);
+    entries[0].lastTime = now - 30;
+    OpenWith(entries);
+  }
 
   const double now = Date(2024, 6, 10, 12);
   const double cutOff = Date(2024, 6, 3, 12);
@@ -177,12 +190,7 @@ TEST_F(Maintenance, PruneCompactsOnceEnoughHasBeenDeleted) {
   };
   for (const Case& c : {Case{10001, 1000, true}, Case{10011, 1000, false}, Case{10001, 999, false}}) {
     SCOPED_TRACE(c.entries);
-    CloseSpotDatabase();
-    Jet::Database::DeleteDatabaseFile(spotPath());
-    Jet::Database::DeleteDatabaseFile(UncompactedSpotDatabasePathname());
-    std::vector<Entry> entries = Series(c.entries, now);
-    entries[0].lastTime = now - 30;
-    OpenWith(entries);
+    OpenFreshWithOneOld(c.entries);
     SetDeletedSpotDatabaseEntries(c.deletedBefore);
     ConfigSpotDatabase::DoPrune();
     ASSERT_TRUE(SpotDatabaseOpen());
@@ -294,6 +302,60 @@ TEST_F(Maintenance, CompactionKeepsEveryEntryAndStartsTheCountAgain) {
   EXPECT_EQ(Hooks::CompactionStatus(), QStringLiteral("N"));
   EXPECT_GT(SizeLimitDiagnostic(kLastCompactEnd), 0);
   EXPECT_TRUE(dequeueEnabled());
+}
+
+// Every name removed from the folder (deleted or moved away) while it is watched.
+class RemovedNames {
+ public:
+  explicit RemovedNames(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+    inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_DELETE | IN_MOVED_FROM);
+  }
+  ~RemovedNames() { ::close(fd_); }
+  QStringList names() const {
+    QStringList out;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len > 0) out << QFile::decodeName(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    return out;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST_F(Maintenance, TheSpotDatabaseIsOnDiskAtEveryInstantOfCompactionPruningAndClearing) {
+  struct Case {
+    const char* name;
+    int entries;
+    int kept;  // entries of the file kept as it was before, -1 for none
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {
+      {"compact", 20, 20, [] { ConfigSpotDatabase::DoCompact(); }},
+      {"prune and compact", 10001, 10000,
+       [] {
+         SetDeletedSpotDatabaseEntries(1000);
+         ConfigSpotDatabase::DoPrune();
+       }},
+      {"clear", 20, -1, [] { DoClearDatabase(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFreshWithOneOld(c.entries);
+    const RemovedNames removed(databases());
+    c.run();
+    ASSERT_TRUE(SpotDatabaseOpen());
+    EXPECT_FALSE(removed.names().contains(QStringLiteral("Spots.mdb"))) << removed.names().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QFile::exists(UncompactedSpotDatabasePathname()), c.kept >= 0);
+    if (c.kept >= 0) {
+      EXPECT_EQ(Callsigns(UncompactedSpotDatabasePathname()).size(), c.kept);
+    }
+  }
 }
 
 TEST_F(Maintenance, FailedCompactionKeepsTheOldFileWhereTheProgramOpensIt) {
