@@ -34,9 +34,9 @@ void ReceivePane::add(std::deque<Run>& runs, const QString& text, std::uint32_t 
 }
 
 void ReceivePane::trim(std::deque<Run>& runs) {
-  int cut = TrimLength(text(runs));
-  if (cut == 0) return;
-  if (&runs == &shown_) Q_EMIT removedFront(cut);
+  const int total = TrimLength(text(runs));
+  if (total == 0) return;
+  int cut = total;
   while (cut > 0 && !runs.empty()) {
     Run& r = runs.front();
     if (r.text.size() <= cut) {
@@ -47,6 +47,7 @@ void ReceivePane::trim(std::deque<Run>& runs) {
       cut = 0;
     }
   }
+  if (&runs == &shown_) Q_EMIT removedFront(total);
 }
 
 void ReceivePane::AppendLine(const QString& text, std::uint32_t colour, bool slashedZero) {

@@ -50,7 +50,7 @@ class ReceivePane : public QObject {
 
  Q_SIGNALS:
   void appended(const QString& text, std::uint32_t colour);
-  void removedFront(int count);
+  void removedFront(int count);  // after the cut: Runs() holds what is left
   void removedBack(int count);
   void cleared();
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class ClusterSource;
+class ClusterSources;
+class Macros;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+
+// The terminal window of one telnet cluster: the receive pane, the transmit
+// pane, the eight macro buttons with their normal and ALT banks, the
+// messages-only box, the freeze of the receive pane, and the connect,
+// help and configuration buttons. The source behind it does the work.
+class ClusterUI : public QWidget {
+  Q_OBJECT
+
+ public:
+  ClusterUI(ClusterSources& sources, int index, Macros& macros, QWidget* parent = nullptr);
+
+  int ClusterIndex() const { return index_; }
+  ClusterSource& Source() { return source_; }
+  bool AutoScrollEnabled() const;
+  bool AltChecked() const { return alt_; }
+
+  // Enter in the transmit pane: the text is sent, or kept with the reason it was not.
+  void TransmitTypedLine();
+  void Macro_Click(int button);
+  void DisplayNormalMacros();
+  void DisplayAltMacros();
+  void DisableAutoscrollCmd_Click();
+  void AutoscrollDisabledLabel_Click();
+  void SaveFile(const QString& path);
+  void TransmitClipboard();
+  void TransmitFile(const QString& path);
+  // Placement in section General under ClusterUILeft0 and the like, in twips.
+  void InitializePosition();
+  void SaveWindowPosition();
+
+  QPlainTextEdit* Keyboard() const { return keyboard_; }
+  QTextEdit* Display() const { return display_; }
+  QPushButton* MacroButton(int i) const { return macroButtons_[i]; }
+  QLabel* MacroLabel(int i) const { return macroLabels_[i]; }
+
+ Q_SIGNALS:
+  // Ctrl with a function key or a macro button: the macro window opened on that macro.
+  void editMacroRequested(int index);
+  void configRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build();
+  void wireSource();
+  void showTitle(int index, const QString& title);
+  void appendToDisplay(const QString& text, std::uint32_t colour);
+  void removeFromDisplay(int count, bool front);
+  void clickedLine();
+  void paneMenu(const QPoint& at);
+  void keyboardMenu(const QPoint& at);
+  void tellNotSent(const QString& why);
+  bool keyboardKey(QKeyEvent* key);
+
+  ClusterSources& sources_;
+  ClusterSource& source_;
+  Macros& macros_;
+  const int index_;
+  bool alt_ = false;
+  bool transmitInProgress_ = false;
+
+  QCheckBox* msgsOnly_ = nullptr;
+  QPushButton* disableAutoscroll_ = nullptr;
+  QLabel* autoscrollDisabled_ = nullptr;
+  QTimer* blink_ = nullptr;
+  QTextEdit* display_ = nullptr;
+  QPlainTextEdit* keyboard_ = nullptr;
+  QCheckBox* altBox_ = nullptr;
+  QLineEdit* substitution_ = nullptr;
+  QPushButton* connect_ = nullptr;
+  QPushButton* disconnect_ = nullptr;
+  std::array<QPushButton*, 8> macroButtons_{};
+  std::array<QLabel*, 8> macroLabels_{};
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class Macros;
+class QLineEdit;
+class QPlainTextEdit;
+
+// A resizable editor for one macro's title and contents: OK writes both back
+// into the macro set, Cancel leaves the macro as it was.
+class MacroEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MacroEditor(Macros& macros, QWidget* parent = nullptr);
+
+  void EditMacro(int index);
+  int EditedMacroIndex() const { return index_; }
+  void OKCmd_Click();
+  void CancelCmd_Click();
+
+  QLineEdit* MacroTitle() const { return title_; }
+  QPlainTextEdit* Editor() const { return editor_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Macros& macros_;
+  int index_ = -1;
+  QLineEdit* title_ = nullptr;
+  QPlainTextEdit* editor_ = nullptr;
+};

@@ -1,0 +1,130 @@
+#include "sources/ui/MacroWindow.h"
+
+#include "common/ErrorLog.h"
+#include "common/Shell.h"
+#include "sources/Macros.h"
+#include "sources/ui/MacroEditor.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString scriptsFolder() { return Common::Program().programFolder + QStringLiteral("/Scripts"); }
+
+}  // namespace
+
+MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::Window), macros_(macros) {
+  setWindowTitle(QStringLiteral("Macros"));
+  editor_ = new MacroEditor(macros, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(bankFrame(0));
+  layout->addWidget(bankFrame(1));
+  auto* files = new QHBoxLayout;
+  filename_ = new QLineEdit;
+  filename_->setToolTip(QStringLiteral("the file a <file: > command names; copy it into a macro's contents"));
+  auto* select = new QPushButton(QStringLiteral("Select"));
+  select->setToolTip(QStringLiteral("select a file"));
+  auto* help = new QPushButton(QStringLiteral("Help"));
+  help->setToolTip(QStringLiteral("display online help"));
+  files->addWidget(new QLabel(QStringLiteral("filename")));
+  files->addWidget(filename_, 1);
+  files->addWidget(select);
+  files->addWidget(help);
+  layout->addLayout(files);
+  connect(select, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, {}, scriptsFolder());
+    if (!path.isEmpty()) filename_->setText(path);
+  });
+  connect(help, &QPushButton::clicked, this, [] { Common::InvokeHelp(QStringLiteral("Macros.htm")); });
+  connect(&macros_, &Macros::titleChanged, this, [this](int i, const QString&) { refresh(i); });
+  for (int i = 0; i < 16; ++i) refresh(i);
+}
+
+QWidget* MacroWindow::bankFrame(int bank) {
+  auto* frame = new QGroupBox(bank == 0 ? QStringLiteral("Normal bank") : QStringLiteral("ALT Bank"));
+  auto* grid = new QGridLayout(frame);
+  grid->addWidget(new QLabel(QStringLiteral("title")), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("contents")), 0, 2);
+  for (int k = 0; k < 8; ++k) {
+    const int i = bank * 8 + k;
+    auto* label = new QLabel(Macros::MacroName(i));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titles_[i] = new QLineEdit;
+    titles_[i]->setToolTip(QStringLiteral("title for the ") + Macros::MacroName(i) +
+                           QStringLiteral(" macro (appears on macro buttons)"));
+    contents_[i] = new QLineEdit;
+    contents_[i]->setToolTip(QStringLiteral("specification of the ") + Macros::MacroName(i) +
+                             QStringLiteral(" macro; double-click for multiline editor"));
+    contents_[i]->installEventFilter(this);
+    grid->addWidget(label, k + 1, 0);
+    grid->addWidget(titles_[i], k + 1, 1);
+    grid->addWidget(contents_[i], k + 1, 2);
+    grid->setColumnStretch(2, 1);
+    connect(titles_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { macros_.SetMacroTitle(i, t); });
+    connect(contents_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { macros_.SetMacroContents(i, t); });
+  }
+  auto* load = new QPushButton(QStringLiteral("Load"));
+  load->setToolTip(bank == 0 ? QStringLiteral("Load all Normal bank macros from a selected file")
+                             : QStringLiteral("Load all ALT bank macros from a selected file"));
+  auto* save = new QPushButton(QStringLiteral("Save"));
+  save->setToolTip(bank == 0 ? QStringLiteral("Save all Normal bank macros to a selected file")
+                             : QStringLiteral("Save all ALT bank macros to a selected file"));
+  grid->addWidget(load, 3, 3);
+  grid->addWidget(save, 6, 3);
+  connect(load, &QPushButton::clicked, this, [this, bank] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Load ") + Macros::BankName(bank) +
+                                                                QStringLiteral(" macros from file"),
+                                                      scriptsFolder(), QStringLiteral("Text (*.txt)"));
+    if (!path.isEmpty()) LoadBank(bank, path);
+  });
+  connect(save, &QPushButton::clicked, this, [this, bank] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save ") + Macros::BankName(bank) +
+                                                                QStringLiteral(" macros to file"),
+                                                      scriptsFolder(), QStringLiteral("Text (*.txt)"));
+    if (!path.isEmpty()) SaveBank(bank, path);
+  });
+  return frame;
+}
+
+void MacroWindow::refresh(int i) {
+  if (titles_[i]->text() != macros_.MacroTitle(i)) titles_[i]->setText(macros_.MacroTitle(i));
+  if (contents_[i]->text() != macros_.MacroContents(i)) contents_[i]->setText(macros_.MacroContents(i));
+}
+
+void MacroWindow::LoadBank(int bank, const QString& path) {
+  macros_.LoadBank(bank, path);
+  for (int i = bank * 8; i < bank * 8 + 8; ++i) refresh(i);
+}
+
+void MacroWindow::SaveBank(int bank, const QString& path) { macros_.SaveBank(bank, path); }
+
+void MacroWindow::EditMacro(int index) {
+  show();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  contents_[index]->setFocus();
+}
+
+bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < 16; ++i)
+      if (watched == contents_[i]) {
+        editor_->EditMacro(i);
+        editor_->show();
+        return true;
+      }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MacroWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  hide();
+}

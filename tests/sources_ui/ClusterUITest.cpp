@@ -1,0 +1,130 @@
+// The cluster window over cluster 0 and the node double.
+#include "ClusterFixture.h"
+#include "sources/Macros.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/MacroEditor.h"
+#include "sources/ui/MacroWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+class ClusterUITest : public ClusterTest {
+ protected:
+  void SetUp() override {
+    ClusterTest::SetUp();
+    macros_ = std::make_unique<Macros>();
+    window_ = std::make_unique<ClusterUI>(*sources_, 0, *macros_);
+    window_->show();
+  }
+  void TearDown() override {
+    window_.reset();
+    macros_.reset();
+    ClusterTest::TearDown();
+  }
+
+  void type(const QString& text) {
+    window_->Keyboard()->setFocus();
+    QTest::keyClicks(window_->Keyboard(), text);
+    QTest::keyClick(window_->Keyboard(), Qt::Key_Return);
+  }
+
+  void connectWindow() {
+    window_->Source().ConnectCmd_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Source().LinkState() == TelnetModule::LinkLoggedIN; }, 5000));
+    node_.ClearReceived();
+  }
+
+  std::unique_ptr<Macros> macros_;
+  std::unique_ptr<ClusterUI> window_;
+};
+
+TEST_F(ClusterUITest, EnterWhileDisconnectedKeepsTheLineAndSaysWhy) {
+  type(QStringLiteral("sh/dx"));
+  EXPECT_EQ(window_->Keyboard()->toPlainText(), QStringLiteral("sh/dx"));
+  EXPECT_TRUE(window_->Display()->toPlainText().contains(QStringLiteral("not sent: not connected")));
+}
+
+TEST_F(ClusterUITest, EnterWhileConnectedSendsTheLineEchoesItAndEmptiesThePane) {
+  connectWindow();
+  type(QStringLiteral("sh/wwv"));
+  ASSERT_TRUE(node_.WaitForReceived("sh/wwv\r\n"));
+  EXPECT_TRUE(window_->Keyboard()->toPlainText().isEmpty());
+  EXPECT_TRUE(window_->Display()->toPlainText().contains(QStringLiteral("sh/wwv")));
+}
+
+TEST_F(ClusterUITest, AMacroGoesOutAsOneLineFromTheBankShown) {
+  macros_->SetMacroContents(2, QStringLiteral("sh/dx<enter> 5"));
+  macros_->SetMacroContents(10, QStringLiteral("sh/wwv <textbox>"));
+  macros_->SetMacroTitle(10, QStringLiteral("WWV"));
+  connectWindow();
+  QTest::keyClick(window_->Keyboard(), Qt::Key_F7);
+  ASSERT_TRUE(node_.WaitForReceived("sh/dx 5\r\n"));
+  window_->DisplayAltMacros();
+  EXPECT_EQ(window_->MacroButton(2)->text(), QStringLiteral("WWV"));
+  EXPECT_EQ(window_->MacroLabel(0)->text(), QStringLiteral("ALT F5"));
+  window_->Macro_Click(2);
+  ASSERT_TRUE(node_.WaitForReceived("sh/wwv \r\n"));
+}
+
+TEST_F(ClusterUITest, HoldingAltShowsTheAltBankAndReleasingItTheNormalOne) {
+  macros_->SetMacroTitle(0, QStringLiteral("DX"));
+  macros_->SetMacroTitle(8, QStringLiteral("ALT one"));
+  window_->DisplayNormalMacros();
+  QTest::keyPress(window_->Keyboard(), Qt::Key_Alt);
+  EXPECT_TRUE(window_->AltChecked());
+  EXPECT_EQ(window_->MacroButton(0)->text(), QStringLiteral("ALT one"));
+  QTest::keyRelease(window_->Keyboard(), Qt::Key_Alt);
+  EXPECT_FALSE(window_->AltChecked());
+  EXPECT_EQ(window_->MacroButton(0)->text(), QStringLiteral("DX"));
+  EXPECT_EQ(window_->MacroLabel(7)->text(), QStringLiteral("F12"));
+}
+
+TEST_F(ClusterUITest, AFrozenPaneStaysStillUntilTheLabelIsClicked) {
+  connectWindow();
+  const QString before = window_->Display()->toPlainText();
+  window_->DisableAutoscrollCmd_Click();
+  EXPECT_FALSE(window_->AutoScrollEnabled());
+  node_.Send("DX de Q3SPT: 14025.0 Q4DX CW 1234Z\x07\x07\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spots_.empty(); }, 5000));
+  EXPECT_EQ(window_->Display()->toPlainText(), before);
+  window_->AutoscrollDisabledLabel_Click();
+  EXPECT_TRUE(window_->Display()->toPlainText().contains(QStringLiteral("Q4DX")));
+  EXPECT_TRUE(window_->AutoScrollEnabled());
+}
+
+TEST_F(ClusterUITest, TheShownPaneFollowsTheTrimmedText) {
+  ReceivePane& pane = window_->Source().Pane();
+  for (int i = 0; i < 1500; ++i) pane.AppendLine(QStringLiteral("line %1 ........................\r\n").arg(i, 4), 1, false);
+  const QString shown = window_->Display()->toPlainText();
+  QString held = pane.Text();
+  held.remove(QLatin1Char('\r'));
+  EXPECT_EQ(shown, held);
+  EXPECT_LE(pane.Text().size(), ReceivePane::kTrimAbove);
+}
+
+TEST_F(ClusterUITest, TheCloseBoxHidesTheWindowAndChecksItsHideBox) {
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_TRUE(options_.checked(ClusterSettings::Control("SourceHidden", 0)));
+}
+
+TEST_F(ClusterUITest, TheEditorChangesOnlyItsMacroAndTheButtonsThatShowIt) {
+  MacroWindow macroWindow(*macros_);
+  window_->DisplayAltMacros();
+  macroWindow.Editor().EditMacro(9);
+  macroWindow.Editor().MacroTitle()->setText(QStringLiteral("Spots"));
+  macroWindow.Editor().Editor()->setPlainText(QStringLiteral("sh/dx\nsh/wwv"));
+  macroWindow.Editor().OKCmd_Click();
+  EXPECT_EQ(macros_->MacroTitle(9), QStringLiteral("Spots"));
+  EXPECT_EQ(macros_->MacroContents(9), QStringLiteral("sh/dx\nsh/wwv"));
+  EXPECT_EQ(window_->MacroButton(1)->text(), QStringLiteral("Spots"));
+  EXPECT_EQ(macroWindow.MacroTitle(9)->text(), QStringLiteral("Spots"));
+  EXPECT_TRUE(macroWindow.Editor().MacroTitle()->text().isEmpty());
+  macroWindow.Editor().EditMacro(9);
+  macroWindow.Editor().MacroTitle()->setText(QStringLiteral("other"));
+  macroWindow.Editor().CancelCmd_Click();
+  EXPECT_EQ(macros_->MacroTitle(9), QStringLiteral("Spots"));
+}
