@@ -128,3 +128,61 @@ TEST_F(ClusterUITest, TheEditorChangesOnlyItsMacroAndTheButtonsThatShowIt) {
   macroWindow.Editor().CancelCmd_Click();
   EXPECT_EQ(macros_->MacroTitle(9), QStringLiteral("Spots"));
 }
+
+namespace {
+
+QString writeFile(const QString& folder, const char* name, const QByteArray& bytes) {
+  const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+}  // namespace
+
+TEST_F(ClusterUITest, AFileIsSentLineByLineAndItsLastUnendedLineStaysInThePane) {
+  connectWindow();
+  window_->TransmitFile(writeFile(home_->path(), "cmds.txt", QByteArray("sh/dx\r\n\0sh/wwv\r\nlast", 20)));
+  ASSERT_TRUE(node_.WaitForReceived("sh/wwv\r\n"));
+  EXPECT_EQ(node_.Received(), QByteArray("sh/dx\r\nsh/wwv\r\n"));
+  EXPECT_EQ(window_->Keyboard()->toPlainText(), QStringLiteral("last"));
+  EXPECT_EQ(Common::GetStringSetting(ClusterSources::App(), QStringLiteral("Display"),
+                                     QStringLiteral("TransmitFileDirectory0"), {}),
+            home_->path());
+}
+
+TEST_F(ClusterUITest, AFileWithLineFeedsOnlySendsNothing) {
+  connectWindow();
+  window_->TransmitFile(writeFile(home_->path(), "lf.txt", "sh/dx\nsh/wwv\n"));
+  QTest::qWait(100);
+  EXPECT_TRUE(node_.Received().isEmpty());
+  EXPECT_TRUE(window_->Keyboard()->toPlainText().isEmpty());
+}
+
+TEST_F(ClusterUITest, TheSavedFileHoldsWhatThePaneShows) {
+  window_->Source().Pane().AppendLine(QStringLiteral("shown\r\n"), 1, false);
+  window_->DisableAutoscrollCmd_Click();
+  window_->Source().Pane().AppendLine(QStringLiteral("held\r\n"), 1, false);
+  const QString path = home_->path() + QStringLiteral("/pane.txt");
+  window_->SaveFile(path);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("shown\r\n"));
+}
+
+TEST_F(ClusterUITest, TheDisplaySettingsAndPlacementComeFromTheStore) {
+  const QString app = ClusterSources::App();
+  Common::SaveSetting(app, QStringLiteral("Display"), QStringLiteral("PaneFontSize"), QStringLiteral("10.5"));
+  Common::SaveSetting(app, QStringLiteral("Display"), QStringLiteral("KeyboardFontSize"), QStringLiteral("10.5"));
+  Common::SaveSetting(app, QStringLiteral("Display"), QStringLiteral("PaneFontBold"), QStringLiteral("True"));
+  Common::SaveSetting(app, QStringLiteral("General"), QStringLiteral("ClusterUILeft0"), QStringLiteral("1440"));
+  Common::SaveSetting(app, QStringLiteral("General"), QStringLiteral("ClusterUITop0"), QStringLiteral("720"));
+  window_->InitializeClusterWindow();
+  EXPECT_EQ(window_->Display()->font().pointSizeF(), 10.0);
+  EXPECT_TRUE(window_->Display()->font().bold());
+  EXPECT_EQ(window_->Keyboard()->font().pointSizeF(), 10.5);
+  window_->SaveWindowPosition();
+  EXPECT_EQ(Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("ClusterUILeft0"), QStringLiteral("0")), 1440);
+  EXPECT_EQ(Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("ClusterUITop0"), QStringLiteral("0")), 720);
+}

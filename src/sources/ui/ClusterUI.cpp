@@ -36,6 +36,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr std::uint32_t kErrorSlot = 5;
@@ -423,7 +425,46 @@ void ClusterUI::Macro_Click(int button) {
   });
 }
 
-// ---- Placement -----------------------------------------------------------------------
+// ---- Display settings and placement -------------------------------------------------
+
+namespace {
+
+QFont fontFrom(const QString& prefix, bool roundSize) {
+  const QString app = ClusterSources::App();
+  const QString display = QStringLiteral("Display");
+  QFont f(Common::GetStringSetting(app, display, prefix + QStringLiteral("FontName"), QStringLiteral("MS Sans Serif")));
+  const float size = Common::GetSingleSetting(app, display, prefix + QStringLiteral("FontSize"), QStringLiteral("10"));
+  f.setPointSizeF(roundSize ? std::nearbyint(size) : size);  // the receive pane's size rounds halves to even
+  f.setBold(Common::GetBooleanSetting(app, display, prefix + QStringLiteral("FontBold"), QStringLiteral("False")));
+  f.setItalic(Common::GetBooleanSetting(app, display, prefix + QStringLiteral("FontItalic"), QStringLiteral("False")));
+  return f;
+}
+
+void paint(QWidget* w, std::uint32_t background, std::uint32_t text) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, colourOf(background));
+  p.setColor(QPalette::Text, colourOf(text));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+void ClusterUI::InitializeClusterWindow() {
+  const QString app = ClusterSources::App();
+  const QString display = QStringLiteral("Display");
+  display_->setFont(fontFrom(QStringLiteral("Pane"), true));
+  paint(display_, sources_.GetReceivePaneColor(0), sources_.GetReceivePaneColor(1));
+  keyboard_->setFont(fontFrom(QStringLiteral("Keyboard"), false));
+  keyboard_->setFixedHeight(QFontMetrics(keyboard_->font()).height() + 12);
+  paint(keyboard_,
+        std::uint32_t(Common::GetLongSetting(app, display, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"))),
+        std::uint32_t(Common::GetLongSetting(app, display, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"))));
+  if (alt_)
+    DisplayAltMacros();
+  else
+    DisplayNormalMacros();
+  InitializePosition();
+}
 
 void ClusterUI::InitializePosition() {
   const QString app = ClusterSources::App();

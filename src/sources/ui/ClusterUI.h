@@ -41,6 +41,8 @@ class ClusterUI : public QWidget {
   void SaveFile(const QString& path);
   void TransmitClipboard();
   void TransmitFile(const QString& path);
+  // The shared display settings (section Display): pane fonts and colours, then the placement.
+  void InitializeClusterWindow();
   // Placement in section General under ClusterUILeft0 and the like, in twips.
   void InitializePosition();
   void SaveWindowPosition();
