@@ -158,8 +158,16 @@ QString ClusterSources::ExpandParameter(const QString& name, const QString& text
   return r.text;
 }
 
+// A password's expansion errors would quote parts of it; the operator is told only that it does not expand.
+QString ClusterSources::expandPassword(const QString& name, const QString& text) {
+  const MacroExpansion::Result r = MacroExpansion::ExpandParameter(name, text, ExpansionContext());
+  if (!r.messages.isEmpty())
+    Common::ShowMessage(MacroExpansion::ParameterMessage(name, QStringLiteral("the password holds a command that does not expand")));
+  return r.text;
+}
+
 void ClusterSources::sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record) {
-  const QString line = ExpandParameter(name, text);
+  const QString line = record ? ExpandParameter(name, text) : expandPassword(name, text);
   if (line.isEmpty()) return;
   source.SendLine(line == QLatin1String("-") ? QString() : line, record);
 }

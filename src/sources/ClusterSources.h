@@ -86,6 +86,7 @@ class ClusterSources : public QObject {
   void wire(int index);
   void installEnableHandler(int index);
   void sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record);
+  QString expandPassword(const QString& name, const QString& text);
 
   OptionsModel& options_;
   ClusterHost& host_;

@@ -79,6 +79,18 @@ TEST_F(ClusterTest, ThePasswordReachesNeitherPaneNorLog) {
   EXPECT_NE(stored, QStringLiteral("Hidden-Pw-77"));
 }
 
+TEST_F(ClusterTest, APasswordThatDoesNotExpandIsNeitherSentNorQuoted) {
+  set("Password", QStringLiteral("ab<Quoted9Word>"));
+  set("HostCmd", QStringLiteral("sh/dx"));
+  node_.answerLogin = false;
+  source().Load();
+  source().ConnectCmd_Click();
+  ASSERT_TRUE(node_.WaitForReceived("sh/dx\r\n"));
+  EXPECT_EQ(node_.Received(), QByteArray("Q1OP\r\nsh/dx\r\n"));
+  EXPECT_TRUE(log().contains(QStringLiteral("TelnetCluster0 Password: the password holds a command")));
+  EXPECT_FALSE(log().contains(QStringLiteral("quoted9word"), Qt::CaseInsensitive));
+}
+
 // ---- Supervision -------------------------------------------------------------------
 
 TEST_F(ClusterTest, KeepAliveAfterThirtyTicksAndBackToLoggedInOnTheAnswer) {
