@@ -469,49 +469,80 @@ void ResultWhole(sqlite3_context* ctx, const Arg& like, double v) {
   else ResultNumber(ctx, v);
 }
 
-void FnCat(sqlite3_context* ctx, const QList<Arg>& a) {
-  if (a[0].isNull() && a[1].isNull()) return sqlite3_result_null(ctx);
-  ResultText(ctx, ToText(a[0]) + ToText(a[1]));
+// ---- the operators, each a left fold over its operands: the translator
+// writes a chain of one operator as one call, which SQLite's parser takes
+// however long the chain.
+
+Arg TextArg(const QString& s) { return Arg{Arg::Text, 0, 0, s}; }
+Arg WholeArg(qint64 i) { return Arg{Arg::Int, i, 0, {}}; }
+Arg RealArg(double d) {
+  if (std::isnan(d) || std::isinf(d)) Fail(Common::kOverflow);
+  return Arg{Arg::Real, 0, d, {}};
 }
 
-void FnAdd(sqlite3_context* ctx, const QList<Arg>& a) {
-  if (AnyNull(a, 2)) return sqlite3_result_null(ctx);
-  if (a[0].kind == Arg::Text && a[1].kind == Arg::Text) return ResultText(ctx, a[0].s + a[1].s);
-  if (a[0].kind == Arg::Int && a[1].kind == Arg::Int) {
+Arg Cat(const Arg& x, const Arg& y) {
+  if (x.isNull() && y.isNull()) return {};
+  return TextArg(ToText(x) + ToText(y));
+}
+
+Arg Add(const Arg& x, const Arg& y) {
+  if (x.isNull() || y.isNull()) return {};
+  if (x.kind == Arg::Text && y.kind == Arg::Text) return TextArg(x.s + y.s);
+  if (x.kind == Arg::Int && y.kind == Arg::Int) {
     qint64 r;
-    if (!__builtin_add_overflow(a[0].i, a[1].i, &r)) return sqlite3_result_int64(ctx, r);
+    if (!__builtin_add_overflow(x.i, y.i, &r)) return WholeArg(r);
   }
-  ResultNumber(ctx, ToNumber(a[0]) + ToNumber(a[1]));
+  return RealArg(ToNumber(x) + ToNumber(y));
 }
 
-void FnDiv(sqlite3_context* ctx, const QList<Arg>& a) {
-  if (AnyNull(a, 2)) return sqlite3_result_null(ctx);
-  const double d = ToNumber(a[1]);
+Arg Div(const Arg& x, const Arg& y) {
+  if (x.isNull() || y.isNull()) return {};
+  const double d = ToNumber(y);
   if (d == 0) Fail(Common::kDivisionByZero);
-  ResultNumber(ctx, ToNumber(a[0]) / d);
+  return RealArg(ToNumber(x) / d);
 }
 
-void FnIntDiv(sqlite3_context* ctx, const QList<Arg>& a) {
-  if (AnyNull(a, 2)) return sqlite3_result_null(ctx);
-  const qint64 x = ToWhole(a[0], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-  const qint64 y = ToWhole(a[1], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-  if (y == 0) Fail(Common::kDivisionByZero);
-  sqlite3_result_int64(ctx, x / y);
+// The whole-number operators work on 32-bit values.
+qint64 Long(const Arg& x) {
+  return ToWhole(x, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
 }
 
-void FnMod(sqlite3_context* ctx, const QList<Arg>& a) {
-  if (AnyNull(a, 2)) return sqlite3_result_null(ctx);
-  const qint64 x = ToWhole(a[0], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-  const qint64 y = ToWhole(a[1], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-  if (y == 0) Fail(Common::kDivisionByZero);
-  sqlite3_result_int64(ctx, x % y);
+Arg IntDiv(const Arg& x, const Arg& y) {
+  if (x.isNull() || y.isNull()) return {};
+  const qint64 a = Long(x), b = Long(y);
+  if (b == 0) Fail(Common::kDivisionByZero);
+  return WholeArg(a / b);
 }
 
-void FnPow(sqlite3_context* ctx, const QList<Arg>& a) {
-  if (AnyNull(a, 2)) return sqlite3_result_null(ctx);
-  const double x = ToNumber(a[0]), y = ToNumber(a[1]);
-  if (x < 0 && y != std::trunc(y)) Fail(Common::kInvalidProcedureCall);
-  ResultNumber(ctx, std::pow(x, y));
+Arg Mod(const Arg& x, const Arg& y) {
+  if (x.isNull() || y.isNull()) return {};
+  const qint64 a = Long(x), b = Long(y);
+  if (b == 0) Fail(Common::kDivisionByZero);
+  return WholeArg(a % b);
+}
+
+Arg Pow(const Arg& x, const Arg& y) {
+  if (x.isNull() || y.isNull()) return {};
+  const double a = ToNumber(x), b = ToNumber(y);
+  if (a < 0 && b != std::trunc(b)) Fail(Common::kInvalidProcedureCall);
+  return RealArg(std::pow(a, b));
+}
+
+void Result(sqlite3_context* ctx, const Arg& v) {
+  switch (v.kind) {
+    case Arg::Null: return sqlite3_result_null(ctx);
+    case Arg::Int: return sqlite3_result_int64(ctx, v.i);
+    case Arg::Real: return sqlite3_result_double(ctx, v.d);
+    case Arg::Text: return ResultText(ctx, v.s);
+  }
+}
+
+template <Arg (*Op)(const Arg&, const Arg&)>
+void FnFold(sqlite3_context* ctx, const QList<Arg>& a) {
+  if (a.isEmpty()) return sqlite3_result_null(ctx);
+  Arg acc = a[0];
+  for (qsizetype k = 1; k < a.size(); ++k) acc = Op(acc, a[k]);
+  Result(ctx, acc);
 }
 
 void FnDateAdd(sqlite3_context* ctx, const QList<Arg>& a) {
@@ -540,13 +571,7 @@ void FnFormat(sqlite3_context* ctx, const QList<Arg>& a) {
 }
 
 void FnNz(sqlite3_context* ctx, const QList<Arg>& a) {
-  const Arg& v = a[0].isNull() ? (a.size() > 1 ? a[1] : Arg{Arg::Text, 0, 0, QString()}) : a[0];
-  switch (v.kind) {
-    case Arg::Null: return sqlite3_result_null(ctx);
-    case Arg::Int: return sqlite3_result_int64(ctx, v.i);
-    case Arg::Real: return sqlite3_result_double(ctx, v.d);
-    case Arg::Text: return ResultText(ctx, v.s);
-  }
+  Result(ctx, a[0].isNull() ? (a.size() > 1 ? a[1] : TextArg(QString())) : a[0]);
 }
 
 void FnLen(sqlite3_context* ctx, const QList<Arg>& a) {
@@ -717,12 +742,12 @@ struct Registration {
 };
 
 const Registration kRegistrations[] = {
-    {"jet_cat", 2, Entry<FnCat>},
-    {"jet_add", 2, Entry<FnAdd>},
-    {"jet_div", 2, Entry<FnDiv>},
-    {"jet_idiv", 2, Entry<FnIntDiv>},
-    {"jet_mod", 2, Entry<FnMod>},
-    {"jet_pow", 2, Entry<FnPow>},
+    {"jet_cat", -1, Entry<FnFold<Cat>>},
+    {"jet_add", -1, Entry<FnFold<Add>>},
+    {"jet_div", -1, Entry<FnFold<Div>>},
+    {"jet_idiv", -1, Entry<FnFold<IntDiv>>},
+    {"jet_mod", -1, Entry<FnFold<Mod>>},
+    {"jet_pow", -1, Entry<FnFold<Pow>>},
     {"jet_dateadd", 3, Entry<FnDateAdd>},
     {"jet_datediff", 3, Entry<FnDateDiff>},
     {"jet_datepart", 2, Entry<FnDatePart>},

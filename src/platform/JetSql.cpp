@@ -605,24 +605,66 @@ class Parser {
     return orExpr();
   }
 
+  // SQLite's parser and expression tree are bounded (about 100 parser
+  // states, a tree 1000 deep), so chains are written flat: a run of AND or
+  // OR as one list, in groups of kFlatTerms where it is longer; a run of one
+  // layer operator as one call of its fold, kMaxArguments operands a call.
+  static constexpr qsizetype kFlatTerms = 64;
+  static constexpr qsizetype kMaxArguments = 100;
+
+  static QString Grouped(QStringList terms, const QString& op) {
+    while (terms.size() > kFlatTerms) {
+      QStringList groups;
+      for (qsizetype k = 0; k < terms.size(); k += kFlatTerms)
+        groups.append(QLatin1Char('(') + terms.mid(k, kFlatTerms).join(op) + QLatin1Char(')'));
+      terms = groups;
+    }
+    return terms.join(op);
+  }
+
+  // fn(fn(a, b, ...), ...) for a left-associative operator the layer's function carries out.
+  static QString Fold(const char* fn, const QStringList& operands) {
+    QString sql = operands[0];
+    for (qsizetype k = 1; k < operands.size(); k += kMaxArguments - 1) {
+      const QStringList more = operands.mid(k, kMaxArguments - 1);
+      sql = QLatin1String(fn) + QLatin1Char('(') + sql + QStringLiteral(", ") + more.join(QStringLiteral(", ")) +
+            QLatin1Char(')');
+    }
+    return sql;
+  }
+
+  static Expr Logical(const QStringList& terms, const char* op) {
+    Expr e;
+    e.boolean = true;
+    e.kind = Kind::Number;
+    e.sql = Grouped(terms, QLatin1String(op));
+    return e;
+  }
+
   Expr orExpr() {
     Expr left = andExpr();
-    while (isWord("OR") || isWord("XOR")) {
-      const bool x = isWord("XOR");
-      ++pos_;
-      Expr right = andExpr();
-      left = logical(left, right, x ? " <> " : " OR ", x);
+    QStringList run;  // the OR run so far
+    for (;;) {
+      if (acceptWord("OR")) {
+        if (run.isEmpty()) run.append(truth(left, false));
+        run.append(truth(andExpr(), false));
+      } else if (acceptWord("XOR")) {
+        if (!run.isEmpty()) left = Logical(run, " OR ");
+        run.clear();
+        left = logical(left, andExpr(), " <> ", true);
+      } else {
+        break;
+      }
     }
-    return left;
+    return run.isEmpty() ? left : Logical(run, " OR ");
   }
 
   Expr andExpr() {
-    Expr left = notExpr();
-    while (acceptWord("AND")) {
-      Expr right = notExpr();
-      left = logical(left, right, " AND ", false);
-    }
-    return left;
+    Expr first = notExpr();
+    if (!isWord("AND")) return first;
+    QStringList terms{truth(first, false)};
+    while (acceptWord("AND")) terms.append(truth(notExpr(), false));
+    return Logical(terms, " AND ");
   }
 
   static QString truth(const Expr& e, bool asBoolean) {
@@ -795,32 +837,56 @@ class Parser {
   Expr functionChain(Expr (Parser::*operand)(), bool (Parser::*accept)(const char*), const char* op, const char* fn,
                      Kind kind) {
     Expr left = (this->*operand)();
-    while ((this->*accept)(op)) {
-      Expr right = (this->*operand)();
-      left = Make(QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), value(left), value(right)), kind);
-    }
-    return left;
+    if (!(this->*accept)(op)) return left;
+    QStringList operands{value(left)};
+    do {
+      operands.append(value((this->*operand)()));
+    } while ((this->*accept)(op));
+    return Make(Fold(fn, operands), kind);
   }
 
   Expr concat() { return functionChain(&Parser::additive, &Parser::acceptOp, "&", "jet_cat", Kind::Text); }
 
+  static Kind SumKind(Kind l, Kind r) {
+    if (l == Kind::Text && r == Kind::Text) return Kind::Text;
+    if (l == Kind::Date || r == Kind::Date) return Kind::Date;
+    if (l == Kind::Unknown || r == Kind::Unknown) return Kind::Unknown;
+    return Kind::Number;
+  }
+
+  // A run of SQLite's own left-associative operator, written without parentheses per step.
+  Expr sqlChain(Expr left, Expr (Parser::*operand)(), const char* op, Kind (*kindOf)(Kind, Kind)) {
+    QString sql = paren(left);
+    Kind k = left.kind;
+    while (acceptOp(op)) {
+      const Expr right = (this->*operand)();
+      k = kindOf(k, right.kind);
+      sql += QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + paren(right);
+    }
+    return Make(sql, k);
+  }
+
+  // A run of an operator the layer's function carries out.
+  Expr foldChain(Expr left, Expr (Parser::*operand)(), const char* op, const char* fn, Kind (*kindOf)(Kind, Kind)) {
+    QStringList operands{value(left)};
+    Kind k = left.kind;
+    while (acceptOp(op)) {
+      const Expr right = (this->*operand)();
+      k = kindOf(k, right.kind);
+      operands.append(value(right));
+    }
+    return Make(Fold(fn, operands), k);
+  }
+
   Expr additive() {
+    static constexpr auto difference = [](Kind l, Kind r) {
+      return (l == Kind::Date && r != Kind::Date) ? Kind::Date : Kind::Number;
+    };
     Expr left = modulo();
     for (;;) {
-      if (acceptOp("+")) {
-        Expr right = modulo();
-        Kind k = Kind::Number;
-        if (left.kind == Kind::Text && right.kind == Kind::Text) k = Kind::Text;
-        else if (left.kind == Kind::Date || right.kind == Kind::Date) k = Kind::Date;
-        else if (left.kind == Kind::Unknown || right.kind == Kind::Unknown) k = Kind::Unknown;
-        left = Make(QStringLiteral("jet_add(%1, %2)").arg(value(left), value(right)), k);
-      } else if (acceptOp("-")) {
-        Expr right = modulo();
-        const Kind k = (left.kind == Kind::Date && right.kind != Kind::Date) ? Kind::Date : Kind::Number;
-        left = Make(paren(left) + QStringLiteral(" - ") + paren(right), k);
-      } else {
-        return left;
-      }
+      if (isOp("+")) left = foldChain(left, &Parser::modulo, "+", "jet_add", SumKind);
+      else if (isOp("-")) left = sqlChain(left, &Parser::modulo, "-", difference);
+      else return left;
     }
   }
 
@@ -831,17 +897,12 @@ class Parser {
   }
 
   Expr multiplicative() {
+    static constexpr auto number = [](Kind, Kind) { return Kind::Number; };
     Expr left = unary();
     for (;;) {
-      if (acceptOp("*")) {
-        Expr right = unary();
-        left = Make(paren(left) + QStringLiteral(" * ") + paren(right), Kind::Number);
-      } else if (acceptOp("/")) {
-        Expr right = unary();
-        left = Make(QStringLiteral("jet_div(%1, %2)").arg(value(left), value(right)), Kind::Number);
-      } else {
-        return left;
-      }
+      if (isOp("*")) left = sqlChain(left, &Parser::unary, "*", number);
+      else if (isOp("/")) left = foldChain(left, &Parser::unary, "/", "jet_div", number);
+      else return left;
     }
   }
 
@@ -863,11 +924,10 @@ class Parser {
 
   Expr power() {
     Expr left = primary();
-    while (acceptOp("^")) {
-      Expr right = isOp("-") || isOp("+") ? unary() : primary();
-      left = Make(QStringLiteral("jet_pow(%1, %2)").arg(value(left), value(right)), Kind::Number);
-    }
-    return left;
+    if (!isOp("^")) return left;
+    QStringList operands{value(left)};
+    while (acceptOp("^")) operands.append(value(isOp("-") || isOp("+") ? unary() : primary()));
+    return Make(Fold("jet_pow", operands), Kind::Number);
   }
 
   Expr primary() {

@@ -370,6 +370,74 @@ TEST_F(JetFilter, InvalidTextsGiveTheSyntaxErrorNeverARowSet) {
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Callsign Like '[' & Band")); }), Common::kInvalidPatternString);
 }
 
+// n copies of a term joined by an operator.
+QString Chain(const QString& term, const char* op, int n) {
+  QStringList terms;
+  for (int k = 1; k <= n; ++k) terms.append(QString(term).replace(QLatin1Char('@'), QString::number(k)));
+  return terms.join(QLatin1String(op));
+}
+
+TEST_F(JetFilter, LongChainsOfOneOperatorRun) {
+  const struct {
+    QString filter;
+    QList<int> rows;
+  } cases[] = {
+      {Chain(QStringLiteral("([Index] = @ * 2 + 1)"), " OR ", 1000), {3, 5, 7, 9, 11}},
+      {Chain(QStringLiteral("Callsign = 'X@'"), " Or ", 1000) + QStringLiteral(" Or Band = '40m'"), {3}},
+      {Chain(QStringLiteral("([Index] <> @ + 12)"), " AND ", 1000) + QStringLiteral(" And [Index] > 10"), {11, 12}},
+      {Chain(QStringLiteral("(Mode <> '@')"), " and ", 200) + QStringLiteral(" and ((Band='20M') or (Band='40M'))"),
+       {1, 2, 3, 8, 12}},
+      {QStringLiteral("Frequency") + Chain(QStringLiteral(" / 1"), "", 300) + QStringLiteral(" = 14025"), {1}},
+      {QStringLiteral("Callsign") + Chain(QStringLiteral(" & ''"), "", 300) + QStringLiteral(" & '/1' = 'K1ABC/1'"), {1}},
+      {QStringLiteral("[Index]") + Chain(QStringLiteral(" + 0"), "", 300) + QStringLiteral(" + 1 = 13"), {12}},
+      {QStringLiteral("[Index]") + Chain(QStringLiteral(" - 0"), "", 300) + QStringLiteral(" - 1 = 0"), {1}},
+      {QStringLiteral("[Index]") + Chain(QStringLiteral(" * 1"), "", 300) + QStringLiteral(" * 2 = 24"), {12}},
+      {QStringLiteral("[Index]") + Chain(QStringLiteral(" \\ 1"), "", 300) + QStringLiteral(" = 12"), {12}},
+      {QStringLiteral("[Index]") + Chain(QStringLiteral(" Mod 100"), "", 300) + QStringLiteral(" = 12"), {12}},
+      {QStringLiteral("[Index]") + Chain(QStringLiteral(" ^ 1"), "", 300) + QStringLiteral(" = 12"), {12}},
+  };
+  for (const auto& c : cases) {
+    QList<int> selected, found;
+    EXPECT_EQ(ErrorOf([&] { selected = Selected(c.filter); }), 0) << qPrintable(c.filter.left(80));
+    EXPECT_EQ(ErrorOf([&] { found = Found(c.filter); }), 0) << qPrintable(c.filter.left(80));
+    EXPECT_EQ(selected, c.rows) << qPrintable(c.filter.left(80));
+    EXPECT_EQ(found, c.rows) << qPrintable(c.filter.left(80));
+  }
+}
+
+TEST_F(JetFilter, ChainsKeepTheirOrderAndTypes) {
+  // Each holds; written flat, a chain must still read from the left.
+  const char* holding[] = {
+      "1 - 2 - 3 = -4",
+      "2 ^ 3 ^ 2 = 64",
+      "100 / 10 / 5 = 2",
+      "20 \\ 3 \\ 2 = 3",
+      "7 Mod 4 Mod 2 = 1",
+      "8 / 2 * 4 = 16",
+      "2 * 3 - 1 - 1 = 4",
+      "10 - 2 + 3 - 1 = 10",
+      "2 + 3 * 4 ^ 2 = 50",
+      "'1' + '2' + 3 = 15",
+      "1 + '2' + '3' = 6",
+      "Null & Null & 'x' = 'x'",
+      "(Null & Null) Is Null",
+      "(1 + Null + 1) Is Null",
+      "'a' & 1 + 2 & 'b' = 'a3b'",
+      "-2 ^ 2 = -4",
+      "2 ^ -1 = 0.5",
+      "#2024-03-05# - 1 - 1 = #2024-03-03#",
+      "#2024-03-05# + 1 + 0.5 = #2024-03-06 12:00#",
+      "True Or False And False",
+      "Not (False Or False) And True",
+      "(True Xor True Or True) And (False Or True Xor True) = False",
+      "1 = 1 Or 1 / 0 = 1",
+  };
+  for (const char* text : holding) Check({text, kAll}, Found, "criteria");
+  EXPECT_EQ(Selected(QStringLiteral("[Index] = 1 Or [Index] = 2 And Mode = 'SSB'")), QList<int>{1});
+  EXPECT_EQ(Selected(QStringLiteral("Not [Index] = 1 And [Index] < 3")), QList<int>{2});
+  EXPECT_EQ(Selected(QStringLiteral("[Index] < 3 Or [Index] > 10 Xor [Index] = 12")), (QList<int>{1, 2, 11}));
+}
+
 TEST_F(JetFilter, ANulInATextLiteralSurvives) {
   // "~" stands for NUL in these texts.
   const auto withNul = [](const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('~'), QChar(u'\0')); };
