@@ -374,7 +374,17 @@ QString GetDXCCCountry(const QString& dxccPrefix) {
   });
 }
 
-EntityLookupResult GetPrefix(const QString& fragment, bool useCallGridDatabase) {
+namespace {
+
+// Whether the whole callsigns the database lists may match a fragment: the
+// callsign as written, or the station's own call left when a designator after
+// it is set aside, may be one. A call the lookup rewrote (a call-area digit
+// swapped in, a part joined with "-", a stand-in such as "KG4XX") names another
+// station, and a part that says where the station operates is a prefix, so
+// only prefixes match them.
+enum class Match { WholeCall, PrefixOnly };
+
+EntityLookupResult resolve(const QString& fragment, bool useCallGridDatabase, Match match) {
   EntityLookupResult result{QString(), QStringLiteral("0"), QString(), QString()};
   qsizetype last = 0;
   Common::Trap(
@@ -387,7 +397,7 @@ EntityLookupResult GetPrefix(const QString& fragment, bool useCallGridDatabase) 
         const QString upper = fragment.toUpper();
         // A whole callsign the database lists settles the entity without the
         // prefix rules; otherwise the longest prefix of the fragment.
-        const PrefixRow* row = find(s.exactCalls, upper);
+        const PrefixRow* row = match == Match::WholeCall ? find(s.exactCalls, upper) : nullptr;
         const bool exact = row != nullptr;
         for (last = std::min(upper.size(), s.longestPrefix); !row && last >= 1; --last)
           row = find(s.prefixes, QStringView(upper).left(last));
@@ -428,6 +438,15 @@ EntityLookupResult GetPrefix(const QString& fragment, bool useCallGridDatabase) 
   return result;
 }
 
+// A fragment the lookup made of the callsign; never the call-grid database.
+EntityLookupResult prefixOf(const QString& fragment) { return resolve(fragment, false, Match::PrefixOnly); }
+
+}  // namespace
+
+EntityLookupResult GetPrefix(const QString& fragment, bool useCallGridDatabase) {
+  return resolve(fragment, useCallGridDatabase, Match::WholeCall);
+}
+
 QString GetCallArea(const QString& callsign) {
   return Common::Trap("DXCCDatabaseModule.GetCallArea", QStringLiteral("?"), [&] {
     for (QChar c : callsign)
@@ -449,14 +468,14 @@ EntityLookupResult Lookup(const QString& callsign) {
       const QString upper = c.left(3).toUpper();
       if (upper == QLatin1String("KG4")) {
         if (c.size() == 5 && !listed)
-          return withCallArea(GetPrefix(QStringLiteral("KG4XX"), false), QStringLiteral("4"));
+          return withCallArea(prefixOf(QStringLiteral("KG4XX")), QStringLiteral("4"));
         return withCallArea(GetPrefix(c, true), GetCallArea(c));
       }
       if (upper == QLatin1String("KC4")) return GetPrefix(c, true);
       if (upper.startsWith(QLatin1String("KA")) && upper.size() == 3 && upper[2] >= QLatin1Char('2') &&
           upper[2] <= QLatin1Char('9')) {
         // Five characters: a station of the US forces in Japan.
-        if (c.size() == 5 && !listed) return withCallArea(GetPrefix(QStringLiteral("7J"), false), QString(c[2]));
+        if (c.size() == 5 && !listed) return withCallArea(prefixOf(QStringLiteral("7J")), QString(c[2]));
         return withCallArea(GetPrefix(c, true), GetCallArea(c));
       }
       return withCallArea(GetPrefix(c, true), GetCallArea(c));
@@ -472,7 +491,7 @@ EntityLookupResult Lookup(const QString& callsign) {
       const QString t = third.toLower();
       if (droppedLetter(t) || droppedWord(t)) return Lookup(base + QLatin1Char('/') + rest);
       if (maritime(t)) return {};
-      return GetPrefix(base + QLatin1Char('-') + third, true);
+      return resolve(base + QLatin1Char('-') + third, true, Match::PrefixOnly);
     }
 
     const QString r = rest.toLower();
@@ -486,7 +505,7 @@ EntityLookupResult Lookup(const QString& callsign) {
             break;
           }
         }
-        return withCallArea(GetPrefix(newBase, false), rest);
+        return withCallArea(prefixOf(newBase), rest);
       }
       const EntityLookupResult first = GetPrefix(base, false);
       if (first.DXCCPrefix.isEmpty()) return first;
@@ -498,8 +517,8 @@ EntityLookupResult Lookup(const QString& callsign) {
         p2 = p + QLatin1Char('-') + up;
       else if (dash < p.size() - 1)
         p2[dash + 1] = up[0];
-      if (entity(p2)) return withCallArea(GetPrefix(p2, false), GetCallArea(p2));
-      if (entity(rest)) return withCallArea(GetPrefix(rest, false), GetCallArea(rest));
+      if (entity(p2)) return withCallArea(prefixOf(p2), GetCallArea(p2));
+      if (entity(rest)) return withCallArea(prefixOf(rest), GetCallArea(rest));
       return withCallArea(GetPrefix(base, false), GetCallArea(base));
     }
 
@@ -511,22 +530,22 @@ EntityLookupResult Lookup(const QString& callsign) {
     const QString su = s.toUpper();
     if (su.startsWith(QLatin1String("KG"))) {
       if (su.size() >= 3 && su[2] == QLatin1Char('4'))
-        return withCallArea(GetPrefix(QStringLiteral("KG4XX"), false), QStringLiteral("4"));
-      return withCallArea(GetPrefix(s, false), GetCallArea(s));
+        return withCallArea(prefixOf(QStringLiteral("KG4XX")), QStringLiteral("4"));
+      return withCallArea(prefixOf(s), GetCallArea(s));
     }
     if (su.startsWith(QLatin1String("KA"))) {
       if (su.size() >= 3 && su[2] >= QLatin1Char('2') && su[2] <= QLatin1Char('9'))
-        return withCallArea(GetPrefix(QStringLiteral("7J"), false), QString(su[2]));
-      return withCallArea(GetPrefix(s, false), GetCallArea(s));
+        return withCallArea(prefixOf(QStringLiteral("7J")), QString(su[2]));
+      return withCallArea(prefixOf(s), GetCallArea(s));
     }
     if (Common::IsInteger(s)) return withCallArea(GetPrefix(l, false), s);
     if (s.size() > 2) {
       bool digit = false;
       for (QChar ch : s) digit = digit || Common::IsDigit(QStringView(&ch, 1));
-      if (digit) return withCallArea(GetPrefix(s, false), GetCallArea(s));
+      if (digit) return withCallArea(prefixOf(s), GetCallArea(s));
       return withCallArea(GetPrefix(l, false), GetCallArea(l));
     }
-    return withCallArea(GetPrefix(s, false), GetCallArea(s));
+    return withCallArea(prefixOf(s), GetCallArea(s));
   });
 }
 

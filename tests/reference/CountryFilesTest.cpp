@@ -285,6 +285,26 @@ TEST_F(RealCountryFilesTest, CallsOnlyTheColonFormListsKeepTheirEntityAndZones) 
   }
 }
 
+// After a call-area digit swap the swapped call may be another station's
+// listed call; the zones come from the prefix, and the station's own listed
+// call keeps its zones behind a designator.
+TEST_F(RealCountryFilesTest, ARewrittenCallTakesNoOtherStationsZones) {
+  struct Case {
+    const char* call;
+    const char* zones;  // CQ/ITU
+  } cases[] = {
+      {"AA8R/4", "5/8"}, {"AA4R", "4/8"}, {"K1LT/8", "4/8"}, {"K8LT", "5/8"},
+      {"K9DR/7", "3/6"}, {"K7DR", "4/8"}, {"K7DR/P", "4/8"}, {"AA0O/75", "5/8"},
+  };
+  for (const Case& c : cases) {
+    const EntityLookupResult r = DXCCDatabaseModule::Lookup(QLatin1String(c.call));
+    EXPECT_EQ(r.CountryCode, QStringLiteral("291")) << c.call;
+    const auto l = DXCCDatabaseModule::FindLocation(r.Location);
+    ASSERT_TRUE(l) << c.call;
+    EXPECT_EQ(l->CQZone + QLatin1Char('/') + l->ITUZone, QLatin1String(c.zones)) << c.call;
+  }
+}
+
 TEST_F(RealCountryFilesTest, EveryListedPrefixAndCallsignFindsItsEntity) {
   ASSERT_TRUE(outcome->ok);
   const CountryFiles::Content csv = CountryFiles::ParseCsv(readLatin1("/usr/share/hamradio-files/cty.csv"));

@@ -80,6 +80,31 @@ TEST_F(EntityLookupTest, PlainExactPortableMaritimeAndPrefixedCalls) {
     EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QLatin1String(c.call))), std::string(c.result)) << c.call;
 }
 
+// A listed whole callsign names one station: a call the lookup rewrites, or a
+// part that says where a station operates, is matched by prefix only, while
+// the station's own call left by a designator keeps its entry.
+TEST_F(EntityLookupTest, ListedCallsignsMatchOnlyTheStationsOwnCall) {
+  struct Case {
+    const char* call;
+    const char* result;  // DXCC prefix | code | call area | location
+  } cases[] = {
+      {"W6AB", "KH6|110|6|KH6"},
+      // a call-area digit swapped in makes another station's call
+      {"W1AB/6", "K|291|6|K(3)[6]"},
+      {"DL1XX/0", "DL|230|0|DL"},
+      // the part giving the place is a prefix
+      {"VE3XYZ/W6AB", "K|291|6|K(3)[6]"},
+      {"DL0XX/W1ABC", "DL|230|0|DL"},
+      // designators after the station's own call leave it the station's
+      {"W6AB/P", "KH6|110|6|KH6"},
+      {"W6AB/75", "KH6|110|75|KH6"},
+      {"W6AB/X", "KH6|110|6|KH6"},
+      {"DL0XX/QRP", "F|227|0|F"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QLatin1String(c.call))), std::string(c.result)) << c.call;
+}
+
 TEST_F(EntityLookupTest, USCallsignsResolveThroughTheCallGridDatabase) {
   struct Case {
     const char* call;

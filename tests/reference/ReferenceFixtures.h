@@ -63,7 +63,8 @@ inline void writeEntityDatabase(const QString& path) {
               {"ZZ", "ZZ", "NOWHERE"}, {"TI", "TI", "TI"},
           });
   addRows(db, QStringLiteral("ExactCallsign"),
-          {{"KC4AAA", "CE9", "CE9"}, {"3D2AG/P", "3D2-R", "3D2-R"}, {"W1AW/KG4", "KG4", "KG4"}, {"DL0XX", "F", "F"}});
+          {{"KC4AAA", "CE9", "CE9"}, {"3D2AG/P", "3D2-R", "3D2-R"}, {"W1AW/KG4", "KG4", "KG4"}, {"DL0XX", "F", "F"},
+           {"W6AB", "KH6", "KH6"}});
   addRows(db, QStringLiteral("Location"),
           {
               {"K", 37.6, -91.87, "5", "8", "NA"},      {"K(3)[6]", 37.6, -91.87, "3", "6", "NA"},
