@@ -2,6 +2,7 @@
 #include "ClusterFixture.h"
 #include "sources/Macros.h"
 #include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
 #include "sources/ui/MacroEditor.h"
 #include "sources/ui/MacroWindow.h"
 
@@ -185,4 +186,16 @@ TEST_F(ClusterUITest, TheDisplaySettingsAndPlacementComeFromTheStore) {
   window_->SaveWindowPosition();
   EXPECT_EQ(Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("ClusterUILeft0"), QStringLiteral("0")), 1440);
   EXPECT_EQ(Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("ClusterUITop0"), QStringLiteral("0")), 720);
+}
+
+TEST_F(ClusterTest, TheWindowsOpenAndCloseWithTheirClustersEnableBox) {
+  Macros macros;
+  ClusterWindows windows(*sources_, macros);
+  EXPECT_FALSE(windows.Window(1).isVisible());
+  options_.setChecked(ClusterSettings::Control("ClusterEnabled", 1), true);
+  EXPECT_TRUE(windows.Window(1).isVisible());
+  options_.setChecked(ClusterSettings::Control("ClusterEnabled", 1), false);
+  EXPECT_FALSE(windows.Window(1).isVisible());
+  QTest::keyClick(windows.Window(0).Keyboard(), Qt::Key_F7, Qt::ControlModifier);
+  EXPECT_TRUE(windows.MacroEditorWindow().isVisible());
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+#include <memory>
+
+class ClusterSources;
+class ClusterUI;
+class MacroWindow;
+class Macros;
+
+// The four cluster windows and the macro window over the cluster sources:
+// a window opens when its cluster is enabled or shown, hides when its
+// source asks, closes when the cluster is disabled; Ctrl with a macro key
+// opens the macro window on that macro. Made before the sources start, so
+// that it sees the windows their start-up opens.
+class ClusterWindows : public QObject {
+  Q_OBJECT
+
+ public:
+  ClusterWindows(ClusterSources& sources, Macros& macros, QObject* parent = nullptr);
+  ~ClusterWindows() override;
+
+  ClusterUI& Window(int index) { return *windows_[index]; }
+  MacroWindow& MacroEditorWindow() { return *macroWindow_; }
+  // Shutdown: every window's placement saved.
+  void Terminate();
+
+ Q_SIGNALS:
+  void configRequested();
+
+ private:
+  void open(int index);
+
+  std::array<std::unique_ptr<ClusterUI>, 4> windows_;
+  std::array<bool, 4> initialized_{};
+  std::unique_ptr<MacroWindow> macroWindow_;
+};
