@@ -52,6 +52,12 @@ void Macros::SetMacroContents(int index, const QString& contents) {
 
 QStringList Macros::ReadBankLines(const QByteArray& bytes) { return MacroExpansion::SplitLines(AnsiCodec::FromAnsi(bytes)); }
 
+QString Macros::InsertFileCommand(const QString& contents, int caret, const QString& path) {
+  const QString insert = QStringLiteral("<file: ") + path + QLatin1Char('>');
+  if (caret <= 0 || caret > contents.size()) return contents + insert;
+  return contents.left(caret) + insert + contents.mid(caret);
+}
+
 QString Macros::BankLine(const QString& text) {
   QString out = text;
   out.replace(QLatin1Char('\r'), QStringLiteral("<13>")).replace(QLatin1Char('\n'), QStringLiteral("<10>"));

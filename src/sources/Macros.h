@@ -36,6 +36,8 @@ class Macros : public QObject {
 
   // The lines of a bank file: each ends at a CR, with or without LF after it; a last line without an end counts.
   static QStringList ReadBankLines(const QByteArray& bytes);
+  // The contents with "<file: " path ">" put in at the caret, or at the end when the caret is at the start.
+  static QString InsertFileCommand(const QString& contents, int caret, const QString& path);
   // A contents text as one line of a bank file: its line breaks as the codes that expand to them.
   static QString BankLine(const QString& text);
 

@@ -85,3 +85,10 @@ TEST_F(MacrosTest, AFileThatCannotBeOpenedChangesNothing) {
   EXPECT_EQ(m.MacroTitle(0), QStringLiteral("keep"));
   EXPECT_TRUE(home_.readLog().contains(QStringLiteral("Unable to open macro file ")));
 }
+
+TEST(MacroFileDrop, TheFileCommandGoesInAtTheCaretOrAtTheEnd) {
+  const QString path = QStringLiteral("/home/op/Scripts/Info.txt");
+  EXPECT_EQ(Macros::InsertFileCommand(QStringLiteral("abcdef"), 0, path), QStringLiteral("abcdef<file: /home/op/Scripts/Info.txt>"));
+  EXPECT_EQ(Macros::InsertFileCommand(QStringLiteral("abcdef"), 3, path), QStringLiteral("abc<file: /home/op/Scripts/Info.txt>def"));
+  EXPECT_EQ(Macros::InsertFileCommand(QString(), 0, path), QStringLiteral("<file: /home/op/Scripts/Info.txt>"));
+}

@@ -6,6 +6,8 @@
 #include "sources/ui/MacroEditor.h"
 #include "sources/ui/MacroWindow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -198,4 +200,42 @@ TEST_F(ClusterTest, TheWindowsOpenAndCloseWithTheirClustersEnableBox) {
   EXPECT_FALSE(windows.Window(1).isVisible());
   QTest::keyClick(windows.Window(0).Keyboard(), Qt::Key_F7, Qt::ControlModifier);
   EXPECT_TRUE(windows.MacroEditorWindow().isVisible());
+}
+
+TEST_F(ClusterUITest, APastedTextWaitsInTheTransmitPaneUntilEnter) {
+  connectWindow();
+  QGuiApplication::clipboard()->setText(QStringLiteral("sh/dx\nsh/wwv"));
+  window_->TransmitClipboard();
+  QTest::qWait(50);
+  EXPECT_TRUE(node_.Received().isEmpty());
+  EXPECT_EQ(window_->Keyboard()->toPlainText(), QStringLiteral("sh/dx\nsh/wwv"));
+  window_->TransmitTypedLine();
+  ASSERT_TRUE(node_.WaitForReceived("sh/wwv\r\n"));
+  EXPECT_EQ(node_.Received(), QByteArray("sh/dx\r\nsh/wwv\r\n"));
+}
+
+TEST_F(ClusterUITest, AutomaticConnectionNeedsBothBoxesAndADisconnectedWindow) {
+  sources_->AutoConnect(0);
+  QTest::qWait(50);
+  EXPECT_EQ(node_.Connections(), 0);
+  set("ClusterAutoConnect", QStringLiteral("1"));
+  sources_->AutoConnect(0);
+  ASSERT_TRUE(node_.WaitForClient());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Source().ConnectVisible(); }, 5000));
+  sources_->AutoConnect(0);
+  QTest::qWait(50);
+  EXPECT_EQ(node_.Connections(), 1);
+}
+
+TEST_F(ClusterUITest, TheFileNameDroppedOnAContentsBoxIsStoredAsAFileCommand) {
+  MacroWindow macroWindow(*macros_);
+  macroWindow.MacroContents(4)->setText(QStringLiteral("sh/dx"));
+  macroWindow.MacroContents(4)->setCursorPosition(2);
+  macroWindow.DropFileName(4, QStringLiteral("/tmp/a.txt"));
+  EXPECT_EQ(macros_->MacroContents(4), QStringLiteral("sh<file: /tmp/a.txt>/dx"));
+  macroWindow.EditMacro(4);
+  macroWindow.close();
+  EXPECT_FALSE(macroWindow.isVisible());
+  EXPECT_NE(Common::GetStringSetting(ClusterSources::App(), QStringLiteral("General"), QStringLiteral("MacrosLeft"), {}),
+            QString());
 }

@@ -1,11 +1,17 @@
 #include "sources/ui/MacroWindow.h"
 
 #include "common/ErrorLog.h"
+#include "common/Settings.h"
 #include "common/Shell.h"
+#include "common/ui/WidgetWindow.h"
+#include "sources/ClusterSettings.h"
 #include "sources/Macros.h"
 #include "sources/ui/MacroEditor.h"
 
 #include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +21,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr const char* kFileMime = "application/x-harnwick-macro-file";
 
 QString scriptsFolder() { return Common::Program().programFolder + QStringLiteral("/Scripts"); }
 
@@ -28,7 +36,8 @@ MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   layout->addWidget(bankFrame(1));
   auto* files = new QHBoxLayout;
   filename_ = new QLineEdit;
-  filename_->setToolTip(QStringLiteral("the file a <file: > command names; copy it into a macro's contents"));
+  filename_->setToolTip(QStringLiteral("drag and drop into macro contents"));
+  filename_->installEventFilter(this);
   auto* select = new QPushButton(QStringLiteral("Select"));
   select->setToolTip(QStringLiteral("select a file"));
   auto* help = new QPushButton(QStringLiteral("Help"));
@@ -63,6 +72,7 @@ QWidget* MacroWindow::bankFrame(int bank) {
     contents_[i]->setToolTip(QStringLiteral("specification of the ") + Macros::MacroName(i) +
                              QStringLiteral(" macro; double-click for multiline editor"));
     contents_[i]->installEventFilter(this);
+    contents_[i]->setAcceptDrops(true);
     grid->addWidget(label, k + 1, 0);
     grid->addWidget(titles_[i], k + 1, 1);
     grid->addWidget(contents_[i], k + 1, 2);
@@ -106,6 +116,14 @@ void MacroWindow::LoadBank(int bank, const QString& path) {
 void MacroWindow::SaveBank(int bank, const QString& path) { macros_.SaveBank(bank, path); }
 
 void MacroWindow::EditMacro(int index) {
+  if (!isVisible()) {
+    Common::WidgetWindow w(this);
+    const QString app = ClusterSettings::App();
+    const int left = Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("MacrosLeft"), QStringLiteral("-1"));
+    const int top = Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("MacrosTop"), QStringLiteral("-1"));
+    if (left != -1) w.setLeft(Common::ReasonableLeft(left));
+    if (top != -1) w.setTop(Common::ReasonableTop(top));
+  }
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
@@ -113,6 +131,31 @@ void MacroWindow::EditMacro(int index) {
 }
 
 bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filename_ && event->type() == QEvent::MouseMove &&
+      (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) && !filename_->text().isEmpty()) {
+    auto* drag = new QDrag(filename_);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kFileMime), filename_->text().toUtf8());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    return true;
+  }
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* e = static_cast<QDropEvent*>(event);
+    if (e->mimeData()->hasFormat(QString::fromLatin1(kFileMime))) {
+      e->acceptProposedAction();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::Drop) {
+    auto* e = static_cast<QDropEvent*>(event);
+    for (int i = 0; i < 16; ++i)
+      if (watched == contents_[i] && e->mimeData()->hasFormat(QString::fromLatin1(kFileMime))) {
+        DropFileName(i, QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(kFileMime))));
+        e->acceptProposedAction();
+        return true;
+      }
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int i = 0; i < 16; ++i)
       if (watched == contents_[i]) {
@@ -124,7 +167,18 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void MacroWindow::DropFileName(int index, const QString& path) {
+  const QString contents = Macros::InsertFileCommand(contents_[index]->text(), contents_[index]->cursorPosition(), path);
+  contents_[index]->setText(contents);
+  macros_.SetMacroContents(index, contents);
+}
+
 void MacroWindow::closeEvent(QCloseEvent* event) {
+  // Only hidden; its place is kept for the next time a macro button opens it.
+  Common::WidgetWindow w(this);
+  const QRect r = w.twips();
+  Common::SaveSetting(ClusterSettings::App(), QStringLiteral("General"), QStringLiteral("MacrosLeft"), QString::number(r.left()));
+  Common::SaveSetting(ClusterSettings::App(), QStringLiteral("General"), QStringLiteral("MacrosTop"), QString::number(r.top()));
   event->ignore();
   hide();
 }

@@ -21,6 +21,8 @@ class MacroWindow : public QWidget {
   void EditMacro(int index);
   void LoadBank(int bank, const QString& path);
   void SaveBank(int bank, const QString& path);
+  // The file name box dropped on a contents box: a file command at its caret.
+  void DropFileName(int index, const QString& path);
 
   QLineEdit* MacroTitle(int index) const { return titles_[index]; }
   QLineEdit* MacroContents(int index) const { return contents_[index]; }
