@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/OSFacts.h"
@@ -10,6 +11,13 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const CommandLine::Answer answer =
+      CommandLine::Handle(args, QStringLiteral("brindle"), QStringLiteral("Bridges Harnwick to WSJT-X."),
+                          QStringLiteral("%1.%2.%3").arg(HARNWICK_VERSION_MAJOR).arg(HARNWICK_VERSION_MINOR).arg(HARNWICK_VERSION_REVISION));
+  if (answer.handled) return CommandLine::Print(answer);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brindle"));
 

@@ -1,60 +1,38 @@
-#include "common/ErrorLog.h"
-#include "common/LocaleInfo.h"
-#include "common/OSFacts.h"
-#include "common/ProgramFolder.h"
-#include "common/Settings.h"
+#include "app/CommandLine.h"
+#include "app/HarnwickProgram.h"
+#include "app/SignalShutdown.h"
 #include "common/ui/WidgetWindow.h"
-#include "config/ui/ConfigWindow.h"
-#include "intake/IntakeWiring.h"
-#include "recording/SpotRecording.h"
-#include "spotdb/SpotDatabaseStore.h"
 
 #include <QApplication>
 
-#include <cstdio>
-
 int main(int argc, char* argv[]) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const CommandLine::Answer answer =
+      CommandLine::Handle(args, QStringLiteral("harnwick"),
+                          QStringLiteral("Collects DX spots and shows them live, judged against your log."),
+                          QStringLiteral("%1.%2.%3").arg(HARNWICK_VERSION_MAJOR).arg(HARNWICK_VERSION_MINOR).arg(HARNWICK_VERSION_REVISION));
+  if (answer.handled) return CommandLine::Print(answer);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Harnwick"));
-  QApplication::setQuitOnLastWindowClosed(true);
+  // The program ends through its shutdown sequence, not when a window closes.
+  QApplication::setQuitOnLastWindowClosed(false);
 
-  Common::ProgramInfo info;
-  info.productName = QStringLiteral("Harnwick");
-  info.major = HARNWICK_VERSION_MAJOR;
-  info.minor = HARNWICK_VERSION_MINOR;
-  info.revision = HARNWICK_VERSION_REVISION;
-  info.programFolder = Common::ResolveProgramFolder(info.productName);
-  info.logFileName = QStringLiteral("ErrorLog.txt");
-  Common::SetProgram(info);
-
-  QString error;
-  if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
-    std::fprintf(stderr, "harnwick: %s\n", qPrintable(error));
-    return 1;
+  // Boxes need someone to see them: a headless run logs its messages instead.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) Common::InstallMessageBoxHandler();
+  HarnwickProgram program;
+  SignalShutdown shutdownSignals;
+  QObject::connect(&shutdownSignals, &SignalShutdown::requested, &program, [&program](int) { program.RequestShutdown(); });
+  QObject::connect(&program, &HarnwickProgram::finished, &app, [](int code) { QApplication::exit(code); });
+  switch (program.Start()) {
+    case HarnwickProgram::StartResult::Started:
+      break;
+    case HarnwickProgram::StartResult::AlreadyRunning:
+      return 1;
+    case HarnwickProgram::StartResult::FolderUnusable:
+      return 1;
   }
-
-  Common::InstallMessageBoxHandler();
-  Common::Initialize();
-  LocaleInfo::Initialize();
-  Common::SetDebug(Common::GetIntegerSetting(info.productName, QStringLiteral("General"), QStringLiteral("DiagMode"),
-                                             QStringLiteral("0")) == 1);
-  if (Common::GetDebug()) Common::GetOSVersion();
-  // Dequeued spots go into the spot database.
-  IntakeWiring::ConnectSpotDatabase();
-  SpotDatabaseModule::InstallRecordSpot();
-
-  // The options live in the configuration window, loaded hidden and kept until shutdown.
-  {
-    OptionsModel options;
-    Options::SetCurrent(&options);
-    Config config(options);
-    config.hooks().createSpotDatabase = [](const QString& path) { return SpotDatabaseModule::CreateSpotDatabase(path); };
-    ConfigWindow configWindow(config);
-    config.Form_Load();
-    configWindow.Unload();
-    Options::SetCurrent(nullptr);
-  }
-
-  Common::Terminate();
-  return 0;
+  return QApplication::exec();
 }

@@ -1,0 +1,413 @@
+#include "app/HarnwickProgram.h"
+
+#include "app/HarnwickWiring.h"
+#include "awards/LogDatabaseModule.h"
+#include "awards/MarathonProgressTableDefinitions.h"
+#include "awards/ui/AwardWindows.h"
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
+#include "common/OSFacts.h"
+#include "common/Options.h"
+#include "common/ProgramFolder.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "common/ui/WidgetWindow.h"
+#include "config/Config.h"
+#include "config/ui/ConfigWindow.h"
+#include "filters/BandAgeFilterQueue.h"
+#include "filters/DisplayFilter.h"
+#include "filters/FilterSettings.h"
+#include "filters/FilterWindows.h"
+#include "filters/SpotDisplayModel.h"
+#include "filters/ui/FilterWindowsUi.h"
+#include "intake/IntakeWiring.h"
+#include "intake/SpotQueue.h"
+#include "intake/ui/PrefilterUI.h"
+#include "mainwindow/MainWindowCaption.h"
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/RowStyle.h"
+#include "mainwindow/SingleInstance.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "recording/SpotRecording.h"
+#include "reference/DXCCDatabaseModule.h"
+#include "reference/EntityOverrides.h"
+#include "reference/MemberDatabases.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/SpotFields.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <cstdio>
+
+namespace {
+
+const QString kLoad = QStringLiteral("SpotDatabaseUI.Form_Load");
+const QString kUnload = QStringLiteral("SpotDatabaseUI.Form_Unload");
+const QString kProduct = QStringLiteral("Harnwick");
+
+QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
+QString unloadLine(const QString& text) { return kUnload + QStringLiteral(": ") + text; }
+
+bool optionChecked(const QString& control) { return SpotDatabaseHooks::OptionChecked(control); }
+
+}  // namespace
+
+HarnwickProgram::HarnwickProgram() : clock_(WorkClock::Jobs{}) {
+  clock_ = WorkClock(clockJobs());
+  clockTimer_.setInterval(1000);
+  connect(&clockTimer_, &QTimer::timeout, this, &HarnwickProgram::ClockTimer_Timer);
+}
+
+HarnwickProgram::~HarnwickProgram() {
+  if (!finished_ && startupOutcome_.ran.size() > 0) Terminate();
+}
+
+HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
+  MainWindowState& state = MainWindowState::Instance();
+  state.SetInitialized(false);
+  Common::ProgramInfo info;
+  info.productName = kProduct;
+  info.major = HARNWICK_VERSION_MAJOR;
+  info.minor = HARNWICK_VERSION_MINOR;
+  info.revision = HARNWICK_VERSION_REVISION;
+  info.programFolder = Common::ResolveProgramFolder(info.productName);
+  info.logFileName = QStringLiteral("ErrorLog.txt");
+  Common::SetProgram(info);
+  QString error;
+  if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
+    std::fprintf(stderr, "harnwick: %s\n", qPrintable(error));
+    return StartResult::FolderUnusable;
+  }
+  // A second instance says so and ends; nothing is started or stopped.
+  instance_ = std::make_unique<SingleInstance>(info.programFolder, kProduct);
+  if (!instance_->acquire()) {
+    const QString text = SingleInstance::AlreadyRunningText(kProduct);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    Common::ShowMessage(text, Common::MessageButtons::OK, kProduct);
+    instance_.reset();
+    return StartResult::AlreadyRunning;
+  }
+  createWindows();
+  starting_ = true;
+  startupOutcome_ = startupSequence().runUntilFailure();
+  starting_ = false;
+  // What did start stays usable; a start-up that stopped says where.
+  state.SetStartupFailedStep(startupOutcome_.failedStep);
+  state.SetInitialized(true);
+  if (startupOutcome_.failedStep.isEmpty()) Common::DebugLog(loadLine(QStringLiteral("complete")));
+  if (!clockTimer_.isActive()) startTimers();
+  SpotDatabaseModule::UpdateCaption();
+  if (show && !shutdownAfterStart_) window_->show();
+  if (shutdownAfterStart_) QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
+  return StartResult::Started;
+}
+
+void HarnwickProgram::createWindows() {
+  options_ = std::make_unique<OptionsModel>();
+  Options::SetCurrent(options_.get());
+  config_ = std::make_unique<Config>(*options_);
+  config_->hooks().createSpotDatabase = [](const QString& path) { return SpotDatabaseModule::CreateSpotDatabase(path); };
+  config_->hooks().shutdownInProgress = [] { return MainWindowState::Instance().GetShutdownInProgress(); };
+  configWindow_ = std::make_unique<ConfigWindow>(*config_);
+  // No first-run question once a shutdown was asked for.
+  for (auto* hook : {&config_->hooks().captureOrigin, &config_->hooks().captureCallsign}) {
+    *hook = [this, ask = *hook](Config& c) {
+      if (!shutdownAfterStart_) ask(c);
+    };
+  }
+  window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
+  prefilter_ = std::make_unique<PrefilterUI>();
+  connectWindow();
+}
+
+QStringList HarnwickProgram::StartupSteps() const { return const_cast<HarnwickProgram*>(this)->startupSequence().names(); }
+QStringList HarnwickProgram::ShutdownSteps() const { return const_cast<HarnwickProgram*>(this)->shutdownSequence().names(); }
+
+LifecycleSequence HarnwickProgram::startupSequence() {
+  LifecycleSequence s(kLoad);
+  const auto failHere = [this](const QString& name) {
+    if (name == failingStep_) throw Common::RuntimeError(Common::kInternalError, "start-up step made to fail");
+  };
+  const auto add = [&](const QString& name, std::function<void()> run, QStringList lines = {}) {
+    s.add(name, [failHere, name, run = std::move(run)] { failHere(name); run(); }, std::move(lines));
+  };
+  add(QStringLiteral("common services"), [] {
+    SpotDatabaseModule::ClearErrorLog();
+    Common::Initialize();
+  });
+  add(QStringLiteral("main window state"), [this] {
+    MainWindowState::Instance().Reset(UTC::CurrentTime());
+    clock_.Start(MainWindowState::Instance().GetCurrentTime());
+  });
+  add(QStringLiteral("locale"), [] { LocaleInfo::Initialize(); });
+  add(QStringLiteral("debug logging"), [] {
+    Common::SetDebug(Common::GetIntegerSetting(kProduct, QStringLiteral("General"), QStringLiteral("DiagMode"), QStringLiteral("0")) == 1);
+    if (Common::GetDebug()) Common::GetOSVersion();
+  });
+  add(QStringLiteral("seams"), [this] { installSeams(); });
+  add(QStringLiteral("spot database arrays"), [] {
+    SpotDatabaseModule::InitializeSpotDatabaseArrays();
+    SpotDatabaseModule::InitializeSizeLimitButtons(true);
+  });
+  add(QStringLiteral("main window position"), [this] { Common::RestoreWindowPosition(window_.get()); },
+      {loadLine(QStringLiteral("Common.RestoreWindowPosition SpotDatabaseUI complete"))});
+  add(QStringLiteral("configuration window"), [this] { config_->Form_Load(); });
+  add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Initialize(); },
+      {loadLine(QStringLiteral("SpotDatabaseModule.Initialize complete"))});
+  add(QStringLiteral("spot and member databases"), [] {
+    SpotDatabaseModule::OpenSpotDatabase(SpotDatabaseModule::ConfiguredSpotDatabasePathname());
+    Common::DebugLog(loadLine(QStringLiteral("opened spot database ")) + SpotDatabaseModule::ConfiguredSpotDatabasePathname());
+    SpotDatabaseModule::OpenLotWDatabase();
+    SpotDatabaseModule::OpeneQSLDatabase();
+  });
+  add(QStringLiteral("special callsign database"), [] {
+    SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
+    SpotDatabaseModule::OpenSpecialCallDatabase();
+  });
+  add(QStringLiteral("maintenance at start-up"), [this] { maintenanceAtStartup(); });
+  add(QStringLiteral("filter parameters"), [] { SpotDatabaseModule::LoadSpotFilterParameters(); },
+      {loadLine(QStringLiteral("SpotDatabaseModule.LoadSpotFilterParameters complete"))});
+  add(QStringLiteral("award tables and log"), [] {
+    MarathonProgressTableDefinitions::Initialize();
+    LogDatabaseModule::Initialize();
+  }, {loadLine(QStringLiteral("LogDatabaseModule.Initialize complete"))});
+  add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::OpenDXCCDatabase(); },
+      {loadLine(QStringLiteral("DXCCDatabaseModule.OpenDXCCDatabase complete"))});
+  add(QStringLiteral("entity module"), [] { DXCCDatabaseModule::Initialize(); },
+      {loadLine(QStringLiteral("DXCCDatabaseModule.Initialize complete"))});
+  add(QStringLiteral("pre-filter and overrides"), [this] {
+    prefilter_->InitializePrefilterDXCCSelectors();
+    prefilter_->LoadPrefilterSettings();
+    EntityOverrides::InitializeEntityOverides();
+  }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
+  add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
+  s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
+  add(QStringLiteral("timers"), [this] { startTimers(); });
+  s.addIgnoringErrors(QStringLiteral("leftmost column"), [this] { window_->grid()->horizontalScrollBar()->setValue(0); });
+  add(QStringLiteral("autoscroll"), [] {
+    if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
+    Common::DebugLog(kLoad + QStringLiteral(" enabling Autoscroll"));
+    SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+  });
+  add(QStringLiteral("update flags"), [] { MainWindowState::Instance().SpotDatabaseUpdateInProgress(false); });
+  add(QStringLiteral("WAZ Mixed notice"), [this] { wazMixedNotice(); });
+  add(QStringLiteral("time filters"), [this] { evaluateTimeFiltersAtStartup(); });
+  add(QStringLiteral("performance display"), [this] {
+    for (int i = 0; i < 4; ++i) window_->setPerfLine(i, QString());
+    MainWindowState::Instance().SetClusterWindowPositionsSaved(false);
+  });
+  return s;
+}
+
+void HarnwickProgram::maintenanceAtStartup() {
+  if (optionChecked(QStringLiteral("PruneChk(2)"))) {
+    Common::DebugLog(loadLine(QStringLiteral("clearing spot database")));
+    SpotDatabaseModule::DoClearDatabase();
+    Common::DebugLog(loadLine(QStringLiteral("spot database cleared")));
+  } else if (optionChecked(QStringLiteral("PruneChk(0)"))) {
+    Common::DebugLog(loadLine(QStringLiteral("pruning spot database ")));
+    ConfigSpotDatabase::SetReportExcessiveEntriesNotDeleted();
+    ConfigSpotDatabase::DoPrune();
+  }
+}
+
+void HarnwickProgram::positionGrid() {
+  if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
+  const bool ascending = SpotDatabaseModule::GetSpotRecordsetAscendingSort();
+  QTableView* grid = window_->grid();
+  if (ascending) grid->scrollToBottom(); else grid->scrollToTop();
+  const int rows = grid->model()->rowCount();
+  if (rows > 0) grid->selectRow(ascending ? rows - 1 : 0);
+  window_->control(QStringLiteral("SpotLastCmd"))->setEnabled(!ascending);
+  window_->control(QStringLiteral("SpotFirstCmd"))->setEnabled(ascending);
+}
+
+void HarnwickProgram::wazMixedNotice() {
+  const QString product = kProduct;
+  if (Common::GetBooleanSetting(product, QStringLiteral("General"), QStringLiteral("WAZMixedRecompute"), QStringLiteral("0"))) return;
+  if (LogDatabaseModule::WAZMixedAwardSought()) {
+    Common::ShowMessage(QStringLiteral("Invoke Recompute to update the Spot Database to reflect pursuit of WAZ Mixed:\r\n\r\n"
+                                       "On the Configuration window's Spot Database tab, click the Recompute button"),
+                        Common::MessageButtons::OK, product);
+  }
+  Common::SaveSetting(product, QStringLiteral("General"), QStringLiteral("WAZMixedRecompute"), QStringLiteral("-1"));
+}
+
+void HarnwickProgram::startTimers() {
+  clockTimer_.start();
+}
+
+void HarnwickProgram::installSeams() {
+  HarnwickWiring::Install({window_.get(), [this] {
+                             // Carried out once the operation that asked has returned.
+                             QTimer::singleShot(0, this, [this] {
+                               if (SpotDatabaseModule::GetDeferTermination()) return;
+                               Terminate();
+                             });
+                           }});
+}
+
+// A late start (time edges already passed today) must not leave band windows
+// and age limits stale until their next edge: every band with a time window
+// and the age filter are brought up to date once.
+void HarnwickProgram::evaluateTimeFiltersAtStartup() {
+  const BandFilterUI& band = FilterWindows::Band();
+  if (band.AdvancedEnableCheck()) {
+    for (int i = 0; i < BandFilterUI::kBands; ++i) {
+      const std::int16_t start = band.BandFilterTime(band.BandFilterStart(i));
+      const std::int16_t end = band.BandFilterTime(band.BandFilterEnd(i));
+      if (start >= 0 && end >= 0 && start <= 2400 && end <= 2400) SpotDatabaseModule::EnqueueBandAgeFilterAction(std::int16_t(i));
+    }
+  }
+  if (FilterWindows::Panel().AgeFilterCheck() && MainWindowState::Instance().GetEnableAgeFilter())
+    SpotDatabaseModule::EnqueueBandAgeFilterAction(SpotDatabaseModule::kAgeFilterAction);
+}
+
+WorkClock::Jobs HarnwickProgram::clockJobs() {
+  WorkClock::Jobs jobs;
+  jobs.everyTick = [] { SpotDatabaseModule::UpdateCaption(); };
+  jobs.reenableAudio = [this] {
+    MainWindowState& s = MainWindowState::Instance();
+    if (!s.GetAudioReenablePending() || !(s.GetCurrentTime() > s.GetAudioReenableTime())) return;
+    s.ClearAudioReenableTimer();
+    if (auto* box = window_ ? window_->control(QStringLiteral("MainAudioCheck")) : nullptr) box->setProperty("checked", true);
+  };
+  jobs.newHour = [] {
+    SpotDatabaseModule::UpdateSpotRate();
+    if (optionChecked(QStringLiteral("PruneChk(1)"))) {
+      Common::DebugLog(QStringLiteral("SpotDatabaseUI.ClockTimer_Timer: enqueuing command to prune spot database"));
+      ConfigSpotDatabase::PruneDatabaseCmd();
+    }
+  };
+  jobs.minuteCrossed = [](std::int16_t hhmm) { SpotDatabaseModule::CheckBandFilters(hhmm); };
+  jobs.newMinute = [] {
+    if (FilterWindows::Panel().AgeFilterCheck() && MainWindowState::Instance().GetEnableAgeFilter())
+      SpotDatabaseModule::EnqueueBandAgeFilterAction(SpotDatabaseModule::kAgeFilterAction);
+  };
+  return jobs;
+}
+
+void HarnwickProgram::ClockTimer_Timer() {
+  Common::Trap("SpotDatabaseUI.ClockTimer_Timer", [this] {
+    MainWindowState& s = MainWindowState::Instance();
+    s.SampleSpotGridMouse();
+    const double now = UTC::CurrentTime();
+    s.SetClockTime(now);
+    clock_.Tick(now);
+  });
+}
+
+void HarnwickProgram::connectWindow() {
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::closeRequested, this, &HarnwickProgram::RequestShutdown);
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::gridMouseMoved, this, [] { MainWindowState::Instance().SpotGridMouseMoved(); });
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::commandClicked, this, [this](const QString& control, int) {
+    if (control == QLatin1String("ConfigCmd")) {
+      configWindow_->show();
+      configWindow_->raise();
+    }
+  });
+  connect(&MainWindowState::Instance(), &MainWindowState::pointerChanged, window_.get(), [this](bool busy) {
+    if (busy) window_->setCursor(Qt::WaitCursor); else window_->unsetCursor();
+  });
+  connect(&MainWindowState::Instance(), &MainWindowState::audioLabelChanged, window_.get(), [this](bool pending) {
+    window_->control(QStringLiteral("AudioLabel"))->setStyleSheet(pending ? QStringLiteral("color: blue;") : QString());
+  });
+  // Autoscroll keeps the newest entry in view as the display is refreshed.
+  connect(&DisplayModel(), &QAbstractItemModel::modelReset, window_.get(), [this] {
+    if (MainWindowState::Instance().GetInitialized() && SpotDatabaseHooks::Main().getAutoScrollEnabled()) positionGrid();
+  });
+}
+
+void HarnwickProgram::RequestShutdown() {
+  if (finished_ || terminating_) return;
+  if (starting_) {
+    // Asked while starting (a logout during a first-run question): the
+    // question is dismissed and the shutdown follows the start-up.
+    shutdownAfterStart_ = true;
+    auto* dismiss = new QTimer(this);
+    connect(dismiss, &QTimer::timeout, this, [this, dismiss] {
+      if (!starting_) dismiss->deleteLater();
+      else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
+    });
+    dismiss->start(50);
+    return;
+  }
+  MainWindowState::Instance().SetShutdownInProgress();
+  Common::DebugLog(unloadLine(QStringLiteral("startup")));
+  if (SpotDatabaseModule::GetDeferTermination()) {
+    Common::DebugLog(QStringLiteral("   spot dequeue in progress or termination deferred, postponing shutdown"));
+    SpotDatabaseModule::SetTerminationFlag();
+    SpotDatabaseModule::UpdateCaption();
+    return;
+  }
+  Terminate();
+}
+
+void HarnwickProgram::Terminate() {
+  if (finished_ || terminating_) return;
+  terminating_ = true;
+  Common::DebugLog(QStringLiteral("SpotDatabaseUI.Terminate"));
+  MainWindowState::Instance().SetShutdownInProgress();
+  clockTimer_.stop();
+  shutdownSequence().runAll();
+  window_->closeForGood();
+  instance_.reset();
+  finished_ = true;
+  Q_EMIT finished(0);
+}
+
+LifecycleSequence HarnwickProgram::shutdownSequence() {
+  LifecycleSequence s(kUnload);
+  s.add(QStringLiteral("audio alarm"), [this] {
+    if (!MainWindowState::Instance().GetAudioReenablePending()) return;
+    Common::DebugLog(unloadLine(QStringLiteral("Re-enabling Audio Announcments")));
+    MainWindowState::Instance().ClearAudioReenableTimer();
+    window_->control(QStringLiteral("MainAudioCheck"))->setProperty("checked", true);
+    QCoreApplication::processEvents();
+  });
+  s.add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::Terminate(); },
+        {unloadLine(QStringLiteral("DXCCDatabaseModule Terminated"))});
+  s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
+  s.add(QStringLiteral("databases"), [] {
+    SpotDatabaseModule::CloseSpecialCallDatabase();
+    SpotDatabaseModule::CloseLotWDatabase();
+    SpotDatabaseModule::CloseeQSLDatabase();
+    SpotDatabaseModule::CloseSpotDatabase();
+  }, {unloadLine(QStringLiteral("CloseSpotDatabase complete"))});
+  s.add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Terminate(); },
+        {unloadLine(QStringLiteral("SpotDatabaseModule Terminated"))});
+  s.add(QStringLiteral("other windows"), [this] { unloadWindows(); });
+  s.add(QStringLiteral("configuration window"), [this] {
+    prefilter_->close();
+    configWindow_->Unload();
+  }, {unloadLine(QStringLiteral("Config Unloaded"))});
+  s.add(QStringLiteral("log"), [] { LogDatabaseModule::Terminate(); },
+        {unloadLine(QStringLiteral("LogDatabaseModule Terminated"))});
+  s.add(QStringLiteral("main window position"), [this] { Common::SaveWindowPosition(window_.get()); },
+        {unloadLine(QStringLiteral("SpotDatabaseUI Window position saved"))});
+  s.add(QStringLiteral("common services"), [] {
+    Common::DebugLog(unloadLine(QStringLiteral("Forms = ")) + QString::number(QApplication::topLevelWidgets().size()));
+    Options::SetCurrent(nullptr);
+    Common::Terminate();
+  });
+  return s;
+}
+
+// Every other window but the main and configuration windows.
+void HarnwickProgram::unloadWindows() {
+  FilterWindowsUi::UnloadAll();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == window_.get() || w == configWindow_.get() || w == prefilter_.get()) continue;
+    if (w->isVisible()) w->close();
+  }
+}

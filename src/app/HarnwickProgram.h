@@ -1,0 +1,89 @@
+#pragma once
+
+#include "mainwindow/LifecycleSequence.h"
+#include "mainwindow/WorkClock.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class Config;
+class ConfigWindow;
+class OptionsModel;
+class PrefilterUI;
+class SingleInstance;
+namespace SpotDatabaseUI {
+class MainWindow;
+}
+
+// Harnwick's run: the start-up that brings the services, the options, the
+// databases and the windows up in their fixed order and opens the main
+// window; the one-second clock; and the shutdown that stops them again,
+// saving the options and closing the databases. Closing the main window,
+// SIGTERM/SIGINT and a deferring operation's end all come to RequestShutdown.
+class HarnwickProgram : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class StartResult { Started, AlreadyRunning, FolderUnusable };
+
+  HarnwickProgram();
+  ~HarnwickProgram() override;
+
+  // Runs the start-up and shows the main window (unless `show` is false).
+  StartResult Start(bool show = true);
+  // Closing asked for: postponed while a long operation defers termination,
+  // carried out otherwise. The program is finished once `finished` is emitted.
+  void RequestShutdown();
+  // The shutdown sequence at once, then `finished`.
+  void Terminate();
+  bool Finished() const { return finished_; }
+
+  SpotDatabaseUI::MainWindow* window() const { return window_.get(); }
+  Config* config() const { return config_.get(); }
+  // The steps of the start-up and the shutdown, in their order.
+  QStringList StartupSteps() const;
+  QStringList ShutdownSteps() const;
+  LifecycleSequence::Outcome StartupOutcome() const { return startupOutcome_; }
+  // One tick of the clock, as its timer runs it.
+  void ClockTimer_Timer();
+  WorkClock& clock() { return clock_; }
+
+  // Makes the start-up step of that name raise (for tests of the failure path).
+  void SetFailingStartupStep(const QString& name) { failingStep_ = name; }
+
+ Q_SIGNALS:
+  void finished(int exitCode);
+
+ private:
+  LifecycleSequence startupSequence();
+  LifecycleSequence openingSteps();
+  LifecycleSequence shutdownSequence();
+  void createWindows();
+  void connectWindow();
+  void installSeams();
+  void startTimers();
+  void positionGrid();
+  void maintenanceAtStartup();
+  void wazMixedNotice();
+  void evaluateTimeFiltersAtStartup();
+  WorkClock::Jobs clockJobs();
+  void unloadWindows();
+
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<OptionsModel> options_;
+  std::unique_ptr<Config> config_;
+  std::unique_ptr<ConfigWindow> configWindow_;
+  std::unique_ptr<PrefilterUI> prefilter_;
+  std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
+  QTimer clockTimer_;
+  WorkClock clock_;
+  LifecycleSequence::Outcome startupOutcome_;
+  QString failingStep_;
+  bool finished_ = false;
+  bool terminating_ = false;
+  bool starting_ = false;
+  bool shutdownAfterStart_ = false;
+};

@@ -1,0 +1,96 @@
+#include "mainwindow/MainWindowCaption.h"
+
+#include "common/ErrorLog.h"
+#include "common/FileNames.h"
+#include "common/UTC.h"
+#include "platform/RuntimeError.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+#include <exception>
+
+namespace SpotDatabaseModule {
+namespace {
+
+struct CaptionState {
+  QString interop;
+  bool emailDisabled = false;
+  double captionTime = 0;
+  QString caption = QStringLiteral("Spot Database");
+  std::function<void(const QString&)> sink;
+  std::function<std::optional<qint64>()> entries;
+  std::function<std::optional<QString>()> log;
+};
+
+CaptionState& state() {
+  static CaptionState s;
+  return s;
+}
+
+// "yyyy-mm-dd  hh:nn" of a date value.
+QString CaptionTimeText(double dateValue) {
+  const QString iso = Common::ISODateTime(dateValue, QStringLiteral(" "));  // yyyy-mm-dd hh:nn:ss
+  return iso.left(10) + QStringLiteral("  ") + iso.mid(11, 5);
+}
+
+}  // namespace
+
+QString ComposeCaption(const CaptionInputs& in) {
+  QString c = QStringLiteral("Harnwick ") + in.version + QStringLiteral(" @ ") + CaptionTimeText(in.now) +
+              QStringLiteral(" Z") + in.interopCaption;
+  if (in.terminationFlag) c += QStringLiteral(" (T) ");
+  if (in.errorLogWritten) return c + QStringLiteral(" - see error log in ") + in.errorLogPath;
+  c += in.entries ? QStringLiteral(" %1 entries").arg(*in.entries) : QStringLiteral(" ? entries");
+  c += in.logOpen ? QStringLiteral(" (log: ") + in.logSimpleName + QLatin1Char(')') : QStringLiteral(" (no award checking)");
+  if (in.emailNotificationDisabled) c += QStringLiteral(" Email notification disabled");
+  return c + in.autoStartStatus;
+}
+
+void SetCaptionSink(std::function<void(const QString&)> sink) { state().sink = std::move(sink); }
+void SetCaptionEntrySource(std::function<std::optional<qint64>()> source) { state().entries = std::move(source); }
+void SetCaptionLogSource(std::function<std::optional<QString>()> source) { state().log = std::move(source); }
+
+void UpdateCaption() {
+  CaptionState& s = state();
+  try {
+    CaptionInputs in;
+    in.version = Common::Version();
+    in.now = UTC::CurrentTime();
+    in.interopCaption = s.interop;
+    in.terminationFlag = GetTerminationFlag();
+    in.errorLogWritten = ErrorLog();
+    in.errorLogPath = Common::LogPath();
+    try {
+      if (s.entries) in.entries = s.entries();
+    } catch (...) {
+      in.entries.reset();
+    }
+    if (s.log) {
+      const std::optional<QString> log = s.log();
+      in.logOpen = log.has_value();
+      in.logSimpleName = log.value_or(QString());
+    }
+    in.emailNotificationDisabled = s.emailDisabled;
+    s.captionTime = in.now;
+    s.caption = ComposeCaption(in);
+    if (s.sink) s.sink(s.caption);
+  } catch (const Common::RuntimeError& e) {
+    Common::ReportError(e.number(), QStringLiteral("SpotDatabaseModule.UpdateCaption"));
+  } catch (const std::exception&) {
+    Common::ReportError(Common::kInternalError, QStringLiteral("SpotDatabaseModule.UpdateCaption"));
+  }
+}
+
+QString CurrentCaption() { return state().caption; }
+double GetCaptionTime() { return state().captionTime; }
+
+void SetInteropCaption(const QString& text) { state().interop = text.isEmpty() ? QString() : QStringLiteral(" [") + text + QLatin1Char(']'); }
+QString GetInteropCaption() { return state().interop; }
+void SetEmailNotificationDisabled() { state().emailDisabled = true; }
+bool GetEmailNotificationDisabled() { return state().emailDisabled; }
+
+void ResetCaptionState() {
+  state().interop.clear();
+  state().emailDisabled = false;
+}
+
+}  // namespace SpotDatabaseModule

@@ -1,0 +1,455 @@
+#include "mainwindow/ui/MainWindow.h"
+
+#include "filters/SpotDisplayModel.h"
+#include "mainwindow/ColourKey.h"
+#include "mainwindow/NeedHooks.h"
+#include "mainwindow/RowStyle.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+int shiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
+}
+
+QString lampTip(int index) {
+  if (index < 4)
+    return QStringLiteral("status of connection to Telnet Cluster %1; click to display this Telnet Cluster's window").arg(index);
+  if (index == 4) return QStringLiteral("status of connection to Packet Cluster; click to display the Packet Cluster window");
+  if (index == 5) return QStringLiteral("status of IRC connection; click to display the IRC window");
+  return QStringLiteral("status of connection to WSJT-X; click to display the WSJT-X Main and Waterfall windows");
+}
+
+QString lampStyle(std::uint32_t bbggrr) {
+  return QStringLiteral("background:%1; border:2px solid #404040; border-radius:7px;")
+      .arg(SpotDatabaseUI::ToQColor(bbggrr).name());
+}
+
+const char* kShiftProperty = "harnwickShift";
+
+}  // namespace
+
+namespace SpotDatabaseUI {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("SpotDatabaseUI"));
+  setWindowTitle(QStringLiteral("Spot Database"));
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(6, 6, 6, 6);
+  column->setSpacing(4);
+  column->addWidget(buildTopBand());
+  buildGrid();
+  column->addWidget(grid_, 1);
+  column->addWidget(buildBottomBand());
+  setCentralWidget(central);
+  // At least as wide as the filter panel, and room for about six grid rows.
+  central->setMinimumWidth(central->sizeHint().width());
+  resize(central->sizeHint().width(), 720);
+}
+
+MainWindow::~MainWindow() = default;
+
+template <class W>
+W* MainWindow::named(const QString& name, W* widget) {
+  widget->setObjectName(name);
+  controls_.insert(name, widget);
+  return widget;
+}
+
+QPushButton* MainWindow::button(const QString& name, const QString& caption, const QString& tip) {
+  auto* b = named(name, new QPushButton(caption));
+  b->setToolTip(tip);
+  b->setAutoDefault(false);
+  b->installEventFilter(this);
+  connect(b, &QPushButton::clicked, this, [this, b, name] {
+    // The modifiers of the mouse-down that led to this click; none for a key or a program.
+    const int shift = b->property(kShiftProperty).toInt();
+    b->setProperty(kShiftProperty, 0);
+    Q_EMIT commandClicked(name, shift);
+  });
+  return b;
+}
+
+QCheckBox* MainWindow::box(const QString& name, const QString& caption, const QString& tip) {
+  auto* c = named(name, new QCheckBox(caption));
+  c->setToolTip(tip);
+  connect(c, &QCheckBox::toggled, this, [this, name](bool on) { Q_EMIT boxToggled(name, on); });
+  return c;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    watched->setProperty(kShiftProperty, shiftOf(static_cast<QMouseEvent*>(event)->modifiers()));
+  } else if (event->type() == QEvent::MouseMove && watched == grid_->viewport()) {
+    Q_EMIT gridMouseMoved();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QWidget* MainWindow::buildTopBand() {
+  auto* band = new QWidget;
+  auto* row = new QHBoxLayout(band);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* history = new QVBoxLayout;
+  history->addWidget(button(QStringLiteral("PrevSpotCmd"), QStringLiteral("<"),
+                            QStringLiteral("Display the previous spot in the spot history; depressing the CTRL key while "
+                                           "clicking this button will also enable Autoscroll")));
+  history->addWidget(button(QStringLiteral("NextSpotCmd"), QStringLiteral(">"),
+                            QStringLiteral("Display the next spot in the spot history; depressing the CTRL key while "
+                                           "clicking this button will also enable Autoscroll")));
+  row->addLayout(history);
+  row->addWidget(buildPropFrame());
+  row->addWidget(buildOutgoingSpotFrame(), 1);
+  row->addWidget(buildSpotStatusFrame());
+  row->addWidget(buildWindowButtons());
+  row->addWidget(buildNavigation());
+  return band;
+}
+
+QGroupBox* MainWindow::buildPropFrame() {
+  auto* frame = named(QStringLiteral("PropFrame"), new QGroupBox(QStringLiteral("Propagation")));
+  auto* g = new QGridLayout(frame);
+  const auto value = [this](const QString& name, const QString& tip) {
+    auto* e = named(name, new QLineEdit);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setToolTip(tip);
+    e->setFixedWidth(44);
+    return e;
+  };
+  auto* sfiLabel = named(QStringLiteral("SFILabel"), new QLabel(QStringLiteral("SFI")));
+  sfiLabel->setToolTip(QStringLiteral("double-click to display Smoothed Sunspot Number estimated from the last-reported solar flux"));
+  auto* ssnLabel = named(QStringLiteral("SSNLabel"), new QLabel(QStringLiteral("SSN")));
+  ssnLabel->setToolTip(QStringLiteral("double-click to display last reported solar flux"));
+  auto* sfi = value(QStringLiteral("SFI"), QStringLiteral("last reported solar flux"));
+  auto* ssn = value(QStringLiteral("SSN"), QStringLiteral("Smoothed Sunspot Number estimated from last reported solar flux"));
+  // The panel starts on the solar flux; the sunspot number shares its place.
+  ssnLabel->hide();
+  ssn->hide();
+  g->addWidget(sfiLabel, 0, 0);
+  g->addWidget(ssnLabel, 0, 0);
+  g->addWidget(sfi, 0, 1);
+  g->addWidget(ssn, 0, 1);
+  g->addWidget(named(QStringLiteral("AIndexLabel"), new QLabel(QStringLiteral("A"))), 0, 2);
+  g->addWidget(value(QStringLiteral("A"), QStringLiteral("last report geomagnetic A index")), 0, 3);
+  g->addWidget(new QLabel(QStringLiteral("K")), 0, 4);
+  g->addWidget(value(QStringLiteral("K"), QStringLiteral("last reported geomagnetic K index")), 0, 5);
+  g->addWidget(button(QStringLiteral("SolaryHistoryCmd"), QStringLiteral("History"),
+                      QStringLiteral("display history of solar flux, A-index, and K-index; CTRL-click to place the history "
+                                     "window \"on top\" if it overlaps the Main window")),
+               1, 0, 1, 6);
+  return frame;
+}
+
+QGroupBox* MainWindow::buildOutgoingSpotFrame() {
+  auto* frame = named(QStringLiteral("OutgoingSpotFrame"), new QGroupBox(QStringLiteral("Outgoing Spot")));
+  auto* g = new QGridLayout(frame);
+  QFont bold = font();
+  bold.setBold(true);
+  auto* call = named(QStringLiteral("Callsign"), new QLineEdit);
+  call->setFont(bold);
+  call->setToolTip(QStringLiteral("DX callsign to spot; strike the Ctrl-Enter key to generate a cluster spot"));
+  auto* freq = named(QStringLiteral("SpotFreq"), new QLineEdit);
+  freq->setAlignment(Qt::AlignRight);
+  freq->setToolTip(QStringLiteral("outgoing spot frequency (kHz)"));
+  auto* freqCaption = named(QStringLiteral("SpotFreqCaption"), new QLabel(QStringLiteral("0")));
+  freqCaption->setFont(bold);
+  freqCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  freqCaption->hide();
+  auto* notes = named(QStringLiteral("SpotNotes"), new QLineEdit);
+  notes->setFont(bold);
+  notes->setToolTip(QStringLiteral("spot notes; strike the Ctrl-Enter key to generate a cluster spot"));
+  g->addWidget(new QLabel(QStringLiteral("Call")), 0, 0);
+  g->addWidget(call, 0, 1);
+  g->addWidget(named(QStringLiteral("SpotFreqLabel"), new QLabel(QStringLiteral("Freq"))), 0, 2);
+  g->addWidget(freq, 0, 3);
+  g->addWidget(freqCaption, 0, 3);
+  g->addWidget(button(QStringLiteral("SpotCmd"), QStringLiteral("Cluster"),
+                      QStringLiteral("click to spot callsign at transceiver's current frequency via designated DX Cluster")),
+               0, 4);
+  g->addWidget(new QLabel(QStringLiteral("Notes")), 1, 0);
+  g->addWidget(notes, 1, 1, 1, 2);
+  g->addWidget(button(QStringLiteral("ClearSpotNotesCmd"), QStringLiteral("X"),
+                      QStringLiteral("click to clear spot notes; CTLR-click to toggle the \"Save spot notes\" setting")),
+               1, 3);
+  g->addWidget(button(QStringLiteral("NoteCmd"), QStringLiteral("Local"),
+                      QStringLiteral("click to create a  local spot database entry for the Outgoing spot panel's call on "
+                                     "the transceiver's current frequency; ctrl-click to create a local spot database entry "
+                                     "for the Outgoing spot panel's call on a frequency you are prompted to specify")),
+               1, 4);
+  return frame;
+}
+
+QGroupBox* MainWindow::buildSpotStatusFrame() {
+  auto* frame = named(QStringLiteral("SpotStatusFrame"), new QGroupBox(QStringLiteral("Spot source status")));
+  frame->setStyleSheet(QStringLiteral("QGroupBox#SpotStatusFrame { color: blue; font-weight: bold; }"));
+  auto* g = new QGridLayout(frame);
+  for (int i = 0; i < kSourceLamps; ++i) {
+    auto* lamp = named(QStringLiteral("LED(%1)").arg(i), new QLabel);
+    lamp->setFixedSize(14, 14);
+    lamp->setToolTip(lampTip(i));
+    lamp->setStyleSheet(lampStyle(0));
+    lamp->installEventFilter(this);
+    lamps_[size_t(i)] = lamp;
+    g->addWidget(lamp, 0, i);
+  }
+  auto* q = named(QStringLiteral("SpotQueueEntryLabel"), new QLabel(QStringLiteral("Q:")));
+  q->setToolTip(QStringLiteral("if red, a spot queue overflow has occured; click to reset"));
+  auto* n = named(QStringLiteral("SpotQueueEntries"), new QLabel(QStringLiteral("#")));
+  n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  n->setToolTip(QStringLiteral("# of entries in the incoming spot queue"));
+  g->addWidget(q, 1, 0, 1, 2);
+  g->addWidget(n, 1, 2, 1, 3);
+  return frame;
+}
+
+QWidget* MainWindow::buildWindowButtons() {
+  auto* w = new QWidget;
+  auto* g = new QGridLayout(w);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->addWidget(button(QStringLiteral("ReportCmd"), QStringLiteral("Report"), QStringLiteral("display the spot report")), 0, 0);
+  g->addWidget(button(QStringLiteral("StatsCmd"), QStringLiteral("Stats"), QStringLiteral("display spot statistics")), 0, 1);
+  g->addWidget(button(QStringLiteral("PropCmd"), QStringLiteral("Prop"), QStringLiteral("display propagation analysis")), 0, 2);
+  g->addWidget(button(QStringLiteral("ConfigCmd"), QStringLiteral("Config"), QStringLiteral("display the Configuration window")), 1, 0);
+  g->addWidget(button(QStringLiteral("HelpCmd"), QStringLiteral("Help"), QStringLiteral("display documentation")), 1, 1);
+  return w;
+}
+
+QWidget* MainWindow::buildNavigation() {
+  auto* w = new QWidget;
+  auto* v = new QVBoxLayout(w);
+  v->setContentsMargins(0, 0, 0, 0);
+  autoscroll_ = named(QStringLiteral("AutoscrollDisabled"), new QLabel(QStringLiteral("Auto scroll")));
+  autoscroll_->setAlignment(Qt::AlignCenter);
+  v->addWidget(autoscroll_);
+  auto* h = new QHBoxLayout;
+  h->addWidget(button(QStringLiteral("SpotFirstCmd"), QStringLiteral("|<"),
+                      QStringLiteral("click to select the first entry in the spot database and disable Autoscroll mode")));
+  h->addWidget(button(QStringLiteral("SpotPrevCmd"), QStringLiteral("<"),
+                      QStringLiteral("click to select the previous entry in the spot database and disable Autoscroll mode")));
+  h->addWidget(button(QStringLiteral("SpotNextCmd"), QStringLiteral(">"),
+                      QStringLiteral("click to select the next entry in the spot database and disable Autoscroll mode")));
+  h->addWidget(button(QStringLiteral("SpotLastCmd"), QStringLiteral(">|"),
+                      QStringLiteral("click to select the last entry in the spot database and disable Autoscroll mode")));
+  for (const char* n : {"SpotFirstCmd", "SpotPrevCmd", "SpotNextCmd", "SpotLastCmd"})
+    controls_.value(QLatin1String(n))->setFixedWidth(32);
+  v->addLayout(h);
+  v->addStretch();
+  return w;
+}
+
+void MainWindow::buildGrid() {
+  grid_ = named(QStringLiteral("SpotGrid"), new QTableView);
+  grid_->setModel(&DisplayModel());
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setWordWrap(false);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setSectionsMovable(true);
+  grid_->viewport()->setMouseTracking(true);
+  grid_->viewport()->installEventFilter(this);
+  grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 7 + grid_->horizontalHeader()->sizeHint().height());
+}
+
+QWidget* MainWindow::buildBottomBand() {
+  auto* band = new QWidget;
+  auto* row = new QHBoxLayout(band);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(buildSortFrame());
+  row->addWidget(buildFilterFrame());
+  row->addWidget(buildColorCodeFrame());
+  row->addWidget(buildPerfFrame());
+  row->addStretch();
+  return band;
+}
+
+QGroupBox* MainWindow::buildSortFrame() {
+  auto* frame = named(QStringLiteral("SortFrame"), new QGroupBox(QStringLiteral("Sort")));
+  auto* g = new QGridLayout(frame);
+  auto* group = new QButtonGroup(frame);
+  struct B {
+    const char *name, *caption, *tip;
+    int col, row;
+  };
+  const B buttons[] = {
+      {"SortFirstButton", "First", "click to display the spot database in ascending order of time first spotted (using time from spot)", 0, 0},
+      {"SortLastButton", "Last", "click to display the spot database in ascending order of time last spotted (using time from spot)", 0, 1},
+      {"SortRcvdButton", "Rcv", "click to display the spot database in ascending order of time last spotted (using time from PC)", 0, 2},
+      {"SortCallButton", "Call", "click to display the spot database in ascending Callsign order", 1, 0},
+      {"SortFreqButton", "Freq", "click to display the spot database in ascending Frequency order", 1, 1},
+      {"SortAzimuthButton", "Az", "click to display the spot database in ascending Azimuth order", 1, 2},
+  };
+  for (const B& b : buttons) {
+    auto* r = named(QLatin1String(b.name), new QRadioButton(QLatin1String(b.caption)));
+    r->setToolTip(QLatin1String(b.tip));
+    group->addButton(r);
+    g->addWidget(r, b.row, b.col);
+    const QString name = QLatin1String(b.name);
+    connect(r, &QRadioButton::clicked, this, [this, name] { Q_EMIT commandClicked(name, 0); });
+  }
+  return frame;
+}
+
+QGroupBox* MainWindow::buildFilterFrame() {
+  auto* frame = named(QStringLiteral("FilterFrame"), new QGroupBox(QStringLiteral("Filter: All")));
+  auto* g = new QGridLayout(frame);
+  auto* field = named(QStringLiteral("FilterField"), new QLineEdit);
+  field->setToolTip(QStringLiteral("expression used to filter the spot database display"));
+  g->addWidget(field, 0, 0, 1, 3);
+  struct B {
+    const char *name, *caption, *tip;
+  };
+  const B quick[] = {
+      {"FilterCallCmd", "Call", "click to display only Spot Database Entries with stations having the specified callsign"},
+      {"FilterDXCCCmd", "DXCC",
+       "click to display only Spot Database Entries for stations whose DXCC entity is the same as the DXCC entity of the "
+       "callsign or callsign fragment in the Filter panel textbox"},
+      {"FilterFreqCmd", "Freq",
+       "click to display only Spot Database Entries near the transceiver's current frequency, near being set by the "
+       "frequency filter range"},
+      {"FilterTagCmd", "Tag", "click to display only Spot Database Entries whose Special Callsign tag matches the specified tag"},
+      {"FilterNeededCmd", "Need",
+       "click to display only Spot Database Entries with stations from needed DXCC entities, entity-bands, or entity-modes; "
+       "CTRL-click to display only Spot Database Entries  with stations from needed DXCC entities"},
+      {"FilterClearCmd", "X",
+       "click to remove the current spot database Need, Call, DXCC , or Freq filter whlle leaving the Band, Mode, Continent, "
+       "and Origin filters active; CTRL-click to remove all spot database filters"},
+  };
+  int col = 3;
+  for (const B& b : quick) g->addWidget(button(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.tip)), 0, col++);
+  const B windows[] = {
+      {"FilterBandCmd", "Band", "display the Band Filter settings window"},
+      {"FilterModeCmd", "Mode", "display the Mode Filter settings window"},
+      {"FilterContCmd", "Cont", "display the Continent Filter settings window"},
+      {"FilterOriginCmd", "Origin", "display the Origin Filter settings window"},
+      {"FilterHiddenCmd", "AutoHide", "display the Hidden Filter settings window"},
+  };
+  col = 3;
+  for (const B& b : windows) g->addWidget(button(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.tip)), 1, col++);
+  // 32 SQL filter buttons on eight places, one bank of eight shown at a time.
+  auto* sql = new QHBoxLayout;
+  for (int i = 0; i < 32; ++i) {
+    auto* b = button(QStringLiteral("FilterSQLCmd(%1)").arg(i), QStringLiteral("SQL %1").arg(i + 1), QString());
+    b->setVisible(i < 8);
+    sql->addWidget(b);
+  }
+  g->addLayout(sql, 2, 0, 1, 9);
+  auto* banks = new QHBoxLayout;
+  auto* bankGroup = new QButtonGroup(frame);
+  for (int bank = 0; bank < 4; ++bank) {
+    auto* r = named(QStringLiteral("SQLBankButton(%1)").arg(bank), new QRadioButton);
+    r->setToolTip(QStringLiteral("click for access to SQL filters %1-%2").arg(bank * 8 + 1).arg(bank * 8 + 8));
+    r->setChecked(bank == 0);
+    bankGroup->addButton(r);
+    banks->addWidget(r);
+    connect(r, &QRadioButton::clicked, this, [this, bank] {
+      for (int i = 0; i < 32; ++i) controls_.value(QStringLiteral("FilterSQLCmd(%1)").arg(i))->setVisible(i / 8 == bank);
+      Q_EMIT commandClicked(QStringLiteral("SQLBankButton(%1)").arg(bank), 0);
+    });
+  }
+  g->addLayout(banks, 1, 0, 1, 3);
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(button(QStringLiteral("PrevFilterCmd"), QStringLiteral("<"), QStringLiteral("Apply the previous filter in the Filter History")));
+  boxes->addWidget(button(QStringLiteral("NextFilterCmd"), QStringLiteral(">"), QStringLiteral("Apply the next filter in the Filter History")));
+  boxes->addWidget(box(QStringLiteral("MarathonNeedFilterCheck"), QStringLiteral("Marathon"),
+                       QStringLiteral("check to display only entries needed for the CQ DX Marathon")));
+  boxes->addWidget(box(QStringLiteral("LotWFilterCheck"), QStringLiteral("LotW"),
+                       QStringLiteral("check to display only entries for stations that participate in LotW")));
+  boxes->addWidget(box(QStringLiteral("eQSLFilterCheck"), QStringLiteral("eQSL"),
+                       QStringLiteral("check to display only entries for stations that are eQSL AG members")));
+  boxes->addWidget(box(QStringLiteral("AgeFilterCheck"), QStringLiteral("Age"),
+                       QStringLiteral("check to display only entries no older than the maximum age")));
+  boxes->addWidget(box(QStringLiteral("MainAudioCheck"), QString(), QStringLiteral("check to enable audio alarms")));
+  boxes->addWidget(named(QStringLiteral("AudioLabel"), new QLabel(QStringLiteral("Audio"))));
+  boxes->addStretch();
+  g->addLayout(boxes, 3, 0, 1, 9);
+  return frame;
+}
+
+QGroupBox* MainWindow::buildColorCodeFrame() {
+  auto* frame = named(QStringLiteral("ColorCodeFrame"), new QGroupBox(QStringLiteral("Color codes")));
+  auto* g = new QGridLayout(frame);
+  g->setHorizontalSpacing(4);
+  g->setVerticalSpacing(1);
+  for (const ColourKey::Swatch& s : ColourKey::Swatches()) {
+    if (s.column == 0) continue;
+    auto* swatch = named(QStringLiteral("KeySwatch(%1)").arg(s.slot), new QLabel);
+    swatch->setFixedSize(12, 12);
+    swatch->setToolTip(s.toolTip);
+    swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid gray;")
+                              .arg(ToQColor(NeedHooks::GetPaneColor(s.slot)).name()));
+    auto* caption = new QLabel(QString(s.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    caption->setToolTip(s.toolTip);
+    g->addWidget(swatch, s.row - 1, (s.column - 1) * 2);
+    g->addWidget(caption, s.row - 1, (s.column - 1) * 2 + 1);
+  }
+  return frame;
+}
+
+QGroupBox* MainWindow::buildPerfFrame() {
+  perfFrame_ = named(QStringLiteral("PerfFrame"), new QGroupBox);
+  auto* v = new QVBoxLayout(perfFrame_);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (int i = 0; i < 4; ++i) {
+    perf_[size_t(i)] = named(QStringLiteral("PerfDisplay(%1)").arg(i), new QLabel);
+    perf_[size_t(i)]->setFont(fixed);
+    v->addWidget(perf_[size_t(i)]);
+  }
+  perfFrame_->hide();
+  return perfFrame_;
+}
+
+void MainWindow::setLampColour(int index, std::uint32_t bbggrr) {
+  if (index < 0 || index >= kSourceLamps) return;
+  lampColours_[size_t(index)] = bbggrr;
+  lamps_[size_t(index)]->setStyleSheet(lampStyle(bbggrr));
+}
+
+std::uint32_t MainWindow::lampColour(int index) const {
+  return index >= 0 && index < kSourceLamps ? lampColours_[size_t(index)] : 0;
+}
+
+void MainWindow::setPerfLine(int line, const QString& text) {
+  if (line >= 0 && line < 4) perf_[size_t(line)]->setText(text);
+}
+
+void MainWindow::setPerfFrameVisible(bool visible) { perfFrame_->setVisible(visible); }
+
+void MainWindow::setAutoscrollIndicator(bool disabledVisible) {
+  autoscroll_->setText(disabledVisible ? QStringLiteral("Autoscroll Disabled") : QString());
+  autoscroll_->setStyleSheet(disabledVisible ? QStringLiteral("color: red;") : QString());
+}
+
+void MainWindow::closeForGood() {
+  closing_ = true;
+  close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  Q_EMIT closeRequested();
+}
+
+}  // namespace SpotDatabaseUI

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+// The main window: the top band (propagation, outgoing spot, source status
+// and the window buttons), the spot grid over the display model, and the
+// bottom band (sort, filter, colour codes, performance). It owns no program
+// state: the lifecycle and busy flags live in MainWindowState, and what the
+// controls do reaches the program through the signals and the control
+// registry. A close by the operator asks the program to shut down; the
+// window goes only when the program says so.
+namespace SpotDatabaseUI {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSourceLamps = 7;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  QTableView* grid() const { return grid_; }
+  // A control by its name ("FilterField", "SpotFirstCmd", "LED(3)"...); nullptr for none.
+  QWidget* control(const QString& name) const { return controls_.value(name); }
+  QStringList controlNames() const { return controls_.keys(); }
+
+  // The lamp of a source 0..6 in &HBBGGRR; black until its source window loads.
+  void setLampColour(int index, std::uint32_t bbggrr);
+  std::uint32_t lampColour(int index) const;
+  void setPerfLine(int line, const QString& text);
+  void setPerfFrameVisible(bool visible);
+  void setAutoscrollIndicator(bool disabledVisible);
+
+  // Lets the next close event through: the program has shut down.
+  void closeForGood();
+
+ Q_SIGNALS:
+  // The operator closed the window; the window stays until closeForGood.
+  void closeRequested();
+  // A command button of the window was clicked ("SpotFirstCmd", "FilterCallCmd"...),
+  // with the modifiers held at that moment (1 Shift, 2 Ctrl, 4 Alt, added).
+  void commandClicked(const QString& control, int shift);
+  void boxToggled(const QString& control, bool checked);
+  void gridMouseMoved();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildTopBand();
+  QGroupBox* buildPropFrame();
+  QGroupBox* buildOutgoingSpotFrame();
+  QGroupBox* buildSpotStatusFrame();
+  QWidget* buildWindowButtons();
+  QWidget* buildNavigation();
+  QWidget* buildBottomBand();
+  QGroupBox* buildSortFrame();
+  QGroupBox* buildFilterFrame();
+  QGroupBox* buildColorCodeFrame();
+  QGroupBox* buildPerfFrame();
+  void buildGrid();
+
+  QPushButton* button(const QString& name, const QString& caption, const QString& tip);
+  QCheckBox* box(const QString& name, const QString& caption, const QString& tip);
+  template <class W>
+  W* named(const QString& name, W* widget);
+
+  QTableView* grid_ = nullptr;
+  QHash<QString, QWidget*> controls_;
+  std::array<QLabel*, kSourceLamps> lamps_{};
+  std::array<std::uint32_t, kSourceLamps> lampColours_{};
+  std::array<QLabel*, 4> perf_{};
+  QGroupBox* perfFrame_ = nullptr;
+  QLabel* autoscroll_ = nullptr;
+  bool closing_ = false;
+};
+
+}  // namespace SpotDatabaseUI

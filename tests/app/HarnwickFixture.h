@@ -1,0 +1,70 @@
+#pragma once
+
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+#include "reference/RefDataBuilder.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "support/FixtureLog.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A program folder holding the entity database built from the real country
+// files and an empty spot database, and settings that ask nothing at start:
+// a callsign, an origin, and a fixed log in which DL1ABC is worked on 20 m CW.
+class HarnwickFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    built_ = new QTemporaryDir;
+    const auto outcome = RefDataBuilder::BuildEntityDatabase(QStringLiteral("/usr/share/hamradio-files/cty.csv"),
+                                                             QStringLiteral("/usr/share/hamradio-files/cty.dat"),
+                                                             built_->path() + QStringLiteral("/DXCC.mdb"));
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  }
+  static void TearDownTestSuite() {
+    delete built_;
+    built_ = nullptr;
+  }
+
+  void SetUp() override {
+    home_ = std::make_unique<testing_support::TempHome>();
+    const QString dbs = databases();
+    QDir().mkpath(dbs);
+    ASSERT_TRUE(QFile::copy(built_->path() + QStringLiteral("/DXCC.mdb"), dbs + QStringLiteral("/DXCC.mdb")));
+    ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath()));
+    setting("General", "Callsign", QStringLiteral("K1ABC"));
+    setting("General", "OperatorLocation", QStringLiteral("1"));
+    setting("General", "WAZMixedRecompute", QStringLiteral("-1"));
+    testing_support::FixtureLog()
+        .Rows(QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix"),
+              {QStringLiteral("DL1ABC 20M CW 2021-03-04 DL")})
+        .Rows(QStringLiteral("Progress"), QStringLiteral("Prefix M20"), {QStringLiteral("DL W")})
+        .Write(logPath());
+    setting("Configuration", "LogMode", QStringLiteral("2"));
+    setting("Configuration", "FixedLogPathname", logPath());
+    setting("Spot", "SpotDatabasePathname", spotPath());
+  }
+
+  void TearDown() override { home_.reset(); }
+
+  QString databases() const { return home_->programFolder() + QStringLiteral("/Databases"); }
+  QString spotPath() const { return databases() + QStringLiteral("/Spots.mdb"); }
+  QString logPath() const { return home_->path() + QStringLiteral("/Station.mdb"); }
+  QString settingsFile() const { return home_->path() + QStringLiteral("/config/Quorlan/Harnwick.ini"); }
+
+  static void setting(const char* section, const char* key, const QString& value) {
+    Common::SaveSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), value);
+  }
+
+  static QTemporaryDir* built_;
+  std::unique_ptr<testing_support::TempHome> home_;
+};
+
+inline QTemporaryDir* HarnwickFixture::built_ = nullptr;

@@ -1,0 +1,187 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/UTC.h"
+#include "filters/SpotDisplayModel.h"
+#include "intake/SpotQueue.h"
+#include "mainwindow/MainWindowCaption.h"
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/SingleInstance.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+SpotQueueEntry spot(const QString& call, const QString& freq) {
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  SpotQueueEntry s;
+  s.Valid = true;
+  s.Callsign = call;
+  s.Freq = freq;
+  s.SpotTime = QStringLiteral("%1%2Z").arg(now.hour, 2, 10, QLatin1Char('0')).arg(now.minute, 2, 10, QLatin1Char('0'));
+  s.SpotDate = QStringLiteral("%1-%2-%3").arg(now.year).arg(now.month, 2, 10, QLatin1Char('0')).arg(now.day, 2, 10, QLatin1Char('0'));
+  s.Source = QStringLiteral("W3LPL");
+  s.Net = QStringLiteral("DXC");
+  s.Band = QStringLiteral("20M");
+  s.Mode = QStringLiteral("CW");
+  s.Origin = QStringLiteral("NA-E");
+  s.Notes = QStringLiteral("tnx qso");
+  return s;
+}
+
+void enqueue(const QString& call, const QString& freq) {
+  SpotQueueEntry s = spot(call, freq);
+  SpotDatabaseModule::EnqueueSpot(s);
+}
+
+qint64 entriesInFile(const QString& path) {
+  SpotDatabaseModule::OpenSpotDatabase(path);
+  const qint64 n = SpotDatabaseModule::SpotDatabaseOpen() ? SpotDatabaseModule::SpotRecordset().RecordCount() : -1;
+  SpotDatabaseModule::CloseSpotDatabase();
+  return n;
+}
+
+// Whether the lines appear in the text in this order.
+bool inOrder(const QString& text, const QStringList& lines) {
+  qsizetype at = 0;
+  for (const QString& line : lines) {
+    at = text.indexOf(line, at);
+    if (at < 0) return false;
+  }
+  return true;
+}
+
+class HarnwickRunTest : public HarnwickFixture {};
+
+}  // namespace
+
+TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverything) {
+  setting("General", "DiagMode", QStringLiteral("1"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  EXPECT_TRUE(MainWindowState::Instance().GetInitialized());
+  EXPECT_TRUE(program.StartupOutcome().failedStep.isEmpty());
+  const QString load = QStringLiteral("SpotDatabaseUI.Form_Load");
+  EXPECT_TRUE(inOrder(home_->readLog(), {load + QStringLiteral(": Common.RestoreWindowPosition SpotDatabaseUI complete"),
+                                         load + QStringLiteral(": SpotDatabaseModule.Initialize complete"),
+                                         load + QStringLiteral(": opened spot database ") + spotPath(),
+                                         load + QStringLiteral(": SpotDatabaseModule.LoadSpotFilterParameters complete"),
+                                         load + QStringLiteral(": LogDatabaseModule.Initialize complete"),
+                                         load + QStringLiteral(": DXCCDatabaseModule.OpenDXCCDatabase complete"),
+                                         load + QStringLiteral(": DXCCDatabaseModule.Initialize complete"),
+                                         load + QStringLiteral(": Config.InitalizeEntityOverides complete"),
+                                         load + QStringLiteral(" enabling Autoscroll"), load + QStringLiteral(": complete")}));
+
+  enqueue(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"));
+  enqueue(QStringLiteral("JA1XYZ"), QStringLiteral("14030.0"));
+  enqueue(QStringLiteral("VK2DEF"), QStringLiteral("14035.0"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000)) << home_->readLog().right(4000).toStdString();
+  const QModelIndex first = DisplayModel().index(0, 0);
+  EXPECT_TRUE(DisplayModel().data(first, Qt::ForegroundRole).value<QColor>().isValid());
+  EXPECT_TRUE(DisplayModel().data(first, Qt::BackgroundRole).value<QColor>().isValid());
+  EXPECT_EQ(program.window()->grid()->model(), &DisplayModel());
+  program.ClockTimer_Timer();
+  // HARNWICK_SCREENSHOT=file.png (under xvfb-run with the xcb platform) keeps a picture of the window.
+  if (const QByteArray shot = qgetenv("HARNWICK_SCREENSHOT"); !shot.isEmpty()) {
+    program.window()->show();
+    QTest::qWait(500);
+    program.window()->grab().save(QString::fromLocal8Bit(shot));
+  }
+  EXPECT_TRUE(program.window()->windowTitle().startsWith(QStringLiteral("Harnwick 1.0.0 @ ")));
+
+  QSignalSpy finished(&program, &HarnwickProgram::finished);
+  program.window()->close();  // the operator's close
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+  EXPECT_TRUE(inOrder(home_->readLog(), {QStringLiteral("SpotDatabaseUI.Form_Unload: startup"),
+                                         QStringLiteral("SpotDatabaseUI.Form_Unload: CloseSpotDatabase complete"),
+                                         QStringLiteral("SpotDatabaseUI.Form_Unload: Config Unloaded"),
+                                         QStringLiteral("SpotDatabaseUI.Form_Unload: SpotDatabaseUI Window position saved")}));
+  EXPECT_EQ(entriesInFile(spotPath()), 3);
+  QSettings ini(settingsFile(), QSettings::IniFormat);
+  EXPECT_EQ(ini.value(QStringLiteral("General/Callsign")).toString(), QStringLiteral("K1ABC"));
+  EXPECT_FALSE(ini.value(QStringLiteral("Windows/SpotDatabaseUIHeight")).toString().isEmpty());
+  // The lock is gone with the run.
+  SingleInstance next(home_->programFolder(), QStringLiteral("Harnwick"));
+  EXPECT_TRUE(next.acquire());
+}
+
+// A failing step is reported by name; what started stays usable, and the
+// start-up is not said to be complete.
+TEST_F(HarnwickRunTest, AFailingStepStopsTheStartUpAndIsReported) {
+  setting("General", "DiagMode", QStringLiteral("1"));
+  HarnwickProgram program;
+  program.SetFailingStartupStep(QStringLiteral("entity module"));
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  EXPECT_EQ(program.StartupOutcome().failedStep, QStringLiteral("entity module"));
+  EXPECT_EQ(MainWindowState::Instance().StartupFailedStep(), QStringLiteral("entity module"));
+  EXPECT_TRUE(MainWindowState::Instance().GetInitialized());
+  const QString log = home_->readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("SpotDatabaseUI.Form_Load: step \"entity module\" failed")));
+  EXPECT_TRUE(log.contains(QStringLiteral("DXCCDatabaseModule.OpenDXCCDatabase complete")));
+  EXPECT_FALSE(log.contains(QStringLiteral("DXCCDatabaseModule.Initialize complete")));
+  EXPECT_FALSE(log.contains(QStringLiteral("SpotDatabaseUI.Form_Load: complete")));
+  // The clock runs all the same, and the shutdown does its work.
+  QSignalSpy finished(&program, &HarnwickProgram::finished);
+  program.RequestShutdown();
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(HarnwickRunTest, AShutdownDuringADeferringOperationWaitsForItsEnd) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  QSignalSpy finished(&program, &HarnwickProgram::finished);
+  SpotDatabaseModule::SetDeferTermination(QStringLiteral("test operation"));
+  program.window()->close();
+  QTest::qWait(50);
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(program.window()->isVisible() || !program.Finished());
+  EXPECT_TRUE(MainWindowState::Instance().GetShutdownInProgress());
+  EXPECT_TRUE(SpotDatabaseModule::CurrentCaption().contains(QStringLiteral(" (T) ")));
+  SpotDatabaseModule::CheckTermination();  // the operation ends
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 2000));
+}
+
+TEST_F(HarnwickRunTest, AShutdownWithAWriteBatchOpenLosesNothing) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  SpotDatabaseModule::BeginWriteBatch();  // held open over the passes
+  enqueue(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"));
+  enqueue(QStringLiteral("JA1XYZ"), QStringLiteral("14030.0"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000));
+  program.RequestShutdown();
+  ASSERT_TRUE(program.Finished());
+  EXPECT_EQ(entriesInFile(spotPath()), 2);
+}
+
+TEST_F(HarnwickRunTest, ASecondInstanceIsRefusedWhileTheFirstRuns) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const QString folder = home_->programFolder();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SingleInstance first(folder, QStringLiteral("Harnwick"));
+    const char ok = first.acquire() ? '1' : '0';
+    [[maybe_unused]] ssize_t n = write(ready[1], &ok, 1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  HarnwickProgram program;
+  EXPECT_EQ(program.Start(false), HarnwickProgram::StartResult::AlreadyRunning);
+  EXPECT_FALSE(MainWindowState::Instance().GetInitialized());
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("Harnwick is already running on this PC")));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
