@@ -981,8 +981,23 @@ void Recordset::Move(qint64 rows) {
 
 namespace {
 
-bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVariantList& params) {
-  const Criteria cr = Translate(s, criteria);
+// The criteria, and the condition when there is one, each translated by
+// itself and joined as SQL: a condition that is not one whole expression is
+// refused, and no text of it can reach into the criteria.
+Criteria Translate(const RecordsetState& s, const QString& criteria, const QString& condition) {
+  Criteria cr = Translate(s, criteria);
+  if (condition.isNull()) return cr;
+  const Criteria own = Translate(s, condition);
+  if (own.parameters != 0)
+    Throw(Common::kTooFewParameters, QStringLiteral("a condition takes no parameters: ") + condition);
+  if (own.sql.trimmed().isEmpty()) Throw(Common::kSyntaxErrorInQuery, QStringLiteral("an empty condition"));
+  cr.sql = QLatin1Char('(') + cr.sql + QStringLiteral(") AND (") + own.sql + QLatin1Char(')');
+  return cr;
+}
+
+bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVariantList& params,
+          const QString& condition = QString()) {
+  const Criteria cr = Translate(s, criteria, condition);
   if (cr.parameters != params.size())
     Throw(Common::kTooFewParameters, QStringLiteral("%1 parameters expected").arg(cr.parameters));
   DropEdit(s);
@@ -1005,8 +1020,9 @@ bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVari
   // The rows that qualify, wherever they stand; the set decides which comes
   // first. The fields read after the previous search come along, so a search
   // and the reads that follow it take one statement.
-  if (s.findMemos.size() > 64 && !s.findMemos.contains(criteria)) s.findMemos.clear();
-  detail::FindMemo& fm = s.findMemos[criteria];
+  const QString memoKey = condition.isNull() ? criteria : criteria + QChar(0) + condition;
+  if (s.findMemos.size() > 64 && !s.findMemos.contains(memoKey)) s.findMemos.clear();
+  detail::FindMemo& fm = s.findMemos[memoKey];
   // Plain fields only: a computed one may hold parameters of its own.
   QList<int> read;
   for (int f : std::as_const(s.readList))
@@ -1063,6 +1079,9 @@ bool Find(RecordsetState& s, FindKind kind, const QString& criteria, const QVari
 
 bool Recordset::FindFirst(const QString& criteria, const QVariantList& parameters) {
   return Find(S(state_), FindKind::First, criteria, parameters);
+}
+bool Recordset::FindFirst(const QString& criteria, const QVariantList& parameters, const QString& condition) {
+  return Find(S(state_), FindKind::First, criteria, parameters, condition.isNull() ? QStringLiteral("") : condition);
 }
 bool Recordset::FindLast(const QString& criteria, const QVariantList& parameters) {
   return Find(S(state_), FindKind::Last, criteria, parameters);

@@ -94,6 +94,11 @@ class Recordset {
   // FindPrevious before the current row. A match becomes the current row;
   // without one the current row stays and NoMatch is true. Each returns !NoMatch().
   bool FindFirst(const QString& criteria, const QVariantList& parameters = {});
+  // FindFirst over the rows that also meet `condition`, a Jet WHERE text
+  // without parameters read by itself: a text that is not one whole
+  // expression is refused as it is as a Filter (3075), and it can only narrow
+  // what the criteria select.
+  bool FindFirst(const QString& criteria, const QVariantList& parameters, const QString& condition);
   bool FindLast(const QString& criteria, const QVariantList& parameters = {});
   bool FindNext(const QString& criteria, const QVariantList& parameters = {});
   bool FindPrevious(const QString& criteria, const QVariantList& parameters = {});

@@ -113,7 +113,8 @@ void PassTests(SpotRecordingContext& c) {
 }
 
 bool EntryMeets(std::int32_t index, const QString& condition) {
-  return SpotTable().r.FindFirst(QStringLiteral("[Index] = ? AND (") + condition + QLatin1Char(')'), {index});
+  // The condition is read by itself: no text of it can reach past the entry.
+  return SpotTable().r.FindFirst(QStringLiteral("[Index] = ?"), {index}, condition);
 }
 
 

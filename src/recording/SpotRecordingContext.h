@@ -149,6 +149,7 @@ float GetMaxSpotterDistance(std::int16_t bandIndex);
 // and quick filter only when the first passes) and a new entry's BFA.
 void PassTests(SpotRecordingContext& c);
 // Whether the entry of that Index meets a Jet condition. The condition is
+// read by itself, so a text that is not one whole expression is refused, and
 // compiled only as search criteria, under the database layer's read-only
 // guard; a condition it refuses raises the database's error.
 bool EntryMeets(std::int32_t index, const QString& condition);

@@ -165,6 +165,24 @@ TEST_F(Recordsets, FindOnATableRecordsetFollowsItsIndex) {
   EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 5);
 }
 
+TEST_F(Recordsets, AConditionReadByItselfOnlyNarrowsTheCriteria) {
+  for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Table}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Recordset rs = db_.OpenRecordset(QStringLiteral("QSOs"), type);
+    const QString nr = QStringLiteral("Nr = ?");
+    EXPECT_TRUE(rs.FindFirst(nr, {2}, QStringLiteral("Mode = 'SSB' Or Mode = 'CW'")));
+    EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 2);
+    EXPECT_FALSE(rs.FindFirst(nr, {2}, QStringLiteral("Mode = 'CW'")));
+    // Pasted after "Nr = ? And (", this text would find row 1 for row 2.
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst(nr, {2}, QStringLiteral("Call = 'K1ABC') Or (Call = 'K1ABC'")); }),
+              Common::kSyntaxErrorInQuery);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst(nr, {2}, QStringLiteral("Mode = 'SSB'))")); }), Common::kSyntaxErrorInQuery);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst(nr, {2}, QString()); }), Common::kSyntaxErrorInQuery);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst(nr, {2}, QStringLiteral("Call = ?")); }), Common::kTooFewParameters);
+    EXPECT_EQ(rs.Value(QStringLiteral("Nr")).toInt(), 2);
+  }
+}
+
 TEST_F(Recordsets, SeekFindsKeysOfTheCurrentIndex) {
   Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
   EXPECT_EQ(ErrorOf([&] { t.Seek(QStringLiteral("="), {1}); }), Common::kNoCurrentIndex);

@@ -224,6 +224,34 @@ TEST_F(SqlTriggerTest, TheGuardRefusesAnExpressionThatWouldWriteOrReadElsewhere)
   EXPECT_TRUE(sent("sqlalarm").isEmpty());
 }
 
+TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFiresForAnotherEntry) {
+  option("EmailAlarmStyle", "2");
+  const char* escaping[] = {"Callsign = 'F5XX') OR (Callsign = 'F5XX'", "1=1) OR (1=1", "Callsign LIKE 'F5*') OR (Callsign LIKE 'F5*'"};
+  for (const char* sql : escaping) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    RecordingHooks::ClearOutbox();
+    errorWindows_.clear();
+    option("EmailEnabledCheck", "0");
+    record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
+    option("EmailEnabledCheck", "1");
+    option("EmailSQLFilter", QLatin1String(sql));
+    // Pasted after "[Index] = ? AND (", each would select the F5XX entry for this one.
+    record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
+    EXPECT_TRUE(sent("sqlalarm").isEmpty()) << sql;
+    EXPECT_EQ(errorWindows_.size(), 1) << sql;
+    EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("0")) << sql;
+  }
+  // A whole expression of several terms still selects its own entry only.
+  option("EmailEnabledCheck", "1");
+  option("EmailSQLFilter", "(Callsign = 'W1AW') OR (Callsign = 'F5XX')");
+  record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("21010")));
+  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+  record(Spot(QStringLiteral("W1AW"), QStringLiteral("14020")));
+  const auto fired = sent("sqlalarm");
+  ASSERT_EQ(fired.size(), 1);
+  EXPECT_EQ(text(fired[0], "callsign"), QStringLiteral("W1AW"));
+}
+
 TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
   option("AudioAlarmCheck", "1");
   option("AudioAlarmStyle", "2");

@@ -162,7 +162,10 @@ TEST_F(BandspreadTest, TheDisplayFilterOrTheControllersOwnDecides) {
   SpotDatabaseModule::SetBandspreadFilterExpandedSQL(QStringLiteral("Callsign = 'JA1XYZ'"));
   EXPECT_EQ(spread(at("W1AW", "14013", "1150Z")), QString());  // the display filter would show it
   EXPECT_EQ(spread(at("JA1XYZ", "14014", "1150Z")), QStringLiteral("New"));
-  const char* refused[][2] = {{"Callsign = = 'x'", "1151Z"}, {"1=1); DELETE FROM Spots; --", "1152Z"}};
+  // The last would select the W1AW entry for the JA1XYZ one, were it pasted into the entry's test.
+  const char* refused[][2] = {{"Callsign = = 'x'", "1151Z"},
+                              {"1=1); DELETE FROM Spots; --", "1152Z"},
+                              {"Callsign = 'W1AW') OR (Callsign = 'W1AW'", "1153Z"}};
   for (const auto& [sql, time] : refused) {
     SpotDatabaseModule::SetBandspreadFilterExpandedSQL(QLatin1String(sql));
     EXPECT_EQ(spread(at("JA1XYZ", "14014", time, "again")), QString()) << sql;
