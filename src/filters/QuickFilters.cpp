@@ -127,14 +127,16 @@ void FilterDXCC(const QString& text) {
 void FilterTag(const QString& tag) {
   Common::Trap("SpotDatabaseModule.FilterTag", [&] {
     quickFilterText() = tag;
-    const QString exact = QStringLiteral("(Tags LIKE ") + JetSql::QuoteText(QStringLiteral("*<") + tag + QStringLiteral(">*")) +
-                          QLatin1Char(')');
+    // The tag stands for itself: a wildcard in it must not match other tags.
+    const QString literal = JetSql::LikeLiteral(tag);
+    const QString exact = QStringLiteral("(Tags LIKE ") +
+                          JetSql::QuoteText(QStringLiteral("*<") + literal + QStringLiteral(">*")) + QLatin1Char(')');
     if (tag.contains(QLatin1Char('-'))) {
       FilterDisplay(exact, QStringLiteral("Tag = <") + tag + QLatin1Char('>'), false, true, false);
       return;
     }
     const QString family = QStringLiteral("(Tags LIKE ") +
-                           JetSql::QuoteText(QStringLiteral("*<") + tag + QStringLiteral("-*")) + QLatin1Char(')');
+                           JetSql::QuoteText(QStringLiteral("*<") + literal + QStringLiteral("-*")) + QLatin1Char(')');
     FilterDisplay(exact + QStringLiteral(" or ") + family,
                   QStringLiteral("Tag = <") + tag + QStringLiteral("> or <") + tag + QStringLiteral("-*>"), false, true, false);
   });

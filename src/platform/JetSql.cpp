@@ -30,6 +30,18 @@ QString QuoteText(const QString& value) {
   return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
+QString LikeLiteral(const QString& value) {
+  QString out;
+  out.reserve(value.size());
+  for (const QChar c : value) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+      out += QLatin1Char('[') + c + QLatin1Char(']');
+    else
+      out += c;
+  }
+  return out;
+}
+
 QString DateLiteral(double dateValue) { return QLatin1Char('#') + DateValue::ToText(dateValue) + QLatin1Char('#'); }
 
 std::optional<double> ParseDateLiteral(const QString& text) {

@@ -134,6 +134,9 @@ Statement TranslateStatement(const QString& jetSql, const SchemaResolver& tables
 // The engine's literal rule for text: enclosed in single quotes, every single
 // quote inside doubled, so a value can never end the string.
 QString QuoteText(const QString& value);
+// Text for a LIKE pattern that matches exactly that text: each of the
+// wildcard characters *, ?, # and [ enclosed in brackets ("[*]", "[[]").
+QString LikeLiteral(const QString& value);
 // #yyyy-mm-dd hh:nn:ss# for a date value.
 QString DateLiteral(double dateValue);
 // The text between the # of a date literal: yyyy-mm-dd or m/d/yyyy, a time

@@ -99,6 +99,29 @@ TEST_F(QuickFilter, TagsFindTheirFamilyUnlessTheTagNamesOne) {
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("VP8XX")}));
 }
 
+TEST_F(QuickFilter, ATagHoldingWildcardsMatchesOnlyItself) {
+  const auto tagged = [](const char* call, const char* tags) {
+    return Entry(QLatin1String(call), {{QStringLiteral("Tags"), QLatin1String(tags)}});
+  };
+  Insert({tagged("A1", "<IOTA*>"), tagged("A2", "<IOTAX>"), tagged("A3", "<IOTA*-EU>"), tagged("A4", "<IOTAX-EU>"),
+          tagged("B1", "<Q?>"), tagged("B2", "<QX>"), tagged("C1", "<N#1>"), tagged("C2", "<N71>"),
+          tagged("D1", "<[X]>"), tagged("D2", "<X>"), tagged("E1", "<[!A]-1>"), tagged("E2", "<B-1>")});
+  const struct {
+    const char* tag;
+    QStringList shown;
+  } cases[] = {{"IOTA*", {QStringLiteral("A1"), QStringLiteral("A3")}},
+               {"Q?", {QStringLiteral("B1")}},
+               {"N#1", {QStringLiteral("C1")}},
+               {"[X]", {QStringLiteral("D1")}},
+               {"[!A]-1", {QStringLiteral("E1")}}};
+  for (const auto& c : cases) {
+    FilterTag(QLatin1String(c.tag));
+    EXPECT_EQ(Shown(), c.shown) << c.tag;
+  }
+  EXPECT_EQ(GetLastFilterCaption(), QStringLiteral("Tag = <[!A]-1>"));
+  EXPECT_TRUE(sqlErrors.isEmpty());
+}
+
 TEST_F(QuickFilter, NeedFilterFollowsTheTrackedAwardsAndTheNeedMode) {
   const QString dxccUnconfirmed = QStringLiteral(
       "((((BandSought='Y')and(BandProgress='U'))or((BandSought='Y')and(BandProgress='W')and(BandWorked<>'Y'))or(("

@@ -37,6 +37,21 @@ TEST(JetLike, MatchesTheEngineWildcardsWithoutRegardToCase) {
   EXPECT_FALSE(JetSql::MatchLike(u"abc", u"[z-a]").has_value());
 }
 
+TEST(JetLike, ALiteralPatternMatchesOnlyItsOwnText) {
+  const struct {
+    const char* text;
+    const char* other;  // a text the same characters taken as wildcards would match
+  } cases[] = {{"IOTA*", "IOTAX"}, {"Q?", "QX"}, {"N#1", "N71"}, {"[X]", "X"}, {"[!A]", "B"}, {"*?#[", "ab1c"},
+               {"a]b", "a]c"}, {"plain", "PLAINER"}};
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text), pattern = JetSql::LikeLiteral(text);
+    EXPECT_EQ(JetSql::MatchLike(text, pattern), std::optional<bool>(true)) << c.text;
+    EXPECT_EQ(JetSql::MatchLike(text.toLower(), pattern), std::optional<bool>(true)) << c.text;
+    EXPECT_EQ(JetSql::MatchLike(QString::fromUtf8(c.other), pattern), std::optional<bool>(false)) << c.text;
+  }
+  EXPECT_EQ(JetSql::LikeLiteral(QStringLiteral("a*b?c#d[e]")), QStringLiteral("a[*]b[?]c[#]d[[]e]"));
+}
+
 TEST(JetDateLiteral, ReadsIsoAndUsFormsWithTimes) {
   const double day = DateValue::FromParts({2024, 3, 5, 0, 0, 0});
   const struct {
