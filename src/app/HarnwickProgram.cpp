@@ -7,6 +7,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/OSFacts.h"
 #include "common/Options.h"
@@ -197,7 +198,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("autoscroll"), [] {
     if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
     Common::DebugLog(kLoad + QStringLiteral(" enabling Autoscroll"));
-    SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+    Common::MainWindow().setAutoScrollEnabled(true);
   });
   add(QStringLiteral("update flags"), [] { MainWindowState::Instance().SpotDatabaseUpdateInProgress(false); });
   add(QStringLiteral("WAZ Mixed notice"), [this] { wazMixedNotice(); });
@@ -324,7 +325,7 @@ void HarnwickProgram::connectWindow() {
   });
   // Autoscroll keeps the newest entry in view as the display is refreshed.
   connect(&DisplayModel(), &QAbstractItemModel::modelReset, window_.get(), [this] {
-    if (MainWindowState::Instance().GetInitialized() && SpotDatabaseHooks::Main().getAutoScrollEnabled()) positionGrid();
+    if (MainWindowState::Instance().GetInitialized() && Common::MainWindow().autoScrollEnabled()) positionGrid();
   });
 }
 

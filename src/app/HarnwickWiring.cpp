@@ -4,6 +4,7 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "config/ConfigHooks.h"
 #include "filters/DisplayFilter.h"
 #include "filters/FilterHooks.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <memory>
+
 namespace HarnwickWiring {
 namespace {
 
@@ -46,18 +49,60 @@ void installCaption(SpotDatabaseUI::MainWindow* window) {
   Common::SetInteropCaptionSource([] { return SpotDatabaseModule::GetInteropCaption().trimmed(); });
 }
 
-void installStore(const Program& p) {
-  SpotDatabaseHooks::MainWindow& m = SpotDatabaseHooks::Main();
-  m.getCommandInProgress = [] { return state().GetCommandInProgress(); };
-  m.setCommandInProgress = [](bool on) { state().SetCommandInProgress(on); };
-  m.spotDatabaseUpdateInProgress = [](bool on) { state().SpotDatabaseUpdateInProgress(on); };
-  m.updateCaption = [] { SpotDatabaseModule::UpdateCaption(); };
-  m.terminate = p.terminate;
-  m.refreshGrid = [] { DisplayModel().refreshRows(); };
-  m.currentRowIndexText = [w = p.window] {
-    const auto row = DisplayModel().rowAt(w->grid()->currentIndex().row());
+// The main window as every subsystem sees it: the window's own state, its
+// grid and panels. The flags nobody else keeps (autoscroll, the current
+// entry) stay with the unlinked answers it derives from.
+class ProgramMainWindow : public UnlinkedMainWindow {
+ public:
+  explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate) {}
+
+  bool initialized() const override { return state().GetInitialized(); }
+  bool shutdownInProgress() const override { return state().GetShutdownInProgress(); }
+  void terminate() override { terminate_(); }
+  bool commandInProgress() const override { return state().GetCommandInProgress(); }
+  void setCommandInProgress(bool on) override { state().SetCommandInProgress(on); }
+  bool busy() const override { return state().GetSpotDatabaseUpdateInProgress() || state().GetCommandInProgress(); }
+  bool spotGridMouseMoving() const override { return state().GetSpotGridMouseMovingFlag(); }
+  bool spotDatabaseUpdateInProgress() const override { return state().GetSpotDatabaseUpdateInProgress(); }
+  void setSpotDatabaseUpdateInProgress(bool on) override { state().SpotDatabaseUpdateInProgress(on); }
+  bool enableAgeFilter() const override { return state().GetEnableAgeFilter(); }
+  void setEnableAgeFilter(bool on) override { state().SetEnableAgeFilter(on); }
+
+  void updateCaption() override { SpotDatabaseModule::UpdateCaption(); }
+  void refreshGrid() override { DisplayModel().refreshRows(); }
+  QString currentRowIndexText() const override {
+    const auto row = DisplayModel().rowAt(window_->grid()->currentIndex().row());
     return row ? row->text(18) : QString();
-  };
+  }
+
+  void showQueueCount(std::int16_t count) override { label(QStringLiteral("SpotQueueEntries"))->setText(QString::number(count)); }
+  void showQueueOverrun(bool red) override {
+    window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
+  }
+  void showPerfLine(int line, const QString& text) override { window_->setPerfLine(line, text); }
+  QString panelCallsign() const override { return box(QStringLiteral("Callsign"))->text(); }
+  void setPanelCallsign(const QString& text) override { box(QStringLiteral("Callsign"))->setText(text); }
+  QString panelFreq() const override { return box(QStringLiteral("SpotFreq"))->text(); }
+  QString panelNotes() const override { return box(QStringLiteral("SpotNotes"))->text(); }
+  void setPanelNotes(const QString& text) override { box(QStringLiteral("SpotNotes"))->setText(text); }
+
+ private:
+  QLabel* label(const QString& name) const { return static_cast<QLabel*>(window_->control(name)); }
+  QLineEdit* box(const QString& name) const { return static_cast<QLineEdit*>(window_->control(name)); }
+
+  SpotDatabaseUI::MainWindow* window_;
+  std::function<void()> terminate_;
+};
+
+// Given to every subsystem while the window lives.
+void installMainWindow(const Program& p) {
+  static std::unique_ptr<ProgramMainWindow> given;
+  given = std::make_unique<ProgramMainWindow>(p);
+  Common::SetMainWindow(given.get());
+  QObject::connect(p.window, &QObject::destroyed, [] {
+    Common::SetMainWindow(nullptr);
+    given.reset();
+  });
 }
 
 // The dequeue refreshes the display once per pass when recording marked it.
@@ -71,38 +116,6 @@ void installRefresh() {
   store.pruneInProgress = &ConfigSpotDatabase::GetPruneInProgress;
   IntakeHooks::SetSpotStore(store);
   RecordingHooks::Get().raiseUpdateSpotRecordsetFlag = [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); };
-}
-
-void installIntake(const Program& p) {
-  IntakeHooks::MainWindow m = IntakeHooks::Main();
-  m.initialized = [] { return state().GetInitialized(); };
-  m.spotGridMouseMoving = [] { return state().GetSpotGridMouseMovingFlag(); };
-  m.spotDatabaseUpdateInProgress = [](bool on) { state().SpotDatabaseUpdateInProgress(on); };
-  m.terminate = p.terminate;
-  m.autoScrollEnabled = [] { return SpotDatabaseHooks::Main().getAutoScrollEnabled(); };
-  m.setAutoScrollEnabled = [](bool on) { SpotDatabaseHooks::Main().setAutoScrollEnabled(on); };
-  m.showQueueCount = [w = p.window](std::int16_t count) {
-    static_cast<QLabel*>(w->control(QStringLiteral("SpotQueueEntries")))->setText(QString::number(count));
-  };
-  m.showQueueOverrun = [w = p.window](bool red) {
-    w->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
-  };
-  m.showPerfLine = [w = p.window](int line, const QString& text) { w->setPerfLine(line, text); };
-  m.panelCallsign = [w = p.window] { return static_cast<QLineEdit*>(w->control(QStringLiteral("Callsign")))->text(); };
-  m.panelFreq = [w = p.window] { return static_cast<QLineEdit*>(w->control(QStringLiteral("SpotFreq")))->text(); };
-  m.panelNotes = [w = p.window] { return static_cast<QLineEdit*>(w->control(QStringLiteral("SpotNotes")))->text(); };
-  m.setPanelCallsign = [w = p.window](const QString& t) { static_cast<QLineEdit*>(w->control(QStringLiteral("Callsign")))->setText(t); };
-  m.setPanelNotes = [w = p.window](const QString& t) { static_cast<QLineEdit*>(w->control(QStringLiteral("SpotNotes")))->setText(t); };
-  IntakeHooks::SetMainWindow(m);
-}
-
-void installFilters() {
-  FilterHooks::MainWindow& m = FilterHooks::Main();
-  m.initialized = [] { return state().GetInitialized(); };
-  m.shutdownInProgress = [] { return state().GetShutdownInProgress(); };
-  m.setEnableAgeFilter = [](bool on) { state().SetEnableAgeFilter(on); };
-  m.enableAgeFilter = [] { return state().GetEnableAgeFilter(); };
-  m.busy = [] { return state().GetSpotDatabaseUpdateInProgress() || state().GetCommandInProgress(); };
 }
 
 void installAwards() {
@@ -130,10 +143,8 @@ void Install(const Program& p) {
   FilterWindowsUi::Install();
   AwardWindows::Install();
   installCaption(p.window);
-  installStore(p);
+  installMainWindow(p);
   installRefresh();
-  installIntake(p);
-  installFilters();
   installAwards();
   installNeed(p.window);
 }

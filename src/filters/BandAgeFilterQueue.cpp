@@ -1,5 +1,6 @@
 #include "filters/BandAgeFilterQueue.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
@@ -61,8 +62,8 @@ bool maintenanceRunning() {
 }
 
 bool ageActionAllowed() {
-  return !FilterHooks::Main().busy() && !SpotDatabaseHooks::Svc().recomputingProgress() && !GetFilterDisplayInProgress() &&
-         !FilterHooks::Main().sortInProgress() && SpotDatabaseHooks::Main().getAutoScrollEnabled() &&
+  return !Common::MainWindow().busy() && !SpotDatabaseHooks::Svc().recomputingProgress() && !GetFilterDisplayInProgress() &&
+         !Common::MainWindow().sortInProgress() && Common::MainWindow().autoScrollEnabled() &&
          !SpotDatabaseHooks::ConfigProperty(QStringLiteral("Config"), SpotDatabaseHooks::kBusy, false).toBool();
 }
 
@@ -234,12 +235,12 @@ void DequeueBandAgeFilterAction() {
       q.read = (q.read + 1) % kBandAgeFilterQueueSize;
       QCoreApplication::processEvents();
     }
-    if (!FilterHooks::Main().colMoveInProgress() && SpotDatabaseHooks::Main().getAutoScrollEnabled() &&
-        !FilterHooks::Main().clickOrDoubleClickInProgress() && !ageApplied) {
-      SpotDatabaseHooks::Main().spotDatabaseUpdateInProgress(true);
+    if (!Common::MainWindow().colMoveInProgress() && Common::MainWindow().autoScrollEnabled() &&
+        !Common::MainWindow().clickOrDoubleClickInProgress() && !ageApplied) {
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
       UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueBandAgeFilterAction"));
-      SpotDatabaseHooks::Main().selectMostRecentEntry();
-      SpotDatabaseHooks::Main().spotDatabaseUpdateInProgress(false);
+      Common::MainWindow().selectMostRecentEntry();
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
     }
     q.inProgress = false;
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueBandAgeFilterAction complete"));
@@ -247,7 +248,7 @@ void DequeueBandAgeFilterAction() {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.DequeueBandAgeFilterAction"));
     q.inProgress = false;
     Common::Trap("SpotDatabaseModule.DequeueBandAgeFilterAction", [] {
-      SpotDatabaseHooks::Main().spotDatabaseUpdateInProgress(false);
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
       SpotDatabaseHooks::Intake().checkTermination();
     });
   }

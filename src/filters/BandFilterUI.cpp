@@ -1,5 +1,6 @@
 #include "filters/BandFilterUI.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
@@ -586,8 +587,8 @@ void BandFilterUI::IgnoreMaxOriginCheck_Click() {
 void BandFilterUI::XCVRBandOnlyCheck_Click() {
   Common::Trap("BandFilterUI.XCVRBandOnlyCheck_Click", [this] {
     if (!xcvrBandOnly_) return;
-    FilterHooks::Main().invalidateLastBandIndex();
-    FilterHooks::Main().newXcvrFreq();
+    Common::MainWindow().invalidateLastBandIndex();
+    Common::MainWindow().newXcvrFreq();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "filters/DisplayFilter.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
@@ -221,7 +222,7 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
         ageCaption = QStringLiteral(" and (Age < ") + QString::number(n) + QStringLiteral(" minutes)");
       }
     }
-    FilterHooks::Main().setEnableAgeFilter(true);
+    Common::MainWindow().setEnableAgeFilter(true);
 
     state = 7;
     const QString standard = s.band + QStringLiteral(" AND ") + s.mode + QStringLiteral(" AND ") + s.cont +
@@ -237,7 +238,7 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
     } else {
       filter = standard;
     }
-    if (unfiltered) FilterHooks::Main().setEnableAgeFilter(false);
+    if (unfiltered) Common::MainWindow().setEnableAgeFilter(false);
     if (!expanded) {
       // The expansion failed and was reported: the filter in force stays.
       s.inProgress = false;
@@ -256,16 +257,16 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
     state = 9;
     UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.FilterDisplay"));
     state = 10;
-    FilterHooks::Main().startGridRefreshTimer();
-    SpotDatabaseHooks::Main().refreshGrid();
+    Common::MainWindow().startGridRefreshTimer();
+    Common::MainWindow().refreshGrid();
     state = 11;
-    SpotDatabaseHooks::Main().selectMostRecentEntry();
+    Common::MainWindow().selectMostRecentEntry();
 
     state = 20;
     QString caption;
     if (sqlCaption) {
       state = 21;
-      FilterHooks::Main().setEnableAgeFilter(false);
+      Common::MainWindow().setEnableAgeFilter(false);
       caption = QStringLiteral("Filter: ") + theCaption;
     } else if (unfiltered) {
       state = 22;
@@ -285,15 +286,15 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
     panel.SetFilterFrameCaption(caption);
 
     state = 25;
-    if (FilterHooks::Main().initialized() && FilterHooks::Link().bandSpreadFilter() != QLatin1String("0")) {
+    if (Common::MainWindow().initialized() && FilterHooks::Link().bandSpreadFilter() != QLatin1String("0")) {
       state = 26;
       FilterHooks::Svc().initiateCommandBandSpreadUpdate(clearBandspread);
     }
     state = 27;
     panel.SetFilterFrameToolTip(caption);
     s.inProgress = false;
-    SpotDatabaseHooks::Main().updateCaption();
-    if (!noHistory) FilterHooks::Main().newFilterHistory(sqlCaption ? GetCurrentSQLFilter() : theFilter, theCaption, unfiltered);
+    Common::MainWindow().updateCaption();
+    if (!noHistory) Common::MainWindow().newFilterHistory(sqlCaption ? GetCurrentSQLFilter() : theFilter, theCaption, unfiltered);
   } catch (...) {
     const int number = Common::CurrentErrorNumber();
     s.inProgress = false;
@@ -376,12 +377,7 @@ void InstallDisplayFiltering() {
   svc.resetBandFilterActionFlags = [] { ResetBandAgeFilterFlags(); };
 
   // The grid's model follows the display recordset wherever it is replaced.
-  SpotDatabaseHooks::MainWindow& main = SpotDatabaseHooks::Main();
-  const auto previousBind = main.bindDisplayRecordset;
-  main.bindDisplayRecordset = [previousBind](const QString& pathname) {
-    if (previousBind) previousBind(pathname);
-    DisplayModel().rebind();
-  };
+  d.displayRecordsetBound = [] { DisplayModel().rebind(); };
 }
 
 }  // namespace SpotDatabaseModule

@@ -1,5 +1,6 @@
 #include "filters/DisplayRefresh.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "filters/DisplayFilter.h"
@@ -14,7 +15,6 @@ namespace SpotDatabaseModule {
 
 namespace {
 
-using SpotDatabaseHooks::Main;
 
 struct RefreshState {
   bool pending = false;     // UpdateSpotRecordsetFlag
@@ -38,15 +38,15 @@ void closeQuietly(Jet::Recordset& r) {
 
 // Puts the grid's left columns back as they were read, the split columns
 // only while the grid still has more than one split.
-void writeBackScroll(SpotDatabaseHooks::GridScroll scroll) {
-  const SpotDatabaseHooks::GridScroll now = Main().gridScroll();
+void writeBackScroll(GridScroll scroll) {
+  const GridScroll now = Common::MainWindow().gridScroll();
   if (scroll.splits > 1 && now.splits > 1) {
-    Main().setGridScroll(scroll);
-    Main().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+    Common::MainWindow().setGridScroll(scroll);
+    Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
   } else {
     scroll.splits = now.splits;
-    Main().setGridScroll(scroll);
-    Main().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+    Common::MainWindow().setGridScroll(scroll);
+    Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, 0, 0);
   }
 }
 
@@ -65,7 +65,7 @@ void reopenUnreadable(int number, const QString& source, int& state) {
   }
   CloseSpotDatabase();
   state = 3;
-  const SpotDatabaseHooks::GridScroll scroll = Main().gridScroll();
+  const GridScroll scroll = Common::MainWindow().gridScroll();
   state = 4;
   OpenSpotDatabase(ConfiguredSpotDatabasePathname());
   state = 5;
@@ -141,7 +141,7 @@ void UpdateSpotRecordsets(const QString& source) {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets, SpotRecordset.Recordcount = ") +
                      QString::number(count) + QStringLiteral(", Source = ") + source);
     r.inProgress = true;
-    const auto columns = FilterHooks::Main().selectedColumns();
+    const auto columns = Common::MainWindow().selectedColumns();
     state = 6;
     Common::DebugLog(QStringLiteral("   SpotRecordset.Filter = ") + SpotRecordset().Filter());
     Jet::Recordset fresh;
@@ -154,14 +154,15 @@ void UpdateSpotRecordsets(const QString& source) {
     // The grid takes the new recordset before the old one is closed.
     Jet::Recordset old = std::move(SpotDisplayRecordset());
     SpotDisplayRecordset() = std::move(fresh);
-    Main().bindDisplayRecordset(SpotDatabase().path());
+    Common::MainWindow().bindDisplayRecordset(SpotDatabase().path());
+    SpotDatabaseHooks::Filtering().displayRecordsetBound();
     closeQuietly(old);
-    Main().formatSpotGrid();
+    Common::MainWindow().formatSpotGrid();
     state = 13;
-    FilterHooks::Main().setSelectedColumns(columns.first, columns.second);
+    Common::MainWindow().setSelectedColumns(columns.first, columns.second);
     r.webStale = true;
     state = 14;
-    Main().restoreHorizontalScroll();
+    Common::MainWindow().restoreHorizontalScroll();
     r.inProgress = false;
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets complete"));
   } catch (...) {
@@ -227,7 +228,7 @@ void UpdateWebServerRecordset() {
 void CheckSpotRecordsetUpdate(bool reenableAutoScroll) {
   try {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate"));
-    if (!Main().getAutoScrollEnabled()) {
+    if (!Common::MainWindow().autoScrollEnabled()) {
       Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate No update: Autoscroll disabled"));
       return;
     }
@@ -235,25 +236,25 @@ void CheckSpotRecordsetUpdate(bool reenableAutoScroll) {
     if (!r.pending) {
       Common::DebugLog(QStringLiteral("   No update: UpdateSpotRecordsetFlag = false"));
     } else {
-      Main().spotDatabaseUpdateInProgress(true);
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
       if (SpotDatabaseHooks::Intake().spotDequeueInProgress()) {
         Common::DebugLog(QStringLiteral("   No update: SpotDequeueInProgress = true"));
-      } else if (FilterHooks::Main().clickOrDoubleClickInProgress()) {
+      } else if (Common::MainWindow().clickOrDoubleClickInProgress()) {
         Common::DebugLog(QStringLiteral("   No update: SpotDatabaseUI.GetClickOrDoubleClickInProgress"));
       } else {
         Common::DebugLog(QStringLiteral("   GetClickOrDoubleClickInProgress = false"));
         UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate"));
-        if (displayCount() > 0) Main().showCurrentRecord();
+        if (displayCount() > 0) Common::MainWindow().showCurrentRecord();
         r.pending = false;
         Common::DebugLog(QStringLiteral("   Updated"));
       }
-      Main().spotDatabaseUpdateInProgress(false);
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
     }
-    if (reenableAutoScroll) Main().setAutoScrollEnabled(true);
+    if (reenableAutoScroll) Common::MainWindow().setAutoScrollEnabled(true);
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate complete"));
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.CheckSpotRecordsetUpdate"));
-    Common::Trap("SpotDatabaseModule.CheckSpotRecordsetUpdate", [] { Main().spotDatabaseUpdateInProgress(false); });
+    Common::Trap("SpotDatabaseModule.CheckSpotRecordsetUpdate", [] { Common::MainWindow().setSpotDatabaseUpdateInProgress(false); });
   }
 }
 
@@ -261,20 +262,20 @@ void RefreshAtEndOfDequeuePass() {
   Common::Trap("SpotDatabaseModule.DequeueSpot state 41", [] {
     RefreshState& r = refresh();
     if (!r.pending) return;
-    const bool moving = FilterHooks::Main().colMoveInProgress();
-    const bool autoScroll = Main().getAutoScrollEnabled();
-    const bool clicking = FilterHooks::Main().clickOrDoubleClickInProgress();
+    const bool moving = Common::MainWindow().colMoveInProgress();
+    const bool autoScroll = Common::MainWindow().autoScrollEnabled();
+    const bool clicking = Common::MainWindow().clickOrDoubleClickInProgress();
     if (!moving && autoScroll && !clicking) {
-      Main().spotDatabaseUpdateInProgress(true);
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
       UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 41"));
       if (displayCount() > 0) {
-        Main().showCurrentRecord();
-        if (Main().currentRecordIndex() != -1) Main().setAutoScrollEnabled(true);
+        Common::MainWindow().showCurrentRecord();
+        if (Common::MainWindow().currentRecordIndex() != -1) Common::MainWindow().setAutoScrollEnabled(true);
       }
       r.pending = false;
-      Main().spotDatabaseUpdateInProgress(false);
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
     } else if (moving || !autoScroll) {
-      Main().setAutoScrollEnabled(false);
+      Common::MainWindow().setAutoScrollEnabled(false);
     }
   });
 }
@@ -285,10 +286,10 @@ namespace {
 void followNewlyNeeded() {
   if (!FilterOptions::Checked(QStringLiteral("EnableAutoscrollOnNewNeedCheck"))) return;
   if (FilterOptions::Selected(QStringLiteral("DateSort")) == 0)
-    Main().selectLastEntry();
+    Common::MainWindow().selectLastEntry();
   else
-    Main().selectFirstEntry();
-  Main().setAutoScrollEnabled(true);
+    Common::MainWindow().selectFirstEntry();
+  Common::MainWindow().setAutoScrollEnabled(true);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "filters/FilterHooks.h"
 
+#include "common/MainWindowView.h"
 #include "common/Options.h"
 #include "filters/FilterWindows.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -11,12 +12,10 @@ namespace FilterHooks {
 namespace {
 
 struct State {
-  MainWindow main;
   Services services;
   Suite suite;
   Awards awards;
   Dialogs dialogs;
-  bool enableAgeFilter = false;
 };
 
 State& state() {
@@ -30,25 +29,7 @@ float circumference() {
 }
 
 void fillDefaults(State& s) {
-  s.enableAgeFilter = false;
-
-  s.main = {};
-  s.main.initialized = [] { return true; };
-  s.main.shutdownInProgress = [] { return false; };
-  s.main.setEnableAgeFilter = [](bool on) { state().enableAgeFilter = on; };
-  s.main.enableAgeFilter = [] { return state().enableAgeFilter; };
-  s.main.startGridRefreshTimer = [] {};
-  s.main.newFilterHistory = [](const QString&, const QString&, bool) {};
-  s.main.busy = [] { return false; };
-  s.main.clickOrDoubleClickInProgress = [] { return false; };
-  s.main.colMoveInProgress = [] { return false; };
-  s.main.sortInProgress = [] { return false; };
-  s.main.selectedColumns = [] { return std::pair<std::int16_t, std::int16_t>(-1, -1); };
-  s.main.setSelectedColumns = [](std::int16_t, std::int16_t) {};
-  s.main.invalidateLastBandIndex = [] {};
-  s.main.newXcvrFreq = [] {};
-  s.main.enableIgnoreUntilMenuItem = [](bool) {};
-  s.main.ignoreUntilMenuCaption = [] { return QStringLiteral("Ignore future spots until ..."); };
+  Common::SetMainWindow(nullptr);
 
   s.services = {};
   s.services.updateSpotStatistics = [] {};
@@ -94,7 +75,6 @@ struct Initializer {
 
 void Reset() { fillDefaults(state()); }
 
-MainWindow& Main() { return state().main; }
 Services& Svc() { return state().services; }
 Suite& Link() { return state().suite; }
 Awards& Log() { return state().awards; }

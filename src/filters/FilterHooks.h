@@ -21,30 +21,6 @@ namespace FilterHooks {
 
 void Reset();
 
-// --- The main window ----------------------------------------------------------
-struct MainWindow {
-  std::function<bool()> initialized;          // start-up complete (default true)
-  std::function<bool()> shutdownInProgress;   // default false
-  // The flag that the display filter holds the age clause; by default kept here.
-  std::function<void(bool)> setEnableAgeFilter;
-  std::function<bool()> enableAgeFilter;
-  std::function<void()> startGridRefreshTimer;
-  std::function<void(const QString& filter, const QString& caption, bool unfiltered)> newFilterHistory;
-  std::function<bool()> busy;                 // update, click, double-click, column move or command
-  std::function<bool()> clickOrDoubleClickInProgress;
-  std::function<bool()> colMoveInProgress;
-  std::function<bool()> sortInProgress;       // the display is being sorted
-  // The grid's first and last selected column (-1 for none).
-  std::function<std::pair<std::int16_t, std::int16_t>()> selectedColumns;
-  std::function<void(std::int16_t first, std::int16_t last)> setSelectedColumns;
-  std::function<void()> invalidateLastBandIndex;
-  std::function<void()> newXcvrFreq;
-  // The grid pop-up menu's "Ignore future spots of ... until" item.
-  std::function<void(bool)> enableIgnoreUntilMenuItem;
-  std::function<QString()> ignoreUntilMenuCaption;
-};
-MainWindow& Main();
-
 // --- Spot services --------------------------------------------------------------
 struct Services {
   std::function<void()> updateSpotStatistics;

@@ -1,5 +1,6 @@
 #include "filters/IgnoreUntilUI.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
@@ -51,7 +52,7 @@ QString IgnoreUntilUI::ExpiryFrom(double utcNow, int index) {
 
 void IgnoreUntilUI::Form_Load() {
   Common::Trap("IgnoreUntilUI.Form_Load", [this] {
-    title_ = FilterHooks::Main().ignoreUntilMenuCaption();
+    title_ = Common::MainWindow().ignoreUntilMenuCaption();
     Q_EMIT changed();
   });
 }
@@ -77,7 +78,7 @@ void IgnoreUntilUI::SetExpirationCmd_Click(int index) {
 }
 
 void IgnoreUntilUI::unload() {
-  FilterHooks::Main().enableIgnoreUntilMenuItem(true);
+  Common::MainWindow().enableIgnoreUntilMenuItem(true);
   Q_EMIT unloadRequested();
 }
 
@@ -108,6 +109,6 @@ void IgnoreUntilUI::Form_QueryUnload(int& cancel, int unloadMode) {
       cancel = 1;
       Q_EMIT hideRequested();
     }
-    FilterHooks::Main().enableIgnoreUntilMenuItem(true);
+    Common::MainWindow().enableIgnoreUntilMenuItem(true);
   });
 }

@@ -1,7 +1,7 @@
 #include "intake/IntakeHooks.h"
 
 #include "common/ErrorLog.h"
-#include "common/MessageBox.h"
+#include "common/MainWindowView.h"
 #include "common/NumberText.h"
 #include "common/Options.h"
 #include "platform/SettingsStore.h"
@@ -38,40 +38,6 @@ Reference defaultReference() {
   return r;
 }
 
-MainWindow defaultMainWindow() {
-  MainWindow m;
-  m.initialized = [] { return true; };
-  m.spotGridMouseMoving = [] { return false; };
-  m.perfDisplayEnabled = [] { return false; };
-  m.showPerfLine = [](int, const QString&) {};
-  m.showQueueCount = [](std::int16_t) {};
-  m.showQueueOverrun = [](bool) {};
-  m.spotDatabaseUpdateInProgress = [](bool) {};
-  m.clickOrDoubleClickInProgress = [] { return false; };
-  m.colMoveInProgress = [] { return false; };
-  m.autoScrollEnabled = [] { return true; };
-  m.setAutoScrollEnabled = [](bool) {};
-  m.showCurrentRecord = [] {};
-  m.currentRecordIndex = [] { return std::int32_t(-1); };
-  m.terminate = [] {};
-  m.setSpotStatusCaption = [](const QString&) {};
-  m.notesWindowVisible = [] { return false; };
-  m.showNotes = [](const QString&) {};
-  m.panelCallsign = [] { return QString(); };
-  m.setPanelCallsign = [](const QString&) {};
-  m.panelFreq = [] { return QString(); };
-  m.panelNotes = [] { return QString(); };
-  m.setPanelNotes = [](const QString&) {};
-  m.ascendingSort = [] { return false; };
-  m.selectFirstEntry = [] {};
-  m.selectLastEntry = [] {};
-  m.enableAutoScroll = [] {};
-  m.sourceLampConnected = [](int) { return false; };
-  m.displayMessage = [](const QString& text) { Common::ShowMessage(text); };
-  m.inputBox = [](const QString&) { return std::optional<QString>(); };
-  return m;
-}
-
 SpotStore defaultSpotStore() {
   SpotStore s;
   s.databaseOpen = [] { return true; };
@@ -84,6 +50,7 @@ SpotStore defaultSpotStore() {
   s.updateSpotRecordsets = [](const QString&) {};
   s.updateSpotRecordsetInProgress = [] { return false; };
   s.displayRecordsetHasEntries = [] { return false; };
+  s.ascendingSort = [] { return false; };
   s.recordSpot = [](SpotQueueEntry&) {};
   s.beginRecordingPass = [] {};
   s.endRecordingPass = [] {};
@@ -143,7 +110,6 @@ void fill(Group& g, const Group& d, Members... members) {
 
 OptionSource g_options;
 Reference g_reference = defaultReference();
-MainWindow g_main = defaultMainWindow();
 SpotStore g_store = defaultSpotStore();
 Sources g_sources = defaultSources();
 Services g_services = defaultServices();
@@ -154,7 +120,7 @@ Transceiver g_xcvr = defaultTransceiver();
 void Reset() {
   g_options = {};
   g_reference = defaultReference();
-  g_main = defaultMainWindow();
+  Common::SetMainWindow(nullptr);
   g_store = defaultSpotStore();
   g_sources = defaultSources();
   g_services = defaultServices();
@@ -238,26 +204,12 @@ void SetReference(Reference h) {
 }
 const Reference& Ref() { return g_reference; }
 
-void SetMainWindow(MainWindow h) {
-  const MainWindow d = defaultMainWindow();
-  using M = MainWindow;
-  fill(h, d, &M::initialized, &M::spotGridMouseMoving, &M::perfDisplayEnabled, &M::showPerfLine, &M::showQueueCount,
-       &M::showQueueOverrun, &M::spotDatabaseUpdateInProgress, &M::clickOrDoubleClickInProgress,
-       &M::colMoveInProgress, &M::autoScrollEnabled, &M::setAutoScrollEnabled, &M::showCurrentRecord,
-       &M::currentRecordIndex, &M::terminate, &M::setSpotStatusCaption, &M::notesWindowVisible, &M::showNotes,
-       &M::panelCallsign, &M::setPanelCallsign, &M::panelFreq, &M::panelNotes, &M::setPanelNotes,
-       &M::ascendingSort, &M::selectFirstEntry, &M::selectLastEntry, &M::enableAutoScroll,
-       &M::sourceLampConnected, &M::displayMessage, &M::inputBox);
-  g_main = std::move(h);
-}
-const MainWindow& Main() { return g_main; }
-
 void SetSpotStore(SpotStore h) {
   const SpotStore d = defaultSpotStore();
   using S = SpotStore;
   fill(h, d, &S::databaseOpen, &S::spotRecordsetError, &S::closeSpotDatabase, &S::openSpotDatabase,
        &S::pruneInProgress, &S::updateSpotRecordsetFlag, &S::clearUpdateSpotRecordsetFlag,
-       &S::updateSpotRecordsets, &S::updateSpotRecordsetInProgress, &S::displayRecordsetHasEntries, &S::recordSpot,
+       &S::updateSpotRecordsets, &S::updateSpotRecordsetInProgress, &S::displayRecordsetHasEntries, &S::ascendingSort, &S::recordSpot,
        &S::beginRecordingPass, &S::endRecordingPass);
   g_store = std::move(h);
 }

@@ -51,46 +51,6 @@ struct Reference {
 void SetReference(Reference hooks);
 const Reference& Ref();
 
-// --- Main window, grid and outgoing spot panel -------------------------------
-struct MainWindow {
-  std::function<bool()> initialized;          // start-up finished (default true)
-  std::function<bool()> spotGridMouseMoving;  // during the last whole second
-  std::function<bool()> perfDisplayEnabled;
-  std::function<void(int line, const QString& text)> showPerfLine;
-  std::function<void(std::int16_t count)> showQueueCount;
-  std::function<void(bool red)> showQueueOverrun;
-  std::function<void(bool busy)> spotDatabaseUpdateInProgress;
-  std::function<bool()> clickOrDoubleClickInProgress;
-  std::function<bool()> colMoveInProgress;
-  std::function<bool()> autoScrollEnabled;  // default true
-  std::function<void(bool on)> setAutoScrollEnabled;
-  std::function<void()> showCurrentRecord;
-  std::function<std::int32_t()> currentRecordIndex;  // -1 for none
-  std::function<void()> terminate;                   // the unload sequence, then the end
-  std::function<void(const QString& caption)> setSpotStatusCaption;
-  // The spot notes window: whether it is shown, and its text (caret at the end).
-  std::function<bool()> notesWindowVisible;
-  std::function<void(const QString& text)> showNotes;
-  // Outgoing spot panel.
-  std::function<QString()> panelCallsign;
-  std::function<void(const QString&)> setPanelCallsign;
-  std::function<QString()> panelFreq;
-  std::function<QString()> panelNotes;
-  std::function<void(const QString&)> setPanelNotes;
-  std::function<bool()> ascendingSort;
-  std::function<void()> selectFirstEntry;
-  std::function<void()> selectLastEntry;
-  std::function<void()> enableAutoScroll;
-  // Source lamp 0..6 shows the connected colour.
-  std::function<bool(int index)> sourceLampConnected;
-  // The top-most message window (default: a message box).
-  std::function<void(const QString& text)> displayMessage;
-  // An input box; nothing when cancelled (default: cancelled).
-  std::function<std::optional<QString>(const QString& prompt)> inputBox;
-};
-void SetMainWindow(MainWindow hooks);
-const MainWindow& Main();
-
 // --- Spot database, recording and display refresh ----------------------------
 struct SpotStore {
   std::function<bool()> databaseOpen;  // default true
@@ -104,6 +64,8 @@ struct SpotStore {
   std::function<void(const QString& caller)> updateSpotRecordsets;
   std::function<bool()> updateSpotRecordsetInProgress;
   std::function<bool()> displayRecordsetHasEntries;
+  // The display's sort order (ascending: newest last).
+  std::function<bool()> ascendingSort;
   // Merges one dequeued spot into the spot database; a failure it cannot
   // handle itself is thrown.
   std::function<void(SpotQueueEntry& spot)> recordSpot;

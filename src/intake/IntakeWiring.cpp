@@ -36,10 +36,8 @@ void ConnectSpotDatabase() {
   store.openSpotDatabase = [](const QString& path) { SpotDatabaseModule::OpenSpotDatabase(path); };
   store.beginRecordingPass = [] { SpotDatabaseModule::BeginWriteBatch(); };
   store.endRecordingPass = [] { SpotDatabaseModule::EndWriteBatch(); };
+  store.ascendingSort = [] { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); };
   IntakeHooks::SetSpotStore(store);
-  IntakeHooks::MainWindow main = IntakeHooks::Main();
-  main.ascendingSort = [] { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); };
-  IntakeHooks::SetMainWindow(main);
 
   SpotDatabaseHooks::Dequeue& dequeue = SpotDatabaseHooks::Intake();
   dequeue.setSpotDequeueEnabled = &SpotDatabaseModule::SetSpotDequeueEnabled;

@@ -1,5 +1,6 @@
 #include "intake/OutgoingSpots.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
@@ -59,7 +60,7 @@ QString sourceName(int index) {
 
 void showNotConnected(int index) {
   const QString name = sourceName(index);
-  IntakeHooks::Main().displayMessage(
+  Common::MainWindow().displayMessage(
       name.isEmpty()
           ? productName() + QStringLiteral(" is not connected to the Spot Source that you have designated to convey outgoing spots")
           : productName() + QStringLiteral(" is not connected to the Spot Source ") + name +
@@ -111,8 +112,8 @@ QString modeWithSubmode(const QString& mode, const QString& submode) {
 }
 
 void resetPanel() {
-  IntakeHooks::Main().setPanelCallsign(QString());
-  if (!saveSpotNotes()) IntakeHooks::Main().setPanelNotes(IntakeHooks::Xcvr().splitNote());
+  Common::MainWindow().setPanelCallsign(QString());
+  if (!saveSpotNotes()) Common::MainWindow().setPanelNotes(IntakeHooks::Xcvr().splitNote());
 }
 
 QString localDate(double now) {
@@ -166,12 +167,12 @@ QString StripControlCharacters(const QString& text) {
 bool SpotClusterConnected(std::int16_t source) {
   return Common::Trap("SpotDatabaseModule.SpotClusterConnected", false, [&] {
     if (source < 0) {
-      IntakeHooks::Main().displayMessage(QStringLiteral(
+      Common::MainWindow().displayMessage(QStringLiteral(
           "On the Configuration window's Spot Sources tab, you have not designated a Spot Source to convey outgoing "
           "spots"));
       return false;
     }
-    if (source <= kIRCSource && IntakeHooks::Main().sourceLampConnected(source)) return true;
+    if (source <= kIRCSource && Common::MainWindow().sourceLampConnected(source)) return true;
     showNotConnected(source);
     return false;
   });
@@ -179,10 +180,10 @@ bool SpotClusterConnected(std::int16_t source) {
 
 void SpotCluster() {
   Common::Trap("SpotDatabaseModule.SpotCluster", [&] {
-    const auto& main = IntakeHooks::Main();
+    MainWindowView& main = Common::MainWindow();
     const auto& xcvr = IntakeHooks::Xcvr();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotCluster"));
-    if (main.ascendingSort())
+    if (IntakeHooks::Store().ascendingSort())
       main.selectLastEntry();
     else
       main.selectFirstEntry();
@@ -278,7 +279,7 @@ void SpotClusterServer(const QString& callsign, const QString& frequency, const 
     const QString m = StripControlCharacters(mode);
     const QString sub = StripControlCharacters(submode);
     if (m.isEmpty()) return;
-    IntakeHooks::Main().enableAutoScroll();
+    Common::MainWindow().enableAutoScroll();
     const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + StripControlCharacters(callsign) +
                          QLatin1Char(' ') + modeWithSubmode(m, sub) + n;
     sendForSibling(index, line);
@@ -287,7 +288,7 @@ void SpotClusterServer(const QString& callsign, const QString& frequency, const 
 
 void SpotLocal(bool askForFrequency) {
   Common::Trap("SpotDatabaseModule.SpotLocal", [&] {
-    const auto& main = IntakeHooks::Main();
+    MainWindowView& main = Common::MainWindow();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotLocal, SpotDatabaseUI.Callsign.Text = ") +
                      main.panelCallsign());
     const QString callsign = main.panelCallsign().trimmed();

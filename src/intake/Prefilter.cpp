@@ -1,5 +1,6 @@
 #include "intake/Prefilter.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
@@ -77,7 +78,7 @@ void UpdatePrefilteringStatus() {
       g_contFiltering = any(o.Cont);
       g_active = g_contFiltering || g_dxccFiltering || any(o.Band) || any(o.Mode) || any(o.Origin) || o.NCDXFBeacons;
     }
-    IntakeHooks::Main().setSpotStatusCaption(g_active ? QStringLiteral("Spot source status: pre-filtered")
+    Common::MainWindow().setSpotStatusCaption(g_active ? QStringLiteral("Spot source status: pre-filtered")
                                                       : QStringLiteral("Spot source status"));
     IntakeHooks::Svc().showPrefilterStatus(g_active);
   });

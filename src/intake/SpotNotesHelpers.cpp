@@ -1,5 +1,6 @@
 #include "intake/SpotNotesHelpers.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "intake/IntakeHooks.h"
@@ -172,8 +173,8 @@ QString InsertCumNotes(QString& cumulativeSpotNotes, double spotTime, const QStr
         result = lf < 0 ? QString() : result.mid(lf + 1);
       }
       state = 11;
-      if (IntakeHooks::Main().notesWindowVisible() && g_displayNotesIndex == entryIndex)
-        IntakeHooks::Main().showNotes(result);
+      if (Common::MainWindow().notesWindowVisible() && g_displayNotesIndex == entryIndex)
+        Common::MainWindow().showNotes(result);
     }
     g_lastLength = std::int32_t(cumulativeSpotNotes.size());
     return result;

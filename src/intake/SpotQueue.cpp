@@ -1,5 +1,6 @@
 #include "intake/SpotQueue.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
@@ -108,7 +109,7 @@ void setSlotInvalid(int i) {
   --q.active;
 }
 
-void showCount() { IntakeHooks::Main().showQueueCount(q.active); }
+void showCount() { Common::MainWindow().showQueueCount(q.active); }
 
 int nextSlot(int i) { return i == kSpotQueueSize - 1 ? 0 : i + 1; }
 
@@ -309,7 +310,7 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     if (activeAfter >= 512) {
       q.dequeuePending = true;
       interval = 1;
-    } else if (!IntakeHooks::Main().spotGridMouseMoving() && activeAfter >= 16) {
+    } else if (!Common::MainWindow().spotGridMouseMoving() && activeAfter >= 16) {
       q.dequeuePending = true;
       interval = 1;
     } else if (overrun) {
@@ -326,7 +327,7 @@ void EnqueueSpot(SpotQueueEntry& spot) {
 
     if (overrun) {
       q.overrun = true;
-      IntakeHooks::Main().showQueueOverrun(true);
+      Common::MainWindow().showQueueOverrun(true);
       if (debugOn())
         debug(QStringLiteral("SpotDatabaseModule.EnqueueSpot: spotqueue overrun, DequeueInterval = ") +
               QString::number(interval));
@@ -349,8 +350,8 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     if (q.active > q.maxActive) q.maxActive = q.active;
     showCount();
 
-    if (IntakeHooks::Main().perfDisplayEnabled())
-      IntakeHooks::Main().showPerfLine(
+    if (Common::MainWindow().perfDisplayEnabled())
+      Common::MainWindow().showPerfLine(
           0, QStringLiteral("Enq: R = ") + QString::number(recent) + QStringLiteral(", I = ") +
                  QString::number(interval) + QStringLiteral(", Q = ") + QString::number(q.active) +
                  QStringLiteral(", MaxQ = ") + QString::number(q.maxActive) + QStringLiteral(", spots = ") +
@@ -413,14 +414,14 @@ bool GetSpotQueueOverrun() { return q.overrun; }
 
 void ClearSpotQueueOverrun() {
   q.overrun = false;
-  IntakeHooks::Main().showQueueOverrun(false);
+  Common::MainWindow().showQueueOverrun(false);
 }
 
 // ---- Dequeue -----------------------------------------------------------------
 
 void DequeueSpot() {
   const auto& store = IntakeHooks::Store();
-  const auto& main = IntakeHooks::Main();
+  MainWindowView& main = Common::MainWindow();
   const auto& sources = IntakeHooks::Src();
   const auto& services = IntakeHooks::Svc();
   if (!store.databaseOpen() || !main.initialized()) return;
@@ -593,7 +594,7 @@ void DequeueSpot() {
       const bool autoScroll = main.autoScrollEnabled();
       if (!colMove && autoScroll && !click) {
         state = 40;
-        main.spotDatabaseUpdateInProgress(true);
+        main.setSpotDatabaseUpdateInProgress(true);
         state = 41;
         store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 41"));
         state = 42;
@@ -608,7 +609,7 @@ void DequeueSpot() {
         }
         state = 46;
         store.clearUpdateSpotRecordsetFlag();
-        main.spotDatabaseUpdateInProgress(false);
+        main.setSpotDatabaseUpdateInProgress(false);
       } else if (colMove || !autoScroll) {
         state = 48;
         say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
@@ -652,7 +653,7 @@ void DequeueSpot() {
     Common::ReportError(Common::CurrentErrorNumber(),
                         QStringLiteral("SpotDatabaseModule.DequeueSpot, state = ") + QString::number(state));
     Common::Trap("SpotDatabaseModule.DequeueSpot", [&] {
-      main.spotDatabaseUpdateInProgress(false);
+      main.setSpotDatabaseUpdateInProgress(false);
       Slot& slot = q.ring[std::size_t(q.outPtr)];
       logEntry(slot.spot);
       if (recording && slot.spot.Valid) {
@@ -764,7 +765,7 @@ void CheckTermination() {
     }
     f.deferTermination = false;
     f.deferTerminationID.clear();
-    if (GetTerminationFlag()) IntakeHooks::Main().terminate();
+    if (GetTerminationFlag()) Common::MainWindow().terminate();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/CellTips.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
@@ -207,7 +208,7 @@ void readCellValues(TipRow& row) {
 }  // namespace
 
 void SpotGrid_FetchCellTips(const SpotGridAccess& grid, int, int colIndex, int rowIndex, QString& cellTip, bool) {
-  if (!SpotDatabaseModule::SpotDatabaseIsOpen() || FilterHooks::Main().shutdownInProgress() || colIndex > 132) return;
+  if (!SpotDatabaseModule::SpotDatabaseIsOpen() || Common::MainWindow().shutdownInProgress() || colIndex > 132) return;
   int state = 0;
   QString columnName;
   try {

@@ -1,4 +1,5 @@
 #include "recording/RecordingHooks.h"
+#include "common/MainWindowView.h"
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
 #include "common/ErrorLog.h"
@@ -516,7 +517,7 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
     if (branchB) {
       EnableAutoScrollIfConfigured();
     } else if (Checked("EnableAutoscrollOnNewNeedCheck")) {
-      SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+      Common::MainWindow().setAutoScrollEnabled(true);
     }
   }
   if (moved) {

@@ -1,5 +1,6 @@
 #include "spotdb/SpecialCallLists.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
@@ -121,7 +122,7 @@ QString MergeTags(const QString& entryTags, const QString& lineTags) {
 // List files
 
 void SpecialCallLoadCmd(const QString& given) {
-  if (Main().getCommandInProgress()) return;
+  if (Common::MainWindow().commandInProgress()) return;
   int count = 0, lineNumber = 0;
   QString theLine;
   bool leaderboardAdded = false;
@@ -131,12 +132,12 @@ void SpecialCallLoadCmd(const QString& given) {
     ignoreErrors([&] { entries.Close(); });
     showGrid(true);
     setLabel(kRestingCaption);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
     setBusyPointer(false);
     defer.reset();
   };
   try {
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     const std::optional<QString> chosen =
@@ -147,7 +148,7 @@ void SpecialCallLoadCmd(const QString& given) {
     }
     if (!SpotDatabaseFiles::FileExists(*chosen)) {
       Common::ShowMessage(QStringLiteral("the selected filename does not exist"));
-      Main().setCommandInProgress(false);
+      Common::MainWindow().setCommandInProgress(false);
       setBusyPointer(false);
       return;
     }
@@ -242,7 +243,7 @@ void SpecialCallLoadCmd(const QString& given) {
                                     "for all entries in the Spot Database Display?")))
       Svc().recomputeProgress(0, 0);
     setBusyPointer(false);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.SpecialCallLoadCmd, Count = ") +
                                                           QString::number(count) + QStringLiteral(", theLine = ") + theLine);
@@ -251,15 +252,15 @@ void SpecialCallLoadCmd(const QString& given) {
 }
 
 void SpecialCallSaveCmd(const QString& given) {
-  if (Main().getCommandInProgress()) return;
+  if (Common::MainWindow().commandInProgress()) return;
   QString fileName, theCall = QStringLiteral("?"), theTag = QStringLiteral("?");
   QFile file;
   try {
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
     if (SpotDatabaseModule::SpecialCallListEntryCount() == 0) {
       Common::ShowMessage(QStringLiteral("there are no Special Call List entries to save"));
-      Main().setCommandInProgress(false);
+      Common::MainWindow().setCommandInProgress(false);
       setBusyPointer(false);
       return;
     }
@@ -267,7 +268,7 @@ void SpecialCallSaveCmd(const QString& given) {
         given.isEmpty() ? Config().chooseFile(true, listFolder(), kListFilter, QStringLiteral(".txt")) : given;
     if (!chosen) {
       setBusyPointer(false);
-      Main().setCommandInProgress(false);
+      Common::MainWindow().setCommandInProgress(false);
       return;
     }
     fileName = *chosen;
@@ -296,14 +297,14 @@ void SpecialCallSaveCmd(const QString& given) {
     focusGrid();
     file.close();
     setBusyPointer(false);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.SpecialCallSaveCmd, ConfigSelector.Filename = ") +
                                                           fileName + QStringLiteral(", theCall = ") + theCall +
                                                           QStringLiteral(", theTag = ") + theTag);
     ignoreErrors([&] { file.close(); });
     setBusyPointer(false);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
   }
 }
 
@@ -346,12 +347,12 @@ void DeleteSpecialCmd_Click(int index) {
     }
     if (index != 1) return;
     step = 3;
-    if (Main().getCommandInProgress()) return;
+    if (Common::MainWindow().commandInProgress()) return;
     if (Common::ShowMessage(QStringLiteral("remove all expired entries from the Special Call List?"),
                             Common::MessageButtons::YesNo) != Common::MessageAnswer::Yes)
       return;
     step = 4;
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     showGrid(false);
@@ -372,7 +373,7 @@ void DeleteSpecialCmd_Click(int index) {
     ignoreErrors([] {
       focusGrid();
       setBusyPointer(false);
-      Main().setCommandInProgress(false);
+      Common::MainWindow().setCommandInProgress(false);
     });
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("DeleteSpecialCmd_Click Index = ") +
@@ -383,7 +384,7 @@ void DeleteSpecialCmd_Click(int index) {
         setBusyPointer(false);
         showGrid(true);
         setLabel(kRestingCaption);
-        Main().setCommandInProgress(false);
+        Common::MainWindow().setCommandInProgress(false);
       });
     }
   }
@@ -391,11 +392,11 @@ void DeleteSpecialCmd_Click(int index) {
 
 void SpecialCallClearCmd() {
   try {
-    if (SpotDatabaseModule::SpecialCallListEntryCount() == 0 || Main().getCommandInProgress()) return;
+    if (SpotDatabaseModule::SpecialCallListEntryCount() == 0 || Common::MainWindow().commandInProgress()) return;
     if (Common::ShowMessage(QStringLiteral("remove all entries from the Special Call List?"), Common::MessageButtons::YesNo) !=
         Common::MessageAnswer::Yes)
       return;
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     showGrid(false);
@@ -407,14 +408,14 @@ void SpecialCallClearCmd() {
     showGrid(true);
     focusGrid();
     setBusyPointer(false);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.SpecialCallClearCmd"));
     ignoreErrors([] {
       setBusyPointer(false);
       showGrid(true);
       setLabel(kRestingCaption);
-      Main().setCommandInProgress(false);
+      Common::MainWindow().setCommandInProgress(false);
     });
   }
 }

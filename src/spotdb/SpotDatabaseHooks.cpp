@@ -1,6 +1,7 @@
 #include "spotdb/SpotDatabaseHooks.h"
 
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -10,25 +11,6 @@
 #include <cstdlib>
 
 namespace SpotDatabaseHooks {
-
-QVariant ControlProperties::property(const QString& control, const QString& property, const QVariant& fallback) const {
-  const auto c = values_.constFind(control);
-  if (c == values_.cend()) return fallback;
-  const auto p = c->constFind(property);
-  return p == c->cend() ? fallback : *p;
-}
-
-void ControlProperties::setProperty(const QString& control, const QString& property, const QVariant& value) {
-  QVariant& slot = values_[control][property];
-  if (slot == value && slot.isValid()) return;
-  slot = value;
-  Q_EMIT propertyChanged(control, property, value);
-}
-
-ControlProperties& DefaultControls() {
-  static ControlProperties store;
-  return store;
-}
 
 namespace {
 
@@ -91,16 +73,12 @@ QString storedOption(const QString& control) {
 
 struct State {
   ConfigWindow config;
-  MainWindow main;
   Display display;
   Dequeue dequeue;
   Services services;
   Suite suite;
-  bool commandInProgress = false;
   bool dequeueEnabled = true;
   bool deferTermination = false;
-  std::int32_t currentRecordIndex = -1;
-  bool autoScroll = false;
   QString compactionStatus;
 };
 
@@ -119,40 +97,6 @@ void fillDefaults(State& s) {
   s.config.overrideDatabasePresent = [] { return false; };
   s.config.chooseFile = [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(); };
 
-  s.main = {};
-  s.main.getCommandInProgress = [] { return state().commandInProgress; };
-  s.main.setCommandInProgress = [](bool on) { state().commandInProgress = on; };
-  s.main.setProperty = [](const QString& c, const QString& p, const QVariant& v) { DefaultControls().setProperty(c, p, v); };
-  s.main.property = [](const QString& c, const QString& p, const QVariant& f) { return DefaultControls().property(c, p, f); };
-  s.main.bindDisplayRecordset = [](const QString&) {};
-  s.main.initializeDisplayLayout = [] {};
-  s.main.formatSpotGrid = [] {};
-  s.main.setSortButton = [](const QString&) {};
-  s.main.dateSortClick = [](int) {};
-  s.main.sortButtonIsTimeSort = [] { return false; };
-  s.main.sortButtonClick = [](const QString&) {};
-  s.main.selectedSortButton = [] { return QString(); };
-  s.main.setTimeOrder = [](const QString&) {};
-  s.main.setCurrentRecordIndex = [](std::int32_t index, bool) { state().currentRecordIndex = index; };
-  s.main.currentRecordIndex = [] { return state().currentRecordIndex; };
-  s.main.showCurrentRecord = [] {};
-  s.main.selectMostRecentEntry = [] {};
-  s.main.getAutoScrollEnabled = [] { return state().autoScroll; };
-  s.main.setAutoScrollEnabled = [](bool on) { state().autoScroll = on; };
-  s.main.selectFirstEntry = [] {};
-  s.main.selectLastEntry = [] {};
-  s.main.gridScroll = [] { return GridScroll{}; };
-  s.main.setGridScroll = [](const GridScroll&) {};
-  s.main.setHorizontalScrollLeftCols = [](std::int16_t, std::int16_t, std::int16_t) {};
-  s.main.restoreHorizontalScroll = [] {};
-  s.main.spotQueueCaption = [] { return QStringLiteral("0"); };
-  s.main.spotDatabaseUpdateInProgress = [](bool) {};
-  s.main.currentRowIndexText = [] { return QString(); };
-  s.main.refreshGrid = [] {};
-  s.main.updateCaption = [] {};
-  s.main.terminate = [] {};
-  s.main.endAtOnce = [] { std::exit(1); };
-
   s.display = {};
   s.display.currentSpotFilter = [] { return QString(); };
   s.display.updateSpotRecordsets = [](const QString&) { SpotDatabaseModule::RebuildSpotDisplayRecordset(); };
@@ -160,6 +104,7 @@ void fillDefaults(State& s) {
   s.display.bandFilterActionInProgress = [] { return false; };
   s.display.bandFilterActionQueued = [] { return false; };
   s.display.dequeueBandAgeFilterAction = [] {};
+  s.display.displayRecordsetBound = [] {};
   s.display.showSQLErrorWindow = [](const QString& caption, const QString& text) {
     Common::WriteErrorLog(caption + QStringLiteral(": ") + text);
   };
@@ -174,7 +119,7 @@ void fillDefaults(State& s) {
   };
   s.dequeue.checkTermination = [] {
     state().deferTermination = false;
-    if (SpotDatabaseModule::GetTerminationFlag()) Main().terminate();
+    if (SpotDatabaseModule::GetTerminationFlag()) Common::MainWindow().terminate();
   };
   s.dequeue.getDeferTermination = [] { return state().deferTermination; };
 
@@ -215,19 +160,16 @@ struct Initializer {
 
 void Reset() {
   State& s = state();
-  s.commandInProgress = false;
   s.dequeueEnabled = true;
   s.deferTermination = false;
-  s.currentRecordIndex = -1;
-  s.autoScroll = false;
   s.compactionStatus.clear();
   optionOverrides().clear();
+  Common::SetMainWindow(nullptr);
   DefaultControls().clear();
   fillDefaults(s);
 }
 
 ConfigWindow& Config() { return state().config; }
-MainWindow& Main() { return state().main; }
 Display& Filtering() { return state().display; }
 Dequeue& Intake() { return state().dequeue; }
 Services& Svc() { return state().services; }

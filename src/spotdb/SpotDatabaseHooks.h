@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
-#include <QObject>
+#include "common/ControlProperties.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -17,31 +17,15 @@ namespace SpotDatabaseHooks {
 
 void Reset();
 
-// Display properties of controls by name and property ("Caption", "ToolTip",
-// "Enabled", "Visible", "ForeColor", "Focus"), kept where no window is bound
-// yet; the store's own widgets show them.
-class ControlProperties : public QObject {
-  Q_OBJECT
-
- public:
-  QVariant property(const QString& control, const QString& property, const QVariant& fallback = {}) const;
-  void setProperty(const QString& control, const QString& property, const QVariant& value);
-  void clear() { values_.clear(); }
-
- Q_SIGNALS:
-  void propertyChanged(const QString& control, const QString& property, const QVariant& value);
-
- private:
-  QHash<QString, QHash<QString, QVariant>> values_;
-};
-ControlProperties& DefaultControls();
-
-inline const QString kCaption = QStringLiteral("Caption");
-inline const QString kToolTip = QStringLiteral("ToolTip");
-inline const QString kEnabled = QStringLiteral("Enabled");
-inline const QString kVisible = QStringLiteral("Visible");
-inline const QString kForeColor = QStringLiteral("ForeColor");  // "black" or "red"
-inline const QString kBusy = QStringLiteral("Busy");            // the hourglass pointer
+// The controls of windows not bound yet, kept in common.
+using ::ControlProperties;
+inline ControlProperties& DefaultControls() { return Common::DefaultControls(); }
+using Common::kBusy;
+using Common::kCaption;
+using Common::kEnabled;
+using Common::kForeColor;
+using Common::kToolTip;
+using Common::kVisible;
 
 // --- The configuration window: option values and controls -------------------
 // Options by control name ("SpotDatabasePathname", "PruneChk(3)", "PruneStyle",
@@ -67,54 +51,6 @@ int OptionSelected(const QString& control);  // -1 when none
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value);
 QVariant ConfigProperty(const QString& control, const QString& property, const QVariant& fallback = {});
 
-// --- The main window and its grid ---------------------------------------------
-struct GridScroll {
-  int splits = 1;
-  std::int16_t left = 0, split0 = 0, split1 = 0;
-};
-
-struct MainWindow {
-  std::function<bool()> getCommandInProgress;  // default: a flag kept here
-  std::function<void(bool)> setCommandInProgress;
-  std::function<void(const QString& control, const QString& property, const QVariant& value)> setProperty;
-  std::function<QVariant(const QString& control, const QString& property, const QVariant& fallback)> property;
-  // The data control SpotPosition takes SpotDisplayRecordset (database name, record source "Spots").
-  std::function<void(const QString& pathname)> bindDisplayRecordset;
-  std::function<void()> initializeDisplayLayout;
-  std::function<void()> formatSpotGrid;
-  // Sets one sort button ("FirstTime", "LastTime", "SpotTime", "Frequency",
-  // "Callsign"), which runs its click.
-  std::function<void(const QString& field)> setSortButton;
-  std::function<void(int index)> dateSortClick;
-  std::function<bool()> sortButtonIsTimeSort;
-  std::function<void(const QString& field)> sortButtonClick;  // re-applies a time sort
-  std::function<QString()> selectedSortButton;                // the field of the selected button
-  std::function<void(const QString& suffix)> setTimeOrder;
-  std::function<void(std::int32_t index, bool show)> setCurrentRecordIndex;
-  std::function<std::int32_t()> currentRecordIndex;
-  std::function<void()> showCurrentRecord;
-  std::function<void()> selectMostRecentEntry;
-  std::function<bool()> getAutoScrollEnabled;
-  std::function<void(bool)> setAutoScrollEnabled;
-  std::function<void()> selectFirstEntry;
-  std::function<void()> selectLastEntry;
-  std::function<GridScroll()> gridScroll;
-  std::function<void(const GridScroll&)> setGridScroll;
-  std::function<void(std::int16_t left, std::int16_t split0, std::int16_t split1)> setHorizontalScrollLeftCols;
-  std::function<void()> restoreHorizontalScroll;
-  std::function<QString()> spotQueueCaption;
-  std::function<void(bool)> spotDatabaseUpdateInProgress;
-  // The text the grid's Index column shows in its current row.
-  std::function<QString()> currentRowIndexText;
-  std::function<void()> refreshGrid;
-  std::function<void()> updateCaption;
-  // The main window's terminate procedure: the shutdown sequence, then the end.
-  std::function<void()> terminate;
-  // Ends the program at once, without its shutdown sequence.
-  std::function<void()> endAtOnce;
-};
-MainWindow& Main();
-
 // --- Display filtering --------------------------------------------------------
 struct Display {
   std::function<QString()> currentSpotFilter;  // default ""
@@ -124,6 +60,8 @@ struct Display {
   std::function<bool()> bandFilterActionInProgress;
   std::function<bool()> bandFilterActionQueued;
   std::function<void()> dequeueBandAgeFilterAction;
+  // After the main window took a new display recordset.
+  std::function<void()> displayRecordsetBound;
   // The SQL error window, shown without being modal and top-most.
   std::function<void(const QString& caption, const QString& text)> showSQLErrorWindow;
 };

@@ -1,5 +1,6 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
@@ -130,7 +131,7 @@ bool& inProgress(Operation op) {
 void endOperation(Operation op) {
   ConfigSpotDatabase::EnableSizeLimitButtons(true);
   resumeDequeue(op);
-  Main().setCommandInProgress(false);
+  Common::MainWindow().setCommandInProgress(false);
   inProgress(op) = false;
   setBusyPointer(false);
 }
@@ -142,7 +143,7 @@ struct BusyFlags {
 
 BusyFlags busyFlags() {
   BusyFlags b{};
-  b.command = Main().getCommandInProgress();
+  b.command = Common::MainWindow().commandInProgress();
   b.recomputing = Svc().recomputingProgress();
   b.prune = panel().pruneInProgress;
   b.compact = panel().compactInProgress;
@@ -154,7 +155,7 @@ BusyFlags busyFlags() {
   return b;
 }
 
-QString dequeueExtra() { return QStringLiteral(" ") + Main().spotQueueCaption(); }
+QString dequeueExtra() { return QStringLiteral(" ") + Common::MainWindow().spotQueueCaption(); }
 
 struct FlagLine {
   const char* name;
@@ -181,7 +182,7 @@ void logRetry(const char* header, const BusyFlags& b, std::initializer_list<Flag
 
 void noteScroll(GridScroll& scroll) {
   try {
-    scroll = Main().gridScroll();
+    scroll = Common::MainWindow().gridScroll();
   } catch (...) {
   }
 }
@@ -189,10 +190,10 @@ void noteScroll(GridScroll& scroll) {
 void restoreScroll(const GridScroll& scroll) {
   try {
     if (scroll.splits > 1)
-      Main().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+      Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
     else
-      Main().setHorizontalScrollLeftCols(scroll.left, 0, 0);
-    Main().restoreHorizontalScroll();
+      Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+    Common::MainWindow().restoreHorizontalScroll();
   } catch (...) {
   }
 }
@@ -381,7 +382,7 @@ void DoCompact() {
     }
     DeferScope defer(QStringLiteral("Config.DoCompact"));
     setBusyPointer(true);
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     Common::DebugLog(QStringLiteral("Config.DoCompact start"));
     GridScroll scroll;
     noteScroll(scroll);
@@ -396,11 +397,11 @@ void DoCompact() {
       spots.SetFilter(filter);
       spots.SetSort(sort);
       Filtering().updateSpotRecordsets(QStringLiteral("Config.DoCompact"));
-      Main().setCurrentRecordIndex(-1, true);
+      Common::MainWindow().setCurrentRecordIndex(-1, true);
       if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
-        Main().selectLastEntry();
+        Common::MainWindow().selectLastEntry();
       else
-        Main().selectFirstEntry();
+        Common::MainWindow().selectFirstEntry();
       restoreScroll(scroll);
     }
     endOperation(kCompact);
@@ -590,7 +591,7 @@ void DoClearDatabase() {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: ") + pathname);
     RecordSizeLimitDiagnostic(kLastClearStart);
     setBusyPointer(true);
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
 
     const QString filter = SpotRecordset().Filter(), sort = SpotRecordset().Sort();
     GridScroll scroll;
@@ -639,13 +640,13 @@ void DoClearDatabase() {
     Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
     Svc().initializeSpotStatistics();
     try {
-      const GridScroll now = Main().gridScroll();
+      const GridScroll now = Common::MainWindow().gridScroll();
       if (scroll.splits > 1 && now.splits >= 2) {
-        Main().setGridScroll(scroll);
-        Main().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+        Common::MainWindow().setGridScroll(scroll);
+        Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
       } else if (scroll.splits <= 1) {
-        Main().setGridScroll(scroll);
-        Main().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+        Common::MainWindow().setGridScroll(scroll);
+        Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, 0, 0);
       }
     } catch (...) {
     }
@@ -720,7 +721,7 @@ void DoPrune() {
 
   auto endRun = [&] {
     endOperation(kPrune);
-    Main().setAutoScrollEnabled(autoScroll);
+    Common::MainWindow().setAutoScrollEnabled(autoScroll);
     SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneEnd);
   };
 
@@ -733,7 +734,7 @@ void DoPrune() {
     }
     p.pruneInProgress = true;
     started = true;
-    autoScroll = Main().getAutoScrollEnabled();
+    autoScroll = Common::MainWindow().autoScrollEnabled();
     EnableSizeLimitButtons(false);
     const bool origSpotDequeueEnabled = Intake().getSpotDequeueEnabled();
     pauseDequeue(kPrune);
@@ -757,7 +758,7 @@ void DoPrune() {
     defer.emplace(QStringLiteral("Config.DoPrune"));
     SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneStart);
     setBusyPointer(true);
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
     const double prePruneEntries = static_cast<double>(spots.RecordCount());
     const QString savedFilter = spots.Filter(), savedSort = spots.Sort();
@@ -845,7 +846,7 @@ void DoPrune() {
       Common::DebugLog(QStringLiteral("Config.DoPrune, MaxSize = ") + QString::number(maxSize));
       state = 27;
       if (!spareNeeded && maxSize == 0) {
-        Main().setCommandInProgress(false);
+        Common::MainWindow().setCommandInProgress(false);
         p.pruneInProgress = false;
         clearInstead();
         return;
@@ -895,10 +896,10 @@ void DoPrune() {
     if (total > 1000 && ratio > 0.1) {
       state = 48;
       const QString frameCaption =
-          Main().property(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Recomputing")).toString();
-      Main().setProperty(QStringLiteral("RecomputeProgressBar"), kVisible, false);
-      Main().setProperty(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Compacting Spot Database"));
-      Main().setProperty(QStringLiteral("RecompFrame"), kVisible, true);
+          Common::MainWindow().controlProperty(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Recomputing")).toString();
+      Common::MainWindow().setControlProperty(QStringLiteral("RecomputeProgressBar"), kVisible, false);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Compacting Spot Database"));
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kVisible, true);
       GridScroll scroll;
       noteScroll(scroll);
       SpotDatabaseModule::PumpWait();
@@ -915,9 +916,9 @@ void DoPrune() {
       SpotDatabaseModule::OpenSpotDatabase(pathname);
       Common::DebugLog(QStringLiteral("   spot database re-opened"));
       restoreScroll(scroll);
-      Main().setProperty(QStringLiteral("RecompFrame"), kVisible, false);
-      Main().setProperty(QStringLiteral("RecompFrame"), kCaption, frameCaption);
-      Main().setProperty(QStringLiteral("RecomputeProgressBar"), kVisible, true);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kVisible, false);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kCaption, frameCaption);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecomputeProgressBar"), kVisible, true);
     }
 
     state = 60;
@@ -925,21 +926,21 @@ void DoPrune() {
       spots.SetFilter(savedFilter);
       spots.SetSort(savedSort);
       Filtering().updateSpotRecordsets(QStringLiteral("Config.DoPrune"));
-      Main().setCurrentRecordIndex(-1, true);
+      Common::MainWindow().setCurrentRecordIndex(-1, true);
       SpotDatabaseModule::UpdateSizeCaption();
     }
     resumeDequeue(kPrune);
     if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
-      Main().selectLastEntry();
+      Common::MainWindow().selectLastEntry();
     else
-      Main().selectFirstEntry();
+      Common::MainWindow().selectFirstEntry();
     state = 61;
     EnableSizeLimitButtons(true);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
     p.pruneInProgress = false;
     setBusyPointer(false);
     if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
-    Main().setAutoScrollEnabled(autoScroll);
+    Common::MainWindow().setAutoScrollEnabled(autoScroll);
 
     state = 62;
     SetConfigProperty(QStringLiteral("PerfParam(3)"), kCaption, QString::number(kept));
@@ -966,7 +967,7 @@ void DoPrune() {
 
 void DeleteBadSourceSDBEntriesCmd() {
   try {
-    if (Main().getCommandInProgress() || Svc().recomputingProgress()) return;
+    if (Common::MainWindow().commandInProgress() || Svc().recomputingProgress()) return;
     const qint64 entries = SpotDatabaseModule::SpecialCallListEntryCount();
     Common::DebugLog(QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd: SpecialCallPosition.Recordset = ") +
                      QString::number(entries));
@@ -975,7 +976,7 @@ void DeleteBadSourceSDBEntriesCmd() {
                                            "the Special Callsign List with a BadSource tag?"),
                             Common::MessageButtons::YesNo) != Common::MessageAnswer::Yes)
       return;
-    Main().setCommandInProgress(true);
+    Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
     SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, false);
     SpotDatabaseModule::DeleteBadSourceSpotDatabaseEntries();
@@ -983,7 +984,7 @@ void DeleteBadSourceSDBEntriesCmd() {
     SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, true);
     SetConfigProperty(QStringLiteral("SpecialCallGrid"), QStringLiteral("Focus"), true);
     setBusyPointer(false);
-    Main().setCommandInProgress(false);
+    Common::MainWindow().setCommandInProgress(false);
     Common::DebugLog(QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd: complete"));
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd"));
@@ -991,7 +992,7 @@ void DeleteBadSourceSDBEntriesCmd() {
       setBusyPointer(false);
       SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption, QStringLiteral("Special Callsign List"));
       SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, true);
-      Main().setCommandInProgress(false);
+      Common::MainWindow().setCommandInProgress(false);
     });
   }
 }
@@ -1064,9 +1065,9 @@ void DeleteBadSourceSpotDatabaseEntries() {
       state = 22;
       Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries"));
       state = 24;
-      Main().refreshGrid();
-      Main().selectMostRecentEntry();
-      Main().setAutoScrollEnabled(true);
+      Common::MainWindow().refreshGrid();
+      Common::MainWindow().selectMostRecentEntry();
+      Common::MainWindow().setAutoScrollEnabled(true);
     }
     Intake().setSpotDequeueEnabled(true, 3);
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries: complete"));

@@ -1,6 +1,7 @@
 // Creation of the spot database file and the upgrades that bring an older
 // file up to the current table when it is opened.
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
@@ -125,7 +126,7 @@ void AddMissingFieldDefinitions() {
                               QStringLiteral("\n   2. delete the file ") + ConfiguredSpotDatabasePathname() +
                               QStringLiteral("\n   3. restart ") + product,
                           Common::MessageButtons::OK, product + QStringLiteral(" cannot open your spot database"));
-      SpotDatabaseHooks::Main().endAtOnce();
+      Common::MainWindow().endAtOnce();
       return;
     }
     Common::ReportError(number, QStringLiteral("SpotDatabaseModule.AddMissingFieldDefinitions, State = ") +

@@ -1,5 +1,6 @@
 #include "spotdb/SpotDatabaseStore.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
@@ -198,30 +199,31 @@ void OpenSpotDatabase(const QString& pathname) {
     } catch (...) {
     }
     try {
-      Main().setProperty(QStringLiteral("SpotLastCmd"), kEnabled, false);
-      Main().setProperty(QStringLiteral("SpotFirstCmd"), kEnabled, true);
-      Main().setCurrentRecordIndex(-1, false);
-      Main().setHorizontalScrollLeftCols(0, 0, 0);
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), kEnabled, false);
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), kEnabled, true);
+      Common::MainWindow().setCurrentRecordIndex(-1, false);
+      Common::MainWindow().setHorizontalScrollLeftCols(0, 0, 0);
     } catch (...) {
     }
     step = 15;
     SetConfigProperty(QStringLiteral("SpotDatabaseFileGroupCmd(1)"), kEnabled, false);
-    Main().bindDisplayRecordset(pathname);
+    Common::MainWindow().bindDisplayRecordset(pathname);
+    SpotDatabaseHooks::Filtering().displayRecordsetBound();
     step = 16;
     s.lastSpotIndex = 0;
     if (s.display.RecordCount() > 0) s.lastSpotIndex = GetSpotFieldText(s.display, kIndexField).toInt();
     step = 17;
-    Main().initializeDisplayLayout();
-    Main().formatSpotGrid();
+    Common::MainWindow().initializeDisplayLayout();
+    Common::MainWindow().formatSpotGrid();
     step = 18;
     s.open = true;
     UpdateSizeCaption();
     step = 19;
-    Main().setSortButton(sortFieldFor(Common::GetStringSetting(app(), kSpot, QStringLiteral("SortField"), QStringLiteral("LastTime"))));
+    Common::MainWindow().setSortButton(sortFieldFor(Common::GetStringSetting(app(), kSpot, QStringLiteral("SortField"), QStringLiteral("LastTime"))));
     step = 20;
-    Main().dateSortClick(OptionSelected(QStringLiteral("DateSort")) == 0 ? 0 : 1);
+    Common::MainWindow().dateSortClick(OptionSelected(QStringLiteral("DateSort")) == 0 ? 0 : 1);
     step = 21;
-    if (s.lastSpotIndex > 0) Main().showCurrentRecord();
+    if (s.lastSpotIndex > 0) Common::MainWindow().showCurrentRecord();
     step = 22;
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase complete, SpotRecordset.RecordCount = ") +
                      QString::number(s.spot.RecordCount()));
@@ -321,7 +323,8 @@ void OpenWebServerRecordset() {
 void RebuildSpotDisplayRecordset() {
   Store& s = store();
   s.display = s.spot.OpenRecordset();
-  Main().bindDisplayRecordset(s.database.path());
+  Common::MainWindow().bindDisplayRecordset(s.database.path());
+  SpotDatabaseHooks::Filtering().displayRecordsetBound();
 }
 
 void UpdateSpotDatabaseOpenCmdCaption() {
@@ -388,24 +391,24 @@ void LogSizeLimitDiagnostics() {
 
 void DateSortReapply(int index) {
   Common::Trap("Config.DateSort_Click", [index] {
-    const QString field = Main().selectedSortButton();
+    const QString field = Common::MainWindow().selectedSortButton();
     if (field != QLatin1String("FirstTime") && field != QLatin1String("LastTime") && field != QLatin1String("SpotTime")) {
-      Main().showCurrentRecord();
+      Common::MainWindow().showCurrentRecord();
       return;
     }
-    Main().sortButtonClick(field);
+    Common::MainWindow().sortButtonClick(field);
     const QString first = QStringLiteral("click to select the first entry in the Spot Database Display and ");
     const QString last = QStringLiteral("click to select the last entry in the Spot Database Display and ");
     if (index == 0) {
-      Main().setProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("disable Autoscroll mode"));
-      Main().setProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("enable Autoscroll mode"));
-      Main().selectLastEntry();
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("disable Autoscroll mode"));
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("enable Autoscroll mode"));
+      Common::MainWindow().selectLastEntry();
     } else {
-      Main().setProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("enable Autoscroll mode"));
-      Main().setProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("disable Autoscroll mode"));
-      Main().selectFirstEntry();
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("enable Autoscroll mode"));
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("disable Autoscroll mode"));
+      Common::MainWindow().selectFirstEntry();
     }
-    Main().showCurrentRecord();
+    Common::MainWindow().showCurrentRecord();
   });
 }
 
@@ -427,7 +430,7 @@ void Initialize() {
     s.terminationFlag = false;
     s.open = false;
     Svc().resetModuleState();
-    Main().setAutoScrollEnabled(false);
+    Common::MainWindow().setAutoScrollEnabled(false);
     Svc().loadDisplaySettings();
     Svc().clearSNRReplyFlag();
     Svc().resetColumnSort();
@@ -483,7 +486,7 @@ void ClearErrorLog() { store().errorLogFlag = false; }
 void ErrorLogExists() {
   Common::Trap("SpotDatabaseModule.ErrorLogExists", [] {
     store().errorLogFlag = true;
-    Main().updateCaption();
+    Common::MainWindow().updateCaption();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "spotdb/SpotUndelete.h"
 
+#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "platform/Database.h"
@@ -44,7 +45,7 @@ void ForgetDeletedEntry() { kept().callsign.clear(); }
 void SaveDeletedEntry() {
   Common::Trap("SpotDatabaseModule.SaveDeletedEntry", [] {
     bool ok = false;
-    const std::int32_t index = Main().currentRowIndexText().trimmed().toInt(&ok);
+    const std::int32_t index = Common::MainWindow().currentRowIndexText().trimmed().toInt(&ok);
     if (!ok) Common::Raise(Common::kTypeMismatch);
     Jet::Recordset& spots = SpotRecordset();
     const QString filter = spots.Filter();
@@ -65,8 +66,8 @@ void SaveDeletedEntry() {
     }
     copy.callsign = copy.fields[kCallsignField].toString();
     kept() = copy;
-    Main().setProperty(QStringLiteral("popUndelete"), kCaption, QStringLiteral("Un-delete the Entry for ") + copy.callsign);
-    Main().setProperty(QStringLiteral("popUndelete"), kEnabled, true);
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kCaption, QStringLiteral("Un-delete the Entry for ") + copy.callsign);
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kEnabled, true);
     entry.Close();
   });
 }
@@ -94,22 +95,22 @@ void UndeleteEntry() {
     UpdateSizeCaption();
     step = 12;
     k.callsign.clear();
-    Main().setProperty(QStringLiteral("popUndelete"), kCaption, QStringLiteral("Un-delete"));
-    Main().setProperty(QStringLiteral("popUndelete"), kEnabled, false);
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kCaption, QStringLiteral("Un-delete"));
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kEnabled, false);
     step = 13;
-    Main().setCurrentRecordIndex(index, true);
+    Common::MainWindow().setCurrentRecordIndex(index, true);
     step = 14;
-    Main().spotDatabaseUpdateInProgress(true);
+    Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
     Filtering().updateSpotRecordsets(QStringLiteral("potDatabaseModule.UndeleteEntry state 14"));
     step = 15;
     if (SpotDisplayRecordset().RecordCount() > 0) {
       step = 16;
-      Main().showCurrentRecord();
+      Common::MainWindow().showCurrentRecord();
       step = 17;
-      Main().setAutoScrollEnabled(false);
+      Common::MainWindow().setAutoScrollEnabled(false);
     }
     Filtering().clearUpdateSpotRecordsetFlag();
-    Main().spotDatabaseUpdateInProgress(false);
+    Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
   } catch (...) {
     const int number = Common::CurrentErrorNumber();
     if (step >= 1 && step < 10) {

@@ -138,14 +138,14 @@ TEST_F(BandAgeQueue, AFullRingDropsTheNextActionAndTheTimerMergesBursts) {
 TEST_F(BandAgeQueue, AgeActionsLapseWhileTheOperatorIsAway) {
   FilterWindows::Panel().SetAgeFilterCheck(true);
   history.clear();
-  SpotDatabaseHooks::Main().setAutoScrollEnabled(false);
+  window.setAutoScrollEnabled(false);
   run(kAgeFilterAction);
   EXPECT_TRUE(history.isEmpty());
-  FilterHooks::Main().busy = [] { return true; };
-  SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+  window.busyNow = true;
+  window.setAutoScrollEnabled(true);
   run(kAgeFilterAction);
   EXPECT_TRUE(history.isEmpty());
-  FilterHooks::Main().busy = [] { return false; };
+  window.busyNow = false;
   SetClock(2024, 5, 1, 12, 1);
   run(kAgeFilterAction);
   ASSERT_EQ(history.size(), 1);

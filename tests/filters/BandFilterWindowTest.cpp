@@ -205,8 +205,7 @@ TEST_F(BandWindow, OrliskTimesAreTakenOnDoubleClick) {
 }
 
 TEST_F(BandWindow, TransceiverBandOnlyAsksForTheTransceiversBand) {
-  int asked = 0;
-  FilterHooks::Main().newXcvrFreq = [&] { ++asked; };
+  const int& asked = window.xcvrFreqs;
   w().SetXCVRBandOnlyCheck(true);
   EXPECT_EQ(asked, 1);
   w().SetSpotCheck(5, false);

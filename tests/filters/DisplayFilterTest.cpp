@@ -125,7 +125,7 @@ TEST_F(DisplayFilter, StandardClausesAndCaptions) {
   EXPECT_EQ(frameCaption(), QStringLiteral("Filter: All and Hidden and eQSL-AG and (Age < 30 minutes)"));
   EXPECT_EQ(GetSpotFilter(), QStringLiteral("TRUE AND TRUE AND TRUE AND TRUE AND (Hidden = 'Y') AND eQSL = 'A' AND "
                                             "(LASTTIME > (DATEADD(\"n\",-30,'2024-05-01 12:00:30')))"));
-  EXPECT_TRUE(FilterHooks::Main().enableAgeFilter());
+  EXPECT_TRUE(window.enableAgeFilter());
 
   // An age limit that does not convert is no limit.
   options.setValue(QStringLiteral("AgeFilterDuration"), QStringLiteral("soon"));
@@ -149,7 +149,7 @@ TEST_F(DisplayFilter, AQuickFilterOutlivesABoxChangeAndTheUnfilteredViewDoesNot)
   EXPECT_EQ(GetSpotFilter(), QString());
   EXPECT_EQ(frameCaption(), QStringLiteral("Filter: None"));
   EXPECT_TRUE(GetAllSDBFilteringDisabled());
-  EXPECT_FALSE(FilterHooks::Main().enableAgeFilter());
+  EXPECT_FALSE(window.enableAgeFilter());
   ASSERT_EQ(history.size(), 1);
   EXPECT_EQ(history[0], QStringLiteral("All |  | unfiltered"));
   FilterWindows::Band().SetSpotCheck(5, true);

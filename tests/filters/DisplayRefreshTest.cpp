@@ -13,26 +13,27 @@ class DisplayRefresh : public FilterTest {
   void SetUp() override {
     FilterTest::SetUp();
     OpenWith({Entry(QStringLiteral("K1ABC")), Entry(QStringLiteral("DL1XX"))});
-    SpotDatabaseHooks::Main().showCurrentRecord = [this] { ++reselections; };
-    SpotDatabaseHooks::Main().spotDatabaseUpdateInProgress = [this](bool on) { updating << on; };
+    // The grid calls from here on, not the opening's.
+    window.reselections = window.restoredScrolls = window.formats = 0;
+    window.updating.clear();
   }
   // Spot recording's part: an entry written, the refresh marked pending.
   void Record(const QString& call) {
     Insert({Entry(call)});
     SetUpdateSpotRecordsetFlag(true);
   }
-  int reselections = 0;
-  QList<bool> updating;
+  const int& reselections = window.reselections;
+  const QList<bool>& updating = window.updating;
 };
 
 TEST_F(DisplayRefresh, ARecordedSpotWaitsForTheEndOfTheClick) {
-  bool clicking = true;
-  FilterHooks::Main().clickOrDoubleClickInProgress = [&] { return clicking; };
+  bool& clicking = window.clicking;
+  clicking = true;
   Record(QStringLiteral("JA1QQ"));
   RefreshAtEndOfDequeuePass();
   EXPECT_EQ(Shown().size(), 2);
   EXPECT_TRUE(GetUpdateSpotRecordsetFlag());
-  EXPECT_TRUE(SpotDatabaseHooks::Main().getAutoScrollEnabled());
+  EXPECT_TRUE(window.autoScrollEnabled());
   CheckSpotRecordsetUpdate(true);  // the click is still being handled
   EXPECT_EQ(Shown().size(), 2);
   clicking = false;
@@ -44,16 +45,16 @@ TEST_F(DisplayRefresh, ARecordedSpotWaitsForTheEndOfTheClick) {
 }
 
 TEST_F(DisplayRefresh, WithAutoscrollOffTheRefreshStaysPending) {
-  SpotDatabaseHooks::Main().setAutoScrollEnabled(false);
+  window.setAutoScrollEnabled(false);
   Record(QStringLiteral("JA1QQ"));
   RefreshAtEndOfDequeuePass();
   CheckSpotRecordsetUpdate(true);
   CheckSpotRecordsetUpdate(false);
   EXPECT_EQ(Shown().size(), 2);
   EXPECT_TRUE(GetUpdateSpotRecordsetFlag());
-  EXPECT_FALSE(SpotDatabaseHooks::Main().getAutoScrollEnabled());
+  EXPECT_FALSE(window.autoScrollEnabled());
   // The navigation turns autoscroll on and asks again.
-  SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+  window.setAutoScrollEnabled(true);
   CheckSpotRecordsetUpdate(true);
   EXPECT_EQ(Shown().size(), 3);
 }
@@ -73,15 +74,15 @@ TEST_F(DisplayRefresh, TheEndOfAPassDecidesByColumnMoveAutoscrollAndClick) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
-    FilterHooks::Main().colMoveInProgress = [&] { return c.moving; };
-    FilterHooks::Main().clickOrDoubleClickInProgress = [&] { return c.clicking; };
-    SpotDatabaseHooks::Main().setAutoScrollEnabled(c.autoScroll);
+    window.moving = c.moving;
+    window.clicking = c.clicking;
+    window.setAutoScrollEnabled(c.autoScroll);
     const int before = Shown().size();
     Record(QStringLiteral("NEW") + QString::number(++n));
     RefreshAtEndOfDequeuePass();
     EXPECT_EQ(Shown().size() > before, c.refreshed);
     EXPECT_EQ(GetUpdateSpotRecordsetFlag(), !c.refreshed);
-    EXPECT_EQ(SpotDatabaseHooks::Main().getAutoScrollEnabled(), c.autoScrollAfter);
+    EXPECT_EQ(window.autoScrollEnabled(), c.autoScrollAfter);
     SetUpdateSpotRecordsetFlag(false);
     RestoreLastFilter();
   }
@@ -89,7 +90,7 @@ TEST_F(DisplayRefresh, TheEndOfAPassDecidesByColumnMoveAutoscrollAndClick) {
 
 TEST_F(DisplayRefresh, ARunningRefreshDropsANestedOne) {
   int nested = 0;
-  SpotDatabaseHooks::Main().formatSpotGrid = [&] {
+  window.onFormat = [&] {
     ++nested;
     UpdateSpotRecordsets(QStringLiteral("nested"));
   };
@@ -102,11 +103,11 @@ TEST_F(DisplayRefresh, ARunningRefreshDropsANestedOne) {
 }
 
 TEST_F(DisplayRefresh, AFailureDoesNotBlockTheNextRefresh) {
-  SpotDatabaseHooks::Main().formatSpotGrid = [] { throw Common::RuntimeError(Common::kOverflow); };
+  window.onFormat = [] { throw Common::RuntimeError(Common::kOverflow); };
   UpdateSpotRecordsets(QStringLiteral("failing"));
   EXPECT_FALSE(GetUpdateSpotRecordsetInProgress());
   EXPECT_TRUE(log().contains(QLatin1String("SpotDatabaseModule.UpdateSpotRecordsets, State = 12, RecordCount = 2")));
-  SpotDatabaseHooks::Main().formatSpotGrid = [] {};
+  window.onFormat = {};
   Insert({Entry(QStringLiteral("JA1QQ"))});
   UpdateSpotRecordsets(QStringLiteral("next"));
   EXPECT_EQ(Shown().size(), 3);
@@ -139,14 +140,10 @@ TEST_F(DisplayRefresh, TheWebCloneIsRetakenOnlyAfterTheDisplayChanged) {
 }
 
 TEST_F(DisplayRefresh, TheGridKeepsItsColumnsAndScroll) {
-  std::pair<std::int16_t, std::int16_t> written{-9, -9};
-  int restored = 0;
-  FilterHooks::Main().selectedColumns = [] { return std::pair<std::int16_t, std::int16_t>(4, 7); };
-  FilterHooks::Main().setSelectedColumns = [&](std::int16_t a, std::int16_t b) { written = {a, b}; };
-  SpotDatabaseHooks::Main().restoreHorizontalScroll = [&] { ++restored; };
+  window.columns = {4, 7};
   FilterCall(QStringLiteral("K*"));
-  EXPECT_EQ(written, (std::pair<std::int16_t, std::int16_t>(4, 7)));
-  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(window.writtenColumns, (std::pair<std::int16_t, std::int16_t>(4, 7)));
+  EXPECT_EQ(window.restoredScrolls, 1);
 }
 
 TEST_F(DisplayRefresh, TheTimeOrderedRecordsetTakesNewEntries) {
@@ -162,10 +159,8 @@ TEST_F(DisplayRefresh, TheTimeOrderedRecordsetTakesNewEntries) {
 }
 
 TEST_F(DisplayRefresh, NewlyNeededEntriesTurnAutoscrollOnWhenConfigured) {
-  QStringList selected;
-  SpotDatabaseHooks::Main().selectLastEntry = [&] { selected << QStringLiteral("last"); };
-  SpotDatabaseHooks::Main().selectFirstEntry = [&] { selected << QStringLiteral("first"); };
-  SpotDatabaseHooks::Main().setAutoScrollEnabled(false);
+  const QStringList& selected = window.selected;
+  window.setAutoScrollEnabled(false);
   EnableAutoScrollIfNeeded(QStringLiteral("D"));
   EXPECT_TRUE(selected.isEmpty());
   options.setChecked(QStringLiteral("EnableAutoscrollOnNewNeedCheck"), true);
@@ -175,7 +170,7 @@ TEST_F(DisplayRefresh, NewlyNeededEntriesTurnAutoscrollOnWhenConfigured) {
   options.select(QStringLiteral("DateSort"), 1);
   EnableAutoScrollIfConfigured();
   EXPECT_EQ(selected, QStringList({QStringLiteral("last"), QStringLiteral("first")}));
-  EXPECT_TRUE(SpotDatabaseHooks::Main().getAutoScrollEnabled());
+  EXPECT_TRUE(window.autoScrollEnabled());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
 #include "common/UTC.h"
@@ -28,6 +29,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,41 @@ inline void SetClock(int y, int m, int d, int hh, int mm, int ss = 0) {
 // A fresh program folder and settings store, every seam at its default, the
 // filter engine installed on the store's seams, fresh filter windows, an
 // options model, the operator's messages collected.
+// The main window as display filtering sees it: answers set by the test, the
+// calls it receives counted or collected.
+struct FilterWindow : UnlinkedMainWindow {
+  QStringList* history = nullptr;
+  bool clicking = false, moving = false, busyNow = false, shuttingDown = false;
+  std::pair<std::int16_t, std::int16_t> columns{-1, -1}, writtenColumns{-9, -9};
+  QString ignoreCaption = QStringLiteral("Ignore future spots until ...");
+  std::function<void()> onFormat;  // the grid's formatting, run by every refresh
+  int reselections = 0, restoredScrolls = 0, xcvrFreqs = 0, formats = 0;
+  QList<bool> updating, ignoreMenuEnabled;
+  QStringList selected;
+
+  void newFilterHistory(const QString& filter, const QString& caption, bool unfiltered) override {
+    if (history) *history << caption + QStringLiteral(" | ") + filter + (unfiltered ? QStringLiteral(" | unfiltered") : QString());
+  }
+  bool clickOrDoubleClickInProgress() const override { return clicking; }
+  bool colMoveInProgress() const override { return moving; }
+  bool busy() const override { return busyNow; }
+  bool shutdownInProgress() const override { return shuttingDown; }
+  std::pair<std::int16_t, std::int16_t> selectedColumns() const override { return columns; }
+  void setSelectedColumns(std::int16_t a, std::int16_t b) override { writtenColumns = {a, b}; }
+  void restoreHorizontalScroll() override { ++restoredScrolls; }
+  void showCurrentRecord() override { ++reselections; }
+  void setSpotDatabaseUpdateInProgress(bool on) override { updating << on; }
+  void formatSpotGrid() override {
+    ++formats;
+    if (onFormat) onFormat();
+  }
+  void newXcvrFreq() override { ++xcvrFreqs; }
+  void selectLastEntry() override { selected << QStringLiteral("last"); }
+  void selectFirstEntry() override { selected << QStringLiteral("first"); }
+  void enableIgnoreUntilMenuItem(bool on) override { ignoreMenuEnabled << on; }
+  QString ignoreUntilMenuCaption() const override { return ignoreCaption; }
+};
+
 class FilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,14 +121,13 @@ class FilterTest : public ::testing::Test {
     SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
       sqlErrors << caption + QStringLiteral(" | ") + text;
     };
-    FilterHooks::Main().newFilterHistory = [this](const QString& filter, const QString& caption, bool unfiltered) {
-      history << caption + QStringLiteral(" | ") + filter + (unfiltered ? QStringLiteral(" | unfiltered") : QString());
-    };
+    window.history = &history;
+    Common::SetMainWindow(&window);
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString& title) {
       messages << title + QStringLiteral(": ") + text;
       return Common::MessageAnswer::OK;
     });
-    SpotDatabaseHooks::Main().setAutoScrollEnabled(true);
+    window.setAutoScrollEnabled(true);
   }
 
   void TearDown() override {
@@ -105,6 +141,7 @@ class FilterTest : public ::testing::Test {
     FilterWindows::Reset();
     FilterHooks::Reset();
     SpotDatabaseHooks::Reset();
+    Common::SetMainWindow(nullptr);
     Common::SetMessageHandler({});
     home_.reset();
   }
@@ -166,6 +203,7 @@ class FilterTest : public ::testing::Test {
   std::unique_ptr<testing_support::TempHome> home_;
   OptionsModel options;
   QStringList sqlErrors, history, messages;
+  FilterWindow window;
   int nextIndex_ = 0;
 };
 

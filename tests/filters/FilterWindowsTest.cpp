@@ -17,13 +17,14 @@ class FilterWindowsTest : public FilterTest {
     FilterTest::SetUp();
     OpenWith({Entry(QStringLiteral("K1ABC")), Entry(QStringLiteral("HIDDEN1"), {{QStringLiteral("Hidden"), QStringLiteral("Y")}}),
               Entry(QStringLiteral("HIDDEN2"), {{QStringLiteral("Hidden"), QStringLiteral("Y")}})});
-    SpotDatabaseHooks::Main().formatSpotGrid = [this] { ++refreshes; };
+    window.formats = 0;  // the refreshes the windows cause, not the opening's
     FilterHooks::Svc().updateSpotStatistics = [this] { ++recounts; };
   }
   std::optional<QString> stored(const QString& section, const QString& key) {
     return SettingsStore::Read(Common::Program().productName, section, key);
   }
-  int refreshes = 0, recounts = 0;
+  const int& refreshes = window.formats;
+  int recounts = 0;
 };
 
 TEST_F(FilterWindowsTest, TheVaraAndQra64BoxesCarryTheirHiddenModes) {

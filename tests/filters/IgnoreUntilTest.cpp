@@ -13,10 +13,9 @@ class IgnoreUntil : public FilterTest {
     FilterTest::SetUp();
     SpotDatabaseModule::UpdateSpecialCallDatabaseInfo();
     SpotDatabaseModule::OpenSpecialCallDatabase();
-    FilterHooks::Main().enableIgnoreUntilMenuItem = [this](bool on) { menuEnabled << on; };
-    FilterHooks::Main().ignoreUntilMenuCaption = [] { return QStringLiteral("Ignore future spots of 3Y0X until ..."); };
+    window.ignoreCaption = QStringLiteral("Ignore future spots of 3Y0X until ...");
   }
-  QList<bool> menuEnabled;
+  const QList<bool>& menuEnabled = window.ignoreMenuEnabled;
 };
 
 TEST_F(IgnoreUntil, ExpiryButtonsCountCalendarMonthsAndYears) {

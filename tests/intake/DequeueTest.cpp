@@ -2,6 +2,7 @@
 
 #include "IntakeFixture.h"
 #include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
 
 #include <QTest>
 
@@ -29,14 +30,8 @@ class DequeueTest : public IntakeTest {
     store.openSpotDatabase = [this](const QString& path) { calls << QStringLiteral("open ") + path; };
     IntakeHooks::SetSpotStore(store);
 
-    main.spotGridMouseMoving = [this] { return gate == QLatin1String("mouse"); };
-    main.clickOrDoubleClickInProgress = [this] { return clicking; };
-    main.autoScrollEnabled = [this] { return autoScroll; };
-    main.setAutoScrollEnabled = [this](bool on) { calls << QStringLiteral("autoscroll %1").arg(on); };
-    main.showCurrentRecord = [this] { calls << QStringLiteral("show current"); };
-    main.currentRecordIndex = [] { return std::int32_t(17); };
-    main.terminate = [this] { calls << QStringLiteral("terminate"); };
-    IntakeHooks::SetMainWindow(main);
+    main.test = this;
+    Common::SetMainWindow(&main);
 
     IntakeHooks::Services s;
     s.recomputingProgress = [this] { return gate == QLatin1String("recompute"); };
@@ -74,8 +69,22 @@ class DequeueTest : public IntakeTest {
     EnqueueSpot(e);
   }
 
+  // The grid as the dequeue sees it: gated by `gate`, `clicking` and `autoScroll`.
+  struct Window : UnlinkedMainWindow {
+    DequeueTest* test = nullptr;
+    bool started = true;
+    bool initialized() const override { return started; }
+    bool spotGridMouseMoving() const override { return test->gate == QLatin1String("mouse"); }
+    bool clickOrDoubleClickInProgress() const override { return test->clicking; }
+    bool autoScrollEnabled() const override { return test->autoScroll; }
+    void setAutoScrollEnabled(bool on) override { test->calls << QStringLiteral("autoscroll %1").arg(on); }
+    void showCurrentRecord() override { test->calls << QStringLiteral("show current"); }
+    std::int32_t currentRecordIndex() const override { return 17; }
+    void terminate() override { test->calls << QStringLiteral("terminate"); }
+  };
+
   IntakeHooks::SpotStore store;
-  IntakeHooks::MainWindow main;
+  Window main;
   QStringList calls;
   std::vector<SpotQueueEntry> recorded;
   std::function<void(SpotQueueEntry&)> onRecord;
@@ -360,8 +369,7 @@ TEST_F(DequeueTest, NothingBeforeStartUpOrWithoutADatabase) {
   DequeueSpot();
   store.databaseOpen = [] { return true; };
   IntakeHooks::SetSpotStore(store);
-  main.initialized = [] { return false; };
-  IntakeHooks::SetMainWindow(main);
+  main.started = false;
   DequeueSpot();
   EXPECT_TRUE(recorded.empty());
   EXPECT_TRUE(GetDequeueTimer().active);  // the enqueue's timer is left as it was

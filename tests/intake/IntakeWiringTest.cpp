@@ -1,6 +1,7 @@
 #include "intake/IntakeWiring.h"
 
 #include "IntakeFixture.h"
+#include "common/MainWindowView.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -25,9 +26,8 @@ class IntakeWiringTest : public IntakeTest {
     IntakeHooks::SpotStore store;
     store.recordSpot = [this](SpotQueueEntry& s) { recorded << s.Callsign; };
     IntakeHooks::SetSpotStore(store);
-    IntakeHooks::MainWindow main;
-    main.terminate = [this] { ++terminations; };
-    IntakeHooks::SetMainWindow(main);
+    window.test = this;
+    Common::SetMainWindow(&window);
     IntakeWiring::ConnectSpotDatabase();
     SpotDatabaseModule::Initialize();
   }
@@ -48,7 +48,13 @@ class IntakeWiringTest : public IntakeTest {
 
   QString path;
   QStringList recorded;
+  struct Window : UnlinkedMainWindow {
+    IntakeWiringTest* test = nullptr;
+    void terminate() override { ++test->terminations; }
+  };
+
   int terminations = 0;
+  Window window;
 };
 
 TEST_F(IntakeWiringTest, DequeueWaitsForTheSpotDatabaseToOpen) {

@@ -1,6 +1,7 @@
 #include "intake/OutgoingSpots.h"
 
 #include "IntakeFixture.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 
 namespace {
@@ -16,17 +17,8 @@ class OutgoingSpotsTest : public IntakeTest {
       boxes << title + QStringLiteral(": ") + text;
       return Common::MessageAnswer::OK;
     });
-    main.panelCallsign = [this] { return callsign; };
-    main.setPanelCallsign = [this](const QString& t) { callsign = t; };
-    main.panelFreq = [this] { return panelFreq; };
-    main.panelNotes = [this] { return notes; };
-    main.setPanelNotes = [this](const QString& t) { notes = t; };
-    main.sourceLampConnected = [this](int i) { return lamps.contains(i); };
-    main.displayMessage = [this](const QString& t) { messages << t; };
-    main.ascendingSort = [] { return true; };
-    main.selectLastEntry = [this] { ++selections; };
-    main.enableAutoScroll = [this] { ++autoScrolls; };
-    IntakeHooks::SetMainWindow(main);
+    main.test = this;
+    Common::SetMainWindow(&main);
     IntakeHooks::Sources src;
     src.transmit = [this](int i, const QString& line) {
       if (!transmits) return false;
@@ -41,6 +33,7 @@ class OutgoingSpotsTest : public IntakeTest {
     IntakeHooks::SetSources(src);
     IntakeHooks::SpotStore store;
     store.recordSpot = [this](SpotQueueEntry& s) { queued.push_back(s); };
+    store.ascendingSort = [] { return true; };
     IntakeHooks::SetSpotStore(store);
     IntakeHooks::Services svc;
     svc.localQTHGrid = [] { return QStringLiteral("JO22ab"); };
@@ -67,7 +60,27 @@ class OutgoingSpotsTest : public IntakeTest {
     return queued.empty() ? SpotQueueEntry{} : queued.back();
   }
 
-  IntakeHooks::MainWindow main;
+  // The outgoing spot panel, the source lamps and the message window.
+  struct Window : UnlinkedMainWindow {
+    OutgoingSpotsTest* test = nullptr;
+    std::optional<QString> answer;  // the input box's
+    QStringList prompts;
+    QString panelCallsign() const override { return test->callsign; }
+    void setPanelCallsign(const QString& t) override { test->callsign = t; }
+    QString panelFreq() const override { return test->panelFreq; }
+    QString panelNotes() const override { return test->notes; }
+    void setPanelNotes(const QString& t) override { test->notes = t; }
+    bool sourceLampConnected(int i) const override { return test->lamps.contains(i); }
+    void displayMessage(const QString& t) override { test->messages << t; }
+    void selectLastEntry() override { ++test->selections; }
+    void enableAutoScroll() override { ++test->autoScrolls; }
+    std::optional<QString> inputBox(const QString& prompt) override {
+      prompts << prompt;
+      return answer;
+    }
+  };
+
+  Window main;
   QString callsign = QStringLiteral(" dl1abc "), panelFreq, notes;
   QSet<int> lamps{0};
   bool transmits = true;
@@ -274,15 +287,13 @@ TEST_F(OutgoingSpotsTest, LocalSpotFrequencies) {
   QString captured;
   IntakeHooks::SpotStore store;
   store.recordSpot = [&](SpotQueueEntry& s) { captured = s.Freq + QLatin1Char(' ') + s.Band; };
+  store.ascendingSort = [] { return true; };
   IntakeHooks::SetSpotStore(store);
-  main.inputBox = [](const QString& prompt) {
-    EXPECT_EQ(prompt, QStringLiteral("Frequency in kHz?"));
-    return std::optional<QString>(QStringLiteral("21010"));
-  };
-  IntakeHooks::SetMainWindow(main);
+  main.answer = QStringLiteral("21010");
   SpotLocal(true);
   DequeueSpot();
   EXPECT_EQ(captured, QStringLiteral("21010.0 15M"));
+  EXPECT_EQ(main.prompts, QStringList{QStringLiteral("Frequency in kHz?")});
 
   // Outside every band: refused from the panel, queued with no band for a sibling.
   callsign = QStringLiteral("DL1ABC");

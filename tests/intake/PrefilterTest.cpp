@@ -2,6 +2,7 @@
 
 #include "IntakeFixture.h"
 #include "intake/SpotQueueEntry.h"
+#include "support/GivenMainWindow.h"
 
 namespace {
 
@@ -171,11 +172,13 @@ TEST_F(PrefilterTest, BeaconsOfTheNCDXFNetwork) {
 }
 
 TEST_F(PrefilterTest, StatusShowsWhetherPrefilteringIsActive) {
-  QString caption;
+  struct StatusWindow : UnlinkedMainWindow {
+    QString caption;
+    void setSpotStatusCaption(const QString& c) override { caption = c; }
+  } window;
+  testing_support::GivenMainWindow given(window);
+  QString& caption = window.caption;
   bool labels = true;
-  IntakeHooks::MainWindow m;
-  m.setSpotStatusCaption = [&](const QString& c) { caption = c; };
-  IntakeHooks::SetMainWindow(m);
   IntakeHooks::Services s;
   s.showPrefilterStatus = [&](bool shown) { labels = shown; };
   IntakeHooks::SetServices(s);

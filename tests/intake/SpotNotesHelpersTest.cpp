@@ -2,6 +2,7 @@
 
 #include "IntakeFixture.h"
 #include "platform/DateValue.h"
+#include "support/GivenMainWindow.h"
 
 namespace {
 
@@ -118,11 +119,13 @@ TEST_F(SpotNotesHelpersTest, UnreadableStampAppendsAndEmptyNotesMayBeIgnored) {
 }
 
 TEST_F(SpotNotesHelpersTest, NotesWindowShowsItsEntry) {
-  QString shown;
-  IntakeHooks::MainWindow m;
-  m.notesWindowVisible = [] { return true; };
-  m.showNotes = [&](const QString& t) { shown = t; };
-  IntakeHooks::SetMainWindow(m);
+  struct NotesWindow : UnlinkedMainWindow {
+    QString shown;
+    bool notesWindowVisible() const override { return true; }
+    void showNotes(const QString& t) override { shown = t; }
+  } window;
+  testing_support::GivenMainWindow given(window);
+  QString& shown = window.shown;
   SpotDatabaseModule::SetDisplaynotesIndex(8);
   QString held;
   add(held, at(12, 0), "N0CALL", "hi");  // entry 7

@@ -1,6 +1,7 @@
 #include "intake/SpotQueue.h"
 
 #include "IntakeFixture.h"
+#include "common/MainWindowView.h"
 
 #include <QTest>
 
@@ -16,11 +17,8 @@ class SpotQueueTest : public IntakeTest {
     IntakeHooks::SpotStore store;
     store.recordSpot = [this](SpotQueueEntry& s) { recorded.push_back(s); };
     IntakeHooks::SetSpotStore(store);
-    IntakeHooks::MainWindow m;
-    m.perfDisplayEnabled = [] { return true; };
-    m.showPerfLine = [this](int line, const QString& text) { perf[line] = text; };
-    m.spotGridMouseMoving = [this] { return mouseMoving; };
-    IntakeHooks::SetMainWindow(m);
+    window.test = this;
+    Common::SetMainWindow(&window);
     IntakeHooks::Services s;
     s.recentSpotCount = [this] { return recent; };
     s.showSpotRate = [this](const QString& r) { rate = r; };
@@ -56,8 +54,17 @@ class SpotQueueTest : public IntakeTest {
   }
 
   std::vector<SpotQueueEntry> recorded;
+  // The performance lines and the grid's mouse, as the enqueue sees them.
+  struct Window : UnlinkedMainWindow {
+    SpotQueueTest* test = nullptr;
+    bool perfDisplayEnabled() const override { return true; }
+    void showPerfLine(int line, const QString& text) override { test->perf[line] = text; }
+    bool spotGridMouseMoving() const override { return test->mouseMoving; }
+  };
+
   QHash<int, QString> perf;
   bool mouseMoving = false;
+  Window window;
   std::int32_t recent = 0;
   QString rate, rateCaption;
 };

@@ -1,6 +1,7 @@
 #include "intake/ui/PrefilterUI.h"
 
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/Settings.h"
 #include "intake/IntakeHooks.h"
 #include "intake/Prefilter.h"
@@ -28,9 +29,8 @@ class PrefilterUITest : public ::testing::Test {
                                                {true, QStringLiteral("K"), {}}};
     };
     IntakeHooks::SetReference(ref);
-    IntakeHooks::MainWindow m;
-    m.setSpotStatusCaption = [this](const QString& c) { caption = c; };
-    IntakeHooks::SetMainWindow(m);
+    window.test = this;
+    Common::SetMainWindow(&window);
     IntakeHooks::Services s;
     s.showPrefilterStatus = [this](bool shown) { labels = shown; };
     IntakeHooks::SetServices(s);
@@ -62,8 +62,15 @@ class PrefilterUITest : public ::testing::Test {
   }
 
   testing_support::TempHome home;
+  // The main window's spot status caption.
+  struct Window : UnlinkedMainWindow {
+    PrefilterUITest* test = nullptr;
+    void setSpotStatusCaption(const QString& c) override { test->caption = c; }
+  };
+
   QString caption;
   bool labels = false;
+  Window window;
 };
 
 TEST_F(PrefilterUITest, LoadsTheStoredOptionsIntoTheLiveValues) {

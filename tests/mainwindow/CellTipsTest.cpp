@@ -5,6 +5,7 @@
 #include "mainwindow/SpotGridAccess.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/ReferenceDatabases.h"
+#include "support/GivenMainWindow.h"
 
 using namespace need_testing;
 using namespace SpotDatabaseUI;
@@ -78,10 +79,14 @@ TEST_F(CellTips, WhenTipsAreShownAtAll) {
   tip = QStringLiteral("as passed");
   SpotGrid_FetchCellTips(grid, 0, -1, -1, tip);  // the corner
   EXPECT_EQ(tip, QStringLiteral("as passed"));
-  FilterHooks::Main().shutdownInProgress = [] { return true; };
-  SpotGrid_FetchCellTips(grid, 0, 0, 0, tip);
-  EXPECT_EQ(tip, QStringLiteral("as passed"));
-  FilterHooks::Main().shutdownInProgress = [] { return false; };
+  {
+    struct ClosingWindow : UnlinkedMainWindow {
+      bool shutdownInProgress() const override { return true; }
+    } closing;
+    testing_support::GivenMainWindow given(closing);
+    SpotGrid_FetchCellTips(grid, 0, 0, 0, tip);
+    EXPECT_EQ(tip, QStringLiteral("as passed"));
+  }
   SpotDatabaseHooks::Config().setOption(QStringLiteral("TooltipsCheckbox"), QStringLiteral("0"));
   SpotGrid_FetchCellTips(grid, 0, 0, 0, tip);
   EXPECT_EQ(tip, QString());

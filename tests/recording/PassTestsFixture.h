@@ -5,6 +5,7 @@
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
 #include "spotdb/SpecialCallDatabase.h"
+#include "common/MainWindowView.h"
 
 namespace recording_testing {
 
@@ -27,9 +28,11 @@ class DisplayFilterTest : public RecordingTest {
     SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
       errorWindows_.push_back(caption + QStringLiteral(" | ") + text);
     };
-    SpotDatabaseHooks::Main().setAutoScrollEnabled = [this](bool on) { autoScroll_.push_back(on); };
+    window_.autoScroll = &autoScroll_;
+    Common::SetMainWindow(&window_);
   }
   void TearDown() override {
+    Common::SetMainWindow(nullptr);
     FilterWindows::Reset();
     RecordingTest::TearDown();
   }
@@ -37,8 +40,18 @@ class DisplayFilterTest : public RecordingTest {
   static QList<QVariantMap> sent(const char* channel) { return RecordingHooks::SentOn(QLatin1String(channel)); }
   static QString text(const QVariantMap& m, const char* name) { return m.value(QLatin1String(name)).toString(); }
 
+  // The main window's autoscroll, as the alarms' pass turns it on.
+  struct Window : UnlinkedMainWindow {
+    QList<bool>* autoScroll = nullptr;
+    void setAutoScrollEnabled(bool on) override {
+      UnlinkedMainWindow::setAutoScrollEnabled(on);
+      autoScroll->push_back(on);
+    }
+  };
+
   QStringList errorWindows_;
   QList<bool> autoScroll_;
+  Window window_;
 };
 
 }  // namespace recording_testing

@@ -4,6 +4,7 @@
 #include "platform/AnsiCodec.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpecialCallLists.h"
+#include "common/MainWindowView.h"
 
 #include <QFile>
 
@@ -103,7 +104,7 @@ TEST_F(SpecialCallLists, SavedListLoadsBackIntoTheSameEntries) {
   EXPECT_EQ(saved.readAll(), QByteArray("K1ABC\r\nK2ABC,NOPRUNE, dx\r\nK3ABC,LEADERBOARD,<expires:2024-07-01>\r\n"
                                         "K4ABC,<expires:2025-01-31>\r\n"));
   saved.close();
-  EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
 
   SpotDatabaseModule::SpecialCallDatabase().Execute(QStringLiteral("DELETE FROM Callsigns"));
   int recomputed = 0;
@@ -111,7 +112,7 @@ TEST_F(SpecialCallLists, SavedListLoadsBackIntoTheSameEntries) {
   SpecialCallLoadCmd(file);
   EXPECT_EQ(Entries(), before);
   EXPECT_EQ(recomputed, 1);
-  EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
   EXPECT_EQ(SpotDatabaseModule::SpecialCallListEntryCount(), 4);
 
   // Saving again and keeping the file's contents appends.
@@ -166,7 +167,7 @@ TEST_F(SpecialCallLists, BadLinesAreReportedWithTheirNumbersAndTheRestIsLoaded) 
 TEST_F(SpecialCallLists, CommandsRefuseWhileAnotherRunsAndWhenThereIsNothing) {
   SpecialCallSaveCmd(listFile(QStringLiteral("empty.txt")));
   EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("there are no Special Call List entries to save")});
-  EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
   messages.clear();
   SpecialCallLoadCmd(listFile(QStringLiteral("missing.txt")));
   EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("the selected filename does not exist")});
@@ -174,11 +175,11 @@ TEST_F(SpecialCallLists, CommandsRefuseWhileAnotherRunsAndWhenThereIsNothing) {
   messages.clear();
   SpecialCallLoadCmd();
   EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
 
   AddSpecial(QStringLiteral("K1ABC"), QString(), QStringLiteral("2024-01-01"));
   SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
-  Hooks::Main().setCommandInProgress(true);
+  Common::MainWindow().setCommandInProgress(true);
   DeleteSpecialCmd_Click(1);
   SpecialCallClearCmd();
   EXPECT_TRUE(messages.empty());
@@ -201,7 +202,7 @@ TEST_F(SpecialCallLists, RemovingLeaderboardEntriesOffersARecomputation) {
   SpecialCallCmd_Click(3);
   EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("remove all entries from the Special Call List?")});
   EXPECT_TRUE(Entries().isEmpty());
-  EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
 }
 
 TEST_F(SpecialCallLists, CellTipsExplainTheEntry) {
@@ -280,7 +281,7 @@ TEST_F(SpecialCallLists, EntriesLastSpottedByBadSourcesAreDeleted) {
   SpecialCallCmd_Click(7);
   EXPECT_EQ(Callsigns(spotPath()), (QStringList{QStringLiteral("BAD1"), QStringLiteral("DX4")}));
   EXPECT_TRUE(Hooks::Intake().getSpotDequeueEnabled());
-  EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "spotdb/SpotDatabaseFiles.h"
+#include "common/MainWindowView.h"
 
 #include <QFile>
 
@@ -99,7 +100,7 @@ TEST_F(Maintenance, AgePruneKeepsExactlyTheEntriesItMustKeep) {
               spotPath());
     EXPECT_TRUE(dequeueEnabled());
     EXPECT_FALSE(ConfigSpotDatabase::GetPruneInProgress());
-    EXPECT_FALSE(Hooks::Main().getCommandInProgress());
+    EXPECT_FALSE(Common::MainWindow().commandInProgress());
     EXPECT_GT(SizeLimitDiagnostic(kLastPruneEnd), 0);
   }
 }

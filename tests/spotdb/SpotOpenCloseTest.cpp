@@ -2,6 +2,7 @@
 
 #include "common/Settings.h"
 #include "spotdb/SpotFields.h"
+#include "support/GivenMainWindow.h"
 
 #include <QFile>
 
@@ -74,10 +75,15 @@ TEST_F(SpotOpenClose, CorruptOrForeignFileIsReportedAndLeftAlone) {
 }
 
 TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {
-  int shown = 0;
-  QString bound;
-  SpotDatabaseHooks::Main().showCurrentRecord = [&] { ++shown; };
-  SpotDatabaseHooks::Main().bindDisplayRecordset = [&](const QString& path) { bound = path; };
+  struct Grid : UnlinkedMainWindow {
+    int shown = 0;
+    QString bound;
+    void showCurrentRecord() override { ++shown; }
+    void bindDisplayRecordset(const QString& path) override { bound = path; }
+  } grid;
+  testing_support::GivenMainWindow given(grid);
+  const int& shown = grid.shown;
+  const QString& bound = grid.bound;
   ASSERT_TRUE(CreateSpotDatabase(spotPath()));
   OpenSpotDatabase(spotPath());
   ASSERT_TRUE(SpotDatabaseOpen());
@@ -101,8 +107,12 @@ TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {
 
 TEST_F(SpotOpenClose, StoredSortFieldSelectsItsButton) {
   ASSERT_TRUE(CreateSpotDatabase(spotPath()));
-  QString button;
-  SpotDatabaseHooks::Main().setSortButton = [&](const QString& field) { button = field; };
+  struct SortPanel : UnlinkedMainWindow {
+    QString button;
+    void setSortButton(const QString& field) override { button = field; }
+  } panel;
+  testing_support::GivenMainWindow given(panel);
+  const QString& button = panel.button;
   const std::vector<std::pair<QString, QString>> cases = {
       {QStringLiteral("FirstTime desc"), QStringLiteral("FirstTime")}, {QStringLiteral("lasttime"), QStringLiteral("LastTime")},
       {QStringLiteral("SPOTTIME DESC"), QStringLiteral("SpotTime")},   {QStringLiteral("Frequency"), QStringLiteral("Frequency")},
@@ -197,8 +207,12 @@ TEST_F(SpotOpenClose, IntroIsEnqueuedOnlyWhenEnabledAndNamed) {
 }
 
 TEST_F(SpotOpenClose, ShutdownRequestedDuringADeferralWaitsForItsEnd) {
-  int terminated = 0;
-  SpotDatabaseHooks::Main().terminate = [&] { ++terminated; };
+  struct Window : UnlinkedMainWindow {
+    int terminated = 0;
+    void terminate() override { ++terminated; }
+  } window;
+  testing_support::GivenMainWindow given(window);
+  const int& terminated = window.terminated;
   Initialize();
   EXPECT_FALSE(GetTerminationFlag());
   {

@@ -1,6 +1,7 @@
 #include "SpotDbTesting.h"
 
 #include "spotdb/SpotUndelete.h"
+#include "common/MainWindowView.h"
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
@@ -10,9 +11,27 @@ namespace {
 
 class Undelete : public SpotDbTest {
  protected:
+  void SetUp() override {
+    SpotDbTest::SetUp();
+    Common::SetMainWindow(&grid);
+  }
+  void TearDown() override {
+    Common::SetMainWindow(nullptr);
+    SpotDbTest::TearDown();
+  }
+  // The grid's current row and the entry it selects.
+  struct Grid : UnlinkedMainWindow {
+    int rowIndex = 0;
+    std::int32_t selected = 0;
+    QString currentRowIndexText() const override { return QString::number(rowIndex); }
+    void setCurrentRecordIndex(std::int32_t index, bool show) override {
+      UnlinkedMainWindow::setCurrentRecordIndex(index, show);
+      selected = index;
+    }
+  };
   // What the grid does when the operator deletes the entry with that Index.
   void DeleteInGrid(int index) {
-    Hooks::Main().currentRowIndexText = [index] { return QString::number(index); };
+    grid.rowIndex = index;
     SaveDeletedEntry();
     SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots WHERE [Index] = ?"), {index});
     SpotRecordset().Requery();
@@ -23,6 +42,7 @@ class Undelete : public SpotDbTest {
     return r.Eof() ? QVariant(QStringLiteral("<none>")) : r.Value(QString::fromLatin1(field));
   }
   QString Menu(const QString& property) { return Hooks::DefaultControls().property(QStringLiteral("popUndelete"), property).toString(); }
+  Grid grid;
 };
 
 TEST_F(Undelete, OnlyTheLastDeletedEntryComesBackAndOnlyOnce) {
@@ -33,14 +53,13 @@ TEST_F(Undelete, OnlyTheLastDeletedEntryComesBackAndOnlyOnce) {
   DeleteInGrid(2);
   EXPECT_EQ(DeletedEntryCallsign(), QStringLiteral("K2ABC"));
   EXPECT_EQ(Menu(Hooks::kCaption), QStringLiteral("Un-delete the Entry for K2ABC"));
-  std::int32_t selected = 0;
-  Hooks::Main().setCurrentRecordIndex = [&](std::int32_t index, bool) { selected = index; };
-  Hooks::Main().setAutoScrollEnabled(true);
+  const std::int32_t& selected = grid.selected;
+  grid.setAutoScrollEnabled(true);
   UndeleteEntry();
   EXPECT_EQ(Callsigns(spotPath()), (QStringList{QStringLiteral("K2ABC"), QStringLiteral("K3ABC")}));
   EXPECT_EQ(Field(2, "LastTime").toDouble(), Date(2024, 1, 2));
   EXPECT_EQ(selected, 2);
-  EXPECT_FALSE(Hooks::Main().getAutoScrollEnabled());
+  EXPECT_FALSE(grid.autoScrollEnabled());
   EXPECT_EQ(Menu(Hooks::kCaption), QStringLiteral("Un-delete"));
   EXPECT_EQ(Menu(Hooks::kEnabled), QStringLiteral("false"));
   UndeleteEntry();

@@ -1,5 +1,6 @@
 #include "filters/ui/IgnoreUntilWindow.h"
 
+#include "common/MainWindowView.h"
 #include "common/ui/WidgetWindow.h"
 #include "filters/FilterHooks.h"
 #include "spotdb/SpecialCallDatabase.h"
@@ -71,7 +72,7 @@ IgnoreUntilWindow* IgnoreUntilWindow::Open(const QString& callsign, const std::f
     if (showListed) showListed(callsign);
     return nullptr;
   }
-  FilterHooks::Main().enableIgnoreUntilMenuItem(false);
+  Common::MainWindow().enableIgnoreUntilMenuItem(false);
   if (!current()) current() = new IgnoreUntilWindow();
   current()->state_.SetCallsign(callsign);
   current()->show();

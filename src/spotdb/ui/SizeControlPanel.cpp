@@ -15,7 +15,7 @@ QString arrayName(const char* name, int index) { return QStringLiteral("%1(%2)")
 
 }  // namespace
 
-SizeControlPanel::SizeControlPanel(SpotDatabaseHooks::ControlProperties& properties, QWidget* parent) : QWidget(parent) {
+SizeControlPanel::SizeControlPanel(ControlProperties& properties, QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   const char* captions[] = {"Spot Database Entries", "Deleted Spot Database Entries", "Spots per minute",
@@ -42,7 +42,7 @@ SizeControlPanel::SizeControlPanel(SpotDatabaseHooks::ControlProperties& propert
     row->addWidget(b);
   }
   grid->addLayout(row, 4, 0, 1, 2);
-  connect(&properties, &SpotDatabaseHooks::ControlProperties::propertyChanged, this, &SizeControlPanel::showProperty);
+  connect(&properties, &ControlProperties::propertyChanged, this, &SizeControlPanel::showProperty);
   for (auto it = controls_.cbegin(); it != controls_.cend(); ++it)
     for (const QString& p : {SpotDatabaseHooks::kCaption, SpotDatabaseHooks::kToolTip, SpotDatabaseHooks::kEnabled,
                              SpotDatabaseHooks::kForeColor}) {

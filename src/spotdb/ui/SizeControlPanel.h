@@ -7,9 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace SpotDatabaseHooks {
 class ControlProperties;
-}
 
 // The buttons and figures of the configuration window's "Size Control" frame:
 // Prune, Compact and Clear, the entry counts, the spot rate and the entries
@@ -20,7 +18,7 @@ class SizeControlPanel : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SizeControlPanel(SpotDatabaseHooks::ControlProperties& properties, QWidget* parent = nullptr);
+  explicit SizeControlPanel(ControlProperties& properties, QWidget* parent = nullptr);
 
   QPushButton* button(int index) const;  // 0 Prune, 1 Compact, 2 Clear
   QLabel* figure(int index) const;       // PerfParam(0) .. (3)

@@ -30,7 +30,7 @@ QString commandName(int index) { return QStringLiteral("SpecialCallCmd(%1)").arg
 
 }  // namespace
 
-SpecialCallTab::SpecialCallTab(SpotDatabaseHooks::ControlProperties& properties, QWidget* parent) : QWidget(parent) {
+SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) : QWidget(parent) {
   using namespace SpotDatabaseHooks;
   SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();
   auto* page = new QVBoxLayout(this);

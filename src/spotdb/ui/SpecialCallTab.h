@@ -10,9 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace SpotDatabaseHooks {
 class ControlProperties;
-}
 
 // The configuration window's Special Callsigns tab: the list grid over the
 // special-callsign database with its cell tips, Enter key and saved column
@@ -22,7 +20,7 @@ class SpecialCallTab : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SpecialCallTab(SpotDatabaseHooks::ControlProperties& properties, QWidget* parent = nullptr);
+  explicit SpecialCallTab(ControlProperties& properties, QWidget* parent = nullptr);
 
   QTableView* grid() const { return grid_; }
   QPushButton* command(int index) const;  // SpecialCallCmd(0) .. (9)
