@@ -1,6 +1,5 @@
 #include "app/HarnwickWiring.h"
 
-#include "awards/AwardHooks.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
@@ -69,6 +68,7 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   void setEnableAgeFilter(bool on) override { state().SetEnableAgeFilter(on); }
 
   void updateCaption() override { SpotDatabaseModule::UpdateCaption(); }
+  double currentTime() const override { return state().GetCurrentTime(); }
   void refreshGrid() override { DisplayModel().refreshRows(); }
   QString currentRowIndexText() const override {
     const auto row = DisplayModel().rowAt(window_->grid()->currentIndex().row());
@@ -118,12 +118,6 @@ void installRefresh() {
   RecordingHooks::Get().raiseUpdateSpotRecordsetFlag = [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); };
 }
 
-void installAwards() {
-  AwardHooks& a = AwardHooks::Installed();
-  a.updateCaption = [] { SpotDatabaseModule::UpdateCaption(); };
-  a.currentTime = [] { return state().GetCurrentTime(); };
-}
-
 void installNeed(SpotDatabaseUI::MainWindow* window) {
   NeedHooks::Windows& n = NeedHooks::Main();
   n.setPerfFrameVisible = [window](bool visible) { window->setPerfFrameVisible(visible); };
@@ -145,7 +139,6 @@ void Install(const Program& p) {
   installCaption(p.window);
   installMainWindow(p);
   installRefresh();
-  installAwards();
   installNeed(p.window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "awards/LogDatabaseModuleDetail.h"
 #include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
@@ -26,11 +27,31 @@ constexpr int kOpenAttempts = 5;
 QString vantrell() { return QString::fromLatin1(kVantrell); }
 QString product() { return Common::Program().productName; }
 
-AwardHooks& hooks() { return AwardHooks::Installed(); }
+// No dialogs before the window library gives its own.
+class NoDialogs : public AwardDialogs {
+ public:
+  void showNewLogUI(const QString&, const QString&) override {}
+  void adjustAwardLayout() override {}
+};
+
+struct Neighbours {
+  LogChoiceWindow* choice = nullptr;  // unlinked: the pathname in State, UpdateLogMode called directly
+  AwardDialogs* dialogs = nullptr;
+};
+
+Neighbours& neighbours() {
+  static Neighbours n;
+  return n;
+}
+
+AwardDialogs& dialogs() {
+  static NoDialogs none;
+  return neighbours().dialogs ? *neighbours().dialogs : none;
+}
 
 QString fixedLogPathnameText() {
-  const auto& source = hooks().fixedLogPathname;
-  return source ? source() : State().fixedLogPathname;
+  const LogChoiceWindow* choice = neighbours().choice;
+  return choice ? choice->fixedLogPathname() : State().fixedLogPathname;
 }
 
 // Pathnames compared as written (file names here are case-sensitive).
@@ -59,7 +80,7 @@ void closeRecordsets() {
 // The log is not open after a failed open: "Recompute" off, no pathname.
 void failOpen() {
   LogState& s = State();
-  hooks().setRecomputeEnabled(false);
+  Q_EMIT Events().recomputeEnabledChanged(false);
   s.logOpen = false;
   s.logPathname.clear();
 }
@@ -140,12 +161,11 @@ void showNoLogMessage() {
 void finishOpen(const QString& thePathname) {
   LogState& s = State();
   const AwardTooltips tooltips = BuildAwardTooltips();
-  hooks().setMainWindowTooltips(tooltips);
-  hooks().setConfigTooltips(tooltips);
+  Q_EMIT Events().tooltipsChanged(tooltips);
   s.logPathname = thePathname;
-  hooks().updateCaption();
+  Common::MainWindow().updateCaption();
   ModeModule::InitializeModes();
-  hooks().adjustAwardLayout();
+  dialogs().adjustAwardLayout();
   Debug([&] {
     return QStringLiteral("LogDatabaseModule.OpenLog: complete, LogOpenFlag = ") + TrueFalse(s.logOpen) +
            QStringLiteral(", IOTAActiveFlag = ") + TrueFalse(GetIOTAActive()) +
@@ -165,7 +185,7 @@ void openLog(const QString& thePathname) {
   if (thePathname.isEmpty()) {
     s.logOpen = false;
     s.logSimpleName.clear();
-    hooks().setRecomputeEnabled(false);
+    Q_EMIT Events().recomputeEnabledChanged(false);
     showNoLogMessage();
     finishOpen(thePathname);
     return;
@@ -193,7 +213,7 @@ void openLog(const QString& thePathname) {
   }
   s.logOpen = true;
   s.logSimpleName = Common::SimpleName(thePathname);
-  hooks().setRecomputeEnabled(true);
+  Q_EMIT Events().recomputeEnabledChanged(true);
   readLogSettings();
   openAwardTables();
   finishOpen(thePathname);
@@ -210,18 +230,18 @@ void Initialize() {
     s.logOpen = false;
     s.retry = false;
     s.reportedLogPathname.clear();
-    hooks().setRecomputeEnabled(false);
+    Q_EMIT Events().recomputeEnabledChanged(false);
     s.logPathname = Common::GetStringSetting(vantrell(), QStringLiteral("Configuration"), QStringLiteral("LogPathname"),
                                              QString());
     const QString fixed = Common::GetStringSetting(product(), QStringLiteral("Configuration"),
                                                    QStringLiteral("FixedLogPathname"), QString());
     s.fixedLogPathname = fixed;
-    if (hooks().setFixedLogPathname) hooks().setFixedLogPathname(fixed);
+    if (LogChoiceWindow* choice = neighbours().choice) choice->setFixedLogPathname(fixed);
     s.previousMode = -1;
     s.mode = Common::GetIntegerSetting(product(), QStringLiteral("Configuration"), QStringLiteral("LogMode"),
                                        QStringLiteral("1"));
-    if (hooks().selectLogMode) {
-      hooks().selectLogMode(s.mode);
+    if (LogChoiceWindow* choice = neighbours().choice) {
+      choice->selectLogMode(s.mode);
     } else {
       // No configuration window: the option's click would call UpdateLogMode.
       if (s.mode < LogModeFollow || s.mode > LogModeFixed) Common::Raise(Common::kSubscriptOutOfRange);
@@ -233,7 +253,7 @@ void Initialize() {
       return QStringLiteral("LogDatabaseModule.Initialize, ") + QLatin1String(modeName) +
              QStringLiteral(", LogPathname = ") + s.logPathname;
     });
-    hooks().setFixedLogOpenEnabled(s.mode == LogModeFixed);
+    Q_EMIT Events().fixedLogOpenEnabledChanged(s.mode == LogModeFixed);
     s.usingVantrellLog = false;
     for (AwardTable& award : s.awards) award.active = false;
     s.userDigiMode.clear();
@@ -295,16 +315,16 @@ void UpdateLogMode(std::int16_t mode) {
     if (mode == s.previousMode) return;
     const bool started = s.previousMode != -1;
     if (mode == LogModeFollow) {
-      hooks().setFixedLogOpenEnabled(false);
+      Q_EMIT Events().fixedLogOpenEnabledChanged(false);
       const QString target = vantrellLogPathname();
       if (started && differ(s.logPathname, target)) OpenLog(target);
       s.usingVantrellLog = true;
     } else if (mode == LogModeAsk) {
-      hooks().setFixedLogOpenEnabled(false);
+      Q_EMIT Events().fixedLogOpenEnabledChanged(false);
       const QString target = vantrellLogPathname();
-      if (started && differ(s.logPathname, target)) hooks().showNewLogUI(target, s.logPathname);
+      if (started && differ(s.logPathname, target)) dialogs().showNewLogUI(target, s.logPathname);
     } else if (mode == LogModeFixed) {
-      hooks().setFixedLogOpenEnabled(true);
+      Q_EMIT Events().fixedLogOpenEnabledChanged(true);
       const QString fixed = fixedLogPathnameText();
       if (!SameFile(s.logPathname, fixed)) {
         if (started) OpenLog(fixed);
@@ -335,7 +355,7 @@ void ProcessNewLog(const QString& pathname) {
       Debug([] { return QStringLiteral("LogDatabaseModule.ProcessNewLog: LogModeAsk"); });
       if (differ(s.reportedLogPathname, s.logPathname)) {
         Debug([] { return QStringLiteral("LogDatabaseModule.ProcessNewLog: querying user"); });
-        hooks().showNewLogUI(s.reportedLogPathname, s.logPathname);
+        dialogs().showNewLogUI(s.reportedLogPathname, s.logPathname);
       } else {
         Debug([&] { return QStringLiteral("LogDatabaseModule.ProcessNewLog: Re-opening ") + s.logPathname; });
         OpenLog(s.logPathname);
@@ -470,5 +490,8 @@ AwardTooltips BuildAwardTooltips() {
                        QStringLiteral(" CTRL-click for stns in needed DXCC entities only");
   return t;
 }
+
+void SetLogChoiceWindow(LogChoiceWindow* window) { neighbours().choice = window; }
+void SetAwardDialogs(AwardDialogs* given) { neighbours().dialogs = given; }
 
 }  // namespace LogDatabaseModule

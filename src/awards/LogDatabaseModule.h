@@ -1,6 +1,6 @@
 #pragma once
 
-#include "awards/AwardHooks.h"
+#include "awards/AwardNeighbours.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,6 +1,7 @@
 #include "awards/LogDatabaseModuleDetail.h"
 
 #include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
 #include "platform/JetSql.h"
@@ -30,8 +31,7 @@ QString CellText(const QVariant& value) {
 }
 
 double CurrentTime() {
-  const auto& source = AwardHooks::Installed().currentTime;
-  return source ? source() : UTC::CurrentTime();
+  return Common::MainWindow().currentTime();
 }
 
 QString DateShown(double dateValue) {

@@ -2,11 +2,14 @@
 
 #include "common/ControlProperties.h"
 #include "common/MessageBox.h"
+#include "common/UTC.h"
 
 #include <cstdlib>
 #include <memory>
 
 void UnlinkedMainWindow::endAtOnce() { std::exit(1); }
+
+double UnlinkedMainWindow::currentTime() const { return UTC::CurrentTime(); }
 
 void UnlinkedMainWindow::displayMessage(const QString& text) { Common::ShowMessage(text); }
 

@@ -88,6 +88,8 @@ class MainWindowView {
 
   // --- Panels, captions and messages -------------------------------------------
   virtual void updateCaption() = 0;
+  // The time of the window's one-second clock, a UTC date value.
+  virtual double currentTime() const = 0;
   virtual QString spotQueueCaption() const = 0;
   virtual void showQueueCount(std::int16_t count) = 0;
   virtual void showQueueOverrun(bool red) = 0;
@@ -170,6 +172,7 @@ class UnlinkedMainWindow : public MainWindowView {
   QString ignoreUntilMenuCaption() const override { return QStringLiteral("Ignore future spots until ..."); }
 
   void updateCaption() override {}
+  double currentTime() const override;  // the system's UTC time
   QString spotQueueCaption() const override { return QStringLiteral("0"); }
   void showQueueCount(std::int16_t) override {}
   void showQueueOverrun(bool) override {}

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "awards/AwardHooks.h"
+#include "awards/AwardNeighbours.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
@@ -40,15 +41,14 @@ class AwardLogTest : public ::testing::Test {
     // The system clock and the main window's agree: the Marathon year is 2025.
     UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 12, 0, 0, 0}; });
     MarathonProgressTableDefinitions::Initialize();
-    AwardHooks::Restore();
-    AwardHooks& hooks = AwardHooks::Installed();
-    hooks.currentTime = [this] { return now; };
-    hooks.updateCaption = [this] { ++opens; };
-    hooks.setRecomputeEnabled = [this](bool on) { recomputeEnabled = on; };
-    hooks.setMainWindowTooltips = [this](const AwardTooltips& t) { tooltips = t; };
-    hooks.showNewLogUI = [this](const QString& vantrell, const QString& current) {
-      dialogs << vantrell + QStringLiteral(" | ") + current;
-    };
+    window.test = this;
+    awardDialogs.test = this;
+    Common::SetMainWindow(&window);
+    LogDatabaseModule::SetAwardDialogs(&awardDialogs);
+    QObject::connect(&LogDatabaseModule::Events(), &AwardStatusEvents::recomputeEnabledChanged, &listener,
+                     [this](bool on) { recomputeEnabled = on; });
+    QObject::connect(&LogDatabaseModule::Events(), &AwardStatusEvents::tooltipsChanged, &listener,
+                     [this](const AwardTooltips& t) { tooltips = t; });
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString& title) {
       messages << title + QStringLiteral(": ") + text;
       return Common::MessageAnswer::OK;
@@ -64,7 +64,9 @@ class AwardLogTest : public ::testing::Test {
 
   void TearDown() override {
     LogDatabaseModule::Terminate();
-    AwardHooks::Restore();
+    LogDatabaseModule::SetAwardDialogs(nullptr);
+    Common::SetMainWindow(nullptr);
+    listener.disconnect();
     Common::SetMessageHandler({});
   }
 
@@ -98,6 +100,24 @@ class AwardLogTest : public ::testing::Test {
   AwardTooltips tooltips;
   QStringList messages;
   QStringList dialogs;
+
+  // The main window's clock and caption.
+  struct Window : UnlinkedMainWindow {
+    AwardLogTest* test = nullptr;
+    double currentTime() const override { return test->now; }
+    void updateCaption() override { ++test->opens; }
+  };
+  // The dialog that asks which log to use.
+  struct Dialogs : AwardDialogs {
+    AwardLogTest* test = nullptr;
+    void showNewLogUI(const QString& vantrell, const QString& current) override {
+      test->dialogs << vantrell + QStringLiteral(" | ") + current;
+    }
+    void adjustAwardLayout() override {}
+  };
+  Window window;
+  Dialogs awardDialogs;
+  QObject listener;  // holds the connections to award status' signals
 };
 
 }  // namespace testing_support

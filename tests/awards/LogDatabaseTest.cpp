@@ -230,7 +230,8 @@ class LogSelectionTest : public AwardLogTest {
  protected:
   void SetUp() override {
     AwardLogTest::SetUp();
-    AwardHooks::Installed().setFixedLogOpenEnabled = [this](bool on) { openButton = on; };
+    QObject::connect(&LogDatabaseModule::Events(), &AwardStatusEvents::fixedLogOpenEnabledChanged, &listener,
+                     [this](bool on) { openButton = on; });
     vantrellLog = FixtureLog().Write(path(QStringLiteral("Vantrell.mdb")));
     fixedLog = FixtureLog().Write(path(QStringLiteral("Fixed.mdb")));
     otherLog = FixtureLog().Write(path(QStringLiteral("Other.mdb")));

@@ -1,0 +1,10 @@
+#include "awards/AwardNeighbours.h"
+
+namespace LogDatabaseModule {
+
+AwardStatusEvents& Events() {
+  static AwardStatusEvents events;
+  return events;
+}
+
+}  // namespace LogDatabaseModule
