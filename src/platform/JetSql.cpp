@@ -454,6 +454,7 @@ struct Expr {
   QString sql;
   Kind kind = Kind::Unknown;
   bool column = false;       // a plain field reference
+  bool textField = false;    // a Text or Memo field, perhaps in parentheses
   FieldType columnType = FieldType::Memo;
   bool boolean = false;      // a comparison or logical result (1/0 in SQLite)
   bool literalText = false;  // a text literal; `text` holds it
@@ -729,6 +730,14 @@ class Parser {
     e.literalText = false;
   }
 
+  // A text field compared with a number or a date would compare as text
+  // ('5' > '10'); the engine refuses the criteria instead.
+  void checkTypes(const Expr& a, const Expr& b) const {
+    const auto number = [](const Expr& e) { return e.kind == Kind::Number || e.kind == Kind::Date; };
+    if ((a.textField && number(b)) || (b.textField && number(a)))
+      fail(Error::TypeMismatch, QStringLiteral("a text field compared with a number at position %1").arg(peek().pos));
+  }
+
   // The left operand with the case-free collation when the comparison is of text.
   QString comparable(Expr& l, Expr& r, bool* collateRight) {
     *collateRight = false;
@@ -755,6 +764,7 @@ class Parser {
         Expr right = concat();
         coerceToDate(left, right);
         coerceToDate(right, left);
+        checkTypes(left, right);
         bool collateRight = false;
         Expr e;
         e.boolean = true;
@@ -788,6 +798,8 @@ class Parser {
         Expr hi = concat();
         coerceToDate(left, lo);
         coerceToDate(left, hi);
+        checkTypes(left, lo);
+        checkTypes(left, hi);
         Expr e;
         e.boolean = true;
         e.kind = Kind::Number;
@@ -809,6 +821,7 @@ class Parser {
           do {
             Expr item = concat();
             coerceToDate(left, item);
+            checkTypes(left, item);
             if (plainValue(item.kind) && !left.column) text = false;
             items.append(value(item));
           } while (acceptOp(","));
@@ -1037,6 +1050,7 @@ class Parser {
     Expr e;
     e.column = true;
     e.columnType = column->type;
+    e.textField = Jet::IsTextType(column->type);
     e.kind = KindOf(column->type);
     const bool qualify = !(scope->outermost && scopes_.size() == 1);
     e.sql = qualify ? QuoteName(scope->alias) + QLatin1Char('.') + QuoteName(column->name) : QuoteName(column->name);

@@ -370,6 +370,37 @@ TEST_F(JetFilter, InvalidTextsGiveTheSyntaxErrorNeverARowSet) {
   EXPECT_EQ(ErrorOf([&] { base.FindFirst(QStringLiteral("Callsign Like '[' & Band")); }), Common::kInvalidPatternString);
 }
 
+TEST_F(JetFilter, ATextFieldComparedWithANumberIsATypeMismatch) {
+  const char* mismatched[] = {
+      "CQ < 10",          "CQ = 5",
+      "10 > CQ",          "(CQ) = 5",
+      "CQ Between 1 And 10", "CQ In ('1', 2)",
+      "Callsign = Frequency", "CQ = #2024-01-01#",
+      "Tags = 1",         "CQ = True",
+      "CQ <> Len(Callsign)", "Band = '20m' Or (CQ >= 5 And CQ <= 10)",
+  };
+  for (const char* text : mismatched) {
+    Recordset base = db_->OpenRecordset(QStringLiteral("Spots"));
+    base.SetFilter(QString::fromUtf8(text));
+    EXPECT_EQ(ErrorOf([&] { base.OpenRecordset(); }), Common::kDataTypeMismatchInCriteria) << text;
+    EXPECT_EQ(ErrorOf([&] { base.FindFirst(QString::fromUtf8(text)); }), Common::kDataTypeMismatchInCriteria) << text;
+  }
+  const Case matching[] = {
+      {"CQ = '25'", {}},
+      {"Notes = '2 up'", {12}},
+      {"Val(Notes) < 10", {1, 6, 12}},
+      {"Notes & '' = '2 up'", {12}},
+      {"Frequency = 14025", {1}},
+      {"[Index] < 3", {1, 2}},
+      {"CQ Is Null And [Index] = 1", {1}},
+      {"CStr([Index]) In ('1', '2')", {1, 2}},
+  };
+  for (const Case& c : matching) {
+    Check(c, Selected, "filter");
+    Check(c, Found, "criteria");
+  }
+}
+
 // n copies of a term joined by an operator.
 QString Chain(const QString& term, const char* op, int n) {
   QStringList terms;
