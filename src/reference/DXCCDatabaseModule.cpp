@@ -148,6 +148,26 @@ QString gridOf(const EntityLocation* l) {
   return DXGridModule::GetGridSquare(loc).left(4);
 }
 
+// The row of the longest listed prefix an upper-case text starts with;
+// `length` ends at that prefix's length, 0 when none is listed.
+const PrefixRow* longestPrefix(QStringView upper, qsizetype& length) {
+  const EntityState& s = state();
+  for (length = std::min(upper.size(), s.longestPrefix); length >= 1; --length)
+    if (const PrefixRow* row = find(s.prefixes, upper.left(length))) return row;
+  return nullptr;
+}
+
+// Whether the first of two parts around "/" gives the entity: the shorter
+// does; of two of equal length the one a longer listed prefix starts
+// ("AA7V/VP2V": VP2V), and the first on a tie.
+bool firstGivesEntity(const QString& first, const QString& second) {
+  if (first.size() != second.size()) return first.size() < second.size();
+  qsizetype a = 0, b = 0;
+  longestPrefix(first.toUpper(), a);
+  longestPrefix(second.toUpper(), b);
+  return a >= b;
+}
+
 const EntityLocation* seekLocation(const QString& key) {
   EntityState& s = state();
   s.currentLocation = find(s.locations, key.toUpper());
@@ -399,8 +419,7 @@ EntityLookupResult resolve(const QString& fragment, bool useCallGridDatabase, Ma
         // prefix rules; otherwise the longest prefix of the fragment.
         const PrefixRow* row = match == Match::WholeCall ? find(s.exactCalls, upper) : nullptr;
         const bool exact = row != nullptr;
-        for (last = std::min(upper.size(), s.longestPrefix); !row && last >= 1; --last)
-          row = find(s.prefixes, QStringView(upper).left(last));
+        if (!row) row = longestPrefix(upper, last);
         s.currentPrefix = row;
         if (!row) return;
         QString p = row->dxccPrefix;
@@ -524,7 +543,7 @@ EntityLookupResult Lookup(const QString& callsign) {
 
     if (droppedWord(r)) return Lookup(base);
     if (maritime(r)) return {};
-    const bool baseShorter = base.size() <= rest.size();
+    const bool baseShorter = firstGivesEntity(base, rest);
     const QString& s = baseShorter ? base : rest;
     const QString& l = baseShorter ? rest : base;
     const QString su = s.toUpper();

@@ -305,6 +305,17 @@ TEST_F(RealCountryFilesTest, ARewrittenCallTakesNoOtherStationsZones) {
   }
 }
 
+TEST_F(RealCountryFilesTest, EqualPartsTakeTheLongerListedPrefix) {
+  struct Case {
+    const char* call;
+    const char* code;
+  } cases[] = {
+      {"AA7V/VP2V", "65"}, {"VP2V/AA7V", "65"}, {"W1AW/KH6A", "110"}, {"DL1AB/OK1AB", "230"}, {"OK1AB/DL1AB", "503"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DXCCDatabaseModule::Lookup(QLatin1String(c.call)).CountryCode, QLatin1String(c.code)) << c.call;
+}
+
 TEST_F(RealCountryFilesTest, EveryListedPrefixAndCallsignFindsItsEntity) {
   ASSERT_TRUE(outcome->ok);
   const CountryFiles::Content csv = CountryFiles::ParseCsv(readLatin1("/usr/share/hamradio-files/cty.csv"));

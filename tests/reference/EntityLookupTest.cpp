@@ -105,6 +105,27 @@ TEST_F(EntityLookupTest, ListedCallsignsMatchOnlyTheStationsOwnCall) {
     EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QLatin1String(c.call))), std::string(c.result)) << c.call;
 }
 
+// Of two parts of equal length around "/", the one a longer listed prefix
+// starts gives the entity; on a tie the first does, as does the shorter part.
+TEST_F(EntityLookupTest, EqualPartsTakeTheLongerListedPrefix) {
+  struct Case {
+    const char* call;
+    const char* result;  // DXCC prefix | code | call area | location
+  } cases[] = {
+      {"W1AB/KH6A", "KH6|110|6|KH6"},  // KH6 over W
+      {"KH6A/W1AB", "KH6|110|6|KH6"},
+      {"DL1A/3D2A", "3D2|176|3|3D2"},  // 3D2 over DL
+      {"DL1A/JA1A", "DL|230|1|DL"},    // DL and JA: a tie
+      {"JA1A/DL1A", "JA|339|1|JA"},
+      {"Q1AB/Q2AB", "|0|1|"},          // neither listed
+      {"Q1AB/W1AB", "K|291|1|K"},
+      {"W1ABC/KH6", "KH6|110|6|KH6"},  // the shorter part still gives it
+      {"KH6/W1ABC", "KH6|110|6|KH6"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QLatin1String(c.call))), std::string(c.result)) << c.call;
+}
+
 TEST_F(EntityLookupTest, USCallsignsResolveThroughTheCallGridDatabase) {
   struct Case {
     const char* call;
