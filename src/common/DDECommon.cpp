@@ -1,5 +1,6 @@
 #include "common/DDECommon.h"
 
+#include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 
 #include <algorithm>
@@ -79,6 +80,12 @@ ParsedRecord ParseFields(const QString& record) {
 QString EncodeField(const QString& name, const QString& value) {
   return Common::Trap("DDECommon.EncodeField", QString(), [&]() -> QString {
     if (name.isEmpty()) return {};
+    // The parser ends a name at the first ':' and a tag at the first '>'.
+    if (name.contains(QLatin1Char(':')) || name.contains(QLatin1Char('>'))) {
+      Common::WriteErrorLog(QStringLiteral("DDECommon.EncodeField: the field name \"") + name +
+                            QStringLiteral("\" holds ':' or '>', which a field record cannot carry; the field is not written"));
+      return {};
+    }
     if (value.size() > kMaxFieldLength) Common::Raise(Common::kOverflow);
     return QLatin1Char('<') + name + QLatin1Char(':') + QString::number(value.size()) + QLatin1Char('>') + value;
   });

@@ -29,8 +29,9 @@ struct ParsedRecord {
 // Reads a record without touching the token table.
 ParsedRecord ParseFields(const QString& record);
 
-// "<" name ":" length ">" value; empty text for an empty name or a value too
-// long for the length field.
+// "<" name ":" length ">" value; empty text for an empty name, a name holding
+// ':' or '>' (which the parser cannot read back; logged), or a value too long
+// for the length field.
 QString EncodeField(const QString& name, const QString& value);
 
 // Replaces the token table with the fields of the record. The table is shared

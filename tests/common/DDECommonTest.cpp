@@ -82,6 +82,22 @@ TEST(FieldRecord, LongValuesAreRefusedByTheEncoder) {
   EXPECT_TRUE(home.readLog().contains(s("program error 6 in module DDECommon.EncodeField: ")));
 }
 
+TEST(FieldRecord, NamesThatCannotBeReadBackAreRefusedByTheEncoder) {
+  testing_support::TempHome home;
+  for (const char* name : {"a:b", "a>b", ":", ">", "call:"}) {
+    EXPECT_EQ(DDECommon::EncodeField(QString::fromLatin1(name), s("v")), QString()) << name;
+    EXPECT_TRUE(home.readLog().contains(QStringLiteral("the field name \"%1\" holds ':' or '>'").arg(QLatin1String(name))))
+        << name;
+  }
+  // Every other name reads back with its value, and the fields after it stay.
+  for (const char* name : {"a<b", "a b", "eor", "Ø"}) {
+    const QString n = QString::fromUtf8(name);
+    const DDECommon::ParsedRecord r =
+        DDECommon::ParseFields(DDECommon::EncodeField(n, s("v")) + DDECommon::EncodeField(s("next"), s("w")));
+    EXPECT_EQ(tokensOf(r), (Tokens{{n, s("v")}, {s("next"), s("w")}})) << name;
+  }
+}
+
 TEST(FieldRecord, MarksBeyondTheSixteenBitRangeStopTheParse) {
   const QString pad(DDECommon::kMaxFieldLength, QLatin1Char(' '));
   // The second field's "<" lies beyond the range of the text that remains after the first.
