@@ -284,8 +284,9 @@ QString GetDXCCDatabasePathname() {
 
 void OpenDXCCDatabase() {
   EntityState& s = state();
-  Common::Trap("DXCCDatabaseModule.OpenDXCCDatabase", [&] {
-    const QString path = GetDXCCDatabasePathname();
+  QString path;
+  const bool opened = Common::Trap("DXCCDatabaseModule.OpenDXCCDatabase", false, [&] {
+    path = GetDXCCDatabasePathname();
     s.db = Jet::Database::Open(path);
     const QString primaryKey = QStringLiteral("PrimaryKey");
     s.dxcc = s.db.OpenRecordset(QStringLiteral("DXCC"), Jet::RecordsetType::Table);
@@ -362,7 +363,14 @@ void OpenDXCCDatabase() {
     RDADatabaseModule::Initialize();
     POTADatabaseModule::Initialize();
     SOTADatabaseModule::Initialize();
+    return true;
   });
+  // A file that is there but cannot be read leaves every lookup empty; a
+  // missing one has had its own message.
+  if (!opened && QFileInfo(path).isFile())
+    Common::ShowMessage(QStringLiteral("The entity database ") + path +
+                        QStringLiteral(" is unusable, so no callsign's entity, zones or location can be found; "
+                                       "run harnwick-refdata to rebuild it"));
 }
 
 bool GetDXCCDatabaseOpen() { return state().open; }

@@ -179,6 +179,50 @@ TEST_F(EntityLookupTest, EntityNamesCodesAndGrids) {
   EXPECT_TRUE(home.readLog().contains(QStringLiteral("in module DXCCDatabaseModule.GetPrefixFromCode: ")));
 }
 
+TEST(EntityDatabaseFile, AnUnusableFileIsToldToTheOperatorWithItsRemedy) {
+  TempHome home;
+  QStringList messages;
+  Common::SetMessageHandler([&](const QString& text, Common::MessageButtons, const QString&) {
+    messages << text;
+    return Common::MessageAnswer::OK;
+  });
+  const QString path = databases(home) + QStringLiteral("/DXCC.mdb");
+  const auto write = [&](const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  writeEntityDatabase(path);
+  QFile whole(path);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray good = whole.readAll();
+  whole.close();
+  QByteArray noise(good.size(), '\0');
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"cut short", good.left(good.size() / 2)}, {"random bytes", noise}, {"empty", QByteArray()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    write(c.bytes);
+    DXCCDatabaseModule::OpenDXCCDatabase();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The entity database ") + path + QStringLiteral(" is unusable")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("run harnwick-refdata to rebuild it")));
+    DXCCDatabaseModule::CloseDXCCDatabase();
+  }
+  messages.clear();
+  write(good);
+  DXCCDatabaseModule::OpenDXCCDatabase();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_TRUE(DXCCDatabaseModule::GetDXCCDatabaseOpen());
+  DXCCDatabaseModule::CloseDXCCDatabase();
+  CallGridDatabaseModule::CloseCallGridDatabase();
+  Common::SetMessageHandler({});
+}
+
 TEST(EntityDatabaseFile, MissingFileEndsTheProgramWithItsMessage) {
   TempHome home;
   QStringList messages;
