@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
 #include "common/OSFacts.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
@@ -31,9 +32,12 @@ int main(int argc, char* argv[]) {
   info.logFileName = QStringLiteral("Brindle_Errorlog.txt");
   Common::SetProgram(info);
 
+  Common::InstallMessageBoxHandler();
   QString error;
   if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
+    // Nothing can be logged: the terminal and a box say it.
     std::fprintf(stderr, "brindle: %s\n", qPrintable(error));
+    Common::ShowMessage(info.productName + QStringLiteral(" cannot start: ") + error);
     return 1;
   }
 
@@ -43,7 +47,6 @@ int main(int argc, char* argv[]) {
   Common::SaveSetting(info.productName, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
                       dual ? QStringLiteral("True") : QStringLiteral("False"));
 
-  Common::InstallMessageBoxHandler();
   Common::Initialize();
   LocaleInfo::Initialize();
   Common::SetDebug(Common::GetIntegerSetting(host, QStringLiteral("General"), QStringLiteral("DiagMode"),

@@ -86,7 +86,10 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
   Common::SetProgram(info);
   QString error;
   if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
+    // Nothing can be logged: the terminal and a box say it.
+    const QString text = kProduct + QStringLiteral(" cannot start: ") + error;
     std::fprintf(stderr, "harnwick: %s\n", qPrintable(error));
+    Common::ShowMessage(text, Common::MessageButtons::OK, kProduct);
     return StartResult::FolderUnusable;
   }
   // A second instance says so and ends; nothing is started or stopped.

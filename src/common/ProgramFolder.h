@@ -13,7 +13,9 @@ QString ResolveProgramFolder(const QString& productName);
 QString ShareFolder();
 
 // Creates the program folder and copies every shipped file missing there;
-// returns false (and says why in `error`) when the folder cannot be made.
+// returns false (and says in `error` what cannot be written, and where) when
+// the folder, the error log of Program() or the databases folder cannot be
+// written, or a shipped file cannot be copied.
 bool PrepareProgramFolder(const QString& folder, QString* error = nullptr);
 
 }  // namespace Common
