@@ -20,10 +20,15 @@
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
 #include "filters/FilterSettings.h"
+#include "filters/QuickFilters.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
+#include "filters/ui/HiddenFilterWindow.h"
+#include "filters/ui/CheckFilterWindow.h"
+#include "filters/ui/BandFilterWindow.h"
 #include "intake/IntakeWiring.h"
+#include "intake/OutgoingSpots.h"
 #include "intake/SpotQueue.h"
 #include "intake/ui/PrefilterUI.h"
 #include "mainwindow/MainWindowCaption.h"
@@ -44,10 +49,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -314,11 +322,15 @@ void HarnwickProgram::ClockTimer_Timer() {
 void HarnwickProgram::connectWindow() {
   connect(window_.get(), &SpotDatabaseUI::MainWindow::closeRequested, this, &HarnwickProgram::RequestShutdown);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::gridMouseMoved, this, [] { MainWindowState::Instance().SpotGridMouseMoved(); });
-  connect(window_.get(), &SpotDatabaseUI::MainWindow::commandClicked, this, [this](const QString& control, int) {
-    if (control == QLatin1String("ConfigCmd")) {
-      configWindow_->show();
-      configWindow_->raise();
-    }
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::commandClicked, this, &HarnwickProgram::commandClicked);
+  // A resize brings the newest entry back into view only while autoscroll is
+  // on; with autoscroll off the operator's selection stays where it is.
+  resizeTimer_.setSingleShot(true);
+  resizeTimer_.setInterval(250);
+  connect(&resizeTimer_, &QTimer::timeout, this, &HarnwickProgram::ResizeTimer_Timer);
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::resized, this, [this] {
+    resizeTimer_.stop();
+    if (SpotDatabaseModule::SpotDatabaseOpen() && Common::MainWindow().autoScrollEnabled()) resizeTimer_.start();
   });
   connect(&MainWindowState::Instance(), &MainWindowState::pointerChanged, window_.get(), [this](bool busy) {
     if (busy) window_->setCursor(Qt::WaitCursor); else window_->unsetCursor();
@@ -330,6 +342,76 @@ void HarnwickProgram::connectWindow() {
   connect(&DisplayModel(), &QAbstractItemModel::modelReset, window_.get(), [this] {
     if (MainWindowState::Instance().GetInitialized() && Common::MainWindow().autoScrollEnabled()) positionGrid();
   });
+}
+
+void HarnwickProgram::ResizeTimer_Timer() {
+  if (!Common::MainWindow().autoScrollEnabled()) return;
+  try {
+    positionGrid();
+  } catch (...) {
+  }
+}
+
+void HarnwickProgram::commandClicked(const QString& control, int shift) {
+  if (control == QLatin1String("ConfigCmd")) {
+    configWindow_->show();
+    configWindow_->raise();
+    return;
+  }
+  if (outgoingSpotCommand(control, shift)) return;
+  // Filter and navigation commands: one at a time, a click during another is dropped.
+  CommandGuard guard;
+  if (!guard.acquired()) return;
+  Common::Trap(QStringLiteral("SpotDatabaseUI.") + control + QStringLiteral("_Click"), [&] {
+    if (!filterCommand(control, shift)) navigationCommand(control);
+  });
+  SpotDatabaseModule::UpdateCaption();
+}
+
+bool HarnwickProgram::filterCommand(const QString& control, int shift) {
+  const QString text = static_cast<QLineEdit*>(window_->control(QStringLiteral("FilterField")))->text();
+  FilterWindows::Panel().SetFilterField(text);
+  if (control == QLatin1String("FilterCallCmd")) SpotDatabaseModule::FilterCall(text);
+  else if (control == QLatin1String("FilterDXCCCmd")) SpotDatabaseModule::FilterDXCC(text);
+  else if (control == QLatin1String("FilterTagCmd")) SpotDatabaseModule::FilterTag(text);
+  // Any modifier held on the mouse-down (read from that event) narrows Need to the entity.
+  else if (control == QLatin1String("FilterNeededCmd")) shift != 0 ? SpotDatabaseModule::FilterDXCCCountryNeeded() : SpotDatabaseModule::FilterNeeded();
+  else if (control == QLatin1String("FilterBandCmd")) FilterWindowsUi::Band()->show();
+  else if (control == QLatin1String("FilterModeCmd")) FilterWindowsUi::Mode()->show();
+  else if (control == QLatin1String("FilterContCmd")) FilterWindowsUi::Cont()->show();
+  else if (control == QLatin1String("FilterOriginCmd")) FilterWindowsUi::Origin()->show();
+  else if (control == QLatin1String("FilterHiddenCmd")) FilterWindowsUi::Hidden()->show();
+  else return false;
+  window_->control(QStringLiteral("FilterFrame"))->setProperty("title", FilterWindows::Panel().FilterFrameCaption());
+  return true;
+}
+
+// First, Previous, Next and Last select an entry and switch autoscroll off.
+bool HarnwickProgram::navigationCommand(const QString& control) {
+  QTableView* grid = window_->grid();
+  const int rows = grid->model()->rowCount();
+  int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+  if (control == QLatin1String("SpotFirstCmd")) row = 0;
+  else if (control == QLatin1String("SpotLastCmd")) row = rows - 1;
+  else if (control == QLatin1String("SpotPrevCmd")) row = std::max(0, row - 1);
+  else if (control == QLatin1String("SpotNextCmd")) row = std::min(rows - 1, row + 1);
+  else return false;
+  Common::MainWindow().setAutoScrollEnabled(false);
+  window_->setAutoscrollIndicator(true);
+  if (rows > 0) grid->selectRow(row);
+  window_->control(QStringLiteral("SpotFirstCmd"))->setEnabled(row > 0);
+  window_->control(QStringLiteral("SpotLastCmd"))->setEnabled(row < rows - 1);
+  return true;
+}
+
+// Cluster and Local post the panel's callsign and notes; intake composes the
+// line and strips control characters from everything that goes into it.
+bool HarnwickProgram::outgoingSpotCommand(const QString& control, int shift) {
+  if (control == QLatin1String("SpotCmd")) SpotDatabaseModule::SpotCluster();
+  else if (control == QLatin1String("NoteCmd")) SpotDatabaseModule::SpotLocal(shift == 2);
+  else if (control == QLatin1String("ClearSpotNotesCmd")) static_cast<QLineEdit*>(window_->control(QStringLiteral("SpotNotes")))->clear();
+  else return false;
+  return true;
 }
 
 void HarnwickProgram::RequestShutdown() {

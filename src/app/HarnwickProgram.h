@@ -71,6 +71,11 @@ class HarnwickProgram : public QObject {
   void evaluateTimeFiltersAtStartup();
   WorkClock::Jobs clockJobs();
   void unloadWindows();
+  void commandClicked(const QString& control, int shift);
+  bool filterCommand(const QString& control, int shift);
+  bool navigationCommand(const QString& control);
+  bool outgoingSpotCommand(const QString& control, int shift);
+  void ResizeTimer_Timer();
 
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<OptionsModel> options_;
@@ -79,6 +84,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<PrefilterUI> prefilter_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
   QTimer clockTimer_;
+  QTimer resizeTimer_;
   WorkClock clock_;
   LifecycleSequence::Outcome startupOutcome_;
   QString failingStep_;

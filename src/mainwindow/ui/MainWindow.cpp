@@ -438,6 +438,11 @@ void MainWindow::setAutoscrollIndicator(bool disabledVisible) {
   autoscroll_->setStyleSheet(disabledVisible ? QStringLiteral("color: red;") : QString());
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Q_EMIT resized();
+}
+
 void MainWindow::closeForGood() {
   closing_ = true;
   close();

@@ -57,9 +57,11 @@ class MainWindow : public QMainWindow {
   void commandClicked(const QString& control, int shift);
   void boxToggled(const QString& control, bool checked);
   void gridMouseMoved();
+  void resized();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
