@@ -2,6 +2,9 @@
 
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
+#include "common/UTC.h"
+#include "intake/SpotQueueEntry.h"
+#include "platform/DateValue.h"
 #include "reference/RefDataBuilder.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/FixtureLog.h"
@@ -63,6 +66,26 @@ class HarnwickFixture : public ::testing::Test {
     Common::SaveSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), value);
   }
 
+  // A 20 m CW spot from W3LPL at the current minute.
+ public:
+  static SpotQueueEntry recentSpot(const QString& call, const QString& freq) {
+    const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+    SpotQueueEntry s;
+    s.Valid = true;
+    s.Callsign = call;
+    s.Freq = freq;
+    s.SpotTime = QStringLiteral("%1%2Z").arg(now.hour, 2, 10, QLatin1Char('0')).arg(now.minute, 2, 10, QLatin1Char('0'));
+    s.SpotDate = QStringLiteral("%1-%2-%3").arg(now.year).arg(now.month, 2, 10, QLatin1Char('0')).arg(now.day, 2, 10, QLatin1Char('0'));
+    s.Source = QStringLiteral("W3LPL");
+    s.Net = QStringLiteral("DXC");
+    s.Band = QStringLiteral("20M");
+    s.Mode = QStringLiteral("CW");
+    s.Origin = QStringLiteral("NA-E");
+    s.Notes = QStringLiteral("tnx qso");
+    return s;
+  }
+
+ protected:
   static QTemporaryDir* built_;
   std::unique_ptr<testing_support::TempHome> home_;
 };

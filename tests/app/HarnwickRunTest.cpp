@@ -21,25 +21,8 @@
 
 namespace {
 
-SpotQueueEntry spot(const QString& call, const QString& freq) {
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  SpotQueueEntry s;
-  s.Valid = true;
-  s.Callsign = call;
-  s.Freq = freq;
-  s.SpotTime = QStringLiteral("%1%2Z").arg(now.hour, 2, 10, QLatin1Char('0')).arg(now.minute, 2, 10, QLatin1Char('0'));
-  s.SpotDate = QStringLiteral("%1-%2-%3").arg(now.year).arg(now.month, 2, 10, QLatin1Char('0')).arg(now.day, 2, 10, QLatin1Char('0'));
-  s.Source = QStringLiteral("W3LPL");
-  s.Net = QStringLiteral("DXC");
-  s.Band = QStringLiteral("20M");
-  s.Mode = QStringLiteral("CW");
-  s.Origin = QStringLiteral("NA-E");
-  s.Notes = QStringLiteral("tnx qso");
-  return s;
-}
-
 void enqueue(const QString& call, const QString& freq) {
-  SpotQueueEntry s = spot(call, freq);
+  SpotQueueEntry s = HarnwickFixture::recentSpot(call, freq);
   SpotDatabaseModule::EnqueueSpot(s);
 }
 

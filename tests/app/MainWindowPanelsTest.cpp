@@ -34,18 +34,7 @@ class MainWindowPanelsTest : public HarnwickFixture {
   }
 
   static void enqueue(const QString& call) {
-    const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-    SpotQueueEntry s;
-    s.Valid = true;
-    s.Callsign = call;
-    s.Freq = QStringLiteral("14025.0");
-    s.SpotTime = QStringLiteral("%1%2Z").arg(now.hour, 2, 10, QLatin1Char('0')).arg(now.minute, 2, 10, QLatin1Char('0'));
-    s.SpotDate = QStringLiteral("%1-%2-%3").arg(now.year).arg(now.month, 2, 10, QLatin1Char('0')).arg(now.day, 2, 10, QLatin1Char('0'));
-    s.Source = QStringLiteral("W3LPL");
-    s.Net = QStringLiteral("DXC");
-    s.Band = QStringLiteral("20M");
-    s.Mode = QStringLiteral("CW");
-    s.Origin = QStringLiteral("NA-E");
+    SpotQueueEntry s = recentSpot(call, QStringLiteral("14025.0"));
     SpotDatabaseModule::EnqueueSpot(s);
   }
 
