@@ -11,12 +11,14 @@
 #include "filters/ui/FilterWindowsUi.h"
 #include "intake/IntakeHooks.h"
 #include "intake/IntakeWiring.h"
+#include "intake/SpotQueue.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/NeedHooks.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "recording/RecordingHooks.h"
+#include "reference/ReferenceNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "filters/DisplayRefresh.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
@@ -105,6 +107,19 @@ void installMainWindow(const Program& p) {
   });
 }
 
+// The entity overrides pause the dequeue while they are reread.
+class DequeuePause : public SpotDequeuePause {
+ public:
+  void setSpotDequeueEnabled(bool enabled, std::int16_t pauseId) override {
+    SpotDatabaseModule::SetSpotDequeueEnabled(enabled, pauseId);
+  }
+};
+
+void installReference() {
+  static DequeuePause pause;
+  ReferenceData::SetSpotDequeuePause(&pause);
+}
+
 // The dequeue refreshes the display once per pass when recording marked it.
 void installRefresh() {
   IntakeHooks::SpotStore store = IntakeHooks::Store();
@@ -139,6 +154,7 @@ void Install(const Program& p) {
   installCaption(p.window);
   installMainWindow(p);
   installRefresh();
+  installReference();
   installNeed(p.window);
 }
 

@@ -7,7 +7,7 @@
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "reference/ModeModule.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,6 +47,17 @@ Neighbours& neighbours() {
 AwardDialogs& dialogs() {
   static NoDialogs none;
   return neighbours().dialogs ? *neighbours().dialogs : none;
+}
+
+// The open log's digital mode family, as the reference data's mode tables ask for it.
+class OpenLogDigitalModes : public LogDigitalModes {
+ public:
+  QString userDigiMode1() const override { return GetUserDigiMode1(); }
+};
+
+LogDigitalModes& digitalModes() {
+  static OpenLogDigitalModes modes;
+  return modes;
 }
 
 QString fixedLogPathnameText() {
@@ -225,7 +236,7 @@ void Initialize() {
   Common::Trap("LogDatabaseModule.Initialize", [] {
     LogState& s = State();
     Debug([] { return QStringLiteral("LogDatabaseModule.Initialize"); });
-    ReferenceHooks::SetUserDigiModeSource([] { return GetUserDigiMode1(); });
+    ReferenceData::SetLogDigitalModes(&digitalModes());
     LoadAwardGoals();
     s.logOpen = false;
     s.retry = false;

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
@@ -12,7 +13,7 @@
 #include "reference/OriginRegions.h"
 #include "reference/POTADatabaseModule.h"
 #include "reference/RDADatabaseModule.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 #include "reference/SOTADatabaseModule.h"
 
 #include <QFileInfo>
@@ -277,7 +278,7 @@ QString GetDXCCDatabasePathname() {
     if (QFileInfo(path).isFile()) return;
     Common::ShowMessage(QStringLiteral("Terminating: ") + path +
                         QStringLiteral(" is missing! (restore by running harnwick-refdata)"));
-    ReferenceHooks::TerminateProgram();
+    Common::MainWindow().endAtOnce();
   });
   return path;
 }
@@ -441,8 +442,8 @@ EntityLookupResult resolve(const QString& fragment, bool useCallGridDatabase, Ma
         if (e && useCallGridDatabase && CallGridDatabaseModule::AppropriateEntity(code)) {
           CallGridRecord rec = CallGridDatabaseModule::QueryCallGridDB(fragment);
           if (rec.Found) {
-            if (fragment == ReferenceHooks::MyCallsign()) {
-              const QString own = ReferenceHooks::LocalQTHGrid();
+            if (fragment == ReferenceData::MyCallsign()) {
+              const QString own = ReferenceData::LocalQTHGrid();
               if (!own.isEmpty()) rec.Grid = own;
             }
             s.lastCallGridGrid = rec.Grid;

@@ -9,7 +9,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 
 #include <QFileInfo>
 
@@ -17,8 +17,6 @@
 
 namespace {
 
-using ReferenceHooks::MemberControl;
-using ReferenceHooks::MemberService;
 
 struct MemberList {
   MemberService service;
@@ -69,7 +67,7 @@ void openList(MemberList& m) {
   m.open = false;
   m.lastUpload = false;
   m.reported.clear();
-  ReferenceHooks::EnableMemberControls(m.service, MemberControl::UploadConstraint, false);
+  Q_EMIT ReferenceData::Events().memberControlsEnabled(m.service, MemberControl::UploadConstraint, false);
   Common::Trap(name, [&] {
     const QString path = pathname(m);
     Common::DebugLog(name + QStringLiteral(", ") + QLatin1String(m.module) + QStringLiteral("DatabasePathname  = ") +
@@ -84,11 +82,11 @@ void openList(MemberList& m) {
       m.open = true;
       if (m.members.FieldCount() > 1) {
         m.lastUpload = true;
-        ReferenceHooks::EnableMemberControls(m.service, MemberControl::UploadConstraint, true);
+        Q_EMIT ReferenceData::Events().memberControlsEnabled(m.service, MemberControl::UploadConstraint, true);
       }
     }
     Common::DebugLog(QLatin1String(m.flagLine) + (m.lastUpload ? QStringLiteral("True") : QStringLiteral("False")));
-    ReferenceHooks::EnableMemberControls(m.service, MemberControl::Filter, m.open);
+    Q_EMIT ReferenceData::Events().memberControlsEnabled(m.service, MemberControl::Filter, m.open);
   });
 }
 

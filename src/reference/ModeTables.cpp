@@ -2,7 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "reference/ModeModule.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 
 #include <QHash>
 
@@ -137,7 +137,7 @@ std::int16_t ModeDDEProgressIndex(const QString& mode) {
     if (isPhone(mode)) return 11;
     if (mode == QLatin1String("CW")) return 12;
     if (mode == QLatin1String("RTTY")) return 13;
-    return UserDigiModeModule::IsUserDigiMode(mode, ReferenceHooks::UserDigiMode1()) ? 14 : -1;
+    return UserDigiModeModule::IsUserDigiMode(mode, ReferenceData::UserDigiMode1()) ? 14 : -1;
   });
 }
 

@@ -2,11 +2,13 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <array>
 
@@ -137,12 +139,12 @@ void CloseOverrideDatabase() {
 void UpdateOverrides() {
   OverrideState& s = state();
   if (!s.open) return;
-  if (ReferenceHooks::SpotDatabaseUpdateInProgress()) {
+  if (Common::MainWindow().spotDatabaseUpdateInProgress()) {
     Common::DebugLog(QStringLiteral("OverrideModule.UpdateOverrides: setting timer"));
-    ReferenceHooks::ArmOverrideRetryTimer(500, [] { UpdateOverrides(); });
+    QTimer::singleShot(500, [] { UpdateOverrides(); });
     return;
   }
-  ReferenceHooks::SetSpotDequeueEnabled(false, 4);
+  ReferenceData::SetSpotDequeueEnabled(false, SpotDequeuePause::kOverrideUpdate);
   Common::Trap("OverrideModule.UpdateOverrides", [&] {
     Common::DebugLog(QStringLiteral("OverrideModule.UpdateOverrides: start ") +
                      QString::number(s.overrides.RecordCount()));
@@ -155,7 +157,7 @@ void UpdateOverrides() {
     else
       Common::DebugLog(QStringLiteral("OverrideModule.UpdateOverrides: can't open OverrideDatabase"));
   });
-  ReferenceHooks::SetSpotDequeueEnabled(true, 4);
+  ReferenceData::SetSpotDequeueEnabled(true, SpotDequeuePause::kOverrideUpdate);
 }
 
 bool GetOverrideDatabaseOpen() {

@@ -7,7 +7,7 @@
 #include "common/NumberText.h"
 #include "common/Settings.h"
 #include "platform/AnsiCodec.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 #include "reference/TextLines.h"
 
 #include <QFile>
@@ -149,7 +149,7 @@ bool loadLine(SubBandState& s, const QString& line, int lineNumber) {
   slot.mode = modeText->left(32).toUpper();
   slot.band = bandText->left(6).trimmed().toUpper();
   ++s.count;
-  ReferenceHooks::SetBaseUpperFreq(slot.mode, slot.band, slot.lower, slot.upper);
+  Q_EMIT ReferenceData::Events().subBandAccepted(slot.mode, slot.band, slot.lower, slot.upper);
   return true;
 }
 
@@ -195,7 +195,7 @@ void LoadBandModeData() {
       Common::ShowMessage(QStringLiteral("Band-Mode file ") + path +
                           QStringLiteral(" is empty; spot database entries will be missing Band and Mode fields"));
     s.caption = QStringLiteral("Sub-band Definition: ") + QString::number(s.count) + QStringLiteral(" sub-bands");
-    ReferenceHooks::SetSubBandCaption(s.caption);
+    Q_EMIT ReferenceData::Events().subBandCaptionChanged(s.caption);
     Common::DebugLog(QStringLiteral("ClusterModule.LoadBandModeData, BandCount = ") + QString::number(s.count));
   });
 }

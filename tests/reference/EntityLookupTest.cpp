@@ -1,8 +1,9 @@
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "reference/DXCCDatabaseModule.h"
-#include "reference/ReferenceHooks.h"
 #include "ReferenceFixtures.h"
+#include "reference/ReferenceNeighbours.h"
+#include "support/GivenMainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ class EntityLookupTest : public ::testing::Test {
   void SetUp() override { openEntityDatabase(home); }
   void TearDown() override {
     closeEntityDatabase();
-    ReferenceHooks::SetMyCallsignSource({});
-    ReferenceHooks::SetLocalQTHGridSource({});
+    ReferenceData::SetOperatorStation(nullptr);
   }
   TempHome home;
 };
@@ -153,8 +153,12 @@ TEST_F(EntityLookupTest, USCallsignsResolveThroughTheCallGridDatabase) {
   EXPECT_EQ(text(DXCCDatabaseModule::Lookup(QStringLiteral("KH6/W1AW"))), "KH6|110|6|KH6");
 
   // The operator's own callsign takes the operator's grid.
-  ReferenceHooks::SetMyCallsignSource([] { return QStringLiteral("W1AW"); });
-  ReferenceHooks::SetLocalQTHGridSource([] { return QStringLiteral("FN31ab"); });
+  struct Station : OperatorStation {
+    QString myCallsign() const override { return QStringLiteral("W1AW"); }
+    QString localQTHGrid() const override { return QStringLiteral("FN31ab"); }
+  };
+  static Station station;
+  ReferenceData::SetOperatorStation(&station);
   EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("W1AW")), QStringLiteral("FN31ab"));
   EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("w1aw")), QStringLiteral("FN31pr"));
 }
@@ -226,12 +230,16 @@ TEST(EntityDatabaseFile, AnUnusableFileIsToldToTheOperatorWithItsRemedy) {
 TEST(EntityDatabaseFile, MissingFileEndsTheProgramWithItsMessage) {
   TempHome home;
   QStringList messages;
-  int terminations = 0;
+  struct Window : UnlinkedMainWindow {
+    int terminations = 0;
+    void endAtOnce() override { ++terminations; }
+  } window;
+  testing_support::GivenMainWindow given(window);
+  const int& terminations = window.terminations;
   Common::SetMessageHandler([&](const QString& text, Common::MessageButtons, const QString&) {
     messages << text;
     return Common::MessageAnswer::OK;
   });
-  ReferenceHooks::SetTerminateProgramHook([&] { ++terminations; });
   const QString fallback = home.programFolder() + QStringLiteral("/Databases/DXCC.mdb");
   // A setting naming a missing file falls back to the default path.
   Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("DXCCDatabase"), QStringLiteral("DXCCDatabasePathname"),
@@ -250,7 +258,6 @@ TEST(EntityDatabaseFile, MissingFileEndsTheProgramWithItsMessage) {
   EXPECT_EQ(DXCCDatabaseModule::GetDXCCDatabasePathname(), other);
   EXPECT_EQ(terminations, 1);
   Common::SetMessageHandler({});
-  ReferenceHooks::SetTerminateProgramHook({});
 }
 
 }  // namespace

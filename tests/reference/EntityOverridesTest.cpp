@@ -4,8 +4,12 @@
 #include "platform/Database.h"
 #include "reference/EntityOverrides.h"
 #include "reference/OverrideModule.h"
-#include "reference/ReferenceHooks.h"
 #include "ReferenceFixtures.h"
+#include "reference/ReferenceNeighbours.h"
+#include "support/GivenMainWindow.h"
+
+#include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,9 +64,7 @@ class EntityOverridesTest : public ::testing::Test {
   void TearDown() override {
     OverrideModule::CloseOverrideDatabase();
     OverrideModule::SetRetryWaitHook({});
-    ReferenceHooks::SetSpotDatabaseUpdateInProgressSource({});
-    ReferenceHooks::SetSpotDequeueEnabledSink({});
-    ReferenceHooks::SetOverrideRetryTimerSink({});
+    ReferenceData::SetSpotDequeuePause(nullptr);
     closeEntityDatabase();
   }
   TempHome home;
@@ -185,21 +187,27 @@ TEST_F(EntityOverridesTest, AFileThatNeverOpensIsGivenUpAfterElevenAttempts) {
 }
 
 TEST_F(EntityOverridesTest, ChangeNoticeReopensOrWaitsForTheDisplay) {
-  bool updating = true;
-  std::vector<std::pair<bool, int>> dequeue;
-  std::function<void()> retry;
-  ReferenceHooks::SetSpotDatabaseUpdateInProgressSource([&] { return updating; });
-  ReferenceHooks::SetSpotDequeueEnabledSink([&](bool on, std::int16_t id) { dequeue.emplace_back(on, id); });
-  ReferenceHooks::SetOverrideRetryTimerSink([&](int ms, std::function<void()> handler) {
-    EXPECT_EQ(ms, 500);
-    retry = std::move(handler);
-  });
+  // A display refresh runs: the reread waits for it on a half-second timer.
+  struct Display : UnlinkedMainWindow {
+    bool updating = true;
+    bool spotDatabaseUpdateInProgress() const override { return updating; }
+  } display;
+  testing_support::GivenMainWindow given(display);
+  struct Dequeue : SpotDequeuePause {
+    std::vector<std::pair<bool, int>> calls;
+    void setSpotDequeueEnabled(bool on, std::int16_t id) override { calls.emplace_back(on, id); }
+  } pause;
+  ReferenceData::SetSpotDequeuePause(&pause);
+  const std::vector<std::pair<bool, int>>& dequeue = pause.calls;
+  QElapsedTimer waited;
+  waited.start();
   OverrideModule::UpdateOverrides();
-  ASSERT_TRUE(retry);
+  QTest::qWait(200);
   EXPECT_TRUE(dequeue.empty());
-  updating = false;
-  std::exchange(retry, {})();
-  EXPECT_FALSE(retry);
+  display.updating = false;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dequeue.size() == 2; }, 3000));
+  EXPECT_GE(waited.elapsed(), 500);
+  QTest::qWait(600);  // and no second try
   EXPECT_TRUE(OverrideModule::GetOverrideDatabaseOpen());
   EXPECT_EQ(dequeue, (std::vector<std::pair<bool, int>>{{false, 4}, {true, 4}}));
   // A closed database is not opened by a change notice.

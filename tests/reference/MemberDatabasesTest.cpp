@@ -2,7 +2,7 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "reference/MemberDatabases.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 #include "ReferenceFixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,6 @@
 namespace {
 
 using namespace reference_fixtures;
-using ReferenceHooks::MemberControl;
-using ReferenceHooks::MemberService;
 using testing_support::TempHome;
 
 class MemberDatabasesTest : public ::testing::Test {
@@ -29,18 +27,19 @@ class MemberDatabasesTest : public ::testing::Test {
     addRows(eqsl, QStringLiteral("AGCallsigns"), {{"W1AW"}, {"F5XYZ"}});
     ReferenceDatabases::SetLastUpdate(eqsl, QStringLiteral("2019-10-20"));
     UTC::SetClock([] { return UTC::ClockReading{2024, 6, 15, 12, 0, 0, 0}; });
-    ReferenceHooks::SetMemberControlsSink(
-        [this](MemberService s, MemberControl c, bool on) { controls[{int(s), int(c)}] = on; });
+    QObject::connect(&ReferenceData::Events(), &ReferenceEvents::memberControlsEnabled, &listener,
+                     [this](MemberService s, MemberControl c, bool on) { controls[{int(s), int(c)}] = on; });
     SpotDatabaseModule::ResetMemberDatabaseFlags();
   }
   void TearDown() override {
     SpotDatabaseModule::CloseLotWDatabase();
     SpotDatabaseModule::CloseeQSLDatabase();
-    ReferenceHooks::SetMemberControlsSink({});
+    listener.disconnect();
   }
   bool control(MemberService s, MemberControl c) { return controls.at({int(s), int(c)}); }
   TempHome home;
   std::map<std::pair<int, int>, bool> controls;
+  QObject listener;  // holds the connection to the reference data's signal
 };
 
 TEST_F(MemberDatabasesTest, MembershipWithUploadDates) {

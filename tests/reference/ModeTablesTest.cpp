@@ -2,7 +2,7 @@
 #include "common/Settings.h"
 #include "reference/ModeModule.h"
 #include "reference/ModeTables.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ class ModeTablesTest : public ::testing::Test {
   }
   void TearDown() override {
     Common::SetMessageHandler({});
-    ReferenceHooks::SetUserDigiModeSource({});
+    ReferenceData::SetLogDigitalModes(nullptr);
   }
   // Builds the award mode table from a mode definition file the logging application names.
   void loadModes(const QByteArray& file) {
@@ -68,7 +68,11 @@ TEST_F(ModeTablesTest, ModeTextToFilterRowAndLogName) {
 
 TEST_F(ModeTablesTest, AwardAndProgressPositions) {
   loadModes("JT65, DXCC_RTTY WAZ_DIGITAL WPX_DIGITAL\r\n");
-  ReferenceHooks::SetUserDigiModeSource([] { return QStringLiteral("JT65"); });
+  struct Log : LogDigitalModes {
+    QString userDigiMode1() const override { return QStringLiteral("JT65"); }
+  };
+  static Log log;
+  ReferenceData::SetLogDigitalModes(&log);
   struct Case {
     const char* mode;
     int award, progress;

@@ -1,7 +1,7 @@
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
-#include "reference/ReferenceHooks.h"
+#include "reference/ReferenceNeighbours.h"
 #include "reference/SubBandTable.h"
 #include "support/TempHome.h"
 
@@ -21,14 +21,15 @@ class SubBandTableTest : public ::testing::Test {
       titles << title;
       return Common::MessageAnswer::OK;
     });
-    ReferenceHooks::SetBaseUpperFreqSink([this](const QString& mode, const QString& band, double lo, double hi) {
+    QObject::connect(&ReferenceData::Events(), &ReferenceEvents::subBandAccepted, &listener,
+                     [this](const QString& mode, const QString& band, double lo, double hi) {
       offered << mode + QLatin1Char('|') + band + QLatin1Char('|') + QString::number(lo) + QLatin1Char('|') +
                      QString::number(hi);
     });
   }
   void TearDown() override {
     Common::SetMessageHandler({});
-    ReferenceHooks::SetBaseUpperFreqSink({});
+    listener.disconnect();
   }
   QString load(const QByteArray& bytes) {
     const QString path = home.path() + QStringLiteral("/BandModes.txt");
@@ -42,6 +43,7 @@ class SubBandTableTest : public ::testing::Test {
   }
   TempHome home;
   QStringList messages, titles, offered;
+  QObject listener;  // holds the connection to the reference data's signal
 };
 
 TEST_F(SubBandTableTest, FrequencyToModeAndBandAtTheEdges) {

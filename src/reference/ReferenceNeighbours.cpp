@@ -1,0 +1,55 @@
+#include "reference/ReferenceNeighbours.h"
+
+#include "common/ErrorLog.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+
+namespace ReferenceData {
+
+namespace {
+
+struct Given {
+  OperatorStation* station = nullptr;
+  LogDigitalModes* modes = nullptr;
+  SpotDequeuePause* dequeue = nullptr;
+};
+
+Given& given() {
+  static Given g;
+  return g;
+}
+
+}  // namespace
+
+ReferenceEvents& Events() {
+  static ReferenceEvents events;
+  return events;
+}
+
+void SetOperatorStation(OperatorStation* station) { given().station = station; }
+void SetLogDigitalModes(LogDigitalModes* modes) { given().modes = modes; }
+void SetSpotDequeuePause(SpotDequeuePause* dequeue) { given().dequeue = dequeue; }
+
+QString MyCallsign() {
+  if (const OperatorStation* station = given().station) return station->myCallsign();
+  if (const OptionsModel* options = Options::Current()) return options->value(QStringLiteral("MyCallsign"));
+  return Common::GetStringSetting(Common::Program().productName, QStringLiteral("General"), QStringLiteral("Callsign"),
+                                  QString())
+      .toUpper();
+}
+
+QString LocalQTHGrid() {
+  const OperatorStation* station = given().station;
+  return station ? station->localQTHGrid() : QString();
+}
+
+QString UserDigiMode1() {
+  const LogDigitalModes* modes = given().modes;
+  return modes ? modes->userDigiMode1() : QString();
+}
+
+void SetSpotDequeueEnabled(bool enabled, std::int16_t pauseId) {
+  if (SpotDequeuePause* dequeue = given().dequeue) dequeue->setSpotDequeueEnabled(enabled, pauseId);
+}
+
+}  // namespace ReferenceData

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+// The member lists' controls: the main window's filter box and label, and the
+// configuration window's upload-constraint box and label.
+enum class MemberService { LotW, eQSL };
+enum class MemberControl { Filter, UploadConstraint };
+
+// What the reference data tells the subsystems built on it.
+class ReferenceEvents : public QObject {
+  Q_OBJECT
+
+ Q_SIGNALS:
+  // An accepted sub-band, for the weak-signal base-frequency table.
+  void subBandAccepted(const QString& mode, const QString& band, double lower, double upper);
+  // The caption of the configuration window's sub-band frame.
+  void subBandCaptionChanged(const QString& caption);
+  void memberControlsEnabled(MemberService service, MemberControl control, bool enabled);
+};
+
+// The operator's own station, as the configuration and the spot services know it.
+class OperatorStation {
+ public:
+  virtual ~OperatorStation() = default;
+  virtual QString myCallsign() const = 0;    // upper case
+  virtual QString localQTHGrid() const = 0;  // empty when none
+};
+
+// The open log's user-defined digital mode family; empty before a log is opened.
+class LogDigitalModes {
+ public:
+  virtual ~LogDigitalModes() = default;
+  virtual QString userDigiMode1() const = 0;
+};
+
+// The spot dequeue, paused under a pause id while the entity overrides are reread.
+class SpotDequeuePause {
+ public:
+  static constexpr std::int16_t kOverrideUpdate = 4;
+  virtual ~SpotDequeuePause() = default;
+  virtual void setSpotDequeueEnabled(bool enabled, std::int16_t pauseId) = 0;
+};
+
+// The neighbours the reference data was given (nullptr: unlinked). Unlinked,
+// the callsign is the options model's, or the stored General/Callsign
+// setting upper-cased; there is no grid and no digital mode family, and
+// nothing is paused.
+namespace ReferenceData {
+
+ReferenceEvents& Events();
+void SetOperatorStation(OperatorStation* station);
+void SetLogDigitalModes(LogDigitalModes* modes);
+void SetSpotDequeuePause(SpotDequeuePause* dequeue);
+
+QString MyCallsign();
+QString LocalQTHGrid();
+QString UserDigiMode1();
+void SetSpotDequeueEnabled(bool enabled, std::int16_t pauseId);
+
+}  // namespace ReferenceData
