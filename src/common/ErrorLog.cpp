@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
 #include "common/OSFacts.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
@@ -9,6 +10,7 @@
 #include "common/WindowPlacement.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DateValue.h"
+#include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,22 @@ void SetFirstWriteHook(std::function<void()> hook) { state().firstWriteHook = st
 void SetInteropCaptionSource(std::function<QString()> source) { state().interopCaption = std::move(source); }
 void SetMonitorSource(std::function<std::vector<MonitorRect>()> source) { state().monitors = std::move(source); }
 
+namespace {
+
+// The settings the operator had are not lost, but no longer in force: the
+// log and the operator hear where they went.
+void ReportUnreadableSettings(const SettingsStore::UnreadableFile& file) {
+  const QString kept = file.keptAs.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                             : QStringLiteral("it is kept as ") + file.keptAs;
+  WriteErrorLog(QStringLiteral("Common.Settings: ") + file.path + QStringLiteral(" cannot be read as an INI file (") +
+                file.reason + QStringLiteral("); ") + kept + QStringLiteral(", and the default settings are used"));
+  ShowMessage(QStringLiteral("The settings file ") + file.path + QStringLiteral(" cannot be read (") + file.reason +
+              QStringLiteral("); ") + kept + QStringLiteral(". ") + Program().productName +
+              QStringLiteral(" starts from the default settings."));
+}
+
+}  // namespace
+
 void Initialize(const QString& logPath) {
   LogState& s = state();
   s.headerWritten = false;
@@ -113,6 +131,7 @@ void Initialize(const QString& logPath) {
   ResetOSFacts();
   QString logName = s.program.logFileName.isEmpty() ? QStringLiteral("ErrorLog.txt") : s.program.logFileName;
   s.logPath = logPath.isEmpty() ? s.program.programFolder + QLatin1Char('/') + logName : logPath;
+  SettingsStore::SetUnreadableHandler(ReportUnreadableSettings);
   Trap("Common.Initialize", [&] {
     s.startTime = UTC::CurrentTime();
     GetOSVersion();

@@ -1,11 +1,17 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,14 +24,78 @@ std::map<QString, StoreFile>& files() {
   return open;
 }
 
+using SettingsStore::UnreadableFile;
+
+struct Notices {
+  std::function<void(const UnreadableFile&)> handler;
+  std::vector<UnreadableFile> waiting;
+};
+
+Notices& notices() {
+  static Notices n;
+  return n;
+}
+
+bool isSectionOrKey(QStringView line) {
+  line = line.trimmed();
+  if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) return line.size() > 2;
+  const qsizetype equals = line.indexOf(QLatin1Char('='));
+  return equals > 0 && !line.left(equals).trimmed().isEmpty();
+}
+
+// Why the file cannot be read as an INI file; empty when it can (or is empty).
+QString unreadableReason(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  if (bytes.trimmed().isEmpty()) return {};
+  if (bytes.contains('\0')) return QStringLiteral("it holds NUL bytes");
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(bytes);
+  if (utf8.hasError()) return QStringLiteral("it is not UTF-8 text");
+  bool any = false;
+  for (QStringView line : QStringView(text).split(QLatin1Char('\n')))
+    if (isSectionOrKey(line)) {
+      any = true;
+      break;
+    }
+  if (!any) return QStringLiteral("no line in it is a section or a key");
+  if (QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError)
+    return QStringLiteral("it is not in the INI format");
+  return {};
+}
+
+// Moves an unreadable file aside, under the first free name beside it, so
+// that nothing is written over it; the notice, when there is one.
+std::optional<UnreadableFile> setAsideIfUnreadable(const QString& path) {
+  const QString reason = unreadableReason(path);
+  if (reason.isEmpty()) return std::nullopt;
+  UnreadableFile notice{path, {}, reason};
+  QString keep = path + QStringLiteral(".unreadable");
+  for (int n = 2; QFileInfo::exists(keep) && n < 1000; ++n) keep = path + QStringLiteral(".unreadable.%1").arg(n);
+  if (QFile::rename(path, keep)) notice.keptAs = keep;
+  return notice;
+}
+
+void tell(const UnreadableFile& notice) {
+  Notices& n = notices();
+  if (n.handler)
+    n.handler(notice);
+  else
+    n.waiting.push_back(notice);
+}
+
 StoreFile& fileFor(const QString& application) {
   auto& open = files();
   const QString path = SettingsStore::StorePath(application);
   auto it = open.find(path);
   if (it == open.end()) {
+    const std::optional<UnreadableFile> notice = setAsideIfUnreadable(path);
     StoreFile f;
     f.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     it = open.emplace(path, std::move(f)).first;
+    // Told once the file is in place: whoever hears of it may read settings.
+    if (notice) tell(*notice);
   }
   return it->second;
 }
@@ -99,6 +169,14 @@ bool Remove(const QString& application, const QString& section, const QString& k
 
 void Flush() {
   for (auto& [path, f] : files()) f.settings->sync();
+}
+
+void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler) {
+  Notices& n = notices();
+  n.handler = std::move(handler);
+  if (!n.handler) return;
+  const std::vector<UnreadableFile> waiting = std::exchange(n.waiting, {});
+  for (const UnreadableFile& notice : waiting) n.handler(notice);
 }
 
 void Reset() {

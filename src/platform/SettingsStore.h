@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The per-user settings store: one INI file per application name under
@@ -25,6 +26,20 @@ bool Save(const QString& application, const QString& section, const QString& key
 
 // Removes a key; returns whether one was there.
 bool Remove(const QString& application, const QString& section, const QString& key);
+
+// A settings file that could not be read as an INI file (NUL bytes, text
+// that is not UTF-8, no line that is a section or a key, or a format error)
+// when it was first opened. It was moved aside to `keptAs` (empty when that
+// failed), so nothing is written over it, and the store starts empty.
+struct UnreadableFile {
+  QString path;
+  QString keptAs;
+  QString reason;
+};
+
+// Called for each unreadable file; those found before a handler is set are
+// handed to it when it is set.
+void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler);
 
 // Writes pending changes of every open application file to disk.
 void Flush();

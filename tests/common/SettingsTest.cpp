@@ -1,9 +1,12 @@
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
 #include "common/Settings.h"
+#include "platform/SettingsStore.h"
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,69 @@ TEST(SiblingSettings, AreReadUnderTheSiblingsOwnName) {
 TEST(Initialize, SavesTheVersionAsDigitsRunTogether) {
   TempHome home;  // starts the common services as version 10.3.6
   EXPECT_EQ(Common::GetLongSetting(kApp, QStringLiteral("General"), QStringLiteral("Version"), QStringLiteral("0")), 1036);
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file the INI reader cannot take is moved aside untouched, said
+// to the log and to the operator, and the program goes on from the defaults.
+TEST(UnreadableSettingsFile, IsKeptBesideItAndTheDefaultsAreUsed) {
+  testing_support::TempHome home;
+  QStringList messages;
+  Common::SetMessageHandler([&](const QString& text, Common::MessageButtons, const QString&) {
+    messages << text;
+    return Common::MessageAnswer::OK;
+  });
+  const QString path = SettingsStore::StorePath(kApp);
+  QByteArray noise;
+  for (int i = 0; i < 4096; ++i) noise += char((i * 7919 + 13) % 256);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* reason;  // nullptr: the file is read
+    const char* callsign;
+  } cases[] = {
+      {"random bytes", noise, "it holds NUL bytes", "none"},
+      {"not UTF-8", QByteArray("[General]\nCallsign=K1\xff\xfe\n"), "it is not UTF-8 text", "none"},
+      {"prose", QByteArray("Dear operator,\nthis is no settings file.\n"), "no line in it is a section or a key", "none"},
+      {"an INI file", QByteArray("[General]\nCallsign=K1ABC\n"), nullptr, "K1ABC"},
+      {"empty", QByteArray(), nullptr, "none"},
+  };
+  int kept = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    SettingsStore::Reset();
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    EXPECT_EQ(Common::GetStringSetting(kApp, QStringLiteral("General"), QStringLiteral("Callsign"), QStringLiteral("none")),
+              QLatin1String(c.callsign));
+    Common::SaveSetting(kApp, QStringLiteral("General"), QStringLiteral("Other"), QStringLiteral("1"));
+    SettingsStore::Flush();
+    if (!c.reason) {
+      EXPECT_TRUE(messages.isEmpty());
+      continue;
+    }
+    // The first copy keeps the plain name; a later one the next number.
+    const QString copy = path + (kept++ == 0 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable.%1").arg(kept));
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), c.bytes);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("The settings file ") + path + QStringLiteral(" cannot be read (") +
+                               QLatin1String(c.reason) + QStringLiteral("); it is kept as ") + copy +
+                               QStringLiteral(". Harnwick starts from the default settings."));
+    EXPECT_TRUE(home.readLog().contains(path + QStringLiteral(" cannot be read as an INI file (") + QLatin1String(c.reason)));
+    QSettings fresh(path, QSettings::IniFormat);
+    EXPECT_EQ(fresh.status(), QSettings::NoError);
+    EXPECT_EQ(fresh.value(QStringLiteral("General/Other")).toString(), QStringLiteral("1"));
+  }
+  Common::SetMessageHandler({});
 }
 
 }  // namespace
