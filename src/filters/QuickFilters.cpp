@@ -127,8 +127,8 @@ void FilterDXCC(const QString& text) {
 void FilterTag(const QString& tag) {
   Common::Trap("SpotDatabaseModule.FilterTag", [&] {
     quickFilterText() = tag;
-    // The tag stands for itself: a wildcard in it must not match other tags.
-    const QString literal = JetSql::LikeLiteral(tag);
+    // The operator's "*" is a wildcard; ?, # and [ in a tag stand for themselves.
+    const QString literal = JetSql::LikeStarPattern(tag);
     const QString exact = QStringLiteral("(Tags LIKE ") +
                           JetSql::QuoteText(QStringLiteral("*<") + literal + QStringLiteral(">*")) + QLatin1Char(')');
     if (tag.contains(QLatin1Char('-'))) {

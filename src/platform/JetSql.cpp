@@ -30,17 +30,24 @@ QString QuoteText(const QString& value) {
   return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
-QString LikeLiteral(const QString& value) {
+namespace {
+QString BracketLikeWildcards(const QString& value, bool keepStar) {
   QString out;
   out.reserve(value.size());
   for (const QChar c : value) {
-    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+    const bool star = c == QLatin1Char('*');
+    if ((star && !keepStar) || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
       out += QLatin1Char('[') + c + QLatin1Char(']');
     else
       out += c;
   }
   return out;
 }
+}  // namespace
+
+QString LikeLiteral(const QString& value) { return BracketLikeWildcards(value, false); }
+
+QString LikeStarPattern(const QString& value) { return BracketLikeWildcards(value, true); }
 
 QString DateLiteral(double dateValue) { return QLatin1Char('#') + DateValue::ToText(dateValue) + QLatin1Char('#'); }
 

@@ -137,6 +137,8 @@ QString QuoteText(const QString& value);
 // Text for a LIKE pattern that matches exactly that text: each of the
 // wildcard characters *, ?, # and [ enclosed in brackets ("[*]", "[[]").
 QString LikeLiteral(const QString& value);
+// As LikeLiteral, but "*" keeps its meaning: an operator's pattern where only "*" is a wildcard.
+QString LikeStarPattern(const QString& value);
 // #yyyy-mm-dd hh:nn:ss# for a date value.
 QString DateLiteral(double dateValue);
 // The text between the # of a date literal: yyyy-mm-dd or m/d/yyyy, a time

@@ -99,7 +99,7 @@ TEST_F(QuickFilter, TagsFindTheirFamilyUnlessTheTagNamesOne) {
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("VP8XX")}));
 }
 
-TEST_F(QuickFilter, ATagHoldingWildcardsMatchesOnlyItself) {
+TEST_F(QuickFilter, ATagsStarIsAWildcardAndItsOtherWildcardsStandForThemselves) {
   const auto tagged = [](const char* call, const char* tags) {
     return Entry(QLatin1String(call), {{QStringLiteral("Tags"), QLatin1String(tags)}});
   };
@@ -109,7 +109,8 @@ TEST_F(QuickFilter, ATagHoldingWildcardsMatchesOnlyItself) {
   const struct {
     const char* tag;
     QStringList shown;
-  } cases[] = {{"IOTA*", {QStringLiteral("A1"), QStringLiteral("A3")}},
+  } cases[] = {{"IOTA*", {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4")}},
+               {"IOTAX", {QStringLiteral("A2"), QStringLiteral("A4")}},
                {"Q?", {QStringLiteral("B1")}},
                {"N#1", {QStringLiteral("C1")}},
                {"[X]", {QStringLiteral("D1")}},

@@ -50,6 +50,7 @@ TEST(JetLike, ALiteralPatternMatchesOnlyItsOwnText) {
     EXPECT_EQ(JetSql::MatchLike(QString::fromUtf8(c.other), pattern), std::optional<bool>(false)) << c.text;
   }
   EXPECT_EQ(JetSql::LikeLiteral(QStringLiteral("a*b?c#d[e]")), QStringLiteral("a[*]b[?]c[#]d[[]e]"));
+  EXPECT_EQ(JetSql::LikeStarPattern(QStringLiteral("a*b?c#d[e]")), QStringLiteral("a*b[?]c[#]d[[]e]"));
 }
 
 TEST(JetDateLiteral, ReadsIsoAndUsFormsWithTimes) {
