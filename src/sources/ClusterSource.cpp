@@ -292,6 +292,8 @@ void ClusterSource::HandleIncomingData() {
                });
   module_.Host().SetClusterDataWaiting(index_, false);
   handling_ = false;
+  // Text that came in meanwhile raised no new arrival of its own.
+  if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesAvailable() > 0) StartIncomingDataTimer();
 }
 
 void ClusterSource::handleLine(QString line) {
@@ -392,7 +394,9 @@ bool ClusterSource::SendLine(const QString& text, bool record) {
   const QString line = SpotDatabaseModule::StripControlCharacters(text) + QStringLiteral("\r\n");
   if (record) module_.SendDataInstrumented(*this, line);
   if (socket_.state() != QAbstractSocket::ConnectedState) return false;
-  return socket_.write(AnsiCodec::ToAnsi(line)) >= 0;
+  const bool written = socket_.write(AnsiCodec::ToAnsi(line)) >= 0;
+  socket_.flush();  // out now: a goodbye at shutdown must not wait for the event loop
+  return written;
 }
 
 ClusterSource::TransmitResult ClusterSource::Transmit(const QString& theData, bool removeSlashedZero) {
