@@ -1,5 +1,6 @@
 #include "app/HarnwickProgram.h"
 
+#include "app/HarnwickClusters.h"
 #include "app/HarnwickWiring.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
@@ -138,6 +139,7 @@ void HarnwickProgram::createWindows() {
     };
   }
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
+  clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -202,6 +204,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     prefilter_->LoadPrefilterSettings();
     EntityOverrides::InitializeEntityOverides();
   }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
+  add(QStringLiteral("spot sources"), [this] { clusters_->Initialize(); });
   add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
   add(QStringLiteral("timers"), [this] { startTimers(); });
@@ -316,6 +319,7 @@ void HarnwickProgram::ClockTimer_Timer() {
     const double now = UTC::CurrentTime();
     s.SetClockTime(now);
     clock_.Tick(now);
+    clusters_->Tick();
   });
 }
 
@@ -463,6 +467,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   });
   s.add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("DXCCDatabaseModule Terminated"))});
+  s.add(QStringLiteral("spot sources"), [this] { clusters_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
   s.add(QStringLiteral("databases"), [] {
     SpotDatabaseModule::CloseSpecialCallDatabase();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Config;
+class HarnwickClusters;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -83,6 +84,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<ConfigWindow> configWindow_;
   std::unique_ptr<PrefilterUI> prefilter_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
+  std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

@@ -198,6 +198,7 @@ TEST_F(ClusterTest, SpotAndWWVLinesSplitAcrossSegmentsBecomeOneSpotAndOneReport)
     QTest::qWait(30);
     node_.Send(both.mid(cut));
     ASSERT_TRUE(QTest::qWaitFor([&] { return spots_.size() == 1 && solar_.size() == 1; }, 5000)) << cut;
+    EXPECT_TRUE(spots_[0].Valid);
     EXPECT_EQ(spots_[0].Callsign, QStringLiteral("Q4DX"));
     EXPECT_EQ(spots_[0].Source, QStringLiteral("Q3SPT"));
     EXPECT_EQ(spots_[0].Notes, QStringLiteral("CW 599 strong"));

@@ -1,0 +1,74 @@
+#include "app/HarnwickClusters.h"
+
+#include "common/Settings.h"
+#include "intake/IntakeHooks.h"
+#include "intake/SpotQueue.h"
+#include "mainwindow/ui/MainWindow.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kYellow = 0x00FFFF;
+
+}  // namespace
+
+HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
+    : window_(window), sources_(options, host_), windows_(sources_, macros_) {
+  QObject::connect(&sources_, &ClusterSources::spotReceived, [](int, const SpotQueueEntry& spot) {
+    SpotQueueEntry e = spot;
+    SpotDatabaseModule::EnqueueSpot(e);
+  });
+  QObject::connect(&sources_, &ClusterSources::lampChanged,
+                   [this](int i, SourceLamp lamp) { window_.setLampColour(i, LampColour(lamp)); });
+  connectIntake();
+}
+
+std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
+  switch (lamp) {
+    case SourceLamp::Disconnected: return kRed;
+    case SourceLamp::Connecting: return kYellow;
+    case SourceLamp::Connected:
+      return std::uint32_t(Common::GetLongSetting(ClusterSources::App(), QStringLiteral("General"),
+                                                  QStringLiteral("ConnectedColor"), QStringLiteral("65280")));
+  }
+  return kRed;
+}
+
+void HarnwickClusters::connectIntake() {
+  IntakeHooks::Sources s = IntakeHooks::Src();
+  s.clusterProcessIncomingData = [this](int i) {
+    if (ClusterSource* c = sources_.GetClusterForm(i)) c->ProcessIncomingData();
+  };
+  s.clusterBytesReceived = [this](int i) -> qint64 {
+    ClusterSource* c = sources_.GetClusterForm(i);
+    return c ? c->BytesAvailable() : 0;
+  };
+  s.startClusterIncomingDataTimer = [this](int i) {
+    if (ClusterSource* c = sources_.GetClusterForm(i)) c->StartIncomingDataTimer();
+  };
+  s.transmit = [this](int i, const QString& line) {
+    ClusterSource* c = i >= 0 && i < ClusterSources::kClusters ? sources_.GetClusterForm(i) : nullptr;
+    return c && c->Transmit(line) == ClusterSource::TransmitResult::Sent;
+  };
+  IntakeHooks::SetSources(s);
+}
+
+void HarnwickClusters::Initialize() {
+  macros_.InitializeMacros();
+  sources_.Initialize();
+  for (int i = 0; i < ClusterSources::kClusters; ++i)
+    window_.setLampColour(i, LampColour(sources_.GetClusterForm(i)->Lamp()));
+}
+
+void HarnwickClusters::Tick() {
+  if (!ticked_) {
+    ticked_ = true;
+    for (int i = 0; i < ClusterSources::kClusters; ++i) sources_.AutoConnect(i);
+  }
+  for (int i = 0; i < ClusterSources::kClusters; ++i) sources_.GetClusterForm(i)->UpdateCaption();
+}
+
+void HarnwickClusters::Terminate() {
+  sources_.Terminate();
+  windows_.Terminate();
+}

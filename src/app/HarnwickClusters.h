@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sources/ClusterHost.h"
+#include "sources/ClusterSources.h"
+#include "sources/Macros.h"
+#include "sources/ui/ClusterWindows.h"
+
+#include <cstdint>
+
+class OptionsModel;
+namespace SpotDatabaseUI {
+class MainWindow;
+}
+
+// The telnet cluster sources in the running program: their spots go to the
+// spot queue, their states to the main window's lamps, the spot queue's
+// dequeue resumes their held-back text, and outgoing spots go out through
+// the designated cluster.
+class HarnwickClusters {
+ public:
+  HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window);
+
+  // After the options are loaded: the macros, the cluster rows, the windows of the enabled clusters.
+  void Initialize();
+  // The main window's clock: the first tick connects the clusters set to connect, every tick
+  // refreshes the captions.
+  void Tick();
+  // Goodbye to the connected nodes and the windows' placement saved.
+  void Terminate();
+
+  ClusterSources& Sources() { return sources_; }
+  // The lamp colour (&HBBGGRR) for a source's state.
+  std::uint32_t LampColour(SourceLamp lamp) const;
+
+ private:
+  void connectIntake();
+
+  SpotDatabaseUI::MainWindow& window_;
+  SpotQueueClusterHost host_;
+  ClusterSources sources_;
+  Macros macros_;
+  ClusterWindows windows_;
+  bool ticked_ = false;
+};
