@@ -1,0 +1,77 @@
+#include "grid/ui/SpotGridLayoutView.h"
+
+#include "grid/GridFormat.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace SpotGridLayoutView {
+
+namespace {
+
+using SpotDatabaseModule::DisplayLayout;
+using SpotDatabaseModule::kLayoutFieldCount;
+
+// Shows each cell through the grid formats and the layout row's alignment.
+class FormatDelegate : public QStyledItemDelegate {
+ public:
+  FormatDelegate(const DisplayLayout& layout, QString dateFormat, QLocale locale, QObject* parent)
+      : QStyledItemDelegate(parent), dateFormat_(std::move(dateFormat)), locale_(std::move(locale)) {
+    for (int f = 0; f < kLayoutFieldCount; ++f) {
+      const int r = layout.rowOfField(f);
+      alignment_[f] = r >= 0 ? DisplayLayout::Alignment(layout.rows()[r].alignment) : Qt::AlignRight | Qt::AlignVCenter;
+    }
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int f = index.column();
+    if (f < 0 || f >= kLayoutFieldCount) return;
+    option->text = GridFormat::DisplayText(f, index.data().toString(), dateFormat_, locale_);
+    option->displayAlignment = alignment_[f];
+  }
+
+ private:
+  QString dateFormat_;
+  QLocale locale_;
+  std::array<Qt::Alignment, kLayoutFieldCount> alignment_{};
+};
+
+void applyOrder(QHeaderView& header, const DisplayLayout& layout) {
+  const auto order = layout.displayOrder();
+  for (int p = 0; p < kLayoutFieldCount && p < header.count(); ++p) {
+    const int from = header.visualIndex(order[p]);
+    if (from >= 0 && from != p) header.moveSection(from, p);
+  }
+}
+
+}  // namespace
+
+void FormatSpotGrid(QTableView& view, const DisplayLayout& layout, const QString& dateFormat, const QLocale& locale) {
+  if (auto* old = view.itemDelegate(); old && old->parent() == &view) old->deleteLater();
+  view.setItemDelegate(new FormatDelegate(layout, dateFormat, locale, &view));
+  QHeaderView& header = *view.horizontalHeader();
+  header.setSectionsMovable(true);
+  applyOrder(header, layout);
+  const int columns = std::min(kLayoutFieldCount, header.count());
+  for (int f = 0; f < columns; ++f) {
+    view.setColumnWidth(f, layout.columnWidth(f) / kTwipsPerPixel);
+    view.setColumnHidden(f, layout.rowOfField(f) < 0 || layout.rows()[layout.rowOfField(f)].fieldName.trimmed().isEmpty());
+  }
+  view.verticalHeader()->setDefaultSectionSize(static_cast<int>(layout.rowHeight()) / kTwipsPerPixel);
+}
+
+void SaveSpotGridLayout(const QTableView& view, DisplayLayout& layout) {
+  const QHeaderView& header = *view.horizontalHeader();
+  std::array<int, kLayoutFieldCount> positions{}, widths{};
+  for (int f = 0; f < kLayoutFieldCount; ++f) {
+    positions[f] = f < header.count() ? header.visualIndex(f) : f;
+    widths[f] = f < header.count() ? header.sectionSize(f) * kTwipsPerPixel : layout.columnWidth(f);
+    if (widths[f] == 0) widths[f] = layout.columnWidth(f);  // a hidden column keeps its width
+  }
+  layout.SaveSpotGridLayout(positions, widths, view.verticalHeader()->defaultSectionSize() * kTwipsPerPixel);
+}
+
+}  // namespace SpotGridLayoutView
