@@ -286,6 +286,7 @@ struct RecordsetState {
   mutable std::vector<detail::StatementMemo> fieldMemos;  // one field of a row by rowid
   std::vector<QString> fieldSql;
   QString cursorColumns, cursorSelect;  // rowid and index fields, for the table cursor
+  QList<int> moveFields;                // fields the table cursor reads with each row it moves to
   QList<FieldType> indexTypes;
   QList<FieldInfo> indexFields;  // the index fields as keys: any length
   QStringList quotedColumns;     // the table's names of the fields, quoted
@@ -548,7 +549,8 @@ class TableCursor {
     QStringList cols{QStringLiteral("rowid")};
     for (const auto& k : s.indexKeys) cols.append(Q(k.column));
     s.cursorColumns = cols.join(QStringLiteral(", "));
-    s.cursorSelect = QStringLiteral("SELECT %1 FROM %2").arg(s.cursorColumns, Q(s.table->name));
+    for (int f : std::as_const(s.moveFields)) cols.append(s.items[f].sql);
+    s.cursorSelect = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), Q(s.table->name));
     s.indexTypes.clear();
     s.indexFields.clear();
     for (const auto& k : s.indexKeys) {
@@ -594,6 +596,13 @@ class TableCursor {
     s_.key.clear();
     for (int i = 0; i < s_.indexTypes.size(); ++i) s_.key.append(detail::ColumnValue(st, i + 1, s_.indexTypes[i]));
     s_.rowGone = false;
+    if (s_.moveFields.isEmpty()) return;
+    s_.row.clear(int(s_.fields.size()));
+    const int first = 1 + int(s_.indexTypes.size());
+    for (int j = 0; j < s_.moveFields.size(); ++j) s_.row.readCell(st, first + j, s_.moveFields[j]);
+    s_.rowLoaded = true;
+    s_.loadedRowid = s_.rowid;
+    s_.rowStamp = s_.conn->stamp();
   }
 
   // From the edge: the first (or last) row.
@@ -737,7 +746,9 @@ RecordsetState& S(const std::unique_ptr<RecordsetState>& p) {
   return *p;
 }
 
+// A move forgets the row read before it; the table cursor may read the new one as it moves.
 void FirstRow(RecordsetState& s) {
+  Invalidate(s);
   if (s.dynaset()) {
     s.pos = -1;
     for (qint64 p = 0; p < s.keyset->size(); ++p)
@@ -749,7 +760,6 @@ void FirstRow(RecordsetState& s) {
     TableCursor cur(s);
     if (!cur.edge(true)) s.place = RecordsetState::Place::Bof;
   }
-  Invalidate(s);
 }
 
 std::unique_ptr<RecordsetState> NewDynaset(const std::shared_ptr<Connection>& c, std::shared_ptr<const TableInfo> table,
@@ -916,6 +926,7 @@ void Recordset::MoveLast() {
   RecordsetState& s = S(state_);
   DropEdit(s);
   if (RecordCount() == 0) Throw(Common::kNoCurrentRecord);
+  Invalidate(s);
   if (s.dynaset()) {
     for (qint64 p = s.keyset->size() - 1; p >= 0; --p)
       if (!s.keyset->dead(p)) {
@@ -926,7 +937,6 @@ void Recordset::MoveLast() {
     TableCursor cur(s);
     if (!cur.edge(false)) Throw(Common::kNoCurrentRecord);
   }
-  Invalidate(s);
 }
 
 namespace {
@@ -934,6 +944,7 @@ namespace {
 // One row on, skipping rows deleted through the recordset.
 void StepOnce(RecordsetState& s, bool forward) {
   DropEdit(s);
+  Invalidate(s);
   if (s.dynaset()) {
     const int d = forward ? 1 : -1;
     qint64 p = s.pos + d;
@@ -946,7 +957,6 @@ void StepOnce(RecordsetState& s, bool forward) {
     const bool found = fromEdge ? cur.edge(forward) : cur.step(forward);
     if (!found) s.place = forward ? P::Eof : P::Bof;
   }
-  Invalidate(s);
 }
 
 }  // namespace
@@ -1119,6 +1129,15 @@ void Recordset::SetIndex(const QString& name) {
   FirstRow(s);
 }
 
+void Recordset::SetMoveFields(const QList<int>& ordinals) {
+  RecordsetState& s = S(state_);
+  if (s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("move fields of a dynaset"));
+  for (int f : ordinals)
+    if (f < 0 || f >= s.fields.size()) Throw(Common::kFieldNotFound, QString::number(f));
+  s.moveFields = ordinals;
+  TableCursor::Prepare(s);
+}
+
 bool Recordset::Seek(const QString& comparison, const QVariantList& keys) {
   RecordsetState& s = S(state_);
   if (s.dynaset()) Throw(Common::kOperationNotSupported, QStringLiteral("Seek on a dynaset"));
@@ -1152,11 +1171,11 @@ void Recordset::SetBookmark(Bookmark bookmark) {
     const qint64 p = s.keyset->positionOf(bookmark);
     if (p < 0) Throw(Common::kInvalidBookmark, QString::number(bookmark));
     s.pos = p;
+    Invalidate(s);
   } else {
     TableCursor cur(s);
     if (!cur.at(bookmark)) Throw(Common::kInvalidBookmark, QString::number(bookmark));
   }
-  Invalidate(s);
 }
 
 Bookmark Recordset::LastModified() const {

@@ -111,6 +111,10 @@ class Recordset {
   // Comparison "=", ">=", ">", "<=" or "<" against the leading fields of the
   // index; "<" and "<=" find the last row that qualifies. Returns !NoMatch().
   bool Seek(const QString& comparison, const QVariantList& keys);
+  // Table recordsets: fields (ordinals) read with the row at each move, seek
+  // and search, for a caller that reads the same few fields of every row it
+  // passes; reading any other field reads the whole row. None at first.
+  void SetMoveFields(const QList<int>& ordinals);
 
   Bookmark GetBookmark() const;
   void SetBookmark(Bookmark bookmark);  // 3159 when the row is not in the recordset

@@ -858,6 +858,14 @@ SpotTableCursor& SpotTable() {
     cursor.r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
     cursor.r.SetIndex(QStringLiteral("CallsignLastTime"));
     for (int i = 0; i < kSpotFieldCount; ++i) cursor.ord[i] = cursor.r.FieldOrdinal(SpotFieldName(i));
+    // What the search compares of each entry it passes comes with the entry;
+    // only the entry it settles on is read whole.
+    const int fields[] = {kLastTimeField,  kCallsignField,    kModeField,        Field<"Submode">(), Field<"DXCCPrefix">(),
+                          kFrequencyField, Field<"Network">(), Field<"Notes">(), Field<"OriginGrid">()};
+    QList<int> compared;
+    for (int i : fields)
+      if (cursor.ord[i] >= 0) compared.append(cursor.ord[i]);
+    cursor.r.SetMoveFields(compared);
   }
   return cursor;
 }

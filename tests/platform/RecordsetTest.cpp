@@ -242,6 +242,43 @@ TEST_F(Recordsets, RepeatedSeeksReadCurrentValues) {
   EXPECT_FALSE(t.Seek(QStringLiteral("="), {99}));
 }
 
+TEST_F(Recordsets, MoveFieldsComeWithEachRowAndStayCurrent) {
+  // A walk back through a call's rows reading two fields of each, while the rows change between moves.
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  t.SetIndex(QStringLiteral("CallMode"));
+  const int mode = t.FieldOrdinal(QStringLiteral("Mode")), nr = t.FieldOrdinal(QStringLiteral("Nr"));
+  t.SetMoveFields({mode, nr});
+  ASSERT_TRUE(t.Seek(QStringLiteral("<="), {QStringLiteral("K1ABC")}));
+  EXPECT_EQ(t.Value(nr).toInt(), 3);
+  EXPECT_EQ(t.Value(mode).toString(), QStringLiteral("SSB"));
+  EXPECT_EQ(t.Value(QStringLiteral("QSO_BEGIN")).toDouble(), 102.0);  // another field reads the row
+  db_.Execute(QStringLiteral("UPDATE QSOs SET Mode = 'CX', [Count] = 9 WHERE Nr = 5"));
+  t.MovePrevious();
+  EXPECT_EQ(t.Value(nr).toInt(), 5);
+  EXPECT_EQ(t.Value(mode).toString(), QStringLiteral("CX"));
+  EXPECT_EQ(t.Value(QStringLiteral("Count")).toInt(), 9);
+  // Writes since the move show in the fields that came with it and in the others.
+  db_.Execute(QStringLiteral("UPDATE QSOs SET Mode = 'CY', Comment = 'late' WHERE Nr = 5"));
+  EXPECT_EQ(t.Value(mode).toString(), QStringLiteral("CY"));
+  EXPECT_EQ(t.Value(QStringLiteral("Comment")).toString(), QStringLiteral("late"));
+  t.MovePrevious();
+  EXPECT_EQ(t.Value(nr).toInt(), 1);
+  t.MovePrevious();
+  EXPECT_EQ(t.Value(nr).toInt(), 4);  // on to the call before
+  const Jet::Bookmark mark = t.GetBookmark();
+  ASSERT_TRUE(t.FindFirst(QStringLiteral("Mode = 'SSB'")));
+  EXPECT_EQ(t.Value(nr).toInt(), 2);
+  t.SetBookmark(mark);
+  EXPECT_EQ(t.Value(mode).toString(), QStringLiteral("FT8"));
+  t.MoveFirst();
+  EXPECT_EQ(t.Value(nr).toInt(), 6);
+  EXPECT_TRUE(t.Value(QStringLiteral("Call")).isNull());
+
+  EXPECT_EQ(ErrorOf([&] { t.SetMoveFields({99}); }), Common::kFieldNotFound);
+  Recordset dyn = db_.OpenRecordset(QStringLiteral("QSOs"));
+  EXPECT_EQ(ErrorOf([&] { dyn.SetMoveFields({mode}); }), Common::kOperationNotSupported);
+}
+
 TEST_F(Recordsets, TableRecordsetsWalkTheirIndexAndSeeNewRows) {
   Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
   t.SetIndex(QStringLiteral("CallIndex"));
