@@ -69,7 +69,7 @@ QWidget* MacroWindow::bankFrame(int bank) {
     titles_[i]->setToolTip(QStringLiteral("title for the ") + Macros::MacroName(i) +
                            QStringLiteral(" macro (appears on macro buttons)"));
     contents_[i] = new QLineEdit;
-    contents_[i]->setToolTip(QStringLiteral("specification of the ") + Macros::MacroName(i) +
+    contents_[i]->setToolTip(QStringLiteral("contents of the ") + Macros::MacroName(i) +
                              QStringLiteral(" macro; double-click for multiline editor"));
     contents_[i]->installEventFilter(this);
     contents_[i]->setAcceptDrops(true);
