@@ -5,7 +5,7 @@
 #include "common/UTC.h"
 #include "intake/SpotQueueEntry.h"
 #include "platform/DateValue.h"
-#include "reference/RefDataBuilder.h"
+#include "support/RealEntityDatabase.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/FixtureLog.h"
 #include "support/TempHome.h"
@@ -24,23 +24,14 @@
 // a callsign, an origin, and a fixed log in which DL1ABC is worked on 20 m CW.
 class HarnwickFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    built_ = new QTemporaryDir;
-    const auto outcome = RefDataBuilder::BuildEntityDatabase(QStringLiteral("/usr/share/hamradio-files/cty.csv"),
-                                                             QStringLiteral("/usr/share/hamradio-files/cty.dat"),
-                                                             built_->path() + QStringLiteral("/DXCC.mdb"));
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-  }
-  static void TearDownTestSuite() {
-    delete built_;
-    built_ = nullptr;
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(entityDatabase_.Build()); }
+  static void TearDownTestSuite() { entityDatabase_.Release(); }
 
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
     const QString dbs = databases();
     QDir().mkpath(dbs);
-    ASSERT_TRUE(QFile::copy(built_->path() + QStringLiteral("/DXCC.mdb"), dbs + QStringLiteral("/DXCC.mdb")));
+    ASSERT_TRUE(QFile::copy(entityDatabase_.path(), dbs + QStringLiteral("/DXCC.mdb")));
     ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath()));
     setting("General", "Callsign", QStringLiteral("K1ABC"));
     setting("General", "OperatorLocation", QStringLiteral("1"));
@@ -86,8 +77,8 @@ class HarnwickFixture : public ::testing::Test {
   }
 
  protected:
-  static QTemporaryDir* built_;
+  static testing_support::RealEntityDatabase entityDatabase_;
   std::unique_ptr<testing_support::TempHome> home_;
 };
 
-inline QTemporaryDir* HarnwickFixture::built_ = nullptr;
+inline testing_support::RealEntityDatabase HarnwickFixture::entityDatabase_;

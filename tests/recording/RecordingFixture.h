@@ -12,7 +12,7 @@
 #include "recording/RecordingHooks.h"
 #include "recording/SpotRecording.h"
 #include "reference/DXCCDatabaseModule.h"
-#include "reference/RefDataBuilder.h"
+#include "support/RealEntityDatabase.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -56,17 +56,8 @@ inline SpotQueueEntry Spot(const QString& call, const QString& freq, const QStri
 // recording defaults and the clock at 2025-06-15 12:00 UTC.
 class RecordingTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    built_ = new QTemporaryDir;
-    const auto outcome = RefDataBuilder::BuildEntityDatabase(QStringLiteral("/usr/share/hamradio-files/cty.csv"),
-                                                             QStringLiteral("/usr/share/hamradio-files/cty.dat"),
-                                                             built_->path() + QStringLiteral("/DXCC.mdb"));
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-  }
-  static void TearDownTestSuite() {
-    delete built_;
-    built_ = nullptr;
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(entityDatabase_.Build()); }
+  static void TearDownTestSuite() { entityDatabase_.Release(); }
 
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
@@ -74,7 +65,7 @@ class RecordingTest : public ::testing::Test {
     MarathonProgressTableDefinitions::Initialize();
     const QString dbs = home_->programFolder() + QStringLiteral("/Databases");
     QDir().mkpath(dbs);
-    ASSERT_TRUE(QFile::copy(built_->path() + QStringLiteral("/DXCC.mdb"), dbs + QStringLiteral("/DXCC.mdb")));
+    ASSERT_TRUE(QFile::copy(entityDatabase_.path(), dbs + QStringLiteral("/DXCC.mdb")));
     DXCCDatabaseModule::OpenDXCCDatabase();
     DXCCDatabaseModule::Initialize();
     SpotDatabaseHooks::Reset();
@@ -154,9 +145,9 @@ class RecordingTest : public ::testing::Test {
 
   std::unique_ptr<testing_support::TempHome> home_;
   QString spotPath_;
-  static QTemporaryDir* built_;
+  static testing_support::RealEntityDatabase entityDatabase_;
 };
 
-inline QTemporaryDir* RecordingTest::built_ = nullptr;
+inline testing_support::RealEntityDatabase RecordingTest::entityDatabase_;
 
 }  // namespace recording_testing
