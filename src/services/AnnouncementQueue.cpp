@@ -1,0 +1,105 @@
+#include "services/AnnouncementQueue.h"
+
+#include "common/ErrorLog.h"
+#include "services/ServiceOptions.h"
+
+#include <QFileInfo>
+
+AnnouncementQueue::AnnouncementQueue(QObject* parent) : QObject(parent) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(kInterval);
+  connect(&timer_, &QTimer::timeout, this, &AnnouncementQueue::DequeueAnnouncement);
+}
+
+void AnnouncementQueue::setPlayer(SoundPlayer* player) { player_ = player ? player : &silent_; }
+
+void AnnouncementQueue::Initialize() {
+  for (Entry& e : ring_) e = Entry{};
+  in_ = out_ = 0;
+  timer_.stop();
+  timer_.setInterval(kInterval);
+}
+
+int AnnouncementQueue::waiting() const {
+  int n = 0;
+  for (const Entry& e : ring_) n += e.inUse ? 1 : 0;
+  return n;
+}
+
+QList<AnnouncementQueue::Queued> AnnouncementQueue::pending() const {
+  QList<Queued> out;
+  for (int i = 0, at = out_; i < kSize && ring_[at].inUse; ++i, at = (at + 1) % kSize)
+    out.append({ring_[at].filename, ring_[at].onlyIfEnabled, ring_[at].marathonOnly});
+  return out;
+}
+
+bool AnnouncementQueue::EnqueueAnnouncement(const QString& filename, bool onlyIfEnabled, bool marathonOnly) {
+  Entry& e = ring_[in_];
+  if (e.inUse) {
+    Common::ReportError(0, QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: queue overflow"));
+    return false;
+  }
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + filename +
+                   QStringLiteral(", OnlyIfEnabled = ") + QString::number(onlyIfEnabled) +
+                   QStringLiteral(", MarathonOnly = ") + QString::number(marathonOnly));
+  e = Entry{true, filename, onlyIfEnabled, marathonOnly};
+  in_ = (in_ + 1) % kSize;
+  timer_.stop();
+  timer_.setInterval(kInterval);
+  timer_.start();
+  return true;
+}
+
+void AnnouncementQueue::advance() {
+  ring_[out_] = Entry{};
+  out_ = (out_ + 1) % kSize;
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement announcement queue advanced"));
+}
+
+void AnnouncementQueue::rearm(bool skippedMarathon) {
+  if (!ring_[out_].inUse) return;
+  const bool alarmOn = ServiceOptions::Checked("AudioAlarmCheck");
+  timer_.setInterval(alarmOn && !skippedMarathon ? kInterval : kSkipInterval);
+  timer_.start();
+}
+
+void AnnouncementQueue::DequeueAnnouncement() {
+  timer_.stop();
+  // A file that failed after it started is told once, here.
+  const QString failed = player_->takeError();
+  if (!failed.isEmpty()) Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: ") + failed);
+  const Entry e = ring_[out_];
+  if (!e.inUse) return;
+  bool advanceNow = true;
+  bool skippedMarathon = false;
+  const bool alarmOn = ServiceOptions::Checked("AudioAlarmCheck");
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: ") + e.filename +
+                   QStringLiteral(", SuppressMarathonAnnouncementCheck = ") +
+                   ServiceOptions::Text("SuppressMarathonAnnouncementCheck", "0") + QStringLiteral(", MarathonOnly = ") +
+                   QString::number(e.marathonOnly));
+  if (e.filename.isEmpty() || !QFileInfo(e.filename).isFile()) {
+    if (!e.filename.isEmpty())
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement file does not exist: ") + e.filename);
+    Q_EMIT skipped(e.filename, QStringLiteral("missing"));
+  } else if (ServiceOptions::Checked("SuppressMarathonAnnouncementCheck") && e.marathonOnly) {
+    skippedMarathon = true;
+    Q_EMIT skipped(e.filename, QStringLiteral("marathon"));
+  } else if (!e.onlyIfEnabled || alarmOn) {
+    if (player_->busy()) {
+      advanceNow = false;  // the previous file is still playing: try again at the next tick
+    } else if (player_->play(e.filename)) {
+      Q_EMIT started(e.filename);
+    } else {
+      // Skipped with one line, so a file that cannot play never holds up the rest.
+      const QString why = player_->takeError();
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement, theFilename = ") + e.filename +
+                            QStringLiteral(": cannot be played") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+      Q_EMIT skipped(e.filename, QStringLiteral("failed"));
+    }
+  } else {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement AudioAlarmCheck = 0, OnlyIfEnabled = True"));
+    Q_EMIT skipped(e.filename, QStringLiteral("disabled"));
+  }
+  if (advanceNow) advance();
+  rearm(skippedMarathon);
+}

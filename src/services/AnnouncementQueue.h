@@ -1,0 +1,73 @@
+#pragma once
+
+#include "services/SoundPlayer.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+
+// The announcement queue: a ring of 1024 sound files played one after the
+// other by a timer of 250 ms (10 ms while the audio alarm is off or a
+// Marathon-only part was skipped). A file starts only once the previous one
+// has finished; a file that is missing or fails to play is skipped with one
+// log line and the queue plays on. A full queue refuses the new file and
+// says so; nothing queued is overwritten.
+class AnnouncementQueue : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSize = 1024;
+  static constexpr int kInterval = 250;
+  static constexpr int kSkipInterval = 10;
+
+  explicit AnnouncementQueue(QObject* parent = nullptr);
+
+  // The sound output; null gives the silent default.
+  void setPlayer(SoundPlayer* player);
+
+  // Empties the ring and stops the timer.
+  void Initialize();
+  // Queues one file; false when the queue is full (the file is dropped).
+  bool EnqueueAnnouncement(const QString& filename, bool onlyIfEnabled, bool marathonOnly);
+  // One step of the player (the timer's tick).
+  void DequeueAnnouncement();
+
+  struct Queued {
+    QString filename;
+    bool onlyIfEnabled = false;
+    bool marathonOnly = false;
+  };
+  // What waits, in playing order.
+  QList<Queued> pending() const;
+  int waiting() const;
+  bool timerActive() const { return timer_.isActive(); }
+  int timerInterval() const { return timer_.interval(); }
+
+ Q_SIGNALS:
+  // A file was given to the player.
+  void started(const QString& file);
+  // A file left the queue without being heard, with why.
+  void skipped(const QString& file, const QString& reason);
+
+ private:
+  struct Entry {
+    bool inUse = false;
+    QString filename;
+    bool onlyIfEnabled = false;
+    bool marathonOnly = false;
+  };
+  void advance();
+  void rearm(bool skippedMarathon);
+
+  std::array<Entry, kSize> ring_;
+  int in_ = 0;
+  int out_ = 0;
+  SilentSoundPlayer silent_;
+  SoundPlayer* player_ = &silent_;
+  bool playing_ = false;  // the file at out_ was started and the player is still on it
+  QTimer timer_;
+};

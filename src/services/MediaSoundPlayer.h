@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/SoundPlayer.h"
+
+#include <QObject>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+// Plays sound files on the default audio output through Qt Multimedia.
+class MediaSoundPlayer : public QObject, public SoundPlayer {
+  Q_OBJECT
+
+ public:
+  explicit MediaSoundPlayer(QObject* parent = nullptr);
+  ~MediaSoundPlayer() override;
+
+  bool play(const QString& file) override;
+  bool busy() const override { return busy_; }
+  QString takeError() override;
+
+  // Whether any audio output device is there to play on.
+  static bool OutputAvailable();
+
+ Q_SIGNALS:
+  void finished(const QString& file, bool played);
+
+ private:
+  void end(bool played);
+
+  QMediaPlayer* player_;
+  QAudioOutput* output_;
+  QString file_;
+  QString error_;
+  bool busy_ = false;
+};

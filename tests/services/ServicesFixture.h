@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/ErrorLog.h"
+#include "common/UTC.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// A fresh program folder and settings store, the options at their defaults
+// and the clock at 2025-06-15 12:00 UTC.
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::make_unique<testing_support::TempHome>();
+    UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 12, 0, 0, 0}; });
+    SpotDatabaseHooks::Reset();
+  }
+  void TearDown() override {
+    UTC::SetClock({});
+    SpotDatabaseHooks::Reset();
+    Common::SetDebug(false);
+    home_.reset();
+  }
+
+  static void option(const char* control, const QString& value) {
+    SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), value);
+  }
+  QString folder() const { return home_->path(); }
+  QString log() const { return home_->readLog(); }
+  // An empty file below the temporary folder, its folders made.
+  QString touch(const QString& relative) const {
+    const QString path = folder() + QLatin1Char('/') + relative;
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    return path;
+  }
+
+  std::unique_ptr<testing_support::TempHome> home_;
+};
