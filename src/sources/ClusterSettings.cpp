@@ -63,6 +63,7 @@ void ClusterSettings::Define() {
     define(Control("MsgsOnly", n), true, QStringLiteral("0"));
     define(Control("SourceHidden", n), true, QStringLiteral("0"));
     saveOnChange(Control("ClusterEnabled", n), kCluster, key("ClusterEnabled", n));
+    saveOnChange(Control("ClusterAutoConnect", n), kCluster, key("ClusterAutoConnect", n));
     for (const RowText& t : kRowTexts)
       if (QLatin1String(t.control) != QLatin1String("Password"))
         saveOnChange(Control(t.control, n), kCluster, key(t.key, n));

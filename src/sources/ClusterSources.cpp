@@ -8,6 +8,7 @@
 #include "common/UTC.h"
 #include "intake/SpotTimeTokens.h"
 #include "platform/AnsiCodec.h"
+#include "reference/SubBandTable.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 namespace {
@@ -47,6 +48,9 @@ void ClusterSources::Initialize() {
   Common::Trap("ClusterModule.Initialize", [&] {
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize"));
     ClusterModule::ClearIgnoreHiddenClicks();
+    // Spot lines take their band and mode from the sub-band table; without it every spot is "?".
+    ClusterModule::SetSubBandPathname(ClusterModule::SubBandPathnameSetting());
+    ClusterModule::LoadBandModeData();
     settings_.Define();
     for (int i = 0; i < kClusters; ++i) installEnableHandler(i);
     for (int slot = 0; slot < 6; ++slot)

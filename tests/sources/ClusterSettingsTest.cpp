@@ -44,6 +44,7 @@ TEST_F(ClusterSettingsTest, EveryEditIsSavedAndComesBackAtTheNextStart) {
   options_->setValue(ClusterSettings::Control("UserName", 2), QStringLiteral("Q1OP"));
   options_->setChecked(ClusterSettings::Control("MsgsOnly", 2), true);
   options_->setChecked(ClusterSettings::Control("ClusterEnabled", 2), true);
+  options_->setChecked(ClusterSettings::Control("ClusterAutoConnect", 2), true);
   EXPECT_EQ(stored("Cluster", QStringLiteral("ClusterHost2")), QStringLiteral("node.example"));
   EXPECT_EQ(stored("Cluster", QStringLiteral("ClusterMsgsOnly2")), QStringLiteral("1"));
   start();
@@ -51,6 +52,7 @@ TEST_F(ClusterSettingsTest, EveryEditIsSavedAndComesBackAtTheNextStart) {
   EXPECT_EQ(value("HostPort", 2), QStringLiteral("7300"));
   EXPECT_TRUE(checked("MsgsOnly", 2));
   EXPECT_TRUE(checked("ClusterEnabled", 2));
+  EXPECT_TRUE(checked("ClusterAutoConnect", 2));
   EXPECT_TRUE(options_->enabled(ClusterSettings::Control("Password", 2)));
 }
 

@@ -1,0 +1,75 @@
+#include "HarnwickFixture.h"
+#include "NodeDouble.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/UTC.h"
+#include "intake/SpotQueue.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+#include <QTest>
+
+namespace {
+
+// A node's spot line as the usual node software sends it, at the current minute.
+QByteArray dxLine(const char* spotter, const char* freq, const char* call, const char* comment) {
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  const QByteArray head = QByteArray("DX de ") + spotter + ":";
+  QByteArray line = head.leftJustified(16, ' ') + QByteArray(freq).rightJustified(9, ' ') + "  " +
+                    QByteArray(call).leftJustified(13, ' ') + QByteArray(comment).leftJustified(31, ' ');
+  line += QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1();
+  return line + "\a\a\r\n";
+}
+
+class ClusterRunTest : public HarnwickFixture {
+ protected:
+  void aimClusterAt(const NodeDouble& node) {
+    setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+    setting("Cluster", "ClusterAutoConnect0", QStringLiteral("1"));
+    setting("Cluster", "ClusterHost0", QStringLiteral("127.0.0.1"));
+    setting("Cluster", "ClusterPort0", QString::number(node.Port()));
+    setting("Cluster", "ClusterCaption0", QStringLiteral("TESTNODE"));
+    setting("Cluster", "ClusterUsername0", QStringLiteral("K1ABC"));
+  }
+};
+
+}  // namespace
+
+TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndNeed) {
+  NodeDouble node;
+  aimClusterAt(node);
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  program.ClockTimer_Timer();  // the first tick connects the clusters set to connect
+  ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
+  // Two spots, the second split across two segments.
+  QTest::qWait(100);
+  node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
+  node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").left(20));
+  QTest::qWait(20);
+  node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").mid(20));
+  const auto entries = [&] {
+    SpotDatabaseModule::SpotRecordset().Requery();
+    return SpotDatabaseModule::SpotRecordset().RecordCount();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 2; }, 15000)) << home_->readLog().right(4000).toStdString();
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  // Entity and location from the entity database, band and mode from the sub-band file, need from the log.
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("DXCCPrefix")).toString(), QStringLiteral("JA"));
+  EXPECT_EQ(rs.Value(QStringLiteral("DXCCCountry")).toString(), QStringLiteral("Japan"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Cont")).toString(), QStringLiteral("AS"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Network")).toString(), QStringLiteral("TESTNODE"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Mode")).toString(), QStringLiteral("CW"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString().trimmed(), QStringLiteral("cq test"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Needed")).toString(), QStringLiteral("D"));
+  EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("N"));
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'DL1ABC'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("DXCCPrefix")).toString(), QStringLiteral("DL"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Cont")).toString(), QStringLiteral("EU"));
+  EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("Y"));
+  program.Terminate();
+  EXPECT_TRUE(node.WaitForReceived("Bye"));
+}
