@@ -4,6 +4,8 @@
 #include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "sources/SiblingApplications.h"
+#include "sources/SpotQsy.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
   });
   QObject::connect(&sources_, &ClusterSources::lampChanged,
                    [this](int i, SourceLamp lamp) { window_.setLampColour(i, LampColour(lamp)); });
+  // A double-clicked spot tunes the transceiver and looks the station up, through whatever siblings are linked.
+  QObject::connect(&sources_, &ClusterSources::qsyRequested,
+                   [](int, const QString& freq, const QString& mode, const QString& call) {
+                     SpotQsy::QsyToSpot(freq, mode, call, Siblings());
+                   });
   connectIntake();
 }
 

@@ -11,6 +11,7 @@
 #include "common/ui/WidgetWindow.h"
 #include "platform/AnsiCodec.h"
 #include "sources/ClusterSources.h"
+#include "sources/MacroInvocation.h"
 #include "sources/Macros.h"
 
 #include <QApplication>
@@ -408,17 +409,11 @@ void ClusterUI::DisplayAltMacros() {
 
 void ClusterUI::Macro_Click(int button) {
   Common::Trap("ClusterUI.Macro_Click", [&] {
-    const int index = button + (alt_ ? 8 : 0);
-    const MacroExpansion::Result r = MacroExpansion::ExpandMacroContents(
-        index + 1, macros_.MacroContents(index), sources_.ExpansionContext(substitution_->text()));
     // Documents open with the desktop's opener; nothing named in a macro is run as a program.
-    for (const QString& doc : r.documents) QDesktopServices::openUrl(QUrl::fromUserInput(doc));
-    if (r.packetConnect || r.packetDisconnect)
-      Common::WriteErrorLog(QStringLiteral("ClusterUI.Macro_Click: no packet window to connect or disconnect"));
-    for (const QString& m : r.messages) Common::ShowMessage(m);
-    QString line;
-    for (QChar ch : r.text)
-      if (AnsiCodec::AnsiCode(ch) >= 32 || (AnsiCodec::AnsiCode(ch) < 0 && ch.unicode() >= 32)) line += ch;
+    const MacroExpansion::Result r =
+        MacroInvocation::Invoke(macros_, button, alt_, sources_.ExpansionContext(substitution_->text()),
+                                [](const QString& doc) { QDesktopServices::openUrl(QUrl::fromUserInput(doc)); });
+    const QString line = MacroInvocation::PrintableLine(r.text);
     if (!line.isEmpty() && source_.Transmit(line, true) != ClusterSource::TransmitResult::Sent)
       tellNotSent(QStringLiteral("not connected to the cluster"));
     keyboard_->setFocus();
