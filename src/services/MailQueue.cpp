@@ -1,0 +1,103 @@
+#include "services/MailQueue.h"
+
+#include "common/ErrorLog.h"
+#include "services/ServiceOptions.h"
+
+MailQueue::MailQueue(MailTransport& transport, QObject* parent) : QObject(parent), transport_(transport) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(1);
+  connect(&timer_, &QTimer::timeout, this, &MailQueue::DequeueEmail);
+}
+
+void MailQueue::Initialize() {
+  for (Entry& e : ring_) e = Entry{};
+  in_ = out_ = 0;
+  inProgress_ = false;
+  timer_.stop();
+  timer_.setInterval(1);
+}
+
+int MailQueue::waiting() const {
+  int n = 0;
+  for (const Entry& e : ring_) n += e.valid ? 1 : 0;
+  return n;
+}
+
+bool MailQueue::EnqueueEmail(const QString& subject, const QString& message, const QString& to, const QString& from) {
+  if (Common::GetDebug()) {
+    Common::DebugLog(QStringLiteral("SendMailModule.EnqueueEmail: subject = ") + subject);
+    Common::DebugLog(QStringLiteral("   to = ") + to + QStringLiteral(", from = ") + from);
+    Common::DebugLog(QStringLiteral("   server = ") + ServiceOptions::Text("eMailParam(2)").trimmed() +
+                     QStringLiteral(", port = ") + ServiceOptions::Text("eMailParam(5)", "25").trimmed() +
+                     QStringLiteral(", SSL = ") + ServiceOptions::Text("EmailConfigCheck(4)", "0") +
+                     QStringLiteral(", authentication = ") + ServiceOptions::Text("EmailAuthenticationCheck", "0") +
+                     QStringLiteral(", user = ") + ServiceOptions::Text("eMailParam(3)").trimmed());
+    Common::DebugLog(message);
+  }
+  Entry& e = ring_[in_];
+  if (e.valid) {
+    Common::ReportError(0, QStringLiteral("SendMailModule.EnqueueEmail: queue overflow, message not sent: ") + subject);
+    Q_EMIT dropped(subject, QStringLiteral("queue full"));
+    return false;
+  }
+  e = Entry{true, MailMessage{subject, message, to.trimmed(), from.trimmed()}};
+  in_ = (in_ + 1) % kSize;
+  if (!inProgress_) {
+    timer_.stop();
+    timer_.setInterval(1);
+    timer_.start();
+  }
+  return true;
+}
+
+void MailQueue::DequeueEmail() {
+  timer_.stop();
+  if (inProgress_) {
+    // The running send picks up what was queued meanwhile.
+    timer_.setInterval(5000);
+    timer_.start();
+    return;
+  }
+  inProgress_ = true;
+  Common::DebugLog(QStringLiteral("SendMailModule.DequeueEmail start"));
+  next();
+}
+
+void MailQueue::next() {
+  if (!ring_[out_].valid) {
+    inProgress_ = false;
+    Common::DebugLog(QStringLiteral("SendMailModule.DequeueEmail complete"));
+    Q_EMIT idle();
+    return;
+  }
+  sendCurrent(1);
+}
+
+void MailQueue::sendCurrent(int attempt) {
+  transport_.send(ring_[out_].message, [this, attempt](const MailResult& r) { finished(attempt, r); });
+}
+
+void MailQueue::finished(int attempt, const MailResult& result) {
+  const QString subject = ring_[out_].message.subject;
+  if (!result.sent() && attempt == 1) {
+    Common::DebugLog(QStringLiteral("SendMailModule.DequeueEmail: first attempt failed: ") + result.text);
+    sendCurrent(2);
+    return;
+  }
+  if (result.sent()) {
+    ++sent_;
+    Q_EMIT delivered(subject);
+  } else {
+    ++failed_;
+    Common::WriteErrorLog(QStringLiteral("SendMailModule.DequeueEmail: message not sent after two attempts: ") + subject +
+                          QStringLiteral(": error ") + QString::number(result.number) + QStringLiteral(" : ") + result.text);
+    Q_EMIT dropped(subject, result.text);
+    if (ServiceOptions::Checked("EmailEnabledCheck")) {
+      ServiceOptions::Set("EmailEnabledCheck", QStringLiteral("0"), "Email", "EmailEnabled");
+      Q_EMIT notificationDisabled();
+    }
+  }
+  ring_[out_] = Entry{};
+  out_ = (out_ + 1) % kSize;
+  next();
+}

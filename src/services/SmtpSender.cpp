@@ -1,0 +1,174 @@
+#include "services/SmtpSender.h"
+
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+#include "services/EmailMessage.h"
+#include "services/ServiceOptions.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+struct Reader {
+  QByteArray data;
+  qsizetype at = 0;
+};
+
+size_t ReadPayload(char* buffer, size_t size, size_t count, void* user) {
+  auto* r = static_cast<Reader*>(user);
+  const qsizetype n = std::min<qsizetype>(qsizetype(size * count), r->data.size() - r->at);
+  if (n <= 0) return 0;
+  std::memcpy(buffer, r->data.constData() + r->at, size_t(n));
+  r->at += n;
+  return size_t(n);
+}
+
+QByteArray HeaderText(const QString& value) {
+  const QString safe = EmailMessage::HeaderSafe(value);
+  for (const QChar ch : safe)
+    if (ch.unicode() > 126) return "=?UTF-8?B?" + safe.toUtf8().toBase64() + "?=";
+  return safe.toUtf8();
+}
+
+QByteArray CrLf(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  if (!t.endsWith(QStringLiteral("\r\n"))) t += QStringLiteral("\r\n");
+  return t.toUtf8();
+}
+
+QStringList Recipients(const QString& to) {
+  QStringList out;
+  for (const QString& r : EmailMessage::HeaderSafe(to).split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
+    if (!r.trimmed().isEmpty()) out << r.trimmed();
+  return out;
+}
+
+MailResult Failure(CURLcode code, const char* detail) {
+  MailResult r;
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      r.number = MailErrors::kCannotConnect;
+      break;
+    case CURLE_URL_MALFORMAT:
+      r.number = MailErrors::kBadServer;
+      break;
+    case CURLE_LOGIN_DENIED:
+      r.number = MailErrors::kLoginRefused;
+      break;
+    default:
+      r.number = MailErrors::kOther + std::uint32_t(code);
+  }
+  r.text = QString::fromUtf8(*detail ? detail : curl_easy_strerror(code));
+  if (code == CURLE_USE_SSL_FAILED)
+    r.text += QStringLiteral(" (the server offers no encryption, and the login is not sent without it)");
+  return r;
+}
+
+}  // namespace
+
+SmtpSettings SmtpSettings::FromOptions() {
+  SmtpSettings s;
+  s.server = ServiceOptions::Text("eMailParam(2)").trimmed();
+  bool ok = false;
+  const int port = ServiceOptions::Text("eMailParam(5)", "25").trimmed().toInt(&ok);
+  s.port = ok && port > 0 && port < 65536 ? port : 25;
+  if (ServiceOptions::Checked("EmailConfigCheck(4)")) s.security = Security::Implicit;
+  else if (ServiceOptions::Checked("EmailConfigCheck(5)")) s.security = Security::StartTls;
+  s.authenticate = ServiceOptions::Text("EmailAuthenticationCheck", "0").trimmed() != QLatin1String("0");
+  s.user = ServiceOptions::Text("eMailParam(3)").trimmed();
+  s.password = ServiceOptions::Text("eMailParam(4)").trimmed();
+  const QString app = Common::Program().productName;
+  s.allowLoginWithoutEncryption =
+      Common::GetBooleanSetting(app, QStringLiteral("Email"), QStringLiteral("EmailAllowUnencryptedLogin"), QStringLiteral("False"));
+  s.caFile = Common::GetStringSetting(app, QStringLiteral("Email"), QStringLiteral("EmailServerCAFile"), QString());
+  return s;
+}
+
+SmtpSender::SmtpSender(SettingsSource settings, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), worker_(new QObject) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  worker_->moveToThread(&thread_);
+  connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+  thread_.setObjectName(QStringLiteral("SMTP sender"));
+  thread_.start();
+}
+
+SmtpSender::~SmtpSender() {
+  thread_.quit();
+  thread_.wait();
+}
+
+void SmtpSender::send(const MailMessage& message, std::function<void(const MailResult&)> done) {
+  const SmtpSettings settings = settings_();
+  QPointer<SmtpSender> self(this);
+  QMetaObject::invokeMethod(worker_, [self, settings, message, done = std::move(done)] {
+    const MailResult result = Deliver(settings, message);
+    if (!self) return;
+    QMetaObject::invokeMethod(self.data(), [done, result] { done(result); }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
+}
+
+QByteArray SmtpSender::Payload(const MailMessage& m) {
+  QByteArray p;
+  p += "Date: " + QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+  p += "To: " + HeaderText(m.to) + "\r\n";
+  p += "From: " + HeaderText(m.from) + "\r\n";
+  p += "Subject: " + HeaderText(m.subject) + "\r\n";
+  p += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@harnwick>\r\n";
+  p += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+  p += CrLf(m.body);
+  return p;
+}
+
+MailResult SmtpSender::Deliver(const SmtpSettings& s, const MailMessage& m) {
+  if (s.server.isEmpty() || s.server.contains(QLatin1Char('/')) || s.server.contains(QLatin1Char('@')))
+    return {MailErrors::kBadServer, QStringLiteral("no valid outgoing mail server address")};
+  const QStringList to = Recipients(m.to);
+  if (to.isEmpty()) return {MailErrors::kOther + CURLE_SEND_ERROR, QStringLiteral("no recipient address")};
+  CURL* curl = curl_easy_init();
+  if (!curl) return {MailErrors::kOther, QStringLiteral("the mail sender cannot start")};
+  char error[CURL_ERROR_SIZE] = {0};
+  const QByteArray url = (s.security == SmtpSettings::Security::Implicit ? QByteArray("smtps://") : QByteArray("smtp://")) +
+                         s.server.toUtf8() + ':' + QByteArray::number(s.port);
+  const QByteArray from = '<' + EmailMessage::HeaderSafe(m.from).trimmed().toUtf8() + '>';
+  curl_slist* rcpt = nullptr;
+  for (const QString& r : to) rcpt = curl_slist_append(rcpt, ('<' + r.toUtf8() + '>').constData());
+  Reader reader{Payload(m), 0};
+  const QByteArray user = s.user.toUtf8(), password = s.password.toUtf8(), ca = s.caFile.toUtf8();
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s.connectTimeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(s.connectTimeoutSeconds) * 3);
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadPayload);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+  const bool tlsRequired = s.security != SmtpSettings::Security::None ||
+                           (s.authenticate && !s.allowLoginWithoutEncryption);
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+  if (s.authenticate) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  }
+  const CURLcode code = curl_easy_perform(curl);
+  curl_slist_free_all(rcpt);
+  curl_easy_cleanup(curl);
+  return code == CURLE_OK ? MailResult{} : Failure(code, error);
+}
