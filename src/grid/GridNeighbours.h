@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace SpotDatabaseUI {
+
+struct PopupSpotInfo;
+
+// What the grid's commands ask of windows and subsystems built after it: the
+// spot history, the award tracking and notes windows, the configuration
+// window, the ignore-until window, the filter panel and the propagation
+// queue. Given by the composition root; until then UnlinkedGridNeighbours
+// writes what it was asked to the debug log and answers "not there".
+class GridNeighbours {
+ public:
+  virtual ~GridNeighbours() = default;
+  virtual void newSpotHistory(std::int32_t index) = 0;
+  virtual bool awardTrackingVisible() const = 0;
+  // Shows the award tracking for the entry (about 100 ms later, focus back to the main window).
+  virtual void showAwardTracking(const PopupSpotInfo& entry) = 0;
+  virtual void showNotes(const QString& caption, const QString& notes) = 0;
+  virtual void setFilterPanelText(const QString& text) = 0;
+  virtual bool overrideDatabasePresent() const = 0;
+  // The configuration window at the special-callsign list, moved to the callsign.
+  virtual void showSpecialCall(const QString& call) = 0;
+  // The ignore-until window for the callsign; it enables popIgnoreUntil again when it closes.
+  virtual void openIgnoreUntil(const QString& call) = 0;
+  virtual bool enqueueSNRPrediction(const QString& call, const QString& kHz, const QString& mode, const QString& grid,
+                                    std::int32_t index) = 0;
+  // The heading double-click: the main window's custom sort on the field,
+  // which sets the sort frame's caption and clears its sort buttons.
+  virtual void customSort(const QString& field, bool descending) = 0;
+};
+
+class UnlinkedGridNeighbours : public GridNeighbours {
+ public:
+  void newSpotHistory(std::int32_t index) override;
+  bool awardTrackingVisible() const override { return false; }
+  void showAwardTracking(const PopupSpotInfo& entry) override;
+  void showNotes(const QString& caption, const QString& notes) override;
+  void setFilterPanelText(const QString& text) override;
+  bool overrideDatabasePresent() const override { return false; }
+  void showSpecialCall(const QString& call) override;
+  void openIgnoreUntil(const QString& call) override;
+  bool enqueueSNRPrediction(const QString& call, const QString& kHz, const QString& mode, const QString& grid,
+                            std::int32_t index) override;
+  // Sorts the display itself.
+  void customSort(const QString& field, bool descending) override;
+};
+
+GridNeighbours& Neighbours();
+void SetNeighbours(GridNeighbours* neighbours);
+
+}  // namespace SpotDatabaseUI
