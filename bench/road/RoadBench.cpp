@@ -15,7 +15,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Transaction.h"
-#include "recording/RecordingHooks.h"
+#include "recording/RecordingNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/RefDataBuilder.h"
@@ -163,7 +163,11 @@ int main(int argc, char** argv) {
   std::vector<QString> pool;
   if (!Setup(dir, pool)) return 1;
   SpotDatabaseHooks::Config().setOption(QStringLiteral("LookupGridCheck"), QStringLiteral("1"));
-  RecordingHooks::Get().operatorLocation = [] { return std::optional<std::pair<double, double>>({39.0, -77.0}); };
+  struct Station : OperatorPosition {
+    std::optional<std::pair<double, double>> location() const override { return std::pair{39.0, -77.0}; }
+    bool distanceInMiles() const override { return true; }
+  } station;
+  SpotRecording::SetOperatorPosition(&station);
 
   std::vector<double> ms;
   ms.reserve(kSpots);

@@ -17,7 +17,7 @@
 #include "mainwindow/NeedHooks.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "recording/RecordingHooks.h"
+#include "recording/RecordingNeighbours.h"
 #include "reference/ReferenceNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "filters/DisplayRefresh.h"
@@ -121,7 +121,7 @@ void installReference() {
 }
 
 // The dequeue refreshes the display once per pass when recording marked it.
-void installRefresh() {
+void installRefresh(const Program& p) {
   IntakeHooks::SpotStore store = IntakeHooks::Store();
   store.updateSpotRecordsetFlag = &SpotDatabaseModule::GetUpdateSpotRecordsetFlag;
   store.clearUpdateSpotRecordsetFlag = [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(false); };
@@ -130,7 +130,8 @@ void installRefresh() {
   store.displayRecordsetHasEntries = [] { return DisplayModel().entryCount() > 0; };
   store.pruneInProgress = &ConfigSpotDatabase::GetPruneInProgress;
   IntakeHooks::SetSpotStore(store);
-  RecordingHooks::Get().raiseUpdateSpotRecordsetFlag = [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); };
+  QObject::connect(&SpotRecording::Events(), &RecordingEvents::spotRecorded, p.window,
+                   [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); });
 }
 
 void installNeed(SpotDatabaseUI::MainWindow* window) {
@@ -153,7 +154,7 @@ void Install(const Program& p) {
   AwardWindows::Install();
   installCaption(p.window);
   installMainWindow(p);
-  installRefresh();
+  installRefresh(p);
   installReference();
   installNeed(p.window);
 }

@@ -82,6 +82,9 @@ class MainWindowView {
   virtual void newFilterHistory(const QString& filter, const QString& caption, bool unfiltered) = 0;
   virtual void invalidateLastBandIndex() = 0;
   virtual void newXcvrFreq() = 0;
+  // The kind of quick filter last applied: 0 none, 1 Call, 2 Freq, 3 DXCC,
+  // 4 Need, 6 entity need, 7 Tag.
+  virtual int lastQuickFilterKind() const = 0;
   // The grid pop-up menu's "Ignore future spots of ... until" item.
   virtual void enableIgnoreUntilMenuItem(bool enabled) = 0;
   virtual QString ignoreUntilMenuCaption() const = 0;
@@ -168,6 +171,7 @@ class UnlinkedMainWindow : public MainWindowView {
   void newFilterHistory(const QString&, const QString&, bool) override {}
   void invalidateLastBandIndex() override {}
   void newXcvrFreq() override {}
+  int lastQuickFilterKind() const override { return 0; }
   void enableIgnoreUntilMenuItem(bool) override {}
   QString ignoreUntilMenuCaption() const override { return QStringLiteral("Ignore future spots until ..."); }
 

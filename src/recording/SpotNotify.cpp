@@ -1,4 +1,4 @@
-#include "recording/RecordingHooks.h"
+#include "recording/RecordingNeighbours.h"
 #include "common/MainWindowView.h"
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
@@ -32,7 +32,7 @@
 namespace SpotDatabaseModule {
 namespace {
 
-RecordingHooks::Hooks& H() { return RecordingHooks::Get(); }
+RecordingEvents& Tell() { return SpotRecording::Events(); }
 
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
@@ -77,8 +77,6 @@ struct Channel {
   const char* unconfirmed;  // "Needed includes Unconfirmed as well as Unworked"
   const char* special;      // announce or e-mail special callsigns
   const char* sql;
-  const char* channel;
-  const char* trigger;  // the channel's name in an "sqlalarm"
   const char* filterName;
   int updateState;  // the step of the trigger's test, for its debug line
   int newState;
@@ -95,8 +93,6 @@ const Channel kAudio{"AudioAlarmCheck",
                      "AudioAnnounceUnconfirmedInfoCheck",
                      "AnnounceSpecialCreationCheck",
                      "AudioAlarmSQLFilter",
-                     "announce",
-                     "audio",
                      "AudioAlarmFilter",
                      473,
                      383,
@@ -112,8 +108,6 @@ const Channel kEmail{"EmailEnabledCheck",
                      "EmailUnconfirmedCheck",
                      "EmailSpecialCreationCheck",
                      "EmailSQLFilter",
-                     "email",
-                     "email",
                      "EmailFilter",
                      483,
                      393,
@@ -142,9 +136,7 @@ Received ReceivedSpot(const SpotRecordingContext& c) {
 }
 
 // The eight award values an alarm names.
-struct AwardValues {
-  QString dxccPrefix, cqZone, marathonCountry, marathonZone, iota, grid, state, wpxPrefix;
-};
+using AwardValues = AlarmAwardValues;
 
 // The entry's own values, needed or not: as the award steps found them, or
 // as the entry holds them where a step had no reason to look.
@@ -170,17 +162,6 @@ AwardValues NeededValues(const SpotRecordingContext& c) {
           c.neededIOTA,       c.neededGrid,   c.neededState,           c.neededWPXPrefix};
 }
 
-void PutValues(QVariantMap& m, const AwardValues& v) {
-  m.insert(QStringLiteral("dxccPrefix"), v.dxccPrefix);
-  m.insert(QStringLiteral("cqZone"), v.cqZone);
-  m.insert(QStringLiteral("marathonCountry"), v.marathonCountry);
-  m.insert(QStringLiteral("marathonZone"), v.marathonZone);
-  m.insert(QStringLiteral("iota"), v.iota);
-  m.insert(QStringLiteral("grid"), v.grid);
-  m.insert(QStringLiteral("state"), v.state);
-  m.insert(QStringLiteral("wpxPrefix"), v.wpxPrefix);
-}
-
 // The fields of the entry by name, for the e-mail's notes and subdivisions.
 SpotFieldReader Reader(const PendingEntry& e) {
   return [&e](const QString& name) -> std::optional<QString> {
@@ -196,12 +177,8 @@ QString Originators(const PendingEntry& e) {
   return OriginatorsOf(flags);
 }
 
-// The e-mail's texts about where the entry was heard and what it says.
-void PutEmailTexts(QVariantMap& m, const PendingEntry& e) {
-  m.insert(QStringLiteral("originators"), Originators(e));
-  m.insert(QStringLiteral("spotter"), e.Text(kSourceField));
-  m.insert(QStringLiteral("notes"), GetEmailNotes(Reader(e)));
-  m.insert(QStringLiteral("prisec"), GetEmailPriSec(Reader(e)));
+AlarmEmailTexts EmailTexts(const PendingEntry& e) {
+  return {Originators(e), e.Text(kSourceField), GetEmailNotes(Reader(e)), GetEmailPriSec(Reader(e))};
 }
 
 // "###,###,###.0" in the locale's separators.
@@ -248,23 +225,26 @@ void Alarm(SpotRecordingContext& c, const Channel& ch, bool special, bool unwork
     return;
   }
   const Received r = ReceivedSpot(c);
-  QVariantMap m{{QStringLiteral("callsign"), r.callsign},
-                {QStringLiteral("special"), special},
-                {QStringLiteral("unworked"), unworked},
-                {QStringLiteral("unconfirmed"), unconfirmed},
-                {QStringLiteral("band"), r.band},
-                {QStringLiteral("mode"), r.mode},
-                {QStringLiteral("bandIndex"), static_cast<int>(c.bandFilterIndex)},
-                {QStringLiteral("passesMOCLE"), c.passesMOCLE},
-                {QStringLiteral("freq"), r.kHz},
-                {QStringLiteral("lotw"), c.lotwMember},
-                {QStringLiteral("eqsl"), c.eqslMember}};
-  PutValues(m, values);
-  if (!ch.audio) {
-    m.insert(QStringLiteral("freqText"), EmailFrequency(r.kHz));
-    PutEmailTexts(m, c.entry);
+  SpotAlarm alarm;
+  alarm.callsign = r.callsign;
+  alarm.special = special;
+  alarm.unworked = unworked;
+  alarm.unconfirmed = unconfirmed;
+  alarm.band = r.band;
+  alarm.mode = r.mode;
+  alarm.bandIndex = c.bandFilterIndex;
+  alarm.passesMOCLE = c.passesMOCLE;
+  alarm.freqKHz = r.kHz;
+  alarm.lotw = c.lotwMember;
+  alarm.eqsl = c.eqslMember;
+  alarm.awards = values;
+  if (ch.audio) {
+    Q_EMIT Tell().announce(alarm);
+  } else {
+    alarm.freqText = EmailFrequency(r.kHz);
+    alarm.email = EmailTexts(c.entry);
+    Q_EMIT Tell().email(alarm);
   }
-  H().send(QString::fromLatin1(ch.channel), m);
   c.entry.SetText(MarkField(ch), kY);
 }
 
@@ -293,19 +273,20 @@ QString ErrorLine(const SpotRecordingContext& c, int state, int number, const ch
 // Telling the others.
 
 // Where the entry is, as the entity-lookup application and the bandspread take it.
-QVariantMap Whereabouts(const SpotRecordingContext& c, const Received& r, const QString& origin, const QString& call) {
+EntryWhereabouts Whereabouts(const SpotRecordingContext& c, const Received& r, const QString& origin,
+                             const QString& call) {
   const PendingEntry& e = c.entry;
-  return {{QStringLiteral("prefix"), e.Text(Field<"DXCCPrefix">())},
-          {QStringLiteral("band"), r.band},
-          {QStringLiteral("mode"), r.mode},
-          {QStringLiteral("origin"), origin},
-          {QStringLiteral("call"), call},
-          {QStringLiteral("freq"), r.freq},
-          {QStringLiteral("qsx"), r.qsx},
-          {QStringLiteral("time"), DateValue::ToText(c.newSpottime)},
-          {QStringLiteral("index"), QString::number(c.entryIndex)},
-          {QStringLiteral("dxgrid"), e.Text(Field<"DXGrid">())},
-          {QStringLiteral("origingrid"), c.spotterGrid}};
+  return {e.Text(Field<"DXCCPrefix">()),
+          r.band,
+          r.mode,
+          origin,
+          call,
+          r.freq,
+          r.qsx,
+          DateValue::ToText(c.newSpottime),
+          c.entryIndex,
+          e.Text(Field<"DXGrid">()),
+          c.spotterGrid};
 }
 
 bool NeededCategory(std::int16_t category, bool isNew) {
@@ -315,7 +296,7 @@ bool NeededCategory(std::int16_t category, bool isNew) {
 void Bandspread(SpotRecordingContext& c, const Received& r, std::int16_t category) {
   const PendingEntry& e = c.entry;
   const bool isNew = e.isNew();
-  const QString filter = H().bandSpreadFilter();
+  const QString filter = SpotRecording::Bandspread().filter();
   if (filter != QLatin1String("0")) {
     const QString x = filter == QLatin1String("1") ? GetSpotFilter() : GetBandspreadFilterExpandedSQL();
     // No display filter shows every entry.
@@ -341,15 +322,16 @@ void Bandspread(SpotRecordingContext& c, const Received& r, std::int16_t categor
                   : QStringLiteral("SpotDatabaseModule.RecordSpot, updated Spot Database Entry updating ")) +
            kind + QStringLiteral(" Bandspread");
   });
-  QVariantMap m = Whereabouts(c, r, Originators(e), isNew ? c.callsign : r.callsign);
-  m.insert(QStringLiteral("kind"), isNew ? QStringLiteral("New") : QStringLiteral("Update"));
+  BandspreadEntry entry;
+  entry.where = Whereabouts(c, r, Originators(e), isNew ? c.callsign : r.callsign);
+  entry.isNew = isNew;
   // The controller knows the categories 0 to 2 (and -2).
-  m.insert(QStringLiteral("need"), static_cast<int>(category == 3 ? 2 : (category == -1 ? 0 : category)));
-  m.insert(QStringLiteral("notes"), isNew ? e.Text(Field<"Notes">()) : c.spotNotes);
-  m.insert(QStringLiteral("lotw"), e.Text(Field<"LotW">()));
-  m.insert(QStringLiteral("eqsl"), e.Text(Field<"eQSL">()));
-  m.insert(QStringLiteral("localspot"), c.local);
-  H().send(QStringLiteral("bandspread"), m);
+  entry.need = category == 3 ? 2 : (category == -1 ? 0 : category);
+  entry.notes = isNew ? e.Text(Field<"Notes">()) : c.spotNotes;
+  entry.lotw = e.Text(Field<"LotW">());
+  entry.eqsl = e.Text(Field<"eQSL">());
+  entry.local = c.local;
+  Q_EMIT Tell().bandspread(entry);
 }
 
 // The SQL trigger of one channel.
@@ -399,18 +381,19 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
     values.marathonCountry = needed.marathonCountry;
     values.marathonZone = needed.marathonZone;
   }
-  QVariantMap m{{QStringLiteral("channel"), QString::fromLatin1(ch.trigger)},
-                {QStringLiteral("callsign"), r.callsign},
-                {QStringLiteral("special"), specialAlarm},
-                {QStringLiteral("band"), r.band},
-                {QStringLiteral("mode"), r.mode},
-                {QStringLiteral("lotw"), c.lotwMember},
-                {QStringLiteral("eqsl"), c.eqslMember},
-                {QStringLiteral("index"), c.entryIndex},
-                {QStringLiteral("freqText"), ch.audio ? r.freq : EmailFrequency(r.kHz)}};
-  PutValues(m, values);
-  if (!ch.audio) PutEmailTexts(m, e);
-  H().send(QStringLiteral("sqlalarm"), m);
+  SqlAlarm alarm;
+  alarm.channel = ch.audio ? AlarmChannel::Audio : AlarmChannel::Email;
+  alarm.callsign = r.callsign;
+  alarm.special = specialAlarm;
+  alarm.band = r.band;
+  alarm.mode = r.mode;
+  alarm.lotw = c.lotwMember;
+  alarm.eqsl = c.eqslMember;
+  alarm.index = c.entryIndex;
+  alarm.freqText = ch.audio ? r.freq : EmailFrequency(r.kHz);
+  alarm.awards = values;
+  if (!ch.audio) alarm.email = EmailTexts(e);
+  Q_EMIT Tell().sqlAlarm(alarm);
   e.Set(MarkField(ch), kY);
   SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET [%1] = 'Y' WHERE [Index] = ?").arg(SpotFieldName(MarkField(ch))),
                          {c.entryIndex});
@@ -484,14 +467,10 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
   const std::int16_t category = static_cast<std::int16_t>(e.Value(Field<"NeedCategory">()).toInt());
   const bool allPass = c.passesMOCLE && c.passesBand && c.passesOptional;
   if ((isNew ? c.net : c.spot->Net) == QLatin1String("WSJTX"))
-    H().send(QStringLiteral("wsjtxcolor"), {{QStringLiteral("callsign"), r.callsign},
-                                            {QStringLiteral("band"), r.band},
-                                            {QStringLiteral("need"), static_cast<int>(category)},
-                                            {QStringLiteral("lotw"), c.lotwMember},
-                                            {QStringLiteral("eqsl"), c.eqslMember},
-                                            {QStringLiteral("mode"), QString()}});
-  const bool spreadOn = H().bandSpreadEnabled();
-  const QString xcvrBand = H().transceiverBand();
+    Q_EMIT Tell().bridgeColour({r.callsign, r.band, category, c.lotwMember, c.eqslMember});
+  const BandspreadController& controller = SpotRecording::Bandspread();
+  const bool spreadOn = controller.enabled();
+  const QString xcvrBand = controller.transceiverBand();
   const bool branchB = spreadOn && (r.band == xcvrBand || NeededCategory(category, isNew));
   if (c.debug && isNew) {
     Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: BandSpreadEnabled = ") + Word(spreadOn) +
@@ -503,13 +482,8 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
   }
   if (isNew) {
     if (Checked("AutoOrliskLookupCheck") && allPass) {
-      H().send(QStringLiteral("prefixlookup"), {{QStringLiteral("call"), c.callsign},
-                                                {QStringLiteral("prefix"), e.Text(Field<"DXCCPrefix">())},
-                                                {QStringLiteral("ignorable"), kY}});
-      H().send(QStringLiteral("bestposition"), {{QStringLiteral("grid"), e.Text(Field<"DXGrid">())},
-                                                {QStringLiteral("pota"), c.pota},
-                                                {QStringLiteral("sota"), c.sota},
-                                                {QStringLiteral("flag"), kY}});
+      Q_EMIT Tell().prefixLookup(c.callsign, e.Text(Field<"DXCCPrefix">()));
+      Q_EMIT Tell().bestPosition(e.Text(Field<"DXGrid">()), c.pota, c.sota);
     }
     if (allPass) EnableAutoScrollIfNeeded(AlphabetizeNeed(c.spotNeeded));
   } else if (AlphabetizeNeed(c.spotNeeded) != c.originalSpotNeeded && allPass) {
@@ -521,16 +495,15 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
     }
   }
   if (moved) {
-    QVariantMap m = Whereabouts(c, r, r.origin, r.callsign);
-    m.insert(QStringLiteral("spotter"), r.source);
-    H().send(QStringLiteral("plotfullcall"), m);
+    Q_EMIT Tell().plotFullCall({Whereabouts(c, r, r.origin, r.callsign), r.source});
   }
   if (!branchB) return;
   if (c.debug && isNew)
     Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: RA_SpotPassesMOCLEFilters = ") +
                           Word(c.passesMOCLE) + QStringLiteral(", RA_SpotPassesBandFilter = ") + Word(c.passesBand) +
                           QStringLiteral(", RA_SpotPassesOptionalFilter = ") + Word(c.passesOptional) +
-                          QStringLiteral(", DDEClient.BandSpreadFilter.Text = ") + H().bandSpreadFilter());
+                          QStringLiteral(", DDEClient.BandSpreadFilter.Text = ") +
+                          controller.filter());
   // An update goes to the bandspread only when it changes what the controller shows.
   if (!isNew && !moved && c.spotNotes.isEmpty() && !(c.local && !c.wasLocal)) return;
   Bandspread(c, r, category);

@@ -5,7 +5,8 @@
 #include "filters/QuickFilters.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
-#include "recording/RecordingHooks.h"
+#include "recording/RecordingNeighbours.h"
+#include "common/MainWindowView.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
 #include "reference/ModeTables.h"
@@ -69,7 +70,7 @@ bool PassesOptionalFilter(const PendingEntry& entry) {
       const bool open = progress == kU || (!unworkedOnly && progress == kW && worked == kN);
       return open && sought == kY;
     };
-    switch (RecordingHooks::Get().lastQuickFilterKind()) {
+    switch (Common::MainWindow().lastQuickFilterKind()) {
       case 1: return text == f(kCallsignField);
       case 3: return text == f(Field<"DXCCPrefix">());
       case 4:
@@ -90,7 +91,7 @@ bool PassesOptionalFilter(const PendingEntry& entry) {
 }
 
 float GetMaxSpotterDistance(std::int16_t bandIndex) {
-  const float circumference = RecordingHooks::Get().distanceMiles ? 24902.0f : 40075.0f;
+  const float circumference = SpotRecording::Position().distanceInMiles() ? 24902.0f : 40075.0f;
   return Common::Trap("SpotDatabaseModule.GetMaxSpotterDistance", circumference, [&] {
     bool ok = false;
     const float d = FilterWindows::Band().MaxSpotterDist(bandIndex).trimmed().toFloat(&ok);

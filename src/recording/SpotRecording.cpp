@@ -12,7 +12,8 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
-#include "recording/RecordingHooks.h"
+#include "recording/RecordingNeighbours.h"
+#include "common/MainWindowView.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -37,8 +38,7 @@
 namespace SpotDatabaseModule {
 namespace {
 
-using Hooks = RecordingHooks::Hooks;
-Hooks& H() { return RecordingHooks::Get(); }
+RecordingEvents& Tell() { return SpotRecording::Events(); }
 
 QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
 bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
@@ -73,7 +73,7 @@ void ShowPerf(const SpotRecordingContext& c, int label, const QString& callsign,
   EndCounters();
   if (callsign.size() > 14) return;
   const qint64 d = g_counter.isValid() ? g_counter.nsecsElapsed() / 1000000 : 0;
-  H().showPerfCaption(label, QStringLiteral("Rec: ") + callsign.leftJustified(14) + outcome + QString::number(d));
+  Common::MainWindow().showPerfLine(label, QStringLiteral("Rec: ") + callsign.leftJustified(14) + outcome + QString::number(d));
 }
 
 // ---------------------------------------------------------------------------
@@ -305,11 +305,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
 
   // Notes, network, band and mode.
   if (Checked("DXpeditionMonitorEnabledCheck"))
-    H().send(QStringLiteral("dxpedition"), {{QStringLiteral("callsign"), c.callsign},
-                                            {QStringLiteral("band"), c.band},
-                                            {QStringLiteral("origin"), c.origin},
-                                            {QStringLiteral("spotter"), c.sourceCallsign},
-                                            {QStringLiteral("notes"), c.notes}});
+    Q_EMIT Tell().dxpedition({c.callsign, c.band, c.origin, c.sourceCallsign, c.notes});
   if (Opt("RecordCumulativeCheck(0)") == QLatin1String("0")) {
     e.SetText(Field<"Cumulative">(), QString());
   } else {
@@ -355,7 +351,7 @@ void Membership(SpotRecordingContext& c) {
 // Forecast request.
 
 bool ForecastEligible(double kHz) {
-  return H().serverConnected(5) && Checked("EnableSNRPredictionCheck") && kHz > 2000 && kHz < 30000;
+  return SpotRecording::Forecasts().connected() && Checked("EnableSNRPredictionCheck") && kHz > 2000 && kHz < 30000;
 }
 
 bool WantedForForecast(const SpotRecordingContext& c) {
@@ -369,11 +365,7 @@ void MarkRequested(PendingEntry& e, double now) {
 }
 
 bool RequestForecast(const SpotRecordingContext& c, const QString& callsign, const QString& freq, const QString& mode) {
-  return H().enqueueSNRPrediction({{QStringLiteral("callsign"), callsign},
-                                   {QStringLiteral("freq"), freq},
-                                   {QStringLiteral("mode"), mode},
-                                   {QStringLiteral("grid"), c.theDXGrid},
-                                   {QStringLiteral("index"), c.entryIndex}});
+  return SpotRecording::Forecasts().enqueue({callsign, freq, mode, c.theDXGrid, c.entryIndex});
 }
 
 void ForecastNew(SpotRecordingContext& c) {
@@ -431,11 +423,26 @@ const QString& WriteStatement(const PendingEntry& e) {
   return *statements.insert(key, sql);
 }
 
+// The need category -2..3 the display sorts and colours by: a special
+// callsign, an unworked entity, an unworked band or mode, a worked but
+// unconfirmed one, a verified entity, else confirmed.
+std::int16_t NeedCategory(const PendingEntry& e) {
+  if (!e.Text(Field<"Tags">()).trimmed().isEmpty()) return -2;
+  const QString country = e.Text(Field<"CountryProgress">());
+  const QString band = e.Text(Field<"BandProgress">());
+  const QString mode = e.Text(Field<"ModeProgress">());
+  const auto is = [](const QString& progress, char letter) { return progress == QLatin1Char(letter); };
+  if (is(country, 'U')) return -1;
+  if (is(band, 'U') || is(mode, 'U')) return 0;
+  if (is(country, 'W') || is(band, 'W') || is(mode, 'W')) return 1;
+  if (is(country, 'V')) return 3;
+  return 2;
+}
+
 void WriteEntry(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(kNeededField, AlphabetizeNeed(c.spotNeeded));
-  const Hooks::FieldReader field = [&e](const QString& name) { return e.Value(SpotFieldIndex(name)); };
-  e.Set(Field<"NeedCategory">(), static_cast<int>(H().spotNeed(field)));
+  e.Set(Field<"NeedCategory">(), static_cast<int>(NeedCategory(e)));
   if (c.spot->SNR != -9999) {
     const QVariant max = e.Value(Field<"ActualSNRMax">());
     const QVariant min = e.Value(Field<"ActualSNRMin">());
@@ -457,7 +464,7 @@ void WriteEntry(SpotRecordingContext& c) {
     values << e.Value(kCallsignField) << c.entryIndex;
     db.Execute(WriteStatement(e), values);
   }
-  H().setLastSpotDatabaseIndex(GetLastSpotIndex());
+  Q_EMIT Tell().lastSpotIndexChanged(GetLastSpotIndex());
 }
 
 QString FreqText(const PendingEntry& e) { return e.Text(kFrequencyField); }
@@ -489,11 +496,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   c.qsxPassedOn = q;
   e.Set(Field<"SpotTime">(), c.systemTime);
   if (Checked("DXpeditionMonitorEnabledCheck"))
-    H().send(QStringLiteral("dxpedition"), {{QStringLiteral("callsign"), c.callsign},
-                                            {QStringLiteral("band"), s.Band},
-                                            {QStringLiteral("origin"), s.Origin},
-                                            {QStringLiteral("spotter"), c.sourceCallsign},
-                                            {QStringLiteral("notes"), s.Notes}});
+    Q_EMIT Tell().dxpedition({c.callsign, s.Band, s.Origin, c.sourceCallsign, s.Notes});
   SetCumulativeNotesLineAdded(false);
   const bool recordCumulative = Opt("RecordCumulativeCheck(0)") != QLatin1String("0");
   const auto cumulative = [&](const QString& notes) {
@@ -609,9 +612,8 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   const int of = SpotFieldIndex(originField);
   if (of >= 0 && e.Text(of).toUpper() != QLatin1String("Y")) {
     e.SetText(of, QStringLiteral("Y"));
-    H().send(QStringLiteral("addorigin"), {{QStringLiteral("slot"), e.Value(Field<"SpotRateArrayIndex">())},
-                                           {QStringLiteral("callsign"), s.Callsign},
-                                           {QStringLiteral("origin"), s.Origin}});
+    const QVariant slot = e.Value(Field<"SpotRateArrayIndex">());
+    Q_EMIT Tell().originAdded(slot.isNull() ? -1 : slot.toInt(), s.Callsign, s.Origin);
   }
   c.notYetAnnounced = e.Text(Field<"Announced">()) != QLatin1String("Y");
   c.notYetEmailed = e.Text(Field<"Emailed">()) != QLatin1String("Y");
@@ -880,7 +882,7 @@ RecordOutcome LastRecordOutcome() { return g_outcome; }
 void RecordSpot(SpotQueueEntry& spot) {
   SpotRecordingContext& c = Context();
   c.debug = Common::GetDebug();
-  c.perf = H().perfDisplayEnabled();
+  c.perf = Common::MainWindow().perfDisplayEnabled();
   g_outcome = RecordOutcome::Dropped;
   Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
                QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
@@ -892,7 +894,7 @@ void RecordSpot(SpotQueueEntry& spot) {
   try {
     RecordSpotBody(c, state);
     if (g_outcome == RecordOutcome::Updated || g_outcome == RecordOutcome::Appended)
-      H().raiseUpdateSpotRecordsetFlag();
+      Q_EMIT Tell().spotRecorded();
   } catch (...) {
     const int number = Common::CurrentErrorNumber();
     Common::ReportError(number, QStringLiteral("SpotDatabaseModule.RecordSpot with state = ") + QString::number(state));
@@ -937,13 +939,8 @@ void AppendSpot() {
   c.qsxPassedOn = c.qsx;
   PassTests(c);
   // The statistics slot goes into the entry's one INSERT.
-  const std::int32_t slot = H().trackSpotStatistics({{QStringLiteral("callsign"), c.aCallsign},
-                                                     {QStringLiteral("time"), c.newSpottime},
-                                                     {QStringLiteral("bandIndex"), int(c.bandFilterIndex)},
-                                                     {QStringLiteral("modeIndex"), int(c.modeFilterIndex)},
-                                                     {QStringLiteral("originIndex"), int(c.originFilterIndex)},
-                                                     {QStringLiteral("contIndex"), int(c.contIndex)},
-                                                     {QStringLiteral("origin"), c.origin}});
+  const std::int32_t slot = SpotRecording::Statistics().track(
+      {c.aCallsign, c.newSpottime, c.bandFilterIndex, c.modeFilterIndex, c.originFilterIndex, c.contIndex, c.origin});
   if (slot >= 0) c.entry.Set(Field<"SpotRateArrayIndex">(), slot);
   Finish(c);
   g_updateNewInProgress = false;

@@ -11,7 +11,7 @@
 // combination time and frequency windows) or becomes a new entry with its
 // entity, location, award fields, membership and need letters. Both paths
 // build the entry in memory and write it with one statement, then tell the
-// neighbours through RecordingHooks.
+// neighbours through RecordingEvents (recording/RecordingNeighbours.h).
 namespace SpotDatabaseModule {
 
 // Merges one spot; may set Mode to "PSK" (for PSK31) and SourceGrid to the

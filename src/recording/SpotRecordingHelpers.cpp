@@ -1,6 +1,6 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "recording/RecordingHooks.h"
+#include "recording/RecordingNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "reference/DXGridModule.h"
 #include "reference/LatLonModule.h"
@@ -85,7 +85,7 @@ QString EncloseTags(const QString& tags) {
 namespace {
 
 std::optional<LatLonLocation> OperatorLocation() {
-  const auto where = RecordingHooks::Get().operatorLocation();
+  const auto where = SpotRecording::Position().location();
   if (!where) return std::nullopt;
   LatLonLocation l;
   l.Latitude = LatLonModule::DegreesToDMS(-where->first);
@@ -111,7 +111,8 @@ DXVector ComputeDXVector(const QString& grid) {
   }
   const auto me = OperatorLocation();
   if (!me) return {-1, 0};
-  const LatLonVector r = LatLonModule::ComputePositionVector(*me, dx, QStringLiteral("S"), RecordingHooks::Get().distanceMiles);
+  const LatLonVector r = LatLonModule::ComputePositionVector(*me, dx, QStringLiteral("S"),
+                                                             SpotRecording::Position().distanceInMiles());
   return {r.Azimuth, r.Distance};
 }
 

@@ -10,11 +10,14 @@ struct Channel {
   const char* enable;
   const char* style;
   const char* sql;
-  const char* sent;
+  const char* name;  // for the messages
   const char* field;
+  QList<SpotAlarm> RecordedEvents::*alarms;
+  AlarmChannel trigger;
 };
-const Channel kAudio{"AudioAlarmCheck", "AudioAlarmStyle", "AudioAlarmSQLFilter", "announce", "Announced"};
-const Channel kEmail{"EmailEnabledCheck", "EmailAlarmStyle", "EmailSQLFilter", "email", "Emailed"};
+const Channel kAudio{"AudioAlarmCheck", "AudioAlarmStyle", "AudioAlarmSQLFilter", "announce", "Announced", &RecordedEvents::announce,
+                      AlarmChannel::Audio};
+const Channel kEmail{"EmailEnabledCheck", "EmailAlarmStyle", "EmailSQLFilter", "email", "Emailed", &RecordedEvents::email, AlarmChannel::Email};
 
 }  // namespace
 
@@ -45,21 +48,21 @@ TEST_F(AlarmsTest, EachNeedStyleAlarmsAnEntryAtMostOnce) {
                {&kEmail, "0", 1, "Y"}, {&kEmail, "1", 1, "Y"}, {&kEmail, "2", 0, "N"}};
   for (const Case& c : cases) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
-    RecordingHooks::ClearOutbox();
+    told_.clear();
     for (const Channel* ch : {&kAudio, &kEmail}) option(ch->enable, ch == c.ch ? "1" : "0");
     option(c.ch->style, QLatin1String(c.style));
     threeSpots();
     ASSERT_EQ(entries().size(), 1);
-    const auto alarms = sent(c.ch->sent);
-    EXPECT_EQ(alarms.size(), c.alarms) << c.ch->sent << " style " << c.style;
-    EXPECT_EQ(mark(*c.ch), QLatin1String(c.field)) << c.ch->sent << " style " << c.style;
-    EXPECT_TRUE(sent(c.ch == &kAudio ? "email" : "announce").isEmpty());
+    const auto& alarms = told_.*(c.ch->alarms);
+    EXPECT_EQ(alarms.size(), c.alarms) << c.ch->name << " style " << c.style;
+    EXPECT_EQ(mark(*c.ch), QLatin1String(c.field)) << c.ch->name << " style " << c.style;
+    EXPECT_TRUE((told_.*(c.ch == &kAudio ? kEmail : kAudio).alarms).isEmpty());
     if (alarms.isEmpty()) continue;
-    EXPECT_EQ(text(alarms[0], "callsign"), QStringLiteral("DL1ABC"));
-    EXPECT_TRUE(alarms[0].value(QStringLiteral("unworked")).toBool());
-    EXPECT_FALSE(alarms[0].value(QStringLiteral("special")).toBool());
+    EXPECT_EQ(alarms[0].callsign, QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(alarms[0].unworked);
+    EXPECT_FALSE(alarms[0].special);
     if (c.ch == &kEmail) {
-      EXPECT_EQ(text(alarms[0], "freqText"), QStringLiteral("14,010.0"));
+      EXPECT_EQ(alarms[0].freqText, QStringLiteral("14,010.0"));
     }
   }
 }
@@ -69,24 +72,25 @@ TEST_F(AlarmsTest, TheFilteredStyleWaitsUntilTheDisplayShowsTheEntry) {
   option("AudioAlarmStyle", "1");
   FilterWindows::Mode().SetCheck(4, false);  // CW hidden
   threeSpots();
-  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(told_.announce.isEmpty());
   EXPECT_EQ(mark(kAudio), QStringLiteral("N"));
   FilterWindows::Mode().SetCheck(4, true);
   FilterWindows::Panel().SetLotWFilterCheck(true);  // only LotW members, which it is not
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("a")));
-  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(told_.announce.isEmpty());
   FilterWindows::Panel().SetLotWFilterCheck(false);
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1201Z"), QStringLiteral("b")));
-  EXPECT_EQ(sent("announce").size(), 1);
+  EXPECT_EQ(told_.announce.size(), 1);
   EXPECT_EQ(mark(kAudio), QStringLiteral("Y"));
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1202Z"), QStringLiteral("c")));
-  EXPECT_EQ(sent("announce").size(), 1);
+  EXPECT_EQ(told_.announce.size(), 1);
 }
 
 TEST_F(AlarmsTest, TheFilteredStyleAppliesTheSpotterDistanceLimitOfTheEntry) {
   option("AudioAlarmCheck", "1");
   option("AudioAlarmStyle", "1");
-  RecordingHooks::Get().operatorLocation = [] { return std::optional<std::pair<double, double>>({39.0, -77.0}); };
+  MarylandStation station;
+  SpotRecording::SetOperatorPosition(&station);
   BandFilterUI& band = FilterWindows::Band();
   band.SetAdvancedEnableCheck(true);
   band.SetMaxSpotterDist(5, QStringLiteral("100"));  // 20m
@@ -95,12 +99,12 @@ TEST_F(AlarmsTest, TheFilteredStyleAppliesTheSpotterDistanceLimitOfTheEntry) {
   record(far);
   ASSERT_GT(only().value(QStringLiteral("ODX")).toDouble(), 100);
   EXPECT_DOUBLE_EQ(only().value(QStringLiteral("OMDX")).toDouble(), 100);
-  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(told_.announce.isEmpty());
   band.SetIgnoreMaxOriginCheck(true);
   far.SpotTime = QStringLiteral("1159Z");
   far.Notes = QStringLiteral("b");
   record(far);
-  EXPECT_EQ(sent("announce").size(), 1);
+  EXPECT_EQ(told_.announce.size(), 1);
 }
 
 TEST_F(AlarmsTest, HiddenAndUnneededEntriesRaiseNoNeedAlarm) {
@@ -114,8 +118,8 @@ TEST_F(AlarmsTest, HiddenAndUnneededEntriesRaiseNoNeedAlarm) {
   EXPECT_EQ(entries().last().value(QStringLiteral("Hidden")).toString(), QStringLiteral("Y"));
   option("SeekEverythingCheck", "0");
   record(Spot(QStringLiteral("F5ABC"), QStringLiteral("7010")));
-  EXPECT_TRUE(sent("announce").isEmpty());
-  EXPECT_TRUE(sent("email").isEmpty());
+  EXPECT_TRUE(told_.announce.isEmpty());
+  EXPECT_TRUE(told_.email.isEmpty());
 }
 
 TEST_F(AlarmsTest, SpecialCallsignsAreAnnouncedAsSuchOnce) {
@@ -127,18 +131,18 @@ TEST_F(AlarmsTest, SpecialCallsignsAreAnnouncedAsSuchOnce) {
   special("VP8LB", "LEADERBOARD");
   threeSpots("VP8XX");
   for (const char* call : {"VP8NP", "VP8TWO", "VP8LB"}) record(Spot(QLatin1String(call), QStringLiteral("7010")));
-  const auto alarms = sent("announce");
+  const auto& alarms = told_.announce;
   ASSERT_EQ(alarms.size(), 2);
-  EXPECT_EQ(text(alarms[0], "callsign"), QStringLiteral("VP8XX"));
-  EXPECT_TRUE(alarms[0].value(QStringLiteral("special")).toBool());
-  EXPECT_EQ(text(alarms[1], "callsign"), QStringLiteral("VP8TWO"));
+  EXPECT_EQ(alarms[0].callsign, QStringLiteral("VP8XX"));
+  EXPECT_TRUE(alarms[0].special);
+  EXPECT_EQ(alarms[1].callsign, QStringLiteral("VP8TWO"));
 
   // With the option clear a special callsign is announced only when needed.
-  RecordingHooks::ClearOutbox();
+  told_.clear();
   option("AnnounceSpecialCreationCheck", "0");
   special("VP8YY", "DXPED");
   record(Spot(QStringLiteral("VP8YY"), QStringLiteral("7010")));
-  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(told_.announce.isEmpty());
 }
 
 TEST_F(AlarmsTest, ASpecialCallsignFoundAgainIsAnnouncedWhenTheChannelOpens) {
@@ -148,10 +152,10 @@ TEST_F(AlarmsTest, ASpecialCallsignFoundAgainIsAnnouncedWhenTheChannelOpens) {
   option("AudioAlarmCheck", "1");
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1159Z"), QStringLiteral("b")));
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1200Z"), QStringLiteral("c")));
-  const auto alarms = sent("announce");
+  const auto& alarms = told_.announce;
   ASSERT_EQ(alarms.size(), 1);
-  EXPECT_TRUE(alarms[0].value(QStringLiteral("special")).toBool());
-  EXPECT_FALSE(alarms[0].value(QStringLiteral("unworked")).toBool());
+  EXPECT_TRUE(alarms[0].special);
+  EXPECT_FALSE(alarms[0].unworked);
 }
 
 class SqlTriggerTest : public AlarmsTest {};
@@ -159,25 +163,25 @@ class SqlTriggerTest : public AlarmsTest {};
 TEST_F(SqlTriggerTest, AnExpressionFiresOnceForTheEntryItSelects) {
   for (const Channel* ch : {&kAudio, &kEmail}) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
-    RecordingHooks::ClearOutbox();
+    told_.clear();
     for (const Channel* other : {&kAudio, &kEmail}) option(other->enable, other == ch ? "1" : "0");
     option(ch->style, "2");
     option(ch->sql, "Notes = 'QRT' // the station is closing //");
     // A second station on the same frequency and mode, whose spot matches, is another entry.
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1157Z"), QStringLiteral("CQ")));
     record(Spot(QStringLiteral("F5XX"), QStringLiteral("14010"), QStringLiteral("1157Z"), QStringLiteral("QRT")));
-    EXPECT_EQ(sent("sqlalarm").size(), 1) << ch->sent;
+    EXPECT_EQ(told_.sqlAlarms.size(), 1) << ch->name;
     record(Spot(QStringLiteral("dl1abc"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("QRT")));
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QStringLiteral("QRT")));
-    const auto fired = sent("sqlalarm");
-    ASSERT_EQ(fired.size(), 2) << ch->sent;
-    EXPECT_EQ(text(fired[0], "callsign"), QStringLiteral("F5XX"));
-    EXPECT_EQ(text(fired[1], "callsign"), QStringLiteral("dl1abc"));  // as received
-    EXPECT_EQ(text(fired[1], "channel"), QLatin1String(ch == &kAudio ? "audio" : "email"));
-    EXPECT_EQ(text(fired[1], "dxccPrefix"), QStringLiteral("DL"));
-    EXPECT_EQ(text(fired[1], "freqText"), QLatin1String(ch == &kAudio ? "14010" : "14,010.0"));
-    for (const QVariantMap& e : entries()) EXPECT_EQ(text(e, ch->field), QStringLiteral("Y")) << ch->sent;
-    EXPECT_TRUE(sent(ch->sent).isEmpty());  // the need style does not alarm as well
+    const auto& fired = told_.sqlAlarms;
+    ASSERT_EQ(fired.size(), 2) << ch->name;
+    EXPECT_EQ(fired[0].callsign, QStringLiteral("F5XX"));
+    EXPECT_EQ(fired[1].callsign, QStringLiteral("dl1abc"));  // as received
+    EXPECT_EQ(fired[1].channel, ch->trigger);
+    EXPECT_EQ(fired[1].awards.dxccPrefix, QStringLiteral("DL"));
+    EXPECT_EQ(fired[1].freqText, QLatin1String(ch == &kAudio ? "14010" : "14,010.0"));
+    for (const QVariantMap& e : entries()) EXPECT_EQ(text(e, ch->field), QStringLiteral("Y")) << ch->name;
+    EXPECT_TRUE((told_.*(ch->alarms)).isEmpty());  // the need style does not alarm as well
   }
 }
 
@@ -195,7 +199,7 @@ TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
   EXPECT_EQ(Common::GetIntegerSetting(app, QStringLiteral("General"), QStringLiteral("AudioAlarm"), QStringLiteral("1")), 0);
   EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("AudioAlarmStyle(2)"), SpotDatabaseHooks::kForeColor).toString(),
             QStringLiteral("red"));
-  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+  EXPECT_TRUE(told_.sqlAlarms.isEmpty());
   EXPECT_EQ(entries().size(), 1);
 
   // With the channel off nothing is shown and nothing changes.
@@ -221,7 +225,7 @@ TEST_F(SqlTriggerTest, TheGuardRefusesAnExpressionThatWouldWriteOrReadElsewhere)
   }
   EXPECT_EQ(errorWindows_.size(), 3);
   EXPECT_EQ(entries().size(), 1);
-  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+  EXPECT_TRUE(told_.sqlAlarms.isEmpty());
 }
 
 TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFiresForAnotherEntry) {
@@ -229,7 +233,7 @@ TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFire
   const char* escaping[] = {"Callsign = 'F5XX') OR (Callsign = 'F5XX'", "1=1) OR (1=1", "Callsign LIKE 'F5*') OR (Callsign LIKE 'F5*'"};
   for (const char* sql : escaping) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
-    RecordingHooks::ClearOutbox();
+    told_.clear();
     errorWindows_.clear();
     option("EmailEnabledCheck", "0");
     record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
@@ -237,7 +241,7 @@ TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFire
     option("EmailSQLFilter", QLatin1String(sql));
     // Pasted after "[Index] = ? AND (", each would select the F5XX entry for this one.
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
-    EXPECT_TRUE(sent("sqlalarm").isEmpty()) << sql;
+    EXPECT_TRUE(told_.sqlAlarms.isEmpty()) << sql;
     EXPECT_EQ(errorWindows_.size(), 1) << sql;
     EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("0")) << sql;
   }
@@ -245,11 +249,11 @@ TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFire
   option("EmailEnabledCheck", "1");
   option("EmailSQLFilter", "(Callsign = 'W1AW') OR (Callsign = 'F5XX')");
   record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("21010")));
-  EXPECT_TRUE(sent("sqlalarm").isEmpty());
+  EXPECT_TRUE(told_.sqlAlarms.isEmpty());
   record(Spot(QStringLiteral("W1AW"), QStringLiteral("14020")));
-  const auto fired = sent("sqlalarm");
+  const auto& fired = told_.sqlAlarms;
   ASSERT_EQ(fired.size(), 1);
-  EXPECT_EQ(text(fired[0], "callsign"), QStringLiteral("W1AW"));
+  EXPECT_EQ(fired[0].callsign, QStringLiteral("W1AW"));
 }
 
 TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
@@ -257,8 +261,8 @@ TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
   option("AudioAlarmStyle", "2");
   option("AudioAlarmSQLFilter", "   ");
   threeSpots();
-  EXPECT_TRUE(sent("sqlalarm").isEmpty());
-  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_TRUE(told_.sqlAlarms.isEmpty());
+  EXPECT_TRUE(told_.announce.isEmpty());
   EXPECT_TRUE(errorWindows_.isEmpty());
   EXPECT_EQ(mark(kAudio), QStringLiteral("N"));
 }
@@ -275,10 +279,10 @@ TEST_F(SqlTriggerTest, ASpecialCallsignsHeldBackNeedAlarmDoesNotSilenceItsTrigge
   FilterWindows::Mode().SetCheck(4, false);
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1158Z"), QStringLiteral("CQ")));
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1159Z"), QStringLiteral("QRT")));
-  EXPECT_TRUE(sent("email").isEmpty());
-  const auto fired = sent("sqlalarm");
+  EXPECT_TRUE(told_.email.isEmpty());
+  const auto& fired = told_.sqlAlarms;
   ASSERT_EQ(fired.size(), 1);
-  EXPECT_TRUE(fired[0].value(QStringLiteral("special")).toBool());
+  EXPECT_TRUE(fired[0].special);
   EXPECT_EQ(mark(kAudio), QStringLiteral("Y"));
 }
 
@@ -289,14 +293,14 @@ TEST_F(SqlTriggerTest, NeededCountersOnlyNamesOnlyWhatTheEntryIsNeededFor) {
   option("AudioAlarmSQLFilter", "Callsign LIKE 'DL*'");
   for (const char* countersOnly : {"0", "1"}) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
-    RecordingHooks::ClearOutbox();
+    told_.clear();
     option("AudioAnnounceSQLNeededCountersOnlyCheck", QLatin1String(countersOnly));
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
-    const auto fired = sent("sqlalarm");
+    const auto& fired = told_.sqlAlarms;
     ASSERT_EQ(fired.size(), 1) << countersOnly;
     // Without a log no zone award is pursued: the zone is named only as the entry's.
-    EXPECT_EQ(text(fired[0], "cqZone"), QLatin1String(*countersOnly == '1' ? "" : "14")) << countersOnly;
-    EXPECT_EQ(text(fired[0], "wpxPrefix"), QLatin1String(*countersOnly == '1' ? "" : "DL1")) << countersOnly;
+    EXPECT_EQ(fired[0].awards.cqZone, QLatin1String(*countersOnly == '1' ? "" : "14")) << countersOnly;
+    EXPECT_EQ(fired[0].awards.wpxPrefix, QLatin1String(*countersOnly == '1' ? "" : "DL1")) << countersOnly;
   }
 }
 
@@ -307,6 +311,6 @@ TEST_F(SqlTriggerTest, AHiddenEntryCanStillFireItsTrigger) {
   option("AudioAlarmStyle", "2");
   option("AudioAlarmSQLFilter", "Hidden = 'Y'");
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("pirate")));
-  EXPECT_EQ(sent("sqlalarm").size(), 1);
-  EXPECT_TRUE(sent("announce").isEmpty());
+  EXPECT_EQ(told_.sqlAlarms.size(), 1);
+  EXPECT_TRUE(told_.announce.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "RecordingFixture.h"
 
 #include "reference/BandTables.h"
+#include "reference/ModeTables.h"
 #include "reference/RDADatabaseModule.h"
 #include "reference/ReferenceDatabases.h"
 
@@ -36,19 +37,23 @@ TEST_F(NewEntryTest, ANewEntryTakesItsEntityOriginsAndEmptyForecastFromTheLookup
 // The statistics ring hears of each new entry once, with its filter indexes,
 // and the slot it gives goes into the entry.
 TEST_F(NewEntryTest, TheStatisticsSlotOfANewEntryIsStoredWithIt) {
-  QList<QVariantMap> tracked;
-  RecordingHooks::Get().trackSpotStatistics = [&](const QVariantMap& spot) {
-    tracked << spot;
-    return std::int32_t(4711);
-  };
+  struct Ring : SpotStatistics {
+    std::int32_t track(const SpotStatisticsSample& sample) override {
+      tracked << sample;
+      return 4711;
+    }
+    QList<SpotStatisticsSample> tracked;
+  } ring;
+  SpotRecording::SetSpotStatistics(&ring);
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"))), RecordOutcome::Appended);
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"))), RecordOutcome::Updated);
-  ASSERT_EQ(tracked.size(), 1);
-  const QVariantMap& t = tracked.first();
-  EXPECT_EQ(t.value(QStringLiteral("callsign")).toString(), QStringLiteral("DL1ABC"));
-  EXPECT_EQ(t.value(QStringLiteral("bandIndex")).toInt(), int(SpotDatabaseModule::BandFilterIndex(QStringLiteral("20M"))));
-  for (const char* key : {"modeIndex", "originIndex", "contIndex"})
-    EXPECT_TRUE(t.contains(QLatin1String(key))) << key;
+  ASSERT_EQ(ring.tracked.size(), 1);
+  const SpotStatisticsSample& t = ring.tracked.first();
+  EXPECT_EQ(t.callsign, QStringLiteral("DL1ABC"));
+  EXPECT_EQ(t.bandIndex, int(SpotDatabaseModule::BandFilterIndex(QStringLiteral("20M"))));
+  EXPECT_EQ(t.modeIndex, int(SpotDatabaseModule::ModeFilterIndex(QStringLiteral("CW"))));
+  EXPECT_EQ(t.origin, QStringLiteral("NA-E"));
+  EXPECT_DOUBLE_EQ(t.time, DateValue::FromParts({2025, 6, 15, 12, 0, 0}));
   EXPECT_EQ(only().value(QStringLiteral("SpotRateArrayIndex")).toInt(), 4711);
 }
 
@@ -170,37 +175,55 @@ TEST_F(HookTest, AnOutOfRangeWindowIsClampedReportedAndTheSpotStillRecorded) {
 }
 
 TEST_F(HookTest, ThePlotGoesOutForNewAndMovedEntriesAndTheBandspreadForItsBand) {
-  RecordingHooks::Get().bandSpreadEnabled = [] { return true; };
-  RecordingHooks::Get().transceiverBand = [] { return QStringLiteral("20M"); };
+  struct On20m : BandspreadController {
+    bool enabled() const override { return true; }
+    QString transceiverBand() const override { return QStringLiteral("20M"); }
+    QString filter() const override { return QStringLiteral("1"); }
+  } controller;
+  SpotRecording::SetBandspreadController(&controller);
   ASSERT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"), QStringLiteral("1150Z"))), RecordOutcome::Appended);
   ASSERT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"), QStringLiteral("1152Z"), QStringLiteral("x"))),
             RecordOutcome::Updated);
   ASSERT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14011"), QStringLiteral("1153Z"), QStringLiteral("y"))),
             RecordOutcome::Updated);
-  const auto plots = RecordingHooks::SentOn(QStringLiteral("plotfullcall"));
+  const auto& plots = told_.plots;
   ASSERT_EQ(plots.size(), 2);  // the new entry and the frequency change, not the 2-minute repeat
-  EXPECT_EQ(plots[1].value(QStringLiteral("freq")).toString(), QStringLiteral("14011"));
-  EXPECT_TRUE(RecordingHooks::SentOn(QStringLiteral("prefixlookup")).isEmpty());  // only with the automatic lookup
-  const auto spread = RecordingHooks::SentOn(QStringLiteral("bandspread"));
+  EXPECT_EQ(plots[1].where.freq, QStringLiteral("14011"));
+  EXPECT_TRUE(told_.prefixLookups.isEmpty());  // only with the automatic lookup
+  const auto& spread = told_.bandspread;
   ASSERT_EQ(spread.size(), 3);
-  EXPECT_EQ(spread[0].value(QStringLiteral("kind")).toString(), QStringLiteral("New"));
-  EXPECT_EQ(spread[0].value(QStringLiteral("origin")).toString(), QStringLiteral("NAE"));
+  EXPECT_TRUE(spread[0].isNew);
+  EXPECT_FALSE(spread[1].isNew);
+  EXPECT_EQ(spread[0].where.origin, QStringLiteral("NAE"));
+  EXPECT_EQ(told_.recorded, 3);
   SpotQueueEntry wsjtx = Spot(QStringLiteral("JA1XYZ"), QStringLiteral("14074"), QStringLiteral("1200Z"), {}, QStringLiteral("FT8"));
   wsjtx.Net = QStringLiteral("WSJTX");
   ASSERT_EQ(record(wsjtx), RecordOutcome::Appended);
-  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("wsjtxcolor")).size(), 1);
+  EXPECT_EQ(told_.colours.size(), 1);
 }
 
 TEST_F(HookTest, AForecastRequestIsNotRepeatedWhileItIsPending) {
-  RecordingHooks::Get().serverConnected = [](int server) { return server == 5; };
+  struct Forecaster : PropagationForecasts {
+    bool connected() const override { return true; }
+    bool enqueue(const SNRPredictionRequest& request) override {
+      requests << request;
+      return true;
+    }
+    QList<SNRPredictionRequest> requests;
+  } forecaster;
+  SpotRecording::SetPropagationForecasts(&forecaster);
+  MarylandStation station;
+  SpotRecording::SetOperatorPosition(&station);
   option("EnableSNRPredictionCheck", "1");
   option("PredictSNRAllCheck", "1");
   option("LookupGridCheck", "1");
-  RecordingHooks::Get().operatorLocation = [] { return std::optional<std::pair<double, double>>({39.0, -77.0}); };
   for (const char* t : {"1150Z", "1152Z", "1154Z", "1156Z"})
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QLatin1String(t), QStringLiteral("cq")));
   ASSERT_EQ(entries().size(), 1);
-  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("snrprediction")).size(), 1);
+  ASSERT_EQ(forecaster.requests.size(), 1);
+  EXPECT_EQ(forecaster.requests[0].callsign, QStringLiteral("DL1ABC"));
+  EXPECT_EQ(forecaster.requests[0].index, 1);
+  EXPECT_FALSE(forecaster.requests[0].grid.isEmpty());
   EXPECT_EQ(only().value(QStringLiteral("SNRPred")).toString(), QStringLiteral("Requested"));
 }
 
@@ -215,9 +238,10 @@ TEST_F(HookTest, AnSQLTriggerNamesItsEntryByIndexAndFiresOnce) {
             RecordOutcome::Appended);
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QStringLiteral("QRT"))),
             RecordOutcome::Updated);
-  const auto fired = RecordingHooks::SentOn(QStringLiteral("sqlalarm"));
+  const auto& fired = told_.sqlAlarms;
   ASSERT_EQ(fired.size(), 1);
-  EXPECT_EQ(fired[0].value(QStringLiteral("callsign")).toString(), QStringLiteral("DL1ABC"));
+  EXPECT_EQ(fired[0].callsign, QStringLiteral("DL1ABC"));
+  EXPECT_EQ(fired[0].index, 1);
   EXPECT_EQ(entries().first().value(QStringLiteral("Announced")).toString(), QStringLiteral("Y"));
   // An operator expression that tries to write is refused by the read-only guard.
   option("AudioAlarmSQLFilter", "1=1); DELETE FROM Spots; --");

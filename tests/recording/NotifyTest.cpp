@@ -22,16 +22,16 @@ TEST_F(NotifyTest, TheEntityLookupHearsOfNewEntriesAndOfEntriesThatMoved) {
   for (const Step& s : steps) {
     ASSERT_NE(record(Spot(QLatin1String(s.call), QLatin1String(s.freq), QLatin1String(s.time), QLatin1String(s.time))),
               RecordOutcome::Failed);
-    const auto sentPlots = sent("plotfullcall");
+    const auto& sentPlots = told_.plots;
     EXPECT_EQ(sentPlots.size(), plots + (s.plot ? 1 : 0)) << s.time;
     plots = sentPlots.size();
     if (!s.plot) continue;
-    const QVariantMap& p = sentPlots.last();
-    EXPECT_EQ(text(p, "call"), QLatin1String(s.call));
-    EXPECT_EQ(text(p, "freq"), QLatin1String(s.freq));
-    EXPECT_EQ(text(p, "prefix"), QStringLiteral("DL"));
-    EXPECT_EQ(text(p, "index"), QStringLiteral("1"));
-    EXPECT_EQ(text(p, "spotter"), QStringLiteral("W3LPL"));
+    const SpotPlot& p = sentPlots.last();
+    EXPECT_EQ(p.where.call, QLatin1String(s.call));
+    EXPECT_EQ(p.where.freq, QLatin1String(s.freq));
+    EXPECT_EQ(p.where.prefix, QStringLiteral("DL"));
+    EXPECT_EQ(p.where.index, 1);
+    EXPECT_EQ(p.spotter, QStringLiteral("W3LPL"));
   }
   EXPECT_EQ(entries().size(), 1);
 }
@@ -39,22 +39,19 @@ TEST_F(NotifyTest, TheEntityLookupHearsOfNewEntriesAndOfEntriesThatMoved) {
 TEST_F(NotifyTest, TheAutomaticLookupAsksOnlyForNewEntriesTheDisplayShows) {
   SpotQueueEntry s = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("JO62"));
   record(s);
-  EXPECT_TRUE(sent("prefixlookup").isEmpty());  // the option is off
+  EXPECT_TRUE(told_.prefixLookups.isEmpty());  // the option is off
   option("AutoOrliskLookupCheck", "1");
   FilterWindows::Panel().SetLotWFilterCheck(true);
   record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
-  EXPECT_TRUE(sent("prefixlookup").isEmpty());  // hidden by the LotW box
+  EXPECT_TRUE(told_.prefixLookups.isEmpty());  // hidden by the LotW box
   FilterWindows::Panel().SetLotWFilterCheck(false);
   record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510")));
   record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510"), QStringLiteral("1159Z"), QStringLiteral("x")));
-  const auto lookups = sent("prefixlookup");
+  const auto& lookups = told_.prefixLookups;
   ASSERT_EQ(lookups.size(), 1);
-  EXPECT_EQ(text(lookups[0], "call"), QStringLiteral("G4ABC"));
-  EXPECT_EQ(text(lookups[0], "prefix"), QStringLiteral("G"));
-  EXPECT_EQ(text(lookups[0], "ignorable"), QStringLiteral("Y"));
-  const auto best = sent("bestposition");
-  ASSERT_EQ(best.size(), 1);
-  EXPECT_EQ(text(best[0], "flag"), QStringLiteral("Y"));
+  EXPECT_EQ(lookups[0].first, QStringLiteral("G4ABC"));
+  EXPECT_EQ(lookups[0].second, QStringLiteral("G"));
+  EXPECT_EQ(told_.bestPositions.size(), 1);
 }
 
 TEST_F(NotifyTest, TheDisplayScrollsToANewlyNeededEntryItShows) {
@@ -83,30 +80,28 @@ TEST_F(NotifyTest, OnlyWSJTXSpotsPushTheirColoursToTheBridge) {
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
   ft8.SpotTime = QStringLiteral("1159Z");
   record(ft8);
-  const auto colours = sent("wsjtxcolor");
+  const auto& colours = told_.colours;
   ASSERT_EQ(colours.size(), 2);
-  EXPECT_EQ(text(colours[0], "callsign"), QStringLiteral("JA1XYZ"));
-  EXPECT_EQ(text(colours[0], "band"), QStringLiteral("20M"));
-  EXPECT_EQ(text(colours[0], "mode"), QString());
-  EXPECT_EQ(colours[0].value(QStringLiteral("need")).toInt(), 2);
+  EXPECT_EQ(colours[0].callsign, QStringLiteral("JA1XYZ"));
+  EXPECT_EQ(colours[0].band, QStringLiteral("20M"));
+  EXPECT_EQ(colours[0].need, 2);
 }
 
 class BandspreadTest : public DisplayFilterTest {
  protected:
   void SetUp() override {
     DisplayFilterTest::SetUp();
-    RecordingHooks::Get().bandSpreadEnabled = [this] { return enabled_; };
-    RecordingHooks::Get().transceiverBand = [] { return QStringLiteral("20M"); };
-    RecordingHooks::Get().bandSpreadFilter = [this] { return filter_; };
+    SpotRecording::SetBandspreadController(&controller_);
   }
   // The kind sent for this spot, "" for none.
   QString spread(SpotQueueEntry s) {
-    RecordingHooks::ClearOutbox();
+    told_.clear();
     EXPECT_NE(record(std::move(s)), RecordOutcome::Failed);
-    const auto all = sent("bandspread");
+    const auto& all = told_.bandspread;
     EXPECT_LE(all.size(), 1);
-    last_ = all.isEmpty() ? QVariantMap() : all.front();
-    return text(last_, "kind");
+    last_ = all.isEmpty() ? BandspreadEntry() : all.front();
+    if (all.isEmpty()) return {};
+    return last_.isNew ? QStringLiteral("New") : QStringLiteral("Update");
   }
   static SpotQueueEntry at(const char* call, const char* freq, const char* time, const char* notes = "",
                            const char* net = "DXC") {
@@ -115,9 +110,17 @@ class BandspreadTest : public DisplayFilterTest {
     if (QLatin1String(freq).startsWith(QLatin1Char('7'))) s.Band = QStringLiteral("40M");
     return s;
   }
-  bool enabled_ = true;
-  QString filter_ = QStringLiteral("0");
-  QVariantMap last_;
+  // The controller on 20m.
+  struct Controller : BandspreadController {
+    bool enabled() const override { return on; }
+    QString transceiverBand() const override { return QStringLiteral("20M"); }
+    QString filter() const override { return spreadFilter; }
+    bool on = true;
+    QString spreadFilter = QStringLiteral("0");
+  } controller_;
+  bool& enabled_ = controller_.on;
+  QString& filter_ = controller_.spreadFilter;
+  BandspreadEntry last_;
 };
 
 TEST_F(BandspreadTest, AnEntryGoesOutWhenItIsNewOrChangesWhatTheControllerShows) {
@@ -135,16 +138,16 @@ TEST_F(BandspreadTest, AnEntryGoesOutWhenItIsNewOrChangesWhatTheControllerShows)
   };
   for (Step& s : steps) EXPECT_EQ(spread(s.spot), QLatin1String(s.kind)) << s.spot.SpotTime.toStdString();
   spread(at("DL1ABC", "14010.5", "1157Z", "qsx"));
-  EXPECT_EQ(text(last_, "call"), QStringLiteral("DL1ABC"));
-  EXPECT_EQ(text(last_, "notes"), QStringLiteral("qsx"));
-  EXPECT_EQ(text(last_, "origin"), QStringLiteral("NAE"));
-  EXPECT_EQ(text(last_, "index"), QStringLiteral("1"));
-  EXPECT_EQ(text(last_, "lotw"), QStringLiteral("N"));
-  EXPECT_TRUE(last_.value(QStringLiteral("localspot")).toBool() == false);
+  EXPECT_EQ(last_.where.call, QStringLiteral("DL1ABC"));
+  EXPECT_EQ(last_.notes, QStringLiteral("qsx"));
+  EXPECT_EQ(last_.where.origin, QStringLiteral("NAE"));
+  EXPECT_EQ(last_.where.index, 1);
+  EXPECT_EQ(last_.lotw, QStringLiteral("N"));
+  EXPECT_FALSE(last_.local);  // this spot came by the cluster
 
   option("SeekEverythingCheck", "1");  // needed on any band
   EXPECT_EQ(spread(at("G4ABC", "7020", "1158Z")), QStringLiteral("New"));
-  EXPECT_EQ(last_.value(QStringLiteral("need")).toInt(), 0);  // an unworked entity, as the controller counts
+  EXPECT_EQ(last_.need, 0);  // an unworked entity, as the controller counts
   enabled_ = false;
   EXPECT_EQ(spread(at("JA1XYZ", "14020", "1158Z")), QString());
 }

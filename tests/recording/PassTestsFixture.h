@@ -12,7 +12,7 @@ namespace recording_testing {
 // The recording fixture with the filter windows showing everything (every
 // mode, origin, continent and band box checked, LotW and eQSL boxes clear,
 // no advanced band filtering), their handlers held back so only the state
-// changes, and a way to record what the alarms and the display were told.
+// changes, and the main window's autoscroll kept.
 class DisplayFilterTest : public RecordingTest {
  protected:
   void SetUp() override {
@@ -37,16 +37,18 @@ class DisplayFilterTest : public RecordingTest {
     RecordingTest::TearDown();
   }
 
-  static QList<QVariantMap> sent(const char* channel) { return RecordingHooks::SentOn(QLatin1String(channel)); }
   static QString text(const QVariantMap& m, const char* name) { return m.value(QLatin1String(name)).toString(); }
 
-  // The main window's autoscroll, as the alarms' pass turns it on.
+  // The main window's autoscroll, as the alarms' pass turns it on, and the
+  // kind of quick filter it last applied.
   struct Window : UnlinkedMainWindow {
     QList<bool>* autoScroll = nullptr;
+    std::function<int()> quickFilterKind = [] { return 0; };
     void setAutoScrollEnabled(bool on) override {
       UnlinkedMainWindow::setAutoScrollEnabled(on);
       autoScroll->push_back(on);
     }
+    int lastQuickFilterKind() const override { return quickFilterKind(); }
   };
 
   QStringList errorWindows_;

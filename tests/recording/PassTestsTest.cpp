@@ -88,7 +88,7 @@ TEST_F(PassTests, TheBandTestAddsTheTimeWindowAndTheSpotterDistanceUnderAdvanced
 
 TEST_F(PassTests, TheQuickFilterTestFollowsTheKindLastApplied) {
   int kind = 0;
-  RecordingHooks::Get().lastQuickFilterKind = [&] { return kind; };
+  window_.quickFilterKind = [&] { return kind; };
   const PendingEntry dl = Entry({{"Callsign", QStringLiteral("DL1ABC")},
                                  {"DXCCPrefix", QStringLiteral("DL")},
                                  {"Tags", QStringLiteral("<DXPED>,<IOTA-EU>")},
@@ -132,7 +132,7 @@ TEST_F(PassTests, TheQuickFilterTestFollowsTheKindLastApplied) {
 }
 
 TEST_F(PassTests, AFailingTestIsReportedAndFails) {
-  RecordingHooks::Get().lastQuickFilterKind = []() -> int {
+  window_.quickFilterKind = []() -> int {
     Common::Raise(Common::kOverflow);
     return 0;
   };
@@ -149,10 +149,12 @@ TEST_F(PassTests, ANewEntryTakesItsBandsMaximumSpotterDistanceAndTimeWindowState
     bool miles;
     double omdx;
   } cases[] = {{"500", true, 500}, {"", true, 24902}, {"far", false, 40075}};
+  MarylandStation station;
+  SpotRecording::SetOperatorPosition(&station);
   for (const Case& c : cases) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
     FilterWindows::Band().SetMaxSpotterDist(b20, QLatin1String(c.box));
-    RecordingHooks::Get().distanceMiles = c.miles;
+    station.miles = c.miles;
     ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"))), RecordOutcome::Appended);
     EXPECT_DOUBLE_EQ(only().value(QStringLiteral("OMDX")).toDouble(), c.omdx) << c.box;
     EXPECT_EQ(only().value(QStringLiteral("BFA")).toString(), QStringLiteral("Y"));

@@ -9,7 +9,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
-#include "recording/RecordingHooks.h"
+#include "RecordedEvents.h"
 #include "recording/SpotRecording.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "support/RealEntityDatabase.h"
@@ -52,8 +52,8 @@ inline SpotQueueEntry Spot(const QString& call, const QString& freq, const QStri
 }
 
 // A fresh program folder with the entity database built from the real
-// country files, an empty spot database open, the neighbours' seams at their
-// recording defaults and the clock at 2025-06-15 12:00 UTC.
+// country files, an empty spot database open, recording's neighbours
+// unlinked, what it tells in told_, and the clock at 2025-06-15 12:00 UTC.
 class RecordingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(entityDatabase_.Build()); }
@@ -69,7 +69,6 @@ class RecordingTest : public ::testing::Test {
     DXCCDatabaseModule::OpenDXCCDatabase();
     DXCCDatabaseModule::Initialize();
     SpotDatabaseHooks::Reset();
-    RecordingHooks::Reset();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     option("SpotCombinationTimeConstraint", "15");
     option("SpotCombinationFreqConstraint", "5");
@@ -86,7 +85,10 @@ class RecordingTest : public ::testing::Test {
     SpotDatabaseModule::CloseSpecialCallDatabase();
     DXCCDatabaseModule::CloseDXCCDatabase();
     SpotDatabaseHooks::Reset();
-    RecordingHooks::Reset();
+    SpotRecording::SetOperatorPosition(nullptr);
+    SpotRecording::SetBandspreadController(nullptr);
+    SpotRecording::SetPropagationForecasts(nullptr);
+    SpotRecording::SetSpotStatistics(nullptr);
     Common::SetDebug(false);
     home_.reset();
   }
@@ -145,6 +147,7 @@ class RecordingTest : public ::testing::Test {
 
   std::unique_ptr<testing_support::TempHome> home_;
   QString spotPath_;
+  RecordedEvents told_;
   static testing_support::RealEntityDatabase entityDatabase_;
 };
 

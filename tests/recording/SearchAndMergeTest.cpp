@@ -124,7 +124,7 @@ TEST_F(SearchTest, TheUpdateMergesTimesFrequencyQSXAndCounts) {
   EXPECT_EQ(e.value(QStringLiteral("UN")).toString(), QString());
   EXPECT_EQ(e.value(QStringLiteral("SpotCount")).toInt(), 3);
   EXPECT_EQ(e.value(QStringLiteral("Source")).toString(), QStringLiteral("W3LPL"));
-  EXPECT_EQ(RecordingHooks::SentOn(QStringLiteral("addorigin")).size(), 1);
+  EXPECT_EQ(told_.originsAdded, QList<QString>{QStringLiteral("VK2AB")});  // heard from EU too
 }
 
 TEST_F(SearchTest, AnEmptyDatabaseAndManyEntriesAreFoundByTheIndexedQuery) {
