@@ -1,0 +1,46 @@
+#include "suitelink/Suite.h"
+
+#include "common/ErrorLog.h"
+
+namespace SuiteLink {
+
+// The topic DDEClient: a sibling announcing its own start.
+class Suite::Announcements : public Link::ExecuteHandler {
+ public:
+  explicit Announcements(DDEClient* client) : client_(client) {}
+  bool execute(const QString& command) override { return client_->LinkExecute(command); }
+
+ private:
+  DDEClient* client_;
+};
+
+Suite::Suite(QDBusConnection bus, QString prefix, QObject* parent)
+    : QObject(parent), prefix_(std::move(prefix)), link_(bus) {
+  client_ = std::make_unique<DDEClient>(bus, prefix_);
+  server_ = std::make_unique<DDEServer>(link_.topic(QStringLiteral("DDEServer")), bus, prefix_);
+  announcements_ = std::make_unique<Announcements>(client_.get());
+  link_.topic(QStringLiteral("DDEClient"))->setItem(QStringLiteral("RequestDDEConnection"), QString());
+  link_.topic(QStringLiteral("DDEClient"))->setExecuteHandler(announcements_.get());
+  connect(&link_, &Link::Server::published, this, [this](bool ok, const QString& error) {
+    if (!ok) Common::WriteErrorLog(QStringLiteral("suite link: the program's bus name could not be taken: ") + error);
+    Q_EMIT published(ok, error);
+  });
+}
+
+Suite::~Suite() { link_.topic(QStringLiteral("DDEClient"))->setExecuteHandler(nullptr); }
+
+void Suite::SetKeyboardApplication(const QString& name) { link_.setTrustedNames(TrustedBusNames(prefix_, name)); }
+
+void Suite::Start(const QString& version, const QString& keyboardApplication) {
+  SetKeyboardApplication(keyboardApplication);
+  link_.publish(BusName(prefix_, kProgramApplication));
+  client_->Initialize();
+  server_->Initialize(version);
+}
+
+void Suite::Stop() {
+  client_->Terminate();
+  server_->Terminate();
+}
+
+}  // namespace SuiteLink

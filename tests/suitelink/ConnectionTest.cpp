@@ -1,0 +1,181 @@
+#include "SiblingDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QSignalSpy>
+
+namespace {
+
+using namespace SuiteDoubles;
+using SuiteLink::DDEClient;
+
+struct Changes {
+  explicit Changes(DDEClient& client) : spy(&client, &DDEClient::serverConnectionChanged) {}
+  QStringList seen() const {
+    QStringList out;
+    for (const auto& args : spy) out << QStringLiteral("%1%2").arg(args.at(0).toInt()).arg(args.at(1).toBool() ? "+" : "-");
+    return out;
+  }
+  bool has(const QString& change) const { return seen().contains(change); }
+  QSignalSpy spy;
+};
+
+TEST(SuiteConnection, ConnectsInTheFixedOrderAndNamesTheLinkedOnesInTheCaption) {
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
+  Sibling lookup(QStringLiteral("Orlisk"), LookupItems(), QStringLiteral("OrliskMain"),
+                 {{QStringLiteral("AntPath"), QStringLiteral("2")}, {QStringLiteral("RotorHeading"), QStringLiteral("45")}});
+  ASSERT_TRUE(xcvr.start() && logger.start() && lookup.start());
+  Program program;
+  Changes changes(program.client());
+  QSignalSpy caption(&program.client(), &DDEClient::interopCaptionChanged);
+  QSignalSpy sunrise(&program.client(), &DDEClient::sunriseChanged);
+  ASSERT_TRUE(program.start());
+
+  ASSERT_TRUE(WaitFor([&] { return changes.spy.size() >= 6; }));
+  EXPECT_EQ(changes.seen().mid(0, 6), (QStringList{"0+", "3+", "1+", "2-", "5-", "6-"}));
+  EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("ML,VTL,OLK"));
+  EXPECT_TRUE(program.client().GetRcvFreqAvailable());
+  EXPECT_DOUBLE_EQ(program.client().GetXcvrFreq(), 14025.0);
+  EXPECT_EQ(program.client().text(QStringLiteral("AntPathString")), QStringLiteral("L"));
+  ASSERT_FALSE(sunrise.isEmpty());
+  EXPECT_EQ(sunrise.last().at(0).toString(), QStringLiteral("0545"));
+  EXPECT_FALSE(program.client().ServerConnected(4));
+  EXPECT_FALSE(program.client().ServerConnected(7));
+}
+
+TEST(SuiteConnection, RequiredItemsDecideTheLinkAndTheMissingReceiveFrequencyFallsBackToTheDisplay) {
+  struct Case {
+    const char* missing;
+    bool up;
+    double freq;
+  };
+  for (const Case& c : {Case{"RcvFreq", true, 14025.0}, Case{"RadioName", false, 0}}) {
+    SCOPED_TRACE(c.missing);
+    QVariantMap items = TransceiverItems();
+    items.remove(QLatin1String(c.missing));
+    Sibling xcvr(QStringLiteral("Maltren"), items, QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+    ASSERT_TRUE(xcvr.start());
+    Program program;
+    Changes changes(program.client());
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return !changes.spy.isEmpty(); }));
+    EXPECT_EQ(changes.seen().first(), c.up ? QStringLiteral("0+") : QStringLiteral("0-"));
+    if (c.up) {
+      EXPECT_FALSE(program.client().GetRcvFreqAvailable());
+      EXPECT_DOUBLE_EQ(program.client().GetXcvrFreq(), c.freq);
+    }
+  }
+}
+
+TEST(SuiteConnection, ASiblingThatStartsLaterAnnouncesItselfAndIsLinked) {
+  Program program;
+  Changes changes(program.client());
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return changes.has(QStringLiteral("6-")); }));
+  EXPECT_FALSE(program.client().ServerConnected(1));
+
+  Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(logger.start());
+  logger.announceStart(1);
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(1); }));
+}
+
+TEST(SuiteConnection, ASiblingThatDiesIsMarkedDownRetriedOnceAndLinkedAgainWhenBack) {
+  auto logger = std::make_unique<Sibling>(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(logger->start());
+  Program program;
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(1); }));
+
+  logger.reset();  // gone from the bus
+  ASSERT_TRUE(WaitFor([&] { return !program.client().ServerConnected(1); }));
+  logger = std::make_unique<Sibling>(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(logger->start());
+  // The one retry, a retry interval after the down report, finds it back.
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(1); }, 3000));
+}
+
+TEST(SuiteConnection, AFailedRetryLeavesTheSiblingDownUntilItAnnouncesItself) {
+  Program program;
+  Changes changes(program.client());
+  ASSERT_TRUE(program.start());
+  // Six start-up failures, then one retry of each, then nothing.
+  ASSERT_TRUE(WaitFor([&] { return changes.spy.size() >= 12; }, 3000));
+  WaitFor([] { return false; }, 800);
+  EXPECT_EQ(changes.spy.size(), 12);
+  EXPECT_EQ(changes.seen().mid(6), (QStringList{"0-", "1-", "2-", "3-", "5-", "6-"}));
+}
+
+TEST(SuiteConnection, StartAnnouncementsAreReadByNumberAndVerb) {
+  Program program;
+  struct Case {
+    const char* command;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"004start", true}, Case{"009START", true}, Case{"001start ", false},
+                        Case{"abcstart", false}, Case{"00", false}, Case{"001stop", false}}) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(program.client().LinkExecute(QLatin1String(c.command)), c.accepted);
+  }
+}
+
+TEST(SuiteConnection, TheTransceiverStateIsFollowedAndSpokenThroughItsSignals) {
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  ASSERT_TRUE(xcvr.start());
+  Program program;
+  QSignalSpy freq(&program.client(), &DDEClient::transceiverFrequencyChanged);
+  QSignalSpy resend(&program.client(), &DDEClient::bandspreadResendDue);
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(0); }));
+
+  xcvr.set(QStringLiteral("RcvFreq"), QStringLiteral("7005.5"));
+  ASSERT_TRUE(WaitFor([&] { return !freq.isEmpty() && freq.last().at(0).toDouble() == 7005.5; }));
+  xcvr.set(QStringLiteral("BandSpreadFilter"), QStringLiteral("0"));
+  ASSERT_TRUE(WaitFor([&] { return !resend.isEmpty(); }));
+  EXPECT_FALSE(resend.last().at(0).toBool());  // widening sends without clearing
+  xcvr.set(QStringLiteral("RcvFreq"), QStringLiteral("not a number"));
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(freq.last().at(0).toDouble(), 7005.5);
+}
+
+TEST(SuiteConnection, SpotRequestsFromTheLoggerAndTheKeyboardApplication) {
+  Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
+  Sibling keyboard(QStringLiteral("Fennick"), LoggerItems());
+  ASSERT_TRUE(logger.start() && keyboard.start());
+  Program program;
+  QSignalSpy requests(&program.client(), &DDEClient::spotRequested);
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(1) && program.client().ServerConnected(6); }));
+
+  struct Case {
+    Sibling* sibling;
+    const char* mode;
+    const char* kind;
+    int requested;  // -1: none
+    const char* modeArrived;
+  };
+  for (const Case& c : {Case{&logger, "PSK31", "1", 1, "PSK31"}, Case{&keyboard, "psk31", "0", 0, "PSK"},
+                        Case{&logger, "CW", "2", -1, ""}, Case{&keyboard, "CW", "", -1, ""}}) {
+    SCOPED_TRACE(std::string(c.mode) + "/" + c.kind);
+    requests.clear();
+    c.sibling->set(QStringLiteral("SpotCall"), QStringLiteral("k1abc"));
+    c.sibling->set(QStringLiteral("SpotFreq"), QStringLiteral("14070.0"));
+    c.sibling->set(QStringLiteral("SpotMode"), QLatin1String(c.mode));
+    c.sibling->set(QStringLiteral("SpotKind"), QLatin1String(c.kind));
+    c.sibling->set(QStringLiteral("SpotCmd"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+    WaitFor([&] { return !requests.isEmpty(); }, c.requested < 0 ? 300 : 5000);
+    if (c.requested < 0) {
+      EXPECT_TRUE(requests.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(requests.size(), 1);
+    const auto r = requests.first().at(0).value<SuiteLink::SpotRequest>();
+    EXPECT_EQ(r.kind, c.requested);
+    EXPECT_EQ(r.callsign, QStringLiteral("k1abc"));  // as sent
+    EXPECT_EQ(r.mode, QLatin1String(c.modeArrived));
+  }
+}
+
+}  // namespace
