@@ -1,6 +1,7 @@
 #include "app/HarnwickProgram.h"
 
 #include "app/HarnwickClusters.h"
+#include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickWiring.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
@@ -140,6 +141,10 @@ void HarnwickProgram::createWindows() {
   }
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
+  suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_);
+  config_->hooks().setDDEServerItem = [this](const QString& item, const QString& value) {
+    suiteLink_->Suite().server().setItem(item, value);
+  };
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -205,6 +210,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     EntityOverrides::InitializeEntityOverides();
   }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
   add(QStringLiteral("spot sources"), [this] { clusters_->Initialize(); });
+  add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
   add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
   add(QStringLiteral("timers"), [this] { startTimers(); });
@@ -468,6 +474,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   s.add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("DXCCDatabaseModule Terminated"))});
   s.add(QStringLiteral("spot sources"), [this] { clusters_->Terminate(); });
+  s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
   s.add(QStringLiteral("databases"), [] {
     SpotDatabaseModule::CloseSpecialCallDatabase();

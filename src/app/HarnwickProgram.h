@@ -11,6 +11,7 @@
 
 class Config;
 class HarnwickClusters;
+class HarnwickSuiteLink;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -85,6 +86,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<PrefilterUI> prefilter_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
+  std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

@@ -83,6 +83,7 @@ class Sibling {
   }
   // Announces its own start to the program ("000start").
   void announceStart(int server);
+  QDBusConnection bus() const { return connection_.bus; }
   // Sets an item as the sibling's own state changes.
   void set(const QString& item, const QString& value) { topic->setItem(item, value); }
 

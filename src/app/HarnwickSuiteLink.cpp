@@ -1,0 +1,263 @@
+#include "app/HarnwickSuiteLink.h"
+
+#include "awards/LogDatabaseModule.h"
+#include "common/ErrorLog.h"
+#include "common/FileNames.h"
+#include "common/MainWindowView.h"
+#include "common/Options.h"
+#include "filters/FilterHooks.h"
+#include "intake/IntakeHooks.h"
+#include "intake/OutgoingSpots.h"
+#include "mainwindow/MainWindowCaption.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "recording/RecordingNeighbours.h"
+#include "reference/BandTables.h"
+#include "common/NumberText.h"
+#include "grid/SuiteCommands.h"
+#include "sources/SiblingApplications.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
+
+#include <QDBusConnection>
+#include <QTimer>
+
+using SuiteLink::DDEClient;
+
+// The spot sources' view of the siblings.
+class HarnwickSuiteLink::Siblings : public SiblingApplications {
+ public:
+  explicit Siblings(DDEClient& client) : client_(client) {}
+  bool TransceiverConnected() const override { return client_.ServerConnected(SuiteLink::kTransceiver); }
+  void XCVRFreqMode(const QString& freq, const QString& mode) override { client_.XCVRFreqMode(freq, mode); }
+  bool LoggerConnected() const override { return client_.ServerConnected(SuiteLink::kLogger); }
+  void Lookup(const QString& callsign) override { client_.Lookup(callsign); }
+  void PrefixLookup(const QString& prefix, const QString& callsign, bool ignorable) override {
+    client_.PrefixLookup(callsign, prefix, ignorable);
+  }
+  void SendLogNewEntry(const LogNewEntry& e) override {
+    client_.SendLogNewEntry({e.callsign, e.freqMHz, e.mode, e.rotate ? 2 : 0, e.prefix, e.grid, e.cq, e.itu, e.iota,
+                             e.primary, e.secondary, e.region, e.continent, e.tags, e.npota, e.sota, e.pota, e.wwff});
+  }
+
+ private:
+  DDEClient& client_;
+};
+
+// The spot grid's activation and pop-up menu.
+class HarnwickSuiteLink::GridSuite : public SpotDatabaseUI::SuiteCommands {
+ public:
+  GridSuite(DDEClient& client, SuiteLink::DDEServer& server) : c_(client), server_(server) {}
+  bool serverConnected(int server) const override { return c_.ServerConnected(server); }
+  void xcvrFreqMode(const QString& kHz, const QString& mode) override { c_.XCVRFreqMode(kHz, mode); }
+  void xcvrSplit(const QString& qsx) override { c_.XCVRSplit(qsx); }
+  void xcvrQsy(double kHz) override { c_.XCVRQSY(kHz); }
+  void prefixLookup(const QString& call, const QString& prefix, bool ignorable) override {
+    c_.PrefixLookup(call, prefix, ignorable);
+  }
+  void asyncPrefixLookup(const QString& call, const QString& prefix, const QString& grid, const QString& pota,
+                         const QString& sota, bool ignorable) override {
+    c_.AsyncPrefixLookup(call, prefix, grid, pota, sota, ignorable);
+  }
+  void updateBestPosition(const QString& grid, const QString& pota, const QString& sota, const QString& suffix) override {
+    c_.UpdateOrliskBestPosition(grid, pota, sota, suffix);
+  }
+  void rotate(bool shortPath) override { c_.Rotate(shortPath); }
+  void lookup(const QString& call) override { c_.Lookup(call); }
+  void createOverride(const QString& call) override { c_.CreateOverride(call); }
+  void requestForecast(const QString& kHz, const QString& mode, bool activate, bool longPath) override {
+    if (longPath) c_.RequestSuvelaLongpathForecast(kHz, mode, activate);
+    else c_.RequestSuvelaForecast(kHz, mode, activate);
+  }
+  void sendSoundcardNewEntry(const SpotDatabaseUI::SoundcardEntry& e) override {
+    const SpotDatabaseUI::EntryFields& f = e.fields;
+    c_.SendSoundcardNewEntry({e.frequency, e.qsx, e.xcvrMode, f.callsign, e.logMode, e.submode, e.rotate, f.dxccPrefix,
+                              f.grid, f.cq, f.itu, f.iota, f.primary, f.secondary, f.regCode, f.cont, f.tags, f.npota,
+                              f.sota, f.pota, f.wwff});
+  }
+  void activateDigiModeServer() override { c_.ActivateDigiModeServer(); }
+  void iconifyDigiModeServer() override { c_.IconifyDigiModeServer(); }
+  void sendLogNewEntry(const SpotDatabaseUI::LogEntry& e) override {
+    const SpotDatabaseUI::EntryFields& f = e.fields;
+    c_.SendLogNewEntry({f.callsign, e.frequencyMHz, e.logMode, e.rotate, f.dxccPrefix, f.grid, f.cq, f.itu, f.iota,
+                        f.primary, f.secondary, f.regCode, f.cont, f.tags, f.npota, f.sota, f.pota, f.wwff});
+  }
+  void sendLogActivate() override { c_.SendLogActivate(); }
+  void filterLog(const QString& call) override { c_.FilterLog(call); }
+  void filterLogCallOrPrefix(const QString& call, const QString& prefix) override {
+    QString p = prefix;
+    c_.FilterLogCallorPrefix(call, p);
+  }
+  void checkCallsign(const QString& call, bool noCheckSuffix) override { c_.CheckCallsign(call, noCheckSuffix); }
+  void setFilterPanelTextbox(const QString& text) override { c_.SetVTLFilterPanelTextbox(text); }
+  void requestQSLInfo(const QString& call) override { c_.RequestQSLInfo(call); }
+  void setLastActivatedTolvarSpotCall(const QString& call) override {
+    server_.setItem(QStringLiteral("LastActivatedTolvarSpotCall"), call);
+  }
+
+ private:
+  DDEClient& c_;
+  SuiteLink::DDEServer& server_;
+};
+
+class HarnwickSuiteLink::Neighbours : public SuiteLink::SuiteNeighbours {
+ public:
+  std::optional<std::int32_t> logRecordCount() const override {
+    if (!LogDatabaseModule::LogOpen()) return std::nullopt;
+    return LogDatabaseModule::GetLogRecordCount();
+  }
+};
+
+// What the siblings' commands do in the program.
+class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
+ public:
+  explicit Target(SpotDatabaseUI::MainWindow& window) : window_(window) {}
+  void shutdown() override {
+    SpotDatabaseModule::UpdateCaption();
+    QTimer::singleShot(1000, &window_, [] { Common::MainWindow().terminate(); });
+  }
+  void iconify() override { window_.showMinimized(); }
+  void activate() override {
+    window_.showNormal();
+    window_.raise();
+    window_.activateWindow();
+  }
+  void newLog(const QString& path) override { LogDatabaseModule::ProcessNewLog(path); }
+  void loadAwardGoals() override { LogDatabaseModule::LoadAwardGoals(); }
+  void refreshGrid() override { Common::MainWindow().refreshGrid(); }
+  void spotStation(const QString& callsign) override { Common::MainWindow().setPanelCallsign(callsign); }
+  void conveySpot(int kind, const QString& call, const QString& freq, const QString& mode, const QString& submode,
+                  const QString& notes) override {
+    if (kind == 0) SpotDatabaseModule::SpotClusterServer(call, freq, mode, submode, notes);
+    else SpotDatabaseModule::SpotLocalServer(call, freq, mode, submode, notes);
+  }
+  void prune() override { ConfigSpotDatabase::DoPrune(); }
+  void compact() override { ConfigSpotDatabase::DoCompact(); }
+  void clearDatabase() override { SpotDatabaseModule::DoClearDatabase(); }
+  // Not built yet in the program: logged so a sibling's request is not lost silently.
+  void updateProgress(const QStringList& f) override { notYet(QStringLiteral("updateprogress ") + f.value(0)); }
+  void recomputeProgress(const QString&) override { notYet(QStringLiteral("recomputeprogress")); }
+  void updateFilter(const QString& caption, const QString&) override { notYet(QStringLiteral("updatefilter ") + caption); }
+  void announceBand(const QString& band) override { notYet(QStringLiteral("announceband ") + band); }
+  void updateBandspread(const QString&) override { notYet(QStringLiteral("updatebandspread")); }
+
+ private:
+  static void notYet(const QString& what) {
+    Common::WriteErrorLog(QStringLiteral("DDEServerModule.Dequeue: ") + what + QStringLiteral(" is not carried out by this build"));
+  }
+  SpotDatabaseUI::MainWindow& window_;
+};
+
+HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
+    : options_(options), window_(window) {
+  const QString prefix = qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix));
+  suite_ = std::make_unique<SuiteLink::Suite>(QDBusConnection::sessionBus(), prefix);
+  siblings_ = std::make_unique<Siblings>(suite_->client());
+  neighbours_ = std::make_unique<Neighbours>();
+  target_ = std::make_unique<Target>(window);
+  suite_->client().setNeighbours(neighbours_.get());
+  suite_->server().setTarget(target_.get());
+  SetSiblings(siblings_.get());
+  gridSuite_ = std::make_unique<GridSuite>(suite_->client(), suite_->server());
+  SpotDatabaseUI::SetSuite(gridSuite_.get());
+  installRecording();
+  installFilters();
+  connectClient();
+}
+
+HarnwickSuiteLink::~HarnwickSuiteLink() {
+  SetSiblings(nullptr);
+  SpotDatabaseUI::SetSuite(nullptr);
+  SpotRecording::SetBandspreadController(nullptr);
+  suite_->server().setTarget(nullptr);
+}
+
+void HarnwickSuiteLink::Initialize() {
+  if (!QDBusConnection::sessionBus().isConnected()) {
+    Common::WriteErrorLog(QStringLiteral("suite link: no session bus; the sibling applications cannot be reached"));
+    return;
+  }
+  suite_->Start(Common::Version(), options_.value(QStringLiteral("DigiModeApp")));
+  options_.onChange(QStringLiteral("DigiModeApp"),
+                    [this] { suite_->SetKeyboardApplication(options_.value(QStringLiteral("DigiModeApp"))); });
+  if (options_.defined(QStringLiteral("SpotXcvrSplitCheck")))
+    options_.onChange(QStringLiteral("SpotXcvrSplitCheck"), [this] { suite_->client().UpdateSplit(); });
+}
+
+void HarnwickSuiteLink::Terminate() { suite_->Stop(); }
+
+// Recording's calls to the entity-lookup application and the transceiver
+// controller's bandspread, and the bandspread state it reads.
+class HarnwickSuiteLink::Bandspread : public BandspreadController {
+ public:
+  explicit Bandspread(DDEClient& client) : client_(client) {}
+  bool enabled() const override {
+    return Common::LocaleTextToBoolean(client_.text(QStringLiteral("BandSpreadEnabled"))).value_or(false);
+  }
+  QString transceiverBand() const override {
+    return client_.ServerConnected(SuiteLink::kTransceiver) ? SpotDatabaseModule::GetFreqBandName(client_.GetXcvrFreq()) : QString();
+  }
+  QString filter() const override { return client_.text(QStringLiteral("BandSpreadFilter")); }
+
+ private:
+  DDEClient& client_;
+};
+
+void HarnwickSuiteLink::installRecording() {
+  DDEClient& c = suite_->client();
+  RecordingEvents& events = SpotRecording::Events();
+  QObject::connect(&events, &RecordingEvents::plotFullCall, &c, [&c](const SpotPlot& p) {
+    const EntryWhereabouts& w = p.where;
+    c.PlotFullCall({w.prefix, w.band, w.mode, w.origin, w.call, w.freq, w.time, QString::number(w.index), w.dxGrid,
+                    w.originGrid, w.qsx, p.spotter});
+  });
+  QObject::connect(&events, &RecordingEvents::prefixLookup, &c,
+                   [&c](const QString& call, const QString& prefix) { c.PrefixLookup(call, prefix, true); });
+  QObject::connect(&events, &RecordingEvents::bestPosition, &c,
+                   [&c](const QString& grid, const QString& pota, const QString& sota) {
+                     c.UpdateOrliskBestPosition(grid, pota, sota, QStringLiteral("Y"));
+                   });
+  QObject::connect(&events, &RecordingEvents::bandspread, &c, [&c](const ::BandspreadEntry& b) {
+    const EntryWhereabouts& w = b.where;
+    c.doUpdateBandSpread({b.isNew ? QStringLiteral("New") : QStringLiteral("Update"), w.prefix, w.band, w.mode, w.origin,
+                          w.call, w.freq, w.qsx, w.time, QString::number(w.index), w.dxGrid, w.originGrid, b.need,
+                          b.notes, b.lotw, b.eqsl, b.local});
+  });
+  bandspread_ = std::make_unique<Bandspread>(c);
+  SpotRecording::SetBandspreadController(bandspread_.get());
+}
+
+// The transceiver's and the entity-lookup application's items the filters
+// and the outgoing spots read.
+void HarnwickSuiteLink::installFilters() {
+  DDEClient& c = suite_->client();
+  FilterHooks::Suite& f = FilterHooks::Link();
+  f.serverConnected = [&c](int server) { return c.ServerConnected(server); };
+  f.xcvrFreq = [&c] { return c.text(c.GetRcvFreqAvailable() ? QStringLiteral("RcvFreq") : QStringLiteral("Freq")); };
+  f.xcvrMode = [&c] { return c.text(QStringLiteral("Mode")); };
+  f.digiMode = [&c] { return c.text(QStringLiteral("DigiMode")); };
+  f.bandSpreadFilter = [&c] { return c.text(QStringLiteral("BandSpreadFilter")); };
+  f.orliskSunrise = [&c] { return c.text(QStringLiteral("Sunrise")); };
+  f.orliskSunset = [&c] { return c.text(QStringLiteral("Sunset")); };
+  IntakeHooks::Transceiver x;
+  x.connected = [&c] { return c.ServerConnected(SuiteLink::kTransceiver); };
+  x.rcvFreqAvailable = [&c] { return c.GetRcvFreqAvailable(); };
+  x.requestFreq = [&c](bool receive) -> std::optional<QString> {
+    if (!c.ServerConnected(SuiteLink::kTransceiver)) return std::nullopt;
+    return c.text(receive ? QStringLiteral("RcvFreq") : QStringLiteral("Freq"));
+  };
+  x.mode = [&c] { return c.text(QStringLiteral("Mode")); };
+  x.splitNote = [&c] { return c.GetSplitNote(); };
+  IntakeHooks::SetTransceiver(x);
+}
+
+void HarnwickSuiteLink::connectClient() {
+  DDEClient& c = suite_->client();
+  QObject::connect(&c, &DDEClient::interopCaptionChanged, &window_, [](const QString& caption) {
+    SpotDatabaseModule::SetInteropCaption(caption);
+    SpotDatabaseModule::UpdateCaption();
+  });
+  QObject::connect(&c, &DDEClient::spotRequested, &window_, [](const SuiteLink::SpotRequest& r) {
+    if (r.kind == 0) SpotDatabaseModule::SpotModeServer(r.callsign, r.frequency, r.mode, r.submode, r.notes);
+    else SpotDatabaseModule::SpotLocalServer(r.callsign, r.frequency, r.mode, r.submode, r.notes);
+  });
+  QObject::connect(&c, &DDEClient::bridgeMessage, &window_, [](const QString& text) { Common::WriteErrorLog(text); });
+}

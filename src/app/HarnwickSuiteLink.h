@@ -1,0 +1,46 @@
+#pragma once
+
+#include "suitelink/Suite.h"
+
+#include <memory>
+
+class OptionsModel;
+namespace SpotDatabaseUI {
+class MainWindow;
+}
+
+// The suite link in the running program: the program's name and topics on
+// the session bus, its links to the siblings, and the seams the other
+// subsystems left for them (the spot sources' siblings, recording's
+// outgoing calls, the filters' transceiver items, the configuration's server
+// items, the commands the siblings send).
+class HarnwickSuiteLink {
+ public:
+  HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window);
+  ~HarnwickSuiteLink();
+
+  // Right after the spot sources: the client's connects, then the server's announcements.
+  void Initialize();
+  void Terminate();
+
+  SuiteLink::Suite& Suite() { return *suite_; }
+
+ private:
+  class Siblings;
+  class Neighbours;
+  class Target;
+  class Bandspread;
+  class GridSuite;
+  void installRecording();
+  void installFilters();
+  void connectClient();
+
+  OptionsModel& options_;
+  SpotDatabaseUI::MainWindow& window_;
+  std::unique_ptr<SuiteLink::Suite> suite_;
+  std::unique_ptr<Siblings> siblings_;
+  std::unique_ptr<Neighbours> neighbours_;
+  std::unique_ptr<Target> target_;
+  std::unique_ptr<Bandspread> bandspread_;
+  std::unique_ptr<GridSuite> gridSuite_;
+};

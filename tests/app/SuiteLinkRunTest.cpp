@@ -1,0 +1,50 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/MainWindowView.h"
+#include "grid/SuiteCommands.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "suitelink/SiblingDoubles.h"  // tests/suitelink
+
+#include <QTest>
+
+// The running program in the suite: a transceiver controller on the test's
+// session bus is linked, the grid's commands reach it, and a sibling's
+// command reaches the main window.
+class SuiteLinkRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    qputenv("HARNWICK_SUITE_BUS_PREFIX", SuiteDoubles::Prefix().toLatin1());
+  }
+  void TearDown() override {
+    qunsetenv("HARNWICK_SUITE_BUS_PREFIX");
+    HarnwickFixture::TearDown();
+  }
+};
+
+TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesSiblingCommands) {
+  using namespace SuiteDoubles;
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  ASSERT_TRUE(xcvr.start());
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return program.window()->windowTitle().contains(QLatin1String("ML")); }, 2000))
+      << program.window()->windowTitle().toStdString();
+
+  SpotDatabaseUI::Suite().xcvrFreqMode(QStringLiteral("14025.0"), QStringLiteral("CW"));
+  ASSERT_TRUE(WaitFor([&] { return !xcvr.commands.commands.isEmpty(); }));
+  EXPECT_EQ(xcvr.commands.commands.first(), QStringLiteral("000xcvrfreqmode<xcvrfreq:7>14025.0<xcvrmode:2>CW"));
+
+  // The controller asks the program to put a callsign in the outgoing spot panel.
+  Link::Client client(xcvr.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+  QSignalSpy done(&client, &Link::Client::done);
+  client.execute(QStringLiteral("004spotstation<call:6>DL1ABC"));
+  ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Common::MainWindow().panelCallsign() == QLatin1String("DL1ABC"); }, 2000));
+
+  xcvr.leave();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
+  program.window()->close();
+}
