@@ -17,6 +17,7 @@
 #include "sources/SiblingApplications.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
 
@@ -119,6 +120,19 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
     window_.showNormal();
     window_.raise();
     window_.activateWindow();
+  }
+  // Every window of the program set to normal size and cascaded from the
+  // start position, 25 twips further down and right each.
+  void resetWindows(int twips) override {
+    window_.showNormal();
+    const double perTwip = window_.logicalDpiX() / 1440.0;
+    int at = twips;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+      w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+      w->move(static_cast<int>(at * perTwip), static_cast<int>(at * perTwip));
+      at += 25;
+    }
   }
   void newLog(const QString& path) override { LogDatabaseModule::ProcessNewLog(path); }
   void loadAwardGoals() override { LogDatabaseModule::LoadAwardGoals(); }

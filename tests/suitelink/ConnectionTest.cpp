@@ -179,3 +179,25 @@ TEST(SuiteConnection, SpotRequestsFromTheLoggerAndTheKeyboardApplication) {
 }
 
 }  // namespace
+
+namespace {
+
+// A propagation application whose version no longer fits 16 bits.
+struct LargeVersion : SuiteLink::SuiteNeighbours {
+  QString siblingVersion(const QString&) const override { return QStringLiteral("70000"); }
+};
+
+TEST(SuiteConnection, APropagationVersionAboveSixteenBitsIsKeptWhole) {
+  using namespace SuiteDoubles;
+  Sibling propagation(QStringLiteral("Suvela"), {{QStringLiteral("SNRForecast"), QString()}});
+  ASSERT_TRUE(propagation.start());
+  Program program;
+  LargeVersion versions;
+  program.client().setNeighbours(&versions);
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(5); }));
+  EXPECT_EQ(program.client().SuvelaVersion(), 70000);
+  EXPECT_TRUE(program.client().SuvelaPredictsSNR());
+}
+
+}  // namespace
