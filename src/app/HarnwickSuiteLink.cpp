@@ -116,6 +116,8 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
     QTimer::singleShot(1000, &window_, [] { Common::MainWindow().terminate(); });
   }
   void iconify() override { window_.showMinimized(); }
+  // Lamp 6, the bridge's, shows green (&HBBGGRR) while the decoder is connected.
+  bool bridgeConnected() const override { return window_.lampColour(6) == 0x00FF00u; }
   void activate() override {
     window_.showNormal();
     window_.raise();
