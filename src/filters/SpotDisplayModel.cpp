@@ -156,8 +156,15 @@ QVariant SpotDisplayModel::data(const QModelIndex& index, int role) const {
 
 QVariant SpotDisplayModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return SpotDatabaseModule::SpotFieldName(section);
+  if (orientation == Qt::Horizontal) return captions_.value(section, SpotDatabaseModule::SpotFieldName(section));
   return section + 1;
+}
+
+bool SpotDisplayModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 || section >= columnCount()) return false;
+  captions_.insert(section, value.toString());
+  Q_EMIT headerDataChanged(orientation, section, section);
+  return true;
 }
 
 SpotDisplayModel& DisplayModel() {

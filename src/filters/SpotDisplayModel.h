@@ -63,6 +63,8 @@ class SpotDisplayModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // A column's caption as the display layout names it; the field's name until then.
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
  private:
   std::shared_ptr<const Row> load(int position) const;
@@ -73,6 +75,7 @@ class SpotDisplayModel : public QAbstractTableModel {
   mutable QHash<Jet::Bookmark, int> positions_;
   mutable QHash<int, Colours> styles_;
   StyleProvider style_;
+  QHash<int, QString> captions_;
 };
 
 // The model of the program's display (one for the run).

@@ -1,6 +1,7 @@
 #include "grid/ui/SpotGridLayoutView.h"
 
 #include "grid/GridFormat.h"
+#include "spotdb/SpotFields.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -61,6 +62,11 @@ void FormatSpotGrid(QTableView& view, const DisplayLayout& layout, const QString
     view.setColumnHidden(f, layout.rowOfField(f) < 0 || layout.rows()[layout.rowOfField(f)].fieldName.trimmed().isEmpty());
   }
   view.verticalHeader()->setDefaultSectionSize(static_cast<int>(layout.rowHeight()) / kTwipsPerPixel);
+  if (QAbstractItemModel* model = view.model())
+    for (const auto& row : layout.rows()) {
+      const int f = SpotDatabaseModule::SpotFieldIndex(row.fieldName.trimmed());
+      if (f >= 0 && f < columns) model->setHeaderData(f, Qt::Horizontal, row.caption);
+    }
 }
 
 void SaveSpotGridLayout(const QTableView& view, DisplayLayout& layout) {
