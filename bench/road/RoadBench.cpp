@@ -30,11 +30,20 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 namespace {
+
+// Processor time of this process so far, user and system, in seconds: less
+// at the mercy of a busy host than the wall time.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Sizes; the environment can shrink them for a quick run.
 int Size(const char* name, int fallback) {
@@ -220,17 +229,20 @@ int main(int argc, char** argv) {
 
   QElapsedTimer wall;
   wall.start();
+  const double cpu0 = CpuSeconds();
   for (int i = 0; i < kSpots; i += 200) {
     for (int j = i; j < std::min(kSpots, i + 200); ++j) SpotDatabaseModule::EnqueueSpot(spots[j]);
     SpotDatabaseModule::DequeueSpot();
   }
   const double seconds = wall.nsecsElapsed() / 1e9;
+  const double cpuSeconds = CpuSeconds() - cpu0;
   std::sort(ms.begin(), ms.end());
   const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
   double recordingMs = 0;
   for (double m : ms) recordingMs += m;
-  std::printf("spots=%d recorded=%zu new_entries=%lld seconds=%.3f recording_seconds=%.3f\n", kSpots, ms.size(),
-              static_cast<long long>(SpotDatabaseModule::GetLastSpotIndex() - kEntries), seconds, recordingMs / 1000);
+  std::printf("spots=%d recorded=%zu new_entries=%lld seconds=%.3f recording_seconds=%.3f cpu_seconds=%.3f\n", kSpots,
+              ms.size(), static_cast<long long>(SpotDatabaseModule::GetLastSpotIndex() - kEntries), seconds,
+              recordingMs / 1000, cpuSeconds);
   std::printf("spots_per_second=%.0f\n", kSpots / seconds);
   std::printf("p99_ms=%.3f\n", p99);
   LogDatabaseModule::Terminate();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +18,11 @@ namespace {
 
 struct StoreFile {
   std::unique_ptr<QSettings> settings;
+  // Answers already read, by section and key as asked: the road of a spot asks
+  // the same options for every spot, and a QSettings lookup lists the groups and
+  // keys to match their case. QSettings itself sees the file again only when it
+  // syncs, so the answers are dropped on every write and sync.
+  QHash<QString, std::optional<QString>> reads;
 };
 
 std::map<QString, StoreFile>& files() {
@@ -85,7 +91,7 @@ void tell(const UnreadableFile& notice) {
     n.waiting.push_back(notice);
 }
 
-StoreFile& fileFor(const QString& application) {
+StoreFile& openFile(const QString& application) {
   auto& open = files();
   const QString path = SettingsStore::StorePath(application);
   auto it = open.find(path);
@@ -100,6 +106,31 @@ StoreFile& fileFor(const QString& application) {
   return it->second;
 }
 
+// The file last asked for, and the environment its path came from: most reads
+// ask for the same application's file, and the path is rebuilt only when the
+// environment that names the folder changed.
+struct LastFile {
+  QString application;
+  QByteArray configHome, home;
+  StoreFile* file = nullptr;
+};
+
+LastFile& lastFile() {
+  static LastFile last;
+  return last;
+}
+
+StoreFile& fileFor(const QString& application) {
+  LastFile& last = lastFile();
+  QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+  QByteArray home = configHome.isEmpty() ? qgetenv("HOME") : QByteArray();
+  if (last.file && last.application == application && last.configHome == configHome && last.home == home)
+    return *last.file;
+  StoreFile& f = openFile(application);
+  last = {application, std::move(configHome), std::move(home), &f};
+  return f;
+}
+
 // Finds the stored spelling of a name among the candidates, ignoring case.
 QString storedSpelling(const QStringList& names, const QString& wanted) {
   for (const QString& n : names)
@@ -110,6 +141,22 @@ QString storedSpelling(const QStringList& names, const QString& wanted) {
 QString storedSection(QSettings& s, const QString& section) {
   const QString found = storedSpelling(s.childGroups(), section);
   return found.isEmpty() ? section : found;
+}
+
+std::optional<QString> readStored(QSettings& s, const QString& section, const QString& key) {
+  if (s.status() == QSettings::FormatError) return std::nullopt;
+  s.beginGroup(storedSection(s, section));
+  const QString stored = storedSpelling(s.childKeys(), key);
+  std::optional<QString> result;
+  if (!stored.isEmpty()) result = s.value(stored).toString();
+  s.endGroup();
+  // The INI format keeps a literal [General] section for top-level keys and
+  // writes ours as [%General]; a file written by hand with [General] still reads.
+  if (!result && section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
+    const QString top = storedSpelling(s.childKeys(), key);
+    if (!top.isEmpty()) result = s.value(top).toString();
+  }
+  return result;
 }
 
 }  // namespace
@@ -128,25 +175,22 @@ QString StorePath(const QString& application) {
 
 std::optional<QString> Read(const QString& application, const QString& section, const QString& key) {
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return std::nullopt;
-  QSettings& s = *fileFor(application).settings;
-  if (s.status() == QSettings::FormatError) return std::nullopt;
-  s.beginGroup(storedSection(s, section));
-  const QString stored = storedSpelling(s.childKeys(), key);
-  std::optional<QString> result;
-  if (!stored.isEmpty()) result = s.value(stored).toString();
-  s.endGroup();
-  // The INI format keeps a literal [General] section for top-level keys and
-  // writes ours as [%General]; a file written by hand with [General] still reads.
-  if (!result && section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
-    const QString top = storedSpelling(s.childKeys(), key);
-    if (!top.isEmpty()) result = s.value(top).toString();
-  }
+  StoreFile& f = fileFor(application);
+  QString asked;
+  asked.reserve(section.size() + key.size() + 1);
+  asked.append(section).append(QChar(0)).append(key);
+  const auto known = f.reads.constFind(asked);
+  if (known != f.reads.cend()) return *known;
+  std::optional<QString> result = readStored(*f.settings, section, key);
+  if (f.reads.size() >= 4096) f.reads.clear();
+  f.reads.insert(asked, result);
   return result;
 }
 
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value) {
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
   StoreFile& f = fileFor(application);
+  f.reads.clear();
   QSettings& s = *f.settings;
   s.beginGroup(storedSection(s, section));
   const QString stored = storedSpelling(s.childKeys(), key);
@@ -158,7 +202,9 @@ bool Save(const QString& application, const QString& section, const QString& key
 }
 
 bool Remove(const QString& application, const QString& section, const QString& key) {
-  QSettings& s = *fileFor(application).settings;
+  StoreFile& f = fileFor(application);
+  f.reads.clear();
+  QSettings& s = *f.settings;
   s.beginGroup(storedSection(s, section));
   const QString stored = storedSpelling(s.childKeys(), key);
   if (!stored.isEmpty()) s.remove(stored);
@@ -168,7 +214,10 @@ bool Remove(const QString& application, const QString& section, const QString& k
 }
 
 void Flush() {
-  for (auto& [path, f] : files()) f.settings->sync();
+  for (auto& [path, f] : files()) {
+    f.settings->sync();
+    f.reads.clear();
+  }
 }
 
 void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler) {
@@ -181,6 +230,7 @@ void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler) {
 
 void Reset() {
   Flush();
+  lastFile() = {};
   files().clear();
 }
 

@@ -62,3 +62,40 @@ TEST_F(SettingsStoreTest, AHandWrittenGeneralSectionIsRead) {
   SettingsStore::Reset();
   EXPECT_EQ(SettingsStore::Read("Vantrell", "general", "logpathname"), QString("/home/op/log.mdb"));
 }
+
+TEST_F(SettingsStoreTest, AValueReadOnceFollowsEveryLaterWriteAndRemoval) {
+  const auto read = [] { return SettingsStore::Read("Harnwick", "General", "Callsign"); };
+  EXPECT_FALSE(read().has_value());
+  SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC");
+  EXPECT_EQ(read(), QString("K1ABC"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "GENERAL", "callsign"), QString("K1ABC"));
+  SettingsStore::Save("Harnwick", "general", "CALLSIGN", "W2XYZ");
+  EXPECT_EQ(read(), QString("W2XYZ"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "GENERAL", "callsign"), QString("W2XYZ"));
+  // Another application's write leaves this one's answer alone.
+  SettingsStore::Save("Vantrell", "General", "Callsign", "N0NE");
+  EXPECT_EQ(read(), QString("W2XYZ"));
+  EXPECT_TRUE(SettingsStore::Remove("Harnwick", "General", "Callsign"));
+  EXPECT_FALSE(read().has_value());
+
+  // A file another program rewrote is read again once the store syncs.
+  SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC");
+  EXPECT_EQ(read(), QString("K1ABC"));
+  QFile f(dir.path() + "/Quorlan/Harnwick.ini");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("[%General]\nCallsign=G4OTH\n");
+  f.close();
+  SettingsStore::Flush();
+  EXPECT_EQ(read(), QString("G4OTH"));
+}
+
+TEST_F(SettingsStoreTest, AnotherConfigFolderIsReadAtOnce) {
+  SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC");
+  QTemporaryDir other;
+  qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
+  EXPECT_FALSE(SettingsStore::Read("Harnwick", "General", "Callsign").has_value());
+  SettingsStore::Save("Harnwick", "General", "Callsign", "W2XYZ");
+  EXPECT_TRUE(QFile::exists(other.path() + "/Quorlan/Harnwick.ini"));
+  qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("K1ABC"));
+}
