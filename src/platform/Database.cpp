@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <chrono>
 #include <cstdio>
@@ -114,7 +115,7 @@ void Bind(sqlite3_stmt* s, int index, const QVariant& v) {
   } else {
     switch (v.typeId()) {
       case QMetaType::Bool: rc = sqlite3_bind_int(s, index, v.toBool() ? -1 : 0); break;
-      case QMetaType::Int:
+      case QMetaType::Int: rc = sqlite3_bind_int(s, index, *static_cast<const int*>(v.constData())); break;
       case QMetaType::UInt:
       case QMetaType::Short:
       case QMetaType::UShort:
@@ -125,7 +126,7 @@ void Bind(sqlite3_stmt* s, int index, const QVariant& v) {
       case QMetaType::UChar:
       case QMetaType::ULong:
       case QMetaType::ULongLong: rc = sqlite3_bind_int64(s, index, v.toLongLong()); break;
-      case QMetaType::Double:
+      case QMetaType::Double: rc = sqlite3_bind_double(s, index, *static_cast<const double*>(v.constData())); break;
       case QMetaType::Float: rc = sqlite3_bind_double(s, index, v.toDouble()); break;
       case QMetaType::QDateTime: rc = sqlite3_bind_double(s, index, DateValue::FromDateTime(v.toDateTime())); break;
       case QMetaType::QDate: {
@@ -194,8 +195,37 @@ void Statement::bindNamed(const char* name, const QVariant& value) {
   if (index > 0) Bind(s_, index, value);
 }
 
+namespace {
+
+const QString* TextOf(const QVariant& v) {
+  return v.typeId() == QMetaType::QString && !v.isNull() ? static_cast<const QString*>(v.constData()) : nullptr;
+}
+
+}  // namespace
+
 void Statement::bindParameters(const QVariantList& values, int first) {
-  for (int k = 0; k < values.size(); ++k) Bind(s_, first + k, values[k]);
+  if (text_) {
+    // A second binding on the same lease: the earlier texts may still be bound.
+    for (int k = 0; k < values.size(); ++k) Bind(s_, first + k, values[k]);
+  } else {
+    qsizetype room = 1;
+    for (const QVariant& v : values)
+      if (const QString* t = TextOf(v)) room += 3 * t->size();  // UTF-8 takes at most 3 bytes a UTF-16 unit
+    text_ = std::make_unique<char[]>(std::size_t(room));
+    char* out = text_.get();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    for (int k = 0; k < values.size(); ++k) {
+      const QString* t = TextOf(values[k]);
+      if (!t) {
+        Bind(s_, first + k, values[k]);
+        continue;
+      }
+      char* const start = out;
+      out = utf8.appendToBuffer(out, *t);
+      const int rc = sqlite3_bind_text(s_, first + k, start, int(out - start), SQLITE_STATIC);
+      if (rc != SQLITE_OK) RaiseSqlite(connection_->db, rc, QStringLiteral("binding a value"));
+    }
+  }
   if (sqlite3_bind_parameter_count(s_) <= values.size()) return;
   const int now = sqlite3_bind_parameter_index(s_, JetSql::kNowParameter);
   if (now > 0) sqlite3_bind_double(s_, now, LocalNow());

@@ -96,6 +96,46 @@ TEST_F(DatabaseFile, AddNewWritesARowThatReadsBackWithItsTypes) {
   EXPECT_EQ(ErrorOf([&] { rs.Value(QStringLiteral("Nothing")); }), Common::kFieldNotFound);
 }
 
+// Parameters of an executed statement, texts of every width among other
+// types, read back exactly; the same statement run again with other texts
+// holds none of the first run's.
+TEST_F(DatabaseFile, ExecutedParametersReadBackExactly) {
+  Database db = Database::Create(path());
+  db.CreateTable(Callsigns());
+  const QString insert = QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Count, Freq, Seen) VALUES (?, ?, ?, ?, ?, ?)");
+  const QString long1024 = QString(1000, QChar(0x00e9)) + QStringLiteral("\U0001F4E1end");
+  const struct {
+    QVariantList values;
+    const char* tag;  // the Tag read back; nullptr for NULL
+  } cases[] = {
+      {{QStringLiteral("K1ABC"), QStringLiteral("CQ \u00dcml\u00e4ut \u20ac"), long1024, 7, 14025.5, 45000.25}, "CQ \u00dcml\u00e4ut \u20ac"},
+      {{QStringLiteral("G4XYZ"), QString(""), QString(), -3, 7.0, QVariant()}, ""},
+      {{QStringLiteral("JA1AA"), QVariant(), QStringLiteral("x"), QVariant(), QVariant(), 1.0}, nullptr},
+  };
+  for (const auto& c : cases) db.Execute(insert, c.values);
+  Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Callsigns ORDER BY Callsign"), RecordsetType::Snapshot);
+  const QString order[] = {QStringLiteral("G4XYZ"), QStringLiteral("JA1AA"), QStringLiteral("K1ABC")};
+  const int caseOf[] = {1, 2, 0};
+  for (int i = 0; i < 3; ++i, rs.MoveNext()) {
+    SCOPED_TRACE(order[i].toStdString());
+    ASSERT_FALSE(rs.Eof());
+    const auto& c = cases[caseOf[i]];
+    EXPECT_EQ(rs.Value(QStringLiteral("Callsign")).toString(), order[i]);
+    const QVariant tag = rs.Value(QStringLiteral("Tag"));
+    if (c.tag) EXPECT_EQ(tag.toString(), QString::fromUtf8(c.tag));
+    else EXPECT_FALSE(tag.isValid());
+    const char* columns[] = {"Tags", "Count", "Freq", "Seen"};
+    for (int f = 2; f < 6; ++f) {
+      const QVariant want = c.values[f];
+      const QVariant got = rs.Value(QLatin1String(columns[f - 2]));
+      EXPECT_EQ(got.isValid(), want.isValid()) << columns[f - 2];
+      if (want.isValid()) {
+        EXPECT_EQ(got.toString(), want.toString()) << columns[f - 2];
+      }
+    }
+  }
+}
+
 TEST_F(DatabaseFile, RefusesWhatIsNoDatabaseAndAFileThatExists) {
   EXPECT_EQ(ErrorOf([&] { Database::Open(path("Missing.mdb")); }), Common::kCouldNotFindFile);
   EXPECT_EQ(ErrorOf([&] { Database::Open(QString()); }), Common::kCouldNotFindFile);

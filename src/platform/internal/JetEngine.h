@@ -57,12 +57,14 @@ class Statement {
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& o) noexcept : connection_(o.connection_), s_(o.s_) { o.s_ = nullptr; }
+  Statement(Statement&& o) noexcept : connection_(o.connection_), s_(o.s_), text_(std::move(o.text_)) { o.s_ = nullptr; }
 
   sqlite3_stmt* get() const { return s_; }
   void bind(int index, const QVariant& value) { Bind(s_, index, value); }
   void bindNamed(const char* name, const QVariant& value);
   // Binds ?1..?n from the list and the clock parameter when the text has it.
+  // The first call's texts are converted into one buffer this lease keeps,
+  // which SQLite reads in place instead of copying each value.
   void bindParameters(const QVariantList& values, int first = 1);
   // True while a row is there; raises on failure.
   bool step();
@@ -71,6 +73,7 @@ class Statement {
  private:
   Connection* connection_;
   sqlite3_stmt* s_;
+  std::unique_ptr<char[]> text_;  // bound texts; outlives the bindings, which ~Statement clears
 };
 
 // A recordset's hold on a statement it runs often, so the cache is not
