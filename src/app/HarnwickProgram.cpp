@@ -145,6 +145,11 @@ void HarnwickProgram::createWindows() {
   config_->hooks().setDDEServerItem = [this](const QString& item, const QString& value) {
     suiteLink_->Suite().server().setItem(item, value);
   };
+  config_->hooks().sendProcessPriority = [this](int level) {  // 1 high, 2 above normal, 3 normal
+    suiteLink_->Suite().server().setItem(QStringLiteral("ProcessPriority"), level == 1   ? QStringLiteral("high")
+                                                                            : level == 2 ? QStringLiteral("above")
+                                                                                         : QStringLiteral("normal"));
+  };
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }

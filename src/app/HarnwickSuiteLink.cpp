@@ -15,10 +15,12 @@
 #include "common/NumberText.h"
 #include "grid/SuiteCommands.h"
 #include "sources/SiblingApplications.h"
+#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QEvent>
 #include <QTimer>
 
 using SuiteLink::DDEClient;
@@ -162,6 +164,24 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   SpotDatabaseUI::MainWindow& window_;
 };
 
+// The main window's state as the item MainWindowState: 0 normal, 1 minimized, 2 maximized.
+class HarnwickSuiteLink::WindowState : public QObject {
+ public:
+  explicit WindowState(SuiteLink::DDEServer& server) : server_(server) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize) {
+      const Qt::WindowStates s = static_cast<QWidget*>(watched)->windowState();
+      server_.setItem(QStringLiteral("MainWindowState"), s & Qt::WindowMinimized   ? QStringLiteral("1")
+                                                         : s & Qt::WindowMaximized ? QStringLiteral("2")
+                                                                                   : QStringLiteral("0"));
+    }
+    return false;
+  }
+
+ private:
+  SuiteLink::DDEServer& server_;
+};
+
 HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
     : options_(options), window_(window) {
   const QString prefix = qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix));
@@ -169,6 +189,7 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   siblings_ = std::make_unique<Siblings>(suite_->client());
   neighbours_ = std::make_unique<Neighbours>();
   target_ = std::make_unique<Target>(window);
+  windowState_ = std::make_unique<WindowState>(suite_->server());
   suite_->client().setNeighbours(neighbours_.get());
   suite_->server().setTarget(target_.get());
   SetSiblings(siblings_.get());
@@ -176,10 +197,13 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   SpotDatabaseUI::SetSuite(gridSuite_.get());
   installRecording();
   installFilters();
+  installSpotDatabase();
   connectClient();
+  window.installEventFilter(windowState_.get());
 }
 
 HarnwickSuiteLink::~HarnwickSuiteLink() {
+  window_.removeEventFilter(windowState_.get());
   SetSiblings(nullptr);
   SpotDatabaseUI::SetSuite(nullptr);
   SpotRecording::SetBandspreadController(nullptr);
@@ -189,6 +213,8 @@ HarnwickSuiteLink::~HarnwickSuiteLink() {
 void HarnwickSuiteLink::Initialize() {
   if (!QDBusConnection::sessionBus().isConnected()) {
     Common::WriteErrorLog(QStringLiteral("suite link: no session bus; the sibling applications cannot be reached"));
+    // The queue still runs the program's own maintenance requests.
+    suite_->server().Initialize(Common::Version());
     return;
   }
   suite_->Start(Common::Version(), options_.value(QStringLiteral("DigiModeApp")));
@@ -263,6 +289,24 @@ void HarnwickSuiteLink::installFilters() {
   x.mode = [&c] { return c.text(QStringLiteral("Mode")); };
   x.splitNote = [&c] { return c.GetSplitNote(); };
   IntakeHooks::SetTransceiver(x);
+}
+
+// The spot database's maintenance requests wait in the same queue as the
+// siblings' commands; its special-callsign upkeep tells the entity lookup.
+void HarnwickSuiteLink::installSpotDatabase() {
+  DDEClient& c = suite_->client();
+  SuiteLink::DDEServer& server = suite_->server();
+  SpotDatabaseHooks::Suite& s = SpotDatabaseHooks::Link();
+  s.enqueue = [&server](const QString& command) { server.Enqueue(command); };
+  s.serverConnected = [&c](int server) { return c.ServerConnected(server); };
+  s.openOrliskSpecial = [&c] { c.OpenOrliskSpecial(); };
+  s.closeOrliskSpecial = [&c] { c.CloseOrliskSpecial(); };
+  s.shutdownOrlisk = [&c] { c.ShutdownOrlisk(); };
+  s.displayOrliskOverrides = [&c] { c.DisplayOrliskOverrides(); };
+  s.sendCompactionStatus = [&server, kept = s.sendCompactionStatus](const QString& status) {
+    if (kept) kept(status);
+    server.setItem(QStringLiteral("CompactionStatus"), status);
+  };
 }
 
 void HarnwickSuiteLink::connectClient() {

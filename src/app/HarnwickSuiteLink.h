@@ -31,8 +31,10 @@ class HarnwickSuiteLink {
   class Target;
   class Bandspread;
   class GridSuite;
+  class WindowState;
   void installRecording();
   void installFilters();
+  void installSpotDatabase();
   void connectClient();
 
   OptionsModel& options_;
@@ -43,4 +45,5 @@ class HarnwickSuiteLink {
   std::unique_ptr<Target> target_;
   std::unique_ptr<Bandspread> bandspread_;
   std::unique_ptr<GridSuite> gridSuite_;
+  std::unique_ptr<WindowState> windowState_;
 };

@@ -44,6 +44,16 @@ TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesS
   ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
   EXPECT_TRUE(QTest::qWaitFor([] { return Common::MainWindow().panelCallsign() == QLatin1String("DL1ABC"); }, 2000));
 
+  // The program's items: its version, and the main window's state as the window changes.
+  client.advise(QStringLiteral("MainWindowState"), Link::Advise::Hot);
+  QSignalSpy linked(&client, &Link::Client::linked);
+  QSignalSpy changed(&client, &Link::Client::itemChanged);
+  client.connectToTopic();
+  ASSERT_TRUE(WaitFor([&] { return !linked.isEmpty(); }));
+  EXPECT_EQ(linked.first().at(1).toMap().value(QStringLiteral("Version")).toString(), QStringLiteral("1.0.0"));
+  program.window()->showMaximized();
+  EXPECT_TRUE(WaitFor([&] { return !changed.isEmpty() && changed.last().at(1).toString() == QLatin1String("2"); }));
+
   xcvr.leave();
   EXPECT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
   program.window()->close();
