@@ -53,6 +53,17 @@ QString IOTABandCategoryName(const QString& band) {
 
 QString IOTABandFieldCategoryName(std::int16_t field) { return IOTACategoryName(IOTABandCategoryIndex(field)); }
 
+QStringList IOTACategoryBands(std::int16_t category) {
+  QStringList bands;
+  if (category == 1)
+    for (const char* b : kHFBands) bands << QLatin1String(b);
+  else if (category == 2)
+    for (const char* b : kVHFBands) bands << QLatin1String(b);
+  return bands;
+}
+
+std::int16_t IOTABandCategory(const QString& band) { return IOTABandCategoryIndex(IOTABandCategoryProgressField(band)); }
+
 QString IOTACategoryName(std::int16_t category) { return NameAt(kCategoryNames, category - 1); }
 
 }  // namespace IOTAProgressTableDefinitions

@@ -3,6 +3,7 @@
 #include "awards/ProgressColumn.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -26,6 +27,10 @@ std::int16_t IOTABandCategoryProgressField(const QString& band);
 std::int16_t IOTABandCategoryIndex(std::int16_t field);
 QString IOTABandCategoryName(const QString& band);
 QString IOTABandFieldCategoryName(std::int16_t field);
+// The bands of category 1 (HF) or 2 (VHF), in lower case; none for any other.
+QStringList IOTACategoryBands(std::int16_t category);
+// The category of a band (1 HF, 2 VHF), -1 for a band of neither.
+std::int16_t IOTABandCategory(const QString& band);
 // "HF" for 1, "VHF" for 2, "" for any other category, 0 included.
 QString IOTACategoryName(std::int16_t category);
 

@@ -92,11 +92,18 @@ bool IOTACategoryWorkedBefore(const QString& callsign, const QString& group, con
                          [&](WorkedBeforeQuestion& q) {
                            if (NoQSOs()) return false;
                            Criteria criteria = iotaCriteria(callsign, group);
-                           // The log's frequency is in MHz; the categories divide at 50 MHz.
-                           if (category == QLatin1String("HF"))
-                             criteria.Compare(QStringLiteral("Freq"), "<", 50, QStringLiteral("50"));
-                           else if (category == QLatin1String("VHF"))
-                             criteria.Compare(QStringLiteral("Freq"), ">=", 50, QStringLiteral("50"));
+                           // The categories divide by the band table, as the log's IOTA
+                           // progress cells and the spot entries' categories do.
+                           const std::int16_t number = category == QLatin1String("HF")    ? 1
+                                                       : category == QLatin1String("VHF") ? 2
+                                                                                          : 0;
+                           if (number > 0) {
+                             QueryTerm bands;
+                             for (const QString& band : IOTA::IOTACategoryBands(number))
+                               bands = bands.criteria.isEmpty() ? EqualsTerm(QStringLiteral("Band"), band)
+                                                                : AnyOf(bands, EqualsTerm(QStringLiteral("Band"), band));
+                             criteria.Add(bands);
+                           }
                            q.criterion = criteria.Term();
                            return true;
                          });

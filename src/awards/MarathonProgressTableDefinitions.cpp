@@ -7,6 +7,7 @@
 #include "reference/ModeModule.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -57,7 +58,12 @@ struct Start {
   bool set = false;
   int year = 0;
   double date = 0;
+  double next = 0;  // 1 January of the year after
 };
+
+std::optional<double> NewYear(int year) {
+  return DateValue::FromText(QString::number(year).rightJustified(4, QLatin1Char('0')) + QStringLiteral("-01-01"));
+}
 
 Start& start() {
   static Start s;
@@ -77,20 +83,32 @@ void Initialize() {
 void InitializeMarathon() {
   Common::Trap("MarathonProgressTableDefinitions.InitializeMarathon", [] {
     const int year = DateValue::ToParts(UTC::CurrentTime()).year;
-    const auto date = DateValue::FromText(QString::number(year).rightJustified(4, QLatin1Char('0')) +
-                                          QStringLiteral("-01-01"));
-    if (!date) Common::Raise(Common::kTypeMismatch);
-    start() = {true, year, *date};
+    const auto date = NewYear(year), next = NewYear(year + 1);
+    if (!date || !next) Common::Raise(Common::kTypeMismatch);
+    start() = {true, year, *date, *next};
   });
 }
 
+// The Marathon runs by calendar year: once the clock passes into another
+// year, the start date follows it, so a program left running over New Year
+// counts the new year's QSOs only.
+void FollowTheYear() {
+  const Start& s = start();
+  if (!s.set) {
+    InitializeMarathon();
+    return;
+  }
+  const double now = UTC::CurrentTime();
+  if (now >= s.next || now < s.date) InitializeMarathon();
+}
+
 double StartDate() {
-  if (!start().set) InitializeMarathon();
+  FollowTheYear();
   return start().date;
 }
 
 int StartYear() {
-  if (!start().set) InitializeMarathon();
+  FollowTheYear();
   return start().year;
 }
 

@@ -14,6 +14,7 @@
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/ModeModule.h"
 #include "reference/ModeTables.h"
+#include "spotdb/LeaderboardStartDate.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
 #include <QElapsedTimer>
@@ -154,12 +155,6 @@ void Unannounce(SpotRecordingContext& c) {
   }
 }
 
-double KHz(const QString& text) {
-  bool ok = false;
-  const double v = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-  return ok ? v : 0.0;
-}
-
 bool IsUSEntity(const QString& prefix) {
   return prefix == QLatin1String("K") || prefix == QLatin1String("KL7") || prefix == QLatin1String("KH6");
 }
@@ -199,8 +194,7 @@ void DXCCNew(SpotRecordingContext& c) {
   Put(c, Field<"BandModeProgress">(),
       maintainBandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
 
-  QString since = SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")).trimmed();
-  if (since.isEmpty()) since = QStringLiteral("1900-01-01");
+  const QString since = GetLeaderboardStartDate();
   // A leaderboard letter: this station not worked on the item since the start date.
   const auto leaderboard = [&](int step, QChar letter, const QString& option, bool byDefault, auto workedSince) {
     if (c.leaderboardTag && !c.spotNeeded.contains(letter) && OptionOn(option, byDefault) && !workedSince()) {
@@ -593,14 +587,15 @@ void MarathonFound(SpotRecordingContext& c) {
 }
 
 // ---------------------------------------------------------------------------
-// IOTA, overall and in the spot's category (HF below 30 MHz, else VHF).
+// IOTA, overall and in the category of the spot's band (HF 160m to 10m, VHF
+// 8m to 70cm, as the band table and the log's QSO search divide them).
 
 struct IOTAJudgement {
   QString progress, categoryProgress;
   bool workedBefore = false, categoryWorkedBefore = false, sought = false, categorySought = false;
 };
 
-std::int16_t IOTACategory(double kHz) { return kHz < 30000 ? 1 : 2; }
+std::int16_t IOTACategory(const QString& band) { return IOTAProgressTableDefinitions::IOTABandCategory(band); }
 
 void IOTANeed(SpotRecordingContext& c, const IOTAJudgement& j, bool addLetter) {
   const bool unworked = (j.progress == kU && j.sought) || (j.categoryProgress == kU && j.categorySought);
@@ -629,7 +624,15 @@ void IOTANew(SpotRecordingContext& c) {
                                      [&] { return Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, call, group, false); });
   j.sought = L::IOTAMixedAwardSought();
   Put(c, Field<"IotaMixedEn">(), YN(j.sought));
-  const std::int16_t category = IOTACategory(KHz(c.freqText));
+  const std::int16_t category = IOTACategory(c.band);
+  if (category < 1) {
+    // A band of neither category has no category status.
+    Put(c, Field<"IotaCatProg">(), QString());
+    Put(c, Field<"IotaCatWB4">(), QString());
+    Put(c, Field<"IotaCatEn">(), kN);
+    IOTANeed(c, j, true);
+    return;
+  }
   const QString name = IOTAProgressTableDefinitions::IOTACategoryName(category);
   j.categoryProgress = Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, group, name);
   Put(c, Field<"IotaCatProg">(), j.categoryProgress);
@@ -681,7 +684,7 @@ void IOTAReferenceFromNotes(SpotRecordingContext& c) {
         Put(c, Field<"IotaWB4">(), YN(wb));
         needed = !wb && mixedSought;
       }
-      const std::int16_t category = IOTACategory(c.spotFreq);
+      const std::int16_t category = IOTACategory(c.spot->Band);
       const QString name = IOTAProgressTableDefinitions::IOTACategoryName(category);
       const QString categoryProgress = Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, group, name);
       Put(c, Field<"IotaCatProg">(), categoryProgress);
@@ -1066,6 +1069,14 @@ void RecordAwardFieldsNew(SpotRecordingContext& c) {
   DXCCNew(c);
   WAZNew(c);
   MarathonNew(c);
+  IOTANew(c);
+  VUCCNew(c);
+  WASNew(c);
+  WPXNew(c);
+}
+
+void RecordIOTAVUCCWASWPXFields(SpotRecordingContext& c) {
+  g_answersChecked = false;
   IOTANew(c);
   VUCCNew(c);
   WASNew(c);

@@ -88,26 +88,8 @@ QString GridOf(double latitude, double longitude) {
   return DXGridModule::GetGridSquare(where);
 }
 
-QString SotaGrid(const QString& summit) {
-  if (!SOTADatabaseModule::GetSOTADatabaseOpen()) return {};
-  const SummitRecord r = SOTADatabaseModule::GetSOTA(summit);
-  return r.Code.isEmpty() ? QString() : GridOf(r.Latitude, r.Longitude);
-}
-
-QString PotaGrid(const QString& park) {
-  if (!POTADatabaseModule::GetPOTADatabaseOpen()) return {};
-  const ParkRecord r = POTADatabaseModule::GetPOTA(park);
-  return r.Found ? GridOf(r.Latitude, r.Longitude) : QString();
-}
-
 // The current override's first grid, cut to the width of DXGrid.
-QString OverrideGrid() {
-  return Common::Trap(QStringLiteral("SpotDatabaseModule.GetOverrideField"), QString(), [] {
-    Jet::Recordset* r = OverrideModule::OverrideRecordset();
-    if (!r || r->Eof() || r->Bof()) return QString();
-    return r->Value(OverrideDefinitions::FieldName(6)).toString().trimmed().left(SpotFieldSize(35));
-  });
-}
+QString OverrideGrid() { return GetOverrideField(6, 35); }
 
 void SetVector(SpotRecordingContext& c, const QString& grid) {
   const DXVector v = ComputeDXVector(grid);
@@ -261,10 +243,10 @@ void NewEntryDetails(SpotRecordingContext& c) {
         c.pota = info.POTA;
         QString refGrid;
         if (!c.sota.isEmpty()) {
-          refGrid = SotaGrid(c.sota);
+          refGrid = GetSotaGrid(c.sota);
           if (!refGrid.isEmpty()) c.dxGridSource = QStringLiteral("T");
         } else if (!c.pota.isEmpty()) {
-          refGrid = PotaGrid(c.pota);
+          refGrid = GetPotaGrid(c.pota);
           if (!refGrid.isEmpty()) c.dxGridSource = QStringLiteral("P");
         }
         if (!refGrid.isEmpty()) {
@@ -787,8 +769,8 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
     c.pota = EntityOverrides::GetOverridePotaTag();
     c.sota = EntityOverrides::GetOverrideSotaTag();
     c.theDXGrid = OverrideGrid();
-    if (c.theDXGrid.isEmpty() && !c.sota.isEmpty()) c.theDXGrid = SotaGrid(c.sota);
-    if (c.theDXGrid.isEmpty() && !c.pota.isEmpty()) c.theDXGrid = PotaGrid(c.pota);
+    if (c.theDXGrid.isEmpty() && !c.sota.isEmpty()) c.theDXGrid = GetSotaGrid(c.sota);
+    if (c.theDXGrid.isEmpty() && !c.pota.isEmpty()) c.theDXGrid = GetPotaGrid(c.pota);
     if (!c.theDXGrid.isEmpty()) c.dxGridSource = QStringLiteral("O");
   }
   c.spotFreq = NumberOr0(s.Freq);
@@ -822,6 +804,36 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
 }
 
 }  // namespace
+
+// The grid square of a summit's or a park's position; "" when it is not in its
+// database or the database is closed.
+QString GetSotaGrid(const QString& summit) {
+  return Common::Trap(QStringLiteral("SpotDatabaseModule.GetSotaGrid: ") + summit, QString(), [&] {
+    if (!SOTADatabaseModule::GetSOTADatabaseOpen()) return QString();
+    const SummitRecord r = SOTADatabaseModule::GetSOTA(summit);
+    return r.Code.isEmpty() ? QString() : GridOf(r.Latitude, r.Longitude);
+  });
+}
+
+QString GetPotaGrid(const QString& park) {
+  return Common::Trap(QStringLiteral("SpotDatabaseModule.GetPotaGrid: ") + park, QString(), [&] {
+    if (!POTADatabaseModule::GetPOTADatabaseOpen()) return QString();
+    const ParkRecord r = POTADatabaseModule::GetPOTA(park);
+    return r.Found ? GridOf(r.Latitude, r.Longitude) : QString();
+  });
+}
+
+QString GetOverrideField(int number, int spotField) {
+  try {
+    Jet::Recordset* r = OverrideModule::OverrideRecordset();
+    if (!r || r->Eof() || r->Bof()) return QString();
+    const QVariant v = r->Value(OverrideDefinitions::FieldName(number));
+    const QString text = v.isNull() ? QString() : v.toString().trimmed();
+    return spotField < 0 ? text : text.left(SpotFieldSize(spotField));
+  } catch (...) {
+    return QString();
+  }
+}
 
 // ---------------------------------------------------------------------------
 

@@ -54,6 +54,14 @@ std::int32_t ComputeSpotterDX(const QString& grid);
 // The operator's grid from the configured latitude and longitude; "" when none.
 QString GetDefaultQTH();
 
+// The grid square of a summit (SOTA) or a park (POTA) reference; "" when its
+// database is closed or does not hold it.
+QString GetSotaGrid(const QString& summit);
+QString GetPotaGrid(const QString& park);
+// Field `number` of the current entity override, trimmed and cut to the width
+// of spot field `spotField` (-1: not cut); "" when it cannot be read.
+QString GetOverrideField(int number, int spotField);
+
 // A text option rounded to a 16-bit integer: the fallback when it does not
 // convert, clamped (with a log line) when it is out of range.
 std::int16_t OptionInt16(const QString& control, std::int16_t fallback);

@@ -125,6 +125,10 @@ SpotTableCursor& SpotTable();
 void RecordAwardFieldsNew(SpotRecordingContext& c);
 void RecordAwardFieldsWithoutLog(SpotRecordingContext& c);
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c);
+// The IOTA, VUCC, WAS and WPX steps of a new entry, which the recomputation
+// shares: from c.aCallsign, band, mode, iota, theDXGrid, dxGridSource,
+// dxccPrefix, usState and wpxPrefix into c.entry and c.spotNeeded.
+void RecordIOTAVUCCWASWPXFields(SpotRecordingContext& c);
 // Whether a DX grid of that source letter counts for VUCC (the options
 // "Grid Sources for VUCC").
 bool AcceptableVUCCGridSource(const QString& source);

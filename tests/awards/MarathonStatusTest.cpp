@@ -24,12 +24,16 @@ class MarathonStatusTest : public AwardLogTest {
   }
 };
 
-TEST_F(MarathonStatusTest, TheStartDateIsNewYearsDayOfTheYearTheProgramStarted) {
+// A program left running over New Year counts the new year: QSOs of the old
+// one no longer count once the clock has passed into the next.
+TEST_F(MarathonStatusTest, TheStartDateIsNewYearsDayOfTheCurrentYear) {
   EXPECT_EQ(StartYear(), 2025);
   EXPECT_EQ(StartDate(), on(2025, 1, 1));
   UTC::SetClock([] { return UTC::ClockReading{2026, 1, 1, 0, 0, 1, 0}; });
-  EXPECT_EQ(StartDate(), on(2025, 1, 1));
+  EXPECT_EQ(StartDate(), on(2026, 1, 1));
+  EXPECT_EQ(StartYear(), 2026);
   EXPECT_EQ(MarathonBandIndex(QStringLiteral("20m"), on(2026, 1, 1)), 10);
+  EXPECT_EQ(MarathonBandIndex(QStringLiteral("20m"), on(2025, 12, 31)), 4);
 }
 
 TEST_F(MarathonStatusTest, BandAndModeIndexes) {
