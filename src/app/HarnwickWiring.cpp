@@ -1,5 +1,7 @@
 #include "app/HarnwickWiring.h"
 
+#include "app/HarnwickRecompute.h"
+
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
@@ -157,6 +159,7 @@ void Install(const Program& p) {
   installRefresh(p);
   installReference();
   installNeed(p.window);
+  InstallRecomputation();
 }
 
 }  // namespace HarnwickWiring

@@ -106,12 +106,13 @@ bool DatabaseBusy() {
          ConfigSpotDatabase::GetCompactInProgress() || ConfigSpotDatabase::GetDatabaseClearInProgress();
 }
 
-bool SpotsEmpty() { return !SpotDatabaseOpen() || SpotRecordset().RecordCount() == 0; }
+// The table itself is asked: SpotRecordset lists the entries of its last requery.
+bool SpotsEmpty() { return !SpotDatabaseOpen() || SpotDatabase().TableEmpty(QStringLiteral("Spots")); }
 
 // The completion of an entry: Needed, NeedCategory, the colours, the store.
 void Complete(EntryFields& e, Work& w, bool logOpen) {
   Jet::Recordset& r = e.recordset();
-  const bool wsjtx = SpotDatabaseHooks::OptionChecked(QStringLiteral("WSJTXEnabled"));
+  const bool wsjtx = Checked(QStringLiteral("WSJTXEnabled"), false);
   std::optional<std::int16_t> before = w.priorCategory;
   if (logOpen) {
     w.state = 400;
@@ -383,7 +384,7 @@ void RecomputeTimer_Timer() {
 void RecompCmd_Click(bool ctrl, bool shift, bool alt) { RecomputeProgress(false, ctrl && !shift && !alt); }
 
 void RecomputeProgressCommand(const QString& recomputeFilter) {
-  if (!SpotDatabaseHooks::OptionChecked(QStringLiteral("AutomaticRecomputationCheck"))) return;
+  if (!Recomputation::Checked(QStringLiteral("AutomaticRecomputationCheck"), true)) return;
   FilteredRecomputeProgress(true, recomputeFilter);
 }
 

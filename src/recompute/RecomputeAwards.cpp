@@ -27,9 +27,8 @@ const QString kUnknown = QStringLiteral("?");
 QString YN(bool b) { return b ? kY : kN; }
 bool Settled(const QString& p) { return p == kU || p == QLatin1String("F") || p == QLatin1String("V"); }
 bool ConfirmedOrVerified(const QString& p) { return p == QLatin1String("F") || p == QLatin1String("V"); }
-bool Leaderboard(int index) {
-  return SpotDatabaseHooks::OptionChecked(QStringLiteral("LeaderboardNeedChk(%1)").arg(index));
-}
+// The options "Unworked bands / modes / band-modes are needed".
+bool Leaderboard(int index) { return Checked(QStringLiteral("LeaderboardNeedChk(%1)").arg(index), index == 2); }
 
 // The time the award indexes that depend on a date are taken at.
 double Now() { return Common::MainWindow().currentTime(); }
@@ -59,7 +58,7 @@ void DXCCFields(EntryFields& e, Work& w) {
   e.Put(Field<"CountryProgress">(), c);
   QString bandModeWorked;
   bool settled = false;
-  const bool maintain = SpotDatabaseHooks::OptionChecked(QStringLiteral("MaintainEntityBandModeFieldsCheck"));
+  const bool maintain = Checked(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
   if (maintain) {
     const QString bm = L::GetBandModeProgress(prefix, band, mode);
     e.Put(Field<"BandModeProgress">(), bm);

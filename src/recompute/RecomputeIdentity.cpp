@@ -104,7 +104,7 @@ void OverridePath(EntryFields& e, Work& w, const QString& overridePrefix, QStrin
 void RDAStep(EntryFields& e, Work& w) {
   static const QStringList russian{QStringLiteral("UA"), QStringLiteral("UA0"), QStringLiteral("UA2"),
                                    QStringLiteral("R1F")};
-  if (!SpotDatabaseHooks::OptionChecked(QStringLiteral("LookupGridCheck")) || !russian.contains(w.dxccPrefix)) return;
+  if (!Checked(QStringLiteral("LookupGridCheck"), false) || !russian.contains(w.dxccPrefix)) return;
   const QString district = RDADatabaseModule::GetRDA(w.callsign, e.Value(Field<"SpotTime">()).toDouble());
   if (district.size() != 5) return;
   const OblastLocationInfo oblast = RDADatabaseModule::GetOblastLocationInfo(district);
@@ -236,6 +236,11 @@ FieldOrdinals OrdinalsOf(const Jet::Recordset& r) {
   FieldOrdinals ord{};
   for (int i = 0; i < kSpotFieldCount; ++i) ord[std::size_t(i)] = r.FieldOrdinal(SpotFieldName(i));
   return ord;
+}
+
+bool Checked(const QString& control, bool byDefault) {
+  const QString t = SpotDatabaseHooks::OptionText(control).trimmed();
+  return t.isEmpty() ? byDefault : t == QLatin1String("1");
 }
 
 QString EntryFields::Text(int field) const { return TextOr(field, QString()); }
