@@ -12,7 +12,6 @@
 #include "recompute/ProgressRecomputation.h"
 #include "recompute/ProgressUpdate.h"
 #include "recompute/RecomputeNeighbours.h"
-#include "recording/RecordingHooks.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/ModeModule.h"
 #include "spotdb/SpecialCallDatabase.h"
@@ -84,7 +83,6 @@ class RecomputeTest : public ::testing::Test {
     ModeModule::InitializeMode(QStringLiteral("PSK31"), false, QStringLiteral("DXCC_RTTY, WAZ_Digital, PSK, WPX_DIGITAL"));
     ModeModule::InitializeMode(QStringLiteral("FT8"), false, QStringLiteral("WAZ_Digital"));
     SpotDatabaseHooks::Reset();
-    RecordingHooks::Reset();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     Recompute::SetNeighbours(&colours_);
     spotPath_ = dbs + QStringLiteral("/Spots.mdb");
@@ -103,7 +101,6 @@ class RecomputeTest : public ::testing::Test {
     Recompute::SetNeighbours(nullptr);
     SpotDatabaseModule::SetRecomputeSlice({});
     SpotDatabaseHooks::Reset();
-    RecordingHooks::Reset();
     Common::SetMainWindow(nullptr);
     Common::SetDebug(false);
     home_.reset();
