@@ -10,6 +10,8 @@
 #include "intake/OutgoingSpots.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "recompute/ProgressRecomputation.h"
+#include "recompute/ProgressUpdate.h"
 #include "recording/RecordingNeighbours.h"
 #include "reference/BandTables.h"
 #include "common/NumberText.h"
@@ -150,9 +152,9 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void prune() override { ConfigSpotDatabase::DoPrune(); }
   void compact() override { ConfigSpotDatabase::DoCompact(); }
   void clearDatabase() override { SpotDatabaseModule::DoClearDatabase(); }
+  void updateProgress(const QStringList& fields) override { SpotDatabaseModule::UpdateProgress(fields); }
+  void recomputeProgress(const QString& filter) override { SpotDatabaseModule::RecomputeProgressCommand(filter); }
   // Not built yet in the program: logged so a sibling's request is not lost silently.
-  void updateProgress(const QStringList& f) override { notYet(QStringLiteral("updateprogress ") + f.value(0)); }
-  void recomputeProgress(const QString&) override { notYet(QStringLiteral("recomputeprogress")); }
   void updateFilter(const QString& caption, const QString&) override { notYet(QStringLiteral("updatefilter ") + caption); }
   void announceBand(const QString& band) override { notYet(QStringLiteral("announceband ") + band); }
   void updateBandspread(const QString&) override { notYet(QStringLiteral("updatebandspread")); }
