@@ -15,7 +15,7 @@ constexpr std::uint32_t kYellow = 0x00FFFF;
 }  // namespace
 
 HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
-    : window_(window), sources_(options, host_), windows_(sources_, macros_) {
+    : window_(window), sources_(options, host_, ircHost_), windows_(sources_, macros_) {
   QObject::connect(&sources_, &ClusterSources::spotReceived, [](int, const SpotQueueEntry& spot) {
     SpotQueueEntry e = spot;
     SpotDatabaseModule::EnqueueSpot(e);
@@ -57,6 +57,10 @@ void HarnwickClusters::connectIntake() {
     ClusterSource* c = i >= 0 && i < ClusterSources::kClusters ? sources_.GetClusterForm(i) : nullptr;
     return c && c->Transmit(line) == ClusterSource::TransmitResult::Sent;
   };
+  s.ircHandleIncomingData = [this] { sources_.IRC().HandleIncomingData(); };
+  s.ircBytesReceived = [this] { return sources_.IRC().BytesAvailable(); };
+  s.startIRCIncomingDataTimer = [this] { sources_.IRC().StartIncomingDataTimer(); };
+  s.ircSend = [this](const QString& text) { return sources_.IRC().Send(text); };
   IntakeHooks::SetSources(s);
 }
 
@@ -65,6 +69,7 @@ void HarnwickClusters::Initialize() {
   sources_.Initialize();
   for (int i = 0; i < ClusterSources::kClusters; ++i)
     window_.setLampColour(i, LampColour(sources_.GetClusterForm(i)->Lamp()));
+  window_.setLampColour(ClusterSources::kIRCIndex, LampColour(sources_.IRC().Lamp()));
 }
 
 void HarnwickClusters::Tick() {

@@ -37,6 +37,7 @@ class HarnwickClusters {
 
   SpotDatabaseUI::MainWindow& window_;
   SpotQueueClusterHost host_;
+  SpotQueueIRCHost ircHost_;
   ClusterSources sources_;
   Macros macros_;
   ClusterWindows windows_;

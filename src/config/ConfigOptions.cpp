@@ -384,6 +384,18 @@ std::vector<Option> buildOptions() {
     add(check(SpotSources, clusters, idx("InitialClusterCommandEnableCheck", i), "Send initial command", 0, {}, {}, "0",
               Save::None));
   }
+  // The IRC row, loaded and written by the spot sources like the cluster rows.
+  const QString irc = QStringLiteral("IRC");
+  add(check(SpotSources, irc, "IRCEnabled", "Enable", 0, {}, {}, "1", Save::None));
+  add(check(SpotSources, irc, "IRCAutoConnect", "Auto", 0, {}, {}, "0", Save::None));
+  add(text(SpotSources, irc, "IRCHostName", "Host address", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, "IRCChannel", "Channel", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, "IRCHostCaption", "Caption", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, "IRCUserName", "Username", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, "IRCFirstName", "First Name", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, "IRCRobot", "Robot", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, "IRCPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
+  add(check(SpotSources, irc, idx("SourceHidden", 5), "Hide", 0, {}, {}, "0", Save::None));
   return t;
 }
 

@@ -22,7 +22,7 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
       overflowing_ = false;
       continue;
     }
-    if (code < 32) {
+    if (code < 32 && !keepControls_) {
       r.droppedCodes.push_back(code);
       continue;
     }

@@ -15,6 +15,9 @@ class ClusterLineFramer {
  public:
   static constexpr int kMaxLineLength = 16 * 1024;
 
+  // keepControls: control codes other than BEL, LF and CR stay in the line (IRC's colour and style codes).
+  explicit ClusterLineFramer(bool keepControls = false) : keepControls_(keepControls) {}
+
   struct Result {
     std::vector<QString> lines;    // complete lines, without their line end
     std::vector<int> droppedCodes;  // control codes other than 7, 10, 13
@@ -31,4 +34,5 @@ class ClusterLineFramer {
  private:
   QByteArray line_;
   bool overflowing_ = false;
+  bool keepControls_ = false;
 };

@@ -119,6 +119,10 @@ void readTimeAndNotes(SpotQueueEntry& e, const QString& line, const TelnetParseR
 
 }  // namespace
 
+void ReadNotes(SpotQueueEntry& e, double kHz, TelnetParseRecord& rec, int first, int last, bool keepSNR) {
+  readNotes(e, kHz, rec, first, last, keepSNR);
+}
+
 bool ReasonableSolarData(const QString& sfi, const QString& a, const QString& k) {
   const int s = toInt16(sfi).value_or(-1), av = toInt16(a).value_or(-1), kv = toInt16(k).value_or(-1);
   return s >= kMinSFI && s <= kMaxSFI && av >= 0 && av <= kMaxA && kv >= 0 && kv <= kMaxK;

@@ -76,6 +76,8 @@ struct Frequency {
   double kHz = 0;
 };
 Frequency FrequencyOf(const QString& token);
+// Mode, submode, QSX and report from the notes tokens first..last, else the sub-band's mode ("SSB" for LSB and USB).
+void ReadNotes(SpotQueueEntry& e, double kHz, TelnetParseRecord& rec, int first, int last, bool keepSNR);
 // The UTC date a spot time belongs to: the hour next to midnight may be yesterday's or tomorrow's.
 QString SpotDateFor(const QString& spotTime, double now);
 

@@ -26,6 +26,11 @@ constexpr RowText kRowTexts[] = {{"HostName", "ClusterHost"},       {"HostPort",
 
 QString key(const char* name, int n) { return QLatin1String(name) + QString::number(n); }
 
+// The IRC row's text boxes and their keys, in the order the row is loaded.
+constexpr RowText kIRCTexts[] = {{"IRCHostName", "IRCHost"},        {"IRCChannel", "IRCChannel"},
+                                 {"IRCHostCaption", "IRCCaption"},  {"IRCUserName", "IRCUsername"},
+                                 {"IRCFirstName", "IRCFirstName"}, {"IRCRobot", "IRCRobot"}};
+
 }  // namespace
 
 QString ClusterSettings::App() {
@@ -77,6 +82,7 @@ void ClusterSettings::Define() {
                           model_.checked(Control("SourceHidden", n)) ? QStringLiteral("True") : QStringLiteral("False"));
     });
   }
+  defineIRC();
   for (int n = 0; n <= kRows; ++n) {
     define(Control("InitialClusterCommand", n), false, {});
     define(Control("InitialClusterCommandEnableCheck", n), true, QStringLiteral("0"));
@@ -89,6 +95,42 @@ void ClusterSettings::Define() {
     define(QLatin1String(control), true, QStringLiteral("0"));
     saveOnChange(QLatin1String(control), section, QLatin1String(k));
   }
+}
+
+void ClusterSettings::defineIRC() {
+  define(QStringLiteral("IRCEnabled"), true, QStringLiteral("1"));
+  define(QStringLiteral("IRCAutoConnect"), true, QStringLiteral("0"));
+  for (const RowText& t : kIRCTexts) {
+    define(QLatin1String(t.control), false, {});
+    saveOnChange(QLatin1String(t.control), kCluster, QLatin1String(t.key));
+  }
+  define(QStringLiteral("IRCPassword"), false, QLatin1String(kIRCPasswordDefault));
+  define(Control("SourceHidden", 5), true, QStringLiteral("0"));
+  saveOnChange(QStringLiteral("IRCEnabled"), kCluster, QStringLiteral("IRCEnabled"));
+  saveOnChange(QStringLiteral("IRCAutoConnect"), kCluster, QStringLiteral("IRCAutoConnect"));
+  model_.onChange(QStringLiteral("IRCPassword"), [this] { saveIRCPassword(); });
+  model_.onChange(Control("SourceHidden", 5), [this] {
+    Common::SaveSetting(app(), kCluster, QStringLiteral("SourceHidden5"),
+                        model_.checked(Control("SourceHidden", 5)) ? QStringLiteral("True") : QStringLiteral("False"));
+  });
+}
+
+void ClusterSettings::saveIRCPassword() {
+  const QString value = model_.value(QStringLiteral("IRCPassword"));
+  if (value == keptIRCPassword_) return;
+  if (Common::SaveSecretSetting(app(), kCluster, QStringLiteral("IRCPassword"), value)) keptIRCPassword_ = value;
+}
+
+void ClusterSettings::LoadIRCHost() {
+  loadCheck(QStringLiteral("IRCEnabled"), kCluster, QStringLiteral("IRCEnabled"), QStringLiteral("1"));
+  loadCheck(QStringLiteral("IRCAutoConnect"), kCluster, QStringLiteral("IRCAutoConnect"), QStringLiteral("0"));
+  for (const RowText& t : kIRCTexts) loadText(QLatin1String(t.control), kCluster, QLatin1String(t.key), {});
+  // The server password keeps its stored default; a plain one found in the settings moves to the secret store.
+  const QString none = QStringLiteral("\x01");
+  const bool stored = Common::GetStringSetting(app(), kCluster, QStringLiteral("IRCPassword"), none) != none;
+  const Common::SecretSetting s = Common::GetSecretSetting(app(), kCluster, QStringLiteral("IRCPassword"));
+  keptIRCPassword_ = s.inSecretStore ? s.value : QString();
+  model_.setValue(QStringLiteral("IRCPassword"), stored ? s.value : QLatin1String(kIRCPasswordDefault));
 }
 
 void ClusterSettings::loadText(const QString& control, const QString& section, const QString& k, const QString& def) {

@@ -23,6 +23,9 @@ class ClusterSettings {
   void LoadClusterHosts();
   void LoadClusterHost(int n);
   void LoadInitialCommands();
+  // The IRC row: enable, auto, host, channel, caption, user name, first name, robot, and the password.
+  void LoadIRCHost();
+  static constexpr const char* kIRCPasswordDefault = "plover";
 
   static QString Control(const char* name, int n);
   // The application name the settings are kept under.
@@ -36,5 +39,9 @@ class ClusterSettings {
   void savePassword(int n);
 
   OptionsModel& model_;
+  void defineIRC();
+  void saveIRCPassword();
+
   std::array<QString, kRows> keptPassword_;
+  QString keptIRCPassword_;
 };

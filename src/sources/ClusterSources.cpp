@@ -19,12 +19,14 @@ QString control(const char* name, int n) { return ClusterSettings::Control(name,
 
 }  // namespace
 
-ClusterSources::ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent)
+ClusterSources::ClusterSources(OptionsModel& options, ClusterHost& host, IRCIntakeHost& ircHost, QObject* parent)
     : QObject(parent), options_(options), host_(host), settings_(options) {
   for (int i = 0; i < kClusters; ++i) {
     clusters_[i] = std::make_unique<ClusterSource>(*this, std::int16_t(i));
     wire(i);
   }
+  irc_ = std::make_unique<IRCSource>(options, ircHost);
+  wireIRC();
   for (int slot = 0; slot < 6; ++slot) colours_[slot] = kDefaultColours[slot];
 }
 
@@ -40,6 +42,23 @@ void ClusterSources::wire(int i) {
   connect(s, &ClusterSource::showRequested, this, [this, i] { Q_EMIT windowShown(i); });
   connect(s, &ClusterSource::qsyRequested, this,
           [this, i](const QString& f, const QString& m, const QString& c) { Q_EMIT qsyRequested(i, f, m, c); });
+}
+
+void ClusterSources::wireIRC() {
+  IRCSource* s = irc_.get();
+  const int i = kIRCIndex;
+  connect(s, &IRCSource::lampChanged, this, [this, i](SourceLamp lamp) { Q_EMIT lampChanged(i, lamp); });
+  connect(s, &IRCSource::spotReceived, this, [this, i](const SpotQueueEntry& e) { Q_EMIT spotReceived(i, e); });
+  connect(s, &IRCSource::solarReported, this, [this, i](const SolarReport& r) { Q_EMIT solarReported(i, r); });
+  connect(s, &IRCSource::talkAlert, this, [this, i] {
+    Q_EMIT talkAlert(i);
+    SetSourceHiddenGuarded(i, false);
+    Q_EMIT windowShown(i);
+  });
+  connect(s, &IRCSource::hideRequested, this, [this, i] {
+    SetSourceHiddenGuarded(i, true);
+    Q_EMIT windowHidden(i);
+  });
 }
 
 // ---- Start-up and shutdown --------------------------------------------------------
@@ -59,11 +78,23 @@ void ClusterSources::Initialize() {
                                                             QString::number(kDefaultColours[slot])));
     settings_.LoadInitialCommands();
     settings_.LoadClusterHosts();
+    irc_->Load();
+    settings_.LoadIRCHost();
+    options_.onChange(QStringLiteral("IRCEnabled"), [this] {
+      if (options_.checked(QStringLiteral("IRCEnabled"))) {
+        Q_EMIT windowShown(kIRCIndex);
+        return;
+      }
+      irc_->DisconnectCmd_click();
+      Q_EMIT windowClosed(kIRCIndex);
+      if (spottingCluster_ == kIRCIndex) SetSpottingCluster(-1);
+    });
     Q_EMIT clusterSpotsEnabledChanged(false);
     spottingCluster_ = Common::GetIntegerSetting(App(), kCluster, QStringLiteral("ClusterOutgoingSpots"), QStringLiteral("0"));
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));
     if (spottingCluster_ >= 0 && spottingCluster_ < kClusters && options_.checked(control("ClusterEnabled", spottingCluster_)))
       Q_EMIT clusterSpotsEnabledChanged(true);
+    if (spottingCluster_ == kIRCIndex && options_.checked(QStringLiteral("IRCEnabled"))) Q_EMIT clusterSpotsEnabledChanged(true);
   });
 }
 

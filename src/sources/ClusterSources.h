@@ -5,6 +5,7 @@
 #include "sources/ClusterLineParser.h"
 #include "sources/ClusterSettings.h"
 #include "sources/ClusterSource.h"
+#include "sources/IRCSource.h"
 #include "sources/MacroExpansion.h"
 #include "sources/SolarReport.h"
 
@@ -26,9 +27,10 @@ class ClusterSources : public QObject {
 
  public:
   static constexpr int kClusters = 4;
+  static constexpr int kIRCIndex = 5;  // the IRC source's spot-source index and lamp
   static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 65280, 16711935, 16711680, 255};
 
-  ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent = nullptr);
+  ClusterSources(OptionsModel& options, ClusterHost& host, IRCIntakeHost& ircHost, QObject* parent = nullptr);
   ~ClusterSources() override;
 
   static QString App() { return ClusterSettings::App(); }
@@ -39,6 +41,7 @@ class ClusterSources : public QObject {
   void Terminate();
 
   ClusterSource* GetClusterForm(int index);
+  IRCSource& IRC() { return *irc_; }
   std::int16_t GetClusterIndex(const ClusterSource* source) const;
   std::int16_t GetSpottingCluster() const { return spottingCluster_; }
   void SetSpottingCluster(std::int16_t theCluster);
@@ -85,6 +88,7 @@ class ClusterSources : public QObject {
  private:
   void wire(int index);
   void installEnableHandler(int index);
+  void wireIRC();
   void sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record);
   QString expandPassword(const QString& name, const QString& text);
 
@@ -92,6 +96,7 @@ class ClusterSources : public QObject {
   ClusterHost& host_;
   ClusterSettings settings_;
   std::array<std::unique_ptr<ClusterSource>, kClusters> clusters_;
+  std::unique_ptr<IRCSource> irc_;
   std::array<std::uint32_t, 6> colours_{};
   std::int16_t spottingCluster_ = 0;
 };

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "intake/SpotQueueEntry.h"
+#include "sources/ClusterHost.h"
+#include "sources/ClusterLineFramer.h"
+#include "sources/ReceivePane.h"
+#include "sources/SolarReport.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+
+class OptionsModel;
+
+// What the IRC source needs of the spot intake: whether arriving text must
+// wait (a dequeue runs, or spots wait in the queue), and the mark that asks
+// the dequeue to resume it.
+class IRCIntakeHost {
+ public:
+  virtual ~IRCIntakeHost() = default;
+  virtual bool HoldBack() = 0;
+  virtual void SetDataWaiting(bool waiting) = 0;
+};
+
+class SpotQueueIRCHost : public IRCIntakeHost {
+ public:
+  bool HoldBack() override;
+  void SetDataWaiting(bool waiting) override;
+};
+
+// The IRC spot source: one connection to an IRC server, the login and the
+// channel's join, a 10-second supervision (automatic connection, closing an
+// attempt that makes no progress, keep-alive), the line handler that turns
+// the spotting robots' channel lines into spots and solar reports, and the
+// lines the operator sends. Its window (IRCUI) shows the receive pane.
+class IRCSource : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kLinkTickMs = 10000;
+  static constexpr std::int16_t kKeepAliveTicks = 30;
+  static constexpr quint16 kDefaultPort = 6667;
+  static constexpr int kTypedLinePaceMs = 1000;
+  static constexpr int kMaxFileBytes = 1 << 20;
+  static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 16711680, 255, 32768, 16711935};
+
+  IRCSource(OptionsModel& options, IRCIntakeHost& host, QObject* parent = nullptr);
+  ~IRCSource() override;
+
+  void Load();
+  void ConnectCmd_Click();
+  void DisconnectCmd_click();
+  void MakeConnection();
+  void LinkTimer_Timer();
+  void HandleIncomingData();
+  void StartIncomingDataTimer() { incomingDataTimer_.start(); }
+  qint64 BytesAvailable() const { return socket_.bytesAvailable(); }
+  void UpdateCaption();
+
+  // A line as it stands (a macro's result): echoed and sent when connected and enabled.
+  bool Transmit(const QString& text);
+  // What the outgoing spots write (a CTCP line to the robot); the failure's description, or empty.
+  QString Send(const QString& text);
+  enum class TypedResult { Sent, NotConnected, NothingToSend };
+  // Enter in the transmit pane: a channel or private message, a raw command or a CTCP request.
+  TypedResult SendTyped(const QString& text, bool privateOn, const QString& privateDest);
+  // The lines of a file, each sent as Enter would send it, one every kTypedLinePaceMs.
+  bool TransmitFile(const QString& path, bool privateOn, const QString& privateDest);
+  int QueuedLines() const { return int(paced_.size()); }
+
+  std::int16_t WinsockState() const;
+  bool JoinPending() const { return joinPending_; }
+  bool Joined() const { return joined_; }
+  SourceLamp Lamp() const { return lamp_; }
+  bool ConnectVisible() const { return connectVisible_; }
+  bool LinkTimerActive() const { return linkTimer_.isActive(); }
+  QString Caption() const { return caption_; }
+  ReceivePane& Pane() { return pane_; }
+  std::uint32_t Colour(int slot) const;
+  void SetColour(int slot, std::uint32_t colour);
+  // The pane takes a received line's IRC colour codes as colours.
+  void AppendColorLine(const QString& line, std::uint32_t defaultColour);
+
+ Q_SIGNALS:
+  void lampChanged(SourceLamp lamp);
+  void connectVisibleChanged(bool visible);
+  void captionChanged(const QString& caption);
+  void spotReceived(const SpotQueueEntry& spot);
+  void solarReported(const SolarReport& report);
+  void talkAlert();
+  void hideRequested();
+
+ private:
+  QString opt(const char* control) const;
+  bool enabled() const;
+  void setLamp(SourceLamp lamp);
+  void setConnectVisible(bool visible);
+  void connectToIRC();
+  void closeSocket();
+  void onConnected();
+  void onDisconnected();
+  void onError(QAbstractSocket::SocketError error);
+  void onReadyRead();
+  void handleLine(const QString& line);
+  bool sendLine(const QString& text, bool record);
+  void show(const QString& text, int slot, bool colourCodes);
+  void sendNextPaced();
+  QString nowText(const QString& separator) const;
+
+  OptionsModel& options_;
+  IRCIntakeHost& host_;
+  QTcpSocket socket_;
+  QTimer linkTimer_;
+  QTimer incomingDataTimer_;
+  QTimer paceTimer_;
+  ReceivePane pane_;
+  ClusterLineFramer framer_{true};
+  std::array<std::uint32_t, 6> colours_{};
+  QStringList paced_;
+
+  bool joinPending_ = false;
+  bool joined_ = false;
+  std::int16_t lastLinkState_ = 0;
+  std::int16_t keepAliveCount_ = 0;
+  SourceLamp lamp_ = SourceLamp::Disconnected;
+  bool connectVisible_ = true;
+  bool closingByUs_ = false;
+  bool peerClosed_ = false;
+  bool failed_ = false;
+  bool handling_ = false;
+  bool hostMissing_ = false;       // told once; no attempt until the host is set
+  bool operatorDisconnected_ = false;  // no automatic connection until the next Connect
+  QString caption_;
+};

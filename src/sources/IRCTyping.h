@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The IRC window's text in both directions, as pure functions: what a line
+// typed into the transmit pane sends and echoes, and how a received line's
+// IRC colour codes split it into coloured stretches.
+namespace IRCTyping {
+
+struct Typed {
+  QString echo;
+  QString send;  // without its line end; empty: nothing goes out
+};
+
+// "/CTCP target request", "/RAW COMMAND", a private message to privateDest, or a channel message.
+Typed TypedLine(const QString& text, bool privateOn, const QString& privateDest, const QString& userName,
+                const QString& channel);
+
+struct Segment {
+  QString text;
+  std::uint32_t colour = 0;  // 0x00BBGGRR
+};
+
+// Code 3 with one or two digits (and an optional comma with up to two
+// background digits, read and ignored) switches the colour; code 3 without a
+// digit returns to the default. Other style codes are not interpreted.
+std::vector<Segment> ColourSegments(const QString& line, std::uint32_t defaultColour);
+
+// The colour of IRC colour code 0..15; black for any other.
+std::uint32_t IRCColor(int code);
+
+}  // namespace IRCTyping

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Debian's ngircd on a free loopback port with a generated configuration:
+// one server password and the channel #CQDX. Stop and Start again keep the port.
+class IRCServer {
+ public:
+  static constexpr const char* kPassword = "s3cret";
+  static constexpr const char* kChannel = "CQDX";
+
+  IRCServer();
+  ~IRCServer();
+  bool Start();
+  void Stop();
+  quint16 Port() const { return port_; }
+  QString HostText() const { return QStringLiteral("127.0.0.1:") + QString::number(port_); }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess process_;
+  quint16 port_ = 0;
+};
+
+// A client of the server (a spotting robot, another operator): logs in, joins
+// the channel, sends raw lines and keeps everything it receives.
+class IRCClient {
+ public:
+  explicit IRCClient(const QString& nick) : nick_(nick) {}
+  bool LogIn(quint16 port, bool join = true);
+  void Send(const QByteArray& line);
+  bool WaitFor(const QByteArray& needle, int ms = 5000);
+  QByteArray Received();
+  void Quit() { socket_.abort(); }
+
+ private:
+  QString nick_;
+  QTcpSocket socket_;
+  QByteArray received_;
+};
