@@ -154,6 +154,8 @@ void HarnwickProgram::createWindows() {
   connectWindow();
 }
 
+IRCSource& HarnwickProgram::IRC() { return clusters_->Sources().IRC(); }
+
 QStringList HarnwickProgram::StartupSteps() const { return const_cast<HarnwickProgram*>(this)->startupSequence().names(); }
 QStringList HarnwickProgram::ShutdownSteps() const { return const_cast<HarnwickProgram*>(this)->shutdownSequence().names(); }
 

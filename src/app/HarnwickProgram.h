@@ -12,6 +12,7 @@
 class Config;
 class HarnwickClusters;
 class HarnwickSuiteLink;
+class IRCSource;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -52,6 +53,8 @@ class HarnwickProgram : public QObject {
   // One tick of the clock, as its timer runs it.
   void ClockTimer_Timer();
   WorkClock& clock() { return clock_; }
+  // The IRC source (its supervision can be driven without waiting ten seconds).
+  IRCSource& IRC();
 
   // Makes the start-up step of that name raise (for tests of the failure path).
   void SetFailingStartupStep(const QString& name) { failingStep_ = name; }

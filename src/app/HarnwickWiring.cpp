@@ -5,6 +5,7 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
+#include "common/Settings.h"
 #include "common/MainWindowView.h"
 #include "config/ConfigHooks.h"
 #include "filters/DisplayFilter.h"
@@ -70,6 +71,13 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   void setSpotDatabaseUpdateInProgress(bool on) override { state().SpotDatabaseUpdateInProgress(on); }
   bool enableAgeFilter() const override { return state().GetEnableAgeFilter(); }
   void setEnableAgeFilter(bool on) override { state().SetEnableAgeFilter(on); }
+
+  // A source is connected when its lamp shows the connected colour, as the sources set it.
+  bool sourceLampConnected(int index) const override {
+    const auto connected = std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("General"),
+                                                                QStringLiteral("ConnectedColor"), QStringLiteral("65280")));
+    return index >= 0 && index < SpotDatabaseUI::MainWindow::kSourceLamps && window_->lampColour(index) == connected;
+  }
 
   void updateCaption() override { SpotDatabaseModule::UpdateCaption(); }
   double currentTime() const override { return state().GetCurrentTime(); }

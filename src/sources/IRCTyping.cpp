@@ -34,6 +34,13 @@ Typed TypedLine(const QString& text, bool privateOn, const QString& privateDest,
           QStringLiteral("PRIVMSG #") + channel + QStringLiteral(" :") + text};
 }
 
+QString NickOfLine(const QString& line) {
+  const qsizetype close = line.indexOf(QLatin1Char('>'));
+  if (!line.startsWith(QLatin1Char('<')) || close < 0) return {};
+  const QString name = line.mid(1, close - 1);
+  return name.left(name.indexOf(QLatin1Char(':')) < 0 ? name.size() : name.indexOf(QLatin1Char(':')));
+}
+
 std::vector<Segment> ColourSegments(const QString& line, std::uint32_t defaultColour) {
   std::vector<Segment> out;
   std::uint32_t colour = defaultColour;

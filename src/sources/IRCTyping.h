@@ -19,6 +19,9 @@ struct Typed {
 Typed TypedLine(const QString& text, bool privateOn, const QString& privateDest, const QString& userName,
                 const QString& channel);
 
+// The first nick of a shown line ("<alpha> text", "<alpha:Q1OP> text"); empty when it has none.
+QString NickOfLine(const QString& line);
+
 struct Segment {
   QString text;
   std::uint32_t colour = 0;  // 0x00BBGGRR

@@ -1,14 +1,19 @@
 #include "HarnwickFixture.h"
+#include "IRCServer.h"
 #include "NodeDouble.h"
 
 #include "app/HarnwickProgram.h"
 #include "common/UTC.h"
+#include "common/MainWindowView.h"
+#include "intake/OutgoingSpots.h"
 #include "intake/SpotQueue.h"
+#include "sources/IRCSource.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -72,4 +77,48 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("Y"));
   program.Terminate();
   EXPECT_TRUE(node.WaitForReceived("Bye"));
+}
+
+// The IRC source in the running program: ngircd on loopback, a spotting robot
+// on the channel, the robot's spots in the spot database, and the operator's
+// own spot going to the robot.
+TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsGoToTheRobot) {
+  IRCServer server;
+  ASSERT_TRUE(server.Start());
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));
+  setting("Cluster", "IRCEnabled", QStringLiteral("1"));
+  setting("Cluster", "IRCAutoConnect", QStringLiteral("1"));
+  setting("Cluster", "IRCHost", server.HostText());
+  setting("Cluster", "IRCChannel", QLatin1String(IRCServer::kChannel));
+  setting("Cluster", "IRCUsername", QStringLiteral("K1ABC"));
+  setting("Cluster", "IRCFirstName", QStringLiteral("Op"));
+  setting("Cluster", "IRCRobot", QStringLiteral("DXS"));
+  setting("Cluster", "IRCPassword", QLatin1String(IRCServer::kPassword));  // plain: moved to the secret store
+  setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("5"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  EXPECT_NE(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("IRCPassword"), {}),
+            QLatin1String(IRCServer::kPassword));
+  IRCClient robot(QStringLiteral("DXS"));
+  ASSERT_TRUE(robot.LogIn(server.Port()));
+  // The supervision's first tick connects; the lamp turns connected once the channel is joined.
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
+  tick.start(500);
+  ASSERT_TRUE(robot.WaitFor("JOIN :#CQDX", 15000) || robot.WaitFor(":K1ABC!", 15000));
+  tick.stop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Common::MainWindow().sourceLampConnected(5); }, 10000));
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+  robot.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq test " + hhmm);
+  const auto entries = [&] { return SpotDatabaseModule::SpotRecordset().RecordCount(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << home_->readLog().right(3000).toStdString();
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Network")).toString(), QStringLiteral("CQDX"));
+  EXPECT_EQ(rs.Value(QStringLiteral("DXCCPrefix")).toString(), QStringLiteral("JA"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
+  SpotDatabaseModule::SpotClusterServer(QStringLiteral("VK2DEF"), QStringLiteral("14030"), QStringLiteral("CW"), {}, QStringLiteral("tnx"));
+  EXPECT_TRUE(robot.WaitFor("PRIVMSG DXS :\x01" "DX 14030.0 VK2DEF CW tnx\x01"));
+  program.Terminate();
 }

@@ -13,6 +13,9 @@
 #include "sources/ClusterSources.h"
 #include "sources/MacroInvocation.h"
 #include "sources/Macros.h"
+#include "sources/ui/MacroBankBar.h"
+#include "sources/ui/ReceivePaneView.h"
+#include "sources/ui/TerminalStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,13 +41,13 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
 constexpr std::uint32_t kErrorSlot = 5;
 constexpr qint64 kMaxTransmitFile = 1024 * 1024;
 
-QColor colourOf(std::uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 // Code pages in which byte 216 is a letter of their own, not a slashed zero.
 bool removeSlashedZero() {
@@ -70,25 +73,15 @@ void ClusterUI::build() {
   auto* top = new QHBoxLayout;
   msgsOnly_ = new QCheckBox(QStringLiteral("Ann/Talk"));
   msgsOnly_->setToolTip(QStringLiteral("check to display only announcements and talk messages"));
-  disableAutoscroll_ = new QPushButton(QStringLiteral("Disable Autoscroll"));
-  disableAutoscroll_->setToolTip(QStringLiteral("click to disable automatic scrolling"));
-  autoscrollDisabled_ = new QLabel(QStringLiteral("Autoscroll Disabled"));
-  autoscrollDisabled_->setStyleSheet(QStringLiteral("color: red"));
-  autoscrollDisabled_->setAlignment(Qt::AlignCenter);
-  autoscrollDisabled_->hide();
-  autoscrollDisabled_->installEventFilter(this);
-  blink_ = new QTimer(this);
-  blink_->setInterval(250);
+  freeze_ = new PaneFreezeSwitch(source_.Pane());
   top->addWidget(msgsOnly_);
   top->addStretch(1);
-  top->addWidget(disableAutoscroll_);
-  top->addWidget(autoscrollDisabled_);
+  top->addWidget(freeze_);
 
   display_ = new QTextEdit;
   display_->setReadOnly(true);
   display_->setToolTip(QStringLiteral("information received"));
   display_->setContextMenuPolicy(Qt::CustomContextMenu);
-  display_->viewport()->installEventFilter(this);
 
   auto* transmit = new QHBoxLayout;
   keyboard_ = new QPlainTextEdit;
@@ -102,30 +95,8 @@ void ClusterUI::build() {
   transmit->addWidget(keyboard_);
   transmit->addWidget(clear);
 
-  auto* frame = new QGroupBox(QStringLiteral("Macros"));
-  auto* grid = new QGridLayout(frame);
-  for (int i = 0; i < 8; ++i) {
-    macroLabels_[i] = new QLabel;
-    macroLabels_[i]->setAlignment(Qt::AlignCenter);
-    macroButtons_[i] = new QPushButton;
-    macroButtons_[i]->setToolTip(
-        QStringLiteral("click or strike function key to invoke macro; hold control key to edit macro"));
-    grid->addWidget(macroLabels_[i], 0, i < 4 ? i : i + 1);
-    grid->addWidget(macroButtons_[i], 1, i < 4 ? i : i + 1);
-    connect(macroButtons_[i], &QPushButton::clicked, this, [this, i] {
-      if (QApplication::keyboardModifiers() & Qt::ControlModifier)
-        Q_EMIT editMacroRequested(i);
-      else
-        Macro_Click(i);
-    });
-  }
-  altBox_ = new QCheckBox(QStringLiteral("ALT"));
-  altBox_->setToolTip(QStringLiteral("click to select or deselect the second bank of macros"));
-  grid->addWidget(altBox_, 1, 4);
-  substitution_ = new QLineEdit;
-  substitution_->setToolTip(
-      QStringLiteral("the contents of this textbox can be included in macros via the <textbox> substitution command"));
-  grid->addWidget(substitution_, 2, 2, 1, 5);
+  bank_ = new MacroBankBar(macros_);
+  auto* frame = bank_;
 
   auto* buttons = new QHBoxLayout;
   connect_ = new QPushButton(QStringLiteral("Connect"));
@@ -152,17 +123,9 @@ void ClusterUI::build() {
   resize(654, 320);
 
   connect(clear, &QPushButton::clicked, keyboard_, &QPlainTextEdit::clear);
-  connect(disableAutoscroll_, &QPushButton::clicked, this, &ClusterUI::DisableAutoscrollCmd_Click);
-  connect(blink_, &QTimer::timeout, this, [this] {
-    autoscrollDisabled_->setText(autoscrollDisabled_->text().isEmpty() ? QStringLiteral("Autoscroll Disabled") : QString());
-  });
-  connect(altBox_, &QCheckBox::clicked, this, [this] {
-    if (alt_)
-      DisplayNormalMacros();
-    else
-      DisplayAltMacros();
-    keyboard_->setFocus();
-  });
+  connect(bank_, &MacroBankBar::invoked, this, &ClusterUI::Macro_Click);
+  connect(bank_, &MacroBankBar::editRequested, this, &ClusterUI::editMacroRequested);
+  connect(bank_, &MacroBankBar::bankToggled, keyboard_, qOverload<>(&QWidget::setFocus));
   connect(connect_, &QPushButton::clicked, this, [this] { source_.ConnectCmd_Click(); });
   connect(disconnect_, &QPushButton::clicked, this, [this] { source_.DisconnectCmd_Click(); });
   connect(help, &QPushButton::clicked, this, [] { Common::InvokeHelp(QStringLiteral("DXClusterInteraction.htm")); });
@@ -179,64 +142,23 @@ void ClusterUI::build() {
 }
 
 void ClusterUI::wireSource() {
-  ReceivePane& pane = source_.Pane();
-  connect(&pane, &ReceivePane::appended, this, &ClusterUI::appendToDisplay);
-  connect(&pane, &ReceivePane::removedFront, this, [this](int n) { removeFromDisplay(n, true); });
-  connect(&pane, &ReceivePane::removedBack, this, [this](int n) { removeFromDisplay(n, false); });
-  connect(&pane, &ReceivePane::cleared, display_, &QTextEdit::clear);
+  auto* view = new ReceivePaneView(source_.Pane(), display_);
+  connect(view, &ReceivePaneView::lineDoubleClicked, this, &ClusterUI::clickedLine);
   connect(&source_, &ClusterSource::captionChanged, this, &QWidget::setWindowTitle);
   connect(&source_, &ClusterSource::connectVisibleChanged, this, [this](bool visible) {
     connect_->setVisible(visible);
     disconnect_->setVisible(!visible);
   });
-  connect(&macros_, &Macros::titleChanged, this, &ClusterUI::showTitle);
 }
 
 // ---- The receive pane ----------------------------------------------------------------
 
-void ClusterUI::appendToDisplay(const QString& text, std::uint32_t colour) {
-  QTextCursor c(display_->document());
-  c.movePosition(QTextCursor::End);
-  QTextCharFormat f;
-  f.setForeground(colourOf(colour));
-  QString t = text;
-  t.remove(QLatin1Char('\r'));
-  c.insertText(t, f);
-  display_->verticalScrollBar()->setValue(display_->verticalScrollBar()->maximum());
-}
-
-void ClusterUI::removeFromDisplay(int count, bool front) {
-  if (front) {
-    // A cut happens once per 16000 characters or so: drawing what is left again is cheap.
-    display_->clear();
-    for (const ReceivePane::Run& r : source_.Pane().Runs()) appendToDisplay(r.text, r.colour);
-    return;
-  }
-  QTextCursor c(display_->document());
-  c.movePosition(QTextCursor::End);
-  c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, count);
-  c.removeSelectedText();
-}
-
 bool ClusterUI::AutoScrollEnabled() const { return !source_.Pane().Frozen(); }
 
-void ClusterUI::DisableAutoscrollCmd_Click() {
-  source_.Pane().Freeze();
-  autoscrollDisabled_->setText(QStringLiteral("Autoscroll Disabled"));
-  disableAutoscroll_->hide();
-  autoscrollDisabled_->show();
-  blink_->start();
-}
+void ClusterUI::DisableAutoscrollCmd_Click() { freeze_->DisableAutoscrollCmd_Click(); }
+void ClusterUI::AutoscrollDisabledLabel_Click() { freeze_->AutoscrollDisabledLabel_Click(); }
 
-void ClusterUI::AutoscrollDisabledLabel_Click() {
-  source_.Pane().Unfreeze();
-  blink_->stop();
-  autoscrollDisabled_->hide();
-  disableAutoscroll_->show();
-}
-
-void ClusterUI::clickedLine() {
-  const QString line = display_->textCursor().block().text();
+void ClusterUI::clickedLine(const QString& line) {
   if (!line.trimmed().isEmpty()) source_.ActOnClickedLine(line);
   keyboard_->setFocus();
 }
@@ -343,22 +265,9 @@ void ClusterUI::TransmitFile(const QString& path) {
 }
 
 bool ClusterUI::keyboardKey(QKeyEvent* key) {
+  if (bank_->HandleKey(key)) return true;
   const int k = key->key();
-  if (k == Qt::Key_Alt) {
-    if (key->type() == QEvent::KeyPress) DisplayAltMacros();
-    else DisplayNormalMacros();
-    return false;
-  }
-  if (key->type() != QEvent::KeyPress) return false;
-  if (k >= Qt::Key_F5 && k <= Qt::Key_F12) {
-    const int button = k - Qt::Key_F5;
-    if (key->modifiers() & Qt::ControlModifier)
-      Q_EMIT editMacroRequested(button);
-    else
-      Macro_Click(button);
-    return true;
-  }
-  if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+  if (key->type() == QEvent::KeyPress && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
     TransmitTypedLine();
     return true;
   }
@@ -368,50 +277,22 @@ bool ClusterUI::keyboardKey(QKeyEvent* key) {
 bool ClusterUI::eventFilter(QObject* watched, QEvent* event) {
   if (watched == keyboard_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
     return keyboardKey(static_cast<QKeyEvent*>(event));
-  if (watched == autoscrollDisabled_ && event->type() == QEvent::MouseButtonPress) {
-    AutoscrollDisabledLabel_Click();
-    return true;
-  }
-  if (watched == display_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    QTimer::singleShot(0, this, &ClusterUI::clickedLine);
-    return false;
-  }
-  if (watched == display_->viewport() && event->type() == QEvent::MouseButtonRelease &&
-      display_->textCursor().hasSelection() && !(QApplication::keyboardModifiers() & Qt::AltModifier))
-    QGuiApplication::clipboard()->setText(ReceivePane::DeSlash(display_->textCursor().selectedText()));
   return QWidget::eventFilter(watched, event);
 }
 
 // ---- Macros --------------------------------------------------------------------------
 
-void ClusterUI::showTitle(int index, const QString& title) {
-  const int offset = alt_ ? 8 : 0;
-  if (index >= offset && index < offset + 8) macroButtons_[index - offset]->setText(title);
-}
-
-void ClusterUI::DisplayNormalMacros() {
-  alt_ = false;
-  altBox_->setChecked(false);
-  for (int i = 0; i < 8; ++i) {
-    macroLabels_[i]->setText(QStringLiteral("F") + QString::number(i + 5));
-    macroButtons_[i]->setText(macros_.MacroTitle(i));
-  }
-}
-
-void ClusterUI::DisplayAltMacros() {
-  alt_ = true;
-  altBox_->setChecked(true);
-  for (int i = 0; i < 8; ++i) {
-    macroLabels_[i]->setText(QStringLiteral("ALT F") + QString::number(i + 5));
-    macroButtons_[i]->setText(macros_.MacroTitle(i + 8));
-  }
-}
+void ClusterUI::DisplayNormalMacros() { bank_->DisplayNormalMacros(); }
+void ClusterUI::DisplayAltMacros() { bank_->DisplayAltMacros(); }
+bool ClusterUI::AltChecked() const { return bank_->AltChecked(); }
+QPushButton* ClusterUI::MacroButton(int i) const { return bank_->MacroButton(i); }
+QLabel* ClusterUI::MacroLabel(int i) const { return bank_->MacroLabel(i); }
 
 void ClusterUI::Macro_Click(int button) {
   Common::Trap("ClusterUI.Macro_Click", [&] {
     // Documents open with the desktop's opener; nothing named in a macro is run as a program.
     const MacroExpansion::Result r =
-        MacroInvocation::Invoke(macros_, button, alt_, sources_.ExpansionContext(substitution_->text()),
+        MacroInvocation::Invoke(macros_, button, bank_->AltChecked(), sources_.ExpansionContext(bank_->Substitution()),
                                 [](const QString& doc) { QDesktopServices::openUrl(QUrl::fromUserInput(doc)); });
     const QString line = MacroInvocation::PrintableLine(r.text);
     if (!line.isEmpty() && source_.Transmit(line, true) != ClusterSource::TransmitResult::Sent)
@@ -424,37 +305,19 @@ void ClusterUI::Macro_Click(int button) {
 
 namespace {
 
-QFont fontFrom(const QString& prefix, bool roundSize) {
-  const QString app = ClusterSources::App();
-  const QString display = QStringLiteral("Display");
-  QFont f(Common::GetStringSetting(app, display, prefix + QStringLiteral("FontName"), QStringLiteral("MS Sans Serif")));
-  const float size = Common::GetSingleSetting(app, display, prefix + QStringLiteral("FontSize"), QStringLiteral("10"));
-  f.setPointSizeF(roundSize ? std::nearbyint(size) : size);  // the receive pane's size rounds halves to even
-  f.setBold(Common::GetBooleanSetting(app, display, prefix + QStringLiteral("FontBold"), QStringLiteral("False")));
-  f.setItalic(Common::GetBooleanSetting(app, display, prefix + QStringLiteral("FontItalic"), QStringLiteral("False")));
-  return f;
-}
-
-void paint(QWidget* w, std::uint32_t background, std::uint32_t text) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, colourOf(background));
-  p.setColor(QPalette::Text, colourOf(text));
-  w->setPalette(p);
-}
-
 }  // namespace
 
 void ClusterUI::InitializeClusterWindow() {
   const QString app = ClusterSources::App();
   const QString display = QStringLiteral("Display");
-  display_->setFont(fontFrom(QStringLiteral("Pane"), true));
-  paint(display_, sources_.GetReceivePaneColor(0), sources_.GetReceivePaneColor(1));
-  keyboard_->setFont(fontFrom(QStringLiteral("Keyboard"), false));
+  display_->setFont(TerminalStyle::FontFrom(display, QStringLiteral("Pane"), true));
+  TerminalStyle::Paint(display_, sources_.GetReceivePaneColor(0), sources_.GetReceivePaneColor(1));
+  keyboard_->setFont(TerminalStyle::FontFrom(display, QStringLiteral("Keyboard"), false));
   keyboard_->setFixedHeight(QFontMetrics(keyboard_->font()).height() + 12);
-  paint(keyboard_,
+  TerminalStyle::Paint(keyboard_,
         std::uint32_t(Common::GetLongSetting(app, display, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"))),
         std::uint32_t(Common::GetLongSetting(app, display, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"))));
-  if (alt_)
+  if (bank_->AltChecked())
     DisplayAltMacros();
   else
     DisplayNormalMacros();
@@ -462,29 +325,11 @@ void ClusterUI::InitializeClusterWindow() {
 }
 
 void ClusterUI::InitializePosition() {
-  const QString app = ClusterSources::App();
-  const QString general = QStringLiteral("General");
-  Common::WidgetWindow w(this);
-  const QRect now = w.twips();
-  const int left = Common::GetLongSetting(app, general, key("ClusterUILeft", index_), QStringLiteral("-1"));
-  const int top = Common::GetLongSetting(app, general, key("ClusterUITop", index_), QStringLiteral("-1"));
-  w.setHeight(Common::GetLongSetting(app, general, key("ClusterUIHeight", index_), QString::number(now.height())));
-  w.setWidth(Common::GetLongSetting(app, general, key("ClusterUIWidth", index_), QString::number(now.width())));
-  w.setLeft(Common::ReasonableLeft(left));
-  w.setTop(Common::ReasonableTop(top));
-  w.setState(Common::WindowState(Common::GetIntegerSetting(app, general, key("ClusterUIWindowState", index_), QStringLiteral("0"))));
+  TerminalStyle::RestorePlacement(this, [this](const char* suffix) { return key((std::string("ClusterUI") + suffix).c_str(), index_); });
 }
 
 void ClusterUI::SaveWindowPosition() {
-  const QString app = ClusterSources::App();
-  const QString general = QStringLiteral("General");
-  Common::WidgetWindow w(this);
-  Common::SaveSetting(app, general, key("ClusterUIWindowState", index_), QString::number(int(w.state())));
-  const QRect r = w.twips();
-  Common::SaveSetting(app, general, key("ClusterUILeft", index_), QString::number(r.left()));
-  Common::SaveSetting(app, general, key("ClusterUITop", index_), QString::number(r.top()));
-  Common::SaveSetting(app, general, key("ClusterUIHeight", index_), QString::number(r.height()));
-  Common::SaveSetting(app, general, key("ClusterUIWidth", index_), QString::number(r.width()));
+  TerminalStyle::SavePlacement(this, [this](const char* suffix) { return key((std::string("ClusterUI") + suffix).c_str(), index_); });
 }
 
 void ClusterUI::closeEvent(QCloseEvent* event) {

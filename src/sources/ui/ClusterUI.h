@@ -7,6 +7,8 @@
 
 class ClusterSource;
 class ClusterSources;
+class MacroBankBar;
+class PaneFreezeSwitch;
 class Macros;
 class QCheckBox;
 class QLabel;
@@ -29,7 +31,7 @@ class ClusterUI : public QWidget {
   int ClusterIndex() const { return index_; }
   ClusterSource& Source() { return source_; }
   bool AutoScrollEnabled() const;
-  bool AltChecked() const { return alt_; }
+  bool AltChecked() const;
 
   // Enter in the transmit pane: the text is sent, or kept with the reason it was not.
   void TransmitTypedLine();
@@ -49,8 +51,8 @@ class ClusterUI : public QWidget {
 
   QPlainTextEdit* Keyboard() const { return keyboard_; }
   QTextEdit* Display() const { return display_; }
-  QPushButton* MacroButton(int i) const { return macroButtons_[i]; }
-  QLabel* MacroLabel(int i) const { return macroLabels_[i]; }
+  QPushButton* MacroButton(int i) const;
+  QLabel* MacroLabel(int i) const;
 
  Q_SIGNALS:
   // Ctrl with a function key or a macro button: the macro window opened on that macro.
@@ -64,10 +66,7 @@ class ClusterUI : public QWidget {
  private:
   void build();
   void wireSource();
-  void showTitle(int index, const QString& title);
-  void appendToDisplay(const QString& text, std::uint32_t colour);
-  void removeFromDisplay(int count, bool front);
-  void clickedLine();
+  void clickedLine(const QString& line);
   void paneMenu(const QPoint& at);
   void keyboardMenu(const QPoint& at);
   void tellNotSent(const QString& why);
@@ -77,19 +76,13 @@ class ClusterUI : public QWidget {
   ClusterSource& source_;
   Macros& macros_;
   const int index_;
-  bool alt_ = false;
   bool transmitInProgress_ = false;
 
   QCheckBox* msgsOnly_ = nullptr;
-  QPushButton* disableAutoscroll_ = nullptr;
-  QLabel* autoscrollDisabled_ = nullptr;
-  QTimer* blink_ = nullptr;
+  PaneFreezeSwitch* freeze_ = nullptr;
   QTextEdit* display_ = nullptr;
   QPlainTextEdit* keyboard_ = nullptr;
-  QCheckBox* altBox_ = nullptr;
-  QLineEdit* substitution_ = nullptr;
+  MacroBankBar* bank_ = nullptr;
   QPushButton* connect_ = nullptr;
   QPushButton* disconnect_ = nullptr;
-  std::array<QPushButton*, 8> macroButtons_{};
-  std::array<QLabel*, 8> macroLabels_{};
 };

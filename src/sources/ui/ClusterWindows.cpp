@@ -3,6 +3,7 @@
 #include "sources/ClusterSources.h"
 #include "sources/Macros.h"
 #include "sources/ui/ClusterUI.h"
+#include "sources/ui/IRCUI.h"
 #include "sources/ui/MacroWindow.h"
 
 ClusterWindows::ClusterWindows(ClusterSources& sources, Macros& macros, QObject* parent) : QObject(parent) {
@@ -12,28 +13,45 @@ ClusterWindows::ClusterWindows(ClusterSources& sources, Macros& macros, QObject*
     connect(windows_[i].get(), &ClusterUI::editMacroRequested, macroWindow_.get(), &MacroWindow::EditMacro);
     connect(windows_[i].get(), &ClusterUI::configRequested, this, &ClusterWindows::configRequested);
   }
+  irc_ = std::make_unique<IRCUI>(sources, macros);
+  connect(irc_.get(), &IRCUI::editMacroRequested, macroWindow_.get(), &MacroWindow::EditMacro);
+  connect(irc_.get(), &IRCUI::configRequested, this, &ClusterWindows::configRequested);
+  // The sources' signals name the cluster windows 0..3 and the IRC window 5.
   connect(&sources, &ClusterSources::windowShown, this, &ClusterWindows::open);
-  connect(&sources, &ClusterSources::windowHidden, this, [this](int i) { windows_[i]->hide(); });
-  connect(&sources, &ClusterSources::windowClosed, this, [this](int i) {
-    windows_[i]->SaveWindowPosition();
-    windows_[i]->hide();
-  });
   connect(&sources, &ClusterSources::talkAlert, this, &ClusterWindows::open);
+  connect(&sources, &ClusterSources::windowHidden, this, [this](int i) {
+    if (QWidget* w = window(i)) w->hide();
+  });
+  connect(&sources, &ClusterSources::windowClosed, this, [this](int i) {
+    if (i == ClusterSources::kIRCIndex) irc_->SaveWindowPosition();
+    else if (window(i)) windows_[i]->SaveWindowPosition();
+    if (QWidget* w = window(i)) w->hide();
+  });
 }
 
 ClusterWindows::~ClusterWindows() = default;
 
+QWidget* ClusterWindows::window(int i) {
+  if (i == ClusterSources::kIRCIndex) return irc_.get();
+  return i >= 0 && i < ClusterSources::kClusters ? windows_[i].get() : nullptr;
+}
+
 void ClusterWindows::open(int i) {
-  ClusterUI& w = *windows_[i];
-  w.show();
+  QWidget* w = window(i);
+  if (!w) return;
+  w->show();
   if (!initialized_[i]) {
-    w.InitializeClusterWindow();
+    if (i == ClusterSources::kIRCIndex)
+      irc_->InitializeIRCWindow();
+    else
+      windows_[i]->InitializeClusterWindow();
     initialized_[i] = true;
   }
-  w.raise();
+  w->raise();
 }
 
 void ClusterWindows::Terminate() {
   for (int i = 0; i < 4; ++i)
     if (initialized_[i]) windows_[i]->SaveWindowPosition();
+  if (initialized_[ClusterSources::kIRCIndex]) irc_->SaveWindowPosition();
 }

@@ -7,10 +7,12 @@
 
 class ClusterSources;
 class ClusterUI;
+class IRCUI;
+class QWidget;
 class MacroWindow;
 class Macros;
 
-// The four cluster windows and the macro window over the cluster sources:
+// The four cluster windows, the IRC window and the macro window over the sources:
 // a window opens when its cluster is enabled or shown, hides when its
 // source asks, closes when the cluster is disabled; Ctrl with a macro key
 // opens the macro window on that macro. Made before the sources start, so
@@ -23,6 +25,7 @@ class ClusterWindows : public QObject {
   ~ClusterWindows() override;
 
   ClusterUI& Window(int index) { return *windows_[index]; }
+  IRCUI& IRCWindow() { return *irc_; }
   MacroWindow& MacroEditorWindow() { return *macroWindow_; }
   // Shutdown: every window's placement saved.
   void Terminate();
@@ -32,8 +35,10 @@ class ClusterWindows : public QObject {
 
  private:
   void open(int index);
+  QWidget* window(int index);
 
   std::array<std::unique_ptr<ClusterUI>, 4> windows_;
-  std::array<bool, 4> initialized_{};
+  std::unique_ptr<IRCUI> irc_;
+  std::array<bool, 6> initialized_{};
   std::unique_ptr<MacroWindow> macroWindow_;
 };

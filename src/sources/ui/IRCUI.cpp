@@ -1,0 +1,276 @@
+#include "sources/ui/IRCUI.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/FileNames.h"
+#include "common/MessageBox.h"
+#include "common/Settings.h"
+#include "common/Shell.h"
+#include "platform/AnsiCodec.h"
+#include "sources/ClusterSources.h"
+#include "sources/IRCLineHandler.h"
+#include "sources/IRCSource.h"
+#include "sources/IRCTyping.h"
+#include "sources/MacroInvocation.h"
+#include "sources/ui/MacroBankBar.h"
+#include "sources/ui/ReceivePaneView.h"
+#include "sources/ui/TerminalStyle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("IRCDisplay");
+
+QString setting(const char* key) { return Common::GetStringSetting(ClusterSources::App(), kSection, QLatin1String(key), {}); }
+void save(const char* key, const QString& value) { Common::SaveSetting(ClusterSources::App(), kSection, QLatin1String(key), value); }
+
+}  // namespace
+
+IRCUI::IRCUI(ClusterSources& sources, Macros& macros, QWidget* parent)
+    : QWidget(parent), sources_(sources), source_(sources.IRC()), macros_(macros) {
+  setWindowTitle(QStringLiteral("IRC"));
+  setObjectName(QStringLiteral("IRCUI"));
+  build();
+  wireSource();
+}
+
+void IRCUI::build() {
+  auto* top = new QHBoxLayout;
+  privateCheck_ = new QCheckBox(QStringLiteral("Private"));
+  privateCheck_->setToolTip(QStringLiteral("check to send what you type to the station named at right"));
+  privateDest_ = new QLineEdit;
+  privateDest_->setToolTip(QStringLiteral("nick of the station to which private messages are sent; double-click a line to fill"));
+  freeze_ = new PaneFreezeSwitch(source_.Pane());
+  top->addWidget(privateCheck_);
+  top->addWidget(privateDest_);
+  top->addStretch(1);
+  top->addWidget(freeze_);
+
+  display_ = new QTextEdit;
+  display_->setReadOnly(true);
+  display_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  auto* transmit = new QHBoxLayout;
+  keyboard_ = new QPlainTextEdit;
+  keyboard_->setToolTip(QStringLiteral("Enter information to be transmitted, then strike the Enter key to transmit it"));
+  keyboard_->setFixedHeight(keyboard_->fontMetrics().height() + 12);
+  keyboard_->setContextMenuPolicy(Qt::CustomContextMenu);
+  keyboard_->installEventFilter(this);
+  auto* clear = new QPushButton(QStringLiteral("X"));
+  clear->setFixedWidth(keyboard_->height());
+  transmit->addWidget(keyboard_);
+  transmit->addWidget(clear);
+
+  bank_ = new MacroBankBar(macros_);
+  auto* buttons = new QHBoxLayout;
+  connect_ = new QPushButton(QStringLiteral("Connect"));
+  disconnect_ = new QPushButton(QStringLiteral("Disconnect"));
+  disconnect_->hide();
+  auto* help = new QPushButton(QStringLiteral("Help"));
+  auto* setup = new QPushButton(QStringLiteral("Config"));
+  for (QPushButton* b : {connect_, disconnect_, help, setup}) buttons->addWidget(b);
+  buttons->addStretch(1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(display_, 1);
+  layout->addLayout(transmit);
+  layout->addWidget(bank_);
+  layout->addLayout(buttons);
+  resize(654, 316);
+
+  connect(clear, &QPushButton::clicked, this, [this] {
+    keyboard_->clear();
+    keyboard_->setFocus();
+  });
+  connect(bank_, &MacroBankBar::invoked, this, &IRCUI::Macro_Click);
+  connect(bank_, &MacroBankBar::editRequested, this, &IRCUI::editMacroRequested);
+  connect(bank_, &MacroBankBar::bankToggled, keyboard_, qOverload<>(&QWidget::setFocus));
+  connect(connect_, &QPushButton::clicked, this, [this] {
+    source_.ConnectCmd_Click();
+    keyboard_->setFocus();
+  });
+  connect(disconnect_, &QPushButton::clicked, this, [this] {
+    source_.DisconnectCmd_click();
+    keyboard_->setFocus();
+  });
+  connect(help, &QPushButton::clicked, this, [] { Common::InvokeHelp(QStringLiteral("IRC.htm")); });
+  connect(setup, &QPushButton::clicked, this, &IRCUI::configRequested);
+  connect(display_, &QWidget::customContextMenuRequested, this, &IRCUI::paneMenu);
+  connect(keyboard_, &QWidget::customContextMenuRequested, this, &IRCUI::keyboardMenu);
+}
+
+void IRCUI::wireSource() {
+  auto* view = new ReceivePaneView(source_.Pane(), display_);
+  connect(view, &ReceivePaneView::lineDoubleClicked, this, [this](const QString& line) {
+    SelectClickedLine(line);
+    keyboard_->setFocus();
+  });
+  connect(&source_, &IRCSource::captionChanged, this, &QWidget::setWindowTitle);
+  connect(&source_, &IRCSource::connectVisibleChanged, this, [this](bool visible) {
+    connect_->setVisible(visible);
+    disconnect_->setVisible(!visible);
+  });
+}
+
+// ---- Freeze -------------------------------------------------------------------------
+
+void IRCUI::DisableAutoscrollCmd_Click() { freeze_->DisableAutoscrollCmd_Click(); }
+void IRCUI::AutoscrollDisabledLabel_Click() { freeze_->AutoscrollDisabledLabel_Click(); }
+
+// ---- Receive pane -------------------------------------------------------------------
+
+void IRCUI::SelectClickedLine(const QString& line) {
+  const QString nick = IRCTyping::NickOfLine(ReceivePane::DeSlash(line));
+  if (!nick.isEmpty()) privateDest_->setText(nick);
+}
+
+void IRCUI::paneMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Save receive pane to file"), this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to selected file"),
+                                                      setting("SaveFileDirectory"), QStringLiteral("Text (*.txt)"));
+    if (!path.isEmpty()) SaveFile(path);
+  });
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
+  menu.exec(display_->mapToGlobal(at));
+  keyboard_->setFocus();
+}
+
+void IRCUI::SaveFile(const QString& path) {
+  Common::Trap("IRCDisplayModule.SaveFile", [&] {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+      Common::ShowMessage(QStringLiteral("unable to save receive pane to ") + path);
+      return;
+    }
+    f.write(AnsiCodec::ToAnsi(source_.Pane().Text()));
+    f.commit();
+    save("SaveFileDirectory", Common::ContainingDirectory(path));
+  });
+}
+
+// ---- Transmit pane ------------------------------------------------------------------
+
+void IRCUI::tellNotSent(const QString& why) {
+  source_.Pane().AppendLine(QStringLiteral("not sent: ") + why + QStringLiteral("\r\n"),
+                            source_.Colour(IRCLineHandler::kError), false);
+}
+
+void IRCUI::TransmitTypedLine() {
+  const QString text = keyboard_->toPlainText();
+  if (source_.SendTyped(text, privateCheck_->isChecked(), privateDest_->text()) == IRCSource::TypedResult::NotConnected) {
+    // The typed line stays, so it can be sent once the link is up.
+    tellNotSent(QStringLiteral("not connected to the IRC server; the line is kept in the transmit pane"));
+    return;
+  }
+  keyboard_->clear();
+}
+
+void IRCUI::Macro_Click(int button) {
+  Common::Trap("IRCUI.Macro_Click", [&] {
+    const MacroExpansion::Result r =
+        MacroInvocation::Invoke(macros_, button, bank_->AltChecked(), sources_.ExpansionContext(bank_->Substitution()),
+                                [](const QString& doc) { QDesktopServices::openUrl(QUrl::fromUserInput(doc)); });
+    // A macro holds protocol text: its line breaks and control characters never reach the server.
+    const QString line = MacroInvocation::PrintableLine(r.text);
+    if (line.startsWith(QLatin1String("/CTCP "), Qt::CaseInsensitive))
+      source_.SendTyped(line, false, {});
+    else if (!line.isEmpty() && !source_.Transmit(line))
+      tellNotSent(QStringLiteral("not connected to the IRC server"));
+    keyboard_->setFocus();
+  });
+}
+
+void IRCUI::keyboardMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Paste (transmit from clipboard)"), this, [this] {
+    QString text = QGuiApplication::clipboard()->text();
+    text.remove(QChar(0));
+    keyboard_->moveCursor(QTextCursor::End);
+    keyboard_->insertPlainText(text);
+  });
+  menu.addAction(QStringLiteral("Transmit from file"), this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Transmit contents of selected file"),
+                                                      setting("TransmitFileDirectory"), QStringLiteral("Text (*.txt)"));
+    if (!path.isEmpty()) TransmitFile(path);
+  });
+  menu.exec(keyboard_->mapToGlobal(at));
+  keyboard_->setFocus();
+}
+
+void IRCUI::TransmitFile(const QString& path) {
+  save("TransmitFileDirectory", Common::ContainingDirectory(path));
+  if (!source_.TransmitFile(path, privateCheck_->isChecked(), privateDest_->text()))
+    Common::ShowMessage(QStringLiteral("unable to open selected file"));
+}
+
+// ---- Events -------------------------------------------------------------------------
+
+bool IRCUI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == keyboard_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (bank_->HandleKey(key)) return true;
+    if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      if (key->modifiers() & Qt::ControlModifier)
+        keyboard_->clear();
+      else
+        TransmitTypedLine();
+      return true;
+    }
+    return false;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Settings and placement ---------------------------------------------------------
+
+void IRCUI::InitializeIRCWindow() {
+  const QString app = ClusterSources::App();
+  for (int slot = 0; slot < 6; ++slot)
+    source_.SetColour(slot, std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("PaneColor") + QString::number(slot),
+                                                                 QString::number(IRCSource::kDefaultColours[slot]))));
+  display_->setFont(TerminalStyle::FontFrom(kSection, QStringLiteral("Pane"), true));
+  TerminalStyle::Paint(display_, source_.Colour(0), source_.Colour(1));
+  keyboard_->setFont(TerminalStyle::FontFrom(kSection, QStringLiteral("Keyboard"), false));
+  keyboard_->setFixedHeight(QFontMetrics(keyboard_->font()).height() + 12);
+  TerminalStyle::Paint(keyboard_,
+                       std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"))),
+                       std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"))));
+  if (bank_->AltChecked())
+    bank_->DisplayAltMacros();
+  else
+    bank_->DisplayNormalMacros();
+  TerminalStyle::RestorePlacement(this, [](const char* suffix) { return QStringLiteral("IRCUI") + QLatin1String(suffix); });
+}
+
+void IRCUI::SaveWindowPosition() {
+  TerminalStyle::SavePlacement(this, [](const char* suffix) { return QStringLiteral("IRCUI") + QLatin1String(suffix); });
+}
+
+void IRCUI::closeEvent(QCloseEvent* event) {
+  // The close box only hides the window; the link stays up and the hide box is ticked.
+  SaveWindowPosition();
+  event->ignore();
+  hide();
+  sources_.SetSourceHiddenGuarded(ClusterSources::kIRCIndex, true);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+#include <cstdint>
+
+class QColor;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class ReceivePane;
+
+// Draws a terminal window's receive pane into its text box: each appended
+// stretch at the end in its colour, the newest text kept in view, and the
+// box redrawn from what is left when the pane is cut back. A selection made
+// without Alt goes to the clipboard with plain zeros; a double-click names
+// the line under the caret.
+class ReceivePaneView : public QObject {
+  Q_OBJECT
+
+ public:
+  ReceivePaneView(ReceivePane& pane, QTextEdit* display);
+
+  static QColor ColourOf(std::uint32_t bbggrr);
+
+ Q_SIGNALS:
+  void lineDoubleClicked(const QString& line);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void append(const QString& text, std::uint32_t colour);
+  void remove(int count, bool front);
+
+  ReceivePane& pane_;
+  QTextEdit* display_;
+};
+
+// The "Disable Autoscroll" button and, in its place while the pane is
+// frozen, the blinking red "Autoscroll Disabled" label that a click ends.
+class PaneFreezeSwitch : public QWidget {
+ public:
+  PaneFreezeSwitch(ReceivePane& pane, QWidget* parent = nullptr);
+
+  void DisableAutoscrollCmd_Click();
+  void AutoscrollDisabledLabel_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ReceivePane& pane_;
+  QPushButton* button_;
+  QLabel* label_;
+  QTimer* blink_;
+};

@@ -1,0 +1,59 @@
+#include "sources/ui/TerminalStyle.h"
+
+#include "common/Settings.h"
+#include "common/WindowPlacement.h"
+#include "common/ui/WidgetWindow.h"
+#include "sources/ClusterSources.h"
+#include "sources/ui/ReceivePaneView.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include <cmath>
+
+namespace TerminalStyle {
+
+QFont FontFrom(const QString& section, const QString& prefix, bool roundSize) {
+  const QString app = ClusterSources::App();
+  QFont f(Common::GetStringSetting(app, section, prefix + QStringLiteral("FontName"), QStringLiteral("MS Sans Serif")));
+  const float size = Common::GetSingleSetting(app, section, prefix + QStringLiteral("FontSize"), QStringLiteral("10"));
+  f.setPointSizeF(roundSize ? std::nearbyint(size) : size);  // the receive pane's size rounds halves to even
+  f.setBold(Common::GetBooleanSetting(app, section, prefix + QStringLiteral("FontBold"), QStringLiteral("False")));
+  f.setItalic(Common::GetBooleanSetting(app, section, prefix + QStringLiteral("FontItalic"), QStringLiteral("False")));
+  return f;
+}
+
+void Paint(QWidget* w, std::uint32_t background, std::uint32_t text) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, ReceivePaneView::ColourOf(background));
+  p.setColor(QPalette::Text, ReceivePaneView::ColourOf(text));
+  w->setPalette(p);
+}
+
+void RestorePlacement(QWidget* window, const PlacementKey& key) {
+  const QString app = ClusterSources::App();
+  const QString general = QStringLiteral("General");
+  Common::WidgetWindow w(window);
+  const QRect now = w.twips();
+  const int left = Common::GetLongSetting(app, general, key("Left"), QStringLiteral("-1"));
+  const int top = Common::GetLongSetting(app, general, key("Top"), QStringLiteral("-1"));
+  w.setHeight(Common::GetLongSetting(app, general, key("Height"), QString::number(now.height())));
+  w.setWidth(Common::GetLongSetting(app, general, key("Width"), QString::number(now.width())));
+  w.setLeft(Common::ReasonableLeft(left));
+  w.setTop(Common::ReasonableTop(top));
+  w.setState(Common::WindowState(Common::GetIntegerSetting(app, general, key("WindowState"), QStringLiteral("0"))));
+}
+
+void SavePlacement(QWidget* window, const PlacementKey& key) {
+  const QString app = ClusterSources::App();
+  const QString general = QStringLiteral("General");
+  Common::WidgetWindow w(window);
+  Common::SaveSetting(app, general, key("WindowState"), QString::number(int(w.state())));
+  const QRect r = w.twips();
+  Common::SaveSetting(app, general, key("Left"), QString::number(r.left()));
+  Common::SaveSetting(app, general, key("Top"), QString::number(r.top()));
+  Common::SaveSetting(app, general, key("Height"), QString::number(r.height()));
+  Common::SaveSetting(app, general, key("Width"), QString::number(r.width()));
+}
+
+}  // namespace TerminalStyle

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// What the terminal windows (cluster and IRC) share in their looks and placement.
+namespace TerminalStyle {
+
+// A pane's font from the settings: prefix + FontName, FontSize, FontBold, FontItalic in the section.
+QFont FontFrom(const QString& section, const QString& prefix, bool roundSize);
+// A text box's background and text colours (0x00BBGGRR).
+void Paint(QWidget* w, std::uint32_t background, std::uint32_t text);
+
+// Placement in section General, in twips; key("Left") and so on name the keys.
+using PlacementKey = std::function<QString(const char* suffix)>;
+void RestorePlacement(QWidget* window, const PlacementKey& key);
+void SavePlacement(QWidget* window, const PlacementKey& key);
+
+}  // namespace TerminalStyle
