@@ -29,6 +29,10 @@ QByteArray dxLine(const char* spotter, const char* freq, const char* call, const
 
 class ClusterRunTest : public HarnwickFixture {
  protected:
+  static qint64 entries() {
+    SpotDatabaseModule::SpotRecordset().Requery();
+    return SpotDatabaseModule::SpotRecordset().RecordCount();
+  }
   void aimClusterAt(const NodeDouble& node) {
     setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
     setting("Cluster", "ClusterAutoConnect0", QStringLiteral("1"));
@@ -54,10 +58,6 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").left(20));
   QTest::qWait(20);
   node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").mid(20));
-  const auto entries = [&] {
-    SpotDatabaseModule::SpotRecordset().Requery();
-    return SpotDatabaseModule::SpotRecordset().RecordCount();
-  };
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 2; }, 15000)) << home_->readLog().right(4000).toStdString();
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   // Entity and location from the entity database, band and mode from the sub-band file, need from the log.
@@ -105,13 +105,13 @@ TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsG
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
   tick.start(500);
-  ASSERT_TRUE(robot.WaitFor("JOIN :#CQDX", 15000) || robot.WaitFor(":K1ABC!", 15000));
+  // In the channel once the robot sees the join (the server paces a new client's first commands).
+  ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
   tick.stop();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Common::MainWindow().sourceLampConnected(5); }, 10000));
   const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
   const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
   robot.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq test " + hhmm);
-  const auto entries = [&] { return SpotDatabaseModule::SpotRecordset().RecordCount(); };
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << home_->readLog().right(3000).toStdString();
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
