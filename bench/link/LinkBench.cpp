@@ -32,16 +32,16 @@ struct Pair {
         programBus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("program"))),
         sibling(siblingBus),
         program(programBus),
-        client(programBus, QStringLiteral("org.harnwick.XcvrControlServer"), QStringLiteral("DDEServer")) {
-    sibling.setTrustedNames({QStringLiteral("org.harnwick.SpotServer")});
+        client(programBus, QStringLiteral("org.harnwick.Maltren"), QStringLiteral("DDEServer")) {
+    sibling.setTrustedNames({QStringLiteral("org.harnwick.Harnwick")});
     topic = sibling.topic(QStringLiteral("DDEServer"));
     topic->setItem(QStringLiteral("Frequency"), QStringLiteral("14025.0"));
     topic->setExecuteHandler(&handler);
     int published = 0;
     QObject::connect(&sibling, &Link::Server::published, [&](bool ok) { published += ok; });
     QObject::connect(&program, &Link::Server::published, [&](bool ok) { published += ok; });
-    sibling.publish(QStringLiteral("org.harnwick.XcvrControlServer"));
-    program.publish(QStringLiteral("org.harnwick.SpotServer"));
+    sibling.publish(QStringLiteral("org.harnwick.Maltren"));
+    program.publish(QStringLiteral("org.harnwick.Harnwick"));
     QDeadlineTimer deadline(5000);
     while (published < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (published < 2) std::fprintf(stderr, "link_bench: the bus names were not granted\n");
