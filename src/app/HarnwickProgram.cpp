@@ -48,6 +48,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -145,6 +146,10 @@ void HarnwickProgram::createWindows() {
   config_->hooks().setDDEServerItem = [this](const QString& item, const QString& value) {
     suiteLink_->Suite().server().setItem(item, value);
   };
+  // The configuration's Connect button links the keyboard application it names.
+  if (auto* connectButton = configWindow_->findChild<QAbstractButton*>(QStringLiteral("DigiModeAppConnect")))
+    QObject::connect(connectButton, &QAbstractButton::clicked, this,
+                     [this] { suiteLink_->Suite().client().ConnectToDigiModeServer(); });
   config_->hooks().sendProcessPriority = [this](int level) {  // 1 high, 2 above normal, 3 normal
     suiteLink_->Suite().server().setItem(QStringLiteral("ProcessPriority"), level == 1   ? QStringLiteral("high")
                                                                             : level == 2 ? QStringLiteral("above")

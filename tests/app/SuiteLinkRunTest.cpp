@@ -6,6 +6,8 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 // The running program in the suite: a transceiver controller on the test's
@@ -56,5 +58,23 @@ TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesS
 
   xcvr.leave();
   EXPECT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
+  program.window()->close();
+}
+
+TEST_F(SuiteLinkRunTest, TheConnectButtonLinksTheKeyboardApplicationItNames) {
+  using namespace SuiteDoubles;
+  setting("General", "DigiModeApp", QStringLiteral("MyModes"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  QTest::qWait(300);
+  EXPECT_FALSE(SpotDatabaseUI::Suite().serverConnected(6));
+  Sibling keyboard(QStringLiteral("MyModes"), LoggerItems());
+  ASSERT_TRUE(keyboard.start());
+  QAbstractButton* connect = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!connect) connect = w->findChild<QAbstractButton*>(QStringLiteral("DigiModeAppConnect"));
+  ASSERT_NE(connect, nullptr);
+  connect->click();
+  EXPECT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(6); }, 5000));
   program.window()->close();
 }
