@@ -129,7 +129,8 @@ void ClusterSettings::LoadIRCHost() {
   const QString none = QStringLiteral("\x01");
   const bool stored = Common::GetStringSetting(app(), kCluster, QStringLiteral("IRCPassword"), none) != none;
   const Common::SecretSetting s = Common::GetSecretSetting(app(), kCluster, QStringLiteral("IRCPassword"));
-  keptIRCPassword_ = s.inSecretStore ? s.value : QString();
+  // Nothing stored: the default stands as it is, and reaches the secret store only when edited.
+  keptIRCPassword_ = s.inSecretStore ? s.value : (stored ? QString() : QLatin1String(kIRCPasswordDefault));
   model_.setValue(QStringLiteral("IRCPassword"), stored ? s.value : QLatin1String(kIRCPasswordDefault));
 }
 

@@ -69,6 +69,23 @@ TEST_F(ClusterSettingsTest, ThePasswordGoesToTheSecretStoreAndAPlainOneIsStillRe
   EXPECT_EQ(value("Password", 1), QStringLiteral("new-secret"));
 }
 
+TEST_F(ClusterSettingsTest, TheIRCRowKeepsItsPasswordDefaultInTheSecretStoreAndSavesEachEdit) {
+  start();
+  EXPECT_TRUE(options_->checked(QStringLiteral("IRCEnabled")));
+  EXPECT_EQ(options_->value(QStringLiteral("IRCPassword")), QLatin1String(ClusterSettings::kIRCPasswordDefault));
+  options_->setValue(QStringLiteral("IRCHostName"), QStringLiteral("irc.example:7000"));
+  options_->setValue(QStringLiteral("IRCRobot"), QStringLiteral("DXS"));
+  options_->setChecked(QStringLiteral("IRCAutoConnect"), true);
+  options_->setValue(QStringLiteral("IRCPassword"), QStringLiteral("irc-secret"));
+  EXPECT_EQ(stored("Cluster", QStringLiteral("IRCHost")), QStringLiteral("irc.example:7000"));
+  EXPECT_NE(stored("Cluster", QStringLiteral("IRCPassword")), QStringLiteral("irc-secret"));
+  EXPECT_FALSE(home_.readLog().contains(QStringLiteral("irc-secret")));
+  start();
+  EXPECT_EQ(options_->value(QStringLiteral("IRCRobot")), QStringLiteral("DXS"));
+  EXPECT_TRUE(options_->checked(QStringLiteral("IRCAutoConnect")));
+  EXPECT_EQ(options_->value(QStringLiteral("IRCPassword")), QStringLiteral("irc-secret"));
+}
+
 TEST_F(ClusterSettingsTest, RowsWithoutTheirOwnInitialCommandTakeTheSharedOne) {
   Common::SaveSetting(ClusterSources::App(), QStringLiteral("General"), QStringLiteral("InitialClusterCommand"),
                       QStringLiteral("sh/dx"));
