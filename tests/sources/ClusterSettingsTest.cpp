@@ -22,7 +22,8 @@ class ClusterSettingsTest : public ::testing::Test {
   bool checked(const char* control, int n) const { return options_->checked(ClusterSettings::Control(control, n)); }
   QString value(const char* control, int n) const { return options_->value(ClusterSettings::Control(control, n)); }
 
-  testing_support::TempHome home_;
+  // A product name of its own: the secret store is shared by the tests that run at the same time.
+  testing_support::TempHome home_{QStringLiteral("HarnwickSettingsTest")};
   TestHost host_;
   TestIRCHost ircHost_;
   std::unique_ptr<OptionsModel> options_;
