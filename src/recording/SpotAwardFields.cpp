@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <cstring>
+
 // The award fields of an entry and its need letters, judged against the
 // operator's log: every award of a new entry, and on a found entry the fields
 // a spot changes (VUCC with a new grid or a better grid source, IOTA with a
@@ -34,8 +36,18 @@ namespace L = LogDatabaseModule;
 // until another log is opened or anyone writes to the log: a cluster brings
 // the same entities, zones and bands over and over.
 
-QHash<QString, QVariant>& Answers() {
-  static QHash<QString, QVariant> answers;
+// A question, as the step's name and its arguments, with its hash kept: the
+// questions share long beginnings, and a lookup then compares the texts only
+// of the questions whose hashes match.
+struct Question {
+  size_t hash = 0;
+  QString text;
+  friend bool operator==(const Question& a, const Question& b) { return a.hash == b.hash && a.text == b.text; }
+};
+size_t qHash(const Question& q, size_t seed) { return q.hash ^ seed; }
+
+QHash<Question, QVariant>& Answers() {
+  static QHash<Question, QVariant> answers;
   return answers;
 }
 
@@ -59,16 +71,22 @@ void RefreshAnswers() {
   g_answersChecked = true;
 }
 
-QString KeyPart(const QString& v) { return v; }
-QString KeyPart(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
-QString KeyPart(std::int16_t v) { return QString::number(v); }
+qsizetype PartSize(const QString& v) { return 1 + v.size(); }
+qsizetype PartSize(bool) { return 2; }
+qsizetype PartSize(std::int16_t) { return 7; }
+void AddPart(QString& key, const QString& v) { key.append(QChar(0x1f)).append(v); }
+void AddPart(QString& key, bool v) { key.append(QChar(0x1f)).append(QLatin1Char(v ? '1' : '0')); }
+void AddPart(QString& key, std::int16_t v) { key.append(QChar(0x1f)).append(QString::number(v)); }
 
 template <class R, class... P, class... A>
 R Memo(const char* name, R (*fn)(P...), const A&... args) {
   if (!g_answersChecked) RefreshAnswers();
-  QString key = QLatin1String(name);
-  ((key += QChar(0x1f) + KeyPart(args)), ...);
-  QHash<QString, QVariant>& answers = Answers();
+  Question key;
+  key.text.reserve(qsizetype(std::strlen(name)) + (PartSize(args) + ... + 0));
+  key.text.append(QLatin1String(name));
+  (AddPart(key.text, args), ...);
+  key.hash = qHash(key.text);
+  QHash<Question, QVariant>& answers = Answers();
   const auto it = answers.constFind(key);
   if (it != answers.constEnd()) return it->template value<R>();
   const R r = fn(args...);
