@@ -7,8 +7,11 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Jet {
@@ -239,6 +242,14 @@ struct RawRow {
   }
 };
 
+// One query of a table cursor's move, with its named values: the key field
+// each stands for, or -1 for the current rowid.
+struct ShapedQuery {
+  QString sql;
+  QList<QPair<QByteArray, int>> named;
+  StatementMemo memo;
+};
+
 // A search a dynaset runs often, with the fields it brings along.
 struct FindMemo {
   StatementMemo memo;
@@ -292,6 +303,9 @@ struct RecordsetState {
   QStringList quotedColumns;     // the table's names of the fields, quoted
   QHash<QByteArray, detail::StatementMemo> writeMemos;  // by kind and fields written
   QString forwardOrder, backwardOrder;
+  // The queries of the cursor's moves by their shape (seek or step, direction,
+  // keys and which are null), made once for the index and its fields.
+  QHash<quint32, QList<detail::ShapedQuery>> shapedQueries;
 
   EditMode mode = EditMode::None;
   QVariantList pending;
@@ -569,6 +583,7 @@ class TableCursor {
           QStringLiteral(" LIMIT 1");
     }
     s.seekMemo = {};
+    s.shapedQueries.clear();
   }
 
   // Runs the conditions in turn and makes the first row found current.
@@ -640,12 +655,17 @@ class TableCursor {
   // Strictly after (or before) the current row.
   bool step(bool forward, const QString& extra = {}, const QVariantList& params = {}) {
     const int n = int(s_.indexKeys.size());
-    Query same = prefix(s_.key, n);
-    same.sql = Conj({same.sql, forward ? QStringLiteral("rowid > :rid") : QStringLiteral("rowid < :rid")});
-    same.named.append({QStringLiteral(":rid"), s_.rowid});
-    QList<Query> qs{same};
-    appendBeyond(qs, s_.key, n, forward);
-    return run(qs, forward, extra, params);
+    const auto build = [&] {
+      Query same = prefix(s_.key, n);
+      same.sql = Conj({same.sql, forward ? QStringLiteral("rowid > :rid") : QStringLiteral("rowid < :rid")});
+      same.named.append({QStringLiteral(":rid"), s_.rowid});
+      QList<Query> qs{same};
+      appendBeyond(qs, s_.key, n, forward);
+      return qs;
+    };
+    if (extra.isEmpty() && params.isEmpty())
+      if (const std::optional<quint32> shape = Shape(0, forward, s_.key)) return runShaped(*shape, build, forward, s_.key);
+    return run(build(), forward, extra, params);
   }
 
   // Seek over the leading fields of the index.
@@ -654,12 +674,59 @@ class TableCursor {
     // A seek for equality on the whole index is the lookup run most; it keeps its statement.
     const bool hot = op == QLatin1String("=") && m == s_.indexKeys.size() && m <= 4 && !HasNull(keys);
     if (hot) return hotSeek(keys);
+    static const QLatin1String ops[] = {QLatin1String("="), QLatin1String(">="), QLatin1String(">"),
+                                        QLatin1String("<="), QLatin1String("<")};
+    const int kind = int(std::find(std::begin(ops), std::end(ops), op) - std::begin(ops)) + 1;
     const bool forward = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String(">");
     const bool inclusive = op == QLatin1String("=") || op == QLatin1String(">=") || op == QLatin1String("<=");
-    QList<Query> qs;
-    if (inclusive) qs.append(prefix(keys, m));
-    if (op != QLatin1String("=")) appendBeyond(qs, keys, m, forward);
-    return run(qs, forward, {}, {});
+    const auto build = [&] {
+      QList<Query> qs;
+      if (inclusive) qs.append(prefix(keys, m));
+      if (op != QLatin1String("=")) appendBeyond(qs, keys, m, forward);
+      return qs;
+    };
+    if (kind <= 5)
+      if (const std::optional<quint32> shape = Shape(kind, forward, keys)) return runShaped(*shape, build, forward, keys);
+    return run(build(), forward, {}, {});
+  }
+
+  // What a move's queries depend on besides the index: the kind of move (0 a
+  // step, 1 to 5 a seek's comparison), the direction, how many keys and which
+  // of them are null. Nothing when the keys are too many to say it in 32 bits.
+  static std::optional<quint32> Shape(int kind, bool forward, const QVariantList& keys) {
+    if (keys.size() > 16) return std::nullopt;
+    quint32 shape = quint32(kind) | (forward ? 8u : 0u) | (quint32(keys.size()) << 4);
+    for (int i = 0; i < keys.size(); ++i)
+      if (!keys[i].isValid() || keys[i].isNull()) shape |= 1u << (9 + i);
+    return shape;
+  }
+
+  // Runs the queries of a move of this shape, made the first time it is made,
+  // each on the statement it keeps.
+  bool runShaped(quint32 shape, const std::function<QList<Query>()>& build, bool forward, const QVariantList& keys) {
+    auto it = s_.shapedQueries.find(shape);
+    if (it == s_.shapedQueries.end()) {
+      QList<detail::ShapedQuery> made;
+      for (const Query& q : build()) {
+        detail::ShapedQuery sq;
+        sq.sql = s_.cursorSelect + Where({q.sql}) + (forward ? s_.forwardOrder : s_.backwardOrder);
+        for (const auto& [name, value] : q.named)
+          sq.named.append({name.toUtf8(), name == QLatin1String(":rid") ? -1 : name.mid(2).toInt()});
+        made.append(sq);
+      }
+      it = s_.shapedQueries.insert(shape, made);
+    }
+    const qint64 rowid = s_.rowid;
+    for (detail::ShapedQuery& q : *it) {
+      Statement st = s_.c().prepareGuarded(q.sql, s_.table->name, &q.memo);
+      st.bindParameters({});
+      for (const auto& [name, k] : q.named) st.bindNamed(name.constData(), k < 0 ? QVariant(rowid) : keys[k]);
+      if (st.step()) {
+        take(st.get());
+        return true;
+      }
+    }
+    return false;
   }
 
   // The fields read after the previous seek come along with this one, so a

@@ -292,6 +292,44 @@ TEST_F(Recordsets, TableRecordsetsWalkTheirIndexAndSeeNewRows) {
   EXPECT_EQ(ErrorOf([&] { t.AbsolutePosition(); }), Common::kOperationNotSupported);
 }
 
+// Each move's queries are made once for their shape and run again with other
+// keys: walks both ways across a Null key and equal keys, repeated, on one
+// index and then another, and seeks with a Null key after one without.
+TEST_F(Recordsets, RepeatedWalksAndSeeksKeepTheirOrderOnEachIndex) {
+  Recordset t = db_.OpenRecordset(QStringLiteral("QSOs"), RecordsetType::Table);
+  const auto back = [&] {
+    QList<int> out;
+    for (t.MoveLast(); !t.Bof(); t.MovePrevious()) out.append(t.Value(QStringLiteral("Nr")).toInt());
+    return out;
+  };
+  const struct {
+    const char* index;
+    QList<int> order;
+  } cases[] = {{"CallMode", {6, 2, 4, 1, 5, 3}}, {"CallIndex", {6, 2, 4, 1, 3, 5}}, {"PrimaryKey", {1, 2, 3, 4, 5, 6}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    t.SetIndex(QLatin1String(c.index));
+    QList<int> reversed(c.order.rbegin(), c.order.rend());
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(Walk(t), c.order);
+      EXPECT_EQ(back(), reversed);
+    }
+  }
+  t.SetIndex(QStringLiteral("CallMode"));
+  t.SetMoveFields({t.FieldOrdinal(QStringLiteral("Nr"))});
+  EXPECT_EQ(Walk(t), (QList<int>{6, 2, 4, 1, 5, 3}));
+  ASSERT_TRUE(t.Seek(QStringLiteral(">="), {QStringLiteral("JA1AAA")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 4);
+  ASSERT_TRUE(t.Seek(QStringLiteral(">="), {QVariant()}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 6);
+  ASSERT_TRUE(t.Seek(QStringLiteral("<="), {QStringLiteral("K1ABC"), QStringLiteral("CW")}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 5);
+  ASSERT_TRUE(t.Seek(QStringLiteral("<="), {QStringLiteral("JA1AAA"), QVariant()}));
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 2);
+  t.MovePrevious();
+  EXPECT_EQ(t.Value(QStringLiteral("Nr")).toInt(), 6);
+}
+
 TEST_F(Recordsets, BookmarksReturnToARowAlsoInAClone) {
   Recordset rs = Sorted(QStringLiteral("Nr"));
   rs.SetAbsolutePosition(2);
