@@ -1,6 +1,7 @@
 #include "app/HarnwickProgram.h"
 
 #include "app/HarnwickClusters.h"
+#include "app/HarnwickGrid.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickWiring.h"
 #include "awards/LogDatabaseModule.h"
@@ -488,6 +489,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   s.add(QStringLiteral("spot sources"), [this] { clusters_->Terminate(); });
   s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
+  s.add(QStringLiteral("grid layout"), [] { HarnwickGrid::SaveSpotGridLayout(); });
   s.add(QStringLiteral("databases"), [] {
     SpotDatabaseModule::CloseSpecialCallDatabase();
     SpotDatabaseModule::CloseLotWDatabase();

@@ -15,6 +15,7 @@
 #include "recording/RecordingNeighbours.h"
 #include "reference/BandTables.h"
 #include "common/NumberText.h"
+#include "app/HarnwickGrid.h"
 #include "grid/SuiteCommands.h"
 #include "sources/SiblingApplications.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -122,6 +123,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void iconify() override { window_.showMinimized(); }
   // Lamp 6, the bridge's, shows green (&HBBGGRR) while the decoder is connected.
   bool bridgeConnected() const override { return window_.lampColour(6) == 0x00FF00u; }
+  void activateTolvarEntry(int index) override { HarnwickGrid::ActivateTolvarEntry(index); }
   void activate() override {
     window_.showNormal();
     window_.raise();

@@ -1,7 +1,7 @@
 #include "app/HarnwickWiring.h"
 
+#include "app/HarnwickGrid.h"
 #include "app/HarnwickRecompute.h"
-
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
@@ -12,6 +12,8 @@
 #include "filters/FilterHooks.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
+#include "grid/GridSort.h"
+#include "grid/ui/SpotGridController.h"
 #include "intake/IntakeHooks.h"
 #include "intake/IntakeWiring.h"
 #include "intake/SpotQueue.h"
@@ -65,7 +67,21 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   void terminate() override { terminate_(); }
   bool commandInProgress() const override { return state().GetCommandInProgress(); }
   void setCommandInProgress(bool on) override { state().SetCommandInProgress(on); }
-  bool busy() const override { return state().GetSpotDatabaseUpdateInProgress() || state().GetCommandInProgress(); }
+  bool busy() const override {
+    return state().GetSpotDatabaseUpdateInProgress() || state().GetCommandInProgress() || clickOrDoubleClickInProgress() ||
+           colMoveInProgress();
+  }
+  bool clickOrDoubleClickInProgress() const override { return grid() && grid()->GetClickOrDoubleClickInProgress(); }
+  bool colMoveInProgress() const override { return grid() && grid()->GetColMoveInProgress(); }
+  bool sortInProgress() const override { return SpotDatabaseModule::GetSortInProgress(); }
+  void initializeDisplayLayout() override { HarnwickGrid::InitializeDisplayLayout(); }
+  void formatSpotGrid() override { HarnwickGrid::FormatSpotGrid(); }
+  void enableIgnoreUntilMenuItem(bool enabled) override {
+    if (grid()) grid()->setIgnoreUntilEnabled(enabled);
+  }
+  QString ignoreUntilMenuCaption() const override {
+    return grid() ? grid()->ignoreUntilCaption() : UnlinkedMainWindow::ignoreUntilMenuCaption();
+  }
   bool spotGridMouseMoving() const override { return state().GetSpotGridMouseMovingFlag(); }
   bool spotDatabaseUpdateInProgress() const override { return state().GetSpotDatabaseUpdateInProgress(); }
   void setSpotDatabaseUpdateInProgress(bool on) override { state().SpotDatabaseUpdateInProgress(on); }
@@ -99,6 +115,7 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   void setPanelNotes(const QString& text) override { box(QStringLiteral("SpotNotes"))->setText(text); }
 
  private:
+  static SpotDatabaseUI::SpotGridController* grid() { return HarnwickGrid::Controller(); }
   QLabel* label(const QString& name) const { return static_cast<QLabel*>(window_->control(name)); }
   QLineEdit* box(const QString& name) const { return static_cast<QLineEdit*>(window_->control(name)); }
 
@@ -163,6 +180,7 @@ void Install(const Program& p) {
   FilterWindowsUi::Install();
   AwardWindows::Install();
   installCaption(p.window);
+  HarnwickGrid::Install(p.window);
   installMainWindow(p);
   installRefresh(p);
   installReference();

@@ -380,11 +380,6 @@ std::int16_t Judgement::run() {
 
 }  // namespace
 
-QString RemoveComma(const QString& text) {
-  return Common::Trap("SpotDatabaseUI.RemoveComma", QString(),
-                      [&] { return QString(text).remove(LocaleInfo::GetLocaleThousandSeparator()); });
-}
-
 std::int16_t SpotNeed(const FieldReader& entry) {
   Judgement j(entry, Form::Record);
   try {

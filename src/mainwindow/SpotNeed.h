@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/SelectedSpot.h"  // RemoveComma
+
 #include "platform/Recordset.h"
 
 #include <QString>
@@ -29,8 +31,5 @@ std::int16_t SpotNeed(const Jet::Recordset& recordset);
 std::int16_t SpotNeed(const FieldReader& entry);
 std::int16_t SpotGridNeed(const SpotGridAccess& grid, Jet::Bookmark bookmark);
 std::int16_t SpotGridNeed(const FieldReader& row);
-
-// The text with the locale's thousand separators removed.
-QString RemoveComma(const QString& text);
 
 }  // namespace SpotDatabaseUI

@@ -216,8 +216,15 @@ TEST_F(SpotGridControllerTest, DeleteKeyDeletesTheCurrentEntry) {
 TEST_F(SpotGridControllerTest, ArrangementIsSavedAfterTheGridSettlesAndSurvivesARestart) {
   QHeaderView* header = grid->horizontalHeader();
   const int field = header->logicalIndex(3);
+  const QPoint heading(header->sectionViewportPosition(field) + 5, header->height() / 2);
+  header->moveSection(3, 0);  // a change made by the program is no operator's move
+  EXPECT_FALSE(controller->GetColMoveInProgress());
+  header->moveSection(0, 3);
+  // The operator drags the heading to the front, then widens it.
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, heading);
   header->moveSection(3, 0);
   header->resizeSection(field, 222);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, heading);
   EXPECT_TRUE(controller->GetColMoveInProgress());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->GetColMoveInProgress(); }));
   EXPECT_EQ(setting("Spot", QStringLiteral("SpotFieldOrder%1").arg(field)), "0");
@@ -236,6 +243,18 @@ TEST_F(SpotGridControllerTest, ArrangementIsSavedAfterTheGridSettlesAndSurvivesA
   EXPECT_EQ(grid->columnWidth(field), 222);
   EXPECT_EQ(controller->splitCount(), 2);
   EXPECT_NEAR(controller->splitter()->sizes()[1], sizes[1], 2);
+}
+
+// A column drag whose save came after the database had closed used to leave
+// the column-move state raised, and every display refresh waiting for it.
+TEST_F(SpotGridControllerTest, AColumnMoveEndsEvenWhenTheDatabaseClosedBeforeItsSave) {
+  QHeaderView* header = grid->horizontalHeader();
+  const QPoint heading(header->sectionViewportPosition(0) + 5, header->height() / 2);
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, heading);
+  header->resizeSection(0, 150);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, heading);
+  SpotDatabaseModule::CloseSpotDatabase();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->GetColMoveInProgress(); }, 1000));
 }
 
 TEST_F(SpotGridControllerTest, ScrollingTurnsAutoscrollOffAndCaptionsComeFromTheLayout) {

@@ -62,9 +62,7 @@ void setAutoScroll(bool on) { window().setAutoScrollEnabled(on); }
 SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::DisplayLayout& layout, QObject* parent)
     : QObject(parent),
       layout_(layout),
-      dateFormat_(QStringLiteral("ddddd hhnn")),
-      activation_(Suite(), Bridge()),
-      commands_(Suite(), Neighbours(), Bridge().baseFreq()) {
+      dateFormat_(QStringLiteral("ddddd hhnn")) {
   columnDescending_.fill(true);
   for (QTimer* t : {&clickInProgressTimer_, &doubleClickTimer_, &rowChangeLookupTimer_, &menuTimer_, &scrollTimer_, &awardTimer_})
     t->setSingleShot(true);
@@ -87,6 +85,22 @@ SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::Dis
 
 SpotGridController::~SpotGridController() = default;
 
+void SpotGridController::relink() {
+  if (activation_ && &Suite() == suite_ && &Bridge() == bridge_ && &Neighbours() == neighbours_) return;
+  suite_ = &Suite();
+  bridge_ = &Bridge();
+  neighbours_ = &Neighbours();
+  const QString lastLookup = activation_ ? activation_->lastLookupCallsign : QString();
+  activation_ = std::make_unique<SpotActivation>(*suite_, *bridge_);
+  activation_->lastLookupCallsign = lastLookup;
+  commands_ = std::make_unique<PopupCommands>(*suite_, *neighbours_, bridge_->baseFreq());
+}
+
+SpotActivation& SpotGridController::activation() {
+  relink();
+  return *activation_;
+}
+
 // --- Splits ---------------------------------------------------------------------
 
 void SpotGridController::buildSplits(QTableView* grid) {
@@ -102,7 +116,6 @@ void SpotGridController::buildSplits(QTableView* grid) {
   auto* second = new QTableView;
   second->setObjectName(QStringLiteral("SpotGridSplit1"));
   second->setModel(grid->model());
-  second->setSelectionModel(grid->selectionModel());
   second->setSelectionBehavior(grid->selectionBehavior());
   second->setSelectionMode(grid->selectionMode());
   second->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,7 +129,24 @@ void SpotGridController::buildSplits(QTableView* grid) {
   connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, second->verticalScrollBar(), &QScrollBar::setValue);
   connect(second->verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(), &QScrollBar::setValue);
   connect(splitter_, &QSplitter::splitterMoved, this, [this] { SplitChange(); });
+  // The splits share the current row and its selection. Each keeps its own
+  // selection model, so the reset of one view at a new display recordset
+  // cannot clear a row the program has just selected in the other.
+  for (int i = 0; i < 2; ++i) {
+    QItemSelectionModel* from = splits_[i]->selectionModel();
+    QTableView* to = splits_[1 - i];
+    connect(from, &QItemSelectionModel::currentRowChanged, this, [this, to](const QModelIndex& current) {
+      if (syncing_ || !current.isValid() || to->currentIndex().row() == current.row()) return;
+      syncing_ = true;
+      to->selectionModel()->setCurrentIndex(to->model()->index(current.row(), std::max(0, to->currentIndex().column())),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      syncing_ = false;
+    });
+  }
   connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { RowColChange(); });
+  // A model reset gives the headers their plain sections again: every new
+  // display recordset is formatted anew.
+  connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { FormatSpotGrid(); });
   watch(grid);
   watch(second);
   setSplitSizes(layout_.splitSize(0), layout_.splitSize(1));
@@ -221,7 +251,7 @@ void SpotGridController::CaptureSelectedSpotInfo() {
 }
 
 void SpotGridController::ActivateSpot(std::int16_t& modifiers) {
-  activation_.ActivateSpot(selected_, modifiers, ActivationOptions::Current());
+  activation().ActivateSpot(selected_, modifiers, ActivationOptions::Current());
 }
 
 // --- The click protocol -------------------------------------------------------------
@@ -243,6 +273,7 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
         pressed_ = true;
+        headingPressed_ = heading;
         pressPos_ = pos;
         MouseDown(view, mouse->button(), mouse->modifiers(), cells ? view->rowAt(pos.y()) : -1, heading, selector);
         return false;
@@ -252,7 +283,7 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
         return heading;  // a heading's double click is the sort, not the header's own
       case QEvent::MouseButtonRelease:
         if (pressed_ && !afterDoubleClick_) Click(view);
-        pressed_ = afterDoubleClick_ = false;
+        pressed_ = afterDoubleClick_ = headingPressed_ = false;
         MouseUp(view, view->mapTo(splitter_, pos).x());
         return false;
       case QEvent::MouseMove:
@@ -298,7 +329,7 @@ void SpotGridController::RowColChange() {
     if (!expectRowColChange_) return;
     CaptureSelectedSpotInfo();
     expectRowColChange_ = false;
-    activation_.lastLookupCallsign.clear();
+    activation().lastLookupCallsign.clear();
     rowChangeLookupTimer_.start(1);
   });
 }
@@ -325,7 +356,7 @@ void SpotGridController::Click(QTableView* view) {
       }
       if (!expectRowColChange_) {
         CaptureSelectedSpotInfo();
-        activation_.lastLookupCallsign.clear();
+        activation().lastLookupCallsign.clear();
         rowChangeLookupTimer_.start(1);
       }
       if (Neighbours().awardTrackingVisible()) post(kAwardRefresh);
@@ -366,7 +397,7 @@ void SpotGridController::RowChangeLookup() {
     if (spotGridShift_ & 1) window().setCurrentRecordIndex(selected_.index.toInt(), false);
     if (activatedSinceMouseDown_) return;
     Suite().asyncPrefixLookup(selected_.callsign, selected_.dxccPrefix, selected_.dxGrid, selected_.pota, selected_.sota, false);
-    activation_.lastLookupCallsign = selected_.callsign;
+    activation().lastLookupCallsign = selected_.callsign;
     if (spotGridButton_ == 1) {
       Suite().setFilterPanelTextbox(selected_.callsign);
       Suite().requestQSLInfo(selected_.callsign);
@@ -447,7 +478,12 @@ void SpotGridController::post(std::int16_t message) {
 }
 
 void SpotGridController::PostEvent(std::int16_t message) {
-  if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
+  if (!SpotDatabaseModule::SpotDatabaseOpen()) {
+    // Nothing to save; the column-move state must still end, or every
+    // display refresh would wait for it for ever.
+    if (message == kColMove) colMoveInProgress_ = false;
+    return;
+  }
   if (Common::GetDebug()) Common::DebugLog(QStringLiteral("SpotDatabaseUI.SpotGrid_PostEvent, MsgId = %1").arg(message));
   try {
     switch (message) {
@@ -553,7 +589,8 @@ void SpotGridController::runPopupItem(const QString& item) {
     });
     return;
   }
-  commands_.run(item, popup_, ActivationOptions::Current());
+  relink();
+  commands_->run(item, popup_, ActivationOptions::Current());
 }
 
 void SpotGridController::splitAdjustment() {
@@ -602,7 +639,7 @@ void SpotGridController::awardRefresh() {
 // --- Column moves, scrolling, deletion -------------------------------------------------
 
 void SpotGridController::ColMoveOrResize(const char* name) {
-  if (formatting_) return;
+  if (formatting_ || !headingPressed_) return;  // only the operator's drag on a heading
   Common::DebugLog(QStringLiteral("SpotDatabaseUI.SpotGrid_") + QLatin1StringView(name));
   const bool posted = colMoveInProgress_;
   colMoveInProgress_ = true;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -61,7 +62,7 @@ class SpotGridController : public QObject {
   // --- The entries ---------------------------------------------------------------
   SelectedSpotInfo& selectedSpotInfo() { return selected_; }
   PopupSpotInfo& popupSpotInfo() { return popup_; }
-  SpotActivation& activation() { return activation_; }
+  SpotActivation& activation();
   // Fills SelectedSpotInfo from the current row.
   void CaptureSelectedSpotInfo();
   // Activation of the entry in SelectedSpotInfo (the spot history passes 0).
@@ -121,8 +122,13 @@ class SpotGridController : public QObject {
   std::array<QTableView*, 2> splits_{};
   QMenu* menu_ = nullptr;
   MenuRunner runMenu_;
-  SpotActivation activation_;
-  PopupCommands commands_;
+  // Rebuilt whenever the program gives another suite, bridge or neighbours.
+  void relink();
+  SuiteCommands* suite_ = nullptr;
+  DecoderBridge* bridge_ = nullptr;
+  GridNeighbours* neighbours_ = nullptr;
+  std::unique_ptr<SpotActivation> activation_;
+  std::unique_ptr<PopupCommands> commands_;
   SelectedSpotInfo selected_;
   PopupSpotInfo popup_;
 
@@ -130,7 +136,7 @@ class SpotGridController : public QObject {
   bool clickInProgress_ = false, doubleClickInProgress_ = false, colMoveInProgress_ = false;
   bool expectRowColChange_ = false, clickedSelectionColumn_ = false, clickedColumnHeading_ = false;
   bool clickedCurrentRow_ = false, autoScrollAtMouseDown_ = false, activatedSinceMouseDown_ = false;
-  bool afterDoubleClick_ = false, formatting_ = false, pressed_ = false;
+  bool afterDoubleClick_ = false, formatting_ = false, pressed_ = false, headingPressed_ = false, syncing_ = false;
   int selectedSpotGridRow_ = 0;
   std::int16_t spotGridButton_ = -1, spotGridShift_ = 0, activeSplit_ = 0;
   QPoint pressPos_;
