@@ -153,6 +153,8 @@ void SpotGridController::buildSplits(QTableView* grid) {
 }
 
 void SpotGridController::watch(QTableView* view) {
+  watched_[view == splits_[0] ? 0 : 1] = {view, view->viewport(), view->horizontalHeader()->viewport(),
+                                           view->verticalHeader()->viewport()};
   view->viewport()->installEventFilter(this);
   view->horizontalHeader()->viewport()->installEventFilter(this);
   view->verticalHeader()->viewport()->installEventFilter(this);
@@ -257,18 +259,20 @@ void SpotGridController::ActivateSpot(std::int16_t& modifiers) {
 // --- The click protocol -------------------------------------------------------------
 
 bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
-  for (QTableView* view : splits_) {
-    if (!view) continue;
-    const bool cells = watched == view->viewport();
-    const bool heading = watched == view->horizontalHeader()->viewport();
-    const bool selector = watched == view->verticalHeader()->viewport();
-    if (watched == view && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+  // Only stored pointers are compared until the event is known to be one of
+  // the operator's: a view sends events to its filters while it is destroyed.
+  const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                          event->type() == QEvent::MouseButtonDblClick;
+  for (int i = 0; i < 2; ++i) {
+    const Watched& w = watched_[i];
+    QTableView* view = splits_[i];
+    if (watched == w.view && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
       DeleteCurrentEntry();
       return true;
     }
-    if (!cells && !heading && !selector) continue;
-    auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (!mouse) return false;
+    const bool cells = watched == w.cells, heading = watched == w.heading, selector = watched == w.selector;
+    if (!mouseEvent || (!cells && !heading && !selector)) continue;
+    auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -281,14 +285,10 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
         afterDoubleClick_ = true;
         DBLClick(view, pos, heading);
         return heading;  // a heading's double click is the sort, not the header's own
-      case QEvent::MouseButtonRelease:
+      default:  // release
         if (pressed_ && !afterDoubleClick_) Click(view);
         pressed_ = afterDoubleClick_ = headingPressed_ = false;
         MouseUp(view, view->mapTo(splitter_, pos).x());
-        return false;
-      case QEvent::MouseMove:
-        return false;
-      default:
         return false;
     }
   }

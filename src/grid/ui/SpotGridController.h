@@ -120,6 +120,10 @@ class SpotGridController : public QObject {
   QLocale locale_;
   QSplitter* splitter_ = nullptr;
   std::array<QTableView*, 2> splits_{};
+  struct Watched {
+    const QObject *view = nullptr, *cells = nullptr, *heading = nullptr, *selector = nullptr;
+  };
+  std::array<Watched, 2> watched_{};
   QMenu* menu_ = nullptr;
   MenuRunner runMenu_;
   // Rebuilt whenever the program gives another suite, bridge or neighbours.
