@@ -1,8 +1,8 @@
 // A full recomputation of a spot database of 200,000 entries against a log
 // of 100,000 QSOs with every award table, the entity database built from
 // the country files, while a 10 ms timer measures how long the event loop
-// is kept from running; then one "updateprogress" for a QSO of the busiest
-// entity. Prints the rate, the stall and the update's time.
+// is kept from running; then one "updateprogress" for a QSO of a busy
+// entity (the one nearest 2,000 entries). Prints the rate, the stall and the update's time.
 
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -162,7 +163,9 @@ QStringList QSO(const QString& call, const QString& prefix, const QString& zone)
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
+  dir.setAutoRemove(!qEnvironmentVariableIsSet("RECOMPUTE_KEEP"));
   if (!Setup(dir)) return 1;
+  if (!dir.autoRemove()) std::fprintf(stderr, "recompute_bench: folder %s\n", qPrintable(dir.path()));
 
   // The event loop's gaps beyond the timer's 10 ms during the run.
   std::vector<double> stalls;
@@ -183,7 +186,7 @@ int main(int argc, char** argv) {
   std::sort(stalls.begin(), stalls.end());
   const double p99 = stalls.empty() ? seconds * 1000 : stalls[std::min(stalls.size() - 1, stalls.size() * 99 / 100)];
 
-  // The busiest entity after the run, and one "updateprogress" for it.
+  // One "updateprogress" for a QSO of a busy entity.
   QHash<QString, int> counts;
   {
     Jet::Recordset all = SpotDatabaseModule::SpotDatabase().OpenRecordset(QStringLiteral("SELECT DXCCPrefix FROM Spots"),
@@ -192,8 +195,9 @@ int main(int argc, char** argv) {
   }
   QString prefix = QStringLiteral("DL");
   int entityEntries = 0;
+  // A busy entity: the one with the number of entries nearest 2,000.
   for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-    if (it.value() > entityEntries && it.key() != QLatin1String("?")) {
+    if (it.key() != QLatin1String("?") && (entityEntries == 0 || std::abs(it.value() - 2000) < std::abs(entityEntries - 2000))) {
       prefix = it.key();
       entityEntries = it.value();
     }

@@ -295,6 +295,7 @@ void DoProgressRecomputation(bool requireCurrentLog, bool recomputeBands) {
 
     run.w.state = 1000;
     LogDatabaseModule::RequeryLog();
+    ForgetLogAnswers();
     Jet::Recordset& spots = SpotRecordset();
     run.savedFilter = spots.Filter();
     spots.SetFilter(g_recomputeFilter);

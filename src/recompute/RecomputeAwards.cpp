@@ -9,6 +9,8 @@
 #include "spotdb/LeaderboardStartDate.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
+#include <QHash>
+
 // The award steps of a recomputed entry, each judging the entry against the
 // operator's log. IOTA, VUCC, WAS and WPX are judged exactly as recording
 // judges a new entry, so those steps are recording's; DXCC, WAZ and the
@@ -30,10 +32,36 @@ bool ConfirmedOrVerified(const QString& p) { return p == QLatin1String("F") || p
 // The options "Unworked bands / modes / band-modes are needed".
 bool Leaderboard(int index) { return Checked(QStringLiteral("LeaderboardNeedChk(%1)").arg(index), index == 2); }
 
+// The log's answers during one run: the log was requeried at its start, and
+// the same entities, zones, bands and stations come up entry after entry.
+QHash<QString, QVariant>& Answers() {
+  static QHash<QString, QVariant> answers;
+  return answers;
+}
+
+QString KeyPart(const QString& v) { return v; }
+QString KeyPart(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString KeyPart(std::int16_t v) { return QString::number(v); }
+
+template <class R, class... P, class... A>
+R Ask(const char* name, R (*question)(P...), const A&... args) {
+  QString key = QLatin1String(name);
+  ((key += QChar(0x1f) + KeyPart(args)), ...);
+  QHash<QString, QVariant>& answers = Answers();
+  const auto it = answers.constFind(key);
+  if (it != answers.constEnd()) return it->template value<R>();
+  const R r = question(args...);
+  if (answers.size() > 200000) answers.clear();
+  answers.insert(key, QVariant::fromValue(r));
+  return r;
+}
+
 // The time the award indexes that depend on a date are taken at.
 double Now() { return Common::MainWindow().currentTime(); }
 
 }  // namespace
+
+void ForgetLogAnswers() { Answers().clear(); }
 
 // DXCC and the leaderboard. Recording differs on purpose: it renames PSK to
 // PSK31, marks CountryWorked "N" for an unworked entity and asks the band-mode
@@ -50,17 +78,17 @@ void DXCCFields(EntryFields& e, Work& w) {
     if (!L::DXCCAwardSought(L::ModeProgressIndex(w.spotMode))) mode = QStringLiteral("RTTY");
   }
   w.state = 17;
-  const QString b = L::GetBandProgress(prefix, band);
+  const QString b = Ask("GetBandProgress", &L::GetBandProgress, prefix, band);
   e.Put(Field<"BandProgress">(), b);
-  const QString m = L::GetModeProgress(prefix, mode);
+  const QString m = Ask("GetModeProgress", &L::GetModeProgress, prefix, mode);
   e.Put(Field<"ModeProgress">(), m);
-  const QString c = L::GetCountryProgress(prefix);
+  const QString c = Ask("GetCountryProgress", &L::GetCountryProgress, prefix);
   e.Put(Field<"CountryProgress">(), c);
   QString bandModeWorked;
   bool settled = false;
   const bool maintain = Checked(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
   if (maintain) {
-    const QString bm = L::GetBandModeProgress(prefix, band, mode);
+    const QString bm = Ask("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode);
     e.Put(Field<"BandModeProgress">(), bm);
     if (bm == kU) {
       bandModeWorked = kN;
@@ -69,8 +97,8 @@ void DXCCFields(EntryFields& e, Work& w) {
   }
   const bool bandSearch = !Settled(b) && band != kUnknown;
   const bool modeSearch = !Settled(m) && mode != kUnknown && !mode.isEmpty();
-  const bool bandHeld = bandSearch && L::BandWorkedBefore(prefix, call, band, false, QString());
-  const bool modeHeld = modeSearch && L::ModeWorkedBefore(prefix, call, mode, false, QString());
+  const bool bandHeld = bandSearch && Ask("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, QString());
+  const bool modeHeld = modeSearch && Ask("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, QString());
   const QString since = GetLeaderboardStartDate();
 
   if (c == kU) {
@@ -98,9 +126,9 @@ void DXCCFields(EntryFields& e, Work& w) {
       }
     };
     worked(Field<"BandWorked">(), b, bandSearch, bandHeld);
-    if (w.leaderboard && Leaderboard(0) && !L::BandWorkedBefore(prefix, call, band, false, since)) AddLetter(w, 'J');
+    if (w.leaderboard && Leaderboard(0) && !Ask("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, since)) AddLetter(w, 'J');
     worked(Field<"ModeWorked">(), m, modeSearch, modeHeld);
-    if (w.leaderboard && Leaderboard(1) && !L::ModeWorkedBefore(prefix, call, mode, false, since)) AddLetter(w, 'K');
+    if (w.leaderboard && Leaderboard(1) && !Ask("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, since)) AddLetter(w, 'K');
     if (anyN) {
       bandModeWorked = kN;
       settled = true;
@@ -109,8 +137,8 @@ void DXCCFields(EntryFields& e, Work& w) {
   }
   if (!settled) {
     if ((maintain || w.leaderboard) && band != kUnknown && mode != kUnknown && !mode.isEmpty()) {
-      bandModeWorked = YN(L::BandModeWorkedBefore(prefix, call, band, mode, false, QString()));
-      if (w.leaderboard && Leaderboard(2) && !L::BandModeWorkedBefore(prefix, call, band, mode, false, since))
+      bandModeWorked = YN(Ask("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, QString()));
+      if (w.leaderboard && Leaderboard(2) && !Ask("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, since))
         AddLetter(w, 'L');
     } else {
       bandModeWorked.clear();
@@ -156,13 +184,13 @@ void WAZFields(EntryFields& e, Work& w) {
   const QString& zoneText = w.cqZone;
   const std::int16_t zone = std::int16_t(zoneText.trimmed().toInt());
   const QString wazMode = w.spotMode == QLatin1String("PSK") ? QStringLiteral("PSK31") : w.spotMode;
-  const QString band = L::GetCQZoneBandProgress(zoneText, w.spotBand);
+  const QString band = Ask("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, zoneText, w.spotBand);
   e.Put(Field<"CQZBandProg">(), band);
-  const QString mode = L::GetCQZoneModeProgress(zoneText, w.spotMode);
+  const QString mode = Ask("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, zoneText, w.spotMode);
   e.Put(Field<"CQZModeProg">(), mode);
-  const QString bandMode = L::CQZoneBandModeProgress(zoneText, w.spotBand, w.spotMode);
+  const QString bandMode = Ask("CQZoneBandModeProgress", &L::CQZoneBandModeProgress, zoneText, w.spotBand, w.spotMode);
   e.Put(Field<"CQZBandModeProg">(), bandMode);
-  const QString zoneStatus = L::GetCQZoneProgress(zoneText);
+  const QString zoneStatus = Ask("GetCQZoneProgress", &L::GetCQZoneProgress, zoneText);
   e.Put(Field<"CQZProg">(), zoneStatus);
   const bool mixedSought = L::WAZMixedAwardSought();
   const std::int16_t bi = WAZProgressTableDefinitions::WAZBandIndex(w.spotBand, Now());
@@ -193,13 +221,13 @@ void WAZFields(EntryFields& e, Work& w) {
     };
     w.state = 28;
     item(Field<"CQZBandWB4">(), band, bandFound,
-         [&] { return L::CQZoneBandWorkedBefore(w.callsign, zone, w.spotBand, false); });
+         [&] { return Ask("CQZoneBandWorkedBefore", &L::CQZoneBandWorkedBefore, w.callsign, zone, w.spotBand, false); });
     w.state = 29;
-    item(Field<"CQZModeWB4">(), mode, modeFound, [&] { return L::CQZoneModeWorkedBefore(w.callsign, zone, wazMode, false); });
+    item(Field<"CQZModeWB4">(), mode, modeFound, [&] { return Ask("CQZoneModeWorkedBefore", &L::CQZoneModeWorkedBefore, w.callsign, zone, wazMode, false); });
     w.state = 30;
     if (bandMode == kW && bandModeSought) {
       w.state = 32;
-      bandModeFound = L::CQZoneBandModeWorkedBefore(w.callsign, zone, w.spotBand, wazMode, false);
+      bandModeFound = Ask("CQZoneBandModeWorkedBefore", &L::CQZoneBandModeWorkedBefore, w.callsign, zone, w.spotBand, wazMode, false);
       e.Put(Field<"CQZBandModeWB4">(), YN(bandModeFound));
     } else {
       // Not asked: no answer stays from an earlier run.
@@ -209,7 +237,7 @@ void WAZFields(EntryFields& e, Work& w) {
       e.Put(Field<"CQZWB4">(), QString());
     } else if (stationFound) {
       e.Put(Field<"CQZWB4">(), kY);
-    } else if (L::CQZoneWorkedBefore(w.callsign, zone, false)) {
+    } else if (Ask("CQZoneWorkedBefore", &L::CQZoneWorkedBefore, w.callsign, zone, false)) {
       e.Put(Field<"CQZWB4">(), kY);
       stationFound = true;
     } else {
@@ -252,12 +280,12 @@ void MarathonFields(EntryFields& e, Work& w) {
   }
   w.state = 41;
   const QString& id = w.dxccId;
-  const QString values[6] = {L::GetMarathonCountryProgress(id, w.regionCode),
-                             L::GetMarathonCountryBandProgress(id, w.regionCode, w.spotBand),
-                             L::GetMarathonCountryModeProgress(id, w.regionCode, w.spotMode),
-                             L::GetMarathonZoneProgress(id, w.cqZone),
-                             L::GetMarathonZoneBandProgress(id, w.cqZone, w.spotBand),
-                             L::GetMarathonZoneModeProgress(id, w.cqZone, w.spotMode)};
+  const QString values[6] = {Ask("GetMarathonCountryProgress", &L::GetMarathonCountryProgress, id, w.regionCode),
+                             Ask("GetMarathonCountryBandProgress", &L::GetMarathonCountryBandProgress, id, w.regionCode, w.spotBand),
+                             Ask("GetMarathonCountryModeProgress", &L::GetMarathonCountryModeProgress, id, w.regionCode, w.spotMode),
+                             Ask("GetMarathonZoneProgress", &L::GetMarathonZoneProgress, id, w.cqZone),
+                             Ask("GetMarathonZoneBandProgress", &L::GetMarathonZoneBandProgress, id, w.cqZone, w.spotBand),
+                             Ask("GetMarathonZoneModeProgress", &L::GetMarathonZoneModeProgress, id, w.cqZone, w.spotMode)};
   for (int i = 0; i < 6; ++i) e.Put(status[i], values[i]);
   const bool sought[3] = {
       L::MarathonMixedAwardSought(),

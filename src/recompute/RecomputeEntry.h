@@ -49,6 +49,9 @@ struct Work {
   int state = 0;
 };
 
+// Forgets the log's answers kept from entry to entry: at the start of a run.
+void ForgetLogAnswers();
+
 // The steps of one entry, in the order the run takes them.
 void RefreshIdentity(EntryFields& e, Work& w, bool recomputeBands);
 void DXCCFields(EntryFields& e, Work& w);
