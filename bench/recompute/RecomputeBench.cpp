@@ -208,9 +208,17 @@ int main(int argc, char** argv) {
   wall.restart();
   SpotDatabaseModule::UpdateProgress(QSO(call, prefix, zone));
   const double updateMs = wall.nsecsElapsed() / 1e6;
+  // The entity's walk alone: the same QSO without zone and prefix.
+  QStringList entityOnly = QSO(call, prefix, zone);
+  entityOnly[5].clear();
+  entityOnly[13].clear();
+  wall.restart();
+  SpotDatabaseModule::UpdateProgress(entityOnly);
+  const double entityMs = wall.nsecsElapsed() / 1e6;
 
   std::printf("entries=%d qsos=%d seconds=%.3f update_entity=%s update_entity_entries=%d\n", kEntries, kQSOs, seconds,
               qPrintable(prefix), entityEntries);
+  std::printf("update_entity_walk_ms=%.1f\n", entityMs);
   std::printf("update_ms=%.1f\n", updateMs);
   std::printf("entries_per_second=%.0f\n", kEntries / seconds);
   std::printf("p99_stall_ms=%.1f\n", p99);
