@@ -3,6 +3,7 @@
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickSuiteLink.h"
+#include "app/HarnwickServices.h"
 #include "app/HarnwickWiring.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
@@ -156,6 +157,7 @@ void HarnwickProgram::createWindows() {
                                                                             : level == 2 ? QStringLiteral("above")
                                                                                          : QStringLiteral("normal"));
   };
+  services_ = std::make_unique<HarnwickServices>(*options_, *window_);
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -193,7 +195,10 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   });
   add(QStringLiteral("main window position"), [this] { Common::RestoreWindowPosition(window_.get()); },
       {loadLine(QStringLiteral("Common.RestoreWindowPosition SpotDatabaseUI complete"))});
-  add(QStringLiteral("configuration window"), [this] { config_->Form_Load(); });
+  add(QStringLiteral("configuration window"), [this] {
+    config_->Form_Load();
+    services_->LoadOptions();
+  });
   add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Initialize(); },
       {loadLine(QStringLiteral("SpotDatabaseModule.Initialize complete"))});
   add(QStringLiteral("spot and member databases"), [] {
@@ -339,6 +344,7 @@ void HarnwickProgram::ClockTimer_Timer() {
     s.SetClockTime(now);
     clock_.Tick(now);
     clusters_->Tick();
+    services_->Tick(now);
   });
 }
 

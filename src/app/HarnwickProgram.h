@@ -13,6 +13,7 @@ class Config;
 class HarnwickClusters;
 class HarnwickSuiteLink;
 class IRCSource;
+class HarnwickServices;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -90,6 +91,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
+  std::unique_ptr<HarnwickServices> services_;
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

@@ -22,6 +22,7 @@ struct AlarmEmailTexts {
   QString spotter;
   QString notes;
   QString prisec;  // the entry's subdivisions
+  QString origin;  // the last spotter's region ("NA-E")
 };
 
 // A need alarm that goes out on the audio or the e-mail channel. Recording

@@ -178,7 +178,8 @@ QString Originators(const PendingEntry& e) {
 }
 
 AlarmEmailTexts EmailTexts(const PendingEntry& e) {
-  return {Originators(e), e.Text(kSourceField), GetEmailNotes(Reader(e)), GetEmailPriSec(Reader(e))};
+  return {Originators(e), e.Text(kSourceField), GetEmailNotes(Reader(e)), GetEmailPriSec(Reader(e)),
+          e.Text(Field<"Origin">())};
 }
 
 // "###,###,###.0" in the locale's separators.

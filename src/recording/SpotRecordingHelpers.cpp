@@ -88,8 +88,9 @@ std::optional<LatLonLocation> OperatorLocation() {
   const auto where = SpotRecording::Position().location();
   if (!where) return std::nullopt;
   LatLonLocation l;
+  // North and west carry the sign -1 in a location.
   l.Latitude = LatLonModule::DegreesToDMS(-where->first);
-  l.Longitude = LatLonModule::DegreesToDMS(-where->second);
+  l.Longitude = LatLonModule::DegreesToDMS(where->second);
   return l;
 }
 

@@ -7,8 +7,12 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-MediaSoundPlayer::MediaSoundPlayer(QObject* parent)
-    : QObject(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this)) {
+MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {}
+
+QMediaPlayer* MediaSoundPlayer::player() {
+  if (player_) return player_;
+  player_ = new QMediaPlayer(this);
+  output_ = new QAudioOutput(this);
   player_->setAudioOutput(output_);
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
     if (!busy_) return;
@@ -23,6 +27,7 @@ MediaSoundPlayer::MediaSoundPlayer(QObject* parent)
     error_ = file_ + QStringLiteral(": ") + text;
     end(false);
   });
+  return player_;
 }
 
 MediaSoundPlayer::~MediaSoundPlayer() = default;
@@ -38,7 +43,7 @@ bool MediaSoundPlayer::play(const QString& file) {
   file_ = file;
   error_.clear();
   busy_ = true;
-  player_->setSource(QUrl::fromLocalFile(file));
+  player()->setSource(QUrl::fromLocalFile(file));
   player_->play();
   return busy_ || error_.isEmpty();
 }

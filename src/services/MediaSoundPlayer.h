@@ -7,7 +7,9 @@
 class QAudioOutput;
 class QMediaPlayer;
 
-// Plays sound files on the default audio output through Qt Multimedia.
+// Plays sound files on the default audio output through Qt Multimedia. The
+// media player is made at the first file, so a program that plays nothing
+// never loads the media back end.
 class MediaSoundPlayer : public QObject, public SoundPlayer {
   Q_OBJECT
 
@@ -27,9 +29,10 @@ class MediaSoundPlayer : public QObject, public SoundPlayer {
 
  private:
   void end(bool played);
+  QMediaPlayer* player();
 
-  QMediaPlayer* player_;
-  QAudioOutput* output_;
+  QMediaPlayer* player_ = nullptr;
+  QAudioOutput* output_ = nullptr;
   QString file_;
   QString error_;
   bool busy_ = false;

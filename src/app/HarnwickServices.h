@@ -1,0 +1,45 @@
+#pragma once
+
+#include "services/Bandspread.h"
+#include "services/MediaSoundPlayer.h"
+#include "services/OperatorLocation.h"
+#include "services/SpotServices.h"
+
+class OptionsModel;
+namespace SpotDatabaseUI {
+class MainWindow;
+}
+
+// The spot services in the running program: sounds on the default audio
+// output, mail over SMTP, recording's alarms and counts delivered to them,
+// the spot database module's start-up reaching their queues, the clock
+// driving the spot rate and the DXpedition monitor, and the main window
+// showing a storm and a switched-off e-mail notification.
+class HarnwickServices {
+ public:
+  HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWindow& window);
+  ~HarnwickServices();
+
+  // After the options are loaded: the operator's location, the distance
+  // unit in force and the process priority.
+  void LoadOptions();
+
+  // Once a second, with the clock's UTC time.
+  void Tick(double utc);
+
+  SpotServices& Services() { return services_; }
+  OperatorLocation& Location() { return location_; }
+  Bandspread& BandspreadUpdates() { return bandspread_; }
+
+ private:
+  void installModuleHooks();
+  void connectOptions(OptionsModel& options);
+
+  OptionsModel& options_;
+
+  SpotDatabaseUI::MainWindow& window_;
+  MediaSoundPlayer player_;
+  SpotServices services_;
+  OperatorLocation location_;
+  Bandspread bandspread_;
+};

@@ -1,0 +1,125 @@
+#include "app/RecordingChannels.h"
+
+#include "common/LocaleInfo.h"
+#include "reference/OriginRegions.h"
+#include "services/DistanceUnit.h"
+#include "services/EmailMessage.h"
+#include "services/OperatorLocation.h"
+#include "services/ServiceOptions.h"
+#include "services/SpotServices.h"
+
+#include <memory>
+
+namespace RecordingChannels {
+namespace {
+
+template <class Alarm>
+void Common(Alarm& a, const QString& callsign, bool special, const QString& band, const QString& mode, bool lotw, bool eqsl,
+            const AlarmAwardValues& v) {
+  a.callsign = callsign;
+  a.special = special;
+  a.dxccPrefix = v.dxccPrefix;
+  a.cqZone = v.cqZone;
+  a.marathonCountry = v.marathonCountry;
+  a.marathonZone = v.marathonZone;
+  a.iota = v.iota;
+  a.grid = v.grid;
+  a.state = v.state;
+  a.wpxPrefix = v.wpxPrefix;
+  a.band = band.isEmpty() ? QStringLiteral("?") : band;
+  a.mode = mode.isEmpty() ? QStringLiteral("?") : mode;
+  a.lotw = lotw;
+  a.eqsl = eqsl;
+}
+
+void Texts(EmailAlarm& a, const AlarmEmailTexts& t) {
+  a.originInfo = EmailMessage::OriginInfo(EmailMessage::RegionsOf(t.originators), t.spotter, t.origin,
+                                          ServiceOptions::Checked("EmailConfigCheck(3)"));
+  a.notes = t.notes;
+  a.subdivisions = t.prisec;
+}
+
+// The statistics ring and the operator's position as recording asks for them.
+class Given : public SpotStatistics, public OperatorPosition {
+ public:
+  Given(SpotServices& services, const OperatorLocation* location) : services_(services), location_(location) {}
+  std::int32_t track(const SpotStatisticsSample& s) override {
+    return services_.statistics().TrackSpotStatistics(s.callsign, s.time, std::int16_t(s.bandIndex), std::int16_t(s.modeIndex),
+                                                      std::int16_t(s.originIndex), std::int16_t(s.contIndex));
+  }
+  std::optional<std::pair<double, double>> location() const override {
+    return location_ ? location_->decimalDegrees() : std::nullopt;
+  }
+  bool distanceInMiles() const override { return DistanceUnit::UnitInForce() == 0; }
+
+ private:
+  SpotServices& services_;
+  const OperatorLocation* location_;
+};
+
+std::unique_ptr<Given> g_given;
+QMetaObject::Connection g_connections[5];
+
+}  // namespace
+
+AudioAlarm AudioAlarmOf(const SpotAlarm& s) {
+  AudioAlarm a;
+  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = LocaleInfo::ConvertLocaleNumericString(QString::number(s.freqKHz, 'g', 15));
+  return a;
+}
+
+AudioAlarm AudioAlarmOf(const SqlAlarm& s) {
+  AudioAlarm a;
+  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = s.freqText;
+  return a;
+}
+
+EmailAlarm EmailAlarmOf(const SpotAlarm& s) {
+  EmailAlarm a;
+  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = s.freqText;
+  Texts(a, s.email);
+  return a;
+}
+
+EmailAlarm EmailAlarmOf(const SqlAlarm& s) {
+  EmailAlarm a;
+  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = s.freqText;
+  Texts(a, s.email);
+  return a;
+}
+
+void Connect(SpotServices& services, const OperatorLocation* location) {
+  Disconnect();
+  RecordingEvents& events = SpotRecording::Events();
+  SpotServices* s = &services;
+  g_connections[0] = QObject::connect(&events, &RecordingEvents::announce, s, [s](const SpotAlarm& a) { s->audioAlarm(AudioAlarmOf(a)); });
+  g_connections[1] = QObject::connect(&events, &RecordingEvents::email, s, [s](const SpotAlarm& a) { s->emailAlarm(EmailAlarmOf(a)); });
+  g_connections[2] = QObject::connect(&events, &RecordingEvents::sqlAlarm, s, [s](const SqlAlarm& a) {
+    if (a.channel == AlarmChannel::Audio) s->audioAlarm(AudioAlarmOf(a));
+    else s->emailAlarm(EmailAlarmOf(a));
+  });
+  g_connections[3] = QObject::connect(&events, &RecordingEvents::dxpedition, s, [s](const DXpeditionSpot& d) {
+    s->dxpedition().UpdateDXPeditionStats(d.callsign, d.band, d.origin, d.spotter, d.notes);
+  });
+  g_connections[4] = QObject::connect(&events, &RecordingEvents::originAdded, s,
+                                      [s](std::int32_t slot, const QString& callsign, const QString& origin) {
+                                        s->statistics().AddOrigin(std::int16_t(slot), callsign, 0, -1,
+                                                                  SpotDatabaseModule::OriginFilterIndex(origin));
+                                      });
+  g_given = std::make_unique<Given>(services, location);
+  SpotRecording::SetSpotStatistics(g_given.get());
+  SpotRecording::SetOperatorPosition(g_given.get());
+}
+
+void Disconnect() {
+  for (auto& c : g_connections) QObject::disconnect(c);
+  SpotRecording::SetSpotStatistics(nullptr);
+  SpotRecording::SetOperatorPosition(nullptr);
+  g_given.reset();
+}
+
+}  // namespace RecordingChannels

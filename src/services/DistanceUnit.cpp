@@ -1,0 +1,110 @@
+#include "services/DistanceUnit.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "filters/BandFilterUI.h"
+#include "filters/DisplayRefresh.h"
+#include "filters/FilterWindows.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/Transaction.h"
+#include "recording/SpotRecording.h"
+#include "recording/SpotRecordingContext.h"
+#include "reference/BandTables.h"
+#include "services/ServiceOptions.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+#include <cmath>
+
+namespace DistanceUnit {
+namespace {
+
+std::int16_t g_unit = 0;
+
+QString OneDecimal(double v) {
+  QString s = QString::number(v, 'f', 1);
+  if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);  // "#.0" has no leading zero
+  return s;
+}
+
+struct EntryDistances {
+  QVariant index;
+  std::int32_t odx, distance;
+  float omdx;
+};
+
+void ConvertEntries() {
+  if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
+  Jet::Database& db = SpotDatabaseModule::SpotDatabase();
+  QList<EntryDistances> rows;
+  {
+    Jet::Recordset r = db.OpenRecordset(QStringLiteral("SELECT [Index], OriginGrid, DXGrid, Band FROM Spots"));
+    for (; !r.Eof(); r.MoveNext()) {
+      EntryDistances d{r.Value(0), -1, -1, 0};
+      d.odx = Common::Trap("SpotDatabaseModule.ComputeSpotterDX", std::int32_t(-1),
+                           [&] { return SpotDatabaseModule::ComputeSpotterDX(r.Value(1).toString()); });
+      d.distance = Common::Trap("SpotDatabaseModule.ComputeDXVector", std::int32_t(-1), [&] {
+        const float km = SpotDatabaseModule::ComputeDXVector(r.Value(2).toString()).distance;
+        return km < 0 ? std::int32_t(-1) : std::int32_t(std::lround(km));
+      });
+      d.omdx = SpotDatabaseModule::GetMaxSpotterDistance(SpotDatabaseModule::BandFilterIndex(r.Value(3).toString()));
+      rows.append(d);
+    }
+  }
+  Jet::Transaction t(db);
+  for (const EntryDistances& d : rows)
+    db.Execute(QStringLiteral("UPDATE Spots SET ODX = ?, Distance = ?, OMDX = ? WHERE [Index] = ?"),
+               {d.odx, d.distance, d.omdx, d.index});
+  t.Commit();
+}
+
+}  // namespace
+
+void SetUnitInForce(std::int16_t unit) {
+  g_unit = unit == 0 ? 0 : 1;
+}
+
+std::int16_t UnitInForce() { return g_unit; }
+
+QString ConvertedOneDecimal(const QString& text, float factor) {
+  bool ok = false;
+  const float v = text.trimmed().toFloat(&ok);
+  if (!ok || v == -1.0f) return {};
+  return OneDecimal(double(v) * factor);
+}
+
+void UpdateMaxSpotterDistTooltips(std::int16_t unit) {
+  const QString name = unit == 0 ? QStringLiteral("miles") : QStringLiteral("kilometers");
+  BandFilterUI& band = FilterWindows::Band();
+  for (int i = 0; i < BandFilterUI::kBands; ++i)
+    band.SetMaxSpotterDistToolTip(i, QStringLiteral("Maximum distance to spotting station in ") + name);
+  SpotDatabaseHooks::SetConfigProperty(QStringLiteral("MaxSNRODX"), QStringLiteral("ToolTip"),
+                                       QStringLiteral("SNR reports from spotting stations further away from your location "
+                                                      "than this distance (in ") + name +
+                                           QStringLiteral(") are ignored; clear to process all SNR reports"));
+}
+
+void UpdateDistanceUnit(std::int16_t unit) {
+  const std::int16_t target = unit == 0 ? 0 : 1;
+  if (target == g_unit) return;
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit: ") + QString::number(unit));
+  const float factor = target == 0 ? kToMiles : kToKilometres;
+  SetUnitInForce(target);
+  BandFilterUI& band = FilterWindows::Band();
+  for (int i = 0; i < BandFilterUI::kBands; ++i) band.SetMaxSpotterDist(i, ConvertedOneDecimal(band.MaxSpotterDist(i), factor));
+  UpdateMaxSpotterDistTooltips(target);
+  bool ok = false;
+  const int snr = ServiceOptions::Text("MaxSNRODX").trimmed().toInt(&ok);
+  ServiceOptions::Set("MaxSNRODX", ok && snr >= -32768 && snr <= 32767 ? QString::number(std::lround(snr * double(factor))) : QString(),
+                      "General", "CaptureSNRMaxODX");
+  SpotDatabaseHooks::Intake().setDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
+  Common::Trap("SpotDatabaseModule.UpdateDistanceUnit", [] { ConvertEntries(); });
+  SpotDatabaseHooks::Intake().checkTermination();
+  Common::Trap("SpotDatabaseModule.UpdateSpotRecordsets", [] {
+    SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
+  });
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit complete"));
+}
+
+}  // namespace DistanceUnit
