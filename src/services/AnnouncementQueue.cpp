@@ -21,9 +21,8 @@ void AnnouncementQueue::Initialize() {
 }
 
 int AnnouncementQueue::waiting() const {
-  int n = 0;
-  for (const Entry& e : ring_) n += e.inUse ? 1 : 0;
-  return n;
+  if (!ring_[out_].inUse) return 0;
+  return in_ == out_ ? kSize : (in_ - out_ + kSize) % kSize;
 }
 
 QList<AnnouncementQueue::Queued> AnnouncementQueue::pending() const {

@@ -6,7 +6,9 @@
 #include "services/ServiceOptions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -31,8 +33,48 @@ bool Announcements::PlainName(const QString& name) {
   return plain.match(name).hasMatch() && !name.contains(QLatin1String(".."));
 }
 
-QString Announcements::ExistingCase(const QString& path) {
-  if (path.isEmpty() || QFileInfo::exists(path)) return path;
+namespace {
+
+// What the sound folders hold, looked up again after two seconds: an alarm
+// asks for a dozen files, and the folders rarely change.
+struct Looked {
+  QString path;
+  bool isFile = false;
+};
+QElapsedTimer g_age;
+
+QHash<QString, Looked>& Seen() {
+  static QHash<QString, Looked> seen;
+  QElapsedTimer& age = g_age;
+  if (!age.isValid() || age.elapsed() > 2000) {
+    seen.clear();
+    age.start();
+  }
+  return seen;
+}
+
+QString FindCase(const QString& path);
+
+const Looked& Look(const QString& path) {
+  QHash<QString, Looked>& seen = Seen();
+  auto it = seen.constFind(path);
+  if (it == seen.constEnd()) {
+    const QString found = FindCase(path);
+    it = seen.insert(path, {found, QFileInfo(found).isFile()});
+  }
+  return *it;
+}
+
+}  // namespace
+
+QString Announcements::ExistingCase(const QString& path) { return path.isEmpty() ? path : Look(path).path; }
+
+void Announcements::ForgetFiles() { g_age.invalidate(); }
+
+namespace {
+
+QString FindCase(const QString& path) {
+  if (QFileInfo::exists(path)) return path;
   const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
   QString at = parts.first().isEmpty() ? QStringLiteral("/") : parts.first();
   for (int i = 1; i < parts.size(); ++i) {
@@ -55,6 +97,8 @@ QString Announcements::ExistingCase(const QString& path) {
   return at;
 }
 
+}  // namespace
+
 QString Announcements::soundFolder() const { return ServiceOptions::Text("SoundPathname(2)"); }
 QString Announcements::alphanumerics() const { return ServiceOptions::Text("SoundPathname(3)"); }
 
@@ -66,9 +110,7 @@ QString Announcements::named(const QString& folder, const QString& name) const {
   return folder + QLatin1Char('/') + name + kWav;
 }
 
-bool Announcements::exists(const QString& path) const {
-  return !path.isEmpty() && QFileInfo(ExistingCase(path)).isFile();
-}
+bool Announcements::exists(const QString& path) const { return !path.isEmpty() && Look(path).isFile; }
 
 void Announcements::queue(const QString& path, bool marathonOnly) {
   queue_.EnqueueAnnouncement(ExistingCase(path), true, marathonOnly);

@@ -33,6 +33,9 @@ class Announcements : public QObject {
   // differs (the folders were written for a file system that ignores case);
   // the path itself when nothing matches.
   static QString ExistingCase(const QString& path);
+  // What the folders hold is looked up afresh at most every two seconds;
+  // this forgets it at once (after the operator changed a folder).
+  static void ForgetFiles();
 
  Q_SIGNALS:
   // The A index label shows a storm (bold and red) or not.

@@ -18,9 +18,8 @@ void MailQueue::Initialize() {
 }
 
 int MailQueue::waiting() const {
-  int n = 0;
-  for (const Entry& e : ring_) n += e.valid ? 1 : 0;
-  return n;
+  if (!ring_[out_].valid) return 0;
+  return in_ == out_ ? kSize : (in_ - out_ + kSize) % kSize;
 }
 
 bool MailQueue::EnqueueEmail(const QString& subject, const QString& message, const QString& to, const QString& from) {

@@ -21,6 +21,7 @@ class AnnouncementsTest : public ServicesTest {
     MarathonProgressTableDefinitions::Initialize();
     Common::SetMessageHandler([](const QString&, Common::MessageButtons, const QString&) { return Common::MessageAnswer::OK; });
     queue.Initialize();
+    Announcements::ForgetFiles();
     f = folder() + QStringLiteral("/Sounds");
     for (const char* name : {"Sounds/DX!.wav", "Sounds/Special.wav", "Sounds/VP8.wav", "Sounds/IT9.wav", "Sounds/zone.wav",
                              "Sounds/Alphanumerics/1.wav", "Sounds/Alphanumerics/3.wav", "Sounds/IOTA.wav",
@@ -123,6 +124,7 @@ TEST_F(AnnouncementsTest, WhatASpotIsSpokenWithDependsOnItsNeedsAndTheFilesThere
     queue.Initialize();
     option("AudioAnnounceInfoCheck", c.info ? QStringLiteral("1") : QStringLiteral("0"));
     if (c.removeSpecial) QFile::remove(f + QStringLiteral("/Special.wav"));
+    Announcements::ForgetFiles();
     AudioAlarm a;
     a.callsign = QStringLiteral("K1");
     a.special = c.special;
@@ -138,6 +140,7 @@ TEST_F(AnnouncementsTest, WhatASpotIsSpokenWithDependsOnItsNeedsAndTheFilesThere
 
 TEST_F(AnnouncementsTest, ABandASiblingAsksForMustBeAPlainName) {
   touch(QStringLiteral("secret.wav"));
+  Announcements::ForgetFiles();
   for (const char* name : {"../secret", "/etc/passwd", "20M/../../secret", ".hidden", "20M\\x", ""}) say.Band(QString::fromLatin1(name));
   EXPECT_TRUE(queued().isEmpty());
   EXPECT_EQ(log().count(QStringLiteral("SpotDatabaseModule.Band: refused the band name")), 6);

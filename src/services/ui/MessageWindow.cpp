@@ -1,0 +1,33 @@
+#include "services/ui/MessageWindow.h"
+
+#include "services/Messages.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      label_(new QLabel(this)) {
+  setObjectName(QStringLiteral("MessageUI"));
+  setWindowTitle(QStringLiteral("Harnwick"));
+  setStyleSheet(QStringLiteral("MessageWindow { background: black; }"));
+  label_->setObjectName(QStringLiteral("Message"));
+  label_->setStyleSheet(QStringLiteral("background: white; color: red; font: bold 12pt \"MS Sans Serif\";"));
+  label_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label_);
+  resize(650, 60);  // 9750 by 900 twips
+  connect(&messages, &Messages::messageShown, this, &MessageWindow::show);
+}
+
+void MessageWindow::show(const QString& text) {
+  label_->setText(text);
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  QWidget::show();
+  raise();
+}
+
+void MessageWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  hide();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+class Messages;
+
+// The message window: a wide, low, black window with one red bold line,
+// top-most and not modal; closing it hides it.
+class MessageWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MessageWindow(Messages& messages, QWidget* parent = nullptr);
+
+  QString text() const { return label_->text(); }
+  void show(const QString& text);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLabel* label_;
+};
