@@ -158,6 +158,7 @@ void HarnwickProgram::createWindows() {
                                                                                          : QStringLiteral("normal"));
   };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
+  services_->ConnectSuite(*suiteLink_);
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }

@@ -1,5 +1,6 @@
 #include "app/HarnwickServices.h"
 
+#include "app/HarnwickSuiteLink.h"
 #include "app/RecordingChannels.h"
 #include "common/ErrorLog.h"
 #include "common/Options.h"
@@ -8,6 +9,11 @@
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "services/DistanceUnit.h"
+#include "services/Messages.h"
+#include "services/RecentSpots.h"
+#include "services/ServiceOptions.h"
+#include "suitelink/DDEClient.h"
+#include "suitelink/SuiteNames.h"
 #include "services/ProcessPriority.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
@@ -68,7 +74,10 @@ void HarnwickServices::connectOptions(OptionsModel& options) {
   IntakeHooks::SetServices(intake);
 }
 
-HarnwickServices::~HarnwickServices() { RecordingChannels::Disconnect(); }
+HarnwickServices::~HarnwickServices() {
+  if (link_) link_->SetServiceCommands(nullptr);
+  RecordingChannels::Disconnect();
+}
 
 void HarnwickServices::LoadOptions() {
   DistanceUnit::SetUnitInForce(std::int16_t(options_.selected(QStringLiteral("DistanceUnit")) == 1 ? 1 : 0));
@@ -80,3 +89,75 @@ void HarnwickServices::LoadOptions() {
 }
 
 void HarnwickServices::Tick(double utc) { services_.tick(utc); }
+
+namespace {
+
+// The transceiver controller over the suite link.
+class LinkedController : public TransceiverController {
+ public:
+  explicit LinkedController(SuiteLink::DDEClient& c) : c_(c) {}
+  bool connected() const override { return c_.ServerConnected(SuiteLink::kTransceiver); }
+  void updateSpots(const BandspreadEntry& b) override {
+    const EntryWhereabouts& w = b.where;
+    c_.doUpdateBandSpread({b.isNew ? QStringLiteral("New") : QStringLiteral("Update"), w.prefix, w.band, w.mode, w.origin,
+                           w.call, w.freq, w.qsx, w.time, QString::number(w.index), w.dxGrid, w.originGrid, b.need, b.notes,
+                           b.lotw, b.eqsl, b.local});
+  }
+  void clearSpots() override { c_.XCVRClearSpots(); }
+  void bandspreadBand(int mhz) override { c_.XCVRBandspreadBand(mhz); }
+
+ private:
+  SuiteLink::DDEClient& c_;
+};
+
+// The siblings' commands the services carry out.
+class ServiceCommands : public SuiteLink::DDECommandTarget {
+ public:
+  ServiceCommands(SpotServices& s, Bandspread& b) : s_(s), b_(b) {}
+  void announceBand(const QString& band) override { s_.announcements().Band(band); }
+  void updateFilter(const QString& caption, const QString& sql) override {
+    if (ServiceOptions::Checked("AcceptFilterUpdatesCheck")) Messages::UpdateSQLFilter(caption, sql);
+  }
+  void updateBandspread(const QString& clear) override { b_.ServiceUpdateBandspread(clear); }
+
+ private:
+  SpotServices& s_;
+  Bandspread& b_;
+};
+
+}  // namespace
+
+void HarnwickServices::ConnectSuite(HarnwickSuiteLink& link) {
+  SuiteLink::DDEClient& c = link.Suite().client();
+  controller_ = std::make_unique<LinkedController>(c);
+  bandspread_.setController(controller_.get());
+  commands_ = std::make_unique<ServiceCommands>(services_, bandspread_);
+  link.SetServiceCommands(commands_.get());
+  link_ = &link;
+  QObject::connect(&c, &SuiteLink::DDEClient::transceiverFrequencyChanged, &bandspread_,
+                   [this](double kHz) { bandspread_.XcvrFreqChange(kHz); });
+  QObject::connect(&c, &SuiteLink::DDEClient::bandspreadEnableChanged, &bandspread_, [this, &c] {
+    bandspread_.setLifetime(c.text(QStringLiteral("SpotLifetime")));
+    bandspread_.setEnabledText(c.text(QStringLiteral("BandSpreadEnabled")));
+  });
+  QObject::connect(&c, &SuiteLink::DDEClient::bandspreadResendDue, &bandspread_, [this, &c](bool clearFirst) {
+    bandspread_.setLifetime(c.text(QStringLiteral("SpotLifetime")));
+    bandspread_.setFilter(c.text(QStringLiteral("BandSpreadFilter")));
+    if (!clearFirst) bandspread_.SetClearBandspreadFlag(false);
+  });
+  QObject::connect(&c, &SuiteLink::DDEClient::bandspreadFilterSQLChanged, &bandspread_,
+                   [this](const QString& sql) { bandspread_.setFilterSQL(sql); });
+  // The entity-lookup application linking up is given the recent entries to plot.
+  QObject::connect(&c, &SuiteLink::DDEClient::serverConnectionChanged, &services_, [&c](int server, bool up) {
+    if (server != SuiteLink::kEntityLookup || !up) return;
+    RecentSpots::UpdateOrliskSpots([&c](const SpotPlot& p) {
+      const EntryWhereabouts& w = p.where;
+      c.PlotFullCall({w.prefix, w.band, w.mode, w.origin, w.call, w.freq, w.time, QString::number(w.index), w.dxGrid,
+                      w.originGrid, w.qsx, p.spotter});
+    });
+  });
+  // The transceiver's frequency and mode spoken: files the suite link names below the sound folders.
+  QObject::connect(&c, &SuiteLink::DDEClient::announcementDue, &services_, [this](const QString& file) {
+    services_.announcementQueue().EnqueueAnnouncement(Announcements::ExistingCase(file), true, false);
+  });
+}

@@ -3,8 +3,12 @@
 #include "services/Bandspread.h"
 #include "services/MediaSoundPlayer.h"
 #include "services/OperatorLocation.h"
+#include "suitelink/DDECommandTarget.h"
+
+#include <memory>
 #include "services/SpotServices.h"
 
+class HarnwickSuiteLink;
 class OptionsModel;
 namespace SpotDatabaseUI {
 class MainWindow;
@@ -24,6 +28,9 @@ class HarnwickServices {
   // unit in force and the process priority.
   void LoadOptions();
 
+  // The suite link's transceiver controller, its items and the siblings' commands.
+  void ConnectSuite(HarnwickSuiteLink& link);
+
   // Once a second, with the clock's UTC time.
   void Tick(double utc);
 
@@ -42,4 +49,7 @@ class HarnwickServices {
   SpotServices services_;
   OperatorLocation location_;
   Bandspread bandspread_;
+  std::unique_ptr<TransceiverController> controller_;
+  std::unique_ptr<SuiteLink::DDECommandTarget> commands_;
+  HarnwickSuiteLink* link_ = nullptr;
 };

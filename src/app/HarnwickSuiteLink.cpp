@@ -157,9 +157,20 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void updateProgress(const QStringList& fields) override { SpotDatabaseModule::UpdateProgress(fields); }
   void recomputeProgress(const QString& filter) override { SpotDatabaseModule::RecomputeProgressCommand(filter); }
   // Not built yet in the program: logged so a sibling's request is not lost silently.
-  void updateFilter(const QString& caption, const QString&) override { notYet(QStringLiteral("updatefilter ") + caption); }
-  void announceBand(const QString& band) override { notYet(QStringLiteral("announceband ") + band); }
-  void updateBandspread(const QString&) override { notYet(QStringLiteral("updatebandspread")); }
+  // The spot services' commands, once they are given.
+  void updateFilter(const QString& caption, const QString& sql) override {
+    if (services) services->updateFilter(caption, sql);
+    else notYet(QStringLiteral("updatefilter ") + caption);
+  }
+  void announceBand(const QString& band) override {
+    if (services) services->announceBand(band);
+    else notYet(QStringLiteral("announceband ") + band);
+  }
+  void updateBandspread(const QString& clear) override {
+    if (services) services->updateBandspread(clear);
+    else notYet(QStringLiteral("updatebandspread"));
+  }
+  SuiteLink::DDECommandTarget* services = nullptr;
 
  private:
   static void notYet(const QString& what) {
@@ -246,6 +257,8 @@ class HarnwickSuiteLink::Bandspread : public BandspreadController {
  private:
   DDEClient& client_;
 };
+
+void HarnwickSuiteLink::SetServiceCommands(SuiteLink::DDECommandTarget* services) { target_->services = services; }
 
 void HarnwickSuiteLink::installRecording() {
   DDEClient& c = suite_->client();

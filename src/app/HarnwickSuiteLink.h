@@ -24,6 +24,8 @@ class HarnwickSuiteLink {
   void Terminate();
 
   SuiteLink::Suite& Suite() { return *suite_; }
+  // Where the siblings' announceband, updatefilter and updatebandspread go.
+  void SetServiceCommands(SuiteLink::DDECommandTarget* services);
 
  private:
   class Siblings;

@@ -110,3 +110,27 @@ TEST_F(BandspreadTest, ABandChangeDuringAWalkStartsANewWalkWithoutClearing) {
 }
 
 }  // namespace
+
+#include "common/Settings.h"
+#include "services/RecentSpots.h"
+
+namespace {
+
+TEST_F(SpotDatabaseTest, TheEntityLookupApplicationIsGivenTheEntriesOfItsLifetime) {
+  entry({{"Callsign", "OLD"}, {"DXCCPrefix", "VP8"}}, 61);
+  entry({{"Callsign", "K1A"}, {"DXCCPrefix", "K"}, {"Source", "W1AW"}}, 50);
+  entry({{"Callsign", "NOPFX"}, {"DXCCPrefix", "?"}}, 5);
+  entry({{"Callsign", "DL1A"}, {"DXCCPrefix", "DL"}}, 1);
+  QStringList plotted;
+  const auto plot = [&plotted](const SpotPlot& p) { plotted << p.where.call + QLatin1Char('/') + p.spotter; };
+  EXPECT_EQ(RecentSpots::UpdateOrliskSpots(plot), 2);
+  EXPECT_EQ(plotted, (QStringList{"K1A/W1AW", "DL1A/"}));
+  plotted.clear();
+  Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("Configuration"), QStringLiteral("SpotLifetime"), QStringLiteral("0.5"));
+  EXPECT_EQ(RecentSpots::UpdateOrliskSpots(plot), 1);
+  EXPECT_EQ(plotted, QStringList{"DL1A/"});
+  SpotDatabaseModule::CloseSpotDatabase();
+  EXPECT_EQ(RecentSpots::UpdateOrliskSpots(plot), 0);
+}
+
+}  // namespace
