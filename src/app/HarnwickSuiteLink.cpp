@@ -156,8 +156,8 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void clearDatabase() override { SpotDatabaseModule::DoClearDatabase(); }
   void updateProgress(const QStringList& fields) override { SpotDatabaseModule::UpdateProgress(fields); }
   void recomputeProgress(const QString& filter) override { SpotDatabaseModule::RecomputeProgressCommand(filter); }
-  // Not built yet in the program: logged so a sibling's request is not lost silently.
-  // The spot services' commands, once they are given.
+  // The spot services' commands, once they are given; until then logged, so a
+  // sibling's request is not lost silently.
   void updateFilter(const QString& caption, const QString& sql) override {
     if (services) services->updateFilter(caption, sql);
     else notYet(QStringLiteral("updatefilter ") + caption);
