@@ -101,11 +101,19 @@ TEST(SuiteConnection, AFailedRetryLeavesTheSiblingDownUntilItAnnouncesItself) {
   Program program;
   Changes changes(program.client());
   ASSERT_TRUE(program.start());
-  // Six start-up failures, then one retry of each, then nothing.
-  ASSERT_TRUE(WaitFor([&] { return changes.spy.size() >= 12; }, 3000));
-  WaitFor([] { return false; }, 800);
-  EXPECT_EQ(changes.spy.size(), 12);
-  EXPECT_EQ(changes.seen().mid(6), (QStringList{"0-", "1-", "2-", "3-", "5-", "6-"}));
+  // Six start-up failures, then one retry of each, then nothing. The retry
+  // tick counts from the first failure, so on a slow machine it may come
+  // while the start-up is still failing the later siblings: those then have
+  // their retry on a second tick. Only each sibling's own history is fixed.
+  ASSERT_TRUE(WaitFor([&] { return changes.spy.size() >= 12; }, 15000));
+  WaitFor([] { return false; }, 1500);  // five retry intervals: no further retry
+  const QStringList seen = changes.seen();
+  EXPECT_EQ(seen.size(), 12) << seen.join(' ').toStdString();
+  QStringList firsts;
+  for (const QString& change : seen)
+    if (!firsts.contains(change)) firsts << change;
+  EXPECT_EQ(firsts, (QStringList{"0-", "3-", "1-", "2-", "5-", "6-"}));  // the start-up order
+  for (const QString& server : firsts) EXPECT_EQ(seen.count(server), 2) << server.toStdString();
 }
 
 TEST(SuiteConnection, StartAnnouncementsAreReadByNumberAndVerb) {
