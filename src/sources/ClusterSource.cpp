@@ -34,6 +34,9 @@ constexpr std::int16_t kTransmittedSlot = 4;
 constexpr std::int16_t kErrorSlot = 5;
 // The socket holds at most this much unread text while a dequeue runs; TCP holds back the rest.
 constexpr qint64 kSocketReadBuffer = 256 * 1024;
+// One arrival handles at most this much (about 100 spot lines, a few ms); the rest is
+// handled on the next turn of the event loop, so a full buffer does not hold the window.
+constexpr qint64 kReadPerArrival = 8 * 1024;
 
 }  // namespace
 
@@ -279,7 +282,7 @@ void ClusterSource::HandleIncomingData() {
                [this] {
                  UpdateCaption();
                  if (socket_.state() != QAbstractSocket::ConnectedState) return;
-                 const QByteArray bytes = socket_.readAll();
+                 const QByteArray bytes = socket_.read(kReadPerArrival);
                  if (bytes.isEmpty()) return;
                  const ClusterLineFramer::Result r = framer_.Feed(bytes);
                  for (int code : r.droppedCodes) Common::DebugLog(QStringLiteral("   incoming ascii: ") + QString::number(code));
