@@ -36,10 +36,32 @@ std::optional<double> StoredNumber(const QString& stored) {
   return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+// The digits of text[from, from + n), or -1 when any is not a digit.
+int Digits(QStringView text, qsizetype from, qsizetype n) {
+  int v = 0;
+  for (qsizetype i = from; i < from + n; ++i) {
+    if (!text[i].isDigit()) return -1;
+    v = v * 10 + text[i].digitValue();
+  }
+  return v;
+}
+
+// Stored dates are "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd". They are read as
+// wall-clock values (no time zone): a local-time QDateTime consults the zone
+// database for every cell painted, which was most of a page's cost.
 std::optional<QDateTime> StoredDate(const QString& stored) {
-  QDateTime when = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!when.isValid()) when = QDateTime(QDate::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-  return when.isValid() ? std::optional<QDateTime>(when) : std::nullopt;
+  const QStringView s = QStringView(stored).trimmed();
+  if (s.size() != 10 && s.size() != 19) return std::nullopt;
+  if (s[4] != u'-' || s[7] != u'-') return std::nullopt;
+  const int y = Digits(s, 0, 4), mo = Digits(s, 5, 2), d = Digits(s, 8, 2);
+  const QDate date(y, mo, d);
+  if (y < 0 || mo < 0 || d < 0 || !date.isValid()) return std::nullopt;
+  if (s.size() == 10) return QDateTime(date, QTime(0, 0), Qt::UTC);
+  if (s[10] != u' ' || s[13] != u':' || s[16] != u':') return std::nullopt;
+  const int h = Digits(s, 11, 2), m = Digits(s, 14, 2), sec = Digits(s, 17, 2);
+  const QTime time(h, m, sec);
+  if (h < 0 || m < 0 || sec < 0 || !time.isValid()) return std::nullopt;
+  return QDateTime(date, time, Qt::UTC);
 }
 
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
