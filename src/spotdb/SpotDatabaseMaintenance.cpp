@@ -19,7 +19,6 @@
 #include "spotdb/SpotFields.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 #include <array>
@@ -457,7 +456,8 @@ bool compactIntoReplacement(const QString& pathname, const QString& replacement,
 }
 
 // Puts the compacted copy in the file's place with one rename, the old file
-// kept under `uncompacted`; five attempts one second apart. The failure's
+// kept under `uncompacted`; five attempts one second apart, the program
+// running on between them. The failure's
 // description, empty on success; on failure the file is as it was.
 QString replaceWithRetries(const QString& replacement, const QString& pathname, const QString& uncompacted) {
   QString description;
@@ -472,7 +472,7 @@ QString replaceWithRetries(const QString& replacement, const QString& pathname, 
       if (description.isEmpty()) description = QStringLiteral("?");
       Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase, RetryCount = ") + QString::number(retry) +
                             QStringLiteral(", cannot replace ") + pathname + QStringLiteral(": ") + description);
-      if (retry > 1) QThread::msleep(1000);
+      if (retry > 1) WaitRunningEvents(1000);
     }
   }
   return description;

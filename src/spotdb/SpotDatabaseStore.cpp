@@ -20,8 +20,10 @@
 #include "spotdb/SpotUndelete.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -111,6 +113,16 @@ void PumpWait(int rounds) {
     QThread::msleep(1);
     QCoreApplication::processEvents();
   }
+}
+
+void WaitRunningEvents(int milliseconds) {
+  if (!QCoreApplication::instance()) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));  // no event loop to keep running
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 bool GetSpotRecordsetAscendingSort() {

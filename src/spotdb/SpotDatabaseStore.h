@@ -117,5 +117,8 @@ void DispatchMaintenanceCommand(const QString& command);
 
 // Waits rounds of a 1 ms sleep, processing pending events after each.
 void PumpWait(int rounds = 250);
+// Waits that long on a timer while the event loop runs on (timers, sockets,
+// the windows), so a retry pause never freezes the program.
+void WaitRunningEvents(int milliseconds);
 
 }  // namespace SpotDatabaseModule

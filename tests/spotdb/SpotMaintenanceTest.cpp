@@ -5,7 +5,10 @@
 #include "spotdb/SpotDatabaseFiles.h"
 #include "common/MainWindowView.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -382,6 +385,28 @@ TEST_F(Maintenance, FailedCompactionKeepsTheOldFileWhereTheProgramOpensIt) {
   OpenSpotDatabase(spotPath());
   EXPECT_EQ(SpotRecordset().RecordCount(), 20);
   EXPECT_EQ(Hooks::CompactionStatus(), QStringLiteral("N"));
+}
+
+// The replacement is retried a second apart with the event loop running on,
+// so the windows, sockets and clock are served while the file is held.
+TEST_F(Maintenance, ReplacementRetriesWaitWithoutStoppingTheProgram) {
+  OpenWith(Series(20, now));
+  CloseSpotDatabase();
+  // The old file cannot be kept where the uncompacted copy goes.
+  QDir().mkpath(UncompactedSpotDatabasePathname() + QStringLiteral("/blocked"));
+  int ticks = 0;
+  QTimer clock;
+  QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+  clock.start(100);
+  QElapsedTimer took;
+  took.start();
+  CompactDatabase(false);
+  EXPECT_EQ(log().count(QStringLiteral("cannot replace ")), 5);
+  EXPECT_GE(took.elapsed(), 3900);  // four pauses between five attempts
+  EXPECT_GE(ticks, 20);
+  EXPECT_TRUE(log().contains(QStringLiteral("left in place, not compacted")));
+  EXPECT_FALSE(QFile::exists(SpotDatabaseFiles::ReplacementPathname(spotPath())));
+  EXPECT_EQ(Callsigns(spotPath()).size(), 20);
 }
 
 TEST_F(Maintenance, ReplacementLeftCompleteBesideAMissingFileIsTakenUp) {
