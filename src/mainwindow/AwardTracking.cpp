@@ -1,4 +1,5 @@
 #include "mainwindow/AwardTracking.h"
+#include "filters/VUCCGridSources.h"
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
@@ -221,7 +222,7 @@ void Filler::fill(const Cell& cell, bool marathon, bool iota, bool vucc) {
     }
   } else if (letter == QLatin1String("V")) {
     if (!marathon) x.foreColor = slot(6);
-  } else if (vucc && letter.isEmpty() && !AcceptableVUCCGridSource(f(F::DXGridSource))) {
+  } else if (vucc && letter.isEmpty() && !SpotDatabaseModule::AcceptableVUCCGridSource(f(F::DXGridSource))) {
     x.caption = QStringLiteral("invalid grid source, sought");
   }
 }
@@ -339,16 +340,6 @@ bool BandTrackedForWAS(const QString& band) {
 }
 bool BandTrackedForWPX(const QString& band) {
   return bandIn(band, {"160M", "80M", "60M", "40M", "30M", "20M", "17M", "15M", "12M", "10M", "6M"});
-}
-
-bool AcceptableVUCCGridSource(const QString& source) {
-  return Common::Trap("SpotDatabaseModule.AcceptableVUCCGridSource", false, [&] {
-    if (source == QLatin1String("O")) return FilterOptions::Checked(QStringLiteral("DXGridSourceCheck(0)"));
-    if (source == QLatin1String("S") || source == QLatin1String("P") || source == QLatin1String("T"))
-      return FilterOptions::Checked(QStringLiteral("DXGridSourceCheck(1)"));
-    if (source == QLatin1String("U")) return FilterOptions::Checked(QStringLiteral("DXGridSourceCheck(3)"));
-    return false;
-  });
 }
 
 AwardTrackingView FillAwardTracking(const FieldReader& entry) { return Filler(entry).run(); }

@@ -36,10 +36,6 @@ bool BandTrackedForVUCC(const QString& band);
 bool BandTrackedForWAZ(const QString& band);
 bool BandTrackedForWAS(const QString& band);
 bool BandTrackedForWPX(const QString& band);
-// Whether a DX grid taken from that source counts for VUCC (the
-// configuration window's grid source boxes).
-bool AcceptableVUCCGridSource(const QString& source);
-
 // The award tracking window's content for the entry (the pop-up entry's
 // fields as the grid holds them).
 AwardTrackingView FillAwardTracking(const FieldReader& entry);

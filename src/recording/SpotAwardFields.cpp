@@ -1056,16 +1056,6 @@ void WPXFound(SpotRecordingContext& c) {
 
 // ---------------------------------------------------------------------------
 
-bool AcceptableVUCCGridSource(const QString& source) {
-  return Common::Trap("SpotDatabaseModule.AcceptableVUCCGridSource", false, [&] {
-    if (source == QLatin1String("O")) return OptionOn(QStringLiteral("DXGridSourceCheck(0)"), true);
-    if (source == QLatin1String("S") || source == QLatin1String("P") || source == QLatin1String("T"))
-      return OptionOn(QStringLiteral("DXGridSourceCheck(1)"), true);
-    if (source == QLatin1String("U")) return OptionOn(QStringLiteral("DXGridSourceCheck(3)"), false);
-    return false;
-  });
-}
-
 QString GetMarathonPrefix(const QString& entityCode, const QString& regionCode) {
   return Common::Trap("SpotDatabaseModule.GetMarathonPrefix", QString(), [&]() -> QString {
     if (!regionCode.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/VUCCGridSources.h"
 #include "intake/NotesInfo.h"
 #include "intake/SpotQueueEntry.h"
 #include "platform/Recordset.h"
@@ -129,9 +130,6 @@ void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c);
 // shares: from c.aCallsign, band, mode, iota, theDXGrid, dxGridSource,
 // dxccPrefix, usState and wpxPrefix into c.entry and c.spotNeeded.
 void RecordIOTAVUCCWASWPXFields(SpotRecordingContext& c);
-// Whether a DX grid of that source letter counts for VUCC (the options
-// "Grid Sources for VUCC").
-bool AcceptableVUCCGridSource(const QString& source);
 // The name a Marathon country is announced by: the region code with "-" for
 // its first "/", else the DXCC prefix of the entity code; "" on a failure.
 QString GetMarathonPrefix(const QString& entityCode, const QString& regionCode);

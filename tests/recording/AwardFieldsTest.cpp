@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "common/Options.h"
+
 #include "recording/SpotRecordingContext.h"
 #include "reference/ModeModule.h"
 #include "reference/ReferenceDatabases.h"
@@ -482,6 +484,15 @@ TEST_F(AwardFieldsTest, TheGridSourcesForVUCCSayWhichGridsCount) {
       if (SpotDatabaseModule::AcceptableVUCCGridSource(letter)) counting += letter;
     EXPECT_EQ(counting, QLatin1String(c.counting)) << c.override_ << c.spots << c.usDatabase;
   }
+  // In the running program the configuration's boxes decide, as the award
+  // tracking window reads them.
+  OptionsModel model;
+  for (int i : {0, 1, 3}) model.defineCheckBox(QStringLiteral("DXGridSourceCheck(%1)").arg(i), i != 1);
+  Options::SetCurrent(&model);
+  EXPECT_TRUE(SpotDatabaseModule::AcceptableVUCCGridSource(QStringLiteral("O")));
+  EXPECT_FALSE(SpotDatabaseModule::AcceptableVUCCGridSource(QStringLiteral("S")));
+  EXPECT_TRUE(SpotDatabaseModule::AcceptableVUCCGridSource(QStringLiteral("U")));
+  Options::SetCurrent(nullptr);
 }
 
 TEST_F(AwardFieldsTest, VUCCFieldsOfANewEntryNeedATrustedGridOnAVUCCBand) {
