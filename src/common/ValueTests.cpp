@@ -154,6 +154,18 @@ bool IsCallsign(const QString& callsign) {
   });
 }
 
+QString CleanCallsign(const QString& callsign) {
+  QString out;
+  out.reserve(callsign.size());
+  for (QChar ch : callsign.toUpper()) {
+    if (ch == QLatin1Char('\\')) ch = QLatin1Char('/');
+    if ((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+        ch == QLatin1Char('/'))
+      out += ch;
+  }
+  return out;
+}
+
 QString BaseCallsign(const QString& callsign) {
   return Trap("Common.BaseCallsign", QString(), [&] { return baseCallsign(callsign); });
 }

@@ -41,6 +41,8 @@ std::optional<double> DateFromText(const QString& text);
 bool IsCallsign(const QString& callsign);
 // The callsign without its portable designators; no case change.
 QString BaseCallsign(const QString& callsign);
+// Upper case, only A-Z, 0-9 and "/" ("\" read as "/").
+QString CleanCallsign(const QString& callsign);
 // Strict structure test of the base callsign; writes a debug line naming the
 // rule a callsign breaks.
 bool PreciselyValidCallsign(const QString& callsign);

@@ -14,21 +14,8 @@ namespace IntakeHooks {
 
 namespace {
 
-QString cleanCallsign(const QString& callsign) {
-  QString out;
-  out.reserve(callsign.size());
-  for (QChar c : callsign.toUpper()) {
-    if (c == QLatin1Char('\\')) c = QLatin1Char('/');
-    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-        c == QLatin1Char('/'))
-      out += c;
-  }
-  return out;
-}
-
 Reference defaultReference() {
   Reference r;
-  r.cleanCallsign = cleanCallsign;
   r.seekOverride = [](const QString&, double) { return false; };
   r.overridePrefix = [] { return QString(); };
   r.overrideContinent = [] { return QStringLiteral("?"); };
@@ -198,7 +185,7 @@ std::int32_t OptionNumber(const QString& section, const QString& key, std::int32
 void SetReference(Reference h) {
   const Reference d = defaultReference();
   using R = Reference;
-  fill(h, d, &R::cleanCallsign, &R::seekOverride, &R::overridePrefix,
+  fill(h, d, &R::seekOverride, &R::overridePrefix,
        &R::overrideContinent, &R::getOrigin, &R::lastOriginPrefix, &R::dxccRows);
   g_reference = std::move(h);
 }

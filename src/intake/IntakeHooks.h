@@ -36,8 +36,6 @@ struct DXCCRow {
 };
 
 struct Reference {
-  // Upper case, only A-Z, digits and "/", "\" read as "/".
-  std::function<QString(const QString& callsign)> cleanCallsign;
   // Entity overrides: true when one is valid for the callsign at that moment
   // (a date value); it then stays current for the two getters.
   std::function<bool(const QString& callsign, double when)> seekOverride;

@@ -155,7 +155,7 @@ bool DiscardSpot(const SpotQueueEntry& spot, float freq) {
     QString prefix;
     int location = 0;
     const double when = SpotDatabaseModule::ComposeSpotTime(spot.SpotDate, spot.SpotTime);
-    if (ref.seekOverride(ref.cleanCallsign(spot.Callsign), when)) {
+    if (ref.seekOverride(Common::CleanCallsign(spot.Callsign), when)) {
       prefix = ref.overridePrefix().toUpper();
       location = continentLocationIndex(ref.overrideContinent());
     } else {

@@ -1,6 +1,7 @@
 #include "recording/SpotRecording.h"
 
 #include "awards/LogDatabaseModule.h"
+#include "common/ValueTests.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
@@ -753,8 +754,8 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   }
   if (c.newSpottime - c.systemTime > 5.0 / 1440.0) c.newSpottime = c.systemTime;
   state = 4;
-  c.callsign = CleanCallsign(s.Callsign);
-  c.sourceCallsign = CleanCallsign(s.Source);
+  c.callsign = Common::CleanCallsign(s.Callsign);
+  c.sourceCallsign = Common::CleanCallsign(s.Source);
   const QString myCall = Opt("MyCallsign").trimmed().toUpper();
   const QString myGrid = OperatorGrid();
   if (!myCall.isEmpty() && myCall == c.sourceCallsign && DXGridModule::IsGridSquare(myGrid)) {

@@ -27,8 +27,6 @@ void InstallRecordSpot();
 enum class RecordOutcome { None, Dropped, Duplicate, Lost, Updated, Appended, Failed };
 RecordOutcome LastRecordOutcome();
 
-// Upper case, only A-Z, 0-9 and "/" ("\" read as "/").
-QString CleanCallsign(const QString& callsign);
 // "Y" when the notes carry one of the sixteen auto-hide words, else "N".
 QString AutoHide(const QString& notes);
 // The letters of "DGIJKLMNSPZ" present in the argument, once each, in that order.

@@ -13,18 +13,6 @@
 
 namespace SpotDatabaseModule {
 
-QString CleanCallsign(const QString& callsign) {
-  QString out;
-  out.reserve(callsign.size());
-  for (QChar ch : callsign.toUpper()) {
-    if (ch == QLatin1Char('\\')) ch = QLatin1Char('/');
-    if ((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
-        ch == QLatin1Char('/'))
-      out += ch;
-  }
-  return out;
-}
-
 QString AutoHide(const QString& notes) {
   return Common::Trap(QStringLiteral("SpotDatabaseModule.AutoHide"), QStringLiteral("N"), [&] {
     const QString n = notes.trimmed().toUpper();

@@ -1,5 +1,6 @@
 #include "sources/ClusterLineParser.h"
 
+#include "common/ValueTests.h"
 #include "common/LocaleInfo.h"
 #include "intake/NotesInfo.h"
 #include "intake/NumberFormat.h"
@@ -73,7 +74,7 @@ QString element(const QString& list, int i) { return list.section(QLatin1Char(',
 // The spot once, or once per origin of an ambiguous spotter with that origin's notes.
 std::vector<SpotQueueEntry> withOrigins(SpotQueueEntry e, const SpotContext& ctx) {
   e.Valid = true;  // a spot ready for the queue
-  if (e.Source == SpotDatabaseModule::CleanCallsign(ctx.myCallsign)) {
+  if (e.Source == Common::CleanCallsign(ctx.myCallsign)) {
     e.Origin = SpotDatabaseModule::GetOriginString(ctx.operatorLocation);
     return {e};
   }

@@ -110,7 +110,7 @@ SpotQueueEntry robotSpot(const QString& spotText, TelnetParseRecord& rec, const 
   e.Notes = notes.isEmpty() ? QStringLiteral(" ") : notes;
   ClusterLineParser::ReadNotes(e, f.kHz, rec, 4, n, false);
   e.SNR = -9999;
-  if (e.Source == SpotDatabaseModule::CleanCallsign(ctx.myCallsign).toUpper())
+  if (e.Source == Common::CleanCallsign(ctx.myCallsign))
     e.Origin = SpotDatabaseModule::GetOriginString(ctx.operatorLocation);
   else
     e.Origin = DXCCDatabaseModule::OriginString(DXCCDatabaseModule::GetOrigin(rec.Token[1], e.Notes, false));

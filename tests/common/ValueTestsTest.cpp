@@ -122,6 +122,13 @@ TEST(CallsignTests, Plausibility) {
   for (const auto& c : cases) EXPECT_EQ(Common::IsCallsign(s(c.text)), c.expected) << '"' << c.text << '"';
 }
 
+TEST(CallsignTests, CleanCallsignKeepsLettersDigitsAndSlashesUpperCased) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"dl1abc/p", "DL1ABC/P"}, {"VK9\\XX", "VK9/XX"}, {" G4 ABC-#", "G4ABC"}, {"", ""}, {"\xc3\x98Z1A", "Z1A"}};
+  for (const auto& [call, clean] : cases)
+    EXPECT_EQ(Common::CleanCallsign(QString::fromUtf8(call)), QString::fromUtf8(clean)) << call;
+}
+
 TEST(CallsignTests, BaseCallsignDropsPortableDesignators) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"Q1ABC", "Q1ABC"},
