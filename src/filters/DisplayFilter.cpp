@@ -1,4 +1,5 @@
 #include "filters/DisplayFilter.h"
+#include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
@@ -377,7 +378,8 @@ void InstallDisplayFiltering() {
   svc.resetBandFilterActionFlags = [] { ResetBandAgeFilterFlags(); };
 
   // The grid's model follows the display recordset wherever it is replaced.
-  d.displayRecordsetBound = [] { DisplayModel().rebind(); };
+  QObject::connect(&Events(), &SpotDatabaseEvents::displayRecordsetReplaced, &DisplayModel(), &SpotDisplayModel::rebind,
+                   Qt::UniqueConnection);
 }
 
 }  // namespace SpotDatabaseModule

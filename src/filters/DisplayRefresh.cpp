@@ -1,4 +1,5 @@
 #include "filters/DisplayRefresh.h"
+#include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
@@ -155,7 +156,7 @@ void UpdateSpotRecordsets(const QString& source) {
     Jet::Recordset old = std::move(SpotDisplayRecordset());
     SpotDisplayRecordset() = std::move(fresh);
     Common::MainWindow().bindDisplayRecordset(SpotDatabase().path());
-    SpotDatabaseHooks::Filtering().displayRecordsetBound();
+    Q_EMIT Events().displayRecordsetReplaced();
     closeQuietly(old);
     Common::MainWindow().formatSpotGrid();
     state = 13;

@@ -104,7 +104,6 @@ void fillDefaults(State& s) {
   s.display.bandFilterActionInProgress = [] { return false; };
   s.display.bandFilterActionQueued = [] { return false; };
   s.display.dequeueBandAgeFilterAction = [] {};
-  s.display.displayRecordsetBound = [] {};
   s.display.showSQLErrorWindow = [](const QString& caption, const QString& text) {
     Common::WriteErrorLog(caption + QStringLiteral(": ") + text);
   };

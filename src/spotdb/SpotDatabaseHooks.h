@@ -60,8 +60,6 @@ struct Display {
   std::function<bool()> bandFilterActionInProgress;
   std::function<bool()> bandFilterActionQueued;
   std::function<void()> dequeueBandAgeFilterAction;
-  // After the main window took a new display recordset.
-  std::function<void()> displayRecordsetBound;
   // The SQL error window, shown without being modal and top-most.
   std::function<void(const QString& caption, const QString& text)> showSQLErrorWindow;
 };

@@ -1,4 +1,5 @@
 #include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
@@ -220,7 +221,7 @@ void OpenSpotDatabase(const QString& pathname) {
     step = 15;
     SetConfigProperty(QStringLiteral("SpotDatabaseFileGroupCmd(1)"), kEnabled, false);
     Common::MainWindow().bindDisplayRecordset(pathname);
-    SpotDatabaseHooks::Filtering().displayRecordsetBound();
+    Q_EMIT Events().displayRecordsetReplaced();
     step = 16;
     s.lastSpotIndex = 0;
     if (s.display.RecordCount() > 0) s.lastSpotIndex = GetSpotFieldText(s.display, kIndexField).toInt();
@@ -336,7 +337,7 @@ void RebuildSpotDisplayRecordset() {
   Store& s = store();
   s.display = s.spot.OpenRecordset();
   Common::MainWindow().bindDisplayRecordset(s.database.path());
-  SpotDatabaseHooks::Filtering().displayRecordsetBound();
+  Q_EMIT Events().displayRecordsetReplaced();
 }
 
 void UpdateSpotDatabaseOpenCmdCaption() {

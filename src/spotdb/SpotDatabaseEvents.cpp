@@ -1,0 +1,10 @@
+#include "spotdb/SpotDatabaseEvents.h"
+
+namespace SpotDatabaseModule {
+
+SpotDatabaseEvents& Events() {
+  static SpotDatabaseEvents events;
+  return events;
+}
+
+}  // namespace SpotDatabaseModule

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// What the spot database store tells the subsystems built on it.
+class SpotDatabaseEvents : public QObject {
+  Q_OBJECT
+
+ Q_SIGNALS:
+  // The display recordset was replaced (opened or rebuilt) and the main
+  // window bound to it; views over it read it again.
+  void displayRecordsetReplaced();
+};
+
+namespace SpotDatabaseModule {
+
+SpotDatabaseEvents& Events();
+
+}  // namespace SpotDatabaseModule
