@@ -1,5 +1,8 @@
 #include "app/HarnwickClusters.h"
 
+#include "sources/ui/ClusterUI.h"
+
+#include "common/Options.h"
 #include "common/Settings.h"
 #include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
@@ -62,6 +65,17 @@ void HarnwickClusters::connectIntake() {
   s.startIRCIncomingDataTimer = [this] { sources_.IRC().StartIncomingDataTimer(); };
   s.ircSend = [this](const QString& text) { return sources_.IRC().Send(text); };
   IntakeHooks::SetSources(s);
+}
+
+void HarnwickClusters::ShowWindow(int index) {
+  if (index < 0 || index >= ClusterSources::kClusters) return;
+  const QString enable = QStringLiteral("ClusterEnabled(%1)").arg(index);
+  QWidget& w = windows_.Window(index);
+  if (sources_.Options().checked(enable)) w.show();
+  else sources_.Options().setChecked(enable, true);
+  w.showNormal();
+  w.raise();
+  sources_.SetSourceHiddenGuarded(index, false);
 }
 
 void HarnwickClusters::Initialize() {

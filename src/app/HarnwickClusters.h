@@ -28,6 +28,10 @@ class HarnwickClusters {
   // Goodbye to the connected nodes and the windows' placement saved.
   void Terminate();
 
+  // A click on the cluster's lamp: its window shown, the cluster enabled
+  // first when it is off (which opens the window), and no longer marked hidden.
+  void ShowWindow(int index);
+
   ClusterSources& Sources() { return sources_; }
   // The lamp colour (&HBBGGRR) for a source's state.
   std::uint32_t LampColour(SourceLamp lamp) const;

@@ -2,6 +2,7 @@
 
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickGrid.h"
+#include "app/HarnwickPanels.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickServices.h"
 #include "app/HarnwickWiring.h"
@@ -35,7 +36,10 @@
 #include "intake/OutgoingSpots.h"
 #include "intake/SpotQueue.h"
 #include "intake/ui/PrefilterUI.h"
+#include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/MainWindowCaption.h"
+#include "mainwindow/SortPanel.h"
+#include "mainwindow/SpotHistory.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/SingleInstance.h"
@@ -59,6 +63,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTabWidget>
+#include <QAbstractButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -135,6 +141,11 @@ void HarnwickProgram::createWindows() {
   config_ = std::make_unique<Config>(*options_);
   config_->hooks().createSpotDatabase = [](const QString& path) { return SpotDatabaseModule::CreateSpotDatabase(path); };
   config_->hooks().shutdownInProgress = [] { return MainWindowState::Instance().GetShutdownInProgress(); };
+  config_->hooks().setIgnoreMainAudioCheck = [](bool on) { FilterPanelCommands::Instance().SetIgnoreMainAudioCheck(on); };
+  config_->hooks().setMainAudioCheck = [this](bool on) {
+    if (auto* box = qobject_cast<QAbstractButton*>(window_ ? window_->control(QStringLiteral("MainAudioCheck")) : nullptr))
+      box->setChecked(on);
+  };
   configWindow_ = std::make_unique<ConfigWindow>(*config_);
   // No first-run question once a shutdown was asked for.
   for (auto* hook : {&config_->hooks().captureOrigin, &config_->hooks().captureCallsign}) {
@@ -309,7 +320,7 @@ void HarnwickProgram::evaluateTimeFiltersAtStartup() {
       if (start >= 0 && end >= 0 && start <= 2400 && end <= 2400) SpotDatabaseModule::EnqueueBandAgeFilterAction(std::int16_t(i));
     }
   }
-  if (FilterWindows::Panel().AgeFilterCheck() && MainWindowState::Instance().GetEnableAgeFilter())
+  if (FilterPanelCommands::Instance().AgeFilterEnabled())
     SpotDatabaseModule::EnqueueBandAgeFilterAction(SpotDatabaseModule::kAgeFilterAction);
 }
 
@@ -331,7 +342,7 @@ WorkClock::Jobs HarnwickProgram::clockJobs() {
   };
   jobs.minuteCrossed = [](std::int16_t hhmm) { SpotDatabaseModule::CheckBandFilters(hhmm); };
   jobs.newMinute = [] {
-    if (FilterWindows::Panel().AgeFilterCheck() && MainWindowState::Instance().GetEnableAgeFilter())
+    if (FilterPanelCommands::Instance().AgeFilterEnabled())
       SpotDatabaseModule::EnqueueBandAgeFilterAction(SpotDatabaseModule::kAgeFilterAction);
   };
   return jobs;
@@ -353,6 +364,11 @@ void HarnwickProgram::connectWindow() {
   connect(window_.get(), &SpotDatabaseUI::MainWindow::closeRequested, this, &HarnwickProgram::RequestShutdown);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::gridMouseMoved, this, [] { MainWindowState::Instance().SpotGridMouseMoved(); });
   connect(window_.get(), &SpotDatabaseUI::MainWindow::commandClicked, this, &HarnwickProgram::commandClicked);
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::lampClicked, this, &HarnwickProgram::LedBackground_Click);
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::spotStatusFrameDoubleClicked, this, &HarnwickProgram::SpotStatusFrame_DblClick);
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::queueLabelClicked, this,
+          [this] { window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(QString()); });
+  HarnwickPanels::Connect(*window_);
   // A resize brings the newest entry back into view only while autoscroll is
   // on; with autoscroll off the operator's selection stays where it is.
   resizeTimer_.setSingleShot(true);
@@ -389,31 +405,101 @@ void HarnwickProgram::commandClicked(const QString& control, int shift) {
     return;
   }
   if (outgoingSpotCommand(control, shift)) return;
-  // Filter and navigation commands: one at a time, a click during another is dropped.
+  if (control == QLatin1String("PrevSpotCmd") || control == QLatin1String("NextSpotCmd")) {
+    spotHistoryCommand(control == QLatin1String("PrevSpotCmd"), shift);
+    return;
+  }
+  if (filterWindowCommand(control)) return;
+  // Filter, sort, history and navigation commands: one at a time, a click during another is dropped.
   CommandGuard guard;
   if (!guard.acquired()) return;
   Common::Trap(QStringLiteral("SpotDatabaseUI.") + control + QStringLiteral("_Click"), [&] {
-    if (!filterCommand(control, shift)) navigationCommand(control);
+    if (!filterCommand(control, shift) && !sortCommand(control)) navigationCommand(control);
   });
   SpotDatabaseModule::UpdateCaption();
 }
 
+// The filter windows open without the command flag.
+bool HarnwickProgram::filterWindowCommand(const QString& control) {
+  QWidget* w = nullptr;
+  if (control == QLatin1String("FilterBandCmd")) w = FilterWindowsUi::Band();
+  else if (control == QLatin1String("FilterModeCmd")) w = FilterWindowsUi::Mode();
+  else if (control == QLatin1String("FilterContCmd")) w = FilterWindowsUi::Cont();
+  else if (control == QLatin1String("FilterOriginCmd")) w = FilterWindowsUi::Origin();
+  else if (control == QLatin1String("FilterHiddenCmd")) w = FilterWindowsUi::Hidden();
+  else return false;
+  if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
+  w->showNormal();
+  w->raise();
+  return true;
+}
+
 bool HarnwickProgram::filterCommand(const QString& control, int shift) {
+  FilterPanelCommands& f = FilterPanelCommands::Instance();
   const QString text = static_cast<QLineEdit*>(window_->control(QStringLiteral("FilterField")))->text();
   FilterWindows::Panel().SetFilterField(text);
-  if (control == QLatin1String("FilterCallCmd")) SpotDatabaseModule::FilterCall(text);
-  else if (control == QLatin1String("FilterDXCCCmd")) SpotDatabaseModule::FilterDXCC(text);
-  else if (control == QLatin1String("FilterTagCmd")) SpotDatabaseModule::FilterTag(text);
-  // Any modifier held on the mouse-down (read from that event) narrows Need to the entity.
-  else if (control == QLatin1String("FilterNeededCmd")) shift != 0 ? SpotDatabaseModule::FilterDXCCCountryNeeded() : SpotDatabaseModule::FilterNeeded();
-  else if (control == QLatin1String("FilterBandCmd")) FilterWindowsUi::Band()->show();
-  else if (control == QLatin1String("FilterModeCmd")) FilterWindowsUi::Mode()->show();
-  else if (control == QLatin1String("FilterContCmd")) FilterWindowsUi::Cont()->show();
-  else if (control == QLatin1String("FilterOriginCmd")) FilterWindowsUi::Origin()->show();
-  else if (control == QLatin1String("FilterHiddenCmd")) FilterWindowsUi::Hidden()->show();
+  if (control == QLatin1String("FilterCallCmd")) f.FilterCallCmd_Click();
+  else if (control == QLatin1String("FilterDXCCCmd")) f.FilterDXCCCmd_Click();
+  else if (control == QLatin1String("FilterTagCmd")) f.FilterTagCmd_Click();
+  else if (control == QLatin1String("FilterNeededCmd")) f.FilterNeededCmd_Click(shift);
+  else if (control == QLatin1String("FilterClearCmd")) f.FilterClearCmd_Click(shift);
+  else if (control == QLatin1String("PrevFilterCmd")) f.PreviousFilterHistory();
+  else if (control == QLatin1String("NextFilterCmd")) f.NextFilterHistory();
   else return false;
-  window_->control(QStringLiteral("FilterFrame"))->setProperty("title", FilterWindows::Panel().FilterFrameCaption());
   return true;
+}
+
+bool HarnwickProgram::sortCommand(const QString& control) {
+  static const char* const kButtons[][2] = {{"SortFirstButton", "FirstTime"}, {"SortLastButton", "LastTime"},
+                                            {"SortRcvdButton", "SpotTime"},   {"SortCallButton", "Callsign"},
+                                            {"SortFreqButton", "Frequency"},  {"SortAzimuthButton", "Azimuth"}};
+  for (const auto& b : kButtons) {
+    if (control != QLatin1String(b[0])) continue;
+    SortPanel::Instance().SortButton_Click(QLatin1String(b[1]));
+    return true;
+  }
+  return false;
+}
+
+// The spot history's buttons keep the grid's columns where they were, and
+// Ctrl alone brings the newest entry back with autoscroll on.
+void HarnwickProgram::spotHistoryCommand(bool back, int shift) {
+  Common::Trap(back ? "SpotDatabaseUI.PrevSpotCmd_Click" : "SpotDatabaseUI.NextSpotCmd_Click", [&] {
+    QScrollBar* bar = window_->grid()->horizontalScrollBar();
+    const int left = bar->value();
+    if (back) SpotHistory::Instance().PreviousSpotHistory();
+    else SpotHistory::Instance().NextSpotHistory();
+    if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
+    bar->setValue(left);
+    if (shift == 2) {
+      Common::MainWindow().selectMostRecentEntry();
+      Common::MainWindow().setAutoScrollEnabled(true);
+      window_->setAutoscrollIndicator(false);
+    }
+  });
+}
+
+// A lamp shows its source's window, enabling the source first when it is off.
+void HarnwickProgram::LedBackground_Click(int index) {
+  Common::Trap("SpotDatabaseUI.LedBackground_Click", [&] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseUI.LedBackGround_Click: Index = ") + QString::number(index));
+    if (index < 0 || index > 3) return;  // the packet, IRC and bridge windows come with their sources
+    clusters_->ShowWindow(index);
+  });
+}
+
+void HarnwickProgram::SpotStatusFrame_DblClick(int shift) {
+  Common::Trap("SpotDatabaseUI.SpotStatusFrame_DblClick", [&] {
+    if (shift == 2) {
+      prefilter_->show();
+      prefilter_->raise();
+      return;
+    }
+    configWindow_->show();
+    configWindow_->raise();
+    configWindow_->activateWindow();
+    configWindow_->tabs()->setCurrentIndex(1);
+  });
 }
 
 // First, Previous, Next and Last select an entry and switch autoscroll off.

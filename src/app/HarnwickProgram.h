@@ -79,6 +79,11 @@ class HarnwickProgram : public QObject {
   void unloadWindows();
   void commandClicked(const QString& control, int shift);
   bool filterCommand(const QString& control, int shift);
+  bool filterWindowCommand(const QString& control);
+  bool sortCommand(const QString& control);
+  void spotHistoryCommand(bool back, int shift);
+  void LedBackground_Click(int index);
+  void SpotStatusFrame_DblClick(int shift);
   bool navigationCommand(const QString& control);
   bool outgoingSpotCommand(const QString& control, int shift);
   void ResizeTimer_Timer();

@@ -17,7 +17,13 @@
 #include "intake/IntakeHooks.h"
 #include "intake/IntakeWiring.h"
 #include "intake/SpotQueue.h"
+#include "common/MessageBox.h"
+#include "filters/FilterWindows.h"
+#include "mainwindow/DisplaySettings.h"
+#include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/MainWindowCaption.h"
+#include "mainwindow/SortPanel.h"
+#include "mainwindow/SpotHistory.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/NeedHooks.h"
 #include "mainwindow/RowStyle.h"
@@ -103,6 +109,53 @@ class ProgramMainWindow : public UnlinkedMainWindow {
     return row ? row->text(18) : QString();
   }
 
+  // The current entry and the newest end of the display.
+  std::int32_t currentRecordIndex() const override { return currentIndex_; }
+  void setCurrentRecordIndex(std::int32_t index, bool show) override {
+    currentIndex_ = index;
+    if (!show) return;
+    if (index < 0) {
+      selectMostRecentEntry();
+      setAutoScrollEnabled(true);
+      return;
+    }
+    selectRow(DisplayModel().positionOfIndex(index));
+  }
+  void showCurrentRecord() override {
+    const int row = currentIndex_ >= 0 ? DisplayModel().positionOfIndex(currentIndex_) : -1;
+    if (row >= 0) selectRow(row);
+    else selectMostRecentEntry();
+  }
+  void selectMostRecentEntry() override {
+    if (SpotDatabaseModule::GetSpotRecordsetAscendingSort()) selectLastEntry();
+    else selectFirstEntry();
+  }
+  void selectFirstEntry() override { selectRow(0); }
+  void selectLastEntry() override { selectRow(DisplayModel().rowCount() - 1); }
+  void setAutoScrollEnabled(bool on) override {
+    UnlinkedMainWindow::setAutoScrollEnabled(on);
+    window_->setAutoscrollIndicator(!on);
+  }
+
+  // The sort panel.
+  void setSortButton(const QString& field) override {
+    if (SortPanel::Instance().SelectedButton() != SortPanel::ButtonFor(field)) SortPanel::Instance().SortButton_Click(field);
+  }
+  void dateSortClick(int index) override {
+    SortPanel::Instance().SetTimeOrder(index == 0 ? QString() : QStringLiteral(" desc"));
+    SpotDatabaseModule::DateSortReapply(index);
+  }
+  bool sortButtonIsTimeSort() const override { return SortPanel::IsTimeField(SortPanel::Instance().SelectedButton()); }
+  void sortButtonClick(const QString& field) override { SortPanel::Instance().SortButton_Click(field); }
+  QString selectedSortButton() const override { return SortPanel::Instance().SelectedButton(); }
+  void setTimeOrder(const QString& suffix) override { SortPanel::Instance().SetTimeOrder(suffix); }
+
+  void newFilterHistory(const QString& filter, const QString& caption, bool unfiltered) override {
+    FilterPanelCommands::Instance().NewFilterHistory(filter, caption, unfiltered);
+  }
+  int lastQuickFilterKind() const override { return FilterPanelCommands::Instance().GetLastFilter(); }
+  bool perfDisplayEnabled() const override { return window_->control(QStringLiteral("PerfFrame"))->isVisible(); }
+
   void showQueueCount(std::int16_t count) override { label(QStringLiteral("SpotQueueEntries"))->setText(QString::number(count)); }
   void showQueueOverrun(bool red) override {
     window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
@@ -116,11 +169,18 @@ class ProgramMainWindow : public UnlinkedMainWindow {
 
  private:
   static SpotDatabaseUI::SpotGridController* grid() { return HarnwickGrid::Controller(); }
+  void selectRow(int row) const {
+    QTableView* view = window_->grid();
+    if (row < 0 || row >= view->model()->rowCount()) return;
+    view->selectRow(row);
+    view->scrollTo(view->model()->index(row, view->currentIndex().isValid() ? view->currentIndex().column() : 0));
+  }
   QLabel* label(const QString& name) const { return static_cast<QLabel*>(window_->control(name)); }
   QLineEdit* box(const QString& name) const { return static_cast<QLineEdit*>(window_->control(name)); }
 
   SpotDatabaseUI::MainWindow* window_;
   std::function<void()> terminate_;
+  std::int32_t currentIndex_ = -1;
 };
 
 // Given to every subsystem while the window lives.
@@ -161,6 +221,20 @@ void installRefresh(const Program& p) {
                    [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); });
 }
 
+// The main window's own state that the spot database module starts up, and
+// the pane colours every display reads.
+void installPanels() {
+  SpotDatabaseHooks::Services& svc = SpotDatabaseHooks::Svc();
+  svc.loadDisplaySettings = [] {
+    if (DisplaySettings::Instance().LoadDisplaySettings())
+      Common::ShowMessage(DisplaySettings::SubstitutedSettingsText(), Common::MessageButtons::OK, QStringLiteral("Harnwick startup"));
+  };
+  svc.resetColumnSort = [] { SortPanel::Instance().ResetColumnSort(); };
+  svc.initializeSpotHistory = [] { SpotHistory::Instance().InitializeSpotHistory(); };
+  svc.initializeFilterHistory = [] { FilterPanelCommands::Instance().Reset(); };
+  NeedHooks::Panes().paneColor = [](int slot) { return DisplaySettings::Instance().GetPaneColor(slot); };
+}
+
 void installNeed(SpotDatabaseUI::MainWindow* window) {
   NeedHooks::Windows& n = NeedHooks::Main();
   n.setPerfFrameVisible = [window](bool visible) { window->setPerfFrameVisible(visible); };
@@ -186,6 +260,7 @@ void Install(const Program& p) {
   installReference();
   installNeed(p.window);
   InstallRecomputation();
+  installPanels();
 }
 
 }  // namespace HarnwickWiring

@@ -180,25 +180,23 @@ void FilterNeeded() {
   Common::Trap("SpotDatabaseModule.FilterNeeded", [] { FilterDisplay(GetNeedSQL(), GetNeedDescription(), false, true, false); });
 }
 
-void FilterDXCCCountryNeeded() {
-  Common::Trap("SpotDatabaseModule.FilterDXCCCountryNeeded", [] {
-    if (needFilterUnworked())
-      FilterDisplay(QStringLiteral("(CountryProgress='U') and (BAND<>'60M')"), QStringLiteral("Entity Unworked"), false, true,
-                    false);
-    else
-      FilterDisplay(QStringLiteral("((CountryProgress='U') or ((CountryProgress='W')and (CountryWorked='N')))and (BAND<>'60M')"),
-                    QStringLiteral("Entity Unworked or Unconfirmed"), false, true, false);
-  });
+namespace {
+
+// The 60 m band counts for no entity award, so it stays out of the entity need
+// whichever box asked for it.
+void filterEntityNeeded() {
+  if (needFilterUnworked())
+    FilterDisplay(QStringLiteral("(CountryProgress='U') and (BAND<>'60M')"), QStringLiteral("Entity Unworked"), false, true,
+                  false);
+  else
+    FilterDisplay(QStringLiteral("((CountryProgress='U') or ((CountryProgress='W')and (CountryWorked='N')))and (BAND<>'60M')"),
+                  QStringLiteral("Entity Unworked or Unconfirmed"), false, true, false);
 }
 
-void FilterMarathonCountryNeeded() {
-  Common::Trap("SpotDatabaseModule.FilterMarathonCountryNeeded", [] {
-    if (needFilterUnworked())
-      FilterDisplay(QStringLiteral("CountryProgress='U'"), QStringLiteral("Entity Unworked"), false, true, false);
-    else
-      FilterDisplay(QStringLiteral("(CountryProgress='U') or ((CountryProgress='W')and (CountryWorked='N'))"),
-                    QStringLiteral("Entity Unworked or Unconfirmed"), false, true, false);
-  });
-}
+}  // namespace
+
+void FilterDXCCCountryNeeded() { Common::Trap("SpotDatabaseModule.FilterDXCCCountryNeeded", filterEntityNeeded); }
+
+void FilterMarathonCountryNeeded() { Common::Trap("SpotDatabaseModule.FilterMarathonCountryNeeded", filterEntityNeeded); }
 
 }  // namespace SpotDatabaseModule

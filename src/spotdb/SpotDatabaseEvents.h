@@ -10,6 +10,10 @@ class SpotDatabaseEvents : public QObject {
   // The display recordset was replaced (opened or rebuilt) and the main
   // window bound to it; views over it read it again.
   void displayRecordsetReplaced();
+
+  // The entries are gone and a new, empty database is open: Index values
+  // start again, so what named entries by Index names other entries now.
+  void cleared();
 };
 
 namespace SpotDatabaseModule {

@@ -1,4 +1,5 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
@@ -651,6 +652,7 @@ void DoClearDatabase() {
     } catch (...) {
     }
     SetDeletedSpotDatabaseEntries(0);
+    Q_EMIT Events().cleared();
     release();
     if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: complete"));

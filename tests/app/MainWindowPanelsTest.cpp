@@ -6,9 +6,19 @@
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "intake/SpotQueue.h"
+#include "mainwindow/DisplaySettings.h"
+#include "mainwindow/FilterPanelCommands.h"
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/SortPanel.h"
+#include "mainwindow/SpotHistory.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "spotdb/SpotDatabaseStore.h"
 #include "platform/DateValue.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,6 +49,19 @@ class MainWindowPanelsTest : public HarnwickFixture {
   }
 
   SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
+  QAbstractButton* box(const char* name) const { return static_cast<QAbstractButton*>(window()->control(QLatin1String(name))); }
+  QString frameCaption(const char* frame) const { return window()->control(QLatin1String(frame))->property("title").toString(); }
+  void filterText(const QString& text) const {
+    static_cast<QLineEdit*>(window()->control(QStringLiteral("FilterField")))->setText(text);
+  }
+  static QString stored(const char* section, const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
+  }
+  static QStringList shownCalls() {
+    QStringList calls;
+    for (int i = 0; i < DisplayModel().rowCount(); ++i) calls << DisplayModel().rowAt(i)->text(0);
+    return calls;
+  }
   QTableView* grid() const { return window()->grid(); }
   QPushButton* button(const char* name) const { return static_cast<QPushButton*>(window()->control(QLatin1String(name))); }
 
@@ -98,4 +121,185 @@ TEST_F(MainWindowPanelsTest, AClickCarriesTheModifiersOfItsOwnMouseDown) {
   EXPECT_EQ(clicks.at(0).at(1).toInt(), 2);
   EXPECT_EQ(clicks.at(1).at(1).toInt(), 0);
   EXPECT_EQ(clicks.at(2).at(1).toInt(), 0);
+}
+
+// A box is saved at once and re-applies the filter in force with its clause;
+// the filter history brings earlier filters back with the boxes as they
+// were, without saving them or recording anything new.
+TEST_F(MainWindowPanelsTest, FilterBoxesRefilterAndTheFilterHistoryBringsThemBack) {
+  filterText(QStringLiteral("JA1XYZ"));
+  button("FilterCallCmd")->click();
+  ASSERT_EQ(shownCalls(), QStringList{QStringLiteral("JA1XYZ")});
+  EXPECT_EQ(FilterPanelCommands::Instance().GetLastFilter(), FilterPanelCommands::Call);
+  box("LotWFilterCheck")->click();
+  EXPECT_EQ(stored("Spot", "LotWFilter"), QStringLiteral("1"));
+  EXPECT_TRUE(frameCaption("FilterFrame").endsWith(QStringLiteral(" and LotW")));
+  EXPECT_TRUE(shownCalls().isEmpty());  // none of the stations is known to use LotW
+  EXPECT_TRUE(button("PrevFilterCmd")->isEnabled());
+  EXPECT_FALSE(button("NextFilterCmd")->isEnabled());
+
+  button("PrevFilterCmd")->click();
+  EXPECT_FALSE(box("LotWFilterCheck")->isChecked());
+  EXPECT_EQ(stored("Spot", "LotWFilter"), QStringLiteral("1"));  // a history step saves no box
+  EXPECT_EQ(shownCalls(), QStringList{QStringLiteral("JA1XYZ")});
+  EXPECT_TRUE(button("NextFilterCmd")->isEnabled());
+  button("NextFilterCmd")->click();
+  EXPECT_TRUE(box("LotWFilterCheck")->isChecked());
+  EXPECT_TRUE(shownCalls().isEmpty());
+  EXPECT_FALSE(button("NextFilterCmd")->isEnabled());
+
+  // X with Ctrl alone removes every filter, the boxes' clauses too.
+  QTest::mouseClick(button("FilterClearCmd"), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(frameCaption("FilterFrame"), QStringLiteral("Filter: None"));
+  EXPECT_EQ(DisplayModel().rowCount(), 3);
+  EXPECT_FALSE(FilterPanelCommands::Instance().AgeFilterEnabled());
+  // X alone keeps the standard clauses: LotW is still checked.
+  button("FilterClearCmd")->click();
+  EXPECT_TRUE(shownCalls().isEmpty());
+}
+
+TEST_F(MainWindowPanelsTest, ABoxChangedWhileAnotherCommandRunsIsSavedButNotApplied) {
+  const QString before = frameCaption("FilterFrame");
+  MainWindowState::Instance().SetCommandInProgress(true);
+  box("eQSLFilterCheck")->click();
+  box("AgeFilterCheck")->click();
+  MainWindowState::Instance().SetCommandInProgress(false);
+  EXPECT_EQ(stored("Spot", "eQSLFilter"), QStringLiteral("1"));
+  EXPECT_EQ(stored("Spot", "AgeFilterEnable"), QStringLiteral("1"));
+  EXPECT_EQ(frameCaption("FilterFrame"), before);
+  EXPECT_EQ(DisplayModel().rowCount(), 3);
+}
+
+// The Marathon box under the entity need used to re-apply it without the
+// 60 m exclusion, showing 60 m entries the Need button keeps out.
+TEST_F(MainWindowPanelsTest, TheMarathonBoxKeepsSixtyMetresOutOfTheEntityNeed) {
+  SpotQueueEntry s = recentSpot(QStringLiteral("ZS6ABC"), QStringLiteral("5357.0"));
+  s.Band = QStringLiteral("60M");
+  SpotDatabaseModule::EnqueueSpot(s);
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000));
+  Q_EMIT window()->commandClicked(QStringLiteral("FilterNeededCmd"), 2);
+  ASSERT_EQ(FilterPanelCommands::Instance().GetLastFilter(), FilterPanelCommands::EntityNeed);
+  const QStringList needed = shownCalls();
+  ASSERT_FALSE(needed.isEmpty());
+  EXPECT_FALSE(needed.contains(QStringLiteral("ZS6ABC")));
+  box("MarathonNeedFilterCheck")->click();
+  EXPECT_EQ(stored("Spot", "MarathonNeed"), box("MarathonNeedFilterCheck")->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  EXPECT_EQ(shownCalls(), needed);
+}
+
+TEST_F(MainWindowPanelsTest, SortButtonsAndHeadingDoubleClicksOrderTheDisplay) {
+  box("SortCallButton")->click();
+  EXPECT_EQ(shownCalls(), QStringList({QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF")}));
+  EXPECT_EQ(stored("Spot", "SortField"), QStringLiteral("Callsign"));
+  EXPECT_EQ(frameCaption("SortFrame"), QStringLiteral("Sort"));
+  SortPanel& sort = SortPanel::Instance();
+  sort.HeadingDoubleClicked(0, QStringLiteral("Callsign"), QStringLiteral("Call"));
+  EXPECT_EQ(frameCaption("SortFrame"), QStringLiteral("Sort: Call"));
+  EXPECT_TRUE(sort.GetCustomSortAscending());
+  EXPECT_FALSE(box("SortCallButton")->isChecked());
+  sort.HeadingDoubleClicked(0, QStringLiteral("Callsign"), QStringLiteral("Call"));
+  EXPECT_EQ(frameCaption("SortFrame"), QStringLiteral("Sort: Call desc"));
+  EXPECT_EQ(shownCalls(), QStringList({QStringLiteral("VK2DEF"), QStringLiteral("JA1XYZ"), QStringLiteral("DL1ABC")}));
+  EXPECT_EQ(stored("Spot", "SortField"), QStringLiteral("Callsign DESC"));
+  // Another column keeps its own direction; a button resets them all.
+  sort.HeadingDoubleClicked(1, QStringLiteral("Frequency"), QStringLiteral("Freq"));
+  EXPECT_EQ(frameCaption("SortFrame"), QStringLiteral("Sort: Freq"));
+  box("SortLastButton")->click();
+  EXPECT_EQ(sort.GetCustomSortField(), -1);
+  sort.HeadingDoubleClicked(0, QStringLiteral("Callsign"), QStringLiteral("Call"));
+  EXPECT_EQ(frameCaption("SortFrame"), QStringLiteral("Sort: Call"));
+}
+
+// Stepping back selects the activated entry and asks for its activation.
+TEST_F(MainWindowPanelsTest, TheSpotHistorySelectsAndActivatesEarlierEntries) {
+  SpotHistory& history = SpotHistory::Instance();
+  QSignalSpy activated(&history, &SpotHistory::activateSpot);
+  std::int32_t index[3];
+  for (int row = 0; row < 3; ++row) {
+    index[row] = DisplayModel().rowAt(row)->text(18).toInt();
+    history.NewSpotHistory(index[row]);
+  }
+  ASSERT_TRUE(button("PrevSpotCmd")->isEnabled());
+  button("PrevSpotCmd")->click();
+  EXPECT_EQ(grid()->currentIndex().row(), 1);
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated[0][0].toInt(), index[1]);
+  EXPECT_TRUE(button("NextSpotCmd")->isEnabled());
+  // Ctrl alone: the older entry, then the newest with autoscroll on.
+  QTest::mouseClick(button("PrevSpotCmd"), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(activated.last()[0].toInt(), index[0]);
+  EXPECT_EQ(grid()->currentIndex().row(), 2);
+  EXPECT_TRUE(Common::MainWindow().autoScrollEnabled());
+
+}
+
+TEST_F(MainWindowPanelsTest, TheColourKeyFollowsThePaneColours) {
+  EXPECT_EQ(window()->keySwatchColour(4), DisplaySettings::DefaultPaneColor(4));
+  DisplaySettings::Instance().UpdateDisplayColor(4, 0x00A0A0);
+  EXPECT_EQ(window()->keySwatchColour(4), 0x00A0A0u);
+  EXPECT_EQ(stored("Spot", "PaneColor4"), QString::number(0x00A0A0));
+  DisplaySettings::Instance().ResetDisplayColors();
+  EXPECT_EQ(window()->keySwatchColour(4), DisplaySettings::DefaultPaneColor(4));
+}
+
+// A lamp opens its source's window, enabling a source that is off; "Q:"
+// acknowledges an overflow.
+TEST_F(MainWindowPanelsTest, ALampClickEnablesItsClusterAndTheQueueLabelAcknowledges) {
+  window()->show();
+  ASSERT_FALSE(Options::Current()->checked(QStringLiteral("ClusterEnabled(2)")));
+  QTest::mouseClick(window()->control(QStringLiteral("LED(2)")), Qt::LeftButton);
+  EXPECT_TRUE(Options::Current()->checked(QStringLiteral("ClusterEnabled(2)")));
+  const auto shown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("ClusterUI") && w->isVisible()) return true;
+    return false;
+  };
+  EXPECT_TRUE(shown());
+  Common::MainWindow().showQueueOverrun(true);
+  QWidget* q = window()->control(QStringLiteral("SpotQueueEntryLabel"));
+  EXPECT_FALSE(q->styleSheet().isEmpty());
+  QTest::mouseClick(q, Qt::LeftButton);
+  EXPECT_TRUE(q->styleSheet().isEmpty());
+}
+
+// Unchecking Audio with the automatic re-enable set mutes for 15 minutes
+// (the label turns blue); checking it again ends the mute; the
+// configuration window's option follows the box.
+TEST_F(MainWindowPanelsTest, TheAudioBoxMirrorsTheOptionAndArmsItsReEnable) {
+  Options::Current()->setChecked(QStringLiteral("AudioAutoReenableCheck"), true);
+  Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), true);
+  QAbstractButton* audio = box("MainAudioCheck");
+  ASSERT_TRUE(audio->isChecked());
+  audio->click();
+  EXPECT_FALSE(Options::Current()->checked(QStringLiteral("AudioAlarmCheck")));
+  EXPECT_TRUE(MainWindowState::Instance().GetAudioReenablePending());
+  EXPECT_FALSE(window()->control(QStringLiteral("AudioLabel"))->styleSheet().isEmpty());
+  audio->click();
+  EXPECT_TRUE(Options::Current()->checked(QStringLiteral("AudioAlarmCheck")));
+  EXPECT_FALSE(MainWindowState::Instance().GetAudioReenablePending());
+  // A change in the configuration window reaches the box and arms nothing.
+  Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), false);
+  EXPECT_FALSE(audio->isChecked());
+  EXPECT_FALSE(MainWindowState::Instance().GetAudioReenablePending());
+}
+
+// Every band of the window is on screen inside it, none on top of another;
+// with HARNWICK_SCREENSHOT set the window is also saved there as a picture.
+TEST_F(MainWindowPanelsTest, TheShownWindowLaysOutEveryPanel) {
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  const QRect inside = window()->rect();
+  QList<QRect> placed;
+  for (const char* name : {"PropFrame", "OutgoingSpotFrame", "SpotStatusFrame", "SpotGrid", "SortFrame", "FilterFrame",
+                           "ColorCodeFrame"}) {
+    QWidget* w = window()->control(QLatin1String(name));
+    ASSERT_TRUE(w->isVisible()) << name;
+    const QRect r(w->mapTo(window(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(inside.contains(r)) << name;
+    for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other)) << name;
+    placed << r;
+  }
+  if (const QByteArray path = qgetenv("HARNWICK_SCREENSHOT"); !path.isEmpty()) {
+    EXPECT_TRUE(window()->grab().save(QString::fromLocal8Bit(path)));
+  }
 }

@@ -160,8 +160,9 @@ TEST_F(QuickFilter, NeedFiltersSelectTheNeededEntries) {
   FilterDXCCCountryNeeded();
   EXPECT_EQ(GetLastFilterCaption(), QStringLiteral("Entity Unworked or Unconfirmed"));
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("NEED1"), QStringLiteral("UNCONF")}));
+  // The Marathon box's entity need keeps 60 m out as the Need button's does.
   FilterMarathonCountryNeeded();
-  EXPECT_EQ(Shown(), QStringList({QStringLiteral("NEED1"), QStringLiteral("NEED60"), QStringLiteral("UNCONF")}));
+  EXPECT_EQ(Shown(), QStringList({QStringLiteral("NEED1"), QStringLiteral("UNCONF")}));
   options.select(QStringLiteral("NeedFilterMode"), 0);
   FilterDXCCCountryNeeded();
   EXPECT_EQ(GetLastFilterCaption(), QStringLiteral("Entity Unworked"));

@@ -3,11 +3,13 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "spotdb/SpotDatabaseFiles.h"
+#include "spotdb/SpotDatabaseEvents.h"
 #include "common/MainWindowView.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <sys/inotify.h>
@@ -443,8 +445,10 @@ TEST_F(Maintenance, ClearEmptiesTheDatabaseAndKeepsTheDisplaySettings) {
   SetDeletedSpotDatabaseEntries(3);
   SpotRecordset().SetFilter(QStringLiteral("Band = '20m'"));
   SpotRecordset().SetSort(QStringLiteral("LastTime desc"));
+  QSignalSpy cleared(&Events(), &SpotDatabaseEvents::cleared);
   DoClearDatabase();
   ASSERT_TRUE(SpotDatabaseOpen());
+  EXPECT_EQ(cleared.count(), 1);
   EXPECT_EQ(SpotRecordset().RecordCount(), 0);
   EXPECT_EQ(SpotRecordset().Filter(), QStringLiteral("Band = '20m'"));
   EXPECT_EQ(GetCurrentSpotSort(), QStringLiteral("LastTime desc"));
@@ -460,6 +464,7 @@ TEST_F(Maintenance, ClearEmptiesTheDatabaseAndKeepsTheDisplaySettings) {
   UTC::SetClock([] { return UTC::ClockReading{2024, 6, 11, 12, 0, 0, 0}; });
   DoClearDatabase();
   EXPECT_EQ(SizeLimitDiagnostic(kLastClearEnd), end);
+  EXPECT_EQ(cleared.count(), 1);
 }
 
 TEST_F(Maintenance, ClearCommandAsksFirst) {

@@ -20,6 +20,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +99,11 @@ QCheckBox* MainWindow::box(const QString& name, const QString& caption, const QS
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     watched->setProperty(kShiftProperty, shiftOf(static_cast<QMouseEvent*>(event)->modifiers()));
+    for (int i = 0; i < kSourceLamps; ++i)
+      if (watched == lamps_[size_t(i)]) Q_EMIT lampClicked(i);
+    if (watched == controls_.value(QStringLiteral("SpotQueueEntryLabel"))) Q_EMIT queueLabelClicked();
+  } else if (event->type() == QEvent::MouseButtonDblClick && watched == controls_.value(QStringLiteral("SpotStatusFrame"))) {
+    Q_EMIT spotStatusFrameDoubleClicked(watched->property(kShiftProperty).toInt());
   } else if (event->type() == QEvent::MouseMove && watched == grid_->viewport()) {
     Q_EMIT gridMouseMoved();
   }
@@ -199,6 +207,7 @@ QGroupBox* MainWindow::buildOutgoingSpotFrame() {
 QGroupBox* MainWindow::buildSpotStatusFrame() {
   auto* frame = named(QStringLiteral("SpotStatusFrame"), new QGroupBox(QStringLiteral("Spot source status")));
   frame->setStyleSheet(QStringLiteral("QGroupBox#SpotStatusFrame { color: blue; font-weight: bold; }"));
+  frame->installEventFilter(this);
   auto* g = new QGridLayout(frame);
   for (int i = 0; i < kSourceLamps; ++i) {
     auto* lamp = named(QStringLiteral("LED(%1)").arg(i), new QLabel);
@@ -214,6 +223,7 @@ QGroupBox* MainWindow::buildSpotStatusFrame() {
   auto* n = named(QStringLiteral("SpotQueueEntries"), new QLabel(QStringLiteral("#")));
   n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   n->setToolTip(QStringLiteral("# of entries in the incoming spot queue"));
+  q->installEventFilter(this);
   g->addWidget(q, 1, 0, 1, 2);
   g->addWidget(n, 1, 2, 1, 3);
   return frame;
@@ -313,6 +323,7 @@ QGroupBox* MainWindow::buildFilterFrame() {
   auto* g = new QGridLayout(frame);
   auto* field = named(QStringLiteral("FilterField"), new QLineEdit);
   field->setToolTip(QStringLiteral("expression used to filter the spot database display"));
+  connect(field, &QLineEdit::textEdited, this, &MainWindow::filterFieldEdited);
   g->addWidget(field, 0, 0, 1, 3);
   struct B {
     const char *name, *caption, *tip;
@@ -394,8 +405,7 @@ QGroupBox* MainWindow::buildColorCodeFrame() {
     auto* swatch = named(QStringLiteral("KeySwatch(%1)").arg(s.slot), new QLabel);
     swatch->setFixedSize(12, 12);
     swatch->setToolTip(s.toolTip);
-    swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid gray;")
-                              .arg(ToQColor(NeedHooks::GetPaneColor(s.slot)).name()));
+    swatch->setProperty("slot", s.slot);
     auto* caption = new QLabel(QString(s.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
     caption->setToolTip(s.toolTip);
     g->addWidget(swatch, s.row - 1, (s.column - 1) * 2);
@@ -425,6 +435,34 @@ void MainWindow::setLampColour(int index, std::uint32_t bbggrr) {
 
 std::uint32_t MainWindow::lampColour(int index) const {
   return index >= 0 && index < kSourceLamps ? lampColours_[size_t(index)] : 0;
+}
+
+void MainWindow::setKeySwatchColour(int slot, std::uint32_t bbggrr) {
+  swatchColours_.insert(slot, bbggrr);
+  if (QWidget* swatch = controls_.value(QStringLiteral("KeySwatch(%1)").arg(slot)))
+    swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid gray;").arg(ToQColor(bbggrr).name()));
+}
+
+void MainWindow::applyGridFont(const QFont& font, double rowHeightTwips) {
+  grid_->setFont(font);
+  // A twip is a 1440th of an inch; the screen's logical resolution turns it into pixels.
+  const int pixels = std::max(QFontMetrics(font).height() + 2, int(rowHeightTwips * logicalDpiY() / 1440.0 + 0.5));
+  grid_->verticalHeader()->setMinimumSectionSize(1);
+  grid_->verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void MainWindow::setCheckedQuietly(const QString& control, bool checked) {
+  auto* button = qobject_cast<QAbstractButton*>(controls_.value(control));
+  if (!button || button->isChecked() == checked) return;
+  const QSignalBlocker quiet(button);
+  if (QButtonGroup* group = button->group(); group && !checked) {
+    // An exclusive group keeps one button checked; none is checked after a heading sort.
+    group->setExclusive(false);
+    button->setChecked(false);
+    group->setExclusive(true);
+  } else {
+    button->setChecked(checked);
+  }
 }
 
 void MainWindow::setPerfLine(int line, const QString& text) {

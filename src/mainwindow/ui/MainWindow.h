@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 class QAbstractButton;
 class QCheckBox;
@@ -46,6 +47,14 @@ class MainWindow : public QMainWindow {
   void setPerfFrameVisible(bool visible);
   void setAutoscrollIndicator(bool disabledVisible);
 
+  // The grid's font and row height (twips) as the display settings hold them.
+  void applyGridFont(const QFont& font, double rowHeightTwips);
+  // The colour key's swatch of a pane colour slot.
+  void setKeySwatchColour(int slot, std::uint32_t bbggrr);
+  std::uint32_t keySwatchColour(int slot) const { return swatchColours_.value(slot); }
+  // Sets a check box or a radio button without running what its change does.
+  void setCheckedQuietly(const QString& control, bool checked);
+
   // Lets the next close event through: the program has shut down.
   void closeForGood();
 
@@ -57,6 +66,12 @@ class MainWindow : public QMainWindow {
   void commandClicked(const QString& control, int shift);
   void boxToggled(const QString& control, bool checked);
   void gridMouseMoved();
+  // A lamp (0..6) was clicked.
+  void lampClicked(int index);
+  // The spot status frame was double-clicked, with the modifiers of its mouse-down.
+  void spotStatusFrameDoubleClicked(int shift);
+  void queueLabelClicked();
+  void filterFieldEdited(const QString& text);
   void resized();
 
  protected:
@@ -90,6 +105,7 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 4> perf_{};
   QGroupBox* perfFrame_ = nullptr;
   QLabel* autoscroll_ = nullptr;
+  QHash<int, std::uint32_t> swatchColours_;
   bool closing_ = false;
 };
 

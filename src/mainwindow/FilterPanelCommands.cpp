@@ -1,0 +1,215 @@
+#include "mainwindow/FilterPanelCommands.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
+#include "common/NumberText.h"
+#include "common/Settings.h"
+#include "filters/BandAgeFilterQueue.h"
+#include "filters/DisplayFilter.h"
+#include "filters/DisplayRefresh.h"
+#include "filters/FilterHooks.h"
+#include "filters/FilterWindows.h"
+#include "filters/QuickFilters.h"
+#include "filters/SQLFilterMacros.h"
+#include "mainwindow/MainWindowState.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString product() { return Common::Program().productName; }
+
+void saveBox(const char* key, bool on) {
+  Common::SaveSetting(product(), QStringLiteral("Spot"), QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int ageMinutes() {
+  return Common::LocaleTextToInteger(FilterOptions::Text(QStringLiteral("AgeFilterDuration"))).value_or(0);
+}
+
+// While the boxes are set from a history entry their handlers stay quiet.
+class IgnoreBoxes {
+ public:
+  IgnoreBoxes() { FilterWindows::Panel().SetIgnoreFilterCheckboxChange(true); }
+  ~IgnoreBoxes() { FilterWindows::Panel().SetIgnoreFilterCheckboxChange(false); }
+};
+
+}  // namespace
+
+FilterPanelCommands& FilterPanelCommands::Instance() {
+  static FilterPanelCommands commands;
+  return commands;
+}
+
+FilterPanelCommands::FilterPanelCommands() {
+  connect(&FilterWindows::Panel(), &FilterPanel::boxChanged, this, &FilterPanelCommands::boxChanged);
+}
+
+void FilterPanelCommands::Reset() {
+  lastKind_ = None;
+  freqSuspended_ = false;
+  ignoreAudio_ = false;
+  filters_.clear();
+  filterButtons();
+}
+
+// --- Quick filters and X -------------------------------------------------------
+
+void FilterPanelCommands::textFilter(Kind kind, void (*apply)(const QString&)) {
+  const QString text = FilterWindows::Panel().FilterField();
+  if (text.isEmpty()) {
+    // No text: the quick filter goes, the standard clauses stay.
+    lastKind_ = None;
+    SpotDatabaseModule::FilterDisplay(QString(), QStringLiteral("All"), false, true, false);
+    return;
+  }
+  lastKind_ = kind;
+  apply(text);
+  Q_EMIT focusFilterField(true);
+}
+
+void FilterPanelCommands::FilterCallCmd_Click() { textFilter(Call, &SpotDatabaseModule::FilterCall); }
+void FilterPanelCommands::FilterDXCCCmd_Click() { textFilter(DXCC, &SpotDatabaseModule::FilterDXCC); }
+void FilterPanelCommands::FilterTagCmd_Click() { textFilter(Tag, &SpotDatabaseModule::FilterTag); }
+
+void FilterPanelCommands::FilterNeededCmd_Click(int shift) {
+  if (shift == 0) {
+    lastKind_ = Need;
+    SpotDatabaseModule::FilterNeeded();
+  } else {
+    lastKind_ = EntityNeed;
+    SpotDatabaseModule::FilterDXCCCountryNeeded();
+  }
+  Q_EMIT focusFilterField(true);
+}
+
+void FilterPanelCommands::FilterClearCmd_Click(int shift) {
+  lastKind_ = None;
+  SpotDatabaseModule::FilterDisplay(QString(), QStringLiteral("All"), shift == 2, true, false);
+  Q_EMIT focusFilterField(false);
+}
+
+// --- The filter boxes ------------------------------------------------------------
+
+void FilterPanelCommands::boxChanged(const QString& box) {
+  FilterPanel& panel = FilterWindows::Panel();
+  if (box == QLatin1String("LotWFilterCheck")) lotwOrEqslChanged("LotWFilter", panel.LotWFilterCheck());
+  else if (box == QLatin1String("eQSLFilterCheck")) lotwOrEqslChanged("eQSLFilter", panel.eQSLFilterCheck());
+  else if (box == QLatin1String("AgeFilterCheck")) ageChanged(panel.AgeFilterCheck());
+  else if (box == QLatin1String("MarathonNeedFilterCheck")) marathonChanged(panel.MarathonNeedFilterCheck());
+}
+
+// A box's new value is saved at once; it is applied only when no other
+// command runs, else it takes effect with the next filter.
+void FilterPanelCommands::lotwOrEqslChanged(const char* key, bool on) {
+  const QString name = QStringLiteral("SpotDatabaseUI.") + QLatin1String(key) + QStringLiteral("Check_Click");
+  Common::Trap(name, [&] {
+    if (FilterWindows::Panel().IgnoreFilterCheckboxChange()) return;
+    saveBox(key, on);
+    CommandGuard guard;
+    if (!guard.acquired()) return;
+    SpotDatabaseModule::UpdateFilter(false);
+    QCoreApplication::processEvents();
+    Common::MainWindow().updateCaption();
+    Q_EMIT focusFilterField(true);
+  });
+}
+
+void FilterPanelCommands::ageChanged(bool on) {
+  Common::Trap("SpotDatabaseUI.AgeFilterCheck_Click", [&] {
+    if (FilterWindows::Panel().IgnoreFilterCheckboxChange()) return;
+    saveBox("AgeFilterEnable", on);
+    if (MainWindowState::Instance().GetCommandInProgress()) return;
+    if (ageMinutes() < 1) return;
+    CommandGuard guard;
+    SpotDatabaseModule::EnqueueBandAgeFilterAction(SpotDatabaseModule::kAgeFilterAction);
+    QCoreApplication::processEvents();
+    Common::MainWindow().updateCaption();
+    Q_EMIT focusFilterField(true);
+  });
+}
+
+// The Marathon box changes what Need means and the need colours: a Need
+// filter is built again, any other display is refreshed for its colours.
+void FilterPanelCommands::marathonChanged(bool on) {
+  Common::Trap("SpotDatabaseUI.MarathonNeedFilterCheck_Click", [&] {
+    if (FilterWindows::Panel().IgnoreFilterCheckboxChange()) return;
+    saveBox("MarathonNeed", on);
+    CommandGuard guard;
+    if (!guard.acquired()) return;
+    if (lastKind_ == EntityNeed) {
+      SpotDatabaseModule::FilterMarathonCountryNeeded();
+    } else if (lastKind_ == Need) {
+      SpotDatabaseModule::FilterNeeded();
+    } else {
+      if (FilterHooks::Link().bandSpreadFilter() != QLatin1String("0")) FilterHooks::Svc().initiateCommandBandSpreadUpdate(true);
+      SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseUI.MarathonNeedFilterCheck_Click"));
+      MainWindowView& w = Common::MainWindow();
+      w.startGridRefreshTimer();
+      w.refreshGrid();
+      w.selectMostRecentEntry();
+      w.setAutoScrollEnabled(true);
+    }
+    QCoreApplication::processEvents();
+    Common::MainWindow().updateCaption();
+  });
+}
+
+bool FilterPanelCommands::AgeFilterEnabled() const {
+  return Common::Trap("SpotDatabaseUI.AgeFilterEnabled", false, [] {
+    return MainWindowState::Instance().GetEnableAgeFilter() && FilterWindows::Panel().AgeFilterCheck() && ageMinutes() >= 1;
+  });
+}
+
+// --- The Audio box -----------------------------------------------------------------
+
+void FilterPanelCommands::MainAudioCheck_Click(bool checked) {
+  Common::Trap("SpotDatabaseUI.MainAudioCheck_Click", [&] {
+    if (ignoreAudio_) return;
+    FilterOptions::Set(QStringLiteral("AudioAlarmCheck"), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    MainWindowState& s = MainWindowState::Instance();
+    if (checked) s.ClearAudioReenableTimer();
+    else if (FilterOptions::Checked(QStringLiteral("AudioAutoReenableCheck"))) s.SetAudioReenableTimer();
+  });
+}
+
+// --- The filter history ------------------------------------------------------------
+
+void FilterPanelCommands::NewFilterHistory(const QString& filter, const QString& caption, bool standAlone) {
+  Common::Trap(QStringLiteral("SpotDatabaseModule.NewFilterHistory, theFilter = ") + filter, [&] {
+    const FilterPanel& p = FilterWindows::Panel();
+    filters_.record({filter, caption, standAlone, p.AgeFilterCheck(), p.LotWFilterCheck(), p.eQSLFilterCheck(),
+                     p.MarathonNeedFilterCheck()});
+    filterButtons();
+  });
+}
+
+// The boxes come back as recorded without saving or filtering of their own,
+// and the filter is applied again without a new history entry.
+void FilterPanelCommands::applyFilterHistory(const FilterHistoryEntry& e) {
+  IgnoreBoxes quiet;
+  FilterPanel& p = FilterWindows::Panel();
+  p.SetAgeFilterCheck(e.ageCheck);
+  p.SetLotWFilterCheck(e.lotwCheck);
+  p.SetEQSLFilterCheck(e.eqslCheck);
+  p.SetMarathonNeedFilterCheck(e.marathonNeedCheck);
+  if (e.filterCaption.startsWith(QLatin1String("SQL"))) SpotDatabaseModule::SetCurrentSQLFilter(e.filterExpression, e.filterCaption);
+  SpotDatabaseModule::FilterDisplay(e.filterExpression, e.filterCaption, e.standAlone, true, true);
+}
+
+void FilterPanelCommands::PreviousFilterHistory() {
+  Common::Trap("SpotDatabaseModule.PreviousFilterHistory", [this] {
+    if (const auto entry = filters_.stepBack()) applyFilterHistory(*entry);
+    filterButtons();
+  });
+}
+
+void FilterPanelCommands::NextFilterHistory() {
+  Common::Trap("SpotDatabaseModule.NextFilterHistory", [this] {
+    if (const auto entry = filters_.stepForward()) applyFilterHistory(*entry);
+    filterButtons();
+  });
+}
+
+void FilterPanelCommands::filterButtons() { Q_EMIT filterHistoryButtons(filters_.canStepBack(), filters_.canStepForward()); }
