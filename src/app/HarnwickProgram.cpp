@@ -18,6 +18,8 @@
 #include "common/Options.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
+#include "common/Shell.h"
+#include "common/WindowPlacement.h"
 #include "common/UTC.h"
 #include "common/ui/WidgetWindow.h"
 #include "config/Config.h"
@@ -37,6 +39,8 @@
 #include "intake/SpotQueue.h"
 #include "intake/ui/PrefilterUI.h"
 #include "mainwindow/FilterPanelCommands.h"
+#include "mainwindow/FunctionKeys.h"
+#include "mainwindow/NeedHooks.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
@@ -368,6 +372,15 @@ void HarnwickProgram::connectWindow() {
   connect(window_.get(), &SpotDatabaseUI::MainWindow::spotStatusFrameDoubleClicked, this, &HarnwickProgram::SpotStatusFrame_DblClick);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::queueLabelClicked, this,
           [this] { window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(QString()); });
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::functionKeyPressed, this, &HarnwickProgram::HandleFunctionKeyDown);
+  NeedHooks::Windows& n = NeedHooks::Main();
+  n.showConfig = [this] { ShowConfig(); };
+  n.configVisible = [this] { return configWindow_->isVisible(); };
+  n.focusConfig = [this] {
+    configWindow_->raise();
+    configWindow_->activateWindow();
+  };
+  n.setConfigTab = [this](int tab) { configWindow_->tabs()->setCurrentIndex(tab); };
   HarnwickPanels::Connect(*window_);
   // A resize brings the newest entry back into view only while autoscroll is
   // on; with autoscroll off the operator's selection stays where it is.
@@ -399,11 +412,7 @@ void HarnwickProgram::ResizeTimer_Timer() {
 }
 
 void HarnwickProgram::commandClicked(const QString& control, int shift) {
-  if (control == QLatin1String("ConfigCmd")) {
-    configWindow_->show();
-    configWindow_->raise();
-    return;
-  }
+  if (windowButton(control, shift)) return;
   if (outgoingSpotCommand(control, shift)) return;
   if (control == QLatin1String("PrevSpotCmd") || control == QLatin1String("NextSpotCmd")) {
     spotHistoryCommand(control == QLatin1String("PrevSpotCmd"), shift);
@@ -417,6 +426,55 @@ void HarnwickProgram::commandClicked(const QString& control, int shift) {
     if (!filterCommand(control, shift) && !sortCommand(control)) navigationCommand(control);
   });
   SpotDatabaseModule::UpdateCaption();
+}
+
+// Shows the configuration window, or restores it when minimized; a window
+// shown afresh goes where the operator last closed it, kept on the screen.
+void HarnwickProgram::ShowConfig() {
+  Common::Trap("SpotDatabaseModule.ShowConfig", [this] {
+    QWidget* w = configWindow_.get();
+    if (w->isVisible()) {
+      if (w->isMinimized()) w->showNormal();
+      return;
+    }
+    w->showNormal();
+    Common::WidgetWindow placed(w);
+    const auto left = Common::GetLongSetting(kProduct, QStringLiteral("Spot"), QStringLiteral("ConfigLeft"), QStringLiteral("-1"));
+    if (left != -1) placed.setLeft(Common::ReasonableLeft(left));
+    const auto top = Common::GetLongSetting(kProduct, QStringLiteral("Spot"), QStringLiteral("ConfigTop"), QStringLiteral("-1"));
+    if (top != -1) placed.setTop(Common::ReasonableTop(top));
+  });
+}
+
+void HarnwickProgram::showConfigOn(int tab) {
+  ShowConfig();
+  if (configWindow_->isVisible()) {
+    configWindow_->raise();
+    configWindow_->activateWindow();
+  }
+  configWindow_->tabs()->setCurrentIndex(tab);
+}
+
+// The buttons under the status frame. Report, Stats and Prop open windows of
+// the services and the propagation analysis, which come with those modules.
+bool HarnwickProgram::windowButton(const QString& control, int shift) {
+  const bool help = control == QLatin1String("HelpCmd");
+  if (control != QLatin1String("ConfigCmd") && !help) return false;
+  Common::Trap(QStringLiteral("SpotDatabaseUI.") + control + QStringLiteral("_Click"), [&] {
+    if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
+    if (!help) showConfigOn(3);
+    else Common::InvokeHelp(shift == 2 ? QStringLiteral("CollectingSpots.htm") : QStringLiteral("index.htm"));
+  });
+  return true;
+}
+
+// F5..F12 and Esc typed in the window go to the keyboard program as macros
+// while "Main F-keys via FK" is set.
+void HarnwickProgram::HandleFunctionKeyDown(int key, int shift) {
+  Common::Trap("SpotDatabaseUI.HandleFunctionKeyDown", [&] {
+    if (!options_->checked(QStringLiteral("FKMacrosEnabledCheck"))) return;
+    if (const auto macro = FunctionKeys::MacroNumber(key, shift & 1, shift & 2)) Q_EMIT invokeMacro(*macro);
+  });
 }
 
 // The filter windows open without the command flag.
@@ -495,10 +553,7 @@ void HarnwickProgram::SpotStatusFrame_DblClick(int shift) {
       prefilter_->raise();
       return;
     }
-    configWindow_->show();
-    configWindow_->raise();
-    configWindow_->activateWindow();
-    configWindow_->tabs()->setCurrentIndex(1);
+    showConfigOn(1);
   });
 }
 

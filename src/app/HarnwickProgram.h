@@ -57,11 +57,18 @@ class HarnwickProgram : public QObject {
   // The IRC source (its supervision can be driven without waiting ten seconds).
   IRCSource& IRC();
 
+  // The configuration window shown (or restored), placed where it was last closed.
+  void ShowConfig();
+  // A key typed in one of the window's boxes or its grid (shift: 1 Shift, 2 Ctrl, 4 Alt).
+  void HandleFunctionKeyDown(int key, int shift);
+
   // Makes the start-up step of that name raise (for tests of the failure path).
   void SetFailingStartupStep(const QString& name) { failingStep_ = name; }
 
  Q_SIGNALS:
   void finished(int exitCode);
+  // A macro of the keyboard program to run, from a function key.
+  void invokeMacro(int number);
 
  private:
   LifecycleSequence startupSequence();
@@ -80,6 +87,8 @@ class HarnwickProgram : public QObject {
   void commandClicked(const QString& control, int shift);
   bool filterCommand(const QString& control, int shift);
   bool filterWindowCommand(const QString& control);
+  bool windowButton(const QString& control, int shift);
+  void showConfigOn(int tab);
   bool sortCommand(const QString& control);
   void spotHistoryCommand(bool back, int shift);
   void LedBackground_Click(int index);

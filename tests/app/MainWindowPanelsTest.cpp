@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -302,4 +303,43 @@ TEST_F(MainWindowPanelsTest, TheShownWindowLaysOutEveryPanel) {
   if (const QByteArray path = qgetenv("HARNWICK_SCREENSHOT"); !path.isEmpty()) {
     EXPECT_TRUE(window()->grab().save(QString::fromLocal8Bit(path)));
   }
+}
+
+TEST_F(MainWindowPanelsTest, FunctionKeysInTheBoxesRunKeyboardMacrosWhenAskedTo) {
+  window()->show();
+  QSignalSpy macros(program_.get(), &HarnwickProgram::invokeMacro);
+  QWidget* field = window()->control(QStringLiteral("FilterField"));
+  QTest::keyClick(field, Qt::Key_F5);
+  EXPECT_TRUE(macros.isEmpty());  // "Main F-keys via FK" is off
+  Options::Current()->setChecked(QStringLiteral("FKMacrosEnabledCheck"), true);
+  QTest::keyClick(field, Qt::Key_F5);
+  QTest::keyClick(window()->control(QStringLiteral("SpotNotes")), Qt::Key_F12, Qt::ShiftModifier);
+  QTest::keyClick(grid(), Qt::Key_Escape);
+  QTest::keyClick(field, Qt::Key_F6, Qt::ControlModifier);
+  ASSERT_EQ(macros.count(), 3);
+  EXPECT_EQ(macros[0][0].toInt(), 0);
+  EXPECT_EQ(macros[1][0].toInt(), 23);
+  EXPECT_EQ(macros[2][0].toInt(), -1);
+}
+
+// The Config button opens the configuration window on its Spot Database tab,
+// where it was last closed but never off the screen.
+TEST_F(MainWindowPanelsTest, TheConfigButtonPlacesTheConfigurationWindowOnItsTab) {
+  window()->show();
+  setting("Spot", "ConfigLeft", QStringLiteral("99999999"));
+  setting("Spot", "ConfigTop", QStringLiteral("-500"));
+  button("ConfigCmd")->click();
+  QWidget* config = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("ConfigWindow")) config = w;
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(config->isVisible());
+  EXPECT_EQ(config->findChild<QTabWidget*>()->currentIndex(), 3);
+  EXPECT_EQ(config->x(), 0);
+  EXPECT_EQ(config->y(), 0);
+  config->findChild<QTabWidget*>()->setCurrentIndex(0);
+  config->move(40, 30);
+  button("ConfigCmd")->click();  // already shown: it stays where it is
+  EXPECT_EQ(config->pos(), QPoint(40, 30));
+  EXPECT_EQ(config->findChild<QTabWidget*>()->currentIndex(), 3);
 }

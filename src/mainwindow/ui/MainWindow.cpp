@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +62,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   column->addWidget(grid_, 1);
   column->addWidget(buildBottomBand());
   setCentralWidget(central);
+  // Every text box and the grid pass their keys on for the function-key macros.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  grid_->installEventFilter(this);
   // At least as wide as the filter panel, and room for about six grid rows.
   central->setMinimumWidth(central->sizeHint().width());
   resize(central->sizeHint().width(), 720);
@@ -102,6 +106,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kSourceLamps; ++i)
       if (watched == lamps_[size_t(i)]) Q_EMIT lampClicked(i);
     if (watched == controls_.value(QStringLiteral("SpotQueueEntryLabel"))) Q_EMIT queueLabelClicked();
+  } else if (event->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || watched == grid_)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    Q_EMIT functionKeyPressed(key->key(), shiftOf(key->modifiers()));
   } else if (event->type() == QEvent::MouseButtonDblClick && watched == controls_.value(QStringLiteral("SpotStatusFrame"))) {
     Q_EMIT spotStatusFrameDoubleClicked(watched->property(kShiftProperty).toInt());
   } else if (event->type() == QEvent::MouseMove && watched == grid_->viewport()) {

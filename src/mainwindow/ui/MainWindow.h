@@ -72,6 +72,8 @@ class MainWindow : public QMainWindow {
   void spotStatusFrameDoubleClicked(int shift);
   void queueLabelClicked();
   void filterFieldEdited(const QString& text);
+  // A key went down in one of the window's text boxes or the grid (1 Shift, 2 Ctrl, 4 Alt).
+  void functionKeyPressed(int key, int shift);
   void resized();
 
  protected:
