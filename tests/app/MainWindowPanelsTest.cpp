@@ -343,3 +343,17 @@ TEST_F(MainWindowPanelsTest, TheConfigButtonPlacesTheConfigurationWindowOnItsTab
   EXPECT_EQ(config->pos(), QPoint(40, 30));
   EXPECT_EQ(config->findChild<QTabWidget*>()->currentIndex(), 3);
 }
+
+TEST_F(MainWindowPanelsTest, ThePropagationPanelShowsTheFluxOrTheSunspotNumber) {
+  window()->show();
+  static_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")))->setText(QStringLiteral("150"));
+  EXPECT_EQ(static_cast<QLineEdit*>(window()->control(QStringLiteral("SSN")))->text(), QStringLiteral("105"));
+  ASSERT_TRUE(window()->control(QStringLiteral("SFI"))->isVisible());
+  QTest::mouseDClick(window()->control(QStringLiteral("SFILabel")), Qt::LeftButton);
+  EXPECT_TRUE(window()->control(QStringLiteral("SSN"))->isVisible());
+  EXPECT_FALSE(window()->control(QStringLiteral("SFI"))->isVisible());
+  QTest::mouseDClick(window()->control(QStringLiteral("SSNLabel")), Qt::LeftButton);
+  EXPECT_TRUE(window()->control(QStringLiteral("SFI"))->isVisible());
+  static_cast<QLineEdit*>(window()->control(QStringLiteral("K")))->setText(QStringLiteral("8"));
+  EXPECT_TRUE(window()->control(QStringLiteral("K"))->styleSheet().contains(QStringLiteral("bold")));
+}

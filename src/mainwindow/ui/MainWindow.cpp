@@ -3,6 +3,7 @@
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/ColourKey.h"
 #include "mainwindow/NeedHooks.h"
+#include "mainwindow/PropagationPanel.h"
 #include "mainwindow/RowStyle.h"
 
 #include <QButtonGroup>
@@ -109,6 +110,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || watched == grid_)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     Q_EMIT functionKeyPressed(key->key(), shiftOf(key->modifiers()));
+  } else if (event->type() == QEvent::MouseButtonDblClick &&
+             (watched == controls_.value(QStringLiteral("SFILabel")) || watched == controls_.value(QStringLiteral("SSNLabel")))) {
+    // One pair of the flux and the sunspot number is shown at a time.
+    const bool showSSN = watched == controls_.value(QStringLiteral("SFILabel"));
+    for (const char* n : {"SSNLabel", "SSN"}) controls_.value(QLatin1String(n))->setVisible(showSSN);
+    for (const char* n : {"SFILabel", "SFI"}) controls_.value(QLatin1String(n))->setVisible(!showSSN);
   } else if (event->type() == QEvent::MouseButtonDblClick && watched == controls_.value(QStringLiteral("SpotStatusFrame"))) {
     Q_EMIT spotStatusFrameDoubleClicked(watched->property(kShiftProperty).toInt());
   } else if (event->type() == QEvent::MouseMove && watched == grid_->viewport()) {
@@ -165,6 +172,19 @@ QGroupBox* MainWindow::buildPropFrame() {
   g->addWidget(value(QStringLiteral("A"), QStringLiteral("last report geomagnetic A index")), 0, 3);
   g->addWidget(new QLabel(QStringLiteral("K")), 0, 4);
   g->addWidget(value(QStringLiteral("K"), QStringLiteral("last reported geomagnetic K index")), 0, 5);
+  // The solar flux's box gives the sunspot number; A and K colour themselves.
+  connect(sfi, &QLineEdit::textChanged, ssn, [ssn](const QString& text) { ssn->setText(PropagationPanel::SmoothedSunspotNumber(text)); });
+  const auto styled = [](QLineEdit* box, PropagationPanel::Style (*style)(const QString&)) {
+    connect(box, &QLineEdit::textChanged, box, [box, style](const QString& text) {
+      const PropagationPanel::Style st = style(text);
+      box->setStyleSheet(QStringLiteral("color:%1; background:%2; font-weight:%3;")
+                             .arg(ToQColor(st.fore).name(), ToQColor(st.back).name(), st.bold ? QStringLiteral("bold") : QStringLiteral("normal")));
+    });
+  };
+  styled(static_cast<QLineEdit*>(controls_.value(QStringLiteral("A"))), &PropagationPanel::AIndexStyle);
+  styled(static_cast<QLineEdit*>(controls_.value(QStringLiteral("K"))), &PropagationPanel::KIndexStyle);
+  sfiLabel->installEventFilter(this);
+  ssnLabel->installEventFilter(this);
   g->addWidget(button(QStringLiteral("SolaryHistoryCmd"), QStringLiteral("History"),
                       QStringLiteral("display history of solar flux, A-index, and K-index; CTRL-click to place the history "
                                      "window \"on top\" if it overlaps the Main window")),
