@@ -1,0 +1,74 @@
+#include "TNCComm.h"
+
+#include "common/ErrorLog.h"
+#include "common/MessageBox.h"
+
+TNCComm::TNCComm(QString app, QObject* parent) : QObject(parent), app_(std::move(app)) {
+  port_.setReadBufferSize(32766);
+  connect(&port_, &QSerialPort::readyRead, this, &TNCComm::received);
+}
+
+TNCComm::~TNCComm() { ClosePort(); }
+
+void TNCComm::InitializePort() {
+  opened_ = false;
+  settings_ = TNCPortSettings::Load(app_);
+}
+
+void TNCComm::set(std::int16_t TNCPortSettings::*field, const char* key, std::int16_t code) {
+  settings_.*field = code;
+  TNCPortSettings::Save(app_, QLatin1String(key), code);
+  if (opened_) OpenPort();
+}
+
+void TNCComm::SetTNCPort(std::int16_t code) { set(&TNCPortSettings::port, "TNCPort", code); }
+void TNCComm::SetTNCSpeed(std::int16_t code) { set(&TNCPortSettings::speed, "TNCSpeed", code); }
+void TNCComm::SetTNCParity(std::int16_t code) { set(&TNCPortSettings::parity, "TNCParity", code); }
+void TNCComm::SetTNCWordLen(std::int16_t code) { set(&TNCPortSettings::wordLen, "TNCWordLen", code); }
+void TNCComm::SetTNCStopBits(std::int16_t code) { set(&TNCPortSettings::stopBits, "TNCStopBits", code); }
+void TNCComm::SetTNCHandShake(std::int16_t code) { set(&TNCPortSettings::handshake, "TNCHandshake", code); }
+
+void TNCComm::OpenPort() {
+  if (settings_.port == 0) {
+    Common::ShowMessage(QStringLiteral("No TNC serial port selected"));
+    return;
+  }
+  if (port_.isOpen()) port_.close();
+  opened_ = false;
+  const QString device = TNCPortSettings::DeviceOf(app_, settings_.port);
+  port_.setPortName(device);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    const QString number = QString::number(settings_.port);
+    Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + port_.errorString());
+    Common::ShowMessage(port_.error() == QSerialPort::PermissionError
+                            ? QStringLiteral("TNC serial port Com") + number + QStringLiteral(" is already in use")
+                            : QStringLiteral("Unable to open TNC serial port Com") + number);
+    return;
+  }
+  if (const QString why = settings_.ApplyTo(port_); !why.isEmpty()) return failOpen(why);
+  port_.clear();
+  opened_ = true;
+}
+
+void TNCComm::failOpen(const QString& why) {
+  Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + port_.portName() + QStringLiteral(": ") + why);
+  port_.close();
+  opened_ = false;
+}
+
+void TNCComm::ClosePort() {
+  if (!opened_) return;
+  port_.close();
+  opened_ = false;
+}
+
+QString TNCComm::ReadPort() {
+  if (!opened_) return {};
+  return QString::fromLatin1(port_.readAll());
+}
+
+void TNCComm::WritePort(const QString& text) {
+  if (!opened_) return;
+  if (port_.write(text.toLatin1()) < 0)
+    Common::WriteErrorLog(QStringLiteral("TNCComm.WritePort: ") + port_.errorString());
+}

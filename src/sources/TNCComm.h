@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TNCPortSettings.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+// The serial port of the packet TNC: keeps the six port settings, opens,
+// reopens and closes the port, and reads and writes text. received() follows
+// the arrival of characters; ReadPort then takes everything waiting.
+class TNCComm : public QObject {
+  Q_OBJECT
+ public:
+  explicit TNCComm(QString app, QObject* parent = nullptr);
+  ~TNCComm() override;
+
+  bool PortOpened() const { return opened_; }
+  // Loads the six settings; leaves the port closed.
+  void InitializePort();
+  const TNCPortSettings& Settings() const { return settings_; }
+
+  // Each stores its code and, while the port is open, reopens it with it.
+  void SetTNCPort(std::int16_t code);
+  void SetTNCSpeed(std::int16_t code);
+  void SetTNCParity(std::int16_t code);
+  void SetTNCWordLen(std::int16_t code);
+  void SetTNCStopBits(std::int16_t code);
+  void SetTNCHandShake(std::int16_t code);
+
+  void OpenPort();
+  void ClosePort();
+  QString ReadPort();
+  // Sends the text as it stands (Latin-1): callers add their own carriage returns.
+  void WritePort(const QString& text);
+
+ Q_SIGNALS:
+  void received();
+
+ private:
+  void set(std::int16_t TNCPortSettings::*field, const char* key, std::int16_t code);
+  void failOpen(const QString& why);
+
+  QString app_;
+  TNCPortSettings settings_;
+  QSerialPort port_;
+  bool opened_ = false;
+};
