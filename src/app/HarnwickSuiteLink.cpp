@@ -1,5 +1,7 @@
 #include "app/HarnwickSuiteLink.h"
 
+#include "app/HarnwickPropagation.h"
+
 #include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/FileNames.h"
@@ -214,6 +216,7 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   installFilters();
   installSpotDatabase();
   connectClient();
+  propagation_ = std::make_unique<HarnwickPropagation>(suite_->client());
   window.installEventFilter(windowState_.get());
 }
 

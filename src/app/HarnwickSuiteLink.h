@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class HarnwickPropagation;
 class OptionsModel;
 namespace SpotDatabaseUI {
 class MainWindow;
@@ -48,4 +49,5 @@ class HarnwickSuiteLink {
   std::unique_ptr<Bandspread> bandspread_;
   std::unique_ptr<GridSuite> gridSuite_;
   std::unique_ptr<WindowState> windowState_;
+  std::unique_ptr<HarnwickPropagation> propagation_;
 };
