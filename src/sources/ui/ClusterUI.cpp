@@ -32,7 +32,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -193,13 +192,7 @@ void ClusterUI::keyboardMenu(const QPoint& at) {
 
 void ClusterUI::SaveFile(const QString& path) {
   Common::Trap("ClusterDisplayModule.SaveFile", [&] {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-      Common::ShowMessage(QStringLiteral("unable to save receive pane to ") + path);
-      return;
-    }
-    f.write(AnsiCodec::ToAnsi(source_.Pane().Text()));
-    f.commit();
+    if (!ReceivePaneView::SaveToFile(source_.Pane(), path)) return;
     Common::SaveSetting(ClusterSources::App(), QStringLiteral("Display"), key("SaveFileDirectory", index_),
                         Common::ContainingDirectory(path));
   });

@@ -5,7 +5,6 @@
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
-#include "platform/AnsiCodec.h"
 #include "sources/ClusterSources.h"
 #include "sources/IRCLineHandler.h"
 #include "sources/IRCSource.h"
@@ -28,7 +27,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -158,13 +156,7 @@ void IRCUI::paneMenu(const QPoint& at) {
 
 void IRCUI::SaveFile(const QString& path) {
   Common::Trap("IRCDisplayModule.SaveFile", [&] {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-      Common::ShowMessage(QStringLiteral("unable to save receive pane to ") + path);
-      return;
-    }
-    f.write(AnsiCodec::ToAnsi(source_.Pane().Text()));
-    f.commit();
+    if (!ReceivePaneView::SaveToFile(source_.Pane(), path)) return;
     save("SaveFileDirectory", Common::ContainingDirectory(path));
   });
 }

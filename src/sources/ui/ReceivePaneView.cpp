@@ -1,6 +1,8 @@
 #include "sources/ui/ReceivePaneView.h"
 
 #include "sources/ReceivePane.h"
+#include "common/MessageBox.h"
+#include "platform/AnsiCodec.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -101,4 +104,13 @@ bool PaneFreezeSwitch::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool ReceivePaneView::SaveToFile(const ReceivePane& pane, const QString& path) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(AnsiCodec::ToAnsi(pane.Text())) < 0 || !f.commit()) {
+    Common::ShowMessage(QStringLiteral("unable to save receive pane to ") + path);
+    return false;
+  }
+  return true;
 }

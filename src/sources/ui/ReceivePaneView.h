@@ -25,6 +25,10 @@ class ReceivePaneView : public QObject {
 
   static QColor ColourOf(std::uint32_t bbggrr);
 
+  // Writes the shown text to path in the system code page; says so and
+  // returns false when the file cannot be written whole.
+  static bool SaveToFile(const ReceivePane& pane, const QString& path);
+
  Q_SIGNALS:
   void lineDoubleClicked(const QString& line);
 
