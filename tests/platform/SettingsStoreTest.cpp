@@ -78,15 +78,17 @@ TEST_F(SettingsStoreTest, AValueReadOnceFollowsEveryLaterWriteAndRemoval) {
   EXPECT_TRUE(SettingsStore::Remove("Harnwick", "General", "Callsign"));
   EXPECT_FALSE(read().has_value());
 
-  // A file another program rewrote is read again once the store syncs.
+  // A file another program rewrote is read again once the store syncs. The
+  // file is known changed by its size and time, and a rewrite of the same size
+  // within one clock tick would go unseen: the new value is longer.
   SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC");
   EXPECT_EQ(read(), QString("K1ABC"));
   QFile f(dir.path() + "/Quorlan/Harnwick.ini");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write("[%General]\nCallsign=G4OTH\n");
+  f.write("[%General]\nCallsign=VK2OTH\n");
   f.close();
   SettingsStore::Flush();
-  EXPECT_EQ(read(), QString("G4OTH"));
+  EXPECT_EQ(read(), QString("VK2OTH"));
 }
 
 TEST_F(SettingsStoreTest, AnotherConfigFolderIsReadAtOnce) {
