@@ -15,6 +15,7 @@
 #include "sources/Macros.h"
 #include "sources/ui/MacroBankBar.h"
 #include "sources/ui/ReceivePaneView.h"
+#include "sources/ui/TerminalFrame.h"
 #include "sources/ui/TerminalStyle.h"
 
 #include <QApplication>
@@ -77,58 +78,28 @@ void ClusterUI::build() {
   top->addStretch(1);
   top->addWidget(freeze_);
 
-  display_ = new QTextEdit;
-  display_->setReadOnly(true);
-  display_->setToolTip(QStringLiteral("information received"));
-  display_->setContextMenuPolicy(Qt::CustomContextMenu);
-
-  auto* transmit = new QHBoxLayout;
-  keyboard_ = new QPlainTextEdit;
-  keyboard_->setToolTip(QStringLiteral("Enter information to be transmitted, then strike the Enter key to transmit it"));
-  keyboard_->setFixedHeight(keyboard_->fontMetrics().height() + 12);
-  keyboard_->setContextMenuPolicy(Qt::CustomContextMenu);
-  keyboard_->installEventFilter(this);
-  auto* clear = new QPushButton(QStringLiteral("X"));
-  clear->setToolTip(QStringLiteral("click to  clear the transmit pane"));
-  clear->setFixedWidth(keyboard_->height());
-  transmit->addWidget(keyboard_);
-  transmit->addWidget(clear);
-
+  frame_ = TerminalFrame::Build(this, QStringLiteral("DXClusterInteraction.htm"));
+  display_ = frame_.display;
+  keyboard_ = frame_.keyboard;
+  frame_.connect->setToolTip(QStringLiteral("click to connect to selected Telnet host"));
+  frame_.disconnect->setToolTip(QStringLiteral("click to disconnect from current Telnet host"));
   bank_ = new MacroBankBar(macros_);
-  auto* frame = bank_;
-
-  auto* buttons = new QHBoxLayout;
-  connect_ = new QPushButton(QStringLiteral("Connect"));
-  connect_->setToolTip(QStringLiteral("click to connect to selected Telnet host"));
-  disconnect_ = new QPushButton(QStringLiteral("Disconnect"));
-  disconnect_->setToolTip(QStringLiteral("click to disconnect from current Telnet host"));
-  disconnect_->hide();
-  auto* help = new QPushButton(QStringLiteral("Help"));
-  help->setToolTip(QStringLiteral("display online help"));
-  auto* setup = new QPushButton(QStringLiteral("Config"));
-  setup->setToolTip(QStringLiteral("display configuration settings"));
-  buttons->addWidget(connect_);
-  buttons->addWidget(disconnect_);
-  buttons->addWidget(help);
-  buttons->addWidget(setup);
-  buttons->addStretch(1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(display_, 1);
-  layout->addLayout(transmit);
-  layout->addWidget(frame);
-  layout->addLayout(buttons);
+  layout->addLayout(frame_.transmitRow);
+  layout->addWidget(bank_);
+  layout->addLayout(frame_.buttonRow);
   resize(654, 320);
 
-  connect(clear, &QPushButton::clicked, keyboard_, &QPlainTextEdit::clear);
+  connect(frame_.clear, &QPushButton::clicked, keyboard_, &QPlainTextEdit::clear);
   connect(bank_, &MacroBankBar::invoked, this, &ClusterUI::Macro_Click);
   connect(bank_, &MacroBankBar::editRequested, this, &ClusterUI::editMacroRequested);
   connect(bank_, &MacroBankBar::bankToggled, keyboard_, qOverload<>(&QWidget::setFocus));
-  connect(connect_, &QPushButton::clicked, this, [this] { source_.ConnectCmd_Click(); });
-  connect(disconnect_, &QPushButton::clicked, this, [this] { source_.DisconnectCmd_Click(); });
-  connect(help, &QPushButton::clicked, this, [] { Common::InvokeHelp(QStringLiteral("DXClusterInteraction.htm")); });
-  connect(setup, &QPushButton::clicked, this, &ClusterUI::configRequested);
+  connect(frame_.connect, &QPushButton::clicked, this, [this] { source_.ConnectCmd_Click(); });
+  connect(frame_.disconnect, &QPushButton::clicked, this, [this] { source_.DisconnectCmd_Click(); });
+  connect(frame_.config, &QPushButton::clicked, this, &ClusterUI::configRequested);
   connect(display_, &QWidget::customContextMenuRequested, this, &ClusterUI::paneMenu);
   connect(keyboard_, &QWidget::customContextMenuRequested, this, &ClusterUI::keyboardMenu);
   // The box mirrors the row's messages-only option, which the line handler reads.
@@ -144,10 +115,7 @@ void ClusterUI::wireSource() {
   auto* view = new ReceivePaneView(source_.Pane(), display_);
   connect(view, &ReceivePaneView::lineDoubleClicked, this, &ClusterUI::clickedLine);
   connect(&source_, &ClusterSource::captionChanged, this, &QWidget::setWindowTitle);
-  connect(&source_, &ClusterSource::connectVisibleChanged, this, [this](bool visible) {
-    connect_->setVisible(visible);
-    disconnect_->setVisible(!visible);
-  });
+  connect(&source_, &ClusterSource::connectVisibleChanged, this, [this](bool visible) { frame_.ShowConnect(visible); });
 }
 
 // ---- The receive pane ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sources/ui/TerminalFrame.h"
+
 #include <QWidget>
 
 #include <array>
@@ -83,6 +85,5 @@ class ClusterUI : public QWidget {
   QTextEdit* display_ = nullptr;
   QPlainTextEdit* keyboard_ = nullptr;
   MacroBankBar* bank_ = nullptr;
-  QPushButton* connect_ = nullptr;
-  QPushButton* disconnect_ = nullptr;
+  TerminalFrame frame_;
 };

@@ -12,6 +12,7 @@
 #include "sources/MacroInvocation.h"
 #include "sources/ui/MacroBankBar.h"
 #include "sources/ui/ReceivePaneView.h"
+#include "sources/ui/TerminalFrame.h"
 #include "sources/ui/TerminalStyle.h"
 
 #include <QApplication>
@@ -62,56 +63,35 @@ void IRCUI::build() {
   top->addStretch(1);
   top->addWidget(freeze_);
 
-  display_ = new QTextEdit;
-  display_->setReadOnly(true);
-  display_->setContextMenuPolicy(Qt::CustomContextMenu);
-
-  auto* transmit = new QHBoxLayout;
-  keyboard_ = new QPlainTextEdit;
-  keyboard_->setToolTip(QStringLiteral("Enter information to be transmitted, then strike the Enter key to transmit it"));
-  keyboard_->setFixedHeight(keyboard_->fontMetrics().height() + 12);
-  keyboard_->setContextMenuPolicy(Qt::CustomContextMenu);
-  keyboard_->installEventFilter(this);
-  auto* clear = new QPushButton(QStringLiteral("X"));
-  clear->setFixedWidth(keyboard_->height());
-  transmit->addWidget(keyboard_);
-  transmit->addWidget(clear);
-
+  frame_ = TerminalFrame::Build(this, QStringLiteral("IRC.htm"));
+  display_ = frame_.display;
+  keyboard_ = frame_.keyboard;
   bank_ = new MacroBankBar(macros_);
-  auto* buttons = new QHBoxLayout;
-  connect_ = new QPushButton(QStringLiteral("Connect"));
-  disconnect_ = new QPushButton(QStringLiteral("Disconnect"));
-  disconnect_->hide();
-  auto* help = new QPushButton(QStringLiteral("Help"));
-  auto* setup = new QPushButton(QStringLiteral("Config"));
-  for (QPushButton* b : {connect_, disconnect_, help, setup}) buttons->addWidget(b);
-  buttons->addStretch(1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(display_, 1);
-  layout->addLayout(transmit);
+  layout->addLayout(frame_.transmitRow);
   layout->addWidget(bank_);
-  layout->addLayout(buttons);
+  layout->addLayout(frame_.buttonRow);
   resize(654, 316);
 
-  connect(clear, &QPushButton::clicked, this, [this] {
+  connect(frame_.clear, &QPushButton::clicked, this, [this] {
     keyboard_->clear();
     keyboard_->setFocus();
   });
   connect(bank_, &MacroBankBar::invoked, this, &IRCUI::Macro_Click);
   connect(bank_, &MacroBankBar::editRequested, this, &IRCUI::editMacroRequested);
   connect(bank_, &MacroBankBar::bankToggled, keyboard_, qOverload<>(&QWidget::setFocus));
-  connect(connect_, &QPushButton::clicked, this, [this] {
+  connect(frame_.connect, &QPushButton::clicked, this, [this] {
     source_.ConnectCmd_Click();
     keyboard_->setFocus();
   });
-  connect(disconnect_, &QPushButton::clicked, this, [this] {
+  connect(frame_.disconnect, &QPushButton::clicked, this, [this] {
     source_.DisconnectCmd_click();
     keyboard_->setFocus();
   });
-  connect(help, &QPushButton::clicked, this, [] { Common::InvokeHelp(QStringLiteral("IRC.htm")); });
-  connect(setup, &QPushButton::clicked, this, &IRCUI::configRequested);
+  connect(frame_.config, &QPushButton::clicked, this, &IRCUI::configRequested);
   connect(display_, &QWidget::customContextMenuRequested, this, &IRCUI::paneMenu);
   connect(keyboard_, &QWidget::customContextMenuRequested, this, &IRCUI::keyboardMenu);
 }
@@ -123,10 +103,7 @@ void IRCUI::wireSource() {
     keyboard_->setFocus();
   });
   connect(&source_, &IRCSource::captionChanged, this, &QWidget::setWindowTitle);
-  connect(&source_, &IRCSource::connectVisibleChanged, this, [this](bool visible) {
-    connect_->setVisible(visible);
-    disconnect_->setVisible(!visible);
-  });
+  connect(&source_, &IRCSource::connectVisibleChanged, this, [this](bool visible) { frame_.ShowConnect(visible); });
 }
 
 // ---- Freeze -------------------------------------------------------------------------

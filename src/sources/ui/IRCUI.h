@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sources/ui/TerminalFrame.h"
+
 #include <QWidget>
 
 class ClusterSources;
@@ -69,6 +71,5 @@ class IRCUI : public QWidget {
   QTextEdit* display_ = nullptr;
   QPlainTextEdit* keyboard_ = nullptr;
   MacroBankBar* bank_ = nullptr;
-  QPushButton* connect_ = nullptr;
-  QPushButton* disconnect_ = nullptr;
+  TerminalFrame frame_;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QHBoxLayout;
+class QObject;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+
+// The parts every terminal window of a spot source lays out the same way: the
+// receive pane, the one-line transmit pane with its clear button, and the row of
+// Connect (Disconnect while connected), Help and Config buttons. Each window
+// adds its own top row and macro bank and connects the parts to its source.
+struct TerminalFrame {
+  QTextEdit* display = nullptr;
+  QPlainTextEdit* keyboard = nullptr;
+  QPushButton* clear = nullptr;
+  QPushButton* connect = nullptr;
+  QPushButton* disconnect = nullptr;
+  QPushButton* help = nullptr;
+  QPushButton* config = nullptr;
+  QHBoxLayout* transmitRow = nullptr;
+  QHBoxLayout* buttonRow = nullptr;
+
+  // The transmit pane's keys go to keyFilter's event filter; Help opens helpPage.
+  static TerminalFrame Build(QObject* keyFilter, const QString& helpPage);
+  // Connect shows while the source is down, Disconnect while it is up.
+  void ShowConnect(bool visible) const;
+};
