@@ -5,6 +5,7 @@
 #include "app/HarnwickPanels.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickServices.h"
+#include "app/HarnwickSolar.h"
 #include "app/HarnwickWiring.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
@@ -174,6 +175,7 @@ void HarnwickProgram::createWindows() {
   };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
   services_->ConnectSuite(*suiteLink_);
+  solar_ = std::make_unique<HarnwickSolar>(*window_, clusters_->Sources(), services_->Services(), suiteLink_->Suite().client());
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -243,6 +245,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     prefilter_->LoadPrefilterSettings();
     EntityOverrides::InitializeEntityOverides();
   }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
+  add(QStringLiteral("solar data"), [this] { solar_->Initialize(); });
   add(QStringLiteral("spot sources"), [this] { clusters_->Initialize(); });
   add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
   add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
@@ -337,8 +340,9 @@ WorkClock::Jobs HarnwickProgram::clockJobs() {
     s.ClearAudioReenableTimer();
     if (auto* box = window_ ? window_->control(QStringLiteral("MainAudioCheck")) : nullptr) box->setProperty("checked", true);
   };
-  jobs.newHour = [] {
+  jobs.newHour = [this] {
     SpotDatabaseModule::UpdateSpotRate();
+    solar_->SaveSolarData();
     if (optionChecked(QStringLiteral("PruneChk(1)"))) {
       Common::DebugLog(QStringLiteral("SpotDatabaseUI.ClockTimer_Timer: enqueuing command to prune spot database"));
       ConfigSpotDatabase::PruneDatabaseCmd();
@@ -635,6 +639,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   s.add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("DXCCDatabaseModule Terminated"))});
   s.add(QStringLiteral("spot sources"), [this] { clusters_->Terminate(); });
+  s.add(QStringLiteral("solar history"), [this] { solar_->SaveSolarData(); });
   s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
   s.add(QStringLiteral("grid layout"), [] { HarnwickGrid::SaveSpotGridLayout(); });

@@ -14,6 +14,7 @@ class HarnwickClusters;
 class HarnwickSuiteLink;
 class IRCSource;
 class HarnwickServices;
+class HarnwickSolar;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -106,6 +107,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
   std::unique_ptr<HarnwickServices> services_;
+  std::unique_ptr<HarnwickSolar> solar_;
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

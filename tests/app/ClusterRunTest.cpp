@@ -12,6 +12,11 @@
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include "mainwindow/ui/MainWindow.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -121,4 +126,38 @@ TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsG
   SpotDatabaseModule::SpotClusterServer(QStringLiteral("VK2DEF"), QStringLiteral("14030"), QStringLiteral("CW"), {}, QStringLiteral("tnx"));
   EXPECT_TRUE(robot.WaitFor("PRIVMSG DXS :\x01" "DX 14030.0 VK2DEF CW tnx\x01"));
   program.Terminate();
+}
+
+// A node's WWV announcement in the running program: shown in the main window's
+// propagation panel, kept in the settings for the next start, and in the solar
+// history file written at shutdown; an implausible one changes nothing.
+TEST_F(ClusterRunTest, ANodesWWVAnnouncementReachesThePanelAndTheSolarHistory) {
+  {
+    NodeDouble node;
+    aimClusterAt(node);
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    program.ClockTimer_Timer();
+    ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
+    QTest::qWait(100);
+    auto* sfi = qobject_cast<QLineEdit*>(program.window()->control(QStringLiteral("SFI")));
+    auto* frame = qobject_cast<QGroupBox*>(program.window()->control(QStringLiteral("PropFrame")));
+    ASSERT_TRUE(sfi && frame);
+    node.Send("WWV de Q5WX <18>:   SFI=60, A=10, K=2, quiet\a\a\r\n");  // passes the node test only
+    node.Send("WWV de Q5WX <18>:   SFI=152, A=10, K=2, No Storms -> No Storms\a\a\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sfi->text() == QStringLiteral("152"); }, 10000));
+    EXPECT_TRUE(frame->title().startsWith(QStringLiteral("WWV "))) << frame->title().toStdString();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(program.window()->control(QStringLiteral("A")))->text(), QStringLiteral("10"));
+    program.Terminate();
+    QFile history(home_->programFolder() + QStringLiteral("/SolarHistory.txt"));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QByteArray text = history.readAll();
+    EXPECT_TRUE(text.contains(", 152 , 152 , 152 , 10 , 10 , 10 , 2 , 2 , 2 ,")) << text.toStdString();
+    EXPECT_FALSE(text.contains(" 60 "));
+  }
+  // The next start shows the stored report before any node speaks.
+  HarnwickProgram again;
+  ASSERT_EQ(again.Start(false), HarnwickProgram::StartResult::Started);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(again.window()->control(QStringLiteral("SFI")))->text(), QStringLiteral("152"));
+  again.Terminate();
 }
