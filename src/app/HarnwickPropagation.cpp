@@ -1,11 +1,19 @@
 #include "app/HarnwickPropagation.h"
 
 #include "common/ErrorLog.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "intake/IntakeHooks.h"
+#include "intake/SpotQueue.h"
+#include "propagation/PropagationAutostart.h"
 #include "propagation/SNRForecastQueue.h"
 #include "recording/RecordingNeighbours.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "suitelink/DDEClient.h"
 #include "suitelink/SuiteNames.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 using SuiteLink::DDEClient;
 
@@ -45,9 +53,73 @@ class HarnwickPropagation::Forecasts : public PropagationForecasts {
   Propagation::SNRForecastQueue queue_;
 };
 
-HarnwickPropagation::HarnwickPropagation(DDEClient& client)
-    : link_(std::make_unique<Link>(client)), forecasts_(std::make_unique<Forecasts>(client, *link_)) {
+// Found running when its name is on the session bus; started as a plain process.
+class HarnwickPropagation::Launcher : public Propagation::ProcessLauncher {
+ public:
+  explicit Launcher(QString busName) : busName_(std::move(busName)) {}
+  bool running() const override {
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(busName_).value();
+  }
+
+ private:
+  QString busName_;
+};
+
+class HarnwickPropagation::Starter {
+ public:
+  Starter(DDEClient& client, OptionsModel& options, const QString& busPrefix)
+      : options_(options),
+        launcher_(SuiteLink::BusName(busPrefix, SuiteLink::ApplicationName(SuiteLink::kPropagation, {}))),
+        autostart_(launcher_) {
+    QObject::connect(&client, &DDEClient::serverConnectionChanged, &autostart_, [this](int server, bool up) {
+      if (server != SuiteLink::kPropagation) return;
+      autostart_.SetOptions(checked(kAutostart), checked(kPredict));
+      if (up) autostart_.Connected();
+      else autostart_.NotConnected();
+    });
+    QObject::connect(&autostart_, &Propagation::PropagationAutostart::connectAttempt, &client,
+                     [&client] { client.ConnectToServer(SuiteLink::kPropagation); });
+    QObject::connect(&autostart_, &Propagation::PropagationAutostart::spotsReleased, &autostart_, [] {
+      if (SpotDatabaseModule::GetActiveSpotQueueEntries() > 0) SpotDatabaseModule::StartDequeueTimers(1);
+    });
+    IntakeHooks::Services intake = IntakeHooks::Svc();
+    intake.suppressSpotProcessing = [this] { return autostart_.GetSuppressSpotProcessing(); };
+    IntakeHooks::SetServices(intake);
+  }
+  ~Starter() {
+    IntakeHooks::Services intake = IntakeHooks::Svc();
+    intake.suppressSpotProcessing = [] { return false; };
+    IntakeHooks::SetServices(intake);
+  }
+
+  void Initialize() {
+    const QString path = Common::GetStringSetting(SuiteLink::kLauncherApplication, QStringLiteral("Settings"),
+                                                  QStringLiteral("App(4) Path"), QString());
+    const bool usable = autostart_.Initialize(path, checked(kAutostart), checked(kPredict));
+    if (options_.defined(kAutostart)) options_.setEnabled(kAutostart, usable);
+  }
+  Propagation::PropagationAutostart& autostart() { return autostart_; }
+
+ private:
+  static inline const QString kAutostart = QStringLiteral("AutostartSuvelaCheck");
+  static inline const QString kPredict = QStringLiteral("EnableSNRPredictionCheck");
+  bool checked(const QString& name) const { return options_.defined(name) && options_.checked(name); }
+
+  OptionsModel& options_;
+  Launcher launcher_;
+  Propagation::PropagationAutostart autostart_;
+};
+
+HarnwickPropagation::HarnwickPropagation(DDEClient& client, OptionsModel& options, const QString& busPrefix)
+    : link_(std::make_unique<Link>(client)),
+      forecasts_(std::make_unique<Forecasts>(client, *link_)),
+      starter_(std::make_unique<Starter>(client, options, busPrefix)) {
   SpotRecording::SetPropagationForecasts(forecasts_.get());
 }
 
 HarnwickPropagation::~HarnwickPropagation() { SpotRecording::SetPropagationForecasts(nullptr); }
+
+void HarnwickPropagation::Initialize() { starter_->Initialize(); }
+
+Propagation::PropagationAutostart& HarnwickPropagation::Autostart() { return starter_->autostart(); }

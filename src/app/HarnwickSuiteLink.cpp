@@ -216,7 +216,7 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   installFilters();
   installSpotDatabase();
   connectClient();
-  propagation_ = std::make_unique<HarnwickPropagation>(suite_->client());
+  propagation_ = std::make_unique<HarnwickPropagation>(suite_->client(), options, prefix);
   window.installEventFilter(windowState_.get());
 }
 
@@ -235,6 +235,7 @@ void HarnwickSuiteLink::Initialize() {
     suite_->server().Initialize(Common::Version());
     return;
   }
+  propagation_->Initialize();
   suite_->Start(Common::Version(), options_.value(QStringLiteral("DigiModeApp")));
   options_.onChange(QStringLiteral("DigiModeApp"),
                     [this] { suite_->SetKeyboardApplication(options_.value(QStringLiteral("DigiModeApp"))); });
