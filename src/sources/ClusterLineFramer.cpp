@@ -13,7 +13,7 @@ constexpr int kOverflowHeadLength = 64;
 
 ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
   Result r;
-  for (const char byte : bytes) {
+  for (char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);
     if (byte == kBell || byte == kLineFeed) continue;
     if (byte == kCarriageReturn) {
@@ -22,7 +22,8 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
       overflowing_ = false;
       continue;
     }
-    if (code < 32 && !keepControls_) {
+    if (code < 32 && controls_ == Controls::Mark) byte = '*';
+    if (code < 32 && controls_ == Controls::Drop) {
       r.droppedCodes.push_back(code);
       continue;
     }

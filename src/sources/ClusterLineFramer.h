@@ -15,8 +15,11 @@ class ClusterLineFramer {
  public:
   static constexpr int kMaxLineLength = 16 * 1024;
 
-  // keepControls: control codes other than BEL, LF and CR stay in the line (IRC's colour and style codes).
-  explicit ClusterLineFramer(bool keepControls = false) : keepControls_(keepControls) {}
+  // What becomes of control codes other than BEL, LF and CR: dropped, kept
+  // (IRC's colour and style codes) or shown as "*" (the packet TNC's text).
+  enum class Controls { Drop, Keep, Mark };
+  explicit ClusterLineFramer(bool keepControls = false) : controls_(keepControls ? Controls::Keep : Controls::Drop) {}
+  explicit ClusterLineFramer(Controls controls) : controls_(controls) {}
 
   struct Result {
     std::vector<QString> lines;    // complete lines, without their line end
@@ -34,5 +37,5 @@ class ClusterLineFramer {
  private:
   QByteArray line_;
   bool overflowing_ = false;
-  bool keepControls_ = false;
+  Controls controls_ = Controls::Drop;
 };

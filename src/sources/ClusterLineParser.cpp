@@ -8,6 +8,7 @@
 #include "intake/SpotTimeTokens.h"
 #include "platform/DateValue.h"
 #include "recording/SpotRecording.h"
+#include "sources/ReceivePane.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/OriginRegions.h"
 #include "reference/SubBandTable.h"
@@ -261,6 +262,10 @@ std::optional<SolarReport> SolarFromWWVLine(const TelnetParseRecord& rec, double
   return r;
 }
 
+std::optional<SolarReport> SolarFrom(Category category, const TelnetParseRecord& rec, double now) {
+  return category == Category::WWV ? SolarFromWWVLine(rec, now) : SolarFromListing(rec, now);
+}
+
 std::optional<SolarReport> SolarFromListing(const TelnetParseRecord& rec, double now) {
   const int n = rec.TokenCount;
   if (tok(rec, n).contains(QLatin1String("DK0WCY"))) return std::nullopt;
@@ -281,6 +286,31 @@ std::optional<SolarReport> SolarFromListing(const TelnetParseRecord& rec, double
   r.Date = date.WWVDate;
   r.Hour = *hour;
   return r;
+}
+
+ClickedLine ReadClickedLine(const QString& clicked) {
+  ClickedLine c;
+  TelnetParseRecord rec;
+  const QString line = ReceivePane::DeSlash(clicked);
+  Parse(line, kSpotLineMode, rec);
+  if (rec.TokenCount >= 1 && rec.TokenKind[1] == kIntegerToken) {
+    c.messageNumber = rec.Token[1];
+    return c;
+  }
+  QString freq;
+  if (rec.TokenCount >= 2 && rec.TokenKind[1] == kDecimalToken) {
+    freq = rec.Token[1];
+    c.callsign = rec.Token[2].toUpper();
+  } else if (rec.TokenCount >= 5 && rec.Token[1] == QLatin1String("DX") && rec.TokenKind[1] == kWordToken &&
+             rec.TokenKind[4] == kDecimalToken && rec.TokenKind[5] == kWordToken) {
+    freq = rec.Token[4];
+    c.callsign = rec.Token[5].toUpper();
+  }
+  if (c.callsign.isEmpty()) return c;
+  const Frequency f = FrequencyOf(freq);
+  c.freqText = NumberFormat::Format(f.kHz, NumberFormat::kOneDecimal);
+  c.mode = GetModeForFrequency(f.kHz);
+  return c;
 }
 
 }  // namespace ClusterLineParser

@@ -67,6 +67,8 @@ std::vector<SpotQueueEntry> SpotsFromListing(const QString& line, TelnetParseRec
 std::optional<SolarReport> SolarFromWWVLine(const TelnetParseRecord& rec, double now);
 // An SH/WCY row or a row without a valid date or values gives nothing.
 std::optional<SolarReport> SolarFromListing(const TelnetParseRecord& rec, double now);
+// The report of a WWV line or of a listing row, by its category.
+std::optional<SolarReport> SolarFrom(Category category, const TelnetParseRecord& rec, double now);
 
 // The text strictly between tokens a and b, less the delimiter on each side, trimmed.
 QString TextBetween(const QString& line, const TelnetParseRecord& rec, int a, int b);
@@ -80,5 +82,16 @@ Frequency FrequencyOf(const QString& token);
 void ReadNotes(SpotQueueEntry& e, double kHz, TelnetParseRecord& rec, int first, int last, bool keepSNR);
 // The UTC date a spot time belongs to: the hour next to midnight may be yesterday's or tomorrow's.
 QString SpotDateFor(const QString& spotTime, double now);
+
+// What a double-clicked line of a receive pane names (slashed zeros read as
+// zeros): a message number to read, or a spot's frequency (kHz, one decimal),
+// the sub-band's mode and the callsign; all empty for any other line.
+struct ClickedLine {
+  QString messageNumber;
+  QString freqText;
+  QString mode;
+  QString callsign;
+};
+ClickedLine ReadClickedLine(const QString& line);
 
 }  // namespace ClusterLineParser

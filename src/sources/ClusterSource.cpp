@@ -344,10 +344,7 @@ void ClusterSource::classify(const QString& line, TelnetParseRecord& rec) {
     case Category::WWV:
     case Category::SolarListing: {
       backToLoggedIn();
-      const double now = UTC::CurrentTime();
-      const std::optional<SolarReport> report = category == Category::WWV
-                                                    ? ClusterLineParser::SolarFromWWVLine(rec, now)
-                                                    : ClusterLineParser::SolarFromListing(rec, now);
+      const std::optional<SolarReport> report = ClusterLineParser::SolarFrom(category, rec, UTC::CurrentTime());
       solarAccepted = report.has_value();
       if (report) Q_EMIT solarReported(*report);
       break;
@@ -422,27 +419,13 @@ ClusterSource::TransmitResult ClusterSource::Transmit(const QString& theData, bo
 
 void ClusterSource::ActOnClickedLine(const QString& clicked) {
   Common::Trap("ClusterDisplayModule.SelectClickedLine", [&] {
-    TelnetParseRecord rec;
-    const QString line = ReceivePane::DeSlash(clicked);
-    ClusterModule::Parse(line, ClusterModule::kSpotLineMode, rec);
-    if (rec.TokenCount >= 1 && rec.TokenKind[1] == ClusterModule::kIntegerToken) {
-      SendLine(QStringLiteral("r ") + rec.Token[1], true);
+    const ClusterLineParser::ClickedLine c = ClusterLineParser::ReadClickedLine(clicked);
+    if (!c.messageNumber.isEmpty()) {
+      SendLine(QStringLiteral("r ") + c.messageNumber, true);
       return;
     }
-    QString freq, call;
-    if (rec.TokenCount >= 2 && rec.TokenKind[1] == ClusterModule::kDecimalToken) {
-      freq = rec.Token[1];
-      call = rec.Token[2];
-    } else if (rec.TokenCount >= 5 && rec.Token[1] == QLatin1String("DX") && rec.TokenKind[1] == ClusterModule::kWordToken &&
-               rec.TokenKind[4] == ClusterModule::kDecimalToken && rec.TokenKind[5] == ClusterModule::kWordToken) {
-      freq = rec.Token[4];
-      call = rec.Token[5];
-    }
     // A line that names no spot tunes nothing.
-    if (call.isEmpty()) return;
-    const ClusterLineParser::Frequency f = ClusterLineParser::FrequencyOf(freq);
-    Q_EMIT qsyRequested(NumberFormat::Format(f.kHz, NumberFormat::kOneDecimal), ClusterModule::GetModeForFrequency(f.kHz),
-                        call.toUpper());
+    if (!c.callsign.isEmpty()) Q_EMIT qsyRequested(c.freqText, c.mode, c.callsign);
   });
 }
 
@@ -487,16 +470,7 @@ QString ClusterSource::Caption() const { return caption_; }
 
 void ClusterSource::UpdateCaption() {
   Common::Trap("ClusterUI.UpdateCaption", [&] {
-    const Common::ProgramInfo& p = Common::Program();
-    const QString status = QStringLiteral(" [") + p.productName + QLatin1Char(' ') + QString::number(p.major) +
-                           QLatin1Char('.') + QString::number(p.minor) + QLatin1Char('.') + QString::number(p.revision) +
-                           QStringLiteral(": ") + WinsockStateString(WinsockState()) + QStringLiteral("] ");
-    const QString notice = module_.ErrorLogHasEntries()
-                               ? QStringLiteral(">>> Check error log in ") + p.programFolder + QStringLiteral("/ErrorLog.txt")
-                               : QString();
-    const QString host = opt("HostCaption");
-    const QString when = nowText(QStringLiteral("  ")) + QStringLiteral(" Z");
-    caption_ = (host.isEmpty() ? QStringLiteral("@ ") : host + QStringLiteral(" @ ")) + when + status + notice;
+    caption_ = WindowCaption(opt("HostCaption"), WinsockStateString(WinsockState()), module_.ErrorLogHasEntries());
     Q_EMIT captionChanged(caption_);
   });
 }

@@ -71,4 +71,5 @@ void TNCComm::WritePort(const QString& text) {
   if (!opened_) return;
   if (port_.write(text.toLatin1()) < 0)
     Common::WriteErrorLog(QStringLiteral("TNCComm.WritePort: ") + port_.errorString());
+  port_.flush();  // out now, without blocking: a log-off is followed at once by the port's close
 }

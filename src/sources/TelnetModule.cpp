@@ -1,5 +1,12 @@
 #include "sources/TelnetModule.h"
 
+#include "common/ErrorLog.h"
+#include "common/LocaleInfo.h"
+#include "common/UTC.h"
+#include "platform/DateValue.h"
+
+#include <QDateTime>
+
 namespace TelnetModule {
 
 QString LinkStateString(std::int16_t state) {
@@ -33,6 +40,19 @@ std::int16_t WinsockStateOf(QAbstractSocket::SocketState state, bool peerClosed,
     case QAbstractSocket::ClosingState: return kPeerIsClosing;
   }
   return kClosed;
+}
+
+QString WindowCaption(const QString& host, const QString& stateText, bool errorLogHasEntries) {
+  const Common::ProgramInfo& p = Common::Program();
+  const QDateTime t = DateValue::ToDateTime(UTC::CurrentTime());
+  const QString when = t.date().toString(LocaleInfo::GetShortDateFormat()) + QStringLiteral("  ") +
+                       t.time().toString(QStringLiteral("HHmm")) + QStringLiteral(" Z");
+  const QString status = QStringLiteral(" [") + p.productName + QLatin1Char(' ') + QString::number(p.major) +
+                         QLatin1Char('.') + QString::number(p.minor) + QLatin1Char('.') + QString::number(p.revision) +
+                         QStringLiteral(": ") + stateText + QStringLiteral("] ");
+  const QString notice =
+      errorLogHasEntries ? QStringLiteral(">>> Check error log in ") + p.programFolder + QStringLiteral("/ErrorLog.txt") : QString();
+  return (host.isEmpty() ? QStringLiteral("@ ") : host + QStringLiteral(" @ ")) + when + status + notice;
 }
 
 }  // namespace TelnetModule

@@ -38,4 +38,9 @@ QString WinsockStateString(std::int16_t state);
 // the socket itself does not keep.
 std::int16_t WinsockStateOf(QAbstractSocket::SocketState state, bool peerClosed, bool failed);
 
+// A terminal window's caption: the host (or nothing) and " @ ", the UTC date
+// and time, the program and its version with the link's state, and the note
+// that the error log holds entries.
+QString WindowCaption(const QString& host, const QString& stateText, bool errorLogHasEntries);
+
 }  // namespace TelnetModule

@@ -1,0 +1,70 @@
+#include "sources/PacketSettings.h"
+
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "intake/SpotTimeTokens.h"
+#include "sources/ClusterSettings.h"
+
+namespace {
+
+const QString kCluster = QStringLiteral("Cluster");
+
+struct Option {
+  const char* control;
+  const char* key;
+  bool checkBox;
+  const char* fallback;
+};
+
+constexpr Option kOptions[] = {
+    {"PacketAutoConnect", "PacketAutoConnect", true, "0"}, {"PacketCallsign", "PacketCallsign", false, ""},
+    {"PacketCmd", "PacketCmd", false, ""},                 {"PacketClusterByeCmd", "PacketClusterByeCmd", false, "BYE"},
+    {"PacketKeepAliveCheck", "PacketKeepAlive", true, "0"}, {"PacketMsgsOnly", "PacketMsgsOnly", true, "0"},
+};
+const QString kEnabled = QStringLiteral("PacketEnabled");
+const QString kHidden = QStringLiteral("SourceHidden(4)");
+
+QString app() { return ClusterSettings::App(); }
+
+QString loaded(const QString& key, bool checkBox, const QString& fallback) {
+  if (!checkBox) return Common::GetStringSetting(app(), kCluster, key, fallback);
+  return Common::GetIntegerSetting(app(), kCluster, key, fallback) == 1 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+void PacketSettings::Define() {
+  const auto define = [this](const QString& control, bool checkBox, const QString& design) {
+    if (model_.defined(control)) return;
+    if (checkBox) model_.defineCheckBox(control, design == QLatin1String("1"));
+    else model_.defineTextBox(control, design);
+  };
+  // The savers outlive this object: they hold the model itself.
+  OptionsModel& m = model_;
+  const auto save = [&m](const QString& control, const QString& key) {
+    m.onChange(control, [&m, control, key] { Common::SaveSetting(app(), kCluster, key, m.value(control)); });
+  };
+  for (const Option& o : kOptions) {
+    define(QLatin1String(o.control), o.checkBox, QLatin1String(o.fallback));
+    save(QLatin1String(o.control), QLatin1String(o.key));
+  }
+  define(kEnabled, true, QStringLiteral("0"));
+  save(kEnabled, kEnabled);
+  define(kHidden, true, QStringLiteral("0"));
+  m.onChange(kHidden, [&m] {
+    Common::SaveSetting(app(), kCluster, QStringLiteral("SourceHidden4"),
+                        m.checked(kHidden) ? QStringLiteral("True") : QStringLiteral("False"));
+  });
+}
+
+void PacketSettings::Load() {
+  for (const Option& o : kOptions)
+    model_.setValue(QLatin1String(o.control), loaded(QLatin1String(o.key), o.checkBox, QLatin1String(o.fallback)));
+  const bool hidden = Common::GetBooleanSetting(app(), kCluster, QStringLiteral("SourceHidden4"), QStringLiteral("0"));
+  // Loading the box only restores it; the window is shown or hidden by the source's start.
+  ClusterModule::SetIgnoreHiddenClick(4, true);
+  model_.setChecked(kHidden, hidden);
+  ClusterModule::SetIgnoreHiddenClick(4, false);
+}
+
+void PacketSettings::LoadEnabled() { model_.setValue(kEnabled, loaded(kEnabled, true, QStringLiteral("0"))); }

@@ -1,0 +1,22 @@
+#pragma once
+
+class OptionsModel;
+
+// The packet source's options, kept as controls of the options model and
+// saved the moment they change (section Cluster): the source on, automatic
+// connection, the node's callsign, the packet and log-off commands,
+// keep-alive, announcements and talk only, and the hide box of source 4.
+// The initial command of source 4 and the talk alert are the cluster rows'.
+class PacketSettings {
+ public:
+  explicit PacketSettings(OptionsModel& model) : model_(model) {}
+
+  // Defines the controls the options model does not hold yet and installs the savers.
+  void Define();
+  // Everything but the enable box, which LoadEnabled sets last: setting it opens the port.
+  void Load();
+  void LoadEnabled();
+
+ private:
+  OptionsModel& model_;
+};
