@@ -396,6 +396,20 @@ std::vector<Option> buildOptions() {
   add(text(SpotSources, irc, "IRCRobot", "Robot", 0, {}, {}, "", Save::None));
   add(text(SpotSources, irc, "IRCPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
   add(check(SpotSources, irc, idx("SourceHidden", 5), "Hide", 0, {}, {}, "0", Save::None));
+
+  // Spot database tab: the web server, loaded when it starts and saved when it stops.
+  const QString web = QStringLiteral("Web Server");
+  const QString kWeb = QStringLiteral("WebServer");
+  add(custom(check(SpotDatabase, web, "WebServerEnableCheck(0)", "Enable", 0, kWeb, "WebServerEnable", "0", Save::None)));
+  add(custom(check(SpotDatabase, web, "WebServerEnableCheck(1)", "Include SP and LP probabilities", 0, kWeb,
+                   "WebServerPredictionProbabilities", "0", Save::None)));
+  // Off: only this computer's browsers reach the server, since they may change the display filter.
+  add(custom(check(SpotDatabase, web, "WebServerEnableCheck(2)", "Accept browsers on the network", 0, kWeb,
+                   "WebServerNetworkAccess", "0", Save::None)));
+  add(custom(text(SpotDatabase, web, "WebServerParam(0)", "Port", 0, kWeb, "WebServerPort", "80", Save::None)));
+  add(custom(text(SpotDatabase, web, "WebServerParam(1)", "Spots per page", 0, kWeb, "WebSpotCount", "25", Save::None)));
+  add(custom(text(SpotDatabase, web, "WebServerParam(2)", "Refresh interval (minutes)", 0, kWeb, "WebRefreshInterval", "5",
+                  Save::None)));
   return t;
 }
 

@@ -1,0 +1,93 @@
+#include "web/WebFields.h"
+
+#include "platform/DateValue.h"
+#include "web/WebResponses.h"
+
+#include <QLocale>
+
+namespace WebServerModule {
+namespace {
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QString left(const QString& t, int w) { return t.left(w).leftJustified(w, QLatin1Char(' ')); }
+QString right(const QString& t, int w) { return t.left(w).rightJustified(w, QLatin1Char(' ')); }
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+
+QString timeText(const QVariant& v, bool smallPage) {
+  const DateValue::Parts p = DateValue::ToParts(v.toDouble());
+  const QString hhnn = two(p.hour) + two(p.minute) + QLatin1Char('Z');
+  if (smallPage) return hhnn;
+  return two(p.day) + QLatin1Char('-') + QLatin1String(kMonths[(p.month + 11) % 12]) + QLatin1Char('-') +
+         two(p.year % 100) + QLatin1Char(' ') + hhnn;
+}
+
+QString frequencyText(const QVariant& v, bool smallPage) {
+  QLocale locale;
+  if (smallPage) locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(v.toDouble(), 'f', 1);
+}
+
+QString valueText(const QString& field, const QVariant& v, bool smallPage) {
+  if (v.isNull() || !v.isValid()) return {};
+  if (field == QLatin1String("LastTime")) return timeText(v, smallPage);
+  if (field == QLatin1String("Frequency")) return frequencyText(v, smallPage);
+  if (v.typeId() == QMetaType::Double) return QLocale().toString(v.toDouble(), 'g', 15);
+  return v.toString();
+}
+
+QString caption(const QString& field, bool smallPage) {
+  static const QHash<QString, QString> captions = {
+      {QStringLiteral("Callsign"), QStringLiteral("Callsign")}, {QStringLiteral("DXCCPrefix"), QStringLiteral("DXCC")},
+      {QStringLiteral("Frequency"), QStringLiteral("Freq")},    {QStringLiteral("Mode"), QStringLiteral("Mode")},
+      {QStringLiteral("Source"), QStringLiteral("Source")},     {QStringLiteral("Needed"), QStringLiteral("Needed")},
+      {QStringLiteral("SPProb"), QStringLiteral("  SP %")},     {QStringLiteral("LPProb"), QStringLiteral("  LP %")},
+      {QStringLiteral("Notes"), QStringLiteral("Notes")},       {QStringLiteral("DXCCCountry"), QStringLiteral("DXCC Entity")},
+      {QStringLiteral("Network"), QStringLiteral("Network")},   {QStringLiteral("Tags"), QStringLiteral("Tags")},
+  };
+  if (field == QLatin1String("LastTime")) return smallPage ? QStringLiteral("Time") : QStringLiteral("LastTime");
+  return captions.value(field, field);
+}
+
+// The text placed in its column, by field and layout.
+QString place(const QString& f, bool smallPage, const QString& t) {
+  if (smallPage) {
+    if (f == QLatin1String("Callsign")) return left(t, 11);
+    if (f == QLatin1String("DXCCPrefix")) return left(t, 5);
+    if (f == QLatin1String("Frequency")) return t.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ');
+    if (f == QLatin1String("Mode")) return left(t, 7);
+    if (f == QLatin1String("LastTime")) return left(t, 5);
+    return {};
+  }
+  if (f == QLatin1String("Callsign") || f == QLatin1String("Network")) return left(t, 15);
+  if (f == QLatin1String("DXCCPrefix")) return left(t, 6);
+  if (f == QLatin1String("Frequency")) return right(t, 14);
+  if (f == QLatin1String("Mode")) return blanks(3) + left(t, 6);
+  if (f == QLatin1String("Source")) return blanks(3) + left(t, 13);
+  if (IsRegionField(f)) return left(t, 3) + blanks(2);
+  if (f == QLatin1String("LastTime")) return left(t, 15);
+  if (f == QLatin1String("Needed")) return right(t, 10);
+  if (f == QLatin1String("SPProb") || f == QLatin1String("LPProb")) return left(right(t, 6), 6);
+  if (f == QLatin1String("Notes")) return blanks(3) + left(t, 32);
+  if (f == QLatin1String("DXCCCountry")) return blanks(3) + left(t, 30);
+  if (f == QLatin1String("Tags")) return blanks(1) + left(t, 30);
+  return {};
+}
+
+}  // namespace
+
+bool IsRegionField(const QString& f) {
+  static const QStringList regions = {QStringLiteral("NAE"), QStringLiteral("NAM"), QStringLiteral("NAW"),
+                                      QStringLiteral("SA"),  QStringLiteral("EU"),  QStringLiteral("AF"),
+                                      QStringLiteral("AS"),  QStringLiteral("OC"),  QStringLiteral("UN")};
+  return regions.contains(f);
+}
+
+QString DisplayField(const QString& fieldName, bool smallPage, bool title, const QVariant& value) {
+  const QString text = title ? caption(fieldName, smallPage) : valueText(fieldName, value, smallPage);
+  // Every text is escaped, after placing, so a cell's width is its characters as stored.
+  return HtmlEscape(place(fieldName, smallPage, text));
+}
+
+}  // namespace WebServerModule

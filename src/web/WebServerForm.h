@@ -1,0 +1,102 @@
+#pragma once
+
+#include "web/HttpRequestReader.h"
+#include "web/WebRequest.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTcpSocket;
+class WebServerNeighbours;
+
+// The web server: one listener and up to 999 browser connections, one request
+// each, answered and closed. It serves the spots page in two layouts, carries
+// out the commands the page posts, and answers "410 GONE" to everything else.
+// The listener starts one second after a restart, on 127.0.0.1 unless the
+// operator let browsers on the network in.
+class WebServerForm : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class State { Closed, Starting, Listening, Failed };
+
+  static constexpr int kMaxConnections = 999;
+  static constexpr int kRequestTimeoutMs = 10000;
+
+  explicit WebServerForm(WebServerNeighbours& neighbours, QObject* parent = nullptr);
+  ~WebServerForm() override;
+
+  void Form_Load();
+  // Closes every connection, takes the port from its box, and listens again a second later when enabled.
+  void Restart();
+  // As Restart, keeping the port.
+  void ErrorRestart();
+
+  State state() const { return state_; }
+  quint16 Port() const { return port_; }
+  QHostAddress Address() const { return address_; }
+  int OpenConnections() const { return int(connections_.size()); }
+
+  QString GetSpotCountSetting() const;
+  QString GetIntervalSetting() const;
+
+  // How long a connection may take to send its whole request (tests shorten it).
+  void SetRequestTimeout(int ms) { requestTimeoutMs_ = ms; }
+
+  QTimer& WebTimer() { return webTimer_; }
+  QTimer& RetryTimer() { return retryTimer_; }
+
+  // The port a box's text names: 1 to 65,535, else 80.
+  static quint16 PortFromText(const QString& text);
+
+ Q_SIGNALS:
+  void listening(quint16 port);
+  // The listener could not start; the message the operator was shown.
+  void listenFailed(const QString& message);
+
+ private:
+  struct Connection {
+    int index = 0;
+    HttpRequestReader reader;
+    QTimer deadline;
+  };
+  struct Deferred {
+    QPointer<QTcpSocket> socket;
+    bool smallPage = false;
+  };
+
+  void WebTimer_Timer();
+  void RetryTimer_Timer();
+  void Webserver_ConnectionRequest();
+  void Webserver_DataArrival(QTcpSocket* socket);
+  void closeAll();
+  void handle(QTcpSocket* socket, const QByteArray& request);
+  void handleGet(QTcpSocket* socket, const WebRequest::Request& r);
+  void handlePost(QTcpSocket* socket, const WebRequest::Request& r, const QByteArray& request);
+  bool runCommand(const WebRequest::Request& r);
+  bool runFilterCommand(const WebRequest::Request& r);
+  bool runSettingCommand(const WebRequest::Request& r);
+  bool runFilterButton(const QString& value);
+  void GenerateSpotsPage(QTcpSocket* socket, bool smallPage);
+  void send(QTcpSocket* socket, const QByteArray& bytes);
+  QString WebStateString(QTcpSocket* socket) const;
+
+  WebServerNeighbours& neighbours_;
+  QTcpServer server_;
+  std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
+  std::vector<Deferred> deferred_;
+  QTimer webTimer_, retryTimer_;
+  State state_ = State::Closed;
+  quint16 port_ = 80;
+  int requestTimeoutMs_ = kRequestTimeoutMs;
+  QHostAddress address_ = QHostAddress::LocalHost;
+  QString pendingSpotCount_, pendingRefreshInterval_;
+  bool pendingSpotCountSet_ = false, pendingRefreshIntervalSet_ = false;
+};

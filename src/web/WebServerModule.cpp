@@ -1,0 +1,138 @@
+#include "web/WebServerModule.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "web/WebServerForm.h"
+#include "web/WebServerNeighbours.h"
+
+#include <memory>
+
+namespace WebServerModule {
+namespace {
+
+const QString kSection = QStringLiteral("WebServer");
+const QString kApp = QStringLiteral("Harnwick");
+
+struct State {
+  WebServerNeighbours* neighbours = nullptr;
+  std::unique_ptr<WebServerForm> form;
+  int panel = 0;
+  bool pageInProgress = false;
+  int displayReads = 0;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+UnlinkedWebServerNeighbours& unlinked() {
+  static UnlinkedWebServerNeighbours n;
+  return n;
+}
+
+struct Box {
+  const char* control;
+  const char* key;
+  const char* def;
+  bool check;
+};
+
+// In the order they are loaded: the port before Enable, whose change starts the server.
+const Box kBoxes[] = {
+    {"WebServerParam(1)", "WebSpotCount", "25", false},
+    {"WebServerParam(2)", "WebRefreshInterval", "5", false},
+    {"WebServerParam(0)", "WebServerPort", "80", false},
+    {"WebServerEnableCheck(2)", "WebServerNetworkAccess", "0", true},
+    {"WebServerEnableCheck(0)", "WebServerEnable", "0", true},
+    {"WebServerEnableCheck(1)", "WebServerPredictionProbabilities", "0", true},
+};
+
+void loadForm() {
+  State& s = state();
+  if (s.form) return;
+  s.form = std::make_unique<WebServerForm>(Neighbours());
+  s.form->Form_Load();
+}
+
+}  // namespace
+
+void SetNeighbours(WebServerNeighbours* neighbours) { state().neighbours = neighbours; }
+WebServerNeighbours& Neighbours() { return state().neighbours ? *state().neighbours : unlinked(); }
+
+void Initialize() {
+  State& s = state();
+  s.panel = 0;
+  s.pageInProgress = false;
+  s.displayReads = 0;
+  OptionsModel* options = Options::Current();
+  if (!options) return;
+  // Handlers first, so loading a ticked Enable box starts the server.
+  options->onChange(QStringLiteral("WebServerEnableCheck(0)"), [] { WebServerEnableCheck_Click(0); });
+  for (const Box& b : kBoxes) {
+    Common::Trap(QStringLiteral("WebServerModule.Initialize"), [&] {
+      const QString v = b.check
+                            ? QString::number(Common::GetIntegerSetting(kApp, kSection, QLatin1String(b.key), QLatin1String(b.def)))
+                            : Common::GetStringSetting(kApp, kSection, QLatin1String(b.key), QLatin1String(b.def));
+      options->setValue(QLatin1String(b.control), v);
+    });
+  }
+}
+
+void Terminate() {
+  State& s = state();
+  s.form.reset();
+  OptionsModel* options = Options::Current();
+  if (!options) return;
+  Common::Trap("WebServerModule.Terminate", [&] {
+    for (int i : {4, 5, 3, 0, 1, 2}) {  // Enable, probabilities, network, count, interval, port
+      const Box& b = kBoxes[i];
+      Common::SaveSetting(kApp, kSection, QLatin1String(b.key), options->value(QLatin1String(b.control)));
+    }
+  });
+}
+
+void WebServerEnableCheck_Click(int index) {
+  Common::Trap(QStringLiteral("Config.WebServerEnableCheck_Click, Index = ") + QString::number(index), [&] {
+    if (index != 0) return;
+    OptionsModel* options = Options::Current();
+    if (options && options->checked(QStringLiteral("WebServerEnableCheck(0)"))) {
+      loadForm();
+      SpotDatabaseModule::OpenWebServerRecordset();
+      state().form->Restart();
+    } else {
+      state().form.reset();
+    }
+  });
+}
+
+void RestartWebCmd_Click() {
+  Common::Trap("Config.RestartWebCmd_Click", [] {
+    loadForm();
+    state().form->Restart();
+  });
+}
+
+WebServerForm* Form() { return state().form.get(); }
+
+void SetSecondaryForm(int panel) { state().panel = panel; }
+int SecondaryForm() { return state().panel; }
+
+bool GetGeneratingSpotDisplay() { return state().displayReads > 0; }
+bool GetGenerateSpotPageInProgress() { return state().pageInProgress; }
+
+PageInProgress::PageInProgress() { state().pageInProgress = true; }
+PageInProgress::~PageInProgress() {
+  ReadingDisplay(false);
+  state().pageInProgress = false;
+}
+void PageInProgress::ReadingDisplay(bool on) {
+  if (on == reading_) return;
+  reading_ = on;
+  state().displayReads += on ? 1 : -1;
+}
+
+}  // namespace WebServerModule
