@@ -267,3 +267,64 @@ TEST_F(SpotGridControllerTest, ScrollingTurnsAutoscrollOffAndCaptionsComeFromThe
 }
 
 }  // namespace
+
+// The cells of the callsign column painted by the grid, as an image.
+QImage callsignCells(QTableView* grid, int rows) {
+  const QRect first = grid->visualRect(grid->model()->index(0, 0));
+  const QRect last = grid->visualRect(grid->model()->index(rows - 1, 0));
+  return grid->viewport()->grab(first.united(last)).toImage();
+}
+
+// Whether anything but the cell's background colour was painted in it.
+bool inked(const QImage& image) {
+  const QRgb background = image.pixel(1, 1);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) return true;
+  return false;
+}
+
+TEST_F(SpotGridControllerTest, CellsShowAnEntrysNewValuesOnceTheDisplayRefreshes) {
+  const int rows = DisplayModel().rowCount();
+  const QImage before = callsignCells(grid, rows);
+  SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET Callsign = 'VK2ZZZ' WHERE Callsign = 'VK2AA'"));
+  DisplayModel().refreshRows();
+  grid->viewport()->update();
+  const QImage after = callsignCells(grid, rows);
+  EXPECT_NE(after, before);
+  start();  // a grid that never saw the old value
+  EXPECT_EQ(callsignCells(grid, rows), after);
+}
+
+TEST_F(SpotGridControllerTest, EveryKindOfTextIsPaintedAndALongOneStaysInsideItsCell) {
+  // Plain Latin, a script the font may lack, a control character, a callsign three times wider than its column.
+  const QStringList calls = {"W1AW", QStringLiteral(u"\u0416\u04161AB \u4e2d"), "K1\tAB", QString(13, 'M')};
+  const QStringList stored = {"W1AW", "DL1AB", "JA1XYZ", "VK2AA"};
+  for (int i = 1; i < calls.size(); ++i) {
+    Jet::Recordset entry = SpotDatabaseModule::SpotRecordset().Clone();
+    ASSERT_TRUE(entry.FindFirst(QStringLiteral("[Callsign] = ?"), {stored[i]}));
+    entry.Edit();
+    entry.SetValue(QStringLiteral("Callsign"), calls[i]);
+    entry.Update();
+  }
+  DisplayModel().refreshRows();
+  grid->setColumnWidth(0, 40);
+  const QHeaderView* header = grid->horizontalHeader();
+  int neighbour = -1;
+  for (int v = header->visualIndex(0) + 1; neighbour < 0 && v < header->count(); ++v)
+    if (!header->isSectionHidden(header->logicalIndex(v))) neighbour = header->logicalIndex(v);
+  ASSERT_GE(neighbour, 0);
+  for (int r = 0; r < DisplayModel().rowCount(); ++r) {
+    const QString call = DisplayModel().rowAt(r)->text(0);
+    SCOPED_TRACE(call.toStdString());
+    EXPECT_TRUE(inked(grid->viewport()->grab(grid->visualRect(grid->model()->index(r, 0)).adjusted(1, 1, -1, -1)).toImage()));
+    if (call.size() == 13 && call.startsWith("MM")) {
+      // Its neighbour looks as the same neighbour in a row with a short callsign.
+      const int plain = row("W1AW");
+      ASSERT_EQ(DisplayModel().rowAt(r)->text(neighbour), DisplayModel().rowAt(plain)->text(neighbour));
+      const QImage painted = grid->viewport()->grab().toImage();  // the whole grid: a cell paints past itself only then
+      auto next = [&](int at) { return painted.copy(grid->visualRect(grid->model()->index(at, neighbour))); };
+      EXPECT_EQ(next(r), next(plain));
+    }
+  }
+}

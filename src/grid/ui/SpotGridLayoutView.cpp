@@ -1,10 +1,9 @@
 #include "grid/ui/SpotGridLayoutView.h"
 
-#include "grid/GridFormat.h"
+#include "grid/ui/GridCellDelegate.h"
 #include "spotdb/SpotFields.h"
 
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace SpotGridLayoutView {
@@ -13,32 +12,6 @@ namespace {
 
 using SpotDatabaseModule::DisplayLayout;
 using SpotDatabaseModule::kLayoutFieldCount;
-
-// Shows each cell through the grid formats and the layout row's alignment.
-class FormatDelegate : public QStyledItemDelegate {
- public:
-  FormatDelegate(const DisplayLayout& layout, QString dateFormat, QLocale locale, QObject* parent)
-      : QStyledItemDelegate(parent), dateFormat_(std::move(dateFormat)), locale_(std::move(locale)) {
-    for (int f = 0; f < kLayoutFieldCount; ++f) {
-      const int r = layout.rowOfField(f);
-      alignment_[f] = r >= 0 ? DisplayLayout::Alignment(layout.rows()[r].alignment) : Qt::AlignRight | Qt::AlignVCenter;
-    }
-  }
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const int f = index.column();
-    if (f < 0 || f >= kLayoutFieldCount) return;
-    option->text = GridFormat::DisplayText(f, index.data().toString(), dateFormat_, locale_);
-    option->displayAlignment = alignment_[f];
-  }
-
- private:
-  QString dateFormat_;
-  QLocale locale_;
-  std::array<Qt::Alignment, kLayoutFieldCount> alignment_{};
-};
 
 void applyOrder(QHeaderView& header, const DisplayLayout& layout) {
   const auto order = layout.displayOrder();
@@ -52,7 +25,7 @@ void applyOrder(QHeaderView& header, const DisplayLayout& layout) {
 
 void FormatSpotGrid(QTableView& view, const DisplayLayout& layout, const QString& dateFormat, const QLocale& locale) {
   if (auto* old = view.itemDelegate(); old && old->parent() == &view) old->deleteLater();
-  view.setItemDelegate(new FormatDelegate(layout, dateFormat, locale, &view));
+  view.setItemDelegate(new GridCellDelegate(layout, dateFormat, locale, &view));
   QHeaderView& header = *view.horizontalHeader();
   header.setSectionsMovable(true);
   applyOrder(header, layout);
