@@ -1,0 +1,391 @@
+#include "bridge/WSJTXEndpoint.h"
+
+#include "bridge/WSJTXModule.h"
+#include "common/ErrorLog.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+namespace {
+
+constexpr qint64 kMaxDatagram = 65536;
+const QStringList kCQWords = {QStringLiteral("CQ"), QStringLiteral("QRZ"), QStringLiteral("DE")};
+const QStringList k73Words = {QStringLiteral("73"), QStringLiteral("RR73")};
+
+}  // namespace
+
+WSJTXEndpoint::WSJTXEndpoint(Options options, QObject* parent, Clock clock)
+    : QObject(parent), options_(std::move(options)), clock_(std::move(clock)), socket_(new QUdpSocket(this)) {
+  if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
+  dispatchTimer_.setSingleShot(true);
+  dispatchTimer_.setInterval(1);
+  connect(&dispatchTimer_, &QTimer::timeout, this, &WSJTXEndpoint::handleData);
+  heartbeatTimer_.setInterval(kHeartbeatPeriodMs);
+  connect(&heartbeatTimer_, &QTimer::timeout, this, &WSJTXEndpoint::CheckHeartbeats);
+  lookupTimer_.setSingleShot(true);
+  lookupTimer_.setInterval(500);
+  connect(&lookupTimer_, &QTimer::timeout, this, [this] { Q_EMIT lookupRequested(pendingLookup_); });
+  connect(socket_, &QUdpSocket::readyRead, this, &WSJTXEndpoint::readPending);
+}
+
+WSJTXEndpoint::~WSJTXEndpoint() = default;
+
+bool WSJTXEndpoint::Bind(QString* error) {
+  socket_->close();
+  const bool multicast = options_.address.isMulticast();
+  const QHostAddress local = multicast ? QHostAddress(QHostAddress::AnyIPv4) : options_.address;
+  const auto mode = multicast ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+                              : QAbstractSocket::DefaultForPlatform;
+  bool ok = socket_->bind(local, options_.port, mode);
+  if (ok && multicast) ok = socket_->joinMulticastGroup(options_.address);
+  if (!ok) {
+    if (error) {
+      *error = QStringLiteral("Cannot accept WSJT-X requests via UDP port %1 because %2")
+                   .arg(options_.port)
+                   .arg(socket_->error() == QAbstractSocket::AddressInUseError
+                            ? QStringLiteral("another application is already using this port")
+                            : socket_->errorString());
+    }
+    socket_->close();
+    return false;
+  }
+  socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+  heartbeatTimer_.start();
+  return true;
+}
+
+quint16 WSJTXEndpoint::LocalPort() const { return socket_->localPort(); }
+
+void WSJTXEndpoint::SetLinked(bool linked) { linked_ = linked; }
+
+bool WSJTXEndpoint::acceptedSender(const QHostAddress& sender) const {
+  if (sender.isLoopback()) return true;
+  for (const QHostAddress& allowed : options_.allowedSenders) {
+    if (sender.isEqual(allowed, QHostAddress::TolerantConversion)) return true;
+  }
+  return false;
+}
+
+void WSJTXEndpoint::readPending() {
+  while (socket_->hasPendingDatagrams()) {
+    QNetworkDatagram d = socket_->receiveDatagram(kMaxDatagram);
+    if (!d.isValid()) break;
+    if (!acceptedSender(d.senderAddress())) {
+      Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram from %1 port %2 refused: not a configured sender")
+                                .arg(d.senderAddress().toString())
+                                .arg(d.senderPort()));
+      continue;
+    }
+    if (!linked_ || d.data().size() < 2) continue;
+    if (int(datagrams_.size()) >= kDatagramQueue) {
+      Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram queue overflow, the oldest datagram is dropped"));
+      datagrams_.pop_front();
+    }
+    datagrams_.push_back({d.senderAddress(), quint16(d.senderPort()), d.data()});
+  }
+  if (!datagrams_.empty() && !dispatchTimer_.isActive()) dispatchTimer_.start();
+}
+
+void WSJTXEndpoint::handleData() {
+  if (inRun_) return;
+  inRun_ = true;
+  while (!datagrams_.empty()) {
+    const Datagram d = std::move(datagrams_.front());
+    datagrams_.pop_front();
+    handleDatagram(d);
+  }
+  drainRequests();
+  inRun_ = false;
+}
+
+void WSJTXEndpoint::handleDatagram(const Datagram& datagram) {
+  QString problem;
+  const std::vector<WSJTXDatagram::Message> messages = WSJTXDatagram::Parse(datagram.bytes, &problem);
+  if (!problem.isEmpty()) {
+    Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram of %1 bytes from %2 port %3: %4")
+                              .arg(datagram.bytes.size())
+                              .arg(datagram.address.toString())
+                              .arg(datagram.port)
+                              .arg(problem));
+  }
+  for (const WSJTXDatagram::Message& m : messages) {
+    int client = -1;
+    admit(datagram, m.id, client);
+    if (!handleMessage(m, client)) break;
+  }
+}
+
+void WSJTXEndpoint::admit(const Datagram& datagram, const QByteArray& id, int& client) {
+  const WSJTXClients::Admission a = clients_.Admit(datagram.address, datagram.port, id);
+  client = a.client;
+  if (client < 0) {
+    Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: ignoring attempted connection from address %1 port %2 "
+                                    "ID %3 because maximum WSJT-X clients exceeded")
+                         .arg(datagram.address.toString())
+                         .arg(datagram.port)
+                         .arg(QString::fromUtf8(id)));
+    Q_EMIT notice(QStringLiteral("New client rejected (maximum is %1)").arg(WSJTXClients::kMaxClients));
+    return;
+  }
+  if (a.created && linked_) Q_EMIT clientCreated(client, clients_.ActiveClientCount());
+  if (clients_.UpdateLocalInstance(client) && linked_) Q_EMIT localInstanceChanged(client);
+}
+
+// False when the rest of the datagram is to be dropped.
+bool WSJTXEndpoint::handleMessage(const WSJTXDatagram::Message& m, int client) {
+  using namespace WSJTXDatagram;
+  switch (m.type) {
+    case kHeartbeat: handleHeartbeat(std::get<Heartbeat>(m.body), client); return true;
+    case kStatus: return handleStatus(std::get<Status>(m.body), client);
+    case kDecode:
+    case kWSPRDecode:
+      if (client >= 0 && clients_[client].DecodeFreq < 1) return false;
+      handleDecode(m, client);
+      return true;
+    case kClose: handleClose(client); return true;
+    case kLoggedADIF:
+      // Only a known instance logs; a refused one could be anyone.
+      if (client >= 0) Q_EMIT qsoLogged(std::get<LoggedADIF>(m.body).adif.trimmed());
+      return true;
+    case kClear:
+    case kQSOLogged: return true;
+    default:
+      Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: invalid message type = %1").arg(m.type));
+      return false;
+  }
+}
+
+void WSJTXEndpoint::handleHeartbeat(const WSJTXDatagram::Heartbeat& h, int client) {
+  if (client < 0) return;
+  WSJTXClient& c = clients_[client];
+  if (c.ConnectionState == 0) {
+    publishState(2);
+    if (!hnReceivedStatus_ && linked_) Q_EMIT decoderConnected();
+    const bool on = options_.cqHighlight || !linked_;
+    highlightWords(client, kCQWords, options_.cqColour, on);
+    if (on) {
+      for (const QString& w : kCQWords) {
+        if (std::find(cqWords_.begin(), cqWords_.end(), std::pair{client, w}) == cqWords_.end() &&
+            cqWords_.size() < 256) {
+          cqWords_.emplace_back(client, w);
+        }
+      }
+    }
+    c.ConnectionState = 2;
+  }
+  cache_.ResetQueryCounts();
+  if (c.Version < 0) {
+    c.Version = WSJTXModule::GetVersion(h.version);
+    Q_EMIT versionReported(h.version);
+  }
+}
+
+bool WSJTXEndpoint::handleStatus(const WSJTXDatagram::Status& s, int client) {
+  if (client < 0) return true;
+  WSJTXClient& c = clients_[client];
+  bool changed = false;
+  c.DecodeFreq = double(s.dialFrequency);
+  if (s.mode != c.DecodeMode) {
+    changed = true;
+    c.DecodeMode = s.mode;
+  }
+  c.FastMode = WSJTXModule::FastMode(c.DecodeMode);
+  updateMyCall(s.deCall, client);
+  previousTxEnabled_ = s.txEnabled;
+  if (c.DecodeFreq < 1) return true;
+  if (s.dxCall != c.DXCall) {
+    if (options_.lookups) {
+      if (s.dxCall.trimmed().isEmpty()) {
+        Q_EMIT logFilterClearRequested();
+      } else if (s.dxCall != lastActivatedCall_) {
+        lastActivatedCall_ = s.dxCall;
+        pendingLookup_ = s.dxCall;
+        lookupTimer_.start();
+      }
+    }
+    c.DXCall = s.dxCall;
+  }
+  const QString band = WSJTXModule::GetFreqBandName(c.DecodeFreq / 1000.0).toUpper();
+  if (band != c.DecodeBand) {
+    changed = true;
+    if (!c.DecodeBand.isEmpty()) {
+      queue({Request::Clear, client});
+      c.QSYDeadline = clock_().addSecs(kQSYSettleSeconds);
+      c.QSYInProgress = true;
+    }
+    c.DecodeBand = band;
+    c.DecoderState = 2;
+  } else {
+    c.DecoderState = (s.decoding || c.FastMode) ? 1 : 0;
+    if (c.QSYInProgress && clock_() > c.QSYDeadline) c.QSYInProgress = false;
+  }
+  if (changed && linked_) Q_EMIT clientPopulated(client, band, s.mode, c.DecodeFreq);
+  return true;
+}
+
+bool WSJTXEndpoint::acceptDecode(int client, bool wspr) {
+  if (client < 0) return false;
+  WSJTXClient& c = clients_[client];
+  bool accept = !c.MyCall.isEmpty() && (c.FastMode || c.DecoderState == 1);
+  if (c.ConnectionState == 2) c.ConnectionState = 3;
+  if (!wspr && c.QSYInProgress) accept = false;
+  return accept;
+}
+
+void WSJTXEndpoint::handleDecode(const WSJTXDatagram::Message& m, int client) {
+  const bool wspr = m.type == WSJTXDatagram::kWSPRDecode;
+  if (!acceptDecode(client, wspr)) return;
+  const WSJTXClient& c = clients_[client];
+  const DecodeAnalysis::Decoder decoder{c.DecodeFreq, c.DecodeBand, c.MyCall};
+  DecodeAnalysis::Options o;
+  o.cqHighlight = options_.cqHighlight;
+  o.cqColour = options_.cqColour;
+  o.seventyThreeHighlight = options_.seventyThreeHighlight;
+  o.seventyThreeColour = options_.seventyThreeColour;
+  o.linked = linked_;
+  const QDateTime now = clock_();
+  const DecodeAnalysis::Result r = wspr ? DecodeAnalysis::AnalyseWSPR(decoder, std::get<WSJTXDatagram::WSPRDecode>(m.body), now)
+                                        : DecodeAnalysis::AnalyseDecode(decoder, std::get<WSJTXDatagram::Decode>(m.body), now, o);
+  for (const DecodeAnalysis::Highlight& h : r.highlights) {
+    if (h.immediate) {
+      sendHighlight(client, h.text, h.foreground, h.background, h.highlightLast);
+    } else if (!h.fromCache) {
+      queue({Request::Highlight, client, h.text, {}, {}, h.foreground, h.background, h.highlightLast});
+    } else if (const auto colours = cache_.QueryCache(h.text, c.DecodeBand, c.DecodeMode)) {
+      queue({Request::Highlight, client, h.text, {}, {}, colours->foreground, colours->background, true});
+    }
+  }
+  if (!linked_) return;
+  for (const DecodeAnalysis::BridgeSpot& s : r.spots) Q_EMIT spot(s);
+}
+
+void WSJTXEndpoint::handleClose(int client) {
+  if (!clients_.IsValid(client)) return;
+  const bool wasLocal = clients_.LocalInstanceClient() == client;
+  clients_.Remove(client);
+  if (wasLocal && linked_) Q_EMIT localInstanceChanged(-1);
+  if (linked_) Q_EMIT clientInvalidated(client, clients_.ActiveClientCount(), clients_.LocalInstanceClient());
+  if (clients_.ActiveClientCount() < 1) publishState(1);
+}
+
+void WSJTXEndpoint::updateMyCall(const QString& callsign, int client) {
+  if (callsign.isEmpty() || client < 0) return;
+  WSJTXClient& c = clients_[client];
+  if (callsign == c.MyCall) return;
+  // A highlight goes only with no colour on both sides.
+  if (!c.MyCall.isEmpty()) sendHighlight(client, c.MyCall, WSJTXDatagram::kNoColour, WSJTXDatagram::kNoColour, false);
+  if (options_.myCallHighlight) {
+    sendHighlight(client, callsign, options_.myCallColour, DecodeAnalysis::kWhite, false);
+  }
+  c.MyCall = callsign;
+  if (linked_) Q_EMIT myCallChanged(client, callsign);
+}
+
+void WSJTXEndpoint::publishState(int state) {
+  connectionState_ = state;
+  Q_EMIT connectionStateChanged(state);
+}
+
+void WSJTXEndpoint::CheckHeartbeats() {
+  for (int client : clients_.CheckHeartbeats()) {
+    const WSJTXClient& c = clients_[client];
+    Common::DebugLog(QStringLiteral("WSJTXModule.CheckHeartbeats invalidating address %1 port %2 ID %3")
+                         .arg(c.Address.toString())
+                         .arg(c.Port)
+                         .arg(QString::fromUtf8(c.Id)));
+    if (linked_) Q_EMIT clientInvalidated(client, clients_.ActiveClientCount(), clients_.LocalInstanceClient());
+  }
+  publishState(clients_.ActiveClientCount() > 0 ? 2 : 1);
+}
+
+void WSJTXEndpoint::InitializeClientArray() {
+  clients_.InitializeClientArray();
+  Q_EMIT clientsInitialized();
+}
+
+void WSJTXEndpoint::SetCallsignColour(int client, const QString& callsign, WSJTXDatagram::Colour foreground,
+                                      WSJTXDatagram::Colour background) {
+  if (!clients_.IsValid(client)) return;
+  const WSJTXClient& c = clients_[client];
+  if (cache_.UpdateCache(callsign, c.DecodeBand, c.DecodeMode, {foreground, background})) {
+    queue({Request::Highlight, client, callsign, {}, {}, foreground, background, true});
+  }
+}
+
+void WSJTXEndpoint::ConfigureClient(int client, const QString& callsign, const QString& mode, const QString& grid) {
+  queue({Request::Configure, client, callsign, mode, grid});
+}
+
+void WSJTXEndpoint::SwitchClientConfiguration(int client, const QString& configurationName) {
+  queue({Request::Switch, client, configurationName});
+}
+
+void WSJTXEndpoint::queue(Request request) {
+  auto& q = queues_[size_t(request.kind)];
+  const int limit = request.kind == Request::Highlight ? kHighlightQueue : kRequestQueue;
+  if (int(q.size()) >= limit) {
+    Common::DebugLog(QStringLiteral("WSJTXEndpoint: request queue %1 full, the request is dropped").arg(request.kind));
+  } else {
+    q.push_back(std::move(request));
+  }
+  if (!inRun_ && !dispatchTimer_.isActive()) dispatchTimer_.start();
+}
+
+void WSJTXEndpoint::drainRequests() {
+  for (auto& q : queues_) {
+    while (!q.empty()) {
+      const Request r = std::move(q.front());
+      q.pop_front();
+      send(r);
+    }
+  }
+}
+
+void WSJTXEndpoint::send(const Request& r) {
+  if (!clients_.IsValid(r.client)) return;
+  const WSJTXClient& c = clients_[r.client];
+  QByteArray bytes;
+  switch (r.kind) {
+    case Request::Highlight: sendHighlight(r.client, r.text, r.foreground, r.background, r.highlightLast); return;
+    case Request::Clear:
+      bytes = WSJTXDatagram::WriteClear(c.Id);
+      // The need colours were for the old band.
+      cache_.ClearCallCache();
+      break;
+    case Request::Configure: bytes = WSJTXDatagram::WriteConfigure(c.Id, r.mode, r.text, r.grid); break;
+    case Request::Switch: bytes = WSJTXDatagram::WriteSwitchConfiguration(c.Id, r.text); break;
+  }
+  if (socket_->writeDatagram(bytes, c.Address, c.Port) < 0) {
+    Common::DebugLog(QStringLiteral("WSJTXEndpoint: send to %1 failed: %2").arg(c.Address.toString(), socket_->errorString()));
+  }
+}
+
+void WSJTXEndpoint::sendHighlight(int client, const QString& text, WSJTXDatagram::Colour foreground,
+                                  WSJTXDatagram::Colour background, bool highlightLast) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || !clients_.IsValid(client)) return;
+  const WSJTXClient& c = clients_[client];
+  const QByteArray bytes = WSJTXDatagram::WriteHighlightCallsign(c.Id, trimmed, background, foreground, highlightLast);
+  if (socket_->writeDatagram(bytes, c.Address, c.Port) < 0) {
+    Common::DebugLog(QStringLiteral("WSJTXModule.DoSetCallsignColor: %1").arg(socket_->errorString()));
+  }
+}
+
+void WSJTXEndpoint::highlightWords(int client, const QStringList& words, WSJTXDatagram::Colour colour, bool on) {
+  for (const QString& w : words) {
+    sendHighlight(client, w, on ? colour : WSJTXDatagram::kNoColour,
+                  on ? DecodeAnalysis::kWhite : WSJTXDatagram::kNoColour, false);
+  }
+}
+
+void WSJTXEndpoint::RemoveHighlighting() {
+  for (const auto& [client, word] : cqWords_) {
+    sendHighlight(client, word, WSJTXDatagram::kNoColour, WSJTXDatagram::kNoColour, false);
+  }
+  if (!options_.myCallHighlight) return;
+  for (int i = 0; i < WSJTXClients::kMaxClients; ++i) {
+    if (clients_.IsValid(i)) {
+      sendHighlight(i, clients_[i].MyCall, WSJTXDatagram::kNoColour, WSJTXDatagram::kNoColour, false);
+    }
+  }
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "bridge/CallCache.h"
+#include "bridge/DecodeAnalysis.h"
+#include "bridge/WSJTXClients.h"
+#include "bridge/WSJTXDatagram.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <deque>
+#include <functional>
+
+class QUdpSocket;
+
+// Brindle's side of the decoders: one UDP socket bound to the address the
+// decoders send to, the queue of datagrams waiting for the dispatcher, the
+// client table, the colour cache and the commands back to each instance.
+// Arrival only queues; one dispatcher run handles every queued datagram and
+// then sends the highlight, clear, configure and switch requests raised meanwhile.
+class WSJTXEndpoint : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    quint16 port = 2237;  // 0: any free port
+    // Where the decoders send: a unicast address to bind, or a multicast group to join.
+    QHostAddress address = QHostAddress(QHostAddress::LocalHost);
+    // Senders accepted besides the loopback addresses.
+    QList<QHostAddress> allowedSenders;
+    bool cqHighlight = false;
+    WSJTXDatagram::Colour cqColour = 36864;
+    bool myCallHighlight = false;
+    WSJTXDatagram::Colour myCallColour = 8323199;
+    bool seventyThreeHighlight = false;
+    WSJTXDatagram::Colour seventyThreeColour = 65280;
+    bool lookups = false;
+  };
+  using Clock = std::function<QDateTime()>;
+
+  static constexpr int kDatagramQueue = 1024;
+  static constexpr int kHighlightQueue = 1024;
+  static constexpr int kRequestQueue = 64;
+  static constexpr int kHeartbeatPeriodMs = 15000;
+  static constexpr qint64 kQSYSettleSeconds = 16;
+
+  explicit WSJTXEndpoint(Options options, QObject* parent = nullptr, Clock clock = {});
+  ~WSJTXEndpoint() override;
+
+  // Binds the socket; false with the reason when the port cannot be had.
+  bool Bind(QString* error);
+  quint16 LocalPort() const;
+
+  // While the main program is not linked, datagrams are read and discarded.
+  void SetLinked(bool linked);
+  bool Linked() const { return linked_; }
+  // The main program has the decoder-connected state: no more reports of it.
+  void SetHNReceivedWSJTXConnectionStatus() { hnReceivedStatus_ = true; }
+  // The callsign of the weak-signal spot the operator activated last.
+  void SetLastActivatedCall(const QString& call) { lastActivatedCall_ = call; }
+
+  // Requests from the main program.
+  void SetCallsignColour(int client, const QString& callsign, WSJTXDatagram::Colour foreground,
+                         WSJTXDatagram::Colour background);
+  void ConfigureClient(int client, const QString& callsign, const QString& mode, const QString& grid);
+  void SwitchClientConfiguration(int client, const QString& configurationName);
+  // Forgets every client, as when the link to the main program comes up.
+  void InitializeClientArray();
+  // Removes the CQ words' and MyCall highlights this program set: at shutdown.
+  void RemoveHighlighting();
+  void CheckHeartbeats();
+
+  const WSJTXClients& Clients() const { return clients_; }
+  const CallCache& Cache() const { return cache_; }
+  int ConnectionState() const { return connectionState_; }
+
+ Q_SIGNALS:
+  void clientCreated(int client, int activeClientCount);
+  void clientInvalidated(int client, int activeClientCount, int localInstanceClient);
+  void clientPopulated(int client, const QString& band, const QString& mode, double dialFrequencyHz);
+  void myCallChanged(int client, const QString& myCall);
+  void localInstanceChanged(int client);
+  void clientsInitialized();
+  void decoderConnected();  // the first heartbeat of an instance, until acknowledged
+  void spot(const DecodeAnalysis::BridgeSpot& spot);
+  void lookupRequested(const QString& callsign);
+  void logFilterClearRequested();
+  void qsoLogged(const QString& adif);
+  void connectionStateChanged(int state);  // 0 start, 1 no client, 2 at least one
+  void notice(const QString& text);
+  void versionReported(const QString& version);
+
+ private:
+  struct Datagram {
+    QHostAddress address;
+    quint16 port = 0;
+    QByteArray bytes;
+  };
+  struct Request {
+    enum Kind { Highlight, Clear, Configure, Switch };
+    Request(Kind k, int c, QString t = {}, QString m = {}, QString g = {},
+            WSJTXDatagram::Colour f = WSJTXDatagram::kNoColour, WSJTXDatagram::Colour b = WSJTXDatagram::kNoColour,
+            bool last = false)
+        : kind(k), client(c), text(std::move(t)), mode(std::move(m)), grid(std::move(g)), foreground(f), background(b),
+          highlightLast(last) {}
+    Kind kind;
+    int client;
+    QString text, mode, grid;
+    WSJTXDatagram::Colour foreground, background;
+    bool highlightLast;
+  };
+
+  void readPending();
+  bool acceptedSender(const QHostAddress& sender) const;
+  void handleData();
+  void handleDatagram(const Datagram& datagram);
+  bool handleMessage(const WSJTXDatagram::Message& message, int client);
+  void handleHeartbeat(const WSJTXDatagram::Heartbeat& heartbeat, int client);
+  bool handleStatus(const WSJTXDatagram::Status& status, int client);
+  void handleBand(WSJTXClient& c, int client, bool& changed);
+  bool acceptDecode(int client, bool wspr);
+  void handleDecode(const WSJTXDatagram::Message& message, int client);
+  void handleClose(int client);
+  void updateMyCall(const QString& callsign, int client);
+  void admit(const Datagram& datagram, const QByteArray& id, int& client);
+  void publishState(int state);
+
+  void queue(Request request);
+  void drainRequests();
+  void send(const Request& request);
+  void sendHighlight(int client, const QString& text, WSJTXDatagram::Colour foreground,
+                     WSJTXDatagram::Colour background, bool highlightLast);
+  void highlightWords(int client, const QStringList& words, WSJTXDatagram::Colour colour, bool on);
+
+  Options options_;
+  Clock clock_;
+  QUdpSocket* socket_;
+  QTimer dispatchTimer_, heartbeatTimer_, lookupTimer_;
+  std::deque<Datagram> datagrams_;
+  std::array<std::deque<Request>, 4> queues_;  // by kind, drained in that order
+  WSJTXClients clients_;
+  CallCache cache_;
+  std::vector<std::pair<int, QString>> cqWords_;  // highlighted at first heartbeats, removed at shutdown
+  QString pendingLookup_, lastActivatedCall_;
+  bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false, previousTxEnabled_ = false;
+  int connectionState_ = 0;
+};
