@@ -99,14 +99,16 @@ namespace SpotDatabaseModule {
 
 double ComposeSpotTime(const QString& spotDate, const QString& spotTime) {
   return Common::Trap("SpotDatabaseModule.ComposeSpotTime", 0.0, [&] {
-    if (!Common::IsDate(spotDate) || spotTime.size() < 4) return 0.0;
+    if (spotDate.isEmpty() || spotTime.size() < 4) return 0.0;
     for (int i = 0; i < 4; ++i)
       if (!Common::IsInteger(spotTime.mid(i, 1))) return 0.0;
     bool hoursOk = false, minutesOk = false;
     const int hours = spotTime.mid(0, 2).toInt(&hoursOk);
     const int minutes = spotTime.mid(2, 2).toInt(&minutesOk);
     if (!hoursOk || !minutesOk) return 0.0;  // a sign among the digits
-    return Common::DateFromText(spotDate).value_or(0.0) + (hours * 60 + minutes) / 1440.0;
+    // One reading of the date both checks and converts it.
+    const std::optional<double> day = Common::DateFromText(spotDate);
+    return day ? *day + (hours * 60 + minutes) / 1440.0 : 0.0;
   });
 }
 

@@ -11,11 +11,31 @@ const QDate kEpoch(1899, 12, 30);
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-QDate isoDate(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
-  const QRegularExpressionMatch m = re.match(text);
-  if (!m.hasMatch()) return {};
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+// Reads up to `most` ASCII digits at `at` (at least one); -1 when there is none.
+int digitsAt(QStringView text, qsizetype& at, int most) {
+  int value = 0, n = 0;
+  for (; n < most && at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++n, ++at)
+    value = value * 10 + (text[at].unicode() - u'0');
+  return n == 0 ? -1 : value;
+}
+
+// "yyyy-M-d" with one or two digits for month and day; read by hand, as
+// every spot's date passes here.
+QDate isoDate(QStringView text) {
+  qsizetype at = 0;
+  const int year = digitsAt(text, at, 4);
+  if (at != 4 || at >= text.size() || text[at++] != u'-') return {};
+  const int month = digitsAt(text, at, 2);
+  if (month < 0 || at >= text.size() || text[at++] != u'-') return {};
+  const int day = digitsAt(text, at, 2);
+  if (day < 0 || at != text.size()) return {};
+  return QDate(year, month, day);
+}
+
+bool hasBlank(QStringView text) {
+  for (QChar c : text)
+    if (c.isSpace()) return true;
+  return false;
 }
 
 QDate clusterDate(const QString& text) {
@@ -80,6 +100,23 @@ QDateTime ToDateTime(double value) {
 
 QString ToText(double value) {
   const Parts p = ToParts(value);
+  if (p.year >= 0 && p.year <= 9999) {
+    // "yyyy-mm-dd hh:nn:ss" written in place: the road of a spot writes one for every spot.
+    char16_t text[19];
+    const auto put = [&text](int at, int v, int width) {
+      for (int i = width - 1; i >= 0; --i, v /= 10) text[at + i] = char16_t(u'0' + v % 10);
+    };
+    put(0, p.year, 4);
+    put(5, p.month, 2);
+    put(8, p.day, 2);
+    put(11, p.hour, 2);
+    put(14, p.minute, 2);
+    put(17, p.second, 2);
+    text[4] = text[7] = u'-';
+    text[10] = u' ';
+    text[13] = text[16] = u':';
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+  }
   return QStringLiteral("%1-%2-%3 %4:%5:%6")
       .arg(p.year, 4, 10, QLatin1Char('0'))
       .arg(p.month, 2, 10, QLatin1Char('0'))
@@ -93,7 +130,8 @@ std::optional<double> FromText(const QString& text, const QString& shortDateForm
   static const QRegularExpression timePart(QStringLiteral("^(.*\\S)\\s+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
   QString datePart = text.trimmed();
   int hour = 0, minute = 0, second = 0;
-  const QRegularExpressionMatch m = timePart.match(datePart);
+  // A time needs a blank before it; a date alone skips the expression.
+  const QRegularExpressionMatch m = hasBlank(datePart) ? timePart.match(datePart) : QRegularExpressionMatch();
   if (m.hasMatch()) {
     hour = m.captured(2).toInt();
     minute = m.captured(3).toInt();

@@ -94,12 +94,15 @@ TEST(DateTests, OtherTextIsNoDate) {
       "",           " ",           "hello",       "2024-02-30", "2023-02-29", "2024-13-01", "2024-00-10",
       "14-Foo-2024", "14-Jan-24",  "32-Jan-2024", "24-01-14",   "2024/01/14", "1/14/2024",  "14/1/24",
       "2024-01-14 24:00",          "2024-01-14 12:60",          "2024-01-14T12:00",         "1234",
+      "20241-01-14", "2024-001-14", "2024-01-014", "2024-01-", "-2024-01-14", "2024--01-14", "2024-+1-14",
   };
   for (const char* text : cases) {
     EXPECT_FALSE(Common::IsDate(s(text))) << text;
     EXPECT_FALSE(Common::DateFromText(s(text)).has_value()) << text;
   }
   EXPECT_TRUE(Common::IsDate(s("2024-02-29")));
+  // Digits of other scripts are no date digits.
+  EXPECT_FALSE(Common::IsDate(QStringLiteral("2024-01-\u0661\u0664")));
   EXPECT_TRUE(home.readLog().isEmpty());
 }
 
