@@ -18,8 +18,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -49,6 +51,30 @@ struct EntityRow {
 
 constexpr int kCodeCount = 1000;
 
+// How long the listed prefixes are, by their first two characters: a search
+// for a callsign's longest prefix then tries only lengths some prefix has.
+struct PrefixLengths {
+  qsizetype longest = 0;
+  std::array<bool, 128> single{};
+  std::array<std::uint8_t, 128 * 128> byStart{};
+  bool unusual = false;  // a prefix outside the tables: every length is tried
+  static int start(QStringView key) {
+    if (key.size() < 2 || key[0].unicode() >= 128 || key[1].unicode() >= 128) return -1;
+    return key[0].unicode() * 128 + key[1].unicode();
+  }
+  void add(QStringView key) {
+    longest = std::max(longest, key.size());
+    if (key.isEmpty()) return;
+    const int at = start(key);
+    if (key.size() == 1 && key[0].unicode() < 128)
+      single[key[0].unicode()] = true;
+    else if (at >= 0 && key.size() <= 255)
+      byStart[std::size_t(at)] = std::max(byStart[std::size_t(at)], std::uint8_t(key.size()));
+    else
+      unusual = true;
+  }
+};
+
 struct EntityState {
   Jet::Database db;
   Jet::Recordset dxcc, dxccDynaset, prefix, location;
@@ -56,7 +82,7 @@ struct EntityState {
   KeyMap<PrefixRow> prefixes, exactCalls;
   KeyMap<EntityRow> entities;
   KeyMap<EntityLocation> locations;
-  qsizetype longestPrefix = 0;
+  PrefixLengths prefixLengths;
   std::array<QString, kCodeCount> codeToPrefix;
   // The rows the last seeks of the Prefix and Location tables found.
   const PrefixRow* currentPrefix = nullptr;
@@ -81,7 +107,7 @@ void forgetTables(EntityState& s) {
   s.locations.clear();
   s.currentPrefix = nullptr;
   s.currentLocation = nullptr;
-  s.longestPrefix = 0;
+  s.prefixLengths = {};
   s.codeToPrefix.fill(QString());
 }
 
@@ -153,8 +179,19 @@ QString gridOf(const EntityLocation* l) {
 // `length` ends at that prefix's length, 0 when none is listed.
 const PrefixRow* longestPrefix(QStringView upper, qsizetype& length) {
   const EntityState& s = state();
-  for (length = std::min(upper.size(), s.longestPrefix); length >= 1; --length)
+  const PrefixLengths& lengths = s.prefixLengths;
+  const int start = PrefixLengths::start(upper);
+  if (lengths.unusual || start < 0) {
+    for (length = std::min(upper.size(), lengths.longest); length >= 1; --length)
+      if (const PrefixRow* row = find(s.prefixes, upper.left(length))) return row;
+    return nullptr;
+  }
+  for (length = std::min<qsizetype>(upper.size(), lengths.byStart[std::size_t(start)]); length >= 2; --length)
     if (const PrefixRow* row = find(s.prefixes, upper.left(length))) return row;
+  length = 1;
+  if (lengths.single[upper[0].unicode()])
+    if (const PrefixRow* row = find(s.prefixes, upper.left(1))) return row;
+  length = 0;
   return nullptr;
 }
 
@@ -300,23 +337,22 @@ void OpenDXCCDatabase() {
 
     forgetTables(s);
 
-    auto readPrefixes = [](Jet::Recordset& rs, const char* keyField, KeyMap<PrefixRow>& into) {
+    auto readPrefixes = [](Jet::Recordset& rs, const char* keyField, KeyMap<PrefixRow>& into, PrefixLengths& lengths) {
       const int key = rs.FieldOrdinal(QString::fromLatin1(keyField));
       const int dxccPrefix = rs.FieldOrdinal(QStringLiteral("DXCCPrefix"));
       const int location = rs.FieldOrdinal(QStringLiteral("Location"));
       if (key < 0 || dxccPrefix < 0 || location < 0) Common::Raise(Common::kFieldNotFound);
-      qsizetype longest = 0;
       for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QString k = text(rs.Value(key)).toUpper();
-        longest = std::max(longest, k.size());
+        lengths.add(k);
         into.emplace(k, PrefixRow{text(rs.Value(dxccPrefix)), text(rs.Value(location))});
       }
-      return longest;
     };
-    s.longestPrefix = readPrefixes(s.prefix, "Prefix", s.prefixes);
+    readPrefixes(s.prefix, "Prefix", s.prefixes, s.prefixLengths);
     if (s.db.HasTable(QStringLiteral("ExactCallsign"))) {
       Jet::Recordset exact = s.db.OpenRecordset(QStringLiteral("ExactCallsign"), Jet::RecordsetType::Table);
-      readPrefixes(exact, "Callsign", s.exactCalls);
+      PrefixLengths unused;
+      readPrefixes(exact, "Callsign", s.exactCalls, unused);
     }
     {
       Jet::Recordset& rs = s.location;
