@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,14 +121,21 @@ LastFile& lastFile() {
   return last;
 }
 
+// The variable's text as the environment holds it, "" when unset: compared
+// in place, as every read of a setting checks it.
+const char* environmentText(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 StoreFile& fileFor(const QString& application) {
   LastFile& last = lastFile();
-  QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-  QByteArray home = configHome.isEmpty() ? qgetenv("HOME") : QByteArray();
+  const char* configHome = environmentText("XDG_CONFIG_HOME");
+  const char* home = *configHome ? "" : environmentText("HOME");
   if (last.file && last.application == application && last.configHome == configHome && last.home == home)
     return *last.file;
   StoreFile& f = openFile(application);
-  last = {application, std::move(configHome), std::move(home), &f};
+  last = {application, QByteArray(configHome), QByteArray(home), &f};
   return f;
 }
 
