@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <type_traits>
 
 // The award fields of an entry and its need letters, judged against the
 // operator's log: every award of a new entry, and on a found entry the fields
@@ -123,8 +124,14 @@ void StateLine(const SpotRecordingContext& c, int step) {
                           c.spotNeeded);
 }
 
-void Debug(const SpotRecordingContext& c, const QString& line) {
-  if (c.debug) Common::WriteErrorLog(line);
+// A debug line; one given as a function is composed only while debugging.
+template <class Line>
+void Debug(const SpotRecordingContext& c, Line&& line) {
+  if (!c.debug) return;
+  if constexpr (std::is_invocable_v<Line>)
+    Common::WriteErrorLog(line());
+  else
+    Common::WriteErrorLog(line);
 }
 
 void Put(SpotRecordingContext& c, int field, const QString& text) { c.entry.SetText(field, text); }
@@ -192,7 +199,7 @@ void DXCCNew(SpotRecordingContext& c) {
   if (upper == QLatin1String("PSK") || upper == QLatin1String("BPSK") || upper == QLatin1String("BPSK31"))
     mode = QStringLiteral("PSK31");
   c.adjustedSpotMode = mode;
-  Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, A_AdjustedDXCCSpotMode = ") + mode);
+  Debug(c, [&] { return QStringLiteral("SpotDatabaseModule.AppendSpot, A_AdjustedDXCCSpotMode = ") + mode; });
   // A digital mode whose own DXCC mode award is not pursued counts as RTTY.
   if (!L::DXCCAwardSought(L::ModeProgressIndex(mode)) && ModeModule::CountsForDXCCRTTY(mode)) {
     Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, CountsForDXCCRTTY = True"));
@@ -289,7 +296,7 @@ void DXCCNew(SpotRecordingContext& c) {
   const bool modeSought = L::DXCCAwardSought(L::ModeProgressIndex(mode));
   Put(c, Field<"ModeSought">(), YN(modeSought));
   if (modeSought) {
-    Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, SpotModeSought = Y, RA_ModeProgress = ") + modeProg);
+    Debug(c, [&] { return QStringLiteral("SpotDatabaseModule.AppendSpot, SpotModeSought = Y, RA_ModeProgress = ") + modeProg; });
     if (dxccBand) Raise(modeProg, modeWB, c.unworked, c.unconfirmed);
   } else {
     Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot, SpotModeSought = N"));

@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace SpotDatabaseModule {
 namespace {
@@ -44,8 +45,14 @@ RecordingEvents& Tell() { return SpotRecording::Events(); }
 QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
 bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
 
-void Debug(const SpotRecordingContext& c, const QString& line) {
-  if (c.debug) Common::WriteErrorLog(line);
+// A debug line; one given as a function is composed only while debugging.
+template <class Line>
+void Debug(const SpotRecordingContext& c, Line&& line) {
+  if (!c.debug) return;
+  if constexpr (std::is_invocable_v<Line>)
+    Common::WriteErrorLog(line());
+  else
+    Common::WriteErrorLog(line);
 }
 
 // Whole minute boundaries from `from` to `to` (date values).
@@ -60,7 +67,11 @@ int MinuteBoundaries(double from, double to) {
 
 double NumberOr0(const QString& text) {
   bool ok = false;
-  const double v = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+  // Most texts are plain numbers already: read in place, without a copy.
+  const bool plain =
+      !text.contains(QLatin1Char(',')) && (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
+  const double v =
+      plain ? QStringView(text).toDouble(&ok) : QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
   return ok ? v : 0.0;
 }
 
@@ -700,8 +711,10 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     c.originalSpotNeeded = text(kNeededField);
     c.spotNeeded = c.originalSpotNeeded;
     c.entryIndex = r.Value(ord[kIndexField]).toInt();
-    Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: located existing entry, R_OriginalSpotNeeded = ") +
-                 c.originalSpotNeeded);
+    Debug(c, [&] {
+      return QStringLiteral("SpotDatabaseModule.RecordSpot: located existing entry, R_OriginalSpotNeeded = ") +
+             c.originalSpotNeeded;
+    });
     return Found::Entry;
   }
   return Found::None;
@@ -722,7 +735,7 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   state = 0;
   if (SpotDatabaseModule::SpecialCallTags tags = GetTags(s.Callsign, false); tags.Valid) {
     c.theTags = tags.Tags.trimmed();
-    Common::DebugLog(QStringLiteral("   Special Callsign, RA_theTags = ") + c.theTags);
+    if (c.debug) Common::DebugLog(QStringLiteral("   Special Callsign, RA_theTags = ") + c.theTags);
     if (c.theTags.isEmpty()) return;
     c.upperTags = c.theTags.toUpper();
     if (s.Band != QLatin1String("60M")) c.leaderboardTag = c.upperTags.contains(QLatin1String("LEADERBOARD"));
@@ -747,9 +760,11 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   const Window w = ReadWindows();
   state = 3;
   if (c.newSpottime == 0 || std::abs(timeDiff) > w.ageMinutes) {
-    Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: discarded - too old, system time: ") +
-                 DateValue::ToText(c.systemTime) + QStringLiteral(", spot date: ") + s.SpotDate +
-                 QStringLiteral(", spot time: ") + s.SpotTime + QStringLiteral(", R_TimeDiff: ") + QString::number(timeDiff));
+    Debug(c, [&] {
+      return QStringLiteral("SpotDatabaseModule.RecordSpot: discarded - too old, system time: ") +
+             DateValue::ToText(c.systemTime) + QStringLiteral(", spot date: ") + s.SpotDate +
+             QStringLiteral(", spot time: ") + s.SpotTime + QStringLiteral(", R_TimeDiff: ") + QString::number(timeDiff);
+    });
     return;
   }
   if (c.newSpottime - c.systemTime > 5.0 / 1440.0) c.newSpottime = c.systemTime;
@@ -840,7 +855,9 @@ QString GetOverrideField(int number, int spotField) {
 
 void PendingEntry::Clear(bool isNew) {
   isNew_ = isNew;
-  values_.fill(QVariant());
+  // Only the fields that hold something: most of an entry's 133 stay empty.
+  for (QVariant& v : values_)
+    if (v.isValid()) v = QVariant();
   dirty_.reset();
 }
 
@@ -897,10 +914,12 @@ void RecordSpot(SpotQueueEntry& spot) {
   c.debug = Common::GetDebug();
   c.perf = Common::MainWindow().perfDisplayEnabled();
   g_outcome = RecordOutcome::Dropped;
-  Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
-               QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
-               spot.Source + QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode: ") + spot.Mode +
-               QStringLiteral(", notes: ") + spot.Notes + QStringLiteral("]"));
+  Debug(c, [&] {
+    return QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
+           QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
+           spot.Source + QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode: ") + spot.Mode +
+           QStringLiteral(", notes: ") + spot.Notes + QStringLiteral("]");
+  });
   if (spot.Callsign.contains(QLatin1Char('\''))) return;
   ResetContext(c, spot);
   int state = 0;

@@ -32,8 +32,9 @@ QString AlphabetizeNeed(const QString& need) {
   QString out;
   for (QChar ch : kOrder)
     if (need.contains(ch)) out += ch;
-  Common::DebugLog(QStringLiteral("SpotDatabaseModule.AlphabetizeNeed theNeed = ") + need + QStringLiteral(", Result = ") +
-                   out);
+  if (Common::GetDebug())
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.AlphabetizeNeed theNeed = ") + need + QStringLiteral(", Result = ") +
+                     out);
   return out;
 }
 
