@@ -21,7 +21,6 @@
 #include <QHash>
 
 #include <cstring>
-#include <type_traits>
 
 // The award fields of an entry and its need letters, judged against the
 // operator's log: every award of a new entry, and on a found entry the fields
@@ -122,16 +121,6 @@ void StateLine(const SpotRecordingContext& c, int step) {
   if (c.debug)
     Common::WriteErrorLog(QStringLiteral("   State = ") + QString::number(step) + QStringLiteral(", RA_SpotNeeded = ") +
                           c.spotNeeded);
-}
-
-// A debug line; one given as a function is composed only while debugging.
-template <class Line>
-void Debug(const SpotRecordingContext& c, Line&& line) {
-  if (!c.debug) return;
-  if constexpr (std::is_invocable_v<Line>)
-    Common::WriteErrorLog(line());
-  else
-    Common::WriteErrorLog(line);
 }
 
 void Put(SpotRecordingContext& c, int field, const QString& text) { c.entry.SetText(field, text); }

@@ -52,12 +52,6 @@ int Selected(const char* control, const char* fallback) {
   return ok ? v : -1;
 }
 
-// A debug line, composed only while debugging.
-template <class Line>
-void Debug(const SpotRecordingContext& c, Line&& line) {
-  if (c.debug) Common::WriteErrorLog(line());
-}
-
 QString Word(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString Procedure(const SpotRecordingContext& c) {

@@ -35,7 +35,6 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace SpotDatabaseModule {
 namespace {
@@ -44,16 +43,6 @@ RecordingEvents& Tell() { return SpotRecording::Events(); }
 
 QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
 bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
-
-// A debug line; one given as a function is composed only while debugging.
-template <class Line>
-void Debug(const SpotRecordingContext& c, Line&& line) {
-  if (!c.debug) return;
-  if constexpr (std::is_invocable_v<Line>)
-    Common::WriteErrorLog(line());
-  else
-    Common::WriteErrorLog(line);
-}
 
 // Whole minute boundaries from `from` to `to` (date values).
 int MinuteBoundaries(double from, double to) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ErrorLog.h"
 #include "filters/VUCCGridSources.h"
 #include "intake/NotesInfo.h"
 #include "intake/SpotQueueEntry.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace SpotDatabaseModule {
 
@@ -147,6 +149,17 @@ bool PassesOptionalFilter(const PendingEntry& entry);
 // The band's maximum spotter distance in the band filter window; the earth's
 // circumference in the DX unit when the box holds no number.
 float GetMaxSpotterDistance(std::int16_t bandIndex);
+// A debug line of the spot being recorded; one given as a function is
+// composed only while debugging.
+template <class Line>
+void Debug(const SpotRecordingContext& c, Line&& line) {
+  if (!c.debug) return;
+  if constexpr (std::is_invocable_v<Line>)
+    Common::WriteErrorLog(line());
+  else
+    Common::WriteErrorLog(line);
+}
+
 // Before the alarm decisions: the filter indexes, the three pass tests (band
 // and quick filter only when the first passes) and a new entry's BFA.
 void PassTests(SpotRecordingContext& c);
