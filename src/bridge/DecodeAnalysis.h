@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/WSJTXDatagram.h"
+#include "bridgelink/BridgeSpot.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,18 +13,7 @@
 // callsigns marked fromCache, and sends or queues the word highlights.
 namespace DecodeAnalysis {
 
-// The nine fields of a bridge spot, in the order the link carries them.
-struct BridgeSpot {
-  QString callsign;
-  QString frequency;  // kHz, "14075.2"
-  QString spotTime;   // "1234Z"
-  QString spotDate;   // "2026-12-15"
-  QString source;     // who heard or reported it
-  QString band;       // the instance's band, upper case
-  QString mode;
-  QString notes;
-  int snr = 0;  // dB, -9999 when unknown
-};
+using BridgeSpot = ::BridgeSpot;
 
 struct Highlight {
   QString text;

@@ -1,0 +1,234 @@
+#include "bridge/BridgeLinkClient.h"
+
+#include "bridgelink/BridgeLinkToken.h"
+#include "common/ErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kHeaderlessHeader = QStringLiteral("<PROGRAMID:8>Harnwick<EOH>");
+
+}  // namespace
+
+BridgeLinkClient::BridgeLinkClient(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+  retryTimer_.setSingleShot(true);
+  retryTimer_.setInterval(kRetryMs);
+  connect(&retryTimer_, &QTimer::timeout, this, &BridgeLinkClient::connectNow);
+  repeatTimer_.setSingleShot(true);
+  connect(&repeatTimer_, &QTimer::timeout, this, [this] {
+    if (send(pendingCommand_, pendingParameters_)) repeatTimer_.start(kRepeatMs);
+  });
+  logTimer_.setSingleShot(true);
+  connect(&logTimer_, &QTimer::timeout, this, [this] {
+    logFailure(QStringLiteral("Unable to log QSO: no confirmation from Harnwick within %1 seconds; unlogged QSO appended to ")
+                   .arg(options_.logWaitMs / 1000));
+  });
+  connect(&socket_, &QTcpSocket::connected, this, &BridgeLinkClient::onConnected);
+  connect(&socket_, &QTcpSocket::disconnected, this, &BridgeLinkClient::onDisconnected);
+  connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    if (!connected_ && started_) retryTimer_.start();
+  });
+  connect(&socket_, &QTcpSocket::readyRead, this, &BridgeLinkClient::readSocket);
+}
+
+// The socket outlives the timers as a member; its closing must not reach them.
+BridgeLinkClient::~BridgeLinkClient() { socket_.disconnect(this); }
+
+void BridgeLinkClient::Start() {
+  started_ = true;
+  connectNow();
+}
+
+void BridgeLinkClient::Stop() {
+  started_ = false;
+  retryTimer_.stop();
+  socket_.disconnectFromHost();
+}
+
+void BridgeLinkClient::connectNow() {
+  if (!started_ || socket_.state() != QAbstractSocket::UnconnectedState) return;
+  socket_.connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(options_.basePort + 3));
+}
+
+void BridgeLinkClient::onConnected() {
+  cutter_.Clear();
+  const QString token = BridgeLinkToken::Read(options_.tokenPath);
+  if (token.isEmpty()) {
+    Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: no token in ") + options_.tokenPath);
+    socket_.abort();
+    retryTimer_.start();
+    return;
+  }
+  socket_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), token));
+  connected_ = true;
+  SendStatus(firstConnect_ ? 1 : (decoderPresent_ ? 3 : 2));
+  firstConnect_ = false;
+  Q_EMIT linkUp();
+  // A QSO queued while the link was down goes now.
+  if (!qsos_.empty() && !logTimer_.isActive()) sendNextQSO();
+}
+
+void BridgeLinkClient::onDisconnected() {
+  const bool was = connected_;
+  connected_ = false;
+  repeatTimer_.stop();
+  if (was) Q_EMIT linkDown();
+  if (started_) retryTimer_.start();
+}
+
+void BridgeLinkClient::readSocket() {
+  for (const TCPCommon::ParsedMessage& m : cutter_.Feed(socket_.readAll())) handle(m);
+  for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
+}
+
+void BridgeLinkClient::handle(const TCPCommon::ParsedMessage& m) {
+  const QString command = m.Command.toLower();
+  if (command == QLatin1String("hnwack")) {
+    if (m.Parameters == QLatin1String("hnwlookup") || m.Parameters == QLatin1String("hnwclear")) {
+      if (m.Parameters == pendingCommand_) repeatTimer_.stop();
+    } else if (m.Parameters == QLatin1String("hnwlog")) {
+      if (logTimer_.isActive()) {
+        logTimer_.stop();
+        qsos_.pop_front();
+        if (!qsos_.empty()) sendNextQSO();
+      }
+    } else if (m.Parameters == QLatin1String("hnwhearbeat")) {
+      Q_EMIT heartbeatAcknowledged();
+    }
+    return;
+  }
+  const std::vector<QString> f = TCPCommon::FieldValues(m.Parameters);
+  bool ok = false;
+  const int client = TCPCommon::Field(f, 1).toInt(&ok);
+  if (!ok) {
+    if (command == QLatin1String("hnwcc") || command == QLatin1String("hnwscc") ||
+        command == QLatin1String("hnwswitchconfig")) {
+      Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: %1 with client \"%2\" ignored").arg(command, TCPCommon::Field(f, 1)));
+    }
+    return;
+  }
+  if (command == QLatin1String("hnwcc")) {
+    Q_EMIT configureRequested(client, TCPCommon::Field(f, 2), TCPCommon::Field(f, 3), TCPCommon::Field(f, 4));
+  } else if (command == QLatin1String("hnwscc")) {
+    Q_EMIT colourReceived(client, TCPCommon::Field(f, 2), TCPCommon::Field(f, 3).toInt(), TCPCommon::Field(f, 4).toInt());
+  } else if (command == QLatin1String("hnwswitchconfig")) {
+    Q_EMIT switchRequested(client, TCPCommon::Field(f, 2));
+  }
+}
+
+bool BridgeLinkClient::send(const QString& command, const QString& parameters) {
+  if (!connected_) return false;
+  return socket_.write(TCPCommon::ComposeFrame(command, parameters)) >= 0;
+}
+
+void BridgeLinkClient::SendStatus(int status) { send(QStringLiteral("hnwstat"), QString::number(status)); }
+void BridgeLinkClient::SendSpot(const BridgeSpot& spot) { send(QStringLiteral("hnwspot"), SpotParameters(spot)); }
+void BridgeLinkClient::InitializeClients() { send(QStringLiteral("hnwinit"), {}); }
+
+void BridgeLinkClient::CreateClient(int client, int activeCount) {
+  send(QStringLiteral("hnwcr"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                                          {QStringLiteral("ActiveClientCount"), QString::number(activeCount)}}));
+}
+
+void BridgeLinkClient::InvalidateClient(int client, int activeCount, int localInstance) {
+  send(QStringLiteral("hnwinv"),
+       TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                 {QStringLiteral("ActiveClientCount"), QString::number(activeCount)},
+                                 {QStringLiteral("LocalInstanceClient"), QString::number(localInstance)}}));
+}
+
+void BridgeLinkClient::PopulateClient(int client, const QString& band, const QString& mode, double dialHz) {
+  send(QStringLiteral("hnwpop"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                                           {QStringLiteral("DecodeBand"), band},
+                                                           {QStringLiteral("DecodeMode"), mode},
+                                                           {QStringLiteral("DecodeFreq"), QString::number(dialHz, 'f', 0)}}));
+}
+
+void BridgeLinkClient::SetClientMyCall(int client, const QString& myCall) {
+  send(QStringLiteral("hnwmy"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                                          {QStringLiteral("MyCall"), myCall}}));
+}
+
+void BridgeLinkClient::SpecifyLocalInstance(int client) {
+  send(QStringLiteral("hnwloc"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)}}));
+}
+
+QString BridgeLinkClient::nextRequestNumber() {
+  const QString n = QString::number(requestNumber_);
+  requestNumber_ = requestNumber_ >= 32767 ? 0 : requestNumber_ + 1;
+  return n;
+}
+
+void BridgeLinkClient::AsyncPrefixLookup(const QString& callsign, const QString& prefix, const QString& grid,
+                                         bool ignorable) {
+  repeatTimer_.stop();
+  if (!connected_) return;
+  const QString parameters = TCPCommon::ComposeFields({{QStringLiteral("prefix"), prefix},
+                                                       {QStringLiteral("call"), callsign},
+                                                       {QStringLiteral("ignorable"), ignorable ? QStringLiteral("Y") : QStringLiteral("N")},
+                                                       {QStringLiteral("grid"), grid},
+                                                       {QStringLiteral("hnwuid"), nextRequestNumber()}});
+  if (!send(QStringLiteral("hnwlookup"), parameters)) return;
+  pendingCommand_ = QStringLiteral("hnwlookup");
+  pendingParameters_ = parameters;
+  repeatTimer_.start(1000);
+}
+
+void BridgeLinkClient::ClearLogFilter() {
+  repeatTimer_.stop();
+  if (!connected_) return;
+  const QString parameters = TCPCommon::ComposeFields({{QStringLiteral("hnwuid"), nextRequestNumber()}});
+  if (!send(QStringLiteral("hnwclear"), parameters)) return;
+  pendingCommand_ = QStringLiteral("hnwclear");
+  pendingParameters_ = parameters;
+  repeatTimer_.start(kRepeatMs);
+}
+
+// QSOs logged while one still waits for its acknowledgement are queued behind it.
+void BridgeLinkClient::SendLogNewQSO(const QString& adif) {
+  if (!connected_ && qsos_.empty()) {
+    SaveUnloggedQSO(adif);
+    Q_EMIT notice(QStringLiteral("Unable to log QSO: not connected to Harnwick; the unlogged QSO has been appended to ") +
+                  options_.unloggedQSOPath);
+    return;
+  }
+  qsos_.push_back(adif);
+  if (qsos_.size() == 1 && connected_) sendNextQSO();
+}
+
+void BridgeLinkClient::sendNextQSO() {
+  if (!send(QStringLiteral("hnwlog"), qsos_.front())) {
+    logFailure(QStringLiteral("Unable to log QSO: the attempt to send log directive failed; the unlogged QSO has been appended to "));
+    return;
+  }
+  logTimer_.start(options_.logWaitMs);
+}
+
+void BridgeLinkClient::logFailure(const QString& why) {
+  if (qsos_.empty()) return;
+  SaveUnloggedQSO(qsos_.front());
+  qsos_.pop_front();
+  Q_EMIT notice(why + options_.unloggedQSOPath);
+  if (!qsos_.empty() && connected_) sendNextQSO();
+}
+
+void BridgeLinkClient::SaveUnloggedQSO(const QString& adif) {
+  const bool exists = QFileInfo::exists(options_.unloggedQSOPath);
+  QDir().mkpath(QFileInfo(options_.unloggedQSOPath).absolutePath());
+  QFile file(options_.unloggedQSOPath);
+  if (!file.open(QIODevice::Append | QIODevice::Text)) {
+    Common::WriteErrorLog(QStringLiteral("TCPClientModule.SaveUnloggedQSO: cannot open %1: %2")
+                              .arg(options_.unloggedQSOPath, file.errorString()));
+    return;
+  }
+  const qsizetype eoh = adif.indexOf(QLatin1String("<EOH>"), 0, Qt::CaseInsensitive);
+  QString out;
+  if (!exists) out += (eoh < 0 ? kHeaderlessHeader : adif.left(eoh + 5)) + QStringLiteral("\n\n");
+  out += (eoh < 0 ? adif : adif.mid(eoh + 5)).trimmed() + QStringLiteral("\n\n");
+  if (file.write(out.toUtf8()) < 0 || !file.flush()) {
+    Common::WriteErrorLog(QStringLiteral("TCPClientModule.SaveUnloggedQSO: cannot write %1").arg(options_.unloggedQSOPath));
+  }
+}

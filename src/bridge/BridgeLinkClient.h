@@ -1,0 +1,83 @@
+#pragma once
+
+#include "bridgelink/BridgeSpot.h"
+#include "bridgelink/TCPCommon.h"
+
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <deque>
+
+// Brindle's end of the bridge link: connects to Harnwick on the loopback
+// address, proves itself with the run's token, sends spots and client
+// changes, repeats lookups and clears until acknowledged, and hands logged
+// QSOs over one at a time with a 30-second wait for the acknowledgement.
+// QSOs that cannot be handed over are appended to the unlogged-QSO file.
+class BridgeLinkClient : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRetryMs = 2000;
+  static constexpr int kRepeatMs = 250;
+  static constexpr int kLogWaitMs = 30000;
+
+  struct Options {
+    quint16 basePort = 52000;
+    QString tokenPath;          // where Harnwick wrote this run's token
+    QString unloggedQSOPath;    // ADIF file appended with QSOs not handed over
+    int logWaitMs = kLogWaitMs;
+  };
+
+  explicit BridgeLinkClient(Options options, QObject* parent = nullptr);
+  ~BridgeLinkClient() override;
+
+  void Start();
+  void Stop();
+  bool Connected() const { return connected_; }
+  // The decoder-connected state for the status sent at each connect.
+  void SetDecoderPresent(bool present) { decoderPresent_ = present; }
+
+  void SendStatus(int status);
+  void SendSpot(const BridgeSpot& spot);
+  void InitializeClients();
+  void CreateClient(int client, int activeCount);
+  void InvalidateClient(int client, int activeCount, int localInstance);
+  void PopulateClient(int client, const QString& band, const QString& mode, double dialHz);
+  void SetClientMyCall(int client, const QString& myCall);
+  void SpecifyLocalInstance(int client);
+  void AsyncPrefixLookup(const QString& callsign, const QString& prefix, const QString& grid, bool ignorable);
+  void ClearLogFilter();
+  void SendLogNewQSO(const QString& adif);
+  int QueuedQSOs() const { return int(qsos_.size()); }
+
+ Q_SIGNALS:
+  void linkUp();
+  void linkDown();
+  void heartbeatAcknowledged();
+  void configureRequested(int client, const QString& callsign, const QString& mode, const QString& grid);
+  void colourReceived(int client, const QString& callsign, qint32 foreground, qint32 background);
+  void switchRequested(int client, const QString& configurationName);
+  void notice(const QString& text);
+
+ private:
+  void connectNow();
+  void onConnected();
+  void onDisconnected();
+  void readSocket();
+  void handle(const TCPCommon::ParsedMessage& m);
+  bool send(const QString& command, const QString& parameters);
+  void sendNextQSO();
+  void logFailure(const QString& why);
+  void SaveUnloggedQSO(const QString& adif);
+  QString nextRequestNumber();
+
+  Options options_;
+  QTcpSocket socket_;
+  TCPCommon::FrameCutter cutter_;
+  QTimer retryTimer_, repeatTimer_, logTimer_;
+  bool connected_ = false, started_ = false, firstConnect_ = true, decoderPresent_ = false;
+  QString pendingCommand_, pendingParameters_;
+  int requestNumber_ = 0;
+  std::deque<QString> qsos_;  // the front one is in flight while logTimer_ runs
+};

@@ -1,0 +1,266 @@
+#include "bridgelink/BridgeLinkServer.h"
+
+#include "common/ErrorLog.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+constexpr int kAuthWaitMs = 5000;
+const QString kHello = QStringLiteral("hnwhello");
+
+}  // namespace
+
+BridgeLinkServer::BridgeLinkServer(QString token, QObject* parent)
+    : QObject(parent), token_(std::move(token)), server_(new QTcpServer(this)) {
+  connect(server_, &QTcpServer::newConnection, this, &BridgeLinkServer::accept);
+  dispatchTimer_.setSingleShot(true);
+  dispatchTimer_.setInterval(0);
+  connect(&dispatchTimer_, &QTimer::timeout, this, &BridgeLinkServer::dispatch);
+}
+
+// The sockets are children, deleted after the members their signals reach.
+BridgeLinkServer::~BridgeLinkServer() {
+  if (socket_) socket_->disconnect(this);
+  server_->disconnect(this);
+}
+
+bool BridgeLinkServer::Listen(quint16 basePort, QString* status) {
+  server_->close();
+  const int port = int(basePort) + kPortOffset;
+  if (basePort == 0 || port > 65535) {
+    if (status) *status = QStringLiteral("Not running, bad port = %1").arg(basePort);
+    return false;
+  }
+  if (!server_->listen(QHostAddress(QHostAddress::LocalHost), quint16(port))) {
+    if (status) {
+      *status = server_->serverError() == QAbstractSocket::AddressInUseError
+                    ? QStringLiteral("closed because specified port is in use")
+                    : QStringLiteral("closed because specified port cannot be opened");
+    }
+    return false;
+  }
+  if (status) *status = TCPCommon::WinsockStatus(2);
+  return true;
+}
+
+quint16 BridgeLinkServer::Port() const { return server_->serverPort(); }
+
+void BridgeLinkServer::Close() {
+  server_->close();
+  if (socket_) socket_->abort();
+}
+
+void BridgeLinkServer::accept() {
+  while (QTcpSocket* incoming = server_->nextPendingConnection()) {
+    if (socket_) {
+      refuse(incoming, QStringLiteral("Brindle is already connected"));
+      continue;
+    }
+    socket_ = incoming;
+    authenticated_ = false;
+    cutter_.Clear();
+    pending_.clear();
+    connect(incoming, &QTcpSocket::readyRead, this, &BridgeLinkServer::readSocket);
+    connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
+      if (incoming != socket_) return;
+      const bool wasAuthenticated = authenticated_;
+      socket_ = nullptr;
+      authenticated_ = false;
+      incoming->deleteLater();
+      if (wasAuthenticated) lost(QStringLiteral("lost TCP connection to Brindle; the WSJT-X spot source has been disabled"));
+    });
+    QTimer::singleShot(kAuthWaitMs, incoming, [this, incoming] {
+      if (incoming == socket_ && !authenticated_) refuse(incoming, QStringLiteral("no token within 5 seconds"));
+    });
+  }
+}
+
+void BridgeLinkServer::refuse(QTcpSocket* socket, const QString& why) {
+  Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: connection from %1 refused: %2")
+                            .arg(socket->peerAddress().toString(), why));
+  Q_EMIT peerRefused(why);
+  if (socket == socket_) {
+    socket_ = nullptr;
+    pending_.clear();
+  }
+  socket->abort();
+  socket->deleteLater();
+}
+
+void BridgeLinkServer::readSocket() {
+  if (!socket_ || pending_.size() >= kMaxPending) return;
+  for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket_->readAll())) {
+    if (!authenticated_) {
+      if (m.Command != kHello || m.Parameters != token_ || token_.isEmpty()) {
+        refuse(socket_, QStringLiteral("the first frame does not carry this run's token"));
+        return;
+      }
+      authenticated_ = true;
+      continue;
+    }
+    pending_.push_back(std::move(m));
+  }
+  for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
+  if (pending_.size() >= kMaxPending && !holding_) {
+    holding_ = true;
+    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 commands wait; Brindle's further data waits in the socket")
+                              .arg(pending_.size()));
+  }
+  if (!pending_.empty()) dispatchTimer_.start();
+}
+
+void BridgeLinkServer::dispatch() {
+  while (!pending_.empty()) {
+    const TCPCommon::ParsedMessage m = std::move(pending_.front());
+    pending_.pop_front();
+    handle(m);
+  }
+  if (holding_) {
+    holding_ = false;
+    readSocket();
+  }
+}
+
+int BridgeLinkServer::leadingInt(const QString& text) {
+  const QString t = text.trimmed();
+  qsizetype end = 0;
+  if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
+  while (end < t.size() && t[end].isDigit()) ++end;
+  return t.left(end).toInt();
+}
+
+void BridgeLinkServer::handle(const TCPCommon::ParsedMessage& m) {
+  const QString command = m.Command.toLower();
+  if (command == QLatin1String("hnwstat")) {
+    const int status = m.Parameters == QLatin1String("0")   ? 0
+                       : m.Parameters == QLatin1String("1") ? 1
+                       : m.Parameters == QLatin1String("2") ? 2
+                       : m.Parameters == QLatin1String("3") ? 3
+                                                            : -1;
+    Q_EMIT statusReported(status);
+  } else if (command == QLatin1String("hnwspot")) {
+    Q_EMIT spotReceived(ParseSpotParameters(m.Parameters));
+  } else if (command == QLatin1String("hnwlookup") || command == QLatin1String("hnwclear") ||
+             command == QLatin1String("hnwlog")) {
+    SendAck(command);
+    handOn(command, m.Parameters);
+  } else if (command != QLatin1String("hnwack")) {
+    handleClientCommand(command, TCPCommon::FieldValues(m.Parameters));
+  }
+}
+
+void BridgeLinkServer::handleClientCommand(const QString& command, const std::vector<QString>& f) {
+  const int client = leadingInt(TCPCommon::Field(f, 1));
+  const bool inRange = client >= 0 && client < kClients;
+  auto report = [&] {
+    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 for client %2 ignored").arg(command, TCPCommon::Field(f, 1)));
+  };
+  if (command == QLatin1String("hnwinit")) {
+    clients_ = {};
+    activeCount_ = 0;
+    localInstance_ = -1;
+  } else if (command == QLatin1String("hnwloc")) {
+    localInstance_ = inRange ? client : -1;
+  } else if (!inRange) {
+    report();
+    return;
+  } else if (command == QLatin1String("hnwcr")) {
+    clients_[size_t(client)].Valid = true;
+    activeCount_ = leadingInt(TCPCommon::Field(f, 2));
+  } else if (command == QLatin1String("hnwinv")) {
+    clients_[size_t(client)].Valid = false;
+    activeCount_ = leadingInt(TCPCommon::Field(f, 2));
+    const int local = leadingInt(TCPCommon::Field(f, 3));
+    localInstance_ = local >= 0 && local < kClients ? local : -1;
+  } else if (command == QLatin1String("hnwpop")) {
+    bool ok = false;
+    const double hz = TCPCommon::Field(f, 4).toDouble(&ok);
+    if (!ok) return report();
+    DecoderClient& c = clients_[size_t(client)];
+    c.DecodeBand = TCPCommon::Field(f, 2);
+    c.DecodeMode = TCPCommon::Field(f, 3);
+    if (c.DecodeFreq != hz / 1000.0) {
+      c.DecodeFreq = hz / 1000.0;
+      Q_EMIT clientFrequencyChanged(client, c.DecodeFreq);
+    }
+  } else if (command == QLatin1String("hnwmy")) {
+    clients_[size_t(client)].MyCall = TCPCommon::Field(f, 2);
+  } else {
+    return;  // not a command of the link: ignored
+  }
+  Q_EMIT clientsChanged();
+}
+
+// Carried out after the acknowledgement has gone, once per distinct request.
+void BridgeLinkServer::handOn(const QString& command, const QString& parameters) {
+  QString& last = command == QLatin1String("hnwlookup") ? lastLookup_
+                  : command == QLatin1String("hnwclear") ? lastClear_
+                                                         : lastLog_;
+  if (parameters == last) return;
+  last = parameters;
+  QTimer::singleShot(0, this, [this, command, parameters] {
+    if (command == QLatin1String("hnwlog")) {
+      Q_EMIT qsoToLog(parameters);
+    } else if (command == QLatin1String("hnwclear")) {
+      Q_EMIT logFilterClearRequested();
+    } else {
+      const std::vector<QString> f = TCPCommon::FieldValues(parameters);
+      Q_EMIT lookupRequested(TCPCommon::Field(f, 1), TCPCommon::Field(f, 2),
+                             TCPCommon::Field(f, 3) == QLatin1String("Y"), TCPCommon::Field(f, 4));
+    }
+  });
+}
+
+void BridgeLinkServer::lost(const QString& message) {
+  Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: ") + message);
+  Q_EMIT linkLost(message);
+}
+
+void BridgeLinkServer::send(const QString& command, const QString& parameters) {
+  if (!Connected()) {
+    Common::DebugLog(QStringLiteral("BridgeLinkServer: %1 not sent, Brindle is not connected").arg(command));
+    return;
+  }
+  if (socket_->write(TCPCommon::ComposeFrame(command, parameters)) < 0) {
+    QTcpSocket* s = socket_;
+    socket_ = nullptr;
+    authenticated_ = false;
+    s->abort();
+    s->deleteLater();
+    lost(QStringLiteral("lost TCP connection to Brindle; the WSJT-X spot source has been disabled"));
+  }
+}
+
+void BridgeLinkServer::SendAck(const QString& word) { send(QStringLiteral("hnwack"), word); }
+
+void BridgeLinkServer::ConfigureClient(int client, const QString& callsign, const QString& mode, const QString& grid) {
+  send(QStringLiteral("hnwcc"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                                          {QStringLiteral("Callsign"), callsign},
+                                                          {QStringLiteral("Mode"), mode},
+                                                          {QStringLiteral("Grid"), grid}}));
+}
+
+void BridgeLinkServer::SetCallsignColour(int client, const QString& callsign, qint32 foreground, qint32 background) {
+  send(QStringLiteral("hnwscc"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                                           {QStringLiteral("Callsign"), callsign},
+                                                           {QStringLiteral("ForeColor"), QString::number(foreground)},
+                                                           {QStringLiteral("BackColor"), QString::number(background)}}));
+}
+
+void BridgeLinkServer::SwitchConfiguration(int client, const QString& name) {
+  send(QStringLiteral("hnwswitchconfig"),
+       TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+                                 {QStringLiteral("ConfigurationName"), name}}));
+}
+
+void BridgeLinkServer::SendCallsignColours(const QString& callsign, const QString& band, const QString& mode,
+                                           qint32 foreground, qint32 background) {
+  for (int i = 0; i < kClients; ++i) {
+    const DecoderClient& c = clients_[size_t(i)];
+    if (!c.Valid || c.DecodeBand.compare(band, Qt::CaseInsensitive) != 0) continue;
+    if (!mode.isEmpty() && c.DecodeMode != mode) continue;
+    SetCallsignColour(i, callsign, foreground, background);
+  }
+}

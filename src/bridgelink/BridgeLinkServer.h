@@ -1,0 +1,95 @@
+#pragma once
+
+#include "bridgelink/BridgeSpot.h"
+#include "bridgelink/TCPCommon.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <array>
+#include <deque>
+
+class QTcpServer;
+
+// Harnwick's end of the bridge link: listens on the loopback address only,
+// serves one Brindle at a time, and takes a connection only when its first
+// frame carries this run's token. Brindle's commands are cut from the stream
+// by the frame library, each delivered once and in order, and carried out
+// here or told as typed signals; lookups, clears and logged QSOs are
+// acknowledged at once and handed on afterwards, each only when it differs
+// from the last one handed on.
+class BridgeLinkServer : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClients = 16;
+  static constexpr int kPortOffset = 3;
+  // Commands waiting to be carried out; beyond this the socket is left unread.
+  static constexpr size_t kMaxPending = 4096;
+
+  struct DecoderClient {
+    bool Valid = false;
+    QString DecodeBand, DecodeMode, MyCall;
+    double DecodeFreq = 0;  // kHz
+  };
+
+  explicit BridgeLinkServer(QString token, QObject* parent = nullptr);
+  ~BridgeLinkServer() override;
+
+  // Listens on 127.0.0.1 at the base port plus 3; false with the status line's text.
+  bool Listen(quint16 basePort, QString* status);
+  quint16 Port() const;
+  bool Connected() const { return socket_ && authenticated_; }
+  void Close();
+
+  // Commands to Brindle.
+  void SendAck(const QString& word);
+  void ConfigureClient(int client, const QString& callsign, const QString& mode, const QString& grid);
+  void SetCallsignColour(int client, const QString& callsign, qint32 foreground, qint32 background);
+  void SwitchConfiguration(int client, const QString& name);
+  // The colours of a callsign to every instance decoding on its band (and mode, when given).
+  void SendCallsignColours(const QString& callsign, const QString& band, const QString& mode, qint32 foreground,
+                           qint32 background);
+
+  const std::array<DecoderClient, kClients>& Clients() const { return clients_; }
+  int ActiveClientCount() const { return activeCount_; }
+  int LocalInstanceClient() const { return localInstance_; }
+
+ Q_SIGNALS:
+  void statusReported(int status);  // Brindle's hnwstat: 0 fatal, 1 started, 2 no decoder, 3 decoder present
+  void spotReceived(const BridgeSpot& spot);
+  void lookupRequested(const QString& prefix, const QString& callsign, bool ignorable, const QString& grid);
+  void logFilterClearRequested();
+  void qsoToLog(const QString& adif);
+  void clientFrequencyChanged(int client, double kHz);
+  void clientsChanged();
+  // An authenticated link ended: the peer closed, failed, or a send found it gone.
+  void linkLost(const QString& message);
+  void peerRefused(const QString& why);
+
+ private:
+  void accept();
+  void readSocket();
+  void dispatch();
+  void handle(const TCPCommon::ParsedMessage& message);
+  void handleClientCommand(const QString& command, const std::vector<QString>& fields);
+  void handOn(const QString& command, const QString& parameters);
+  void refuse(QTcpSocket* socket, const QString& why);
+  void lost(const QString& message);
+  void send(const QString& command, const QString& parameters);
+  static int leadingInt(const QString& text);
+
+  QString token_;
+  QTcpServer* server_;
+  QPointer<QTcpSocket> socket_;
+  bool authenticated_ = false;
+  TCPCommon::FrameCutter cutter_;
+  std::deque<TCPCommon::ParsedMessage> pending_;
+  QTimer dispatchTimer_;
+  bool holding_ = false;
+  std::array<DecoderClient, kClients> clients_{};
+  int activeCount_ = 0, localInstance_ = -1;
+  QString lastLookup_, lastClear_, lastLog_;
+};

@@ -1,0 +1,37 @@
+#include "bridgelink/BridgeLinkToken.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace BridgeLinkToken {
+
+QString DefaultPath(const QString& fallbackFolder) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = fallbackFolder;
+  return QDir(folder).filePath(QStringLiteral("harnwick-bridge.token"));
+}
+
+QString Create(const QString& path, QString* error) {
+  quint32 words[8];
+  QRandomGenerator::system()->fillRange(words);
+  const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+  QSaveFile file(path);
+  // Owner-only before the token is written into it.
+  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+      file.write(token.toLatin1()) < 0 || !file.commit()) {
+    if (error) *error = file.errorString();
+    return {};
+  }
+  return token;
+}
+
+QString Read(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(file.read(256)).trimmed();
+}
+
+}  // namespace BridgeLinkToken

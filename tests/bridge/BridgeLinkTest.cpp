@@ -1,0 +1,193 @@
+#include "bridge/BridgeLinkClient.h"
+#include "bridgelink/BridgeLinkServer.h"
+#include "bridgelink/BridgeLinkToken.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString oneSpot() {
+  BridgeSpot s;
+  s.callsign = QStringLiteral("K1ABC");
+  return SpotParameters(s);
+}
+
+class BridgeLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tokenPath_ = dir_.filePath(QStringLiteral("token"));
+    token_ = BridgeLinkToken::Create(tokenPath_);
+    ASSERT_FALSE(token_.isEmpty());
+    server_ = std::make_unique<BridgeLinkServer>(token_);
+    for (quint16 base = 52100 + quint16(QCoreApplication::applicationPid() % 500); base < 62000; base += 7) {
+      if (server_->Listen(base, nullptr)) {
+        base_ = base;
+        break;
+      }
+    }
+    ASSERT_NE(base_, 0);
+  }
+  BridgeLinkClient::Options clientOptions() const {
+    return {base_, tokenPath_, dir_.filePath(QStringLiteral("Databases/UnloggedQSOs.adi")), 30000};
+  }
+  // A started client, linked and authenticated.
+  std::unique_ptr<BridgeLinkClient> linkedClient(BridgeLinkClient::Options o) {
+    auto client = std::make_unique<BridgeLinkClient>(o);
+    QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
+    client->Start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.size() == 1; }, 3000));
+    return client;
+  }
+  QString unlogged() const {
+    QFile f(dir_.filePath(QStringLiteral("Databases/UnloggedQSOs.adi")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  QTemporaryDir dir_;
+  QString tokenPath_, token_;
+  quint16 base_ = 0;
+  std::unique_ptr<BridgeLinkServer> server_;
+};
+
+TEST_F(BridgeLink, TheTokenFileIsTheUsersAlone) {
+  EXPECT_EQ(QFile::permissions(tokenPath_) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  EXPECT_EQ(BridgeLinkToken::Read(tokenPath_), token_);
+  EXPECT_EQ(token_.size(), 64);
+  EXPECT_NE(BridgeLinkToken::Create(dir_.filePath(QStringLiteral("other"))), token_);
+}
+
+TEST_F(BridgeLink, OnlyAClientCarryingThisRunsTokenIsServed) {
+  QSignalSpy refused(server_.get(), &BridgeLinkServer::peerRefused);
+  QSignalSpy spots(server_.get(), &BridgeLinkServer::spotReceived);
+  struct Intruder {
+    const char* name;
+    QByteArray firstFrames;
+  };
+  const std::vector<Intruder> intruders = {
+      {"a wrong token", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), QStringLiteral("guess"))},
+      {"no greeting", TCPCommon::ComposeFrame(QStringLiteral("hnwspot"), oneSpot())},
+      {"the token's file name", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), QStringLiteral("token"))},
+  };
+  for (const Intruder& i : intruders) {
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, server_->Port());
+    ASSERT_TRUE(raw.waitForConnected(3000)) << i.name;
+    raw.write(i.firstFrames + TCPCommon::ComposeFrame(QStringLiteral("hnwspot"), oneSpot()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 3000)) << i.name;
+  }
+  EXPECT_EQ(refused.size(), int(intruders.size()));
+  EXPECT_EQ(spots.size(), 0);
+  // Brindle with the token gets through afterwards.
+  auto client = linkedClient(clientOptions());
+  EXPECT_TRUE(server_->Connected());
+}
+
+TEST_F(BridgeLink, SpotsAndClientChangesArriveWholeAndColoursGoBackByBand) {
+  auto client = linkedClient(clientOptions());
+  QSignalSpy spots(server_.get(), &BridgeLinkServer::spotReceived);
+  QSignalSpy frequency(server_.get(), &BridgeLinkServer::clientFrequencyChanged);
+  QSignalSpy colours(client.get(), &BridgeLinkClient::colourReceived);
+  BridgeSpot s{QStringLiteral("N1CALL"), QStringLiteral("14075.2"), QStringLiteral("1234Z"), QStringLiteral("2026-12-15"),
+               QStringLiteral("N3CALL"), QStringLiteral("20M"),     QStringLiteral("FT8"),   QStringLiteral("odd <EOM:3>EOM <x:2> text"),
+               -8};
+  client->InitializeClients();
+  client->CreateClient(2, 1);
+  client->PopulateClient(2, QStringLiteral("20M"), QStringLiteral("FT8"), 14074000);
+  client->SetClientMyCall(2, QStringLiteral("N3CALL"));
+  client->SendSpot(s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return spots.size() == 1; }, 3000));
+  const BridgeSpot got = spots[0][0].value<BridgeSpot>();
+  EXPECT_EQ(got.notes, s.notes);
+  EXPECT_EQ(got.callsign, s.callsign);
+  EXPECT_EQ(got.snr, -8);
+  EXPECT_TRUE(server_->Clients()[2].Valid);
+  EXPECT_EQ(server_->Clients()[2].MyCall, QStringLiteral("N3CALL"));
+  EXPECT_DOUBLE_EQ(server_->Clients()[2].DecodeFreq, 14074.0);
+  EXPECT_EQ(frequency.size(), 1);
+  server_->SendCallsignColours(QStringLiteral("K1ABC"), QStringLiteral("20m"), QString(), 255, 0xFFFFFF);
+  server_->SendCallsignColours(QStringLiteral("K2ABC"), QStringLiteral("40M"), QString(), 255, 0xFFFFFF);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return colours.size() == 1; }, 3000));
+  QTest::qWait(50);
+  ASSERT_EQ(colours.size(), 1);
+  EXPECT_EQ(colours[0][0].toInt(), 2);
+  EXPECT_EQ(colours[0][1].toString(), QStringLiteral("K1ABC"));
+  EXPECT_EQ(colours[0][2].toInt(), 255);
+}
+
+TEST_F(BridgeLink, ARequestIsHandedOnOnceHoweverOftenItIsRepeated) {
+  auto client = linkedClient(clientOptions());
+  QSignalSpy lookups(server_.get(), &BridgeLinkServer::lookupRequested);
+  QSignalSpy clears(server_.get(), &BridgeLinkServer::logFilterClearRequested);
+  client->AsyncPrefixLookup(QStringLiteral("K1ABC"), QStringLiteral("K1"), QStringLiteral("FN42"), false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lookups.size() == 1; }, 3000));
+  QTest::qWait(1300);  // past the first repeat: the acknowledgement stopped it, or the copy was recognised
+  EXPECT_EQ(lookups.size(), 1);
+  EXPECT_EQ(lookups[0][1].toString(), QStringLiteral("K1ABC"));
+  EXPECT_EQ(lookups[0][3].toString(), QStringLiteral("FN42"));
+  // The same station asked again is a new request.
+  client->AsyncPrefixLookup(QStringLiteral("K1ABC"), QStringLiteral("K1"), QStringLiteral("FN42"), false);
+  client->ClearLogFilter();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lookups.size() == 2 && clears.size() == 1; }, 3000));
+}
+
+TEST_F(BridgeLink, QSOsLoggedInQuickSuccessionAreEachLoggedOnceInOrder) {
+  auto client = linkedClient(clientOptions());
+  QSignalSpy logged(server_.get(), &BridgeLinkServer::qsoToLog);
+  const QString first = QStringLiteral("<call:5>K1ABC<eor>"), second = QStringLiteral("<call:5>K2ABC<eor>");
+  client->SendLogNewQSO(first);
+  client->SendLogNewQSO(second);  // arrives before the first is acknowledged
+  ASSERT_TRUE(QTest::qWaitFor([&] { return logged.size() == 2; }, 3000));
+  EXPECT_EQ(logged[0][0].toString(), first);
+  EXPECT_EQ(logged[1][0].toString(), second);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return client->QueuedQSOs() == 0; }, 3000));
+  EXPECT_TRUE(unlogged().isEmpty());
+}
+
+TEST_F(BridgeLink, AQSONotHandedOverIsAppendedToTheUnloggedFile) {
+  // Not connected: the QSO goes to the file at once, with its own header when the file is new.
+  BridgeLinkClient offline(clientOptions());
+  QSignalSpy notices(&offline, &BridgeLinkClient::notice);
+  offline.SendLogNewQSO(QStringLiteral("<adif_ver:5>3.1.0<EOH>\n<call:5>K1ABC<eor>"));
+  offline.SendLogNewQSO(QStringLiteral("<call:5>K2ABC<eor>"));
+  EXPECT_EQ(unlogged(), QStringLiteral("<adif_ver:5>3.1.0<EOH>\n\n<call:5>K1ABC<eor>\n\n<call:5>K2ABC<eor>\n\n"));
+  EXPECT_EQ(notices.size(), 2);
+
+  // Connected to a server that never acknowledges: after the wait.
+  QFile::remove(dir_.filePath(QStringLiteral("Databases/UnloggedQSOs.adi")));
+  server_->Close();
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, quint16(base_ + 3)));
+  BridgeLinkClient::Options o = clientOptions();
+  o.logWaitMs = 100;
+  BridgeLinkClient client(o);
+  QSignalSpy up(&client, &BridgeLinkClient::linkUp);
+  client.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.size() == 1; }, 3000));
+  client.SendLogNewQSO(QStringLiteral("<call:5>K3ABC<eor>"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !unlogged().isEmpty(); }, 3000));
+  EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\n\n<call:5>K3ABC<eor>\n\n"));
+}
+
+TEST_F(BridgeLink, ALostLinkIsToldOnBothSidesAndBrindleConnectsAgain) {
+  auto client = linkedClient(clientOptions());
+  QSignalSpy lost(server_.get(), &BridgeLinkServer::linkLost);
+  QSignalSpy down(client.get(), &BridgeLinkClient::linkDown);
+  QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
+  server_->Close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return down.size() == 1; }, 3000));
+  ASSERT_TRUE(server_->Listen(base_, nullptr));
+  client->SetDecoderPresent(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() == 1; }, 5000));
+  EXPECT_EQ(status[0][0].toInt(), 3);  // a reconnect reports the decoder state, not a start
+  client->Stop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 1; }, 3000));
+}
+
+}  // namespace
