@@ -1,7 +1,9 @@
 #include "app/HarnwickClusters.h"
 
 #include "sources/ui/ClusterUI.h"
+#include "sources/ui/IRCUI.h"
 
+#include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "intake/IntakeHooks.h"
@@ -68,9 +70,12 @@ void HarnwickClusters::connectIntake() {
 }
 
 void HarnwickClusters::ShowWindow(int index) {
-  if (index < 0 || index >= ClusterSources::kClusters) return;
-  const QString enable = QStringLiteral("ClusterEnabled(%1)").arg(index);
-  QWidget& w = windows_.Window(index);
+  const bool irc = index == ClusterSources::kIRCIndex;
+  if (!irc && (index < 0 || index >= ClusterSources::kClusters)) return;
+  if (irc)
+    Common::DebugLog(QStringLiteral("   IRC, Config.IRCEnabled.Value = ") + sources_.Options().value(QStringLiteral("IRCEnabled")));
+  const QString enable = irc ? QStringLiteral("IRCEnabled") : QStringLiteral("ClusterEnabled(%1)").arg(index);
+  QWidget& w = irc ? static_cast<QWidget&>(windows_.IRCWindow()) : static_cast<QWidget&>(windows_.Window(index));
   if (sources_.Options().checked(enable)) w.show();
   else sources_.Options().setChecked(enable, true);
   w.showNormal();

@@ -28,9 +28,11 @@ class HarnwickClusters {
   // Goodbye to the connected nodes and the windows' placement saved.
   void Terminate();
 
-  // A click on the cluster's lamp: its window shown, the cluster enabled
-  // first when it is off (which opens the window), and no longer marked hidden.
+  // A click on a cluster's lamp (0..3) or the IRC lamp (5): its window
+  // shown, the source enabled first when it is off (which opens the window),
+  // and no longer marked hidden.
   void ShowWindow(int index);
+  ClusterWindows& Windows() { return windows_; }
 
   ClusterSources& Sources() { return sources_; }
   // The lamp colour (&HBBGGRR) for a source's state.

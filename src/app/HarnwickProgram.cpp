@@ -7,6 +7,9 @@
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSolar.h"
 #include "app/HarnwickWiring.h"
+#include "app/HarnwickWindows.h"
+#include "mainwindow/ui/SecondaryWindows.h"
+#include "spotdb/SpotDatabaseEvents.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "awards/ui/AwardWindows.h"
@@ -41,6 +44,7 @@
 #include "intake/ui/PrefilterUI.h"
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/FunctionKeys.h"
+#include "mainwindow/HorizontalScroll.h"
 #include "mainwindow/NeedHooks.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/SortPanel.h"
@@ -174,6 +178,10 @@ void HarnwickProgram::createWindows() {
                                                                                          : QStringLiteral("normal"));
   };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
+  windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
+  // Function keys run the keyboard program's macros over the suite link.
+  connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
+  connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });
   services_->ConnectSuite(*suiteLink_);
   solar_ = std::make_unique<HarnwickSolar>(*window_, clusters_->Sources(), services_->Services(), suiteLink_->Suite().client());
   prefilter_ = std::make_unique<PrefilterUI>();
@@ -248,10 +256,15 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("solar data"), [this] { solar_->Initialize(); });
   add(QStringLiteral("spot sources"), [this] { clusters_->Initialize(); });
   add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
+  add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); });
   add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
   add(QStringLiteral("timers"), [this] { startTimers(); });
-  s.addIgnoringErrors(QStringLiteral("leftmost column"), [this] { window_->grid()->horizontalScrollBar()->setValue(0); });
+  s.addIgnoringErrors(QStringLiteral("leftmost column"), [] {
+    ScrolledGrid& grid = HarnwickWiring::GridScrollColumns();
+    for (int split = 0; split < std::min(grid.splitCount(), 2); ++split) grid.setLeftColumn(split, 0);
+    HorizontalScroll::Instance().SaveHorizontalScroll(grid);
+  });
   add(QStringLiteral("autoscroll"), [] {
     if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
     Common::DebugLog(kLoad + QStringLiteral(" enabling Autoscroll"));
@@ -306,13 +319,16 @@ void HarnwickProgram::startTimers() {
 }
 
 void HarnwickProgram::installSeams() {
-  HarnwickWiring::Install({window_.get(), [this] {
+  HarnwickWiring::Install({window_.get(),
+                           [this] {
                              // Carried out once the operation that asked has returned.
                              QTimer::singleShot(0, this, [this] {
                                if (SpotDatabaseModule::GetDeferTermination()) return;
                                Terminate();
                              });
-                           }});
+                           },
+                           windows_.get()});
+  windows_->WatchGridScroll();
 }
 
 // A late start (time edges already passed today) must not leave band windows
@@ -416,7 +432,7 @@ void HarnwickProgram::ResizeTimer_Timer() {
 }
 
 void HarnwickProgram::commandClicked(const QString& control, int shift) {
-  if (windowButton(control, shift)) return;
+  if (windows_->WindowButton(control, shift) || windowButton(control, shift)) return;
   if (outgoingSpotCommand(control, shift)) return;
   if (control == QLatin1String("PrevSpotCmd") || control == QLatin1String("NextSpotCmd")) {
     spotHistoryCommand(control == QLatin1String("PrevSpotCmd"), shift);
@@ -527,12 +543,12 @@ bool HarnwickProgram::sortCommand(const QString& control) {
 // Ctrl alone brings the newest entry back with autoscroll on.
 void HarnwickProgram::spotHistoryCommand(bool back, int shift) {
   Common::Trap(back ? "SpotDatabaseUI.PrevSpotCmd_Click" : "SpotDatabaseUI.NextSpotCmd_Click", [&] {
-    QScrollBar* bar = window_->grid()->horizontalScrollBar();
-    const int left = bar->value();
+    const GridScroll columns = Common::MainWindow().gridScroll();
     if (back) SpotHistory::Instance().PreviousSpotHistory();
     else SpotHistory::Instance().NextSpotHistory();
     if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
-    bar->setValue(left);
+    Common::MainWindow().setGridScroll(columns);
+    HorizontalScroll::Instance().SaveHorizontalScroll(HarnwickWiring::GridScrollColumns());
     if (shift == 2) {
       Common::MainWindow().selectMostRecentEntry();
       Common::MainWindow().setAutoScrollEnabled(true);
@@ -541,12 +557,15 @@ void HarnwickProgram::spotHistoryCommand(bool back, int shift) {
   });
 }
 
-// A lamp shows its source's window, enabling the source first when it is off.
+// A lamp shows its source's window, enabling the source first when it is off;
+// the bridge's lamp raises the decoder's windows.
 void HarnwickProgram::LedBackground_Click(int index) {
   Common::Trap("SpotDatabaseUI.LedBackground_Click", [&] {
     Common::DebugLog(QStringLiteral("SpotDatabaseUI.LedBackGround_Click: Index = ") + QString::number(index));
-    if (index < 0 || index > 3) return;  // the packet, IRC and bridge windows come with their sources
-    clusters_->ShowWindow(index);
+    if (index < 0 || index > 6) return;
+    if (index == 4) SpotDatabaseUI::Windows().showPacketWindow();
+    else if (index == 6) SpotDatabaseUI::Windows().raiseDecoderWindows();
+    else clusters_->ShowWindow(index);
   });
 }
 
@@ -670,6 +689,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
 
 // Every other window but the main and configuration windows.
 void HarnwickProgram::unloadWindows() {
+  windows_->Unload();
   FilterWindowsUi::UnloadAll();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == window_.get() || w == configWindow_.get() || w == prefilter_.get()) continue;

@@ -15,6 +15,7 @@ class HarnwickSuiteLink;
 class IRCSource;
 class HarnwickServices;
 class HarnwickSolar;
+class HarnwickWindows;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -108,6 +109,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
   std::unique_ptr<HarnwickServices> services_;
   std::unique_ptr<HarnwickSolar> solar_;
+  std::unique_ptr<HarnwickWindows> windows_;
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

@@ -1,5 +1,7 @@
 #include "app/HarnwickSuiteLink.h"
 
+#include "mainwindow/SourceLamps.h"
+
 #include "app/HarnwickPropagation.h"
 
 #include "awards/LogDatabaseModule.h"
@@ -108,10 +110,15 @@ class HarnwickSuiteLink::GridSuite : public SpotDatabaseUI::SuiteCommands {
 
 class HarnwickSuiteLink::Neighbours : public SuiteLink::SuiteNeighbours {
  public:
+  explicit Neighbours(SpotDatabaseUI::MainWindow& window) : window_(window) {}
+  // The link's retries of dead siblings wait while a spot source connects.
+  bool spotSourceConnecting() const override { return SourceLamps::ConnectionInProgress(window_.lampColours()); }
   std::optional<std::int32_t> logRecordCount() const override {
     if (!LogDatabaseModule::LogOpen()) return std::nullopt;
     return LogDatabaseModule::GetLogRecordCount();
   }
+ private:
+  SpotDatabaseUI::MainWindow& window_;
 };
 
 // What the siblings' commands do in the program.
@@ -204,7 +211,7 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   const QString prefix = qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix));
   suite_ = std::make_unique<SuiteLink::Suite>(QDBusConnection::sessionBus(), prefix);
   siblings_ = std::make_unique<Siblings>(suite_->client());
-  neighbours_ = std::make_unique<Neighbours>();
+  neighbours_ = std::make_unique<Neighbours>(window_);
   target_ = std::make_unique<Target>(window);
   windowState_ = std::make_unique<WindowState>(suite_->server());
   suite_->client().setNeighbours(neighbours_.get());

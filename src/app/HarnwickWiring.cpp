@@ -2,6 +2,7 @@
 
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickRecompute.h"
+#include "app/HarnwickWindows.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
@@ -27,6 +28,8 @@
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/NeedHooks.h"
 #include "mainwindow/RowStyle.h"
+#include "mainwindow/HorizontalScroll.h"
+#include "mainwindow/ui/GridColumns.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "recording/RecordingNeighbours.h"
 #include "reference/ReferenceNeighbours.h"
@@ -37,6 +40,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -46,6 +50,11 @@ namespace HarnwickWiring {
 namespace {
 
 MainWindowState& state() { return MainWindowState::Instance(); }
+
+QPointer<SpotDatabaseUI::MainWindow>& shownWindow() {
+  static QPointer<SpotDatabaseUI::MainWindow> w;
+  return w;
+}
 
 void installCaption(SpotDatabaseUI::MainWindow* window) {
   SpotDatabaseModule::SetCaptionSink([window](const QString& caption) { window->setWindowTitle(caption); });
@@ -66,7 +75,7 @@ void installCaption(SpotDatabaseUI::MainWindow* window) {
 // entry) stay with the unlinked answers it derives from.
 class ProgramMainWindow : public UnlinkedMainWindow {
  public:
-  explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate) {}
+  explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {}
 
   bool initialized() const override { return state().GetInitialized(); }
   bool shutdownInProgress() const override { return state().GetShutdownInProgress(); }
@@ -137,6 +146,27 @@ class ProgramMainWindow : public UnlinkedMainWindow {
     window_->setAutoscrollIndicator(!on);
   }
 
+  // The grid's left columns, kept across refreshes.
+  GridScroll gridScroll() const override {
+    GridScroll s;
+    s.splits = columns_.splitCount();
+    s.left = s.split0 = std::int16_t(columns_.leftColumn(0));
+    if (s.splits >= 2) s.split1 = std::int16_t(columns_.leftColumn(1));
+    return s;
+  }
+  void setGridScroll(const GridScroll& s) override {
+    if (columns_.splitCount() < 2) {
+      columns_.setLeftColumn(0, s.left);
+      return;
+    }
+    columns_.setLeftColumn(0, s.split0);
+    columns_.setLeftColumn(1, s.split1);
+  }
+  void setHorizontalScrollLeftCols(std::int16_t left, std::int16_t split0, std::int16_t split1) override {
+    HorizontalScroll::Instance().SetHorizontalScrollLeftCols(columns_, left, split0, split1);
+  }
+  void restoreHorizontalScroll() override { HorizontalScroll::Instance().RestoreHorizontalScroll(columns_); }
+
   // The sort panel.
   void setSortButton(const QString& field) override {
     if (SortPanel::Instance().SelectedButton() != SortPanel::ButtonFor(field)) SortPanel::Instance().SortButton_Click(field);
@@ -161,6 +191,14 @@ class ProgramMainWindow : public UnlinkedMainWindow {
     window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
   }
   void showPerfLine(int line, const QString& text) override { window_->setPerfLine(line, text); }
+  bool notesWindowVisible() const override { return windows_ && windows_->NotesVisible(); }
+  void showNotes(const QString& text) override {
+    if (windows_) windows_->ReplaceNotes(text);
+  }
+  void displayMessage(const QString& text) override {
+    if (windows_) windows_->MessageQueue().DisplayMessage(text);
+    else UnlinkedMainWindow::displayMessage(text);
+  }
   QString panelCallsign() const override { return box(QStringLiteral("Callsign"))->text(); }
   void setPanelCallsign(const QString& text) override { box(QStringLiteral("Callsign"))->setText(text); }
   QString panelFreq() const override { return box(QStringLiteral("SpotFreq"))->text(); }
@@ -180,6 +218,8 @@ class ProgramMainWindow : public UnlinkedMainWindow {
 
   SpotDatabaseUI::MainWindow* window_;
   std::function<void()> terminate_;
+  HarnwickWindows* windows_;
+  ScrolledGrid& columns_ = GridScrollColumns();
   std::int32_t currentIndex_ = -1;
 };
 
@@ -245,7 +285,18 @@ void installNeed(SpotDatabaseUI::MainWindow* window) {
 
 }  // namespace
 
+ScrolledGrid& GridScrollColumns() {
+  static GridColumns columns(
+      [](int split) -> QTableView* {
+        if (auto* c = HarnwickGrid::Controller()) return split >= 0 && split < 2 ? c->split(split) : nullptr;
+        return split == 0 && shownWindow() ? shownWindow()->grid() : nullptr;
+      },
+      [] { return HarnwickGrid::Controller() ? HarnwickGrid::Controller()->splitCount() : 1; });
+  return columns;
+}
+
 void Install(const Program& p) {
+  shownWindow() = p.window;
   // Dequeued spots go into the spot database, and the display follows it.
   IntakeWiring::ConnectSpotDatabase();
   SpotDatabaseModule::InstallRecordSpot();

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class HarnwickWindows;
+class ScrolledGrid;
 namespace SpotDatabaseUI {
 class MainWindow;
 }
@@ -15,8 +17,12 @@ namespace HarnwickWiring {
 struct Program {
   SpotDatabaseUI::MainWindow* window = nullptr;
   std::function<void()> terminate;  // the shutdown sequence, then the end
+  HarnwickWindows* windows = nullptr;  // the notes and message windows
 };
 
 void Install(const Program& program);
+
+// The spot grid's splits as the horizontal scroll position reads and writes them.
+ScrolledGrid& GridScrollColumns();
 
 }  // namespace HarnwickWiring

@@ -293,6 +293,8 @@ std::vector<Option> buildOptions() {
   // General tab: macros, prediction, lookups, grid sources.
   const QString prediction = QStringLiteral("Propagation Prediction");
   add(check(General, "General", "FKMacrosEnabledCheck", "Main F-keys via FK", 29, kGeneral, "FKMacrosEnabled", "0", close));
+  // Saved by its change handler as "True"/"False", read at start-up when the explanations are saved.
+  add(check(General, "General", "TooltipsCheckbox", "Show control explanations", 29, {}, {}, "1", Save::None));
   add(check(General, prediction, "AutoPropForecastCheck", "Display prediction on double-click", 29, kGeneral,
             "AutoPropForecast", "0", close));
   add(check(General, prediction, "EnableSNRPredictionCheck", "Enable SNR && Probability prediction", 29, kGeneral,

@@ -218,6 +218,7 @@ void OpenSpotDatabase(const QString& pathname) {
       Common::MainWindow().setHorizontalScrollLeftCols(0, 0, 0);
     } catch (...) {
     }
+    Q_EMIT Events().opened();
     step = 15;
     SetConfigProperty(QStringLiteral("SpotDatabaseFileGroupCmd(1)"), kEnabled, false);
     Common::MainWindow().bindDisplayRecordset(pathname);

@@ -2,6 +2,7 @@
 
 #include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
+#include "common/Options.h"
 #include "grid/SuiteCommands.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
@@ -75,6 +76,14 @@ TEST_F(SuiteLinkRunTest, TheConnectButtonLinksTheKeyboardApplicationItNames) {
     if (!connect) connect = w->findChild<QAbstractButton*>(QStringLiteral("DigiModeAppConnect"));
   ASSERT_NE(connect, nullptr);
   connect->click();
-  EXPECT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(6); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(6); }, 5000));
+
+  // With "Main F-keys via FK" on, F5 and Shift+F12 in the window's boxes run its macros 0 and 23.
+  Options::Current()->setChecked(QStringLiteral("FKMacrosEnabledCheck"), true);
+  program.window()->show();
+  QTest::keyClick(program.window()->control(QStringLiteral("FilterField")), Qt::Key_F5);
+  QTest::keyClick(program.window()->control(QStringLiteral("Callsign")), Qt::Key_F12, Qt::ShiftModifier);
+  ASSERT_TRUE(WaitFor([&] { return keyboard.commands.commands.size() >= 2; }));
+  EXPECT_EQ(keyboard.commands.commands, (QStringList{QStringLiteral("006invokemacro0"), QStringLiteral("006invokemacro23")}));
   program.window()->close();
 }

@@ -260,11 +260,20 @@ QWidget* MainWindow::buildWindowButtons() {
   auto* w = new QWidget;
   auto* g = new QGridLayout(w);
   g->setContentsMargins(0, 0, 0, 0);
-  g->addWidget(button(QStringLiteral("ReportCmd"), QStringLiteral("Report"), QStringLiteral("display the spot report")), 0, 0);
-  g->addWidget(button(QStringLiteral("StatsCmd"), QStringLiteral("Stats"), QStringLiteral("display spot statistics")), 0, 1);
-  g->addWidget(button(QStringLiteral("PropCmd"), QStringLiteral("Prop"), QStringLiteral("display propagation analysis")), 0, 2);
-  g->addWidget(button(QStringLiteral("ConfigCmd"), QStringLiteral("Config"), QStringLiteral("display the Configuration window")), 1, 0);
-  g->addWidget(button(QStringLiteral("HelpCmd"), QStringLiteral("Help"), QStringLiteral("display documentation")), 1, 1);
+  g->addWidget(button(QStringLiteral("ReportCmd"), QStringLiteral("Report"),
+                      QStringLiteral("click to create a report from the Spot Database Display")),
+               0, 0);
+  g->addWidget(button(QStringLiteral("StatsCmd"), QStringLiteral("Stats"), QStringLiteral("click to display the Spot Statistics window")),
+               0, 1);
+  g->addWidget(button(QStringLiteral("PropCmd"), QStringLiteral("Prop"),
+                      QStringLiteral("click to display the Propagation Analysis window")),
+               0, 2);
+  g->addWidget(button(QStringLiteral("ConfigCmd"), QStringLiteral("Config"),
+                      QStringLiteral("click to display the spot database configuration window")),
+               1, 0);
+  g->addWidget(button(QStringLiteral("HelpCmd"), QStringLiteral("Help"),
+                      QStringLiteral("click to view reference documentation; CTRL-click to view task-oriented documentation")),
+               1, 1);
   return w;
 }
 

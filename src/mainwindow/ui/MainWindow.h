@@ -43,6 +43,7 @@ class MainWindow : public QMainWindow {
   // The lamp of a source 0..6 in &HBBGGRR; black until its source window loads.
   void setLampColour(int index, std::uint32_t bbggrr);
   std::uint32_t lampColour(int index) const;
+  const std::array<std::uint32_t, kSourceLamps>& lampColours() const { return lampColours_; }
   void setPerfLine(int line, const QString& text);
   void setPerfFrameVisible(bool visible);
   void setAutoscrollIndicator(bool disabledVisible);

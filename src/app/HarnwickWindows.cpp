@@ -1,0 +1,166 @@
+#include "app/HarnwickWindows.h"
+
+#include "app/HarnwickGrid.h"
+#include "app/HarnwickWiring.h"
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "common/ui/WidgetWindow.h"
+#include "filters/SpotDisplayModel.h"
+#include "filters/ui/FilterWindowsUi.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/CheckFilterWindow.h"
+#include "filters/ui/HiddenFilterWindow.h"
+#include "filters/ui/SQLFilterWindow.h"
+#include "grid/ui/SpotGridController.h"
+#include "mainwindow/HorizontalScroll.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/NotesForm.h"
+#include "mainwindow/ui/SecondaryWindows.h"
+#include "mainwindow/ui/WidgetTooltips.h"
+#include "services/SpotReport.h"
+#include "services/ui/MessageWindow.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
+#include "sources/ui/IRCUI.h"
+#include "sources/ui/MacroEditor.h"
+#include "sources/ui/MacroWindow.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+const QString kTooltips = QStringLiteral("TooltipsCheckbox");
+
+void focusFilterField(SpotDatabaseUI::MainWindow& w) {
+  if (QWidget* field = w.control(QStringLiteral("FilterField")); field && field->isVisible()) field->setFocus();
+}
+
+}  // namespace
+
+HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options)
+    : window_(window), options_(options), notes_(std::make_unique<NotesForm>()),
+      message_(std::make_unique<MessageWindow>(messages_)) {
+  Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
+  scrollTimer_.setSingleShot(true);
+  scrollTimer_.setInterval(500);
+  connect(&scrollTimer_, &QTimer::timeout, this,
+          [] { HorizontalScroll::Instance().SaveHorizontalScroll(HarnwickWiring::GridScrollColumns()); });
+  if (options_.defined(kTooltips))
+    options_.onChange(kTooltips, [this] {
+      tooltips_.OptionChanged(options_.checked(kTooltips), [](bool show) { Common::SaveTooltipSetting(show); });
+    });
+}
+
+HarnwickWindows::~HarnwickWindows() = default;
+
+void HarnwickWindows::WatchGridScroll() {
+  auto* grid = HarnwickGrid::Controller();
+  for (int i = 0; i < 2; ++i) {
+    QTableView* view = grid ? grid->split(i) : (i == 0 ? window_.grid() : nullptr);
+    if (!view) continue;
+    connect(view->horizontalScrollBar(), &QAbstractSlider::actionTriggered, &scrollTimer_, [this] { scrollTimer_.start(); });
+  }
+}
+
+bool HarnwickWindows::WindowButton(const QString& control, int shift) {
+  using SpotDatabaseUI::Windows;
+  if (control == QLatin1String("ReportCmd")) {
+    reportCmd();
+    return true;
+  }
+  if (control == QLatin1String("SolaryHistoryCmd")) {
+    Common::Trap("SpotDatabaseUI.SolaryHistoryCmd_Click", [&] { solarHistory(shift); });
+    return true;
+  }
+  const bool stats = control == QLatin1String("StatsCmd");
+  if (!stats && control != QLatin1String("PropCmd")) return false;
+  Common::Trap(stats ? "SpotDatabaseUI.StatsCmd_Click" : "SpotDatabaseUI.PropCmd_Click", [&] {
+    focusFilterField(window_);
+    QWidget* w = stats ? Windows().spotStatisticsWindow() : Windows().propagationAnalysisWindow();
+    if (!w) {
+      Common::DebugLog(QStringLiteral("   ") + control + QStringLiteral(": the window does not exist in this program yet"));
+      return;
+    }
+    // Shown when hidden; a minimized one comes back as it was (maximized stays maximized).
+    if (!w->isVisible()) w->show();
+    else if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    if (!stats) Windows().updatePropagationAnalysis();
+    else showAndFocus(w);
+  });
+  return true;
+}
+
+void HarnwickWindows::showAndFocus(QWidget* w) {
+  w->raise();
+  w->activateWindow();
+}
+
+// The report of what the display shows, under the grid's own captions; any failure stays quiet.
+void HarnwickWindows::reportCmd() {
+  try {
+    QStringList captions;
+    for (int p = 0; p < SpotReport::kColumns; ++p)
+      captions << DisplayModel().headerData(SpotReport::SpotReportField(p), Qt::Horizontal).toString();
+    const auto* frame = static_cast<QGroupBox*>(window_.control(QStringLiteral("FilterFrame")));
+    SpotReport::GenerateSpotReport(captions, frame ? frame->title() : QString());
+  } catch (...) {
+  }
+}
+
+void HarnwickWindows::solarHistory(int shift) {
+  focusFilterField(window_);
+  QWidget* w = SpotDatabaseUI::Windows().solarHistoryWindow();
+  if (!w) {
+    Common::DebugLog(QStringLiteral("   SolaryHistoryCmd: the solar history window does not exist in this program yet"));
+    return;
+  }
+  w->showNormal();
+  focusFilterField(window_);
+  QCoreApplication::processEvents();
+  if (shift == 2) Common::MakeTopMostZOrder(w);
+  else Common::ActivateWindow(w);
+}
+
+void HarnwickWindows::ShowNotes(const QString& caption, const QString& notes) { notes_->display(caption, notes); }
+bool HarnwickWindows::NotesVisible() const { return notes_->isVisible(); }
+void HarnwickWindows::ReplaceNotes(const QString& notes) {
+  if (notes_->isVisible()) notes_->replaceNotes(notes);
+}
+
+void HarnwickWindows::InitializeTooltips(ClusterWindows& clusters, QWidget& config) {
+  tooltipWindows_.clear();
+  const auto covered = [this](QWidget* w) {
+    tooltipWindows_.push_back(std::make_unique<WidgetTooltips>(w));
+    return tooltipWindows_.back().get();
+  };
+  std::vector<ControlTooltips::Group> groups;
+  groups.push_back({covered(&window_)});
+  groups.push_back({covered(&config)});
+  ControlTooltips::Group telnet;
+  for (int i = 0; i < 4; ++i) telnet.push_back(covered(&clusters.Window(i)));
+  groups.push_back(telnet);
+  groups.push_back({covered(&clusters.IRCWindow())});
+  for (QWidget* w : std::initializer_list<QWidget*>{FilterWindowsUi::Band(), FilterWindowsUi::Origin(), FilterWindowsUi::Cont(),
+                                                     FilterWindowsUi::Hidden(), FilterWindowsUi::SQL()})
+    groups.push_back({covered(w)});
+  groups.push_back({covered(&clusters.MacroEditorWindow())});
+  groups.push_back({covered(&clusters.MacroEditorWindow().Editor())});
+  tooltips_.setGroups(std::move(groups));
+  const bool show = Common::GetBooleanSetting(Common::Program().productName, QStringLiteral("General"),
+                                              QStringLiteral("ShowTooltips"), QStringLiteral("True"));
+  tooltips_.InitializeTooltips(show, [this] {
+    if (options_.defined(kTooltips)) options_.setChecked(kTooltips, false);
+    else tooltips_.OptionChanged(false, [](bool on) { Common::SaveTooltipSetting(on); });
+  });
+}
+
+void HarnwickWindows::Unload() {
+  notes_->unload();
+  Common::Trap("MessageUI.Form_Unload", [this] { Common::SaveWindowPosition(message_.get()); });
+  message_->hide();
+}

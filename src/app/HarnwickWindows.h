@@ -1,0 +1,66 @@
+#pragma once
+
+#include "mainwindow/ControlTooltips.h"
+#include "services/Messages.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class ClusterWindows;
+class MessageWindow;
+class NotesForm;
+class OptionsModel;
+class QWidget;
+class TooltipWindow;
+namespace SpotDatabaseUI {
+class MainWindow;
+}
+
+// The main window's secondary windows and buttons in the running program:
+// the notes and message windows, the Report, Stats, Prop and History
+// buttons, the tooltip switch over the covered windows, and the grid's
+// scroll position remembered after the operator scrolls.
+class HarnwickWindows : public QObject {
+  Q_OBJECT
+
+ public:
+  HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options);
+  ~HarnwickWindows() override;
+
+  // Report, Stats, Prop and History; false for any other control.
+  bool WindowButton(const QString& control, int shift);
+
+  // The notes of an entry shown (the grid's "Display spot notes").
+  void ShowNotes(const QString& caption, const QString& notes);
+  bool NotesVisible() const;
+  // New notes of the entry the window shows.
+  void ReplaceNotes(const QString& notes);
+  NotesForm& Notes() { return *notes_; }
+  Messages& MessageQueue() { return messages_; }
+  MessageWindow& Message() { return *message_; }
+
+  // Start-up, once the cluster, IRC, filter, macro and configuration windows exist.
+  void InitializeTooltips(ClusterWindows& clusters, QWidget& config);
+  // Shutdown: the notes and message windows go, their places saved.
+  void Unload();
+
+  // After the grid's splits are built: a scroll by the operator is remembered 500 ms later.
+  void WatchGridScroll();
+
+ private:
+  void showAndFocus(QWidget* w);
+  void reportCmd();
+  void solarHistory(int shift);
+
+  SpotDatabaseUI::MainWindow& window_;
+  OptionsModel& options_;
+  Messages messages_;
+  std::unique_ptr<NotesForm> notes_;
+  std::unique_ptr<MessageWindow> message_;
+  std::vector<std::unique_ptr<TooltipWindow>> tooltipWindows_;
+  ControlTooltips tooltips_;
+  QTimer scrollTimer_;
+};

@@ -1,0 +1,121 @@
+#include "mainwindow/ui/NotesForm.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/ui/WidgetWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+NotesForm::NotesForm(QWidget* parent) : QWidget(parent, Qt::Window), pane_(new QPlainTextEdit(this)) {
+  setObjectName(QStringLiteral("NotesForm"));
+  setWindowTitle(QStringLiteral("Spot Notes"));
+  pane_->setObjectName(QStringLiteral("NotesDisplay"));
+  QFont fixed(QStringLiteral("Courier New"), 10);
+  fixed.setStyleHint(QFont::Monospace);
+  pane_->setFont(fixed);
+  pane_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  pane_->setUndoRedoEnabled(false);
+  // The pane stays editable to Qt (so it keeps a caret and drags text out),
+  // but every key reaches the filter first.
+  pane_->installEventFilter(this);
+  pane_->setContextMenuPolicy(Qt::NoContextMenu);
+  pane_->setAcceptDrops(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pane_);
+  resize(312, 206);  // 4680 by 3090 twips
+  Common::Trap("NotesForm.Form_Load", [this] {
+    Common::RestoreWindowPosition(this);
+    const QFontMetrics m(font());
+    minWidth_ = 40 * m.horizontalAdvance(QLatin1Char('A'));
+    minHeight_ = 10 * m.height();
+  });
+}
+
+NotesForm::~NotesForm() = default;
+
+void NotesForm::display(const QString& caption, const QString& notes) {
+  pane_->setStyleSheet(QStringLiteral("color: black;"));
+  pane_->setVisible(true);
+  pane_->setPlainText(notes);
+  setWindowTitle(caption);
+  show();
+  if (isMinimized()) showNormal();
+}
+
+void NotesForm::replaceNotes(const QString& notes) {
+  pane_->setPlainText(notes);
+  pane_->moveCursor(QTextCursor::End);
+  pane_->ensureCursorVisible();
+}
+
+QString NotesForm::notes() const { return pane_->toPlainText(); }
+
+void NotesForm::unload() {
+  unloading_ = true;
+  close();
+}
+
+void NotesForm::closeEvent(QCloseEvent* event) {
+  Common::Trap("NotesForm.Form_QueryUnload", [this] { Common::SaveWindowPosition(this); });
+  if (!unloading_) {
+    // The operator's close hides it, so it keeps its place and content.
+    event->ignore();
+    hide();
+    return;
+  }
+  Common::Trap("NotesForm.Form_Unload", [this] { Common::SaveWindowPosition(this); });
+  event->accept();
+}
+
+void NotesForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMaximized())
+    QTimer::singleShot(0, this, [this] { Common::Trap("NotesForm.Form_Resize", [this] { keepNormalAndLargeEnough(); }); });
+}
+
+void NotesForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Common::Trap("NotesForm.Form_Resize", [this] { keepNormalAndLargeEnough(); });
+}
+
+// Maximized becomes normal at the screen's top left, 90 % of its size;
+// smaller than 40 letters by 10 lines snaps back to that.
+void NotesForm::keepNormalAndLargeEnough() {
+  if (adjusting_ || isMinimized()) return;
+  adjusting_ = true;
+  if (isMaximized()) {
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setGeometry(screen.left(), screen.top(), screen.width() * 9 / 10, screen.height() * 9 / 10);
+  }
+  if (height() < minHeight_) resize(width(), minHeight_);
+  if (width() < minWidth_) resize(minWidth_, height());
+  adjusting_ = false;
+}
+
+bool NotesForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != pane_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && key->matches(QKeySequence::Copy)) {
+      Common::Trap("NotesForm.NotesDisplay_KeyPress", [this] {
+        QClipboard* clip = QApplication::clipboard();
+        clip->clear();
+        clip->setText(pane_->toPlainText());
+      });
+    }
+    event->accept();
+    return true;  // no key edits the text or moves the caret
+  }
+  if (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod) return true;
+  return QWidget::eventFilter(watched, event);
+}

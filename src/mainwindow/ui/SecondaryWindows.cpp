@@ -1,0 +1,26 @@
+#include "mainwindow/ui/SecondaryWindows.h"
+
+#include "common/ErrorLog.h"
+
+namespace SpotDatabaseUI {
+
+namespace {
+
+SecondaryWindows*& given() {
+  static SecondaryWindows* w = nullptr;
+  return w;
+}
+
+}  // namespace
+
+void SecondaryWindows::showPacketWindow() { Common::DebugLog(QStringLiteral("   no packet cluster window in this program yet")); }
+void SecondaryWindows::raiseDecoderWindows() { Common::DebugLog(QStringLiteral("   no decoder bridge in this program yet")); }
+
+SecondaryWindows& Windows() {
+  static SecondaryWindows unlinked;
+  return given() ? *given() : unlinked;
+}
+
+void SetSecondaryWindows(SecondaryWindows* windows) { given() = windows; }
+
+}  // namespace SpotDatabaseUI

@@ -1,0 +1,314 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "app/HarnwickWiring.h"
+#include "common/MainWindowView.h"
+#include "common/Options.h"
+#include "common/Shell.h"
+#include "filters/ui/CheckFilterWindow.h"
+#include "filters/ui/FilterWindowsUi.h"
+#include "filters/SpotDisplayModel.h"
+#include "intake/SpotQueue.h"
+#include "mainwindow/HorizontalScroll.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/NotesForm.h"
+#include "mainwindow/ui/SecondaryWindows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Windows the later subsystems will give, as plain widgets the test watches.
+struct GivenWindows : SpotDatabaseUI::SecondaryWindows {
+  QWidget stats, prop, history;
+  int propUpdates = 0, packetShown = 0, decoderRaised = 0;
+  QWidget* spotStatisticsWindow() override { return &stats; }
+  QWidget* propagationAnalysisWindow() override { return &prop; }
+  QWidget* solarHistoryWindow() override { return &history; }
+  void updatePropagationAnalysis() override { ++propUpdates; }
+  void showPacketWindow() override { ++packetShown; }
+  void raiseDecoderWindows() override { ++decoderRaised; }
+};
+
+// The running program with three spots shown.
+class MainWindowWindowsTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    Common::DesktopLauncher l = Common::DefaultDesktopLauncher();
+    l.openUrl = [this](const QUrl& url) {
+      opened << url.toLocalFile();
+      return true;
+    };
+    Common::SetDesktopLauncher(l);
+  }
+  void start() {
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueue(QLatin1String(call));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
+  }
+  void TearDown() override {
+    SpotDatabaseUI::SetSecondaryWindows(nullptr);
+    if (program_) program_->Terminate();
+    program_.reset();
+    Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
+    HarnwickFixture::TearDown();
+  }
+  static void enqueue(const QString& call) {
+    SpotQueueEntry s = recentSpot(call, QStringLiteral("14025.0"));
+    SpotDatabaseModule::EnqueueSpot(s);
+  }
+  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
+  QWidget* control(const char* name) const { return window()->control(QLatin1String(name)); }
+  static NotesForm* notesWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* n = qobject_cast<NotesForm*>(w)) return n;
+    return nullptr;
+  }
+  static QWidget* topLevel(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(name)) return w;
+    return nullptr;
+  }
+
+  std::unique_ptr<HarnwickProgram> program_;
+  QStringList opened;
+};
+
+}  // namespace
+
+// The operator scrolls the grid sideways; half a second later the place is
+// remembered, and a refresh with new entries puts the grid back there.
+TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh) {
+  start();
+  window()->resize(900, 600);
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  QScrollBar* bar = window()->grid()->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 2) << "the grid is not wider than its view";
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ScrolledGrid& grid = HarnwickWiring::GridScrollColumns();
+  const int left = grid.leftColumn(0);
+  ASSERT_GT(left, 0);
+  EXPECT_EQ(HorizontalScroll::Instance().CurrentLeftCol(), 0);  // not yet: 500 ms after the last scroll
+  ASSERT_TRUE(QTest::qWaitFor([&] { return HorizontalScroll::Instance().CurrentLeftCol() == left; }, 2000));
+
+  bar->setValue(0);  // as a re-bound grid comes back, at its first columns
+  Common::MainWindow().setAutoScrollEnabled(true);  // the scroll switched it off, which holds refreshes
+  enqueue(QStringLiteral("ZS6ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000));
+  QTest::qWait(50);
+  EXPECT_EQ(grid.leftColumn(0), left);
+}
+
+// Lamp 5 shows the IRC window; the packet lamp and the bridge's lamp ask
+// for their windows; a button whose window does not exist yet does nothing.
+TEST_F(MainWindowWindowsTest, LampsOpenTheirSourcesWindows) {
+  start();
+  window()->show();
+  QTest::mouseClick(control("StatsCmd"), Qt::LeftButton);  // no statistics window given: nothing
+  GivenWindows given;
+  SpotDatabaseUI::SetSecondaryWindows(&given);
+  QTest::mouseClick(control("LED(5)"), Qt::LeftButton);
+  const QWidget* irc = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("IRCUI")) irc = w;
+  ASSERT_NE(irc, nullptr);
+  EXPECT_TRUE(irc->isVisible());
+  EXPECT_TRUE(Options::Current()->checked(QStringLiteral("IRCEnabled")));
+  QTest::mouseClick(control("LED(4)"), Qt::LeftButton);
+  QTest::mouseClick(control("LED(6)"), Qt::LeftButton);
+  EXPECT_EQ(given.packetShown, 1);
+  EXPECT_EQ(given.decoderRaised, 1);
+}
+
+// Stats shows its window; Prop brings a minimized window back as it was
+// (maximized stays maximized) and has its counts recomputed; History with
+// Ctrl alone keeps the history window on top.
+TEST_F(MainWindowWindowsTest, TheWindowButtonsShowRestoreAndRaiseTheirWindows) {
+  start();
+  window()->show();
+  GivenWindows given;
+  SpotDatabaseUI::SetSecondaryWindows(&given);
+  QTest::mouseClick(control("StatsCmd"), Qt::LeftButton);
+  EXPECT_TRUE(given.stats.isVisible());
+
+  given.prop.showMaximized();
+  given.prop.setWindowState(given.prop.windowState() | Qt::WindowMinimized);
+  QTest::mouseClick(control("PropCmd"), Qt::LeftButton);
+  EXPECT_FALSE(given.prop.isMinimized());
+  EXPECT_TRUE(given.prop.isMaximized());
+  EXPECT_EQ(given.propUpdates, 1);
+
+  QTest::mouseClick(control("SolaryHistoryCmd"), Qt::LeftButton);
+  EXPECT_TRUE(given.history.isVisible());
+  EXPECT_FALSE(given.history.windowFlags() & Qt::WindowStaysOnTopHint);
+  QTest::mouseClick(control("SolaryHistoryCmd"), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(given.history.windowFlags() & Qt::WindowStaysOnTopHint);
+  QTest::mouseClick(control("SolaryHistoryCmd"), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(given.history.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Report writes the displayed entries under the grid's captions into the
+// dated report file and opens it.
+TEST_F(MainWindowWindowsTest, TheReportButtonWritesTheDisplayAndOpensIt) {
+  start();
+  window()->show();
+  QTest::mouseClick(control("ReportCmd"), Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith(QStringLiteral("Spots ") + QLocale::system().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")) +
+                                 QStringLiteral(".txt")))
+      << opened[0].toStdString();
+  QFile report(opened[0]);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLocal8Bit(report.readAll());
+  for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) EXPECT_TRUE(text.contains(QLatin1String(call))) << call;
+  EXPECT_TRUE(text.contains(DisplayModel().headerData(0, Qt::Horizontal).toString()));
+}
+
+// The notes window keeps its text against every key, copies all of it with
+// Ctrl+C, follows new notes of its entry while shown, and hides on close.
+TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
+  start();
+  const QString notes = QStringLiteral("2024-05-01 1200 de W3LPL (NA-E): tnx\r\n2024-05-01 1201 de K1TTT (NA-E): 599");
+  Common::MainWindow().showNotes(QStringLiteral("ignored while hidden"));
+  NotesForm* form = notesWindow();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(form->notes().isEmpty());
+
+  form->display(QStringLiteral("Spots of DL1ABC near 14025.0 in CW"), notes);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  EXPECT_TRUE(Common::MainWindow().notesWindowVisible());
+  auto* pane = form->findChild<QPlainTextEdit*>(QStringLiteral("NotesDisplay"));
+  const QString shown = pane->toPlainText();
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  pane->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(pane, QStringLiteral("xy"));
+  for (Qt::Key k : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Right})
+    QTest::keyClick(pane, k);
+  QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(pane->toPlainText(), shown);
+  EXPECT_EQ(pane->textCursor().position(), 0);
+  // A selection does not limit the copy.
+  pane->setTextCursor([&] { QTextCursor c = pane->textCursor(); c.setPosition(3); c.setPosition(5, QTextCursor::KeepAnchor); return c; }());
+  QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), shown);
+
+  Common::MainWindow().showNotes(notes + QStringLiteral("\r\n2024-05-01 1203 de N2IC (NA-E): up 2"));
+  EXPECT_TRUE(pane->toPlainText().endsWith(QStringLiteral("up 2")));
+  EXPECT_EQ(pane->textCursor().position(), pane->toPlainText().size());
+
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(notesWindow(), form);
+}
+
+// Dragged smaller than 40 letters by 10 lines it snaps back; maximized it
+// becomes a normal window at the screen's top left, 90 % of its size.
+TEST_F(MainWindowWindowsTest, TheNotesWindowKeepsItsLeastSizeAndNeverStaysMaximized) {
+  start();
+  NotesForm* form = notesWindow();
+  ASSERT_NE(form, nullptr);
+  form->display(QStringLiteral("notes"), QStringLiteral("one line"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  form->resize(20, 20);
+  EXPECT_GE(form->width(), form->minimumWidthPixels());
+  EXPECT_GE(form->height(), form->minimumHeightPixels());
+  EXPECT_GT(form->minimumWidthPixels(), 100);
+  form->showMaximized();
+  const QRect screen = form->screen()->availableGeometry();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMaximized() && form->width() == screen.width() * 9 / 10; }, 2000));
+  EXPECT_EQ(form->height(), screen.height() * 9 / 10);
+  EXPECT_EQ(form->geometry().topLeft(), screen.topLeft());
+}
+
+// A message shows the message window on top; closing hides it, and the next
+// message shows it again with the new text.
+TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowOnTopAgainAfterItIsClosed) {
+  start();
+  Common::MainWindow().displayMessage(QStringLiteral("DX cluster spotting disabled"));
+  QWidget* message = topLevel("MessageUI");
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->isVisible());
+  EXPECT_TRUE(message->windowFlags() & Qt::WindowStaysOnTopHint);
+  message->close();
+  EXPECT_FALSE(message->isVisible());
+  Common::MainWindow().displayMessage(QStringLiteral("second"));
+  EXPECT_TRUE(message->isVisible());
+  EXPECT_EQ(message->findChild<QWidget*>(QStringLiteral("Message"))->property("text").toString(), QStringLiteral("second"));
+}
+
+// "Show control explanations" stored off: after start-up the covered windows
+// show none and the box is unchecked; on again, each comes back, in the last
+// cluster window and the IRC window too; the mode filter window keeps its own.
+TEST_F(MainWindowWindowsTest, ControlExplanationsFollowTheStoredOptionAndComeBack) {
+  setting("General", "ShowToolTips", QStringLiteral("False"));
+  start();
+  const QString designed = QStringLiteral("click to display the Spot Statistics window");
+  EXPECT_FALSE(Options::Current()->checked(QStringLiteral("TooltipsCheckbox")));
+  EXPECT_TRUE(control("StatsCmd")->toolTip().isEmpty());
+  QList<QWidget*> clusters;
+  QWidget* irc = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->inherits("ClusterUI")) clusters << w;
+    if (w->inherits("IRCUI")) irc = w;
+  }
+  QWidget* mode = FilterWindowsUi::Mode();
+  ASSERT_EQ(clusters.size(), 4);
+  ASSERT_NE(irc, nullptr);
+  const auto tipped = [](QWidget* w) {
+    int n = 0;
+    for (QWidget* c : w->findChildren<QWidget*>()) n += !c->toolTip().isEmpty();
+    return n;
+  };
+  for (QWidget* c : clusters) EXPECT_EQ(tipped(c), 0);
+  EXPECT_EQ(tipped(irc), 0);
+  EXPECT_GT(tipped(mode), 0);
+
+  control("StatsCmd")->setToolTip(QStringLiteral("changed at run time"));
+  Options::Current()->setChecked(QStringLiteral("TooltipsCheckbox"), true);
+  EXPECT_EQ(control("StatsCmd")->toolTip(), designed);
+  for (QWidget* c : clusters) EXPECT_GT(tipped(c), 0);
+  EXPECT_GT(tipped(irc), 0);
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QStringLiteral("ShowTooltips"), {}),
+            QStringLiteral("True"));
+}
+
+// The notes pane fills its window and the message fills its window; with
+// HARNWICK_SCREENSHOT set both are saved beside the main window's picture.
+TEST_F(MainWindowWindowsTest, TheNotesAndMessageWindowsFillTheirWindows) {
+  start();
+  NotesForm* notes = notesWindow();
+  notes->display(QStringLiteral("Spots of DL1ABC near 14025.0 in CW"),
+                 QStringLiteral("2024-05-01 1200 de W3LPL         (NA-E): tnx qso\n2024-05-01 1201 de K1TTT         (NA-E): 599 up 2"));
+  Common::MainWindow().displayMessage(QStringLiteral("The spot queue overflowed"));
+  QWidget* message = topLevel("MessageUI");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notes));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(message));
+  const auto fills = [](QWidget* window, QWidget* inner) {
+    const QRect r(inner->mapTo(window, QPoint(0, 0)), inner->size());
+    return window->rect().contains(r) && r.width() * 10 >= window->width() * 9 && inner->isVisible();
+  };
+  EXPECT_TRUE(fills(notes, notes->findChild<QWidget*>(QStringLiteral("NotesDisplay"))));
+  EXPECT_TRUE(fills(message, message->findChild<QWidget*>(QStringLiteral("Message"))));
+  if (const QByteArray path = qgetenv("HARNWICK_SCREENSHOT"); !path.isEmpty()) {
+    QString base = QString::fromLocal8Bit(path);
+    base.chop(4);  // ".png"
+    EXPECT_TRUE(notes->grab().save(base + QStringLiteral("-notes.png")));
+    EXPECT_TRUE(message->grab().save(base + QStringLiteral("-message.png")));
+  }
+}
