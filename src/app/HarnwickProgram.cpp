@@ -8,6 +8,7 @@
 #include "app/HarnwickSolar.h"
 #include "app/HarnwickWiring.h"
 #include "app/HarnwickWindows.h"
+#include "app/HarnwickColours.h"
 #include "mainwindow/ui/SecondaryWindows.h"
 #include "spotdb/SpotDatabaseEvents.h"
 #include "awards/LogDatabaseModule.h"
@@ -179,6 +180,7 @@ void HarnwickProgram::createWindows() {
   };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
+  colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });

@@ -16,6 +16,7 @@ class IRCSource;
 class HarnwickServices;
 class HarnwickSolar;
 class HarnwickWindows;
+class HarnwickColours;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -58,6 +59,8 @@ class HarnwickProgram : public QObject {
   WorkClock& clock() { return clock_; }
   // The IRC source (its supervision can be driven without waiting ten seconds).
   IRCSource& IRC();
+  // The colour selector the configuration window's colour buttons call.
+  HarnwickColours& Colours() { return *colours_; }
 
   // The configuration window shown (or restored), placed where it was last closed.
   void ShowConfig();
@@ -110,6 +113,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickServices> services_;
   std::unique_ptr<HarnwickSolar> solar_;
   std::unique_ptr<HarnwickWindows> windows_;
+  std::unique_ptr<HarnwickColours> colours_;
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

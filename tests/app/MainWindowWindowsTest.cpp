@@ -1,5 +1,6 @@
 #include "HarnwickFixture.h"
 
+#include "app/HarnwickColours.h"
 #include "app/HarnwickProgram.h"
 #include "app/HarnwickWiring.h"
 #include "common/MainWindowView.h"
@@ -9,20 +10,24 @@
 #include "filters/ui/FilterWindowsUi.h"
 #include "filters/SpotDisplayModel.h"
 #include "intake/SpotQueue.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/HorizontalScroll.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/NotesForm.h"
 #include "mainwindow/ui/SecondaryWindows.h"
+#include "sources/ui/ClusterUI.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -311,4 +316,62 @@ TEST_F(MainWindowWindowsTest, TheNotesAndMessageWindowsFillTheirWindows) {
     EXPECT_TRUE(notes->grab().save(base + QStringLiteral("-notes.png")));
     EXPECT_TRUE(message->grab().save(base + QStringLiteral("-message.png")));
   }
+}
+
+namespace {
+
+// Answers the next colour dialog: with `colour`, or Cancel when it is invalid.
+void answerColourDialog(const QColor& colour) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, colour] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QColorDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      if (colour.isValid()) {
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+      poll->deleteLater();
+      return;
+    }
+  });
+  poll->start(20);
+}
+
+}  // namespace
+
+// A pane colour chosen reaches the display's colours, the colour key and its
+// setting; Cancel writes the colour it had again; a cluster keyboard text
+// colour reaches all four cluster windows and is stored once.
+TEST_F(MainWindowWindowsTest, AChosenColourReachesItsWindowsAndSetting) {
+  start();
+  ColorSelectorUI& selector = program_->Colours().Selector();
+  QSignalSpy done(&selector, &ColorSelectorUI::selectionDone);
+  answerColourDialog(QColor(0x11, 0x22, 0x33));
+  selector.SelectSpotDatabaseColor(4);
+  ASSERT_TRUE(done.wait(5000));
+  EXPECT_EQ(DisplaySettings::Instance().GetPaneColor(4), 0x332211u);
+  EXPECT_EQ(window()->keySwatchColour(4), 0x332211u);
+  const auto stored = [](const char* section, const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
+  };
+  EXPECT_EQ(stored("Spot", "PaneColor4"), QString::number(0x332211));
+
+  setting("Spot", "PaneColor4", QStringLiteral("0"));
+  answerColourDialog(QColor());
+  selector.SelectSpotDatabaseColor(4);
+  ASSERT_TRUE(done.wait(5000));
+  EXPECT_EQ(DisplaySettings::Instance().GetPaneColor(4), 0x332211u);
+  EXPECT_EQ(stored("Spot", "PaneColor4"), QString::number(0x332211));
+
+  answerColourDialog(QColor(0x80, 0x00, 0x40));
+  selector.SelectTelnetColor(6);
+  ASSERT_TRUE(done.wait(5000));
+  int painted = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* cluster = qobject_cast<ClusterUI*>(w)) painted += cluster->Keyboard()->palette().color(QPalette::Text) == QColor(0x80, 0x00, 0x40);
+  EXPECT_EQ(painted, 4);
+  EXPECT_EQ(stored("Display", "KeyboardColor"), QString::number(0x400080));
 }

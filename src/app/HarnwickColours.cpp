@@ -1,0 +1,99 @@
+#include "app/HarnwickColours.h"
+
+#include "app/HarnwickClusters.h"
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+#include "filters/SpotDisplayModel.h"
+#include "mainwindow/DisplaySettings.h"
+#include "mainwindow/RowStyle.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/IRCUI.h"
+#include "sources/ui/TerminalStyle.h"
+#include "suitelink/DDEServer.h"
+
+#include <QColorDialog>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The receive-pane colours' settings section of the IRC window.
+const QString kIRCDisplay = QStringLiteral("IRCDisplay");
+
+}  // namespace
+
+HarnwickColours::HarnwickColours(HarnwickClusters& clusters, QWidget& config, SuiteLink::DDEServer& server)
+    : clusters_(clusters), config_(config), server_(server), selector_(std::make_unique<ColorSelectorUI>(*this)) {}
+
+HarnwickColours::~HarnwickColours() = default;
+
+std::uint32_t HarnwickColours::keyboardSetting(Family family, bool background) const {
+  return std::uint32_t(Common::GetLongSetting(Common::Program().productName, ColorSelectorUI::KeyboardSection(family),
+                                              background ? QStringLiteral("KeyboardBackgroundColor") : QStringLiteral("KeyboardColor"),
+                                              background ? QStringLiteral("16777215") : QStringLiteral("16711680")));
+}
+
+std::uint32_t HarnwickColours::currentColour(Family family, int index) const {
+  if (index == 6 || index == 7) {
+    if (family != Family::SpotDatabase) return keyboardSetting(family, index == 7);
+  }
+  switch (family) {
+    case Family::SpotDatabase:
+      if (index >= 0 && index < DisplaySettings::kSlots) return DisplaySettings::Instance().GetPaneColor(index);
+      if (index >= 10 && index <= 12) {
+        static const char* const kKeys[] = {"WSJTXCQColor", "WSJTXMyCallColor", "WSJTX73Color"};
+        return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("WSJTX"),
+                                                    QLatin1String(kKeys[index - 10]), QStringLiteral("0")));
+      }
+      return 0;
+    case Family::Telnet: return index >= 0 && index <= 5 ? clusters_.Sources().GetReceivePaneColor(index) : 0;
+    case Family::IRC: return index >= 0 && index <= 5 ? clusters_.Sources().IRC().Colour(index) : 0;
+    case Family::Packet: return 0;
+  }
+  return 0;
+}
+
+std::uint32_t HarnwickColours::runColourDialog(std::uint32_t initial) {
+  const QColor chosen = QColorDialog::getColor(SpotDatabaseUI::ToQColor(initial), &config_, QStringLiteral("Color"));
+  if (!chosen.isValid()) return initial;  // Cancel
+  return std::uint32_t(chosen.red()) | std::uint32_t(chosen.green()) << 8 | std::uint32_t(chosen.blue()) << 16;
+}
+
+void HarnwickColours::paneColour(int slot, std::uint32_t colour) {
+  DisplaySettings::Instance().UpdateDisplayColor(slot, colour);
+  DisplayModel().refreshRows();
+}
+
+void HarnwickColours::swatch(const QString& control, std::uint32_t colour) {
+  if (QWidget* w = config_.findChild<QWidget*>(control))
+    w->setStyleSheet(QStringLiteral("background:%1;").arg(SpotDatabaseUI::ToQColor(colour).name()));
+}
+
+void HarnwickColours::serverItem(const QString& item, const QString& text) { server_.setItem(item, text); }
+
+void HarnwickColours::receivePaneColour(Family family, int index, std::uint32_t colour) {
+  if (family == Family::Telnet) {
+    clusters_.Sources().UpdateDisplayColor(index, colour);
+  } else if (family == Family::IRC) {
+    clusters_.Sources().IRC().SetColour(index, colour);
+    Common::SaveSetting(Common::Program().productName, kIRCDisplay, QStringLiteral("PaneColor") + QString::number(index),
+                        QString::number(colour));
+  } else {
+    Common::DebugLog(QStringLiteral("   no packet cluster window in this program yet"));
+  }
+}
+
+// The text or background of the family's keyboard panes; the other colour stays as stored.
+void HarnwickColours::keyboardColour(Family family, bool background, std::uint32_t colour) {
+  static const char* const kSwatches[][2] = {{"", ""},
+                                             {"ClusterKeyboardTextColorSwatch", "ClusterKeyboardBackgroundColorSwatch"},
+                                             {"PacketKeyboardTextColorSwatch", "PacketKeyboardBackgroundColorSwatch"},
+                                             {"IRCKeyboardTextColorSwatch", "IRCKeyboardBackgroundColorSwatch"}};
+  swatch(QLatin1String(kSwatches[int(family)][background ? 1 : 0]), colour);
+  const std::uint32_t back = background ? colour : keyboardSetting(family, true);
+  const std::uint32_t text = background ? keyboardSetting(family, false) : colour;
+  if (family == Family::Telnet) {
+    for (int i = 0; i < 4; ++i) TerminalStyle::Paint(clusters_.Windows().Window(i).Keyboard(), back, text);
+  } else if (family == Family::IRC) {
+    TerminalStyle::Paint(clusters_.Windows().IRCWindow().Keyboard(), back, text);
+  }
+}
