@@ -99,14 +99,12 @@ BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_HeadingSort200k(benchmark::State& state) {
   Grid& g = grid();
-  bool descending = false;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    SpotDatabaseUI::Neighbours().customSort(QStringLiteral("Callsign"), descending);
+    SpotDatabaseUI::Neighbours().headingSort(0, QStringLiteral("Callsign"), QStringLiteral("Callsign"));
     g.paint();
     headingSortMs.push_back(t.nsecsElapsed() / 1e6);
-    descending = !descending;
   }
 }
 BENCHMARK(BM_HeadingSort200k)->Unit(benchmark::kMillisecond)->Iterations(10);

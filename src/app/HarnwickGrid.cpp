@@ -1,11 +1,27 @@
 #include "app/HarnwickGrid.h"
 
+#include "app/HarnwickWindows.h"
+#include "common/ErrorLog.h"
 #include "common/Options.h"
+#include "filters/SpotDisplayModel.h"
+#include "filters/ui/IgnoreUntilWindow.h"
 #include "grid/DisplayLayout.h"
+#include "grid/GridNeighbours.h"
+#include "grid/PopupMenu.h"
 #include "grid/ui/SpotGridController.h"
 #include "grid/ui/SpotGridLayoutView.h"
+#include "mainwindow/AwardTracking.h"
+#include "mainwindow/NeedHooks.h"
+#include "mainwindow/SortPanel.h"
+#include "mainwindow/SpotHistory.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "recording/RecordingNeighbours.h"
+#include "reference/EntityOverrides.h"
+#include "services/Bandspread.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpecialCallLists.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 
@@ -30,6 +46,55 @@ QPointer<SpotDatabaseUI::SpotGridController>& controller() {
   return c;
 }
 
+// What the grid's commands reach in the running program: the main window's
+// spot history, filter box and sort panel, the award tracking fill, the
+// notes window, the configuration window at its special-callsign list, the
+// ignore-until window, the entity overrides and the SNR forecast queue.
+class ProgramGridNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
+ public:
+  ProgramGridNeighbours(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : window_(window), windows_(windows) {}
+
+  void newSpotHistory(std::int32_t index) override { SpotHistory::Instance().NewSpotHistory(index); }
+  void showAwardTracking(const SpotDatabaseUI::PopupSpotInfo& entry) override {
+    const auto row = DisplayModel().rowAt(DisplayModel().positionOfIndex(entry.indexNumber));
+    if (!row) {
+      Common::DebugLog(QStringLiteral("award tracking: the entry with Index %1 is no longer shown").arg(entry.indexNumber));
+      return;
+    }
+    SpotDatabaseUI::popDisplayAward_Click([row](int field) { return row->text(field); });
+  }
+  void showNotes(const QString& caption, const QString& text) override {
+    if (windows_) windows_->ShowNotes(caption, text);
+  }
+  void setFilterPanelText(const QString& text) override {
+    if (auto* box = qobject_cast<QLineEdit*>(window_->control(QStringLiteral("FilterField")))) box->setText(text);
+  }
+  bool overrideDatabasePresent() const override { return EntityOverrides::GetOverrideDatabasePresent(); }
+  void showSpecialCall(const QString& call) override {
+    NeedHooks::Windows& w = NeedHooks::Main();
+    w.showConfig();
+    if (w.configVisible()) w.focusConfig();
+    w.setConfigTab(kSpecialCallsignsTab);
+    SpotDatabaseHooks::SetConfigProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), call);
+    ConfigSpecialCalls::SearchCallsignCmd_Click();
+  }
+  void openIgnoreUntil(const QString& call) override {
+    IgnoreUntilWindow::Open(call, [this](const QString& listed) { showSpecialCall(listed); });
+  }
+  bool enqueueSNRPrediction(const QString& call, const QString& kHz, const QString& mode, const QString& grid,
+                            std::int32_t index) override {
+    return SpotRecording::Forecasts().enqueue({call, kHz, mode, grid, index});
+  }
+  void headingSort(int column, const QString& field, const QString& caption) override {
+    SortPanel::Instance().HeadingDoubleClicked(column, field, caption);
+  }
+
+ private:
+  static constexpr int kSpecialCallsignsTab = 7;
+  SpotDatabaseUI::MainWindow* window_;
+  HarnwickWindows* windows_;
+};
+
 QString dateFormat() {
   const OptionsModel* options = Options::Current();
   const QString format = options && options->defined(QStringLiteral("DateFormat")) ? options->value(QStringLiteral("DateFormat")) : QString();
@@ -38,13 +103,27 @@ QString dateFormat() {
 
 }  // namespace
 
-void Install(SpotDatabaseUI::MainWindow* window) {
+void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
   // Default widths count characters of the window's text width of "A", in twips.
   const double charWidth = window->fontMetrics().horizontalAdvance(QLatin1Char('A')) * SpotGridLayoutView::kTwipsPerPixel;
   shared() = std::make_unique<SpotDatabaseModule::DisplayLayout>(charWidth);
   controller() = new SpotDatabaseUI::SpotGridController(window->grid(), layout(), window);
+  static std::unique_ptr<ProgramGridNeighbours> neighbours;
+  neighbours = std::make_unique<ProgramGridNeighbours>(window, windows);
+  SpotDatabaseUI::SetNeighbours(neighbours.get());
+  QObject::connect(window, &QObject::destroyed, [] {
+    SpotDatabaseUI::SetNeighbours(nullptr);
+    neighbours.reset();
+  });
   if (OptionsModel* options = Options::Current(); options && options->defined(QStringLiteral("DateFormat")))
     options->onChange(QStringLiteral("DateFormat"), [] { FormatSpotGrid(); });
+}
+
+void ConnectBandspread(Bandspread& bandspread) {
+  if (auto* c = Controller())
+    QObject::connect(c, &SpotDatabaseUI::SpotGridController::entryDeleted, &bandspread, [&bandspread](const QString& band) {
+      if (band == bandspread.xcvrBand()) bandspread.InitiateCommandBandSpreadUpdate(true);
+    });
 }
 
 SpotDatabaseUI::SpotGridController* Controller() { return controller().data(); }

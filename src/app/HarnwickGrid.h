@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class Bandspread;
+class HarnwickWindows;
 namespace SpotDatabaseModule {
 class DisplayLayout;
 }
@@ -15,7 +17,11 @@ class SpotGridController;
 // gestures and pop-up menu, for the run of the window.
 namespace HarnwickGrid {
 
-void Install(SpotDatabaseUI::MainWindow* window);
+// The grid's controller and the windows and subsystems its commands reach.
+void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows);
+// An entry deleted from the grid on the transceiver's band resends the bandspread.
+void ConnectBandspread(Bandspread& bandspread);
+
 // Null before Install and after the window has gone.
 SpotDatabaseUI::SpotGridController* Controller();
 SpotDatabaseModule::DisplayLayout& Layout();

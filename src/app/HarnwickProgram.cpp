@@ -331,6 +331,7 @@ void HarnwickProgram::installSeams() {
                            },
                            windows_.get()});
   windows_->WatchGridScroll();
+  HarnwickGrid::ConnectBandspread(services_->BandspreadUpdates());
 }
 
 // A late start (time edges already passed today) must not leave band windows

@@ -305,7 +305,7 @@ void Install(const Program& p) {
   FilterWindowsUi::Install();
   AwardWindows::Install();
   installCaption(p.window);
-  HarnwickGrid::Install(p.window);
+  HarnwickGrid::Install(p.window, p.windows);
   installMainWindow(p);
   installRefresh(p);
   installReference();

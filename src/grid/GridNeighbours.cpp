@@ -24,7 +24,9 @@ bool UnlinkedGridNeighbours::enqueueSNRPrediction(const QString& call, const QSt
   unlinked("SNR prediction for " + call);
   return false;
 }
-void UnlinkedGridNeighbours::customSort(const QString& field, bool descending) {
+void UnlinkedGridNeighbours::headingSort(int column, const QString& field, const QString&) {
+  if (column < 0 || column >= int(descending_.size())) return;
+  const bool descending = descending_[size_t(column)] = !descending_[size_t(column)];
   SpotDatabaseModule::SortDisplay(descending ? field + QStringLiteral(" DESC") : field);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace SpotDatabaseUI {
@@ -29,9 +30,11 @@ class GridNeighbours {
   virtual void openIgnoreUntil(const QString& call) = 0;
   virtual bool enqueueSNRPrediction(const QString& call, const QString& kHz, const QString& mode, const QString& grid,
                                     std::int32_t index) = 0;
-  // The heading double-click: the main window's custom sort on the field,
-  // which sets the sort frame's caption and clears its sort buttons.
-  virtual void customSort(const QString& field, bool descending) = 0;
+  // A double-click on the heading of grid column `column` (field `field`,
+  // shown as `caption`): the main window's custom sort on that column, whose
+  // direction flips with each double-click, ascending first; it sets the sort
+  // frame's caption and clears the sort buttons.
+  virtual void headingSort(int column, const QString& field, const QString& caption) = 0;
 };
 
 class UnlinkedGridNeighbours : public GridNeighbours {
@@ -46,8 +49,15 @@ class UnlinkedGridNeighbours : public GridNeighbours {
   void openIgnoreUntil(const QString& call) override;
   bool enqueueSNRPrediction(const QString& call, const QString& kHz, const QString& mode, const QString& grid,
                             std::int32_t index) override;
-  // Sorts the display itself.
-  void customSort(const QString& field, bool descending) override;
+  // Sorts the display itself, keeping each column's direction.
+  void headingSort(int column, const QString& field, const QString& caption) override;
+
+ private:
+  std::array<bool, 133> descending_ = [] {
+    std::array<bool, 133> all{};
+    all.fill(true);
+    return all;
+  }();
 };
 
 GridNeighbours& Neighbours();

@@ -2,11 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "common/MainWindowView.h"
-#include "common/Settings.h"
-#include "filters/DisplayRefresh.h"
-#include "platform/Recordset.h"
-#include "spotdb/SpotDatabaseStore.h"
+#include "grid/GridSort.h"
 
 SortPanel& SortPanel::Instance() {
   static SortPanel panel;
@@ -25,17 +21,6 @@ bool SortPanel::IsTimeField(const QString& field) {
   return f == QLatin1String("FirstTime") || f == QLatin1String("LastTime") || f == QLatin1String("SpotTime");
 }
 
-void SortPanel::SortDisplay(const QString& sort) {
-  Common::Trap("SpotDatabaseModule.SortDisplay", [&] {
-    if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
-    SpotDatabaseModule::SpotRecordset().SetSort(sort);
-    SpotDatabaseModule::SetCurrentSpotSort(sort);
-    SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.SortDisplay"));
-    Common::MainWindow().selectMostRecentEntry();
-    Common::SaveSetting(Common::Program().productName, QStringLiteral("Spot"), QStringLiteral("SortField"), sort);
-  });
-}
-
 void SortPanel::select(const QString& field) {
   selected_ = field;
   Q_EMIT selectedButtonChanged(field);
@@ -46,7 +31,7 @@ void SortPanel::SortButton_Click(const QString& field) {
   Common::Trap(QStringLiteral("SpotDatabaseUI.Sort") + button + QStringLiteral("Button_Click"), [&] {
     if (button.isEmpty()) return;
     select(button);
-    SortDisplay(IsTimeField(button) ? button + timeOrder_ : button);
+    SpotDatabaseModule::SortDisplay(IsTimeField(button) ? button + timeOrder_ : button);
     ResetColumnSort();
     Q_EMIT frameCaptionChanged(QStringLiteral("Sort"));
   });
@@ -59,10 +44,10 @@ void SortPanel::HeadingDoubleClicked(int column, const QString& field, const QSt
     columnOrder_[size_t(column)] = std::int16_t(1 - columnOrder_[size_t(column)]);
     Common::DebugLog(QStringLiteral("SpotDatabaseUI.CustomSort"));
     if (columnOrder_[size_t(column)] != 0) {
-      SortDisplay(field + QStringLiteral(" DESC"));
+      SpotDatabaseModule::SortDisplay(field + QStringLiteral(" DESC"));
       Q_EMIT frameCaptionChanged(QStringLiteral("Sort: ") + caption + QStringLiteral(" desc"));
     } else {
-      SortDisplay(field);
+      SpotDatabaseModule::SortDisplay(field);
       Q_EMIT frameCaptionChanged(QStringLiteral("Sort: ") + caption);
     }
     select(QString());

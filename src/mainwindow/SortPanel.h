@@ -36,9 +36,6 @@ class SortPanel : public QObject {
   // The button shown selected, by field; empty after a heading sort.
   QString SelectedButton() const { return selected_; }
 
-  // Makes `sort` the display's order, refreshes it and stores it; nothing while the spot database is closed.
-  static void SortDisplay(const QString& sort);
-
  Q_SIGNALS:
   void frameCaptionChanged(const QString& caption);
   // The button of that field is shown selected; none for an empty field.

@@ -6,7 +6,12 @@
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "intake/SpotQueue.h"
+#include "filters/ui/IgnoreUntilWindow.h"
+#include "grid/GridNeighbours.h"
+#include "grid/PopupMenu.h"
+#include "mainwindow/AwardTracking.h"
 #include "mainwindow/DisplaySettings.h"
+#include "mainwindow/NeedHooks.h"
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/SortPanel.h"
@@ -14,11 +19,14 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "platform/DateValue.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -356,4 +364,76 @@ TEST_F(MainWindowPanelsTest, ThePropagationPanelShowsTheFluxOrTheSunspotNumber) 
   EXPECT_TRUE(window()->control(QStringLiteral("SFI"))->isVisible());
   static_cast<QLineEdit*>(window()->control(QStringLiteral("K")))->setText(QStringLiteral("8"));
   EXPECT_TRUE(window()->control(QStringLiteral("K"))->styleSheet().contains(QStringLiteral("bold")));
+}
+
+QWidget* topLevel(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) return w;
+  return nullptr;
+}
+
+// The grid's heading double-click and pop-up commands reach the program's own windows and panels.
+TEST_F(MainWindowPanelsTest, TheGridsCommandsReachTheirWindows) {
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  QHeaderView* header = grid()->horizontalHeader();
+  const QString caption = grid()->model()->headerData(0, Qt::Horizontal).toString();
+  const QPoint heading(header->sectionViewportPosition(0) + 5, header->height() / 2);
+  for (const char* expected : {"", " desc"}) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, heading);
+    EXPECT_EQ(frameCaption("SortFrame"), "Sort: " + caption + QLatin1String(expected));
+  }
+  EXPECT_EQ(shownCalls(), QStringList({QStringLiteral("VK2DEF"), QStringLiteral("JA1XYZ"), QStringLiteral("DL1ABC")}));
+  EXPECT_EQ(stored("Spot", "SortField"), QStringLiteral("Callsign DESC"));
+
+  SpotDatabaseUI::GridNeighbours& n = SpotDatabaseUI::Neighbours();
+  n.setFilterPanelText(QStringLiteral("JA1XYZ"));
+  EXPECT_EQ(static_cast<QLineEdit*>(window()->control(QStringLiteral("FilterField")))->text(), QStringLiteral("JA1XYZ"));
+
+  const std::int32_t index = DisplayModel().rowAt(1)->text(18).toInt();
+  n.newSpotHistory(index);
+  ASSERT_GE(SpotHistory::Instance().history().size(), 1);
+  EXPECT_EQ(SpotHistory::Instance().history().current()->spotIndex, index);
+
+  // The notes window shows the notes, and follows new notes while it is shown.
+  EXPECT_FALSE(Common::MainWindow().notesWindowVisible());
+  n.showNotes(QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"), QStringLiteral("first note"));
+  QWidget* notes = topLevel("NotesForm");
+  ASSERT_NE(notes, nullptr);
+  EXPECT_TRUE(notes->isVisible());
+  EXPECT_EQ(notes->windowTitle(), QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"));
+  ASSERT_TRUE(Common::MainWindow().notesWindowVisible());
+  Common::MainWindow().showNotes(QStringLiteral("first note\nsecond note"));
+  EXPECT_EQ(notes->findChild<QPlainTextEdit*>(QStringLiteral("NotesDisplay"))->toPlainText(), QStringLiteral("first note\nsecond note"));
+  notes->close();
+  EXPECT_FALSE(Common::MainWindow().notesWindowVisible());
+
+  // Award tracking is filled from the entry's row.
+  std::vector<AwardTrackingView> shownAwards;
+  NeedHooks::Main().showAwardTracking = [&](const AwardTrackingView& v) { shownAwards.push_back(v); };
+  SpotDatabaseUI::PopupSpotInfo entry;
+  entry.indexNumber = index;
+  n.showAwardTracking(entry);
+  ASSERT_EQ(shownAwards.size(), 1u);
+  EXPECT_TRUE(shownAwards[0].windowCaption.contains(DisplayModel().rowAt(1)->text(0)));
+
+  // A callsign not listed opens the ignore-until window for it; a listed one, the configuration at the list.
+  n.openIgnoreUntil(QStringLiteral("JA1XYZ"));
+  ASSERT_NE(IgnoreUntilWindow::Current(), nullptr);
+  EXPECT_TRUE(IgnoreUntilWindow::Current()->isVisible());
+  IgnoreUntilWindow::Current()->close();
+  n.showSpecialCall(QStringLiteral("JA1XYZ"));
+  QWidget* configWindow = topLevel("Config");
+  ASSERT_NE(configWindow, nullptr);
+  auto* config = configWindow->findChild<QTabWidget*>();
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(configWindow->isVisible());
+  EXPECT_EQ(config->tabText(config->currentIndex()), QStringLiteral("Special Callsigns"));
+  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text")).toString(),
+            QStringLiteral("JA1XYZ"));
+
+  // No override database and no propagation application in this run.
+  EXPECT_FALSE(n.overrideDatabasePresent());
+  EXPECT_FALSE(n.enqueueSNRPrediction(QStringLiteral("JA1XYZ"), QStringLiteral("14025.0"), QStringLiteral("CW"), QString(), index));
 }

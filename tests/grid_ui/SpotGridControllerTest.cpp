@@ -125,7 +125,8 @@ TEST_F(SpotGridControllerTest, ShiftClickTurnsAutoscrollOffAndHeadingDoubleClick
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, heading);
   }
-  EXPECT_EQ(neighbours.asked, (QStringList{"sort Callsign", "sort Callsign DESC"}));
+  const QString caption = grid->model()->headerData(0, Qt::Horizontal).toString();
+  EXPECT_EQ(neighbours.asked, QStringList(2, "sort 0 Callsign " + caption));
 }
 
 TEST_F(SpotGridControllerTest, DoubleClickActivatesANormalASplitAndAWeakSignalEntry) {
@@ -206,11 +207,18 @@ TEST_F(SpotGridControllerTest, RightClickOpensTheEntryMenuWithTheIntakePausedAnd
 }
 
 TEST_F(SpotGridControllerTest, DeleteKeyDeletesTheCurrentEntry) {
+  QSignalSpy deleted(controller.get(), &SpotGridController::entryDeleted);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(row("VK2AA")));
   QTest::keyClick(grid, Qt::Key_Delete);
   EXPECT_EQ(row("VK2AA"), -1);
   EXPECT_EQ(DisplayModel().rowCount(), 3);
   EXPECT_EQ(SpotDatabaseModule::DeletedEntryCallsign(), "VK2AA");
+  // The band told is the deleted entry's, not that of the row which takes its place.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(row("DL1AB")));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(row("DL1AB"), -1);
+  ASSERT_EQ(deleted.count(), 2);
+  EXPECT_EQ(deleted[1][0].toString(), "40M");
 }
 
 TEST_F(SpotGridControllerTest, ArrangementIsSavedAfterTheGridSettlesAndSurvivesARestart) {

@@ -106,7 +106,9 @@ class RecordingNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
     asked << QStringLiteral("snr %1 %2 %3 %4 %5").arg(call, kHz, mode, grid).arg(index);
     return true;
   }
-  void customSort(const QString& field, bool descending) override { asked << "sort " + field + (descending ? " DESC" : ""); }
+  void headingSort(int column, const QString& field, const QString& caption) override {
+    asked << QStringLiteral("sort %1 %2 %3").arg(column).arg(field, caption);
+  }
 };
 
 }  // namespace testing_support

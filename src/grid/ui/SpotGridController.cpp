@@ -63,7 +63,6 @@ SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::Dis
     : QObject(parent),
       layout_(layout),
       dateFormat_(QStringLiteral("ddddd hhnn")) {
-  columnDescending_.fill(true);
   for (QTimer* t : {&clickInProgressTimer_, &doubleClickTimer_, &rowChangeLookupTimer_, &menuTimer_, &scrollTimer_, &awardTimer_})
     t->setSingleShot(true);
   clickInProgressTimer_.setInterval(1000);
@@ -462,8 +461,8 @@ void SpotGridController::DBLClick(QTableView* view, QPoint pos, bool heading) {
 void SpotGridController::headingSort(QTableView* view, QPoint pos) {
   const int column = view->horizontalHeader()->logicalIndexAt(pos);
   if (column < 0 || column >= SpotDatabaseModule::kLayoutFieldCount) return;
-  columnDescending_[column] = !columnDescending_[column];
-  Neighbours().customSort(SpotDatabaseModule::SpotFieldName(column), columnDescending_[column]);
+  Neighbours().headingSort(column, SpotDatabaseModule::SpotFieldName(column),
+                          view->model()->headerData(column, Qt::Horizontal).toString());
 }
 
 void SpotGridController::MouseUp(QTableView*, int x) {
@@ -659,10 +658,12 @@ void SpotGridController::DeleteCurrentEntry() {
     const bool autoScroll = window().autoScrollEnabled();
     const std::int32_t index = row(SpotDatabaseModule::kIndexField).toInt();
     Common::DebugLog("SpotDatabaseUI.SpotGrid_BeforeDelete: " + row(0) + " on " + row(2).trimmed() + " in " + row(10));
+    const QString band = row(SpotDatabaseModule::SpotFieldIndex(QLatin1StringView("Band")));
     SpotDatabaseModule::SaveDeletedEntry();
     Jet::Recordset entry = SpotDatabaseModule::SpotRecordset().Clone();
     if (!entry.FindFirst(QStringLiteral("[Index] = ?"), {index})) return;
     entry.Delete();
+    Q_EMIT entryDeleted(band);
     SpotDatabaseModule::IncrementDeletedEntries();
     SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseUI.SpotGrid_AfterDelete"));
     SpotDatabaseModule::UpdateSizeCaption();

@@ -81,6 +81,8 @@ class SpotGridController : public QObject {
  Q_SIGNALS:
   // A posted message has been handled (tests wait for it).
   void postEventHandled(std::int16_t message);
+  // An entry of that Band was deleted from the grid (the transceiver's bandspread may hold it).
+  void entryDeleted(const QString& band);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,7 +148,6 @@ class SpotGridController : public QObject {
   QPoint pressPos_;
   int mouseUpX_ = 0;
   std::array<int, 2> splitSize_{0, 0}, lastSplitSize_{-1, -1}, previousSplitSize_{-1, -1};
-  std::array<bool, SpotDatabaseModule::kLayoutFieldCount> columnDescending_{};
 };
 
 }  // namespace SpotDatabaseUI
