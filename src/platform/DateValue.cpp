@@ -38,6 +38,44 @@ bool hasBlank(QStringView text) {
   return false;
 }
 
+// Printable ASCII, where the space is the only blank.
+bool plainAscii(QStringView text) {
+  for (QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  return true;
+}
+
+struct SplitTime {
+  bool found = false;
+  QStringView date;
+  int hour = 0, minute = 0, second = 0;
+};
+
+// A trimmed plain ASCII text split as "<date> h:mm[:ss]": the time is the
+// last word, after one or more spaces; read by hand, as time stamps of
+// entries are read for every spot.
+SplitTime splitTime(QStringView text) {
+  SplitTime t;
+  const qsizetype blank = text.lastIndexOf(u' ');
+  if (blank < 0) return t;
+  const QStringView word = text.mid(blank + 1);
+  qsizetype at = 0;
+  t.hour = digitsAt(word, at, 2);
+  if (t.hour < 0 || at >= word.size() || word[at++] != u':') return t;
+  const qsizetype minuteAt = at;
+  t.minute = digitsAt(word, at, 2);
+  if (at - minuteAt != 2) return t;
+  if (at < word.size()) {
+    if (word[at++] != u':') return t;
+    const qsizetype secondAt = at;
+    t.second = digitsAt(word, at, 2);
+    if (at - secondAt != 2 || at != word.size()) return t;
+  }
+  t.date = text.left(blank).trimmed();
+  t.found = true;
+  return t;
+}
+
 QDate clusterDate(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^([0-9]{1,2})-([A-Za-z]{3})-([0-9]{4})$"));
   const QRegularExpressionMatch m = re.match(text);
@@ -130,14 +168,27 @@ std::optional<double> FromText(const QString& text, const QString& shortDateForm
   static const QRegularExpression timePart(QStringLiteral("^(.*\\S)\\s+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
   QString datePart = text.trimmed();
   int hour = 0, minute = 0, second = 0;
-  // A time needs a blank before it; a date alone skips the expression.
-  const QRegularExpressionMatch m = hasBlank(datePart) ? timePart.match(datePart) : QRegularExpressionMatch();
-  if (m.hasMatch()) {
-    hour = m.captured(2).toInt();
-    minute = m.captured(3).toInt();
-    second = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    datePart = m.captured(1);
+  // A time needs a blank before it: a date alone skips the expression, and
+  // plain ASCII text is split by hand.
+  const bool blank = hasBlank(datePart);
+  if (blank && plainAscii(datePart)) {
+    const SplitTime t = splitTime(datePart);
+    if (t.found) {
+      if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+      hour = t.hour;
+      minute = t.minute;
+      second = t.second;
+      datePart = t.date.toString();
+    }
+  } else if (blank) {
+    const QRegularExpressionMatch m = timePart.match(datePart);
+    if (m.hasMatch()) {
+      hour = m.captured(2).toInt();
+      minute = m.captured(3).toInt();
+      second = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+      if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+      datePart = m.captured(1);
+    }
   }
   QDate d = isoDate(datePart);
   if (!d.isValid()) d = clusterDate(datePart);

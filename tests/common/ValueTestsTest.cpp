@@ -86,6 +86,19 @@ TEST(DateTests, AcceptedFormsConvertToTheSameDay) {
   const double stamp = DateValue::FromParts({2024, 3, 5, 7, 8, 9});
   EXPECT_DOUBLE_EQ(*Common::DateFromText(DateValue::ToText(stamp)), stamp);
   EXPECT_DOUBLE_EQ(*Common::DateFromText(s("14-Jan-2024 23:59")), day + (23 * 60 + 59) / 1440.0);
+  const struct {
+    const char* text;
+    int seconds;  // into the day
+  } times[] = {
+      {"2024-01-14 7:05", 7 * 3600 + 5 * 60},     {"2024-01-14   23:59:59", 86399},
+      {"2024-1-14 00:00:01", 1},                  {"2024-01-14\t12:30", 12 * 3600 + 30 * 60},
+      {"1/14/24 12:30", 12 * 3600 + 30 * 60},
+  };
+  for (const auto& t : times) {
+    const std::optional<double> v = Common::DateFromText(QString::fromUtf8(t.text));
+    ASSERT_TRUE(v.has_value()) << t.text;
+    EXPECT_NEAR(*v, day + t.seconds / 86400.0, 1e-9) << t.text;
+  }
 }
 
 TEST(DateTests, OtherTextIsNoDate) {
@@ -95,6 +108,8 @@ TEST(DateTests, OtherTextIsNoDate) {
       "14-Foo-2024", "14-Jan-24",  "32-Jan-2024", "24-01-14",   "2024/01/14", "1/14/2024",  "14/1/24",
       "2024-01-14 24:00",          "2024-01-14 12:60",          "2024-01-14T12:00",         "1234",
       "20241-01-14", "2024-001-14", "2024-01-014", "2024-01-", "-2024-01-14", "2024--01-14", "2024-+1-14",
+      "2024-01-14 123:45", "2024-01-14 12:345", "2024-01-14 12:3", "2024-01-14 12:30:5", "2024-01-14 12:30:",
+      "2024-01-14 :30", "2024-01-14 12:30:60",
   };
   for (const char* text : cases) {
     EXPECT_FALSE(Common::IsDate(s(text))) << text;
