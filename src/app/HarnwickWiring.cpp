@@ -16,6 +16,7 @@
 #include "grid/GridSort.h"
 #include "grid/ui/SpotGridController.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
 #include "intake/SpotQueue.h"
 #include "common/MessageBox.h"
@@ -32,6 +33,9 @@
 #include "mainwindow/ui/GridColumns.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "recording/RecordingNeighbours.h"
+#include "platform/DateValue.h"
+#include "reference/DXCCDatabaseModule.h"
+#include "reference/EntityOverrides.h"
 #include "reference/ReferenceNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "filters/DisplayRefresh.h"
@@ -242,9 +246,25 @@ class DequeuePause : public SpotDequeuePause {
   }
 };
 
+// The pre-filter's lookups: the override database, then the entity database.
+class ProgramEntityReference : public EntityReference {
+ public:
+  std::optional<OverrideEntity> findOverride(const QString& callsign, double when) const override {
+    if (!EntityOverrides::SeekOverride(callsign, DateValue::ToText(when))) return std::nullopt;
+    return OverrideEntity{EntityOverrides::GetOverridePrefix(), EntityOverrides::GetOverrideContinent()};
+  }
+  StationOrigin origin(const QString& callsign, const QString& notes) const override {
+    const std::int16_t code = DXCCDatabaseModule::GetOrigin(callsign, notes, true);
+    return {code, DXCCDatabaseModule::GetLastOriginPrefix()};
+  }
+  std::vector<EntityTableRow> entityRows() const override { return DXCCDatabaseModule::EntityTableRows(); }
+};
+
 void installReference() {
   static DequeuePause pause;
   ReferenceData::SetSpotDequeuePause(&pause);
+  static const ProgramEntityReference entities;
+  Intake::SetEntityReference(&entities);
 }
 
 // The dequeue refreshes the display once per pass when recording marked it.

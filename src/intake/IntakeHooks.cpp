@@ -14,17 +14,6 @@ namespace IntakeHooks {
 
 namespace {
 
-Reference defaultReference() {
-  Reference r;
-  r.seekOverride = [](const QString&, double) { return false; };
-  r.overridePrefix = [] { return QString(); };
-  r.overrideContinent = [] { return QStringLiteral("?"); };
-  r.getOrigin = [](const QString&, const QString&) { return std::int16_t(0); };
-  r.lastOriginPrefix = [] { return QString(); };
-  r.dxccRows = [] { return std::vector<DXCCRow>{}; };
-  return r;
-}
-
 SpotStore defaultSpotStore() {
   SpotStore s;
   s.databaseOpen = [] { return true; };
@@ -96,7 +85,6 @@ void fill(Group& g, const Group& d, Members... members) {
 }
 
 OptionSource g_options;
-Reference g_reference = defaultReference();
 SpotStore g_store = defaultSpotStore();
 Sources g_sources = defaultSources();
 Services g_services = defaultServices();
@@ -106,7 +94,6 @@ Transceiver g_xcvr = defaultTransceiver();
 
 void Reset() {
   g_options = {};
-  g_reference = defaultReference();
   Common::SetMainWindow(nullptr);
   g_store = defaultSpotStore();
   g_sources = defaultSources();
@@ -181,15 +168,6 @@ std::int32_t OptionNumber(const QString& section, const QString& key, std::int32
   const std::optional<std::int32_t> n = Common::LocaleTextToLong(*v);
   return n ? *n : def;
 }
-
-void SetReference(Reference h) {
-  const Reference d = defaultReference();
-  using R = Reference;
-  fill(h, d, &R::seekOverride, &R::overridePrefix,
-       &R::overrideContinent, &R::getOrigin, &R::lastOriginPrefix, &R::dxccRows);
-  g_reference = std::move(h);
-}
-const Reference& Ref() { return g_reference; }
 
 void SetSpotStore(SpotStore h) {
   const SpotStore d = defaultSpotStore();

@@ -28,27 +28,6 @@ QString OptionText(const QString& section, const QString& key, const QString& de
 // The option as a whole number; def when it is missing or does not convert.
 std::int32_t OptionNumber(const QString& section, const QString& key, std::int32_t def);
 
-// --- The entity lookup --------------------------------------------------------
-struct DXCCRow {
-  bool hasCountryCode = true;  // false for a row that is no entity
-  QString dxccPrefix;
-  QString endDate;  // text for a deleted entity, empty for a current one
-};
-
-struct Reference {
-  // Entity overrides: true when one is valid for the callsign at that moment
-  // (a date value); it then stays current for the two getters.
-  std::function<bool(const QString& callsign, double when)> seekOverride;
-  std::function<QString()> overridePrefix;
-  std::function<QString()> overrideContinent;
-  // Origin code 0..8 of the station, remembering its entity's prefix.
-  std::function<std::int16_t(const QString& callsign, const QString& notes)> getOrigin;
-  std::function<QString()> lastOriginPrefix;
-  std::function<std::vector<DXCCRow>()> dxccRows;
-};
-void SetReference(Reference hooks);
-const Reference& Ref();
-
 // --- Spot database, recording and display refresh ----------------------------
 struct SpotStore {
   std::function<bool()> databaseOpen;  // default true

@@ -6,6 +6,7 @@
 #include "common/NumberText.h"
 #include "common/ValueTests.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueueEntry.h"
 #include "intake/SpotTimeTokens.h"
 #include "reference/BandTables.h"
@@ -141,7 +142,6 @@ bool DiscardSpot(const SpotQueueEntry& spot, float freq) {
     return discard(QStringLiteral("   discarding spot of invalid callsign"));
   if (o.SkimmersOnly && !skimmer) return false;
 
-  const auto& ref = IntakeHooks::Ref();
   const int band = SpotDatabaseModule::BandFilterIndex(spot.Band);
   if (band >= 0 && band < kBandBoxes && o.Band[std::size_t(band)])
     return discard(QStringLiteral("   discarding spot on ") + spot.Band);
@@ -155,12 +155,14 @@ bool DiscardSpot(const SpotQueueEntry& spot, float freq) {
     QString prefix;
     int location = 0;
     const double when = SpotDatabaseModule::ComposeSpotTime(spot.SpotDate, spot.SpotTime);
-    if (ref.seekOverride(Common::CleanCallsign(spot.Callsign), when)) {
-      prefix = ref.overridePrefix().toUpper();
-      location = continentLocationIndex(ref.overrideContinent());
+    const EntityReference& ref = Intake::Reference();
+    if (const std::optional<OverrideEntity> o = ref.findOverride(Common::CleanCallsign(spot.Callsign), when)) {
+      prefix = o->prefix.toUpper();
+      location = continentLocationIndex(o->continent);
     } else {
-      location = ref.getOrigin(spot.Callsign, spot.Notes);
-      prefix = ref.lastOriginPrefix().toUpper();
+      const StationOrigin origin = ref.origin(spot.Callsign, spot.Notes);
+      location = origin.code;
+      prefix = origin.prefix.toUpper();
     }
     if (g_dxccFiltering && !prefix.isEmpty()) {
       for (const QString& selector : o.DXCC)

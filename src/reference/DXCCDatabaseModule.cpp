@@ -432,6 +432,26 @@ QString GetPrefixFromCode(std::int16_t code) {
   });
 }
 
+std::vector<EntityTableRow> EntityTableRows() {
+  return Common::Trap("DXCCDatabaseModule.EntityTableRows", std::vector<EntityTableRow>{}, [] {
+    std::vector<EntityTableRow> rows;
+    EntityState& s = state();
+    if (!s.open) return rows;
+    Jet::Recordset rs = s.dxccDynaset.Clone();
+    const int prefix = rs.FieldOrdinal(QStringLiteral("DXCCPrefix"));
+    const int code = rs.FieldOrdinal(QStringLiteral("CountryCode"));
+    const int end = rs.FieldOrdinal(QStringLiteral("EndDate"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      EntityTableRow row;
+      row.hasCountryCode = !rs.Value(code).isNull();
+      row.dxccPrefix = text(rs.Value(prefix));
+      if (end >= 0) row.endDate = text(rs.Value(end));
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  });
+}
+
 QString GetDXCCCountry(const QString& dxccPrefix) {
   return Common::Trap("DXCCDatabaseModule.GetDXCCCountry", QStringLiteral("?"), [&] {
     const EntityRow* e = entity(dxccPrefix);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // What a callsign resolves to: the entity's DXCC prefix (empty when none was
 // found), its entity code as decimal text, the call area, and the key of the
@@ -16,6 +17,13 @@ struct EntityLookupResult {
   QString CountryCode;
   QString CallArea;
   QString Location;
+};
+
+// One row of the entity table DXCC as the entity lists show it.
+struct EntityTableRow {
+  bool hasCountryCode = true;  // false for a row that is no entity
+  QString dxccPrefix;
+  QString endDate;  // text for a deleted entity; empty for a current one, or when the table has no EndDate
 };
 
 // One row of the Location table.
@@ -38,6 +46,8 @@ void Terminate();
 
 QString GetPrefixFromCode(std::int16_t code);
 QString GetDXCCCountry(const QString& dxccPrefix);
+// The entity table's rows in its order; none while the database is closed.
+std::vector<EntityTableRow> EntityTableRows();
 
 EntityLookupResult Lookup(const QString& callsign);
 EntityLookupResult GetPrefix(const QString& fragment, bool useCallGridDatabase);

@@ -14,6 +14,8 @@
 
 #include "mainwindow/ui/MainWindow.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -82,6 +84,43 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("Y"));
   program.Terminate();
   EXPECT_TRUE(node.WaitForReceived("Bye"));
+}
+
+// The pre-filter's entity and location filters in the running program: they
+// look the stations up in the real entity database, and its window lists the
+// entities to choose from.
+TEST_F(ClusterRunTest, ThePrefilterDropsSpotsOfChosenEntitiesAndLocationsBeforeTheyAreQueued) {
+  NodeDouble node;
+  aimClusterAt(node);
+  setting("PrefilterSection", "PrefilterEnable", QStringLiteral("1"));
+  setting("PrefilterSection", "PrefilterDXCC2", QStringLiteral("JA"));
+  setting("PrefilterSection", "PrefilterCont5", QStringLiteral("1"));  // Europe
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  QWidget* prefilter = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("PrefilterUI")) prefilter = w;
+  ASSERT_NE(prefilter, nullptr);
+  auto* selector = prefilter->findChild<QComboBox*>(QStringLiteral("PrefilterDXCCSelector(0)"));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_GE(selector->findText(QStringLiteral("JA")), 1);
+  EXPECT_GE(selector->findText(QStringLiteral("VK")), 1);
+  EXPECT_GT(selector->count(), 300);
+  program.ClockTimer_Timer();
+  ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
+  QTest::qWait(100);
+  node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));  // the chosen entity
+  node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso"));  // in Europe
+  node.Send(dxLine("W3LPL", "14035.0", "F5XYZ", "cq"));        // in Europe
+  node.Send(dxLine("W3LPL", "14040.0", "VK2DEF", "up 1"));     // neither
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() >= 1; }, 15000)) << home_->readLog().right(4000).toStdString();
+  QTest::qWait(300);
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  EXPECT_EQ(entries(), 1);
+  EXPECT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'VK2DEF'")));
+  EXPECT_FALSE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
+  EXPECT_FALSE(rs.FindFirst(QStringLiteral("Callsign = 'DL1ABC'")));
+  program.Terminate();
 }
 
 // The IRC source in the running program: ngircd on loopback, a spotting robot

@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotQueue.h"
 #include "reference/ModeTables.h"
@@ -54,6 +55,7 @@ class IntakeTest : public ::testing::Test {
     PrefilterModule::Options() = {};
     PrefilterModule::UpdatePrefilteringStatus();
     IntakeHooks::Reset();
+    Intake::SetEntityReference(nullptr);
     home_.reset();
   }
 

@@ -107,20 +107,22 @@ TEST_F(PrefilterTest, BandsByFilterRow) {
 }
 
 TEST_F(PrefilterTest, StationLocationAndEntityFromOverrideOrEntity) {
-  int lookups = 0;
-  QString overrideContinent;  // empty: no override
-  IntakeHooks::Reference ref;
-  ref.seekOverride = [&](const QString& call, double when) {
-    ++lookups;
-    EXPECT_EQ(call, QStringLiteral("DL1ABC/P"));
-    EXPECT_GT(when, 46000.0);
-    return !overrideContinent.isEmpty();
-  };
-  ref.overrideContinent = [&] { return overrideContinent; };
-  ref.overridePrefix = [] { return QStringLiteral("kh6"); };
-  ref.getOrigin = [](const QString&, const QString&) { return std::int16_t(5); };
-  ref.lastOriginPrefix = [] { return QStringLiteral("dl"); };
-  IntakeHooks::SetReference(ref);
+  // An override in KH6 while overrideContinent is set, else the callsign's own entity DL in region 5.
+  struct Reference : UnlinkedEntityReference {
+    mutable int lookups = 0;
+    QString overrideContinent;
+    std::optional<OverrideEntity> findOverride(const QString& call, double when) const override {
+      ++lookups;
+      EXPECT_EQ(call, QStringLiteral("DL1ABC/P"));
+      EXPECT_GT(when, 46000.0);
+      if (overrideContinent.isEmpty()) return std::nullopt;
+      return OverrideEntity{QStringLiteral("kh6"), overrideContinent};
+    }
+    StationOrigin origin(const QString&, const QString&) const override { return {5, QStringLiteral("dl")}; }
+  } ref;
+  Intake::SetEntityReference(&ref);
+  const int& lookups = ref.lookups;
+  QString& overrideContinent = ref.overrideContinent;
   const SpotQueueEntry s = spot("dl1abc/p");
 
   auto& o = Options();

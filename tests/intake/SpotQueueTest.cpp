@@ -242,12 +242,16 @@ TEST_F(SpotQueueTest, SpotRateCountsQueuedSpotsPerMinute) {
 }
 
 TEST_F(SpotQueueTest, NestedEnqueueIsRefusedAndLogged) {
-  IntakeHooks::Reference ref;
-  ref.seekOverride = [this](const QString&, double) {
-    enqueue(spot(QStringLiteral("NESTED")));
-    return false;
-  };
-  IntakeHooks::SetReference(ref);
+  // The lookup the pre-filter makes while a spot is being enqueued enqueues another.
+  struct Reentering : UnlinkedEntityReference {
+    std::function<void()> reenter;
+    std::optional<OverrideEntity> findOverride(const QString&, double) const override {
+      reenter();
+      return std::nullopt;
+    }
+  } ref;
+  ref.reenter = [this] { enqueue(spot(QStringLiteral("NESTED"))); };
+  Intake::SetEntityReference(&ref);
   PrefilterModule::Options().Enable = true;
   PrefilterModule::Options().Cont[3] = true;
   PrefilterModule::UpdatePrefilteringStatus();

@@ -4,6 +4,7 @@
 #include "common/MainWindowView.h"
 #include "common/Settings.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/Prefilter.h"
 #include "support/TempHome.h"
 
@@ -20,15 +21,7 @@ class PrefilterUITest : public ::testing::Test {
  protected:
   void SetUp() override {
     IntakeHooks::Reset();
-    IntakeHooks::Reference ref;
-    ref.dxccRows = [] {
-      return std::vector<IntakeHooks::DXCCRow>{{true, QStringLiteral("f"), {}},
-                                               {true, QStringLiteral("DL"), {}},
-                                               {false, QStringLiteral("XX"), {}},  // no entity
-                                               {true, QStringLiteral("VO1"), QStringLiteral("1949-03-31")},  // deleted
-                                               {true, QStringLiteral("K"), {}}};
-    };
-    IntakeHooks::SetReference(ref);
+    Intake::SetEntityReference(&entities);
     window.test = this;
     Common::SetMainWindow(&window);
     IntakeHooks::Services s;
@@ -39,7 +32,19 @@ class PrefilterUITest : public ::testing::Test {
     PrefilterModule::Options() = {};
     PrefilterModule::SetLoading(false);
     IntakeHooks::Reset();
+    Intake::SetEntityReference(nullptr);
   }
+
+  // An entity table with a lower-case prefix, a row that is no entity and a deleted one.
+  struct EntityTable : UnlinkedEntityReference {
+    std::vector<EntityTableRow> entityRows() const override {
+      return {{true, QStringLiteral("f"), {}},
+              {true, QStringLiteral("DL"), {}},
+              {false, QStringLiteral("XX"), {}},
+              {true, QStringLiteral("VO1"), QStringLiteral("1949-03-31")},
+              {true, QStringLiteral("K"), {}}};
+    }
+  } entities;
 
   static void store(const char* section, const char* key, const char* value) {
     Common::SaveSetting(Common::Program().productName, QLatin1String(section), QLatin1String(key), QLatin1String(value));

@@ -5,7 +5,7 @@
 #include "common/Settings.h"
 #include "common/ui/ComboSelect.h"
 #include "common/ui/WidgetWindow.h"
-#include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/Prefilter.h"
 #include "reference/BandTables.h"
 
@@ -244,7 +244,7 @@ void PrefilterUI::InitializePrefilterDXCCSelectors() {
       combo->clear();
       combo->addItem(QString());
     }
-    for (const IntakeHooks::DXCCRow& row : IntakeHooks::Ref().dxccRows()) {
+    for (const EntityTableRow& row : Intake::Reference().entityRows()) {
       QCoreApplication::processEvents();
       if (!row.hasCountryCode || !row.endDate.isEmpty()) continue;  // no entity, or a deleted one
       const QString prefix = row.dxccPrefix.toUpper();

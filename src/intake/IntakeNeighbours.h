@@ -1,0 +1,52 @@
+#pragma once
+
+#include "reference/DXCCDatabaseModule.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// What spot intake asks of the neighbours around it.
+
+// An entity override valid for a station at a spot's time.
+struct OverrideEntity {
+  QString prefix;
+  QString continent;
+};
+
+// A station's origin code 0..8 and the DXCC prefix of its entity.
+struct StationOrigin {
+  std::int16_t code = 0;
+  QString prefix;
+};
+
+// The entity lookups the pre-filter and its window make: overrides first,
+// then the entity database.
+class EntityReference {
+ public:
+  virtual ~EntityReference() = default;
+  // when: the spot's time as a date value.
+  virtual std::optional<OverrideEntity> findOverride(const QString& callsign, double when) const = 0;
+  virtual StationOrigin origin(const QString& callsign, const QString& notes) const = 0;
+  virtual std::vector<EntityTableRow> entityRows() const = 0;
+};
+
+// Until the reference data is given: no override, origin 0 with no entity,
+// and an empty entity table.
+class UnlinkedEntityReference : public EntityReference {
+ public:
+  std::optional<OverrideEntity> findOverride(const QString&, double) const override { return std::nullopt; }
+  StationOrigin origin(const QString&, const QString&) const override { return {}; }
+  std::vector<EntityTableRow> entityRows() const override { return {}; }
+};
+
+// The neighbours intake was given (nullptr: unlinked).
+namespace Intake {
+
+void SetEntityReference(const EntityReference* reference);
+const EntityReference& Reference();
+
+}  // namespace Intake
