@@ -7,6 +7,7 @@
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSolar.h"
 #include "app/HarnwickWiring.h"
+#include "app/HarnwickWeb.h"
 #include "app/HarnwickWindows.h"
 #include "app/HarnwickColours.h"
 #include "mainwindow/ui/SecondaryWindows.h"
@@ -35,7 +36,9 @@
 #include "filters/QuickFilters.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
+#include "filters/SQLFilterMacros.h"
 #include "filters/ui/FilterWindowsUi.h"
+#include "filters/ui/SQLFilterWindow.h"
 #include "filters/ui/HiddenFilterWindow.h"
 #include "filters/ui/CheckFilterWindow.h"
 #include "filters/ui/BandFilterWindow.h"
@@ -71,6 +74,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -186,6 +190,7 @@ void HarnwickProgram::createWindows() {
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });
   services_->ConnectSuite(*suiteLink_);
   solar_ = std::make_unique<HarnwickSolar>(*window_, clusters_->Sources(), services_->Services(), suiteLink_->Suite().client());
+  web_ = std::make_unique<HarnwickWeb>(*window_, *config_, suiteLink_->Suite().client());
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -248,6 +253,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   }, {loadLine(QStringLiteral("LogDatabaseModule.Initialize complete"))});
   add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::OpenDXCCDatabase(); },
       {loadLine(QStringLiteral("DXCCDatabaseModule.OpenDXCCDatabase complete"))});
+  add(QStringLiteral("web server"), [this] { web_->Initialize(); });
   add(QStringLiteral("entity module"), [] { DXCCDatabaseModule::Initialize(); },
       {loadLine(QStringLiteral("DXCCDatabaseModule.Initialize complete"))});
   add(QStringLiteral("pre-filter and overrides"), [this] {
@@ -526,7 +532,27 @@ bool HarnwickProgram::filterCommand(const QString& control, int shift) {
   else if (control == QLatin1String("FilterClearCmd")) f.FilterClearCmd_Click(shift);
   else if (control == QLatin1String("PrevFilterCmd")) f.PreviousFilterHistory();
   else if (control == QLatin1String("NextFilterCmd")) f.NextFilterHistory();
-  else return false;
+  else return sqlFilterCommand(control, shift);
+  return true;
+}
+
+// An SQL filter button applies its filter; with Ctrl alone it opens that filter in the editor.
+bool HarnwickProgram::sqlFilterCommand(const QString& control, int shift) {
+  static const QRegularExpression button(QStringLiteral("^FilterSQLCmd\\((\\d+)\\)$"));
+  const QRegularExpressionMatch m = button.match(control);
+  if (!m.hasMatch()) return false;
+  const int n = m.captured(1).toInt();
+  SQLFilterUI& filters = FilterWindows::SQL();
+  if (shift == 2) {
+    filters.SelectFilter(n);
+    QWidget* editor = FilterWindowsUi::SQL();
+    editor->showNormal();
+    QCoreApplication::processEvents();
+    if (auto* tabs = editor->findChild<QTabWidget*>()) tabs->setCurrentIndex(n / 8);
+    return true;
+  }
+  SpotDatabaseModule::FilterSQL(filters.SQLFilter(n), QStringLiteral("SQL [") + filters.SQLCaption(n) + QLatin1Char(']'),
+                                FilterWindows::Panel().FilterField());
   return true;
 }
 
@@ -671,6 +697,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
     SpotDatabaseModule::CloseeQSLDatabase();
     SpotDatabaseModule::CloseSpotDatabase();
   }, {unloadLine(QStringLiteral("CloseSpotDatabase complete"))});
+  s.add(QStringLiteral("web server"), [this] { web_->Terminate(); });
   s.add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("SpotDatabaseModule Terminated"))});
   s.add(QStringLiteral("other windows"), [this] { unloadWindows(); });

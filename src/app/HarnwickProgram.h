@@ -15,6 +15,7 @@ class HarnwickSuiteLink;
 class IRCSource;
 class HarnwickServices;
 class HarnwickSolar;
+class HarnwickWeb;
 class HarnwickWindows;
 class HarnwickColours;
 class ConfigWindow;
@@ -91,6 +92,7 @@ class HarnwickProgram : public QObject {
   void unloadWindows();
   void commandClicked(const QString& control, int shift);
   bool filterCommand(const QString& control, int shift);
+  bool sqlFilterCommand(const QString& control, int shift);
   bool filterWindowCommand(const QString& control);
   bool windowButton(const QString& control, int shift);
   void showConfigOn(int tab);
@@ -114,6 +116,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickSolar> solar_;
   std::unique_ptr<HarnwickWindows> windows_;
   std::unique_ptr<HarnwickColours> colours_;
+  std::unique_ptr<HarnwickWeb> web_;
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

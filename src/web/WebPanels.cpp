@@ -21,13 +21,13 @@ struct Family {
 };
 
 QString buttonCell(const QString& id, const QString& value, const char* text) {
-  return QStringLiteral("<td style=\"width:80px; align:left; ") + kCellStyle +
+  return QStringLiteral("<td style=\"width:80px; text-align:left; ") + kCellStyle +
          QStringLiteral("\"><button type=\"button\" style=\"width:60px;\" id=\"") + id +
          QStringLiteral("\" name=\"") + id + QStringLiteral("\"  onclick=\"FilterButtonClick('") + value + QStringLiteral("')\">") + QLatin1String(text) + QStringLiteral("</button></td>");
 }
 
 QString hideCell(const QString& id) {
-  return QStringLiteral("      <TD style=\"width:50px; align:left; ") + kCellStyle +
+  return QStringLiteral("      <TD style=\"width:50px; text-align:left; ") + kCellStyle +
          QStringLiteral("\"><button type=\"button\" style=\"width:30px;\" id=\"") + id +
          QStringLiteral("\" name=\"") + id +
          QStringLiteral("\"  onclick=\"FilterButtonClick('hidefilter')\">X</button></td>") + kCRLF;
@@ -147,13 +147,13 @@ QString GenerateOrigFilter() {
 QString GenerateSQLFilter() {
   return trapped("WebServerModule.GenerateSQLFilter", [] {
     SQLFilterUI& sql = FilterWindows::SQL();
-    const QString spacer = QStringLiteral("      <td style=\"width:80px; align:left; ") + kCellStyle +
+    const QString spacer = QStringLiteral("      <td style=\"width:80px; text-align:left; ") + kCellStyle +
                            QStringLiteral("\">&nbsp;</td>") + kCRLF;
     auto cell = [&](int n) {
       const QString caption = sql.SQLCaption(n);
       const QString t = caption.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : HtmlEscape(caption);
       const QString d = QString::number(n);
-      return QStringLiteral("      <td style=\"width:80px; align:left; ") + kCellStyle +
+      return QStringLiteral("      <td style=\"width:80px; text-align:left; ") + kCellStyle +
              QStringLiteral("\"><button type=\"button\" style=\"width:70px;\" id=\"FilterSQLButton") + d +
              QStringLiteral("\" name=\"FilterSQLButton") + d + QStringLiteral("\"  onclick=\"SQLFilterButtonClick('") + d +
              QStringLiteral("')\">") + t + QStringLiteral("</button></td>") + kCRLF + spacer;
@@ -171,7 +171,7 @@ QString GenerateSQLFilter() {
 
 QString GenerateSettingsPanel() {
   return trapped("WebServerModule.GenerateSettingsPanel", [] {
-    const QString style = QStringLiteral("align:left; font-family: Arial, Sans-Serif; font-weight:normal; font-size:10pt;");
+    const QString style = QStringLiteral("text-align:left; font-family: Arial, Sans-Serif; font-weight:normal; font-size:10pt;");
     auto td = [&](const char* width, const QString& content) {
       return QStringLiteral("      <td style=\"width:") + QLatin1String(width) + QLatin1Char(';') + style +
              QStringLiteral("\">") + content + QStringLiteral("</td>") + kCRLF;

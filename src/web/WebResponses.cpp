@@ -21,7 +21,8 @@ QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0'
 QString statusBlock(const char* statusLine, qsizetype length, bool server) {
   QString h = QLatin1String(statusLine) + QStringLiteral("\r\nDate: ") + WebDate() + QStringLiteral("\r\n");
   if (server) h += QStringLiteral("Server: Harnwick ") + Common::Version() + QStringLiteral("\r\n");
-  h += QStringLiteral("Content-type: text/html\r\nContent-length: ") + QString::number(length) + QStringLiteral("\r\n\r\n");
+  h += QStringLiteral("Content-type: text/html; charset=utf-8\r\nContent-length: ") + QString::number(length) +
+       QStringLiteral("\r\nConnection: close\r\n\r\n");
   return h;
 }
 
@@ -37,8 +38,9 @@ QString WebDate(const UTC::ClockReading& u) {
 QString WebDate() { return WebDate(UTC::ReadClock()); }
 
 QString GenerateHeader(qsizetype length) {
-  return QStringLiteral("HTTP/1.1 200 OK\r\nDate: ") + WebDate() + QStringLiteral("\r\nContent-type: text/html\r\nContent-length: ") +
-         QString::number(length) + QStringLiteral("\r\n\r\n");
+  return QStringLiteral("HTTP/1.1 200 OK\r\nDate: ") + WebDate() +
+         QStringLiteral("\r\nContent-type: text/html; charset=utf-8\r\nContent-length: ") + QString::number(length) +
+         QStringLiteral("\r\nConnection: close\r\n\r\n");
 }
 
 QByteArray UnimplementedResponse(const QString& what) {

@@ -3,6 +3,8 @@
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
+#include "filters/SpotDisplayModel.h"
+#include "intake/SpotQueue.h"
 #include "intake/SpotQueueEntry.h"
 #include "platform/DateValue.h"
 #include "support/RealEntityDatabase.h"
@@ -74,6 +76,17 @@ class HarnwickFixture : public ::testing::Test {
     s.Origin = QStringLiteral("NA-E");
     s.Notes = QStringLiteral("tnx qso");
     return s;
+  }
+  // That spot on 14,025 kHz queued for the running program.
+  static void enqueueSpot(const QString& call) {
+    SpotQueueEntry s = recentSpot(call, QStringLiteral("14025.0"));
+    SpotDatabaseModule::EnqueueSpot(s);
+  }
+  // The callsigns the display shows, in its order.
+  static QStringList shownCalls() {
+    QStringList calls;
+    for (int i = 0; i < DisplayModel().rowCount(); ++i) calls << DisplayModel().rowAt(i)->text(0);
+    return calls;
   }
 
  protected:

@@ -43,18 +43,13 @@ class MainWindowPanelsTest : public HarnwickFixture {
     HarnwickFixture::SetUp();
     program_ = std::make_unique<HarnwickProgram>();
     ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueue(QLatin1String(call));
+    for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueueSpot(QLatin1String(call));
     ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
   }
   void TearDown() override {
     program_->Terminate();
     program_.reset();
     HarnwickFixture::TearDown();
-  }
-
-  static void enqueue(const QString& call) {
-    SpotQueueEntry s = recentSpot(call, QStringLiteral("14025.0"));
-    SpotDatabaseModule::EnqueueSpot(s);
   }
 
   SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
@@ -65,11 +60,6 @@ class MainWindowPanelsTest : public HarnwickFixture {
   }
   static QString stored(const char* section, const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
-  }
-  static QStringList shownCalls() {
-    QStringList calls;
-    for (int i = 0; i < DisplayModel().rowCount(); ++i) calls << DisplayModel().rowAt(i)->text(0);
-    return calls;
   }
   QTableView* grid() const { return window()->grid(); }
   QPushButton* button(const char* name) const { return static_cast<QPushButton*>(window()->control(QLatin1String(name))); }

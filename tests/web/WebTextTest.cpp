@@ -46,7 +46,11 @@ TEST(WebText, TheGonePageEscapesWhatItNamesAndCountsItsBody) {
   const qsizetype bodyStart = r.indexOf("\r\n\r\n") + 4;
   const QByteArray length = r.mid(r.indexOf("Content-length: ") + 16).split('\r').first();
   EXPECT_EQ(length.toInt(), r.size() - bodyStart - 4);  // the closing CR LF CR LF is not counted
-  EXPECT_TRUE(PositiveResponse().endsWith("Content-length: 0\r\n\r\n\r\n"));
+  // One request per connection: every answer says the connection closes after it.
+  EXPECT_TRUE(r.contains("\r\nConnection: close\r\n\r\n"));
+  EXPECT_TRUE(PositiveResponse().endsWith("Content-length: 0\r\nConnection: close\r\n\r\n\r\n"));
+  EXPECT_TRUE(GenerateHeader(12).endsWith("\r\nContent-length: 12\r\nConnection: close\r\n\r\n"));
+  EXPECT_TRUE(ErrorResponse(408, QStringLiteral("Request Timeout")).contains("\r\nConnection: close\r\n\r\n"));
   EXPECT_EQ(HandleVARA(QStringLiteral("VARA")), QStringLiteral("VARA HF"));
   EXPECT_EQ(HandleVARA(QStringLiteral("vara")), QStringLiteral("vara"));
   EXPECT_EQ(HandleVARA(QStringLiteral("VARA FM 1200")), QStringLiteral("VARA FM 1200"));

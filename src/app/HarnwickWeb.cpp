@@ -1,0 +1,67 @@
+#include "app/HarnwickWeb.h"
+
+#include "config/Config.h"
+#include "intake/IntakeHooks.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "suitelink/DDEClient.h"
+#include "web/WebServerModule.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kTransceiverController = 0;
+
+void installGuards(bool on) {
+  SpotDatabaseHooks::Svc().generateSpotPageInProgress =
+      on ? &WebServerModule::GetGenerateSpotPageInProgress : +[] { return false; };
+  IntakeHooks::Services intake = IntakeHooks::Svc();
+  intake.generatingSpotDisplay = on ? &WebServerModule::GetGeneratingSpotDisplay : +[] { return false; };
+  IntakeHooks::SetServices(intake);
+}
+
+}  // namespace
+
+HarnwickWeb::HarnwickWeb(SpotDatabaseUI::MainWindow& window, const Config& config, const SuiteLink::DDEClient& client)
+    : window_(window), config_(config), client_(client) {}
+
+HarnwickWeb::~HarnwickWeb() {
+  if (&WebServerModule::Neighbours() == this) Terminate();
+}
+
+void HarnwickWeb::Initialize() {
+  WebServerModule::SetNeighbours(this);
+  installGuards(true);
+  WebServerModule::Initialize();
+}
+
+void HarnwickWeb::Terminate() {
+  WebServerModule::Terminate();
+  installGuards(false);
+  WebServerModule::SetNeighbours(nullptr);
+}
+
+// The button's own click, so a disabled button stays unclicked as for the operator.
+void HarnwickWeb::clickMainWindowButton(const QString& control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(window_.control(control))) button->click();
+}
+
+QStringList HarnwickWeb::solarIndices() const {
+  QStringList texts;
+  for (const char* name : {"SFI", "A", "K"}) {
+    const auto* box = qobject_cast<const QLineEdit*>(window_.control(QLatin1String(name)));
+    texts << (box ? box->text() : QString());
+  }
+  return texts;
+}
+
+std::optional<QString> HarnwickWeb::transceiver() const {
+  if (!client_.ServerConnected(kTransceiverController)) return std::nullopt;
+  return client_.text(QStringLiteral("XmitFreq")) + QStringLiteral("  ") + client_.text(QStringLiteral("XcvrMode"));
+}
+
+QString HarnwickWeb::operatorRegionField() const {
+  return config_.GetOperatorLocationIndex() == 0 ? QString() : config_.GetOperatorLocationFieldName();
+}

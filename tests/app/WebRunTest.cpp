@@ -1,0 +1,118 @@
+#include "HarnwickFixture.h"
+#include "web/WebTesting.h"
+
+#include "app/HarnwickProgram.h"
+#include "filters/FilterWindows.h"
+#include "filters/SpotDisplayModel.h"
+#include "intake/IntakeHooks.h"
+#include "intake/SpotQueue.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "spotdb/SpotDatabaseHooks.h"
+#include "web/WebServerForm.h"
+#include "web/WebServerModule.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using web_testing::Get;
+using web_testing::Post;
+
+// The spot rows of a page.
+QByteArray rows(const QByteArray& page) {
+  const qsizetype start = page.indexOf("<pre>");
+  return page.mid(start, page.indexOf("</pre>") - start);
+}
+
+class WebRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    port_ = web_testing::FreePort();
+    setting("WebServer", "WebServerEnable", QStringLiteral("1"));
+    setting("WebServer", "WebServerPort", QString::number(port_));
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    for (const char* call : {"DL1ABC", "JA1XYZ"}) enqueueSpot(QLatin1String(call));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000));
+    ASSERT_NE(WebServerModule::Form(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 5000));
+  }
+  void TearDown() override {
+    program_->Terminate();
+    program_.reset();
+    HarnwickFixture::TearDown();
+  }
+
+  void post(const QByteArray& target) const {
+    ASSERT_TRUE(Post(port_, target).startsWith("HTTP/1.1 200 OK\r\n")) << target.constData();
+  }
+
+  quint16 port_ = 0;
+  std::unique_ptr<HarnwickProgram> program_;
+};
+
+}  // namespace
+
+TEST_F(WebRunTest, TheProgramServesItsDisplayAndPostedButtonsPressTheMainWindowsOwn) {
+  const QStringList start = program_->StartupSteps();
+  EXPECT_EQ(start.indexOf(QStringLiteral("web server")), start.indexOf(QStringLiteral("entity database")) + 1);
+  const QStringList stop = program_->ShutdownSteps();
+  EXPECT_EQ(stop.indexOf(QStringLiteral("web server")), stop.indexOf(QStringLiteral("databases")) + 1);
+  EXPECT_EQ(WebServerModule::Form()->Address(), QHostAddress(QHostAddress::LocalHost));
+
+  static_cast<QLineEdit*>(program_->window()->control(QStringLiteral("SFI")))->setText(QStringLiteral("123"));
+  const QByteArray page = Get(port_, "/spots");
+  ASSERT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\n")) << page.left(300).constData();
+  EXPECT_TRUE(page.contains("DL1ABC"));
+  EXPECT_TRUE(page.contains("JA1XYZ"));
+  EXPECT_TRUE(page.contains("SFI = 123, A = "));
+
+  // The filter box and the Call button, as the operator types and clicks.
+  post("/SpotFilter?text=dl1abc");
+  EXPECT_EQ(static_cast<QLineEdit*>(program_->window()->control(QStringLiteral("FilterField")))->text(), QStringLiteral("DL1ABC"));
+  post("/SpotFilter?button=call");
+  EXPECT_EQ(shownCalls(), QStringList{QStringLiteral("DL1ABC")});
+  EXPECT_FALSE(rows(Get(port_, "/spots")).contains("JA1XYZ"));
+  post("/SpotFilter?button=clear");
+  EXPECT_EQ(shownCalls().size(), 2);
+  // The Freq button is disabled until the transceiver controller reports a frequency: the post presses nothing.
+  post("/SpotFilter?button=freq");
+  EXPECT_EQ(shownCalls().size(), 2);
+
+  // An SQL filter chosen by its index applies the expression behind that button.
+  FilterWindows::SQL().SetSQLCaption(3, QStringLiteral("Japan"));
+  FilterWindows::SQL().SetSQLFilter(3, QStringLiteral("Callsign = 'JA1XYZ'"));
+  post("/SpotFilter?SQL=3");
+  EXPECT_EQ(shownCalls(), QStringList{QStringLiteral("JA1XYZ")});
+  EXPECT_TRUE(FilterWindows::Panel().FilterFrameCaption().contains(QStringLiteral("SQL [Japan]")))
+      << FilterWindows::Panel().FilterFrameCaption().toStdString();
+  const QByteArray filtered = rows(Get(port_, "/spots"));
+  EXPECT_TRUE(filtered.contains("JA1XYZ"));
+  EXPECT_FALSE(filtered.contains("DL1ABC"));  // the filter box still holds the call, the rows do not
+
+  program_->Terminate();
+  EXPECT_EQ(WebServerModule::Form(), nullptr);
+  QTcpSocket probe;
+  probe.connectToHost(QHostAddress::LocalHost, port_);
+  EXPECT_FALSE(probe.waitForConnected(1000));
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebServerEnable"), {}),
+            QStringLiteral("1"));
+}
+
+TEST_F(WebRunTest, NoSpotIsRecordedWhileAPageReadsTheDisplayNorMaintenanceRunsWhileAPageIsBuilt) {
+  {
+    WebServerModule::PageInProgress page;
+    page.ReadingDisplay(true);
+    EXPECT_TRUE(IntakeHooks::Svc().generatingSpotDisplay());
+    EXPECT_TRUE(SpotDatabaseHooks::Svc().generateSpotPageInProgress());
+    enqueueSpot(QStringLiteral("VK2DEF"));
+    QTest::qWait(1500);  // several dequeue runs
+    EXPECT_EQ(DisplayModel().rowCount(), 2);
+  }
+  EXPECT_FALSE(IntakeHooks::Svc().generatingSpotDisplay());
+  EXPECT_FALSE(SpotDatabaseHooks::Svc().generateSpotPageInProgress());
+  EXPECT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
+  EXPECT_TRUE(Get(port_, "/spots").contains("VK2DEF"));
+}
