@@ -89,7 +89,9 @@ TEST_F(SolarFolders, AFailedSaveSaysSoAndTheNextSaveStartsAfresh) {
 namespace {
 
 struct Reports : SolarFolders {
-  const QString product = QStringLiteral("PropagationWWVTest");
+  // A settings file of each test's own: the tests run as parallel processes sharing one home.
+  const QString product = QStringLiteral("PropagationWWVTest_") +
+                          QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<SolarData> solar;
   std::unique_ptr<WWVReports> wwv;
   void SetUp() override {

@@ -6,6 +6,7 @@
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 namespace {
 
 const QString kApp = QStringLiteral("Harnwick");
+constexpr int kWait = 15000;  // ms; generous, as the tests run beside whole builds
 
 class TNCCommTest : public ::testing::Test {
  protected:
@@ -30,7 +32,9 @@ class TNCCommTest : public ::testing::Test {
     socat_.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tnc_,
                                            QStringLiteral("pty,raw,echo=0,link=") + node_});
     ASSERT_TRUE(socat_.waitForStarted());
-    for (int i = 0; i < 100 && !(QFileInfo::exists(tnc_) && QFileInfo::exists(node_)); ++i) QThread::msleep(20);
+    // socat makes its links after it started; a loaded machine can take seconds.
+    QDeadlineTimer links(kWait);
+    while (!links.hasExpired() && !(QFileInfo::exists(tnc_) && QFileInfo::exists(node_))) QThread::msleep(20);
     ASSERT_TRUE(QFileInfo::exists(node_));
   }
   void TearDown() override {
@@ -65,7 +69,7 @@ TEST_F(TNCCommTest, OpensTheStoredDeviceAndCarriesTextBothWays) {
   ASSERT_TRUE(node.open(QIODevice::ReadWrite));
   comm.WritePort(QStringLiteral("CONNECT GB7XX\r\r"));
   QByteArray got;
-  for (int i = 0; i < 50 && got.size() < 15; ++i) {
+  for (QDeadlineTimer until(kWait); !until.hasExpired() && got.size() < 15;) {
     QCoreApplication::processEvents();  // the port writes from the event loop
     if (node.waitForReadyRead(50)) got += node.readAll();
   }
@@ -75,7 +79,7 @@ TEST_F(TNCCommTest, OpensTheStoredDeviceAndCarriesTextBothWays) {
   node.write("*** CONNECTED to GB7XX\r");
   node.waitForBytesWritten(1000);
   QString in;
-  for (int i = 0; i < 50 && !in.endsWith(u'\r'); ++i)
+  for (QDeadlineTimer until(kWait); !until.hasExpired() && !in.endsWith(u'\r');)
     in += spy.wait(100) ? comm.ReadPort() : QString();
   EXPECT_EQ(in, QStringLiteral("*** CONNECTED to GB7XX\r"));
 
