@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DateValue.h"
+#include "platform/Transaction.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
@@ -79,10 +80,7 @@ int SpotDisplayModel::entryCount() const {
   }
 }
 
-std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::load(int position) const {
-  if (position < 0 || position >= entryCount()) return nullptr;
-  const auto hit = cache_.constFind(position);
-  if (hit != cache_.cend()) return *hit;
+std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::read(int position) const {
   try {
     cursor_.SetAbsolutePosition(position);
     auto row = std::make_shared<Row>();
@@ -90,17 +88,37 @@ std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::load(int position
     for (int f = 0; f < SpotDatabaseModule::kSpotFieldCount; ++f)
       if (ordinals_[size_t(f)] >= 0) row->fields[f] = fieldText(cursor_.Value(ordinals_[size_t(f)]), f);
     row->bookmark = cursor_.GetBookmark();
-    if (cache_.size() >= kCacheRows) {
-      cache_.clear();
-      positions_.clear();
-      styles_.clear();
-    }
     cache_.insert(position, row);
     positions_.insert(row->bookmark, position);
     return row;
   } catch (...) {
     return nullptr;
   }
+}
+
+std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::load(int position) const {
+  const int count = entryCount();
+  if (position < 0 || position >= count) return nullptr;
+  const auto hit = cache_.constFind(position);
+  if (hit != cache_.cend()) return *hit;
+  if (cache_.size() + kReadRows > kCacheRows) {
+    cache_.clear();
+    positions_.clear();
+    styles_.clear();
+  }
+  // The screen asks for its rows one after another: the run around this one
+  // is read at once, under one read lock of the file instead of one each.
+  const int first = position / kReadRows * kReadRows, last = std::min(count, first + kReadRows);
+  std::shared_ptr<const Row> wanted;
+  try {
+    Jet::Transaction together(SpotDatabaseModule::SpotDatabase(), Jet::Transaction::Mode::Read);
+    for (int p = first; p < last; ++p)
+      if (p == position) wanted = read(p);
+      else if (!cache_.contains(p)) read(p);
+    together.Commit();
+  } catch (...) {
+  }
+  return wanted ? wanted : read(position);
 }
 
 std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::rowAt(int position) const { return load(position); }

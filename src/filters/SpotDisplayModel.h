@@ -36,6 +36,8 @@ class SpotDisplayModel : public QAbstractTableModel {
   using StyleProvider = std::function<Colours(int row)>;
 
   static constexpr int kCacheRows = 2048;
+  // Rows read together when the screen asks for one not cached.
+  static constexpr int kReadRows = 64;
 
   explicit SpotDisplayModel(QObject* parent = nullptr);
 
@@ -68,6 +70,8 @@ class SpotDisplayModel : public QAbstractTableModel {
 
  private:
   std::shared_ptr<const Row> load(int position) const;
+  // Reads the row at a position into the cache; nullptr when it cannot be read.
+  std::shared_ptr<const Row> read(int position) const;
 
   mutable Jet::Recordset cursor_;
   std::vector<int> ordinals_;  // the cursor's ordinal of each field of Spots

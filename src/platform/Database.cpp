@@ -1059,10 +1059,10 @@ void Database::DeleteDatabaseFile(const QString& path) {
 
 // ---------------------------------------------------------------------------
 
-Transaction::Transaction(const Database& database) : connection_(database.connection_) {
+Transaction::Transaction(const Database& database, Mode mode) : connection_(database.connection_) {
   Connection& c = Live(connection_);
   if (c.transactionDepth == 0) {
-    c.exec(c.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    c.exec(c.readOnly || mode == Mode::Read ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
   } else {
     savepoint_ = QStringLiteral("jet_sp_%1").arg(++c.savepointCounter);
     c.exec(QStringLiteral("SAVEPOINT ") + savepoint_);

@@ -385,18 +385,54 @@ QString Where(const QStringList& parts) {
   return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c;
 }
 
-void BuildKeyset(RecordsetState& s) {
+// True when SQLite reads the rows of `sql` in its order from an index, without sorting them.
+bool IndexOrdered(Connection& c, const QString& sql) {
+  Statement plan = c.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+  while (plan.step())
+    if (QLatin1String(reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3))).contains(QLatin1String("TEMP B-TREE")))
+      return false;
+  return true;
+}
+
+// The rows the connection's last selection holds, in the order of `order`,
+// when that selection had the same condition and nothing has changed since
+// (the condition reads no clock), and an index gives the order: one pass
+// over the index instead of the condition tested on every row of the table.
+std::shared_ptr<Keyset> ReorderedSelection(RecordsetState& s, const QString& order, qint64 stamp) {
+  const Connection::Selection& last = s.c().lastSelection;
+  if (s.where.isEmpty() || s.whereUsesNow || last.stamp != stamp || last.table != s.table->name || last.where != s.where)
+    return nullptr;
+  const std::shared_ptr<const Keyset> rows = last.rows.lock();
+  const QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(Q(s.table->name), order);
+  if (!rows || !IndexOrdered(s.c(), sql)) return nullptr;
   auto ks = std::make_shared<Keyset>();
+  ks->reserve(rows->live());
+  Statement st = s.c().prepareGuarded(sql, s.table->name);
+  st.bindParameters({});
+  while (st.step()) {
+    const qint64 rowid = sqlite3_column_int64(st.get(), 0);
+    const qint64 at = rows->positionOf(rowid);
+    if (at >= 0 && !rows->dead(at)) ks->append(rowid);
+  }
+  return ks;
+}
+
+void BuildKeyset(RecordsetState& s) {
   QString order = JetSql::OrderByTerms(s.order);
   const bool descending = !s.order.isEmpty() && s.order.last().descending;
   order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
            (descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
-  const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
   s.keysetStamp = s.c().freshStamp();
-  Statement st = s.c().prepareGuarded(sql, s.table->name);
-  st.bindParameters({});
-  while (st.step()) ks->append(sqlite3_column_int64(st.get(), 0));
+  std::shared_ptr<Keyset> ks = ReorderedSelection(s, order, s.keysetStamp);
+  if (!ks) {
+    ks = std::make_shared<Keyset>();
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
+    Statement st = s.c().prepareGuarded(sql, s.table->name);
+    st.bindParameters({});
+    while (st.step()) ks->append(sqlite3_column_int64(st.get(), 0));
+  }
   s.keyset = ks;
+  if (!s.where.isEmpty() && !s.whereUsesNow) s.c().lastSelection = {s.table->name, s.where, s.keysetStamp, ks};
 }
 
 // A row is read when it is first asked for, after every move.

@@ -11,7 +11,11 @@ namespace Jet {
 // rolled back unless Commit runs. Transactions nest.
 class Transaction {
  public:
-  explicit Transaction(const Database& database);
+  // Write takes the file's write lock at once; Read only reads until it
+  // writes, for reads of several rows that see one state of the file under
+  // one read lock (end it with Commit).
+  enum class Mode { Write, Read };
+  explicit Transaction(const Database& database, Mode mode = Mode::Write);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -510,6 +510,71 @@ TEST_F(Recordsets, ClonesShareTheirRowsAndRecordsetsOpenFromFilterAndSort) {
   EXPECT_EQ(table.RecordCount(), 9);
 }
 
+// A dynaset opened again with the condition of one still open, in another
+// order, may take that one's rows: it must select exactly what a connection
+// of its own selects, also once a row has changed here or elsewhere.
+TEST_F(Recordsets, AReopenedConditionSelectsWhatAFreshConnectionSelects) {
+  const QString filter = QStringLiteral("Mode <> 'FT8'");
+  const auto fresh = [&](const QString& sort) {
+    Database own = Database::Open(db_.path());
+    Recordset base = own.OpenRecordset(QStringLiteral("QSOs"));
+    base.SetSort(sort);
+    base.SetFilter(filter);
+    Recordset rs = base.OpenRecordset();
+    return Walk(rs);
+  };
+  const QStringList sorts = {QStringLiteral("Call DESC"), QStringLiteral("Call"), QStringLiteral("Call, Mode"),
+                             QStringLiteral("Mode"), QStringLiteral("Nr DESC")};
+  Recordset held = Sorted(QStringLiteral("Nr"), filter);
+  for (const QString& sort : sorts) {
+    Recordset again = Sorted(sort, filter);
+    EXPECT_EQ(Walk(again), fresh(sort)) << qPrintable(sort);
+  }
+  Recordset byCall = Sorted(QStringLiteral("Call DESC"), filter);
+  EXPECT_EQ(Walk(byCall), (QList<int>{5, 3, 1, 2, 6}));
+
+  db_.Execute(QStringLiteral("DELETE FROM QSOs WHERE Nr = 3"));
+  Recordset afterDelete = Sorted(QStringLiteral("Call DESC"), filter);
+  EXPECT_EQ(Walk(afterDelete), (QList<int>{5, 1, 2, 6}));
+  Database other = Database::Open(db_.path());
+  other.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Call, Mode) VALUES (7, 'K1ABC', 'CW')"));
+  Recordset afterInsert = Sorted(QStringLiteral("Call DESC"), filter);
+  EXPECT_EQ(Walk(afterInsert), (QList<int>{7, 5, 1, 2, 6}));
+  held.MoveFirst();
+  held.Delete();  // rows deleted through the held dynaset are no longer selected
+  Recordset afterOwnDelete = Sorted(QStringLiteral("Call"), filter);
+  EXPECT_EQ(Walk(afterOwnDelete), fresh(QStringLiteral("Call")));
+  EXPECT_FALSE(Walk(afterOwnDelete).contains(1));
+}
+
+// Reads under one read lock see the rows, write nothing, and end cleanly
+// inside a transaction as well as outside one.
+TEST_F(Recordsets, AReadTransactionReadsAndLeavesTheFileAsItWas) {
+  Recordset rs = Sorted(QStringLiteral("Nr"));
+  {
+    Jet::Transaction together(db_, Jet::Transaction::Mode::Read);
+    EXPECT_EQ(Walk(rs), (QList<int>{1, 2, 3, 4, 5, 6}));
+    together.Commit();
+  }
+  // Another connection may write meanwhile and afterwards.
+  Database other = Database::Open(db_.path());
+  other.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Mode) VALUES (8, 'CW')"));
+  {
+    Jet::Transaction outer(db_);
+    db_.Execute(QStringLiteral("DELETE FROM QSOs WHERE Nr = 1"));
+    {
+      Jet::Transaction together(db_, Jet::Transaction::Mode::Read);
+      rs.Requery();
+      EXPECT_EQ(rs.RecordCount(), 6);
+      together.Commit();
+    }
+    outer.Commit();
+  }
+  EXPECT_EQ(db_.OpenRecordset(QStringLiteral("QSOs")).RecordCount(), 6);
+  other.Execute(QStringLiteral("INSERT INTO QSOs (Nr, Mode) VALUES (9, 'CW')"));
+  EXPECT_EQ(db_.OpenRecordset(QStringLiteral("QSOs")).RecordCount(), 7);
+}
+
 TEST_F(Recordsets, SqlTextsGiveTheirFieldsInOrder) {
   Recordset rs = db_.OpenRecordset(
       QStringLiteral("SELECT Call, Mode AS Kind, Nr * 2 AS Twice FROM QSOs WHERE Mode <> 'FT8' ORDER BY Nr DESC"));

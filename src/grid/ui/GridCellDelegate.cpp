@@ -203,11 +203,22 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     fore = t.userType() == QMetaType::QBrush ? t.value<QBrush>().color() : t.value<QColor>();
   }
   if (!fore.isValid()) fore = option.palette.color(group, QPalette::Text);
-  if (back.isValid()) painter->fillRect(option.rect, back);
+  // The view draws no grid: its lines cost more than the cells. Each cell
+  // draws its own right and bottom line where the view would, as fills.
+  const QRect r = option.rect.adjusted(0, 0, -1, -1);
+  if (back.isValid()) painter->fillRect(r, back);
+  const QColor grid = gridColour(option);
+  painter->fillRect(QRect(r.right() + 1, option.rect.top(), 1, option.rect.height()), grid);
+  painter->fillRect(QRect(option.rect.left(), r.bottom() + 1, r.width(), 1), grid);
   useFont(option.font);
   const int f = index.column();
   const Qt::Alignment alignment =
       f >= 0 && f < SpotDatabaseModule::kLayoutFieldCount ? alignment_[f] : Qt::AlignLeft | Qt::AlignVCenter;
   painter->setPen(fore);
-  drawText(painter, option.rect.adjusted(kMargin, 0, -kMargin, 0), cell(index), alignment);
+  drawText(painter, r.adjusted(kMargin, 0, -kMargin, 0), cell(index), alignment);
+}
+
+QColor GridCellDelegate::gridColour(const QStyleOptionViewItem& option) {
+  const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+  return QColor::fromRgba(static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
 }

@@ -42,6 +42,8 @@ class GridCellDelegate : public QStyledItemDelegate {
   void shape(Cell& cell) const;
   void useFont(const QFont& font) const;
   void drawText(QPainter* painter, const QRect& rect, const Cell& cell, Qt::Alignment alignment) const;
+  // The colour the view gives its grid lines.
+  static QColor gridColour(const QStyleOptionViewItem& option);
 
   QString dateFormat_;
   QLocale locale_;

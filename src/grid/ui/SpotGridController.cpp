@@ -7,6 +7,7 @@
 #include "common/MessageBox.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/SpotDisplayModel.h"
+#include "grid/ui/GridScrollBarStyle.h"
 #include "grid/ui/SpotGridLayoutView.h"
 #include "intake/SpotQueue.h"
 #include "platform/Recordset.h"
@@ -168,8 +169,12 @@ void SpotGridController::watch(QTableView* view) {
     view->verticalHeader()->setDefaultSectionSize(size);
     SaveSpotGridLayout();
   });
-  for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+  auto* barStyle = new GridScrollBarStyle;
+  barStyle->setParent(view);
+  for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()}) {
+    bar->setStyle(barStyle);
     connect(bar, &QAbstractSlider::actionTriggered, this, [this] { Scrolled(); });
+  }
 }
 
 int SpotGridController::splitCount() const {

@@ -26,6 +26,7 @@ void applyOrder(QHeaderView& header, const DisplayLayout& layout) {
 void FormatSpotGrid(QTableView& view, const DisplayLayout& layout, const QString& dateFormat, const QLocale& locale) {
   if (auto* old = view.itemDelegate(); old && old->parent() == &view) old->deleteLater();
   view.setItemDelegate(new GridCellDelegate(layout, dateFormat, locale, &view));
+  view.setShowGrid(false);  // the delegate draws the lines
   QHeaderView& header = *view.horizontalHeader();
   header.setSectionsMovable(true);
   applyOrder(header, layout);

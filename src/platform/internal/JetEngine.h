@@ -83,6 +83,8 @@ struct StatementMemo {
   quint64 generation = 0;
 };
 
+class Keyset;
+
 struct Connection {
   sqlite3* db = nullptr;
   QString path;
@@ -116,6 +118,15 @@ struct Connection {
   // As stamp, but sure to see what other connections committed since the last statement.
   qint64 freshStamp();
   void wrote() { ++ownChanges; }
+  // The rows the last filtered dynaset selected, while one holds them: a
+  // dynaset opened again with the same condition before anything changed
+  // selects the same rows, and takes them from here.
+  struct Selection {
+    QString table, where;
+    qint64 stamp = -1;
+    std::weak_ptr<const Keyset> rows;
+  };
+  Selection lastSelection;
 
   std::shared_ptr<const TableInfo> table(const QString& name);  // 3078 when none
   std::shared_ptr<const TableInfo> findTable(const QString& name);
