@@ -1,6 +1,7 @@
 #include "grid/DisplayLayout.h"
 
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/Settings.h"
 #include "platform/FieldDef.h"
 #include "spotdb/SpotFields.h"
@@ -223,6 +224,7 @@ void DisplayLayout::UpdateSpotDatabaseDisplayLayout(int row, int column, const Q
   LayoutRow& r = rows_[row];
   (column == 0 ? r.fieldName : column == 1 ? r.caption : r.alignment) = value;
   SaveSpotDatabaseDisplayLayoutRow(row);
+  Common::MainWindow().formatSpotGrid();
 }
 
 bool DisplayLayout::MaxLayoutColumns() const { return SpotDatabaseDisplayLayoutUpperBound() >= kLayoutFieldCount - 1; }
@@ -242,6 +244,7 @@ void DisplayLayout::RemoveLayoutRow(int row) {
   // Only the rows that moved up and the freed last row change.
   for (int r = row; r < static_cast<int>(rows_.size()); ++r) SaveSpotDatabaseDisplayLayoutRow(r);
   for (int r = static_cast<int>(rows_.size()); r <= oldLast; ++r) BlankRow(r);
+  Common::MainWindow().formatSpotGrid();
 }
 
 }  // namespace SpotDatabaseModule

@@ -45,7 +45,10 @@ class DisplayLayout {
   // Field order at default widths; the rows are kept.
   void DefaultSpotDatabaseDisplayLayout();
 
-  // Layout array edits, each saved at once.
+  // Layout array edits (the configuration window's layout tab), each saved
+  // at once; an edited cell and a removed row reach the spot grid at once
+  // too. An inserted row names nothing until its first cell is edited.
+  // column: 0 field name, 1 caption, 2 alignment.
   void UpdateSpotDatabaseDisplayLayout(int row, int column, const QString& text);
   bool InsertLayoutRow();  // false when the layout is full
   void RemoveLayoutRow(int row);

@@ -1,6 +1,7 @@
 #include "grid/DisplayLayout.h"
 
 #include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/Settings.h"
 #include "platform/SettingsStore.h"
 #include "support/TempHome.h"
@@ -136,6 +137,28 @@ TEST_F(DisplayLayoutTest, EditsAreStoredAtOnceAndTheLayoutIsBounded) {
   }
   EXPECT_EQ(layout.rows().size(), std::size_t(kLayoutFieldCount));
   EXPECT_TRUE(layout.MaxLayoutColumns());
+}
+
+// The configuration window's layout tab edits through the layout; the grid
+// must follow each committed cell and each removed row without a restart.
+TEST_F(DisplayLayoutTest, LayoutTabEditsReachTheGridAtOnce) {
+  struct CountingWindow : UnlinkedMainWindow {
+    int formats = 0;
+    void formatSpotGrid() override { ++formats; }
+  } window;
+  Common::SetMainWindow(&window);
+  writeSettings("FieldName0=Band\nFieldName1=Mode\n");
+  DisplayLayout layout = loaded();
+  EXPECT_TRUE(layout.InsertLayoutRow());
+  layout.UpdateSpotDatabaseDisplayLayout(layout.SpotDatabaseDisplayLayoutUpperBound(), 0, "Callsign");
+  EXPECT_EQ(window.formats, 1);
+  EXPECT_EQ(spot("FieldName2"), "Callsign");
+  layout.RemoveLayoutRow(0);
+  EXPECT_EQ(window.formats, 2);
+  EXPECT_EQ(spot("FieldName0"), "Mode");
+  EXPECT_EQ(spot("FieldName2"), "");
+  EXPECT_EQ(loadedNames(), (std::vector<QString>{"Mode", "Callsign"}));
+  Common::SetMainWindow(nullptr);
 }
 
 TEST_F(DisplayLayoutTest, GridArrangementSurvivesARestart) {

@@ -157,4 +157,41 @@ TEST_F(PopupMenu, CommandsWithoutTheDatabase) {
   EXPECT_FALSE(commands.run("popClipboard", p, options_));
 }
 
+// The commands that speak only to siblings and windows, each on its main path.
+TEST_F(PopupMenu, EachSiblingAndWindowCommandReachesItsReceiver) {
+  struct ScrollingWindow : UnlinkedMainWindow {
+    QStringList calls;
+    void selectFirstEntry() override { calls << "first"; }
+    void selectLastEntry() override { calls << "last"; }
+  } window;
+  testing_support::GivenMainWindow given{window};
+  suite_.connectAll();
+  const struct {
+    const char* item;
+    QStringList sent, asked;
+  } cases[] = {
+      {"popLongpath", {"prefixlookup DL1AB DL", "position JO62|K-0001|", "rotatelp"}, {}},
+      {"popPredict", {"prefixlookup DL1AB DL", "position JO62|K-0001|", "predsp 14025 CW activate"}, {}},
+      {"popDisplayAward", {}, {"award DL1AB"}},
+      {"PopFilterCall", {}, {"filter DL1AB"}},
+  };
+  for (const auto& c : cases) {
+    suite_.sent.clear();
+    neighbours_.asked.clear();
+    PopupSpotInfo p = popup("DL1AB", "14025", "CW", "20m");
+    p.dxGrid = "JO62";
+    p.pota = "K-0001";
+    PopupCommands commands(suite_, neighbours_, table_);
+    EXPECT_TRUE(commands.run(c.item, p, options_)) << c.item;
+    EXPECT_EQ(suite_.sent, c.sent) << c.item;
+    EXPECT_EQ(neighbours_.asked, c.asked) << c.item;
+  }
+  // Autoscroll goes back on at the newest entry: the last one while the display sorts upwards.
+  window.setAutoScrollEnabled(false);
+  PopupSpotInfo p = popup("DL1AB", "14025", "CW", "20m");
+  PopupCommands(suite_, neighbours_, table_).run("popEnableAutoScroll", p, options_);
+  EXPECT_TRUE(window.autoScrollEnabled());
+  EXPECT_EQ(window.calls, QStringList{"last"});
+}
+
 }  // namespace
