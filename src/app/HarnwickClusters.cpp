@@ -11,6 +11,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "sources/SiblingApplications.h"
 #include "sources/SpotQsy.h"
+#include "sources/ui/MacroWindow.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr std::uint32_t kYellow = 0x00FFFF;
 }  // namespace
 
 HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
-    : window_(window), sources_(options, host_, ircHost_), windows_(sources_, macros_) {
+    : window_(window), sources_(options, host_, ircHost_), windows_(sources_, macros_),
+      packet_(std::make_unique<HarnwickPacket>(sources_, macros_)) {
   QObject::connect(&sources_, &ClusterSources::spotReceived, [](int, const SpotQueueEntry& spot) {
     SpotQueueEntry e = spot;
     SpotDatabaseModule::EnqueueSpot(e);
@@ -32,7 +34,22 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
                    [](int, const QString& freq, const QString& mode, const QString& call) {
                      SpotQsy::QsyToSpot(freq, mode, call, Siblings());
                    });
+  connectPacket();
   connectIntake();
+}
+
+void HarnwickClusters::connectPacket() {
+  PacketSource& packet = packet_->Source();
+  QObject::connect(&packet, &PacketSource::spotReceived, [](const SpotQueueEntry& spot) {
+    SpotQueueEntry e = spot;
+    SpotDatabaseModule::EnqueueSpot(e);
+  });
+  QObject::connect(&packet, &PacketSource::lampChanged,
+                   [this](SourceLamp lamp) { window_.setLampColour(PacketSource::kSourceIndex, LampColour(lamp)); });
+  QObject::connect(&packet, &PacketSource::qsyRequested, [](const QString& freq, const QString& mode, const QString& call) {
+    SpotQsy::QsyToSpot(freq, mode, call, Siblings());
+  });
+  QObject::connect(&packet_->Window(), &PacketUI::editMacroRequested, &windows_.MacroEditorWindow(), &MacroWindow::EditMacro);
 }
 
 std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
@@ -59,6 +76,7 @@ void HarnwickClusters::connectIntake() {
     if (ClusterSource* c = sources_.GetClusterForm(i)) c->StartIncomingDataTimer();
   };
   s.transmit = [this](int i, const QString& line) {
+    if (i == PacketSource::kSourceIndex) return packet_->Source().Transmit(line);
     ClusterSource* c = i >= 0 && i < ClusterSources::kClusters ? sources_.GetClusterForm(i) : nullptr;
     return c && c->Transmit(line) == ClusterSource::TransmitResult::Sent;
   };
@@ -70,6 +88,10 @@ void HarnwickClusters::connectIntake() {
 }
 
 void HarnwickClusters::ShowWindow(int index) {
+  if (index == PacketSource::kSourceIndex) {
+    packet_->ShowWindow();
+    return;
+  }
   const bool irc = index == ClusterSources::kIRCIndex;
   if (!irc && (index < 0 || index >= ClusterSources::kClusters)) return;
   if (irc)
@@ -89,6 +111,8 @@ void HarnwickClusters::Initialize() {
   for (int i = 0; i < ClusterSources::kClusters; ++i)
     window_.setLampColour(i, LampColour(sources_.GetClusterForm(i)->Lamp()));
   window_.setLampColour(ClusterSources::kIRCIndex, LampColour(sources_.IRC().Lamp()));
+  packet_->Initialize();
+  window_.setLampColour(PacketSource::kSourceIndex, LampColour(packet_->Source().Lamp()));
 }
 
 void HarnwickClusters::Tick() {
@@ -97,9 +121,11 @@ void HarnwickClusters::Tick() {
     for (int i = 0; i < ClusterSources::kClusters; ++i) sources_.AutoConnect(i);
   }
   for (int i = 0; i < ClusterSources::kClusters; ++i) sources_.GetClusterForm(i)->UpdateCaption();
+  packet_->Tick();
 }
 
 void HarnwickClusters::Terminate() {
   sources_.Terminate();
   windows_.Terminate();
+  packet_->Terminate();
 }

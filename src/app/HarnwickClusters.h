@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/HarnwickPacket.h"
 #include "sources/ClusterHost.h"
 #include "sources/ClusterSources.h"
 #include "sources/Macros.h"
 #include "sources/ui/ClusterWindows.h"
+
+#include <memory>
 
 #include <cstdint>
 
@@ -28,18 +31,20 @@ class HarnwickClusters {
   // Goodbye to the connected nodes and the windows' placement saved.
   void Terminate();
 
-  // A click on a cluster's lamp (0..3) or the IRC lamp (5): its window
-  // shown, the source enabled first when it is off (which opens the window),
-  // and no longer marked hidden.
+  // A click on a cluster's lamp (0..3), the packet lamp (4) or the IRC lamp
+  // (5): its window shown, the source enabled first when it is off (which
+  // opens the window), and no longer marked hidden.
   void ShowWindow(int index);
   ClusterWindows& Windows() { return windows_; }
 
   ClusterSources& Sources() { return sources_; }
+  HarnwickPacket& Packet() { return *packet_; }
   // The lamp colour (&HBBGGRR) for a source's state.
   std::uint32_t LampColour(SourceLamp lamp) const;
 
  private:
   void connectIntake();
+  void connectPacket();
 
   SpotDatabaseUI::MainWindow& window_;
   SpotQueueClusterHost host_;
@@ -47,5 +52,6 @@ class HarnwickClusters {
   ClusterSources sources_;
   Macros macros_;
   ClusterWindows windows_;
+  std::unique_ptr<HarnwickPacket> packet_;
   bool ticked_ = false;
 };

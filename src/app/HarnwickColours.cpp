@@ -47,7 +47,7 @@ std::uint32_t HarnwickColours::currentColour(Family family, int index) const {
       return 0;
     case Family::Telnet: return index >= 0 && index <= 5 ? clusters_.Sources().GetReceivePaneColor(index) : 0;
     case Family::IRC: return index >= 0 && index <= 5 ? clusters_.Sources().IRC().Colour(index) : 0;
-    case Family::Packet: return 0;
+    case Family::Packet: return index >= 0 && index <= 5 ? clusters_.Packet().Source().GetReceivePaneColor(index) : 0;
   }
   return 0;
 }
@@ -78,7 +78,7 @@ void HarnwickColours::receivePaneColour(Family family, int index, std::uint32_t 
     Common::SaveSetting(Common::Program().productName, kIRCDisplay, QStringLiteral("PaneColor") + QString::number(index),
                         QString::number(colour));
   } else {
-    Common::DebugLog(QStringLiteral("   no packet cluster window in this program yet"));
+    clusters_.Packet().Window().UpdateDisplayColor(index, colour);
   }
 }
 
@@ -95,5 +95,7 @@ void HarnwickColours::keyboardColour(Family family, bool background, std::uint32
     for (int i = 0; i < 4; ++i) TerminalStyle::Paint(clusters_.Windows().Window(i).Keyboard(), back, text);
   } else if (family == Family::IRC) {
     TerminalStyle::Paint(clusters_.Windows().IRCWindow().Keyboard(), back, text);
+  } else if (family == Family::Packet) {
+    TerminalStyle::Paint(clusters_.Packet().Window().Keyboard(), back, text);
   }
 }

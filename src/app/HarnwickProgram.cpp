@@ -71,6 +71,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <QPushButton>
@@ -88,6 +89,7 @@ namespace {
 const QString kLoad = QStringLiteral("SpotDatabaseUI.Form_Load");
 const QString kUnload = QStringLiteral("SpotDatabaseUI.Form_Unload");
 const QString kProduct = QStringLiteral("Harnwick");
+constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
 
 QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
 QString unloadLine(const QString& text) { return kUnload + QStringLiteral(": ") + text; }
@@ -191,6 +193,10 @@ void HarnwickProgram::createWindows() {
   services_->ConnectSuite(*suiteLink_);
   solar_ = std::make_unique<HarnwickSolar>(*window_, clusters_->Sources(), services_->Services(), suiteLink_->Suite().client());
   web_ = std::make_unique<HarnwickWeb>(*window_, *config_, suiteLink_->Suite().client());
+  connect(&clusters_->Packet().Source(), &PacketSource::solarReported, solar_.get(), &HarnwickSolar::HandleReport);
+  // The source windows' Config buttons open the configuration on the spot sources' tab.
+  connect(&clusters_->Windows(), &ClusterWindows::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
+  connect(&clusters_->Packet().Window(), &PacketUI::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -262,7 +268,11 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     EntityOverrides::InitializeEntityOverides();
   }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
   add(QStringLiteral("solar data"), [this] { solar_->Initialize(); });
-  add(QStringLiteral("spot sources"), [this] { clusters_->Initialize(); });
+  add(QStringLiteral("spot sources"), [this] {
+    clusters_->Initialize();
+    if (auto* label = configWindow_->findChild<QLabel*>(QStringLiteral("ScommVersionLabel")))
+      label->setText(HarnwickPacket::SerialPortVersion());
+  });
   add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
   add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); });
   add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
@@ -592,8 +602,7 @@ void HarnwickProgram::LedBackground_Click(int index) {
   Common::Trap("SpotDatabaseUI.LedBackground_Click", [&] {
     Common::DebugLog(QStringLiteral("SpotDatabaseUI.LedBackGround_Click: Index = ") + QString::number(index));
     if (index < 0 || index > 6) return;
-    if (index == 4) SpotDatabaseUI::Windows().showPacketWindow();
-    else if (index == 6) SpotDatabaseUI::Windows().raiseDecoderWindows();
+    if (index == 6) SpotDatabaseUI::Windows().raiseDecoderWindows();
     else clusters_->ShowWindow(index);
   });
 }

@@ -444,6 +444,8 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotSourceDisplay, "DX Cluster", "SpotSourceDisplayFontSizeLabel(0)", "10", false},
       {SpotSourceDisplay, "IRC", "SpotSourceDisplayFontSizeLabel(1)", "10", false},
       {SpotSourceDisplay, "Packet Cluster", "SpotSourceDisplayFontSizeLabel(2)", "10", false},
+      {TNCSerialPort, "Serial port", "ScommVersionCaption", "Scomm version:", false},
+      {TNCSerialPort, "Serial port", "ScommVersionLabel", "", false},
   };
   return fixtures;
 }

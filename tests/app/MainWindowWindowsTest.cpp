@@ -37,12 +37,11 @@ namespace {
 // Windows the later subsystems will give, as plain widgets the test watches.
 struct GivenWindows : SpotDatabaseUI::SecondaryWindows {
   QWidget stats, prop, history;
-  int propUpdates = 0, packetShown = 0, decoderRaised = 0;
+  int propUpdates = 0, decoderRaised = 0;
   QWidget* spotStatisticsWindow() override { return &stats; }
   QWidget* propagationAnalysisWindow() override { return &prop; }
   QWidget* solarHistoryWindow() override { return &history; }
   void updatePropagationAnalysis() override { ++propUpdates; }
-  void showPacketWindow() override { ++packetShown; }
   void raiseDecoderWindows() override { ++decoderRaised; }
 };
 
@@ -119,8 +118,8 @@ TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh)
   EXPECT_EQ(grid.leftColumn(0), left);
 }
 
-// Lamp 5 shows the IRC window; the packet lamp and the bridge's lamp ask
-// for their windows; a button whose window does not exist yet does nothing.
+// Lamps 4 and 5 show the packet and IRC windows; the bridge's lamp asks
+// for its windows; a button whose window does not exist yet does nothing.
 TEST_F(MainWindowWindowsTest, LampsOpenTheirSourcesWindows) {
   start();
   window()->show();
@@ -135,8 +134,12 @@ TEST_F(MainWindowWindowsTest, LampsOpenTheirSourcesWindows) {
   EXPECT_TRUE(irc->isVisible());
   EXPECT_TRUE(Options::Current()->checked(QStringLiteral("IRCEnabled")));
   QTest::mouseClick(control("LED(4)"), Qt::LeftButton);
+  const QWidget* packet = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("PacketUI")) packet = w;
+  ASSERT_NE(packet, nullptr);
+  EXPECT_TRUE(packet->isVisible());
   QTest::mouseClick(control("LED(6)"), Qt::LeftButton);
-  EXPECT_EQ(given.packetShown, 1);
   EXPECT_EQ(given.decoderRaised, 1);
 }
 

@@ -13,7 +13,6 @@ SecondaryWindows*& given() {
 
 }  // namespace
 
-void SecondaryWindows::showPacketWindow() { Common::DebugLog(QStringLiteral("   no packet cluster window in this program yet")); }
 void SecondaryWindows::raiseDecoderWindows() { Common::DebugLog(QStringLiteral("   no decoder bridge in this program yet")); }
 
 SecondaryWindows& Windows() {

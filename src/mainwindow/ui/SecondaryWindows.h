@@ -3,8 +3,8 @@
 class QWidget;
 
 // The windows of later subsystems that the main window's buttons and lamps
-// open: the spot statistics, the propagation analysis, the solar history,
-// the packet cluster window and the decoder's windows. The composition root
+// open: the spot statistics, the propagation analysis, the solar history
+// and the decoder's windows. The composition root
 // gives the real ones (SetSecondaryWindows); until then the unlinked default
 // has none of them and the button only writes a debug line.
 namespace SpotDatabaseUI {
@@ -20,8 +20,6 @@ class SecondaryWindows {
   // The propagation analysis's counts recomputed from the display as it is,
   // its filter left alone; then its focus trap at the back, focused.
   virtual void updatePropagationAnalysis() {}
-  // The packet cluster window shown and restored (its source enabled first when off).
-  virtual void showPacketWindow();
   // The decoder's main and waterfall windows brought to the front without activating them.
   virtual void raiseDecoderWindows();
 };

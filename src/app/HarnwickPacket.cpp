@@ -1,0 +1,40 @@
+#include "app/HarnwickPacket.h"
+
+#include "common/Options.h"
+#include "sources/ClusterSources.h"
+#include "sources/PacketSettings.h"
+
+#include <QtSerialPort/qtserialportversion.h>
+
+HarnwickPacket::HarnwickPacket(ClusterSources& sources, Macros& macros)
+    : sources_(sources), source_(sources), window_(source_, sources, macros) {
+  SetPacketWindow(this);
+}
+
+HarnwickPacket::~HarnwickPacket() { SetPacketWindow(nullptr); }
+
+void HarnwickPacket::Initialize() {
+  PacketSettings settings(sources_.Options());
+  settings.Define();
+  settings.Load();
+  source_.Initialize();
+  source_.Load();
+  settings.LoadEnabled();
+}
+
+void HarnwickPacket::Terminate() {
+  if (window_.Initialized()) window_.SaveWindowPosition();
+  source_.Terminate();
+}
+
+void HarnwickPacket::ShowWindow() {
+  const QString enabled = QStringLiteral("PacketEnabled");
+  if (!sources_.Options().checked(enabled)) sources_.Options().setChecked(enabled, true);
+  window_.show();
+  if (!window_.Initialized()) window_.InitializePacketWindow();
+  window_.showNormal();
+  window_.raise();
+  sources_.SetSourceHiddenGuarded(PacketSource::kSourceIndex, false);
+}
+
+QString HarnwickPacket::SerialPortVersion() { return QStringLiteral(QTSERIALPORT_VERSION_STR); }
