@@ -191,6 +191,7 @@ void HarnwickProgram::createWindows() {
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });
   services_->ConnectSuite(*suiteLink_);
+  windows_->SetStatisticsWindow(services_->Statistics());
   solar_ = std::make_unique<HarnwickSolar>(*window_, clusters_->Sources(), services_->Services(), suiteLink_->Suite().client());
   web_ = std::make_unique<HarnwickWeb>(*window_, *config_, suiteLink_->Suite().client());
   connect(&clusters_->Packet().Source(), &PacketSource::solarReported, solar_.get(), &HarnwickSolar::HandleReport);
@@ -253,6 +254,10 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("maintenance at start-up"), [this] { maintenanceAtStartup(); });
   add(QStringLiteral("filter parameters"), [] { SpotDatabaseModule::LoadSpotFilterParameters(); },
       {loadLine(QStringLiteral("SpotDatabaseModule.LoadSpotFilterParameters complete"))});
+  // The spot rate of the last hour, from the entries already stored, counted by the filters just loaded.
+  add(QStringLiteral("spot statistics"), [this] {
+    Common::Trap("SpotDatabaseModule.PreloadSpotStatistics", [this] { services_->Services().statistics().PreloadSpotStatistics(); });
+  });
   add(QStringLiteral("award tables and log"), [] {
     MarathonProgressTableDefinitions::Initialize();
     LogDatabaseModule::Initialize();

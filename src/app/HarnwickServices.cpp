@@ -5,6 +5,7 @@
 #include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "filters/FilterHooks.h"
 #include "intake/IntakeHooks.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -56,6 +57,8 @@ void HarnwickServices::installModuleHooks() {
   intake.clearAnnounceQueue = [this] { services_.announcementQueue().Initialize(); };
   intake.recentSpotCount = [this] { return std::int32_t(services_.statistics().bandTotal()); };
   IntakeHooks::SetServices(intake);
+  // A filter window's change recounts the last hour by the filters now ticked.
+  FilterHooks::Svc().updateSpotStatistics = [this] { services_.statistics().UpdateSpotStatistics(); };
 }
 
 void HarnwickServices::connectOptions(OptionsModel& options) {
@@ -131,6 +134,7 @@ void HarnwickServices::ConnectSuite(HarnwickSuiteLink& link) {
   SuiteLink::DDEClient& c = link.Suite().client();
   controller_ = std::make_unique<LinkedController>(c);
   bandspread_.setController(controller_.get());
+  stats_ = std::make_unique<StatsWindow>(services_.statistics(), *controller_);
   commands_ = std::make_unique<ServiceCommands>(services_, bandspread_);
   link.SetServiceCommands(commands_.get());
   link_ = &link;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include "services/SpotServices.h"
+#include "services/ui/StatsWindow.h"
 
 class HarnwickSuiteLink;
 class OptionsModel;
@@ -37,6 +38,8 @@ class HarnwickServices {
   SpotServices& Services() { return services_; }
   OperatorLocation& Location() { return location_; }
   Bandspread& BandspreadUpdates() { return bandspread_; }
+  // Made when the suite link is given, whose transceiver controller its band buttons drive.
+  StatsWindow* Statistics() { return stats_.get(); }
 
  private:
   void installModuleHooks();
@@ -51,5 +54,6 @@ class HarnwickServices {
   Bandspread bandspread_;
   std::unique_ptr<TransceiverController> controller_;
   std::unique_ptr<SuiteLink::DDECommandTarget> commands_;
+  std::unique_ptr<StatsWindow> stats_;
   HarnwickSuiteLink* link_ = nullptr;
 };

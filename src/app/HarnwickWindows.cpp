@@ -42,9 +42,19 @@ void focusFilterField(SpotDatabaseUI::MainWindow& w) {
 
 }  // namespace
 
+class HarnwickWindows::Given : public SpotDatabaseUI::SecondaryWindows {
+ public:
+  explicit Given(HarnwickWindows& windows) : windows_(windows) {}
+  QWidget* spotStatisticsWindow() override { return windows_.stats_; }
+
+ private:
+  HarnwickWindows& windows_;
+};
+
 HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options)
     : window_(window), options_(options), notes_(std::make_unique<NotesForm>()),
-      message_(std::make_unique<MessageWindow>(messages_)) {
+      message_(std::make_unique<MessageWindow>(messages_)), given_(std::make_unique<Given>(*this)) {
+  SpotDatabaseUI::SetSecondaryWindows(given_.get());
   Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
   scrollTimer_.setSingleShot(true);
   scrollTimer_.setInterval(500);
@@ -56,7 +66,7 @@ HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsMode
     });
 }
 
-HarnwickWindows::~HarnwickWindows() = default;
+HarnwickWindows::~HarnwickWindows() { SpotDatabaseUI::SetSecondaryWindows(nullptr); }
 
 void HarnwickWindows::WatchGridScroll() {
   auto* grid = HarnwickGrid::Controller();
@@ -163,4 +173,5 @@ void HarnwickWindows::Unload() {
   notes_->unload();
   Common::Trap("MessageUI.Form_Unload", [this] { Common::SaveWindowPosition(message_.get()); });
   message_->hide();
+  if (stats_ && stats_->isVisible()) Common::Trap("Stats.Form_QueryUnload", [this] { Common::SaveWindowPosition(stats_); });
 }

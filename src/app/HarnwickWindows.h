@@ -50,6 +50,9 @@ class HarnwickWindows : public QObject {
   // After the grid's splits are built: a scroll by the operator is remembered 500 ms later.
   void WatchGridScroll();
 
+  // The statistics window the Stats button opens, made with the services.
+  void SetStatisticsWindow(QWidget* stats) { stats_ = stats; }
+
  private:
   void showAndFocus(QWidget* w);
   void reportCmd();
@@ -63,4 +66,7 @@ class HarnwickWindows : public QObject {
   std::vector<std::unique_ptr<TooltipWindow>> tooltipWindows_;
   ControlTooltips tooltips_;
   QTimer scrollTimer_;
+  class Given;  // the secondary windows this program has, for the main window's buttons
+  std::unique_ptr<Given> given_;
+  QWidget* stats_ = nullptr;
 };

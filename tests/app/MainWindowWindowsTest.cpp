@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -377,4 +378,24 @@ TEST_F(MainWindowWindowsTest, AChosenColourReachesItsWindowsAndSetting) {
     if (auto* cluster = qobject_cast<ClusterUI*>(w)) painted += cluster->Keyboard()->palette().color(QPalette::Text) == QColor(0x80, 0x00, 0x40);
   EXPECT_EQ(painted, 4);
   EXPECT_EQ(stored("Display", "KeyboardColor"), QString::number(0x400080));
+}
+
+// Stats shows the spot-rate window, counting the new entries of the last hour;
+// the next start counts them again from the stored entries.
+TEST_F(MainWindowWindowsTest, TheStatsButtonShowsTheLastHoursEntriesAlsoAfterARestart) {
+  const auto statsWindow = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("Stats")) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  const auto count20m = [&] { return statsWindow()->findChild<QLabel*>(QStringLiteral("SpotCount(5)"))->text(); };
+  start();
+  QTest::mouseClick(control("StatsCmd"), Qt::LeftButton);
+  ASSERT_NE(statsWindow(), nullptr);
+  EXPECT_TRUE(statsWindow()->isVisible());
+  EXPECT_EQ(count20m(), QStringLiteral("3"));
+  program_->Terminate();
+  program_ = std::make_unique<HarnwickProgram>();
+  ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+  EXPECT_EQ(count20m(), QStringLiteral("3"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/UTC.h"
+#include "filters/FilterWindows.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "support/TempHome.h"
 
@@ -31,6 +32,13 @@ class ServicesTest : public ::testing::Test {
 
   static void option(const char* control, const QString& value) {
     SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), value);
+  }
+  // Every mode, origin, continent and band box of the display filters ticked.
+  static void tickEveryFilterBox() {
+    for (int i = 0; i <= 98; ++i) FilterWindows::Mode().SetCheck(i, true);
+    for (int i = 0; i <= 8; ++i) FilterWindows::Origin().SetCheck(i, true);
+    for (int i = 0; i <= 7; ++i) FilterWindows::Cont().SetCheck(i, true);
+    for (int i = 0; i < 22; ++i) FilterWindows::Band().SetSpotCheck(i, true);
   }
   QString folder() const { return home_->path(); }
   QString log() const { return home_->readLog(); }

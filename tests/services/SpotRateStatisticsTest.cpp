@@ -10,10 +10,7 @@ class SpotRateStatisticsTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    for (int i = 0; i <= 98; ++i) FilterWindows::Mode().SetCheck(i, true);
-    for (int i = 0; i <= 8; ++i) FilterWindows::Origin().SetCheck(i, true);
-    for (int i = 0; i <= 7; ++i) FilterWindows::Cont().SetCheck(i, true);
-    for (int i = 0; i < 22; ++i) FilterWindows::Band().SetSpotCheck(i, true);
+    tickEveryFilterBox();
     stats.InitializeSpotStatistics();
   }
   static double minutesAgo(int minutes) { return UTC::CurrentTime() - minutes / 1440.0; }
