@@ -84,11 +84,7 @@ Dialogs& Files() { return state().dialogs; }
 
 namespace FilterOptions {
 
-QString Text(const QString& control) {
-  OptionsModel* m = Options::Current();
-  if (m && m->defined(control)) return m->value(control);
-  return SpotDatabaseHooks::OptionText(control);
-}
+QString Text(const QString& control) { return SpotDatabaseHooks::OptionText(control); }
 
 bool Checked(const QString& control) { return Text(control).trimmed() == QLatin1String("1"); }
 

@@ -41,8 +41,11 @@ namespace {
 
 RecordingEvents& Tell() { return SpotRecording::Events(); }
 
-QString Opt(const char* control) { return SpotDatabaseHooks::OptionText(QString::fromLatin1(control)); }
-bool Checked(const char* control) { return SpotDatabaseHooks::OptionChecked(QString::fromLatin1(control)); }
+using namespace Qt::StringLiterals;
+
+// The control names are literals: a read makes no text of its own.
+QString Opt(const QString& control) { return SpotDatabaseHooks::OptionText(control); }
+bool Checked(const QString& control) { return SpotDatabaseHooks::OptionChecked(control); }
 
 // Whole minute boundaries from `from` to `to` (date values).
 int MinuteBoundaries(double from, double to) {
@@ -112,8 +115,8 @@ void NewEntryIdentity(SpotRecordingContext& c) {
   c.local = c.net.toUpper() == QLatin1String("LOCAL");
   if (c.local) e.SetText(Field<"Local">(), QStringLiteral("Y"));
 
-  const bool lookupGrid = Checked("LookupGridCheck");
-  const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+  const bool lookupGrid = Checked(u"LookupGridCheck"_s);
+  const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
   c.dxccPrefix = c.overridePrefix;
   if (!c.dxccPrefix.isEmpty()) {
     e.SetText(Field<"PrefixOveride">(), QStringLiteral("Y"));
@@ -221,18 +224,18 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.Set(Field<"SpotCount">(), 1);
 
   // Location: spotter grid, notes, DX grid.
-  const bool lookupGrid = Checked("LookupGridCheck");
+  const bool lookupGrid = Checked(u"LookupGridCheck"_s);
   c.spotterGrid = c.sourceGrid;
   if (c.spotterGrid.isEmpty() && lookupGrid) c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign).left(4);
   if (c.notes.trimmed().isEmpty()) {
     c.notes = QStringLiteral(" ");
-  } else if (Checked("CaptureGridCheck") || Opt("CaptureGridCheck").isEmpty()) {
+  } else if (Checked(u"CaptureGridCheck"_s) || Opt(u"CaptureGridCheck"_s).isEmpty()) {
     const NotesInfo info =
         ClusterModule::ParseNotesForInfo(c.notes, c.sourceGrid, c.spotterGrid, c.theDXGrid, c.dxGridSource);
     const bool notesHaveLocation = !info.DXGrid.isEmpty() || !info.POTA.isEmpty() || !info.SOTA.isEmpty();
     const bool overrideLocation = c.overridePresent && !(c.theDXGrid.isEmpty() && c.pota.isEmpty() && c.sota.isEmpty());
     if (notesHaveLocation && !overrideLocation) {
-      const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+      const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
       const QString myGrid = OperatorGrid();
       if (myCall == c.callsign && !myGrid.isEmpty()) {
         if (DXGridModule::IsGridSquare(myGrid)) {
@@ -287,9 +290,9 @@ void NewEntryDetails(SpotRecordingContext& c) {
   c.notes = StripNotesLotWPrefix(c.dxccPrefix, c.notes);
 
   // Notes, network, band and mode.
-  if (Checked("DXpeditionMonitorEnabledCheck"))
+  if (Checked(u"DXpeditionMonitorEnabledCheck"_s))
     Q_EMIT Tell().dxpedition({c.callsign, c.band, c.origin, c.sourceCallsign, c.notes});
-  if (Opt("RecordCumulativeCheck(0)") == QLatin1String("0")) {
+  if (Opt(u"RecordCumulativeCheck(0)"_s) == QLatin1String("0")) {
     e.SetText(Field<"Cumulative">(), QString());
   } else {
     QString cum;
@@ -297,7 +300,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   }
   e.SetText(Field<"Notes">(), c.notes);
   e.SetText(Field<"NoteSource">(), c.source);
-  e.SetText(Field<"Hidden">(), !Checked("AutoHideEnableCheck") || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
+  e.SetText(Field<"Hidden">(), !Checked(u"AutoHideEnableCheck"_s) || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
   if (c.net.isEmpty()) c.net = QStringLiteral(" ");
   e.SetText(Field<"Network">(), c.net);
   if (c.band.isEmpty()) c.band = QStringLiteral("?");
@@ -324,8 +327,8 @@ void NewEntryDetails(SpotRecordingContext& c) {
 // Membership.
 
 void Membership(SpotRecordingContext& c) {
-  c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Opt("LotWUploadConstraint"));
-  c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Opt("eQSLUploadConstraint"));
+  c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Opt(u"LotWUploadConstraint"_s));
+  c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Opt(u"eQSLUploadConstraint"_s));
   c.entry.SetText(Field<"LotW">(), c.lotwMember ? QStringLiteral("Y") : QStringLiteral("N"));
   c.entry.SetText(Field<"eQSL">(), c.eqslMember ? QStringLiteral("A") : QStringLiteral("N"));
 }
@@ -334,12 +337,12 @@ void Membership(SpotRecordingContext& c) {
 // Forecast request.
 
 bool ForecastEligible(double kHz) {
-  return SpotRecording::Forecasts().connected() && Checked("EnableSNRPredictionCheck") && kHz > 2000 && kHz < 30000;
+  return SpotRecording::Forecasts().connected() && Checked(u"EnableSNRPredictionCheck"_s) && kHz > 2000 && kHz < 30000;
 }
 
 bool WantedForForecast(const SpotRecordingContext& c) {
-  if (Checked("PredictSNRAllCheck") || c.predictSNRTag) return true;
-  return Checked("PredictSNRNeededCheck") && !c.spotNeeded.isEmpty();
+  if (Checked(u"PredictSNRAllCheck"_s) || c.predictSNRTag) return true;
+  return Checked(u"PredictSNRNeededCheck"_s) && !c.spotNeeded.isEmpty();
 }
 
 void MarkRequested(PendingEntry& e, double now) {
@@ -478,10 +481,10 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   else e.SetText(Field<"QSX">(), q);
   c.qsxPassedOn = q;
   e.Set(Field<"SpotTime">(), c.systemTime);
-  if (Checked("DXpeditionMonitorEnabledCheck"))
+  if (Checked(u"DXpeditionMonitorEnabledCheck"_s))
     Q_EMIT Tell().dxpedition({c.callsign, s.Band, s.Origin, c.sourceCallsign, s.Notes});
   SetCumulativeNotesLineAdded(false);
-  const bool recordCumulative = Opt("RecordCumulativeCheck(0)") != QLatin1String("0");
+  const bool recordCumulative = Opt(u"RecordCumulativeCheck(0)"_s) != QLatin1String("0");
   const auto cumulative = [&](const QString& notes) {
     if (!recordCumulative) {
       e.SetText(Field<"Cumulative">(), QString());
@@ -491,9 +494,9 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     e.SetText(Field<"Cumulative">(), InsertCumNotes(cum, c.newSpottime, s.Source, s.Origin, notes, c.entryIndex, s.Freq));
   };
   const std::int32_t oldODX = e.Value(Field<"ODX">()).isNull() ? -1 : e.Value(Field<"ODX">()).toInt();
-  const bool lookupGrid = Checked("LookupGridCheck");
+  const bool lookupGrid = Checked(u"LookupGridCheck"_s);
   if (c.spotNotes.trimmed().isEmpty()) {
-    if (Opt("IgnoreEmptyNotesCheck") == QLatin1String("0")) {
+    if (Opt(u"IgnoreEmptyNotesCheck"_s) == QLatin1String("0")) {
       e.SetText(Field<"Notes">(), QString());
       e.SetText(Field<"NoteSource">(), s.Source);
       cumulative(QString());
@@ -521,9 +524,9 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     e.SetText(Field<"Notes">(), c.spotNotes);
     e.SetText(Field<"NoteSource">(), s.Source);
     if (e.Text(Field<"Hidden">()) != QLatin1String("Y"))
-      e.SetText(Field<"Hidden">(), Checked("AutoHideEnableCheck") ? AutoHide(c.spotNotes) : QStringLiteral("N"));
+      e.SetText(Field<"Hidden">(), Checked(u"AutoHideEnableCheck"_s) ? AutoHide(c.spotNotes) : QStringLiteral("N"));
     c.spotterGrid = s.SourceGrid;
-    if (Checked("CaptureGridCheck") || Opt("CaptureGridCheck").isEmpty()) {
+    if (Checked(u"CaptureGridCheck"_s) || Opt(u"CaptureGridCheck"_s).isEmpty()) {
       const QString storedGrid = e.Text(Field<"DXGrid">());
       const QString storedSource = e.Text(Field<"DXGridSource">());
       const NotesInfo info =
@@ -532,7 +535,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
       if (c.theDXGrid.isEmpty()) {
         if (!info.SOTA.isEmpty()) c.sota = info.SOTA;
         if (!info.POTA.isEmpty()) c.pota = info.POTA;
-        const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+        const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
         const QString myGrid = OperatorGrid();
         if (myCall == c.callsign && DXGridModule::IsGridSquare(myGrid)) {
           c.theDXGrid = myGrid;
@@ -628,7 +631,7 @@ struct Window {
 Window ReadWindows() {
   Window w;
   bool ok = false;
-  const QString age = Opt("SpotAgeConstraint").trimmed();
+  const QString age = Opt(u"SpotAgeConstraint"_s).trimmed();
   const double a = age.toDouble(&ok);
   if (ok) w.ageMinutes = static_cast<int>(std::clamp(std::trunc(a), -2147483647.0, 2147483647.0));
   w.timeMinutes = OptionInt16(QStringLiteral("SpotCombinationTimeConstraint"), 15);
@@ -733,7 +736,7 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
     c.theTags = EncloseTags(c.theTags);
   }
   state = 1;
-  if (Checked("IgnoreBadSourceCheck")) {
+  if (Checked(u"IgnoreBadSourceCheck"_s)) {
     const QString sansSSID = RemoveSSID(s.Source);
     const SpecialCallTags t = GetTags(sansSSID, false);
     if (t.Valid && t.Tags.trimmed().toUpper() == QLatin1String("BADSOURCE")) {
@@ -760,7 +763,7 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   state = 4;
   c.callsign = Common::CleanCallsign(s.Callsign);
   c.sourceCallsign = Common::CleanCallsign(s.Source);
-  const QString myCall = Opt("MyCallsign").trimmed().toUpper();
+  const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
   const QString myGrid = OperatorGrid();
   if (!myCall.isEmpty() && myCall == c.sourceCallsign && DXGridModule::IsGridSquare(myGrid)) {
     s.SourceGrid = myGrid;

@@ -3,12 +3,14 @@
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/NumberText.h"
+#include "common/Options.h"
 #include "common/Settings.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QTimer>
 
 #include <cstdlib>
+#include <vector>
 
 namespace SpotDatabaseHooks {
 
@@ -48,27 +50,63 @@ QHash<QString, QString>& optionOverrides() {
   return values;
 }
 
+// The stored options' texts, made once.
+struct StoredText {
+  QString control, section, key, def;
+  StoredOption::Form form;
+};
+const std::vector<StoredText>& storedTexts() {
+  static const std::vector<StoredText> texts = [] {
+    std::vector<StoredText> t;
+    for (const StoredOption& o : kStoredOptions)
+      t.push_back({QString::fromLatin1(o.control), QString::fromLatin1(o.section), QString::fromLatin1(o.key),
+                   QString::fromLatin1(o.def), o.form});
+    return t;
+  }();
+  return texts;
+}
+
+// The program's options model holds the live value of every control it
+// defines; the rest are kept here, over the settings store.
+OptionsModel* modelHolding(const QString& control) {
+  OptionsModel* m = Options::Current();
+  return m && m->defined(control) ? m : nullptr;
+}
+
 QString storedOption(const QString& control) {
+  if (const OptionsModel* m = modelHolding(control)) return m->value(control);
   const auto set = optionOverrides().constFind(control);
   if (set != optionOverrides().cend()) return *set;
-  const QString app = Common::Program().productName;
-  for (const StoredOption& o : kStoredOptions) {
-    if (control != QLatin1String(o.control)) continue;
-    QString def = QString::fromLatin1(o.def);
-    if (o.form == StoredOption::BelowProgramFolder) def = Common::Program().programFolder + def;
-    const QString section = QString::fromLatin1(o.section), key = QString::fromLatin1(o.key);
+  for (const StoredText& o : storedTexts()) {
+    if (control != o.control) continue;
+    const QString app = Common::Program().productName;
+    const QString def = o.form == StoredOption::BelowProgramFolder ? Common::Program().programFolder + o.def : o.def;
     switch (o.form) {
       case StoredOption::Check:
-        return Common::GetIntegerSetting(app, section, key, def) == 1 ? QStringLiteral("1") : QStringLiteral("0");
+        return Common::GetIntegerSetting(app, o.section, o.key, def) == 1 ? QStringLiteral("1") : QStringLiteral("0");
       case StoredOption::Boolean:
-        return Common::GetBooleanSetting(app, section, key, def) ? QStringLiteral("1") : QStringLiteral("0");
+        return Common::GetBooleanSetting(app, o.section, o.key, def) ? QStringLiteral("1") : QStringLiteral("0");
       case StoredOption::Upper:
-        return Common::GetStringSetting(app, section, key, def).toUpper();
+        return Common::GetStringSetting(app, o.section, o.key, def).toUpper();
       default:
-        return Common::GetStringSetting(app, section, key, def);
+        return Common::GetStringSetting(app, o.section, o.key, def);
     }
   }
   return {};
+}
+
+void setStoredOption(const QString& control, const QString& value) {
+  OptionsModel* m = modelHolding(control);
+  if (!m) {
+    optionOverrides()[control] = value;
+    return;
+  }
+  try {
+    m->setValue(control, value);
+  } catch (...) {
+    Common::WriteErrorLog(QStringLiteral("option ") + control + QStringLiteral(" cannot take \"") + value +
+                          QStringLiteral("\", kept at \"") + m->value(control) + QStringLiteral("\""));
+  }
 }
 
 struct State {
@@ -90,7 +128,7 @@ State& state() {
 void fillDefaults(State& s) {
   s.config = {};
   s.config.option = storedOption;
-  s.config.setOption = [](const QString& control, const QString& value) { optionOverrides()[control] = value; };
+  s.config.setOption = setStoredOption;
   s.config.property = [](const QString& c, const QString& p, const QVariant& f) { return DefaultControls().property(c, p, f); };
   s.config.setProperty = [](const QString& c, const QString& p, const QVariant& v) { DefaultControls().setProperty(c, p, v); };
   s.config.visible = [] { return false; };

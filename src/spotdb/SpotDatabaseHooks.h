@@ -31,8 +31,10 @@ using Common::kVisible;
 // Options by control name ("SpotDatabasePathname", "PruneChk(3)", "PruneStyle",
 // "MyCallsign"...) in the options model's text form: "0"/"1" for a check box,
 // the selected index for an option group, the text of a text box. By default
-// the settings store under the program's name, with the control's key and
-// default; a value set here is kept in memory over the store.
+// the program's options model for every control it defines, read and set
+// there, so every subsystem sees the operator's choice; any other control
+// from the settings store under the program's name, with the control's key
+// and default, and a value set here is kept in memory over the store.
 struct ConfigWindow {
   std::function<QString(const QString& control)> option;
   std::function<void(const QString& control, const QString& value)> setOption;

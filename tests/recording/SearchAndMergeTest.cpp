@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "common/Options.h"
+
 using namespace recording_testing;
 
 class SearchTest : public RecordingTest {};
@@ -25,6 +27,30 @@ TEST_F(SearchTest, TheTimeAndFrequencyWindowsIncludeTheirEdges) {
               c.merged ? RecordOutcome::Updated : RecordOutcome::Appended)
         << c.time << " " << c.freq;
   }
+}
+
+// The program's options model holds the operator's windows: recording reads
+// them there, over what was kept before the model existed, and a value set
+// through the store's seam reaches the model.
+TEST_F(SearchTest, TheWindowsComeFromTheProgramsOptionsModel) {
+  OptionsModel model;
+  model.defineTextBox(QStringLiteral("SpotCombinationTimeConstraint"), QStringLiteral("60"));
+  model.defineTextBox(QStringLiteral("SpotAgeConstraint"), QStringLiteral("90"));
+  struct Given {
+    explicit Given(OptionsModel& m) { Options::SetCurrent(&m); }
+    ~Given() { Options::SetCurrent(nullptr); }
+  } given(model);
+  ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"), QStringLiteral("1120Z"))),
+            RecordOutcome::Appended);
+  EXPECT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"), QStringLiteral("1200Z"), QStringLiteral("x"))),
+            RecordOutcome::Updated);
+
+  option("SpotCombinationTimeConstraint", "15");
+  EXPECT_EQ(model.value(QStringLiteral("SpotCombinationTimeConstraint")), QStringLiteral("15"));
+  ASSERT_EQ(record(Spot(QStringLiteral("K1ABC"), QStringLiteral("14025.0"), QStringLiteral("1120Z"))),
+            RecordOutcome::Appended);
+  EXPECT_EQ(record(Spot(QStringLiteral("K1ABC"), QStringLiteral("14025.0"), QStringLiteral("1200Z"), QStringLiteral("x"))),
+            RecordOutcome::Appended);
 }
 
 // A window too wide for its 16 bits is held at the widest, said once, and
