@@ -81,10 +81,15 @@ void AddPart(QString& key, std::int16_t v) { key.append(QChar(0x1f)).append(QStr
 template <class R, class... P, class... A>
 R Memo(const char* name, R (*fn)(P...), const A&... args) {
   if (!g_answersChecked) RefreshAnswers();
+  // The question is written into one kept buffer: most are answered from
+  // the kept answers, and then the buffer is all the text they need.
+  static QString buffer;
+  buffer.resize(0);
+  buffer.reserve(qsizetype(std::strlen(name)) + (PartSize(args) + ... + 0));
+  buffer.append(QLatin1String(name));
+  (AddPart(buffer, args), ...);
   Question key;
-  key.text.reserve(qsizetype(std::strlen(name)) + (PartSize(args) + ... + 0));
-  key.text.append(QLatin1String(name));
-  (AddPart(key.text, args), ...);
+  key.text = buffer;
   key.hash = qHash(key.text);
   QHash<Question, QVariant>& answers = Answers();
   const auto it = answers.constFind(key);
