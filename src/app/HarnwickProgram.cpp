@@ -30,6 +30,7 @@
 #include "common/ui/WidgetWindow.h"
 #include "config/Config.h"
 #include "config/ui/ConfigWindow.h"
+#include "app/HarnwickConfigTabs.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
 #include "filters/FilterSettings.h"
@@ -185,6 +186,7 @@ void HarnwickProgram::createWindows() {
                                                                                          : QStringLiteral("normal"));
   };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
+  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_);
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
   // Function keys run the keyboard program's macros over the suite link.

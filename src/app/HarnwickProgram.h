@@ -18,6 +18,7 @@ class HarnwickSolar;
 class HarnwickWeb;
 class HarnwickWindows;
 class HarnwickColours;
+class HarnwickConfigTabs;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -117,6 +118,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickWindows> windows_;
   std::unique_ptr<HarnwickColours> colours_;
   std::unique_ptr<HarnwickWeb> web_;
+  std::unique_ptr<HarnwickConfigTabs> configTabs_;  // after the services whose work its tabs start
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

@@ -9,6 +9,7 @@
 #include "common/Shell.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
+#include "config/DefaultHosts.h"
 #include "platform/DateValue.h"
 #include "platform/SettingsStore.h"
 
@@ -95,6 +96,7 @@ Config::Config(OptionsModel& model, QObject* parent) : QObject(parent), model_(m
     Common::SaveSetting(App(), QStringLiteral("Cluster"), QStringLiteral("ClusterAutoConnect") + QString::number(i),
                         model_.value(QStringLiteral("ClusterAutoConnect(%1)").arg(i)));
   };
+  hooks_.setupDefaultHosts = [](Config& c) { DefaultHosts::SetupDefaultHosts(c.model()); };
   hooks_.saveBrowserPathname = [this] {
     Common::SaveSetting(App(), kGeneral, QStringLiteral("HelpBrowser"), model_.value(QStringLiteral("BrowserPathname")));
   };
@@ -533,7 +535,12 @@ void Config::Form_Load() {
     state_.bridgeStartPending = false;
     Common::Trap([this] { return stageName(); }, [&] { hooks_.brindleConfigure(); });
     state_.reportExcess = false;
+    // The network service needs a port; one missing or blank is the default, saved by its handler.
+    if (model_.value(QStringLiteral("TCPServiceBasePort")).trimmed().isEmpty())
+      model_.setValue(QStringLiteral("TCPServiceBasePort"), QStringLiteral("52000"));
   });
+  // Last, so that a stored Enable starts or links Brindle with every other option in place.
+  stage(34, [&] { loadStage(34); });
   loading_ = false;
   state_.loadComplete = true;
 }

@@ -399,6 +399,25 @@ std::vector<Option> buildOptions() {
   add(text(SpotSources, irc, "IRCPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
   add(check(SpotSources, irc, idx("SourceHidden", 5), "Hide", 0, {}, {}, "0", Save::None));
 
+  // The WSJT-X source through Brindle: every key saved at once; the Enable box, loaded last, starts Brindle.
+  const QString wsjtx = QStringLiteral("WSJT-X");
+  const QString kWSJTX = QStringLiteral("WSJTX");
+  add(check(SpotSources, wsjtx, "WSJTXEnabled", "Enable", 34, kWSJTX, "WSJTXEnable", "0", change));
+  add(text(SpotSources, wsjtx, "WSJTUDPServerPort", "Port", 33, kWSJTX, "WSJTXUDPPort", "2237", change));
+  const QStringList colours = {"CQ color", "MyCall color", "73 color"};
+  const QStringList colourKeys = {"WSJTXCQEnabled", "WSJTXMyCallEnabled", "WSJTX73Enabled"};
+  for (int i = 0; i < 3; ++i)
+    add(check(SpotSources, wsjtx, idx("WSJTXColorCheck", i), colours[i], 33, kWSJTX, colourKeys[i], "0", change));
+  add(check(SpotSources, wsjtx, "WSJTXLookupCheck", "Lookup", 33, kWSJTX, "WSJTXLookup", "0", change));
+  add(check(SpotSources, wsjtx, "WSJTAutoConfigCheck", "Auto Config", 33, kWSJTX, "WSJTAutoConfig", "0", change));
+  add(check(SpotSources, wsjtx, "WSJTXCallbookCheck", "Callbook", 33, kWSJTX, "WSJTXCallbook", "0", change));
+  const QStringList uploads = {"eQSL", "LoTW", "Club", "QRZ"};
+  for (int i = 0; i < 4; ++i)
+    add(check(SpotSources, wsjtx, idx("WSJTXUploadEnable", i), uploads[i], 33, kWSJTX, keyN("WSJTXUploadEnable", i), "0",
+              change));
+  add(text(General, "Network Service", "TCPServiceBasePort", "Base Port", 33, "TCPServer", "ServiceBasePort", "52000",
+           change));
+
   // Spot database tab: the web server, loaded when it starts and saved when it stops.
   const QString web = QStringLiteral("Web Server");
   const QString kWeb = QStringLiteral("WebServer");
@@ -446,6 +465,16 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotSourceDisplay, "Packet Cluster", "SpotSourceDisplayFontSizeLabel(2)", "10", false},
       {TNCSerialPort, "Serial port", "ScommVersionCaption", "Scomm version:", false},
       {TNCSerialPort, "Serial port", "ScommVersionLabel", "", false},
+      {General, "General", "DisplayInfoCmd(0)", "Display Error Log", true},
+      {General, "Help Browser", "GeneraTablSelectCmd(1)", "Select", true},
+      {General, "Network Service", "TCPServiceCmd(0)", "Default", true},
+      {General, "Network Service", "TCPServiceCmd(1)", "Restart", true},
+      {General, "Network Service", "TCPPort", "", false},
+      {EmailAlarm, "", "EmailTestCmd", "Test", true},
+      {AudioAlarm, "Sound Files", "SoundFileGroupCmd(0)", "Select intro", true},
+      {AudioAlarm, "Sound Files", "SoundFileGroupCmd(1)", "Select alarm", true},
+      {AudioAlarm, "Sound Files", "SoundFileGroupCmd(2)", "Test intro", true},
+      {AudioAlarm, "Sound Files", "SoundFileGroupCmd(3)", "Test alarm", true},
   };
   return fixtures;
 }

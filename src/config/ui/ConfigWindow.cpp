@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,30 +22,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using Kind = OptionsModel::Kind;
-
-// One frame of a tab, made on first use, in the order frames first appear.
-class TabPage {
- public:
-  explicit TabPage(QWidget* page) : layout_(new QVBoxLayout(page)) {}
-  QFormLayout* frame(const QString& caption) {
-    auto it = frames_.find(caption);
-    if (it != frames_.end()) return *it;
-    auto* box = new QGroupBox(caption);
-    if (caption.isEmpty()) box->setFlat(true);
-    auto* form = new QFormLayout(box);
-    layout_->addWidget(box);
-    frames_.insert(caption, form);
-    return form;
-  }
-  void finish() { layout_->addStretch(1); }
-
- private:
-  QVBoxLayout* layout_;
-  QHash<QString, QFormLayout*> frames_;
-};
 
 QString colourStyle(int bgr) {
   return QStringLiteral("color: #%1%2%3")
@@ -55,6 +37,153 @@ QString colourStyle(int bgr) {
 
 }  // namespace
 
+namespace {
+
+// The stem and index of an array control ("HostName(2)" -> "HostName", 2); index -1 for a plain control.
+std::pair<QString, int> arrayPart(const QString& control) {
+  const int open = control.indexOf(QLatin1Char('('));
+  if (open < 0 || !control.endsWith(QLatin1Char(')'))) return {control, -1};
+  bool ok = false;
+  const int index = control.mid(open + 1, control.size() - open - 2).toInt(&ok);
+  return ok ? std::pair{control.left(open), index} : std::pair{control, -1};
+}
+
+}  // namespace
+
+// The headers of tables whose array elements carry their row's caption.
+const QHash<QString, QString> kColumnHeaders = {{"ServiceviaFKCheck", "Service"},
+                                                {"AutoRestoreCheck", "Auto-restore"},
+                                                {"AutoMinimizeCheck", "Auto-minimize"}};
+// How many rows a panel of another module counts for when the frames are placed.
+constexpr int kPanelWeight = 20;
+// Beyond this many plain check boxes a frame shows them in two columns.
+constexpr std::size_t kChecksInOneColumn = 8;
+
+// One frame of a tab: plain controls as captioned rows, and array controls
+// that share their frame with other arrays as a table, one row per index
+// and one column per array, so that the four cluster rows read across.
+class ConfigFrame {
+ public:
+  explicit ConfigFrame(const QString& caption) : box_(new QGroupBox(caption)), layout_(new QVBoxLayout(box_)) {
+    box_->setObjectName(caption);
+    if (caption.isEmpty()) box_->setFlat(true);
+    form_ = new QFormLayout;
+    form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout_->addLayout(form_);
+  }
+  QGroupBox* box() const { return box_; }
+  int weight() const {
+    const int perRow = checks_.size() > kChecksInOneColumn ? 2 : 1;
+    return form_->rowCount() + int(checks_.size() + perRow - 1) / perRow + rows_;
+  }
+
+  // A control with its caption; array controls of a table take a cell.
+  void add(const QString& control, const QString& caption, QWidget* w, bool labelled, bool table) {
+    const auto [stem, index] = arrayPart(control);
+    if (!table || index < 0) {
+      if (!labelled && qobject_cast<QCheckBox*>(w)) checks_.push_back(w);
+      else if (labelled) form_->addRow(caption, w);
+      else form_->addRow(w);
+      return;
+    }
+    if (!grid_) {
+      grid_ = new QGridLayout;
+      grid_->setHorizontalSpacing(6);
+      layout_->addLayout(grid_);
+    }
+    if (!columns_.contains(stem)) {
+      const int column = int(columns_.size()) + 1;
+      columns_.insert(stem, column);
+      if (labelled) grid_->addWidget(new QLabel(kColumnHeaders.value(stem, caption)), 0, column);
+    }
+    if (!rowOf_.contains(index)) {
+      rowOf_.insert(index, ++rows_);
+      // Rows of a column header's table are named by their captions, the others by their numbers.
+      const bool named = kColumnHeaders.contains(stem);
+      grid_->addWidget(new QLabel(named ? caption : QString::number(index)), rows_, 0);
+    }
+    grid_->addWidget(w, rowOf_.value(index), columns_.value(stem));
+    if (qobject_cast<QLineEdit*>(w)) grid_->setColumnStretch(columns_.value(stem), 1);
+  }
+  void addWidget(QWidget* w) {
+    layout_->addWidget(w);
+    rows_ += kPanelWeight;
+  }
+  // The frame's plain check boxes under its captioned rows, in two columns when they are many.
+  void finish() {
+    if (checks_.empty()) return;
+    auto* grid = new QGridLayout;
+    const int perRow = checks_.size() > kChecksInOneColumn ? 2 : 1;
+    for (int i = 0; i < int(checks_.size()); ++i) grid->addWidget(checks_[i], i / perRow, i % perRow);
+    layout_->insertLayout(1, grid);
+  }
+  // The caption label of a row, to stand for a label control of the same text.
+  QLabel* rowLabel(const QString& caption) const {
+    for (int r = 0; r < form_->rowCount(); ++r) {
+      auto* label = qobject_cast<QLabel*>(form_->itemAt(r, QFormLayout::LabelRole) ? form_->itemAt(r, QFormLayout::LabelRole)->widget() : nullptr);
+      if (label && label->text() == caption) return label;
+    }
+    return nullptr;
+  }
+
+ private:
+  QGroupBox* box_;
+  QVBoxLayout* layout_;
+  QFormLayout* form_;
+  QGridLayout* grid_ = nullptr;
+  QHash<QString, int> columns_;
+  QHash<int, int> rowOf_;
+  int rows_ = 0;
+  std::vector<QWidget*> checks_;
+};
+
+// A tab's frames, placed in columns when the tab is finished so that the
+// tab fits a small screen's height: each frame goes to the shortest column.
+class ConfigTabPage {
+ public:
+  ConfigTabPage(QWidget* page, int columns) : page_(page), columns_(columns) {}
+  ConfigFrame& frame(const QString& caption) {
+    auto it = index_.find(caption);
+    if (it != index_.end()) return *frames_[*it];
+    index_.insert(caption, int(frames_.size()));
+    frames_.push_back(std::make_unique<ConfigFrame>(caption));
+    return *frames_.back();
+  }
+  // Frames whose array controls form a table.
+  static bool isTable(const QString& frame) {
+    static const QStringList tables = {"Telnet DXClusters", "Actions with Digital Mode Application connected"};
+    return tables.contains(frame);
+  }
+  void finish() {
+    auto* row = new QHBoxLayout(page_);
+    std::vector<QVBoxLayout*> columns;
+    std::vector<int> heights;
+    const int wanted = std::max(1, std::min(columns_, int(frames_.size())));
+    for (int i = 0; i < wanted; ++i) {
+      columns.push_back(new QVBoxLayout);
+      heights.push_back(0);
+      row->addLayout(columns.back(), 1);
+    }
+    for (auto& f : frames_) f->finish();
+    for (auto& f : frames_) {
+      // Wide tables take the first column alone.
+      const bool wide = f->weight() > 0 && columns_ > 1 && isTable(f->box()->title());
+      const auto shortest = wide ? heights.begin() : std::min_element(heights.begin(), heights.end());
+      const auto at = std::size_t(shortest - heights.begin());
+      columns[at]->addWidget(f->box());
+      heights[at] += f->weight() + 2;
+    }
+    for (QVBoxLayout* c : columns) c->addStretch(1);
+  }
+
+ private:
+  QWidget* page_;
+  int columns_;
+  std::vector<std::unique_ptr<ConfigFrame>> frames_;
+  QHash<QString, int> index_;
+};
+
+
 ConfigWindow::ConfigWindow(Config& config, QWidget* parent)
     : QDialog(parent), config_(config), tabs_(new QTabWidget(this)) {
   setObjectName(QStringLiteral("Config"));
@@ -62,6 +191,7 @@ ConfigWindow::ConfigWindow(Config& config, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   build();
+  chooser_ = &defaultChooser_;
 
   OptionsModel& model = config_.model();
   connect(&model, &OptionsModel::valueChanged, this, &ConfigWindow::showValue);
@@ -89,82 +219,100 @@ ConfigWindow::~ConfigWindow() {
   hooks.captureCallsign = [](Config&) {};
 }
 
+namespace {
+
+// Columns of frames per tab: the busy tabs spread across the width.
+int columnsOf(int tab) {
+  static const int columns[] = {3, 2, 2, 3, 1, 2, 2, 2, 3, 1};
+  return tab >= 0 && tab < int(std::size(columns)) ? columns[tab] : 1;
+}
+
+}  // namespace
+
+QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
+  OptionsModel& model = config_.model();
+  const QString name = o.control;
+  switch (o.kind) {
+    case Kind::CheckBox: {
+      auto* box = new QCheckBox(inTable ? QString() : o.caption);
+      if (inTable) box->setAccessibleName(o.caption);
+      connect(box, &QCheckBox::clicked, this, [&model, name](bool on) { model.setChecked(name, on); });
+      return box;
+    }
+    case Kind::OptionGroup: {
+      auto* row = new QWidget;
+      auto* buttons = new QHBoxLayout(row);
+      buttons->setContentsMargins(0, 0, 0, 0);
+      auto* group = new QButtonGroup(row);
+      for (std::size_t i = 0; i < o.buttons.size(); ++i) {
+        auto* b = new QRadioButton(o.buttonCaptions.value(static_cast<int>(i)));
+        b->setObjectName(name + QStringLiteral("(%1)").arg(o.buttons[i]));
+        group->addButton(b, o.buttons[i]);
+        buttons->addWidget(b);
+        widgets_.insert(b->objectName(), b);
+      }
+      buttons->addStretch(1);
+      connect(group, &QButtonGroup::idClicked, this, [&model, name](int id) { model.select(name, id); });
+      groups_.insert(name, group);
+      return row;
+    }
+    case Kind::TextBox: {
+      auto* edit = new QLineEdit;
+      edit->setMinimumWidth(40);
+      if (o.transform == Config::Transform::Secret) {
+        // A password reaches the secret store once, when editing ends, not with every key.
+        edit->setEchoMode(QLineEdit::Password);
+        connect(edit, &QLineEdit::editingFinished, this, [&model, name, edit] { model.setValue(name, edit->text()); });
+      } else {
+        connect(edit, &QLineEdit::textEdited, this, [&model, name](const QString& t) { model.setValue(name, t); });
+      }
+      return edit;
+    }
+    case Kind::Slider: {
+      auto* slider = new QSlider(Qt::Horizontal);
+      slider->setRange(o.minimum, o.maximum);
+      slider->setSingleStep(1);
+      slider->setPageStep(4);
+      connect(slider, &QSlider::valueChanged, this, [&model, name](int p) { model.setPosition(name, p); });
+      return slider;
+    }
+    case Kind::FontName:
+      return new QLabel;
+  }
+  return nullptr;
+}
+
 void ConfigWindow::build() {
   OptionsModel& model = config_.model();
-  std::vector<std::unique_ptr<TabPage>> pages;
-  for (const QString& caption : Config::TabCaptions()) {
+  for (int tab = 0; tab < Config::TabCaptions().size(); ++tab) {
     auto* scroll = new QScrollArea;
     auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ConfigTab(%1)").arg(tab));
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);
-    tabs_->addTab(scroll, caption);
-    pages.push_back(std::make_unique<TabPage>(page));
+    scroll->setFrameShape(QFrame::NoFrame);
+    tabs_->addTab(scroll, Config::TabCaptions()[tab]);
+    pages_.push_back(std::make_unique<ConfigTabPage>(page, columnsOf(tab)));
   }
 
   for (const Config::Option& o : Config::Options()) {
-    QFormLayout* form = pages[o.tab]->frame(o.frame);
-    const QString name = o.control;
-    switch (o.kind) {
-      case Kind::CheckBox: {
-        auto* box = new QCheckBox(o.caption);
-        connect(box, &QCheckBox::clicked, this, [&model, name](bool on) { model.setChecked(name, on); });
-        form->addRow(box);
-        widgets_.insert(name, box);
-        break;
-      }
-      case Kind::OptionGroup: {
-        auto* row = new QWidget;
-        auto* buttons = new QHBoxLayout(row);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        auto* group = new QButtonGroup(row);
-        for (std::size_t i = 0; i < o.buttons.size(); ++i) {
-          auto* b = new QRadioButton(o.buttonCaptions.value(static_cast<int>(i)));
-          b->setObjectName(name + QStringLiteral("(%1)").arg(o.buttons[i]));
-          group->addButton(b, o.buttons[i]);
-          buttons->addWidget(b);
-          widgets_.insert(b->objectName(), b);
-        }
-        buttons->addStretch(1);
-        connect(group, &QButtonGroup::idClicked, this, [&model, name](int id) { model.select(name, id); });
-        form->addRow(row);
-        widgets_.insert(name, row);
-        groups_.insert(name, group);
-        break;
-      }
-      case Kind::TextBox: {
-        auto* edit = new QLineEdit;
-        if (o.transform == Config::Transform::Secret) {
-          // A password reaches the secret store once, when editing ends, not with every key.
-          edit->setEchoMode(QLineEdit::Password);
-          connect(edit, &QLineEdit::editingFinished, this, [&model, name, edit] { model.setValue(name, edit->text()); });
-        } else {
-          connect(edit, &QLineEdit::textEdited, this, [&model, name](const QString& t) { model.setValue(name, t); });
-        }
-        form->addRow(o.caption, edit);
-        widgets_.insert(name, edit);
-        break;
-      }
-      case Kind::Slider: {
-        auto* slider = new QSlider(Qt::Horizontal);
-        slider->setRange(o.minimum, o.maximum);
-        slider->setSingleStep(1);
-        slider->setPageStep(4);
-        connect(slider, &QSlider::valueChanged, this, [&model, name](int p) { model.setPosition(name, p); });
-        form->addRow(o.caption, slider);
-        widgets_.insert(name, slider);
-        break;
-      }
-      case Kind::FontName: {
-        auto* label = new QLabel;
-        form->addRow(o.caption, label);
-        widgets_.insert(name, label);
-        break;
-      }
-    }
-    showValue(name, model.value(name));
+    ConfigFrame& frame = pages_[o.tab]->frame(o.frame);
+    const bool table = ConfigTabPage::isTable(o.frame) && arrayPart(o.control).second >= 0;
+    QWidget* w = makeControl(o, table);
+    w->setObjectName(o.control);
+    const bool labelled = table || o.kind != Kind::CheckBox;
+    frame.add(o.control, o.caption, w, labelled && !(o.kind == Kind::OptionGroup && !table), table);
+    widgets_.insert(o.control, w);
+    showValue(o.control, model.value(o.control));
   }
   for (const Config::Fixture& f : Config::Fixtures()) {
-    QFormLayout* form = pages[f.tab]->frame(f.frame);
+    ConfigFrame& frame = pages_[f.tab]->frame(f.frame);
+    // A label repeating a row's caption is that caption.
+    if (QLabel* caption = f.isButton ? nullptr : frame.rowLabel(f.caption)) {
+      caption->setObjectName(f.control);
+      widgets_.insert(f.control, caption);
+      continue;
+    }
     QWidget* w = nullptr;
     if (f.isButton)
       w = new QPushButton(f.caption);
@@ -173,10 +321,35 @@ void ConfigWindow::build() {
     else
       w = new QLabel(f.caption);
     w->setObjectName(f.control);
-    form->addRow(w);
+    frame.add(f.control, f.caption, w, false, false);
     widgets_.insert(f.control, w);
   }
-  for (auto& p : pages) p->finish();
+}
+
+void ConfigWindow::addPanel(int tab, const QString& frame, QWidget* panel) {
+  pages_.at(tab)->frame(frame).addWidget(panel);
+  panels_.insert(panel->objectName(), panel);
+}
+
+void ConfigWindow::finishLayout() {
+  if (laidOut_) return;
+  laidOut_ = true;
+  for (auto& p : pages_) p->finish();
+  for (QWidget* w : widgets_) w->setToolTip(config_.model().property(w->objectName(), OptionsModel::kToolTip).toString());
+}
+
+std::optional<QString> ConfigWindow::chooseFile(const QString& caption, const QString& folder, const QString& filter) {
+  if (config_.state().fileDialogBusy) return std::nullopt;
+  config_.state().fileDialogBusy = true;
+  std::optional<QString> chosen;
+  Common::Trap("Config.ConfigSelector", [&] { chosen = chooser_->openFile(this, caption, folder, filter); });
+  config_.state().fileDialogBusy = false;
+  return chosen;
+}
+
+void ConfigWindow::showEvent(QShowEvent* event) {
+  finishLayout();
+  QDialog::showEvent(event);
 }
 
 void ConfigWindow::showValue(const QString& control, const QString& value) {

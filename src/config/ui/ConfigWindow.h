@@ -3,13 +3,18 @@
 #include "common/ui/WidgetWindow.h"
 #include "config/Config.h"
 
+#include "config/ui/FileChooser.h"
+
 #include <QDialog>
 #include <QHash>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QTabWidget;
+class ConfigTabPage;
 
 // The configuration window: ten tabs of controls that mirror the options
 // model both ways. It is created hidden at start-up and kept until shutdown;
@@ -32,12 +37,24 @@ class ConfigWindow : public QDialog {
   // The program's unload at shutdown: saves and closes for good.
   void Unload();
 
+  // A panel of another module placed in a tab's frame, before the window is first shown.
+  void addPanel(int tab, const QString& frame, QWidget* panel);
+  // Places the frames in their columns; done when the window is first shown.
+  void finishLayout();
+
+  // The window's one file dialog: nothing while another of its dialogs is
+  // open or when the operator cancels.
+  std::optional<QString> chooseFile(const QString& caption, const QString& folder, const QString& filter);
+  void setFileChooser(FileChooser* chooser) { chooser_ = chooser ? chooser : &defaultChooser_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void build();
+  QWidget* makeControl(const Config::Option& o, bool inTable);
   void showValue(const QString& control, const QString& value);
   void showProperty(const QString& control, const QString& property, const QVariant& value);
 
@@ -47,4 +64,9 @@ class ConfigWindow : public QDialog {
   QHash<QString, QButtonGroup*> groups_;
   std::unique_ptr<Common::WidgetWindow> placed_;
   bool unloading_ = false;
+  std::vector<std::unique_ptr<ConfigTabPage>> pages_;
+  QHash<QString, QWidget*> panels_;
+  bool laidOut_ = false;
+  DialogFileChooser defaultChooser_;
+  FileChooser* chooser_ = nullptr;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+class ConfigWindow;
+class HarnwickServices;
+
+// The configuration window's tab handlers in the running program, acting on
+// the modules they serve: Brindle beside this program, the mail server, the
+// announcement queue and the spot database store's panels.
+class HarnwickConfigTabs {
+ public:
+  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services);
+  ~HarnwickConfigTabs();
+
+ private:
+  struct Tabs;
+  std::unique_ptr<Tabs> tabs_;
+};

@@ -1,0 +1,50 @@
+#include "config/EmailTest.h"
+
+#include "common/ErrorNumbers.h"
+#include "common/MessageBox.h"
+#include "config/Config.h"
+#include "services/MailTransport.h"
+
+namespace {
+const QString kButton = QStringLiteral("EmailTestCmd");
+const QString kTitle = QStringLiteral("Harnwick email notification");
+}  // namespace
+
+QString EmailTest::ResultText(const MailResult& result) {
+  switch (result.number) {
+    case 0:
+      return QStringLiteral("Test message successfully sent");
+    case MailErrors::kCannotConnect:
+    case MailErrors::kBadServer:
+      return QStringLiteral(
+          "Test message failed: the specified Outgoing Email Server address or port number is incorrect");
+    case MailErrors::kLoginRefused:
+      return QStringLiteral(
+          "Test message failed: check the the specified Outgoing Email Server address and authentication method");
+    default:
+      return QStringLiteral("Test message failed: ") + result.text;
+  }
+}
+
+void EmailTest::EmailTestCmd_Click() {
+  Common::Trap("Config.EmailTestCmd_Click", [this] {
+    OptionsModel& m = config_.model();
+    if (m.checked(QStringLiteral("EmailEnabledCheck"))) {
+      Common::ShowMessage(
+          QStringLiteral("You must disable notification email before you can generate a test notification message"),
+          Common::MessageButtons::OK, kTitle);
+      return;
+    }
+    if (!m.enabled(kButton)) return;  // a test is on its way
+    m.setEnabled(kButton, false);
+    MailMessage message;
+    message.subject = QStringLiteral("Harnwick Notification Test");
+    message.body = QStringLiteral("Harnwick Notification Test Message");
+    message.to = m.value(QStringLiteral("eMailParam(1)")).trimmed();
+    message.from = m.value(QStringLiteral("eMailParam(0)")).trimmed();
+    transport_.send(message, [this](const MailResult& result) {
+      config_.model().setEnabled(kButton, true);
+      Common::ShowMessage(ResultText(result), Common::MessageButtons::OK, kTitle);
+    });
+  });
+}

@@ -1,0 +1,91 @@
+#include "config/ui/AudioTab.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/FileNames.h"
+#include "common/MessageBox.h"
+#include "common/Settings.h"
+#include "config/ui/ConfigWindow.h"
+#include "services/AnnouncementQueue.h"
+#include "services/Announcements.h"
+#include "services/AudioAlarm.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+const QString kAudioFolder = QStringLiteral("AudioFolder");
+
+QString box(int index) { return QStringLiteral("SoundPathname(%1)").arg(index); }
+
+// The sample spot the alarm test announces when no alarm file is set.
+AudioAlarm sampleAlarm() {
+  AudioAlarm a;
+  a.callsign = QStringLiteral("Q9TEST");
+  a.dxccPrefix = QStringLiteral("I");
+  a.cqZone = QStringLiteral("15");
+  a.marathonCountry = QStringLiteral("IT9");
+  a.marathonZone = QStringLiteral("15");
+  a.iota = QStringLiteral("NA-001");
+  a.grid = QStringLiteral("JN61");
+  a.state = QStringLiteral("TX");
+  a.wpxPrefix = QStringLiteral("Q9");
+  a.band = QStringLiteral("10M");
+  a.mode = QStringLiteral("SSB");
+  a.lotw = a.eqsl = true;
+  a.frequency = QStringLiteral("28400");
+  return a;
+}
+
+}  // namespace
+
+AudioTab::AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements& announcements)
+    : window_(window), queue_(queue), announcements_(announcements) {
+  for (int i = 0; i < 4; ++i)
+    if (auto* b = qobject_cast<QAbstractButton*>(window_.widget(QStringLiteral("SoundFileGroupCmd(%1)").arg(i))))
+      QObject::connect(b, &QAbstractButton::clicked, &window_, [this, i] { SoundFileGroupCmd_Click(i); });
+}
+
+QString AudioTab::SoundFolder() {
+  const QString stored = Common::GetStringSetting(Common::Program().productName, kGeneral, kAudioFolder, QString());
+  if (!stored.trimmed().isEmpty()) return stored;
+  return Common::ContainingDirectory(Common::Program().programFolder) + QStringLiteral("/Sounds");
+}
+
+void AudioTab::SoundFileGroupCmd_Click(int index) {
+  Common::Trap(QStringLiteral("Config.SoundFileGroupCmd_Click, Index = ") + QString::number(index), [&] {
+    if (index == 0 || index == 1) return select(index);
+    if (!window_.config().model().checked(QStringLiteral("AudioAlarmCheck"))) {
+      Common::ShowMessage(QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
+      return;
+    }
+    test(index - 2);
+  });
+}
+
+// The folder is remembered only when the operator chooses a file: typing a
+// path or loading the stored ones at start-up keeps the folder chosen last.
+void AudioTab::select(int index) {
+  const std::optional<QString> chosen =
+      window_.chooseFile(index == 0 ? QStringLiteral("Intro sound") : QStringLiteral("Alarm sound"), SoundFolder(),
+                         QStringLiteral("Sound (*.wav)"));
+  if (!chosen) return;
+  window_.config().model().setValue(box(index), *chosen);
+  Common::SaveSetting(Common::Program().productName, kGeneral, kAudioFolder, QFileInfo(*chosen).absolutePath());
+}
+
+void AudioTab::test(int index) {
+  const QString path = window_.config().model().value(box(index)).trimmed();
+  if (path.isEmpty()) {
+    if (index == 1) announcements_.SoundAlarm(sampleAlarm());
+    return;
+  }
+  if (!QFileInfo(path).isFile()) {
+    Common::ShowMessage(QStringLiteral("The file ") + path + QStringLiteral(" does not exist"), Common::MessageButtons::OK,
+                        QStringLiteral("Harnwick Announcement Test"));
+    return;
+  }
+  queue_.EnqueueAnnouncement(path, true, false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class Announcements;
+class AnnouncementQueue;
+class ConfigWindow;
+
+// The Audio Alarm tab's sound files: choosing the intro and alarm files in
+// the window's file dialog, which remembers the folder of the file chosen
+// last, and testing them through the announcement queue.
+class AudioTab {
+ public:
+  AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements& announcements);
+
+  // 0 and 1 choose the intro and the alarm file; 2 and 3 test them.
+  void SoundFileGroupCmd_Click(int index);
+  // Where the intro and alarm dialogs open.
+  static QString SoundFolder();
+
+ private:
+  void select(int box);
+  void test(int box);
+
+  ConfigWindow& window_;
+  AnnouncementQueue& queue_;
+  Announcements& announcements_;
+};

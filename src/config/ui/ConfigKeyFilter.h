@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+
+// What a text box of the configuration window takes from the keyboard. A
+// refused key is not inserted; the upper-case filter types the capital
+// instead. Only typed keys are filtered: the users of a value still check it.
+class ConfigKeyFilter : public QObject {
+ public:
+  enum class Kind { Digits, SignedDigits, UpperCase, Latitude, Longitude };
+
+  static void Install(QLineEdit* edit, Kind kind);
+  // Whether a typed character goes into a box of this kind as it stands.
+  static bool Accepts(Kind kind, QChar c);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ConfigKeyFilter(Kind kind, QObject* parent) : QObject(parent), kind_(kind) {}
+  Kind kind_;
+};

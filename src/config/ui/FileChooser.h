@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Asks the operator for an existing file to open; nothing on cancel.
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  virtual std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter) = 0;
+};
+
+// The desktop's open-file dialog.
+class DialogFileChooser : public FileChooser {
+ public:
+  std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter) override;
+};

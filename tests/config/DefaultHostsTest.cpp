@@ -1,0 +1,38 @@
+#include "ConfigFixture.h"
+
+#include "config/DefaultHosts.h"
+#include "sources/ClusterSettings.h"
+
+namespace {
+
+// A first run leaves every spot source disabled, logging in with the new callsign.
+TEST_F(ConfigTest, TheFirstRunSavesTheDefaultHostsWithTheNewCallsign) {
+  ClusterSettings clusters(model);
+  clusters.Define();
+  // The real setup, as the program has it, in place of the fixture's recorder.
+  config.hooks().setupDefaultHosts = [](Config& c) { DefaultHosts::SetupDefaultHosts(c.model()); };
+  config.Form_Load();
+  EXPECT_EQ(value("MyCallsign"), "K1ABC");
+  for (int n = 0; n < 4; ++n) {
+    const QString i = QString::number(n);
+    EXPECT_EQ(stored("Cluster", "ClusterHost" + i), DefaultHosts::kNodes[n].address) << n;
+    EXPECT_EQ(stored("Cluster", "ClusterPort" + i), n == 3 ? "8000" : "7300") << n;
+    EXPECT_EQ(stored("Cluster", "ClusterUsername" + i), "K1ABC") << n;
+    EXPECT_EQ(value(QStringLiteral("ClusterEnabled(%1)").arg(n)), "0") << n;
+  }
+  EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), "0");
+  EXPECT_EQ(value("IRCChannel"), "CQDX");
+  EXPECT_EQ(value("IRCUserName"), "K1ABC");
+  EXPECT_EQ(value("IRCEnabled"), "0");
+}
+
+TEST_F(ConfigTest, AStoredCallsignLeavesTheHostsAlone) {
+  config.hooks().setupDefaultHosts = [](Config& c) { DefaultHosts::SetupDefaultHosts(c.model()); };
+  store("General", "Callsign", "W1AW");
+  store("General", "OperatorLocation", "1");
+  config.Form_Load();
+  EXPECT_EQ(value("HostName(0)"), "");
+  EXPECT_FALSE(stored("Cluster", "ClusterHost0").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "config/ui/ConfigWindow.h"
+#include "config/ui/SpotDatabaseTabs.h"
+#include "config/ui/SpotSourcesTab.h"
+#include "common/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "support/TempHome.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isControl(const QWidget* w) {
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QLabel*>(w) || qobject_cast<const QSlider*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// Every shown control of the page lies inside it and has at least the size it needs.
+QStringList clipped(QWidget* page) {
+  QStringList out;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(page) || !isControl(w)) continue;
+    const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+    const QSize need = w->minimumSizeHint();
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!page->rect().contains(r)) out << name + " outside its tab";
+    else if (r.width() < need.width() || r.height() < need.height()) out << name + " squeezed";
+  }
+  return out;
+}
+
+class ConfigLayoutTest : public ::testing::Test {
+ protected:
+  ConfigLayoutTest() {
+    Common::SetMessageHandler([](const QString&, Common::MessageButtons, const QString&) { return Common::MessageAnswer::OK; });
+    config.hooks().createSpotDatabase = [](const QString&) { return true; };
+    SettingsStore::Save("Harnwick", "General", "Callsign", "W1AW");
+    SettingsStore::Save("Harnwick", "General", "OperatorLocation", "3");
+  }
+  ~ConfigLayoutTest() override { Common::SetMessageHandler({}); }
+
+  testing_support::TempHome home;
+  OptionsModel model;
+  Config config{model};
+  ConfigWindow window{config};
+  SpotSourcesTab sources{window};
+  SpotDatabaseTab spotDatabase{window};
+  SpecialCallsignsTab specialCallsigns{window};
+};
+
+// A 1366x768 screen less the title bar and a panel.
+TEST_F(ConfigLayoutTest, EveryTabFitsASmallScreenWithNoControlClipped) {
+  config.Form_Load();
+  window.resize(1356, 720);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QString shots = qEnvironmentVariable("CONFIG_SCREENSHOTS");
+  for (int i = 0; i < window.tabs()->count(); ++i) {
+    window.tabs()->setCurrentIndex(i);
+    QTest::qWait(50);
+    auto* scroll = qobject_cast<QScrollArea*>(window.tabs()->widget(i));
+    ASSERT_TRUE(scroll);
+    QWidget* page = scroll->widget();
+    EXPECT_LE(page->minimumSizeHint().height(), scroll->viewport()->height()) << window.tabs()->tabText(i).toStdString();
+    EXPECT_LE(page->minimumSizeHint().width(), scroll->viewport()->width()) << window.tabs()->tabText(i).toStdString();
+    EXPECT_EQ(clipped(page), QStringList()) << window.tabs()->tabText(i).toStdString();
+    if (!shots.isEmpty()) window.grab().save(QDir(shots).filePath(QStringLiteral("config-tab-%1.png").arg(i)));
+  }
+  EXPECT_LE(window.frameGeometry().height(), 768);
+  EXPECT_LE(window.frameGeometry().width(), 1366);
+}
+
+}  // namespace
