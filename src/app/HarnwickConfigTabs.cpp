@@ -1,10 +1,19 @@
 #include "app/HarnwickConfigTabs.h"
 
+#include "app/HarnwickColours.h"
+#include "app/HarnwickGrid.h"
 #include "app/HarnwickServices.h"
 #include "config/BridgeOptions.h"
 #include "config/BrindleProcess.h"
 #include "config/EmailTest.h"
 #include "config/ui/AudioTab.h"
+#include "config/ui/ColourTab.h"
+#include "config/ui/LayoutTab.h"
+#include "config/ui/LogChoiceTab.h"
+#include "config/ui/QTHBoxes.h"
+#include "awards/LogDatabaseModule.h"
+#include "config/ui/TNCTab.h"
+#include "sources/TNCComm.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
@@ -13,7 +22,7 @@
 #include "suitelink/SuiteNames.h"
 
 struct HarnwickConfigTabs::Tabs {
-  Tabs(ConfigWindow& window, HarnwickServices& services)
+  Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours)
       : brindle(SuiteLink::BusName(qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix)),
                                    SuiteLink::kBridgeApplication),
                 BrindleProcess::DefaultFolder()),
@@ -24,7 +33,17 @@ struct HarnwickConfigTabs::Tabs {
         email(window, emailTest),
         audio(window, services.Services().announcementQueue(), services.Services().announcements()),
         spotDatabase(window),
-        specialCallsigns(window) {}
+        specialCallsigns(window),
+        colour(window, colours.Selector(), colours),
+        layout(window, HarnwickGrid::Layout()),
+        logChoice(window),
+        qth(new QTHBoxes(window, services.Location())),
+        tncPort(QStringLiteral("Harnwick")),
+        tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))) {
+    QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
+    LogDatabaseModule::SetLogChoiceWindow(&logChoice);
+  }
+  ~Tabs() { LogDatabaseModule::SetLogChoiceWindow(nullptr); }
 
   BrindleProcess brindle;
   BridgeOptions bridge;
@@ -35,9 +54,16 @@ struct HarnwickConfigTabs::Tabs {
   AudioTab audio;
   SpotDatabaseTab spotDatabase;
   SpecialCallsignsTab specialCallsigns;
+  ColourTab colour;
+  LayoutTab layout;
+  LogChoiceTab logChoice;
+  QTHBoxes* qth;  // owned by the window
+  // The TNC port's settings; the packet source opens its own port with them.
+  TNCComm tncPort;
+  TNCTab* tnc;  // owned by the window
 };
 
-HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services)
-    : tabs_(std::make_unique<Tabs>(window, services)) {}
+HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours)
+    : tabs_(std::make_unique<Tabs>(window, services, colours)) {}
 
 HarnwickConfigTabs::~HarnwickConfigTabs() = default;

@@ -3,6 +3,7 @@
 #include <memory>
 
 class ConfigWindow;
+class HarnwickColours;
 class HarnwickServices;
 
 // The configuration window's tab handlers in the running program, acting on
@@ -10,7 +11,7 @@ class HarnwickServices;
 // announcement queue and the spot database store's panels.
 class HarnwickConfigTabs {
  public:
-  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services);
+  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours);
   ~HarnwickConfigTabs();
 
  private:

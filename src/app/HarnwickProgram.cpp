@@ -186,9 +186,9 @@ void HarnwickProgram::createWindows() {
                                                                                          : QStringLiteral("normal"));
   };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
-  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_);
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
+  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *colours_);
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });

@@ -117,6 +117,9 @@ std::vector<Option> buildOptions() {
     o.design.clear();  // no region chosen
     add(o);
   }
+  // The operator's own location, checked and saved by the operator's location at each change.
+  add(text(General, "Operator location", "DefaultQTHLatitude", "Latitude", 0, {}, {}, "", Save::None));
+  add(text(General, "Operator location", "DefaultQTHLongitude", "Longitude", 0, {}, {}, "", Save::None));
   add(group(General, "Log Filter", "LogFilterButton", {"Call", "Entity"}, {0, 1}, 2, kGeneral, "LogFilter", "0", close));
   add(group(General, "DX Unit", "DistanceUnit", {"Mi", "Km"}, {0, 1}, 2, kGeneral, "DistanceUnit", "0", change));
   add(custom(check(General, "General", "DualMonitorCheck", "Use multiple monitors", 5, {}, {}, "0", Save::None)));
@@ -418,6 +421,24 @@ std::vector<Option> buildOptions() {
   add(text(General, "Network Service", "TCPServiceBasePort", "Base Port", 33, "TCPServer", "ServiceBasePort", "52000",
            change));
 
+  // The log award progress comes from: loaded and saved by award status.
+  const QString logChoice = QStringLiteral("Log file referenced for award progress");
+  add(group(SpotDatabase, logChoice, "LogSelectionMode",
+            {"Use Log last opened by Vantrell", "Query operator when Vantrell Log changes", "Use Log in specified pathname"},
+            {0, 1, 2}, 0, {}, {}, "1", Save::None));
+  add(text(SpotDatabase, logChoice, "FixedLogPathname", "Pathname", 0, {}, {}, "", Save::None));
+
+  // The packet cluster row, each key saved at once.
+  const QString packet = QStringLiteral("PacketCluster");
+  const QString kCluster = QStringLiteral("Cluster");
+  add(check(SpotSources, packet, "PacketEnabled", "Enable", 33, kCluster, "PacketEnabled", "0", change));
+  add(check(SpotSources, packet, "PacketAutoConnect", "Auto", 33, kCluster, "PacketAutoConnect", "0", change));
+  add(text(SpotSources, packet, "PacketCallsign", "Callsign", 33, kCluster, "PacketCallsign", "", change));
+  add(text(SpotSources, packet, "PacketCmd", "Cmd", 33, kCluster, "PacketCmd", "", change));
+  add(text(SpotSources, packet, "PacketClusterByeCmd", "Bye Cmd", 33, kCluster, "PacketClusterByeCmd", "BYE", change));
+  add(check(SpotSources, packet, "PacketKeepAliveCheck", "Keep alive", 33, kCluster, "PacketKeepAlive", "0", change));
+  add(check(SpotSources, packet, "PacketMsgsOnly", "Ann/Talk", 33, kCluster, "PacketMsgsOnly", "0", change));
+
   // Spot database tab: the web server, loaded when it starts and saved when it stops.
   const QString web = QStringLiteral("Web Server");
   const QString kWeb = QStringLiteral("WebServer");
@@ -475,6 +496,13 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(1)", "Select alarm", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(2)", "Test intro", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(3)", "Test alarm", true},
+      {SpotDatabase, "Log file referenced for award progress", "FixedLogPathnameActionButton(0)", "Select", true},
+      {SpotDatabase, "Log file referenced for award progress", "FixedLogPathnameActionButton(1)", "Open", true},
+      {AudioAlarm, "Sound Folder Pathnames", "AudioInfoSelectCmd(0)", "Select entities, bands, modes folder", true},
+      {AudioAlarm, "Sound Folder Pathnames", "AudioInfoSelectCmd(1)", "Select alphanumerics folder", true},
+      {AudioAlarm, "Sound Folder Pathnames", "AudioInfoSelectCmd(2)", "Select phonetics folder", true},
+      {SpotSources, "Talk message alert", "AudioAlertGroupCmd(0)", "Select", true},
+      {SpotSources, "Talk message alert", "AudioAlertGroupCmd(1)", "Test", true},
   };
   return fixtures;
 }

@@ -1,4 +1,10 @@
+#include "config/ui/ColourTab.h"
 #include "config/ui/ConfigWindow.h"
+#include "config/ui/LayoutTab.h"
+#include "config/ui/TNCTab.h"
+#include "grid/DisplayLayout.h"
+#include "mainwindow/ColorSelector.h"
+#include "sources/TNCComm.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
 #include "common/MessageBox.h"
@@ -38,6 +44,16 @@ QStringList clipped(QWidget* page) {
   return out;
 }
 
+struct GreyColours : ColorSelectorNeighbours {
+  std::uint32_t currentColour(Family, int) const override { return 0x808080; }
+  std::uint32_t runColourDialog(std::uint32_t initial) override { return initial; }
+  void paneColour(int, std::uint32_t) override {}
+  void swatch(const QString&, std::uint32_t) override {}
+  void serverItem(const QString&, const QString&) override {}
+  void receivePaneColour(Family, int, std::uint32_t) override {}
+  void keyboardColour(Family, bool, std::uint32_t) override {}
+};
+
 class ConfigLayoutTest : public ::testing::Test {
  protected:
   ConfigLayoutTest() {
@@ -45,6 +61,8 @@ class ConfigLayoutTest : public ::testing::Test {
     config.hooks().createSpotDatabase = [](const QString&) { return true; };
     SettingsStore::Save("Harnwick", "General", "Callsign", "W1AW");
     SettingsStore::Save("Harnwick", "General", "OperatorLocation", "3");
+    layout.InitializeSpotdatabaseDisplayLayout();
+    port.InitializePort();
   }
   ~ConfigLayoutTest() override { Common::SetMessageHandler({}); }
 
@@ -55,6 +73,13 @@ class ConfigLayoutTest : public ::testing::Test {
   SpotSourcesTab sources{window};
   SpotDatabaseTab spotDatabase{window};
   SpecialCallsignsTab specialCallsigns{window};
+  GreyColours colours;
+  ColorSelectorUI selector{colours};
+  ColourTab colourTab{window, selector, colours};
+  SpotDatabaseModule::DisplayLayout layout;
+  LayoutTab layoutTab{window, layout};
+  TNCComm port{QStringLiteral("Harnwick")};
+  TNCTab* tnc = new TNCTab(window, port);
 };
 
 // A 1366x768 screen less the title bar and a panel.

@@ -6,6 +6,8 @@
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
+#include "config/ui/QTHBoxes.h"
+#include "services/OperatorLocation.h"
 #include "config/ui/SpotSourcesTab.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
@@ -21,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,6 +44,11 @@ struct AnsweringChooser : FileChooser {
     answers.pop_front();
     return a;
   }
+  std::optional<QString> openFolder(QWidget* parent, const QString& caption, const QString& folder) override {
+    captions << caption;
+    return openFile(parent, caption, folder, {});
+  }
+  QStringList captions;
   std::deque<std::optional<QString>> answers;
   QStringList folders;
 };
@@ -157,6 +165,40 @@ TEST_F(ConfigTabsTest, TheDefaultButtonRestoresTheBasePort) {
   EXPECT_EQ(stored("TCPServer", "ServiceBasePort"), "52000");
 }
 
+TEST_F(ConfigTabsTest, TheLocationBoxesSaveValidTextsAndMarkInvalidOnes) {
+  OperatorLocation location;
+  QTHBoxes boxes(window, location);
+  config.Form_Load();
+  window.show();
+  ASSERT_TRUE(boxes.caption(0) && boxes.caption(1));
+  EXPECT_EQ(boxes.caption(0)->text(), "Latitude");
+  struct Case {
+    const char* box;
+    const char* typed;
+    bool valid;
+    const char* key;
+    const char* degrees;
+  };
+  const Case cases[] = {{"DefaultQTHLatitude", "95 n", false, "LatDeg", nullptr},
+                        {"DefaultQTHLatitude", "40 30' 15\" n", true, "LatDeg", "40"},
+                        {"DefaultQTHLongitude", "179 w", true, "LonDeg", "179"},
+                        {"DefaultQTHLongitude", "71 25'", false, "LonDeg", "179"}};
+  for (const Case& c : cases) {
+    QLineEdit* e = edit(c.box);
+    e->clear();
+    QTest::keyClicks(e, c.typed);
+    const int axis = QString(c.key).startsWith("Lat") ? 0 : 1;
+    EXPECT_EQ(boxes.caption(axis)->styleSheet().contains("red"), !c.valid) << c.typed;
+    const std::optional<QString> saved = SettingsStore::Read("Harnwick", "QTH", c.key);
+    if (c.degrees) EXPECT_EQ(saved, c.degrees) << c.typed;
+    else EXPECT_FALSE(saved.has_value()) << c.typed;
+  }
+  // Letters other than the hemisphere's are not typed at all.
+  edit("DefaultQTHLatitude")->clear();
+  QTest::keyClicks(edit("DefaultQTHLatitude"), "4x0e");
+  EXPECT_EQ(edit("DefaultQTHLatitude")->text(), "40");
+}
+
 class AudioTabTest : public ConfigTabsTest {
  protected:
   AnnouncementQueue queue;
@@ -195,7 +237,8 @@ TEST_F(AudioTabTest, TheSoundTestsNeedTheAlarmEnabledAndAnExistingFile) {
   model.setValue("SoundPathname(0)", intro);
   model.setValue("SoundPathname(1)", home.path() + "/missing.wav");
   button("SoundFileGroupCmd(2)")->click();
-  EXPECT_EQ(messages, QStringList{"the Audio Alarm Enable box on this tab is unchecked"});
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith("the Audio Alarm Enable box on this tab is unchecked")) << messages[0].toStdString();
   EXPECT_EQ(queue.waiting(), 0);
 
   model.setChecked("AudioAlarmCheck", true);
@@ -206,6 +249,27 @@ TEST_F(AudioTabTest, TheSoundTestsNeedTheAlarmEnabledAndAnExistingFile) {
   button("SoundFileGroupCmd(3)")->click();
   EXPECT_EQ(messages, QStringList{"Harnwick Announcement Test: The file " + home.path() + "/missing.wav does not exist"});
   EXPECT_EQ(queue.waiting(), 1);
+}
+
+TEST_F(AudioTabTest, SoundFoldersAndTheTalkAlertFileAreChosenInTheirDialogs) {
+  config.Form_Load();
+  const QString phonetics = home.path() + "/phonetics";
+  QDir().mkpath(phonetics);
+  chooser.answers = {phonetics};
+  qobject_cast<QPushButton*>(window.widget("AudioInfoSelectCmd(2)"))->click();
+  EXPECT_EQ(chooser.captions.value(0), "Select phonetics .wav folder");
+  EXPECT_EQ(stored("General", "AudioPhoneticsPathname"), phonetics);
+
+  const QString talk = home.path() + "/talk.wav";
+  QFile(talk).open(QIODevice::WriteOnly);
+  chooser.answers = {talk};
+  button("AudioAlertGroupCmd(0)")->click();
+  EXPECT_EQ(model.value("TalkWavFilename"), talk);
+  EXPECT_EQ(stored("General", "TalkMsgWavPathname"), talk);
+  button("AudioAlertGroupCmd(1)")->click();
+  ASSERT_EQ(queue.waiting(), 1);
+  EXPECT_EQ(queue.pending().value(0).filename, talk);
+  EXPECT_FALSE(queue.pending().value(0).onlyIfEnabled);  // a talk message is heard with the alarm off too
 }
 
 class EmailTabTest : public ConfigTabsTest {

@@ -11,6 +11,7 @@
 #include "services/AudioAlarm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 
 namespace {
@@ -43,9 +44,16 @@ AudioAlarm sampleAlarm() {
 
 AudioTab::AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements& announcements)
     : window_(window), queue_(queue), announcements_(announcements) {
+  const auto onClick = [this](const QString& control, std::function<void()> body) {
+    if (auto* b = qobject_cast<QAbstractButton*>(window_.widget(control)))
+      QObject::connect(b, &QAbstractButton::clicked, &window_, std::move(body));
+  };
   for (int i = 0; i < 4; ++i)
-    if (auto* b = qobject_cast<QAbstractButton*>(window_.widget(QStringLiteral("SoundFileGroupCmd(%1)").arg(i))))
-      QObject::connect(b, &QAbstractButton::clicked, &window_, [this, i] { SoundFileGroupCmd_Click(i); });
+    onClick(QStringLiteral("SoundFileGroupCmd(%1)").arg(i), [this, i] { SoundFileGroupCmd_Click(i); });
+  for (int i = 0; i < 3; ++i)
+    onClick(QStringLiteral("AudioInfoSelectCmd(%1)").arg(i), [this, i] { AudioInfoSelectCmd_Click(i); });
+  for (int i = 0; i < 2; ++i)
+    onClick(QStringLiteral("AudioAlertGroupCmd(%1)").arg(i), [this, i] { AudioAlertGroupCmd_Click(i); });
 }
 
 QString AudioTab::SoundFolder() {
@@ -74,6 +82,43 @@ void AudioTab::select(int index) {
   if (!chosen) return;
   window_.config().model().setValue(box(index), *chosen);
   Common::SaveSetting(Common::Program().productName, kGeneral, kAudioFolder, QFileInfo(*chosen).absolutePath());
+}
+
+void AudioTab::AudioInfoSelectCmd_Click(int index) {
+  Common::Trap(QStringLiteral("Config.AudioInfoSelectCmd_Click, Index = ") + QString::number(index), [&] {
+    static const char* const titles[] = {"Select entity/band/mode .wav folder", "Select alphanumerics .wav folder",
+                                         "Select phonetics .wav folder"};
+    if (index < 0 || index > 2) return;
+    OptionsModel& m = window_.config().model();
+    const QString current = m.value(box(index + 2)).trimmed();
+    const QString start = QFileInfo(current).isDir() ? current : Common::Program().programFolder;
+    if (const std::optional<QString> chosen = window_.chooseFolder(QLatin1String(titles[index]), start))
+      m.setValue(box(index + 2), *chosen);
+  });
+}
+
+void AudioTab::AudioAlertGroupCmd_Click(int index) {
+  Common::Trap(QStringLiteral("Config.AudioAlertGroupCmd_Click, Index = ") + QString::number(index), [&] {
+    if (index == 0) selectTalkFile();
+    else if (index == 1) PlayTalkWavFilenameCmd_Click();
+  });
+}
+
+void AudioTab::selectTalkFile() {
+  OptionsModel& m = window_.config().model();
+  const QString current = m.value(QStringLiteral("TalkWavFilename")).trimmed();
+  const QString start = !current.isEmpty() && QFileInfo(current).isFile() ? QFileInfo(current).absolutePath()
+                                                                           : Common::Program().programFolder + QStringLiteral("/Sounds");
+  if (const std::optional<QString> chosen = window_.chooseFile(QStringLiteral("Talk message alert"), start, QStringLiteral("Sound (*.wav)")))
+    m.setValue(QStringLiteral("TalkWavFilename"), *chosen);
+}
+
+void AudioTab::PlayTalkWavFilenameCmd_Click() {
+  Common::Trap("Config.PlayTalkWavFilenameCmd_Click", [this] {
+    const QString path = window_.config().model().value(QStringLiteral("TalkWavFilename")).trimmed();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) queue_.EnqueueAnnouncement(path, false, false);
+    else QApplication::beep();
+  });
 }
 
 void AudioTab::test(int index) {

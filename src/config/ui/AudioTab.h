@@ -15,12 +15,18 @@ class AudioTab {
 
   // 0 and 1 choose the intro and the alarm file; 2 and 3 test them.
   void SoundFileGroupCmd_Click(int index);
+  // The folders of the entity/band/mode, alphanumeric and phonetic sounds (0 to 2).
+  void AudioInfoSelectCmd_Click(int index);
+  // The talk-message alert: 0 chooses its file, 1 plays it (or beeps without one).
+  void AudioAlertGroupCmd_Click(int index);
+  void PlayTalkWavFilenameCmd_Click();
   // Where the intro and alarm dialogs open.
   static QString SoundFolder();
 
  private:
   void select(int box);
   void test(int box);
+  void selectTalkFile();
 
   ConfigWindow& window_;
   AnnouncementQueue& queue_;

@@ -2,8 +2,10 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/Shell.h"
 #include "config/ui/FirstRunDialogs.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,6 +58,8 @@ const QHash<QString, QString> kColumnHeaders = {{"ServiceviaFKCheck", "Service"}
                                                 {"AutoMinimizeCheck", "Auto-minimize"}};
 // How many rows a panel of another module counts for when the frames are placed.
 constexpr int kPanelWeight = 20;
+// Beyond this many characters of captions an option group's buttons stand in a column.
+constexpr int kLongGroupCaptions = 48;
 // Beyond this many plain check boxes a frame shows them in two columns.
 constexpr std::size_t kChecksInOneColumn = 8;
 
@@ -64,11 +68,15 @@ constexpr std::size_t kChecksInOneColumn = 8;
 // and one column per array, so that the four cluster rows read across.
 class ConfigFrame {
  public:
-  explicit ConfigFrame(const QString& caption) : box_(new QGroupBox(caption)), layout_(new QVBoxLayout(box_)) {
+  // The box belongs to its page from the start, so its controls are found before the window is shown.
+  ConfigFrame(const QString& caption, QWidget* page) : box_(new QGroupBox(caption, page)), layout_(new QVBoxLayout(box_)) {
     box_->setObjectName(caption);
     if (caption.isEmpty()) box_->setFlat(true);
+    layout_->setContentsMargins(8, 4, 8, 4);
+    layout_->setSpacing(3);
     form_ = new QFormLayout;
     form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form_->setVerticalSpacing(3);
     layout_->addLayout(form_);
   }
   QGroupBox* box() const { return box_; }
@@ -113,6 +121,7 @@ class ConfigFrame {
   void finish() {
     if (checks_.empty()) return;
     auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
     const int perRow = checks_.size() > kChecksInOneColumn ? 2 : 1;
     for (int i = 0; i < int(checks_.size()); ++i) grid->addWidget(checks_[i], i / perRow, i % perRow);
     layout_->insertLayout(1, grid);
@@ -146,7 +155,7 @@ class ConfigTabPage {
     auto it = index_.find(caption);
     if (it != index_.end()) return *frames_[*it];
     index_.insert(caption, int(frames_.size()));
-    frames_.push_back(std::make_unique<ConfigFrame>(caption));
+    frames_.push_back(std::make_unique<ConfigFrame>(caption, page_));
     return *frames_.back();
   }
   // Frames whose array controls form a table.
@@ -156,11 +165,13 @@ class ConfigTabPage {
   }
   void finish() {
     auto* row = new QHBoxLayout(page_);
+    row->setContentsMargins(6, 6, 6, 6);
     std::vector<QVBoxLayout*> columns;
     std::vector<int> heights;
     const int wanted = std::max(1, std::min(columns_, int(frames_.size())));
     for (int i = 0; i < wanted; ++i) {
       columns.push_back(new QVBoxLayout);
+      columns.back()->setSpacing(4);
       heights.push_back(0);
       row->addLayout(columns.back(), 1);
     }
@@ -192,6 +203,14 @@ ConfigWindow::ConfigWindow(Config& config, QWidget* parent)
   layout->addWidget(tabs_);
   build();
   chooser_ = &defaultChooser_;
+  addHelp(layout);
+  // The special callsign tab opens with the list ready for the keyboard.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+    Common::Trap("Config.Tabs_Click", [&] {
+      if (tab != kSpecialCallsignsTab) return;
+      if (auto* list = tabs_->widget(tab)->findChild<QAbstractItemView*>()) list->setFocus();
+    });
+  });
 
   OptionsModel& model = config_.model();
   connect(&model, &OptionsModel::valueChanged, this, &ConfigWindow::showValue);
@@ -229,6 +248,31 @@ int columnsOf(int tab) {
 
 }  // namespace
 
+// The help page of each tab, opened by the Help button or F1.
+QString ConfigWindow::HelpPage(int tab) {
+  static const char* const pages[] = {"ConfigurationGeneral.htm",    "ConfigurationSources.htm",
+                                      "ConfigurationSpotDatabaseDisplay.htm", "ConfigurationDatabase.htm",
+                                      "ConfigurationOverrides.htm",  "ConfigurationNotifications.htm",
+                                      "ConfigurationAudio.htm",      "ConfigurationSpecialCallsigns.htm",
+                                      "ConfigurationDisplay.htm",    "ConfigurationPacket.htm"};
+  return tab >= 0 && tab < int(std::size(pages)) ? QLatin1String(pages[tab]) : QString();
+}
+
+void ConfigWindow::addHelp(QVBoxLayout* layout) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* help = new QPushButton(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("ConfigHelpCmd"));
+  help->setToolTip(QStringLiteral("display help for this tab (F1)"));
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  help->setAutoDefault(false);
+  connect(help, &QPushButton::clicked, this, [this] {
+    Common::Trap("Config.ConfigHelpCmd_Click", [this] { Common::InvokeHelp(HelpPage(tabs_->currentIndex())); });
+  });
+  row->addWidget(help);
+  layout->addLayout(row);
+}
+
 QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
   OptionsModel& model = config_.model();
   const QString name = o.control;
@@ -241,7 +285,9 @@ QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
     }
     case Kind::OptionGroup: {
       auto* row = new QWidget;
-      auto* buttons = new QHBoxLayout(row);
+      // Long captions stand one under the other.
+      const bool tall = o.buttonCaptions.join(QString()).size() > kLongGroupCaptions;
+      QBoxLayout* buttons = tall ? static_cast<QBoxLayout*>(new QVBoxLayout(row)) : new QHBoxLayout(row);
       buttons->setContentsMargins(0, 0, 0, 0);
       auto* group = new QButtonGroup(row);
       for (std::size_t i = 0; i < o.buttons.size(); ++i) {
@@ -344,6 +390,12 @@ std::optional<QString> ConfigWindow::chooseFile(const QString& caption, const QS
   std::optional<QString> chosen;
   Common::Trap("Config.ConfigSelector", [&] { chosen = chooser_->openFile(this, caption, folder, filter); });
   config_.state().fileDialogBusy = false;
+  return chosen;
+}
+
+std::optional<QString> ConfigWindow::chooseFolder(const QString& caption, const QString& folder) {
+  std::optional<QString> chosen;
+  Common::Trap("Config.FolderBrowser", [&] { chosen = chooser_->openFolder(this, caption, folder); });
   return chosen;
 }
 

@@ -15,6 +15,7 @@
 class QButtonGroup;
 class QTabWidget;
 class ConfigTabPage;
+class QVBoxLayout;
 
 // The configuration window: ten tabs of controls that mirror the options
 // model both ways. It is created hidden at start-up and kept until shutdown;
@@ -34,6 +35,9 @@ class ConfigWindow : public QDialog {
   QWidget* widget(const QString& control) const { return widgets_.value(control); }
   QButtonGroup* buttonGroup(const QString& control) const { return groups_.value(control); }
 
+  static constexpr int kSpecialCallsignsTab = 7;
+  static QString HelpPage(int tab);
+
   // The program's unload at shutdown: saves and closes for good.
   void Unload();
 
@@ -45,6 +49,8 @@ class ConfigWindow : public QDialog {
   // The window's one file dialog: nothing while another of its dialogs is
   // open or when the operator cancels.
   std::optional<QString> chooseFile(const QString& caption, const QString& folder, const QString& filter);
+  // The folder dialog, beside the file dialog's busy flag.
+  std::optional<QString> chooseFolder(const QString& caption, const QString& folder);
   void setFileChooser(FileChooser* chooser) { chooser_ = chooser ? chooser : &defaultChooser_; }
 
  protected:
@@ -55,6 +61,7 @@ class ConfigWindow : public QDialog {
  private:
   void build();
   QWidget* makeControl(const Config::Option& o, bool inTable);
+  void addHelp(QVBoxLayout* layout);
   void showValue(const QString& control, const QString& value);
   void showProperty(const QString& control, const QString& property, const QVariant& value);
 

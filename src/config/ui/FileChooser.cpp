@@ -8,3 +8,9 @@ std::optional<QString> DialogFileChooser::openFile(QWidget* parent, const QStrin
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
 }
+
+std::optional<QString> DialogFileChooser::openFolder(QWidget* parent, const QString& caption, const QString& folder) {
+  const QString chosen = QFileDialog::getExistingDirectory(parent, caption, folder).trimmed();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}

@@ -12,6 +12,8 @@ class FileChooser {
   virtual ~FileChooser() = default;
   virtual std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& folder,
                                           const QString& filter) = 0;
+  // An existing folder; nothing on cancel.
+  virtual std::optional<QString> openFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
 };
 
 // The desktop's open-file dialog.
@@ -19,4 +21,5 @@ class DialogFileChooser : public FileChooser {
  public:
   std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter) override;
+  std::optional<QString> openFolder(QWidget* parent, const QString& caption, const QString& folder) override;
 };

@@ -1,0 +1,58 @@
+#include "config/ui/TNCTab.h"
+
+#include "common/ErrorNumbers.h"
+#include "config/ui/ConfigWindow.h"
+#include "sources/TNCComm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QSignalBlocker>
+
+namespace {
+constexpr int kTNCTab = 9;
+const char* const kCaptions[] = {"Port", "Speed (baud)", "Word length", "Stop bits", "Parity", "Flow control"};
+const char* const kTips[] = {"select COM port",  "select baud rate", "select word length",
+                             "select stop bits", "select parity",    "select flow control"};
+}  // namespace
+
+TNCTab::TNCTab(ConfigWindow& window, TNCComm& port) : port_(port) {
+  setObjectName(QStringLiteral("TNCPortSelectors"));
+  auto* form = new QFormLayout(this);
+  form->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("TNCCombo(%1)").arg(i));
+    box->addItems(TNCPortSettings::ListEntries(i));
+    box->setToolTip(QLatin1String(kTips[i]));
+    box->setMaxVisibleItems(16);
+    connect(box, &QComboBox::activated, this, [this, i](int position) { chosen(i, position); });
+    form->addRow(QLatin1String(kCaptions[i]), box);
+  }
+  showSettings();
+  window.addPanel(kTNCTab, QStringLiteral("Serial Port"), this);
+}
+
+QComboBox* TNCTab::selector(int index) const { return findChild<QComboBox*>(QStringLiteral("TNCCombo(%1)").arg(index)); }
+
+void TNCTab::showSettings() {
+  for (int i = 0; i < 6; ++i) {
+    QComboBox* box = selector(i);
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(port_.Settings().SelectedPosition(i));
+  }
+}
+
+void TNCTab::chosen(int list, int position) {
+  Common::Trap(QStringLiteral("Config.TNCCombo_Click, Index = ") + QString::number(list), [&] {
+    const auto code = std::int16_t(list == 1 ? TNCPortSettings::SpeedCodeOfPosition(position)
+                                             : (list == 0 || list == 5 ? position : position + 1));
+    switch (list) {
+      case 0: port_.SetTNCPort(code); break;
+      case 1: port_.SetTNCSpeed(code); break;
+      case 2: port_.SetTNCWordLen(code); break;
+      case 3: port_.SetTNCStopBits(code); break;
+      case 4: port_.SetTNCParity(code); break;
+      case 5: port_.SetTNCHandShake(code); break;
+    }
+  });
+}
