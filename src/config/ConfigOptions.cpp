@@ -428,17 +428,6 @@ std::vector<Option> buildOptions() {
             {0, 1, 2}, 0, {}, {}, "1", Save::None));
   add(text(SpotDatabase, logChoice, "FixedLogPathname", "Pathname", 0, {}, {}, "", Save::None));
 
-  // The packet cluster row, each key saved at once.
-  const QString packet = QStringLiteral("PacketCluster");
-  const QString kCluster = QStringLiteral("Cluster");
-  add(check(SpotSources, packet, "PacketEnabled", "Enable", 33, kCluster, "PacketEnabled", "0", change));
-  add(check(SpotSources, packet, "PacketAutoConnect", "Auto", 33, kCluster, "PacketAutoConnect", "0", change));
-  add(text(SpotSources, packet, "PacketCallsign", "Callsign", 33, kCluster, "PacketCallsign", "", change));
-  add(text(SpotSources, packet, "PacketCmd", "Cmd", 33, kCluster, "PacketCmd", "", change));
-  add(text(SpotSources, packet, "PacketClusterByeCmd", "Bye Cmd", 33, kCluster, "PacketClusterByeCmd", "BYE", change));
-  add(check(SpotSources, packet, "PacketKeepAliveCheck", "Keep alive", 33, kCluster, "PacketKeepAlive", "0", change));
-  add(check(SpotSources, packet, "PacketMsgsOnly", "Ann/Talk", 33, kCluster, "PacketMsgsOnly", "0", change));
-
   // Spot database tab: the web server, loaded when it starts and saved when it stops.
   const QString web = QStringLiteral("Web Server");
   const QString kWeb = QStringLiteral("WebServer");

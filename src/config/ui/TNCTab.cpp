@@ -29,7 +29,7 @@ TNCTab::TNCTab(ConfigWindow& window, TNCComm& port) : port_(port) {
     form->addRow(QLatin1String(kCaptions[i]), box);
   }
   showSettings();
-  window.addPanel(kTNCTab, QStringLiteral("Serial Port"), this);
+  window.addPanel(kTNCTab, QStringLiteral("Serial port"), this);
 }
 
 QComboBox* TNCTab::selector(int index) const { return findChild<QComboBox*>(QStringLiteral("TNCCombo(%1)").arg(index)); }
