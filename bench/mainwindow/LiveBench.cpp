@@ -98,8 +98,13 @@ int main(int argc, char** argv) {
   });
 
   // New rows are at the end of the display: each refresh looks at as many of
-  // the last rows as there are stations waiting, and a few more.
+  // the last rows as there are stations waiting, and a few more. Reading
+  // those rows is the benchmark's own work: its time is taken off the stall
+  // the probe sees next.
+  qint64 lookNs = 0;
   const auto look = [&] {
+    QElapsedTimer own;
+    own.start();
     const int rows = DisplayModel().rowCount();
     const int span = std::min(rows, int(pending.size()) * 2 + 64);
     const qint64 now = clock.nsecsElapsed();
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
       lag.push_back((now - it.value()) / 1e6);
       pending.erase(it);
     }
+    lookNs += own.nsecsElapsed();
   };
   QObject::connect(&DisplayModel(), &QAbstractItemModel::modelReset, look);
 
@@ -120,8 +126,9 @@ int main(int argc, char** argv) {
   qint64 last = 0;
   QObject::connect(&probe, &QTimer::timeout, [&] {
     const qint64 now = clock.nsecsElapsed();
-    if (last) stall.push_back(std::max(0.0, (now - last) / 1e6 - 10.0));
+    if (last) stall.push_back(std::max(0.0, (now - last - lookNs) / 1e6 - 10.0));
     last = now;
+    lookNs = 0;
   });
 
   QEventLoop loop;  // not the application's: quitting that would ask the main window to close

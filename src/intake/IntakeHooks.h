@@ -46,7 +46,7 @@ struct SpotStore {
   // Merges one dequeued spot into the spot database; a failure it cannot
   // handle itself is thrown.
   std::function<void(SpotQueueEntry& spot)> recordSpot;
-  // Around the spots of one dequeue pass: their writes reach the file as one commit.
+  // Around the spots of one slice of a dequeue pass: their writes reach the file as one commit.
   std::function<void()> beginRecordingPass;
   std::function<void()> endRecordingPass;
 };

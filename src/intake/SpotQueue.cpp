@@ -15,6 +15,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -58,6 +59,7 @@ struct QueueState {
   UTC::UTCTimeWithMS dequeueTimerStart;
   // A spot the pass failed on: retried once, then logged and skipped.
   std::uint64_t failedSerial = 0;
+  QElapsedTimer sinceRefresh;  // since the last display refresh of a pass; invalid before it
 };
 
 struct FlowState {
@@ -76,6 +78,8 @@ FlowState f;
 // The main window's timers; they belong to the running application.
 struct Timers {
   QTimer dequeue, backup, watchdog, rate;
+  QTimer slice;    // the next slice of a running pass
+  QTimer refresh;  // a display refresh held back by the spacing
 };
 
 Timers& timers() {
@@ -94,6 +98,11 @@ Timers& timers() {
     QObject::connect(&t->backup, &QTimer::timeout, &OnSpotDequeueBackupTimer);
     QObject::connect(&t->watchdog, &QTimer::timeout, &OnSpotDequeueWatchdogTimer);
     QObject::connect(&t->rate, &QTimer::timeout, &OnSpotRateTimer);
+    t->slice.setSingleShot(true);
+    t->slice.setInterval(0);
+    t->refresh.setSingleShot(true);
+    QObject::connect(&t->slice, &QTimer::timeout, &OnDequeueSliceTimer);
+    QObject::connect(&t->refresh, &QTimer::timeout, &OnDisplayRefreshTimer);
   }
   return *t;
 }
@@ -212,6 +221,9 @@ void InitializeSpotQueue() {
     t.backup.setInterval(20000);
     t.dequeue.stop();
     t.dequeue.setInterval(1);
+    t.slice.stop();
+    t.refresh.stop();
+    q.sinceRefresh.invalidate();
   });
 }
 
@@ -418,264 +430,386 @@ void ClearSpotQueueOverrun() {
 }
 
 // ---- Dequeue -----------------------------------------------------------------
+//
+// A pass runs in slices: it records spots for about kSliceNs, commits them,
+// lets the event loop run and goes on with the next slice, until the ring is
+// empty, dequeuing is paused or a recomputation starts. Throughout, its flag
+// holds the sources back and defers a shutdown. After the pass the display is
+// refreshed, at most once per kRefreshSpacingMs; a refresh due sooner waits
+// on a timer, and passes meanwhile add to that one refresh.
 
-void DequeueSpot() {
+namespace {
+
+constexpr qint64 kSliceNs = 12 * 1000 * 1000;
+constexpr qint64 kRefreshSpacingMs = 1000;
+
+// What a pass fixes at its start and carries across its slices.
+struct PassState {
+  double now = 0;           // the pass's time, for the spots' age
+  int ageLimit = 0;         // minutes
+  bool debug = false;
+  std::int16_t state = 0;   // named by the error line of a failure
+  bool recording = false;   // a failure belongs to the spot at the out pointer
+};
+
+PassState pass;
+
+enum class SliceEnd { Drained, Stopped, Yielded };
+
+void say(const QString& text) {
+  if (pass.debug) debug(text);
+}
+
+void endPass(const QString& line) {
+  q.dequeueInProgress = false;
+  CheckTermination();
+  say(line);
+}
+
+// The writes of a slice reach the file together, also when it ends by a failure.
+class SliceBatch {
+ public:
+  SliceBatch() { IntakeHooks::Store().beginRecordingPass(); }
+  ~SliceBatch() { IntakeHooks::Store().endRecordingPass(); }
+  SliceBatch(const SliceBatch&) = delete;
+  SliceBatch& operator=(const SliceBatch&) = delete;
+};
+
+// A failure anywhere in a pass: the spot at the out pointer stays for the
+// next pass, and is skipped after its second failure, which would otherwise
+// hold every spot behind it.
+void failPass() {
+  Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
+  Slot& slot = q.ring[std::size_t(q.outPtr)];
+  logEntry(slot.spot);
+  if (pass.recording && slot.spot.Valid) {
+    if (q.failedSerial == slot.serial) {
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: skipping the spot of ") + slot.spot.Callsign +
+                            QStringLiteral(" after two failed attempts"));
+      setSlotInvalid(q.outPtr);
+      showCount();
+      q.outPtr = nextSlot(q.outPtr);
+      q.failedSerial = 0;
+    } else {
+      q.failedSerial = slot.serial;
+    }
+  }
+  pass.recording = false;
+  q.dequeueInProgress = false;
+  q.dequeuePending = false;
+  f.dqWaiting = false;
+  CheckTermination();
+  if (q.active > 0) StartDequeueTimers(kGateRetryInterval);
+}
+
+template <class Step>
+void guarded(Step step) {
+  try {
+    step();
+  } catch (...) {
+    Common::ReportError(Common::CurrentErrorNumber(),
+                        QStringLiteral("SpotDatabaseModule.DequeueSpot, state = ") + QString::number(pass.state));
+    Common::Trap("SpotDatabaseModule.DequeueSpot", failPass);
+  }
+}
+
+// An unreadable spot recordset: the database is opened again (unless a
+// shutdown waits) and the queued spots wait for the next pass.
+void reopenUnusableDatabase(int error) {
   const auto& store = IntakeHooks::Store();
-  MainWindowView& main = Common::MainWindow();
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: can't reference "
+                                       "SpotRecordset.RecordCount ") +
+                        QString::number(error) + QStringLiteral(", PruneInProgress = ") + tf(store.pruneInProgress()));
+  pass.state = 16;
+  q.dequeueInProgress = false;
+  if (GetTerminationFlag()) {
+    pass.state = 18;
+    CheckTermination();
+    return;
+  }
+  pass.state = 17;
+  store.closeSpotDatabase();
+  waitPumping(250);
+  store.openSpotDatabase(IntakeHooks::OptionText(QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), QString()));
+  store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 17"));
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: Spot Database re-opened"));
+  CheckTermination();
+  StartDequeueTimers(kGateRetryInterval);
+}
+
+// Whether the pass may record: every gate that holds ends it (the first two
+// before it is marked running).
+bool passGates() {
+  const auto& store = IntakeHooks::Store();
   const auto& sources = IntakeHooks::Src();
   const auto& services = IntakeHooks::Svc();
-  if (!store.databaseOpen() || !main.initialized()) return;
+  MainWindowView& main = Common::MainWindow();
+  pass.state = 3;
+  if (q.dequeueInProgress) {
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: SpotDequeueInProgress = True"));
+    return false;
+  }
+  pass.state = 4;
+  if (sources.tcpDequeueInProgress()) {
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: GetTCPDequeueInProgress = True"));
+    f.dqWaiting = true;
+    StartDequeueTimers(1000);
+    return false;
+  }
 
-  std::int16_t state = 2;
-  bool recording = false;  // the failure, if any, belongs to the spot at the out pointer
-  try {
-    const bool dbg = Common::GetDebug();
-    const auto say = [&](const QString& text) {
-      if (dbg) debug(text);
-    };
+  SetDeferTermination(QStringLiteral("SpotDatabaseModule.DequeueSpot"));
+  f.dqWaiting = false;
+  pass.state = 5;
+  q.dequeueInProgress = true;
+  if (pass.debug)
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot Start, ActiveSpotQueueEntries = ") + QString::number(q.active));
+
+  pass.state = 6;
+  if (q.active < 512) {
+    const bool moving = main.spotGridMouseMoving();
+    const bool scrolling = services.propagationScrolling();
+    if (moving || scrolling) {
+      pass.state = 7;
+      StartDequeueTimers(2000);
+      endPass(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: SpotDatabaseUI.GetSpotGridMouseMovingFlag = ") +
+              tf(moving) + QStringLiteral(", SpotViewUI.Scrolltimer.Enabled = ") + tf(scrolling));
+      return false;
+    }
+  }
+
+  pass.state = 8;
+  const struct {
+    std::function<bool()> holds;
+    std::int16_t state;
+    const char* line;
+    bool retry;  // the operation behind the gate does not start the next pass
+  } gates[] = {
+      {[] { return !q.dequeueEnabled; }, 9, "SpotDequeueEnabled = False", false},
+      {services.recomputingProgress, 10, "RecomputingProgress = True", false},
+      {services.generatingSpotDisplay, 11, "GetGeneratingSpotDisplay = True", true},
+      {services.bandSpreadBandChangeInProgress, 13, "BandSpreadBandChangeInProgress = True", false},
+      {store.updateSpotRecordsetInProgress, 14, "UpdateSpotRecordsetInProgress = True", true},
+      {services.suppressSpotProcessing, 14, "SuvelaModule.GetSuppressSpotProcessing = True", false},
+  };
+  for (const auto& gate : gates) {
+    if (!gate.holds()) continue;
+    pass.state = gate.state;
+    if (gate.retry) StartDequeueTimers(kGateRetryInterval);
+    endPass(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: ") + QLatin1String(gate.line));
+    return false;
+  }
+
+  pass.state = 15;
+  if (const int error = store.spotRecordsetError()) {
+    reopenUnusableDatabase(error);
+    return false;
+  }
+  return true;
+}
+
+void beginPass() {
+  MainWindowView& main = Common::MainWindow();
+  pass.state = 20;
+  q.dequeuePending = false;
+  if (main.perfDisplayEnabled())
+    main.showPerfLine(1, QStringLiteral("Dq: Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
+                             QString::number(q.maxActive));
+  pass.state = 21;
+  pass.now = UTC::CurrentTime();
+  pass.ageLimit = ageLimit();
+}
+
+// The spot at the out pointer: recorded unless too old, its slot freed.
+void recordAtOutPointer() {
+  Slot& slot = q.ring[std::size_t(q.outPtr)];
+  const std::uint64_t serial = slot.serial;
+  pass.recording = true;
+  if (pass.debug)
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot ") + slot.spot.Callsign + QLatin1Char(' ') + slot.spot.Net +
+        QStringLiteral(", SourceGrid = ") + slot.spot.SourceGrid);
+  pass.state = 23;
+  const std::int16_t age = spotAge(slot.spot, pass.now);
+  pass.state = 24;
+  if (std::abs(int(age)) <= pass.ageLimit) {
+    SpotQueueEntry spot = slot.spot;
+    spot.Freq = removeThousandSeparators(spot.Freq);
+    IntakeHooks::Store().recordSpot(spot);
+  } else {
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot: discarded - too old"));
+  }
+  pass.state = 25;
+  // A spot written into this slot while the old one was recorded stays queued.
+  if (slot.serial == serial) setSlotInvalid(q.outPtr);
+  showCount();
+  pass.state = 26;
+  pass.recording = false;
+  q.failedSerial = 0;
+  q.outPtr = nextSlot(q.outPtr);
+  pass.state = 27;
+}
+
+// Spots in ring order for at most one slice's time, committed at its end.
+SliceEnd recordSlice() {
+  const auto& services = IntakeHooks::Svc();
+  SliceBatch batch;
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    if (!q.dequeueEnabled) {
+      say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotDequeueEnabled no longer enabled"));
+      return SliceEnd::Stopped;
+    }
+    if (services.recomputingProgress()) {
+      say(QStringLiteral("SpotDatabaseModule.DequeueSpot RecomputngProgress"));
+      return SliceEnd::Stopped;
+    }
+    pass.state = 22;
+    if (!q.ring[std::size_t(q.outPtr)].spot.Valid) {
+      say(QStringLiteral("SpotDatabaseModule.DequeueSpot next SpotQueue Entry is not valid"));
+      if (q.active == 0) return SliceEnd::Drained;
+      q.outPtr = nextValidSlot(q.outPtr);  // step over the gap at once
+    }
+    recordAtOutPointer();
+    if (clock.nsecsElapsed() >= kSliceNs) return q.active > 0 ? SliceEnd::Yielded : SliceEnd::Drained;
+  }
+}
+
+// States 40 to 46: the display recordsets requeried and the current entry kept in view.
+void refreshDisplay() {
+  const auto& store = IntakeHooks::Store();
+  MainWindowView& main = Common::MainWindow();
+  timers().refresh.stop();
+  pass.state = 40;
+  main.setSpotDatabaseUpdateInProgress(true);
+  pass.state = 41;
+  store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 41"));
+  q.sinceRefresh.start();
+  pass.state = 42;
+  if (store.displayRecordsetHasEntries()) {
+    pass.state = 43;
+    main.showCurrentRecord();
+    pass.state = 44;
+    if (main.currentRecordIndex() != -1) {
+      pass.state = 45;
+      main.setAutoScrollEnabled(true);
+    }
+  }
+  pass.state = 46;
+  store.clearUpdateSpotRecordsetFlag();
+  main.setSpotDatabaseUpdateInProgress(false);
+}
+
+// The refresh the recorded spots ask for, when the operator's work in the grid
+// allows it; one sooner than the spacing after the last waits for the refresh timer.
+void refreshWhenAllowed(bool spaced) {
+  if (!IntakeHooks::Store().updateSpotRecordsetFlag()) return;
+  MainWindowView& main = Common::MainWindow();
+  pass.state = 29;
+  const bool click = main.clickOrDoubleClickInProgress();
+  const bool colMove = main.colMoveInProgress();
+  const bool autoScroll = main.autoScrollEnabled();
+  if (colMove || !autoScroll) {
+    pass.state = 48;
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
+                       "SpotDatabaseUI.GetColMoveInProgress = ") +
+        tf(colMove) + QStringLiteral(", SpotDatabaseModule.GetAutoScrollEnabled = ") + tf(autoScroll));
+    main.setAutoScrollEnabled(false);
+    return;
+  }
+  if (click) {
+    pass.state = 47;
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
+                       "SpotDatabaseUI.GetClickOrDoubleClickInProgress"));
+    return;
+  }
+  const qint64 wait = spaced && q.sinceRefresh.isValid() ? kRefreshSpacingMs - q.sinceRefresh.elapsed() : 0;
+  if (wait > 0) {
+    if (!timers().refresh.isActive()) timers().refresh.start(int(wait));
+    return;
+  }
+  refreshDisplay();
+}
+
+// The sources that held their data back while the pass ran, in their order.
+void resumeSources() {
+  const auto& sources = IntakeHooks::Src();
+  if (f.ircDataWaiting) sources.ircHandleIncomingData();
+  for (int i = 0; i < 4; ++i)
+    if (f.clusterDataWaiting[std::size_t(i)] && f.clusterInitialized[std::size_t(i)]) sources.clusterProcessIncomingData(i);
+  if (f.tcpDataWaiting) {
+    sources.stopBrindleDequeueTimer();
+    say(QStringLiteral("SpotDatabseModuel.DequeueSpot invoking TCPServerModule.Dequeue"));
+    sources.tcpDequeue();
+  }
+  pass.state = 50;
+  CheckTermination();
+  for (int i = 0; i < 4; ++i) {
+    const bool enabled = IntakeHooks::OptionNumber(QStringLiteral("Cluster"),
+                                                   QStringLiteral("ClusterEnabled") + QString::number(i), i == 0 ? 1 : 0) != 0;
+    if (enabled && sources.clusterBytesReceived(i) > 0) sources.startClusterIncomingDataTimer(i);
+  }
+  pass.state = 51;
+  if (IntakeHooks::OptionNumber(QStringLiteral("Cluster"), QStringLiteral("IRCEnabled"), 1) != 0 &&
+      sources.ircBytesReceived() > 0)
+    sources.startIRCIncomingDataTimer();
+  say(QStringLiteral("SpotDatabaseModule.DequeueSpot complete"));
+}
+
+void finishPass(SliceEnd end) {
+  // Spots queued during the pass were recorded in it: their call for a pass is answered.
+  if (end == SliceEnd::Drained) q.dequeuePending = false;
+  pass.state = 28;
+  if (pass.debug)
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot Dequeue loop complete, UpdateSpotRecordsetFlag = ") +
+        tf(IntakeHooks::Store().updateSpotRecordsetFlag()));
+  refreshWhenAllowed(true);
+  pass.state = 49;
+  say(QStringLiteral("SpotDatabaseModule.DequeueSpot clearing SpotDequeueInProgress"));
+  q.dequeueInProgress = false;
+  resumeSources();
+}
+
+// One slice, then the next one after the events that waited, or the pass's end.
+void continuePass() {
+  const SliceEnd end = recordSlice();
+  if (end == SliceEnd::Yielded) {
+    timers().slice.start();
+    return;
+  }
+  finishPass(end);
+}
+
+}  // namespace
+
+void DequeueSpot() {
+  if (!IntakeHooks::Store().databaseOpen() || !Common::MainWindow().initialized()) return;
+  guarded([] {
+    pass.state = 2;
+    pass.debug = Common::GetDebug();
     Timers& t = timers();
     t.backup.stop();
     t.dequeue.stop();
+    if (!passGates()) return;
+    beginPass();
+    continuePass();
+  });
+}
 
-    state = 3;
-    if (q.dequeueInProgress) {
-      say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: SpotDequeueInProgress = True"));
-      return;
-    }
-    state = 4;
-    if (sources.tcpDequeueInProgress()) {
-      say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: GetTCPDequeueInProgress = True"));
-      f.dqWaiting = true;
-      StartDequeueTimers(1000);
-      return;
-    }
-
-    SetDeferTermination(QStringLiteral("SpotDatabaseModule.DequeueSpot"));
-    f.dqWaiting = false;
-    state = 5;
-    q.dequeueInProgress = true;
-    if (dbg)
-      say(QStringLiteral("SpotDatabaseModule.DequeueSpot Start, ActiveSpotQueueEntries = ") + QString::number(q.active));
-
-    const auto endPass = [&](const QString& line) {
-      q.dequeueInProgress = false;
-      CheckTermination();
-      say(line);
-    };
-
-    state = 6;
-    if (q.active < 512) {
-      const bool moving = main.spotGridMouseMoving();
-      const bool scrolling = services.propagationScrolling();
-      if (moving || scrolling) {
-        state = 7;
-        StartDequeueTimers(2000);
-        endPass(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: SpotDatabaseUI.GetSpotGridMouseMovingFlag = ") +
-                tf(moving) + QStringLiteral(", SpotViewUI.Scrolltimer.Enabled = ") + tf(scrolling));
-        return;
-      }
-    }
-
-    state = 8;
-    const struct {
-      std::function<bool()> holds;
-      std::int16_t state;
-      const char* line;
-      bool retry;  // the operation behind the gate does not start the next pass
-    } gates[] = {
-        {[] { return !q.dequeueEnabled; }, 9, "SpotDequeueEnabled = False", false},
-        {services.recomputingProgress, 10, "RecomputingProgress = True", false},
-        {services.generatingSpotDisplay, 11, "GetGeneratingSpotDisplay = True", true},
-        {services.bandSpreadBandChangeInProgress, 13, "BandSpreadBandChangeInProgress = True", false},
-        {store.updateSpotRecordsetInProgress, 14, "UpdateSpotRecordsetInProgress = True", true},
-        {services.suppressSpotProcessing, 14, "SuvelaModule.GetSuppressSpotProcessing = True", false},
-    };
-    for (const auto& gate : gates) {
-      if (!gate.holds()) continue;
-      state = gate.state;
-      if (gate.retry) StartDequeueTimers(kGateRetryInterval);
-      endPass(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: ") + QLatin1String(gate.line));
-      return;
-    }
-
-    state = 15;
-    if (const int error = store.spotRecordsetError()) {
-      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: can't reference "
-                                           "SpotRecordset.RecordCount ") +
-                            QString::number(error) + QStringLiteral(", PruneInProgress = ") +
-                            tf(store.pruneInProgress()));
-      state = 16;
-      q.dequeueInProgress = false;
-      if (GetTerminationFlag()) {
-        state = 18;
-        CheckTermination();
-        return;
-      }
-      state = 17;
-      store.closeSpotDatabase();
-      waitPumping(250);
-      store.openSpotDatabase(IntakeHooks::OptionText(QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), QString()));
-      store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 17"));
-      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: Spot Database re-opened"));
-      CheckTermination();
-      StartDequeueTimers(kGateRetryInterval);  // the queued spots wait for this pass
-      return;
-    }
-
-    state = 20;
-    q.dequeuePending = false;
-    if (main.perfDisplayEnabled())
-      main.showPerfLine(1, QStringLiteral("Dq: Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
-                               QString::number(q.maxActive));
-    state = 21;
-    const double now = UTC::CurrentTime();
-    const int limit = ageLimit();
-
-    // The pass's writes are committed together, also when it ends by a failure.
-    struct Batch {
-      const IntakeHooks::SpotStore& store;
-      explicit Batch(const IntakeHooks::SpotStore& s) : store(s) { store.beginRecordingPass(); }
-      ~Batch() { store.endRecordingPass(); }
-    };
-    std::optional<Batch> batch;
-    batch.emplace(store);
-    for (;;) {
-      state = 22;
-      if (!q.ring[std::size_t(q.outPtr)].spot.Valid) {
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot next SpotQueue Entry is not valid"));
-        if (q.active == 0) break;
-        q.outPtr = nextValidSlot(q.outPtr);  // step over the gap at once
-      }
-      Slot& slot = q.ring[std::size_t(q.outPtr)];
-      const std::uint64_t serial = slot.serial;
-      recording = true;
-      if (dbg)
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot ") + slot.spot.Callsign + QLatin1Char(' ') + slot.spot.Net +
-            QStringLiteral(", SourceGrid = ") + slot.spot.SourceGrid);
-      state = 23;
-      const std::int16_t age = spotAge(slot.spot, now);
-      state = 24;
-      if (std::abs(int(age)) <= limit) {
-        SpotQueueEntry spot = slot.spot;
-        spot.Freq = removeThousandSeparators(spot.Freq);
-        store.recordSpot(spot);
-      } else {
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot: discarded - too old"));
-      }
-      state = 25;
-      // A spot written into this slot while the old one was recorded stays queued.
-      if (slot.serial == serial) setSlotInvalid(q.outPtr);
-      showCount();
-      state = 26;
-      recording = false;
-      q.failedSerial = 0;
-      q.outPtr = nextSlot(q.outPtr);
-      state = 27;
-      QCoreApplication::processEvents();
-      if (!q.dequeueEnabled) {
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotDequeueEnabled no longer enabled"));
-        break;
-      }
-      if (services.recomputingProgress()) {
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot RecomputngProgress"));
-        break;
-      }
-    }
-
-    batch.reset();
-    state = 28;
-    const bool updateFlag = store.updateSpotRecordsetFlag();
-    say(QStringLiteral("SpotDatabaseModule.DequeueSpot Dequeue loop complete, UpdateSpotRecordsetFlag = ") +
-        tf(updateFlag));
-    if (updateFlag) {
-      state = 29;
-      const bool click = main.clickOrDoubleClickInProgress();
-      const bool colMove = main.colMoveInProgress();
-      const bool autoScroll = main.autoScrollEnabled();
-      if (!colMove && autoScroll && !click) {
-        state = 40;
-        main.setSpotDatabaseUpdateInProgress(true);
-        state = 41;
-        store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 41"));
-        state = 42;
-        if (store.displayRecordsetHasEntries()) {
-          state = 43;
-          main.showCurrentRecord();
-          state = 44;
-          if (main.currentRecordIndex() != -1) {
-            state = 45;
-            main.setAutoScrollEnabled(true);
-          }
-        }
-        state = 46;
-        store.clearUpdateSpotRecordsetFlag();
-        main.setSpotDatabaseUpdateInProgress(false);
-      } else if (colMove || !autoScroll) {
-        state = 48;
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
-                           "SpotDatabaseUI.GetColMoveInProgress = ") +
-            tf(colMove) + QStringLiteral(", SpotDatabaseModule.GetAutoScrollEnabled = ") + tf(autoScroll));
-        main.setAutoScrollEnabled(false);
-      } else {
-        state = 47;
-        say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotRecordsets not updated: "
-                           "SpotDatabaseUI.GetClickOrDoubleClickInProgress"));
-      }
-    }
-
-    state = 49;
-    say(QStringLiteral("SpotDatabaseModule.DequeueSpot clearing SpotDequeueInProgress"));
+void OnDequeueSliceTimer() {
+  if (!q.dequeueInProgress) return;
+  if (!IntakeHooks::Store().databaseOpen()) {
+    // Closed during the pause by a shutdown: every slice so far is committed.
     q.dequeueInProgress = false;
-
-    if (f.ircDataWaiting) sources.ircHandleIncomingData();
-    for (int i = 0; i < 4; ++i)
-      if (f.clusterDataWaiting[std::size_t(i)] && f.clusterInitialized[std::size_t(i)])
-        sources.clusterProcessIncomingData(i);
-    if (f.tcpDataWaiting) {
-      sources.stopBrindleDequeueTimer();
-      say(QStringLiteral("SpotDatabseModuel.DequeueSpot invoking TCPServerModule.Dequeue"));
-      sources.tcpDequeue();
-    }
-    state = 50;
-    CheckTermination();
-    for (int i = 0; i < 4; ++i) {
-      const bool enabled = IntakeHooks::OptionNumber(QStringLiteral("Cluster"),
-                                                     QStringLiteral("ClusterEnabled") + QString::number(i),
-                                                     i == 0 ? 1 : 0) != 0;
-      if (enabled && sources.clusterBytesReceived(i) > 0) sources.startClusterIncomingDataTimer(i);
-    }
-    state = 51;
-    if (IntakeHooks::OptionNumber(QStringLiteral("Cluster"), QStringLiteral("IRCEnabled"), 1) != 0 &&
-        sources.ircBytesReceived() > 0)
-      sources.startIRCIncomingDataTimer();
-    say(QStringLiteral("SpotDatabaseModule.DequeueSpot complete"));
-  } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(),
-                        QStringLiteral("SpotDatabaseModule.DequeueSpot, state = ") + QString::number(state));
-    Common::Trap("SpotDatabaseModule.DequeueSpot", [&] {
-      main.setSpotDatabaseUpdateInProgress(false);
-      Slot& slot = q.ring[std::size_t(q.outPtr)];
-      logEntry(slot.spot);
-      if (recording && slot.spot.Valid) {
-        if (q.failedSerial == slot.serial) {
-          // Its second failure: it would hold every spot behind it.
-          Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: skipping the spot of ") +
-                                slot.spot.Callsign + QStringLiteral(" after two failed attempts"));
-          setSlotInvalid(q.outPtr);
-          showCount();
-          q.outPtr = nextSlot(q.outPtr);
-          q.failedSerial = 0;
-        } else {
-          q.failedSerial = slot.serial;
-        }
-      }
-      q.dequeueInProgress = false;
-      q.dequeuePending = false;
-      f.dqWaiting = false;
-      CheckTermination();
-      if (q.active > 0) StartDequeueTimers(kGateRetryInterval);
-    });
+    return;
   }
+  guarded(continuePass);
+}
+
+void OnDisplayRefreshTimer() {
+  timers().refresh.stop();
+  // A running pass asks for the refresh again at its end.
+  if (q.dequeueInProgress || !IntakeHooks::Store().databaseOpen()) return;
+  guarded([] { refreshWhenAllowed(false); });
 }
 
 void SetSpotDequeueEnabled(bool value, std::int16_t pauseId) {

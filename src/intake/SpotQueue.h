@@ -63,8 +63,10 @@ std::int32_t GetEnqueuedSpotCount();
 bool GetSpotQueueOverrun();
 void ClearSpotQueueOverrun();
 
-// One pass over the ring: records every spot that is not too old, refreshes
-// the display once and resumes the sources that held their data back.
+// One pass over the ring: records every spot that is not too old, in slices
+// of a few milliseconds with the event loop running between them, each slice
+// committed; then refreshes the display (at most once a second) and resumes
+// the sources that held their data back.
 void DequeueSpot();
 void SetSpotDequeueEnabled(bool value, std::int16_t pauseId);
 bool GetSpotDequeueEnabled();
@@ -93,6 +95,8 @@ void OnSpotDequeueTimer();
 void OnSpotDequeueBackupTimer();
 void OnSpotDequeueWatchdogTimer();
 void OnSpotRateTimer();
+void OnDequeueSliceTimer();
+void OnDisplayRefreshTimer();
 
 struct TimerState {
   bool active = false;

@@ -4,7 +4,11 @@
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -199,7 +203,7 @@ TEST_F(DequeueTest, ManyQueuedSpotsPassTheMouse) {
   gate = QStringLiteral("mouse");
   for (int i = 0; i < 512; ++i) enqueue(QStringLiteral("DX%1").arg(i));
   EXPECT_FALSE(IncomingDataEnabled());
-  DequeueSpot();
+  runDequeuePass();
   EXPECT_EQ(recorded.size(), 512u);
   EXPECT_TRUE(IncomingDataEnabled());
 }
@@ -260,7 +264,7 @@ TEST_F(DequeueTest, SpotQueuedIntoTheSlotBeingRecordedIsKept) {
     once = false;
     enqueue(QStringLiteral("NEW"));  // overruns the slot being recorded
   };
-  DequeueSpot();
+  runDequeuePass();
   EXPECT_EQ(recorded.size(), 1025u);
   EXPECT_EQ(recorded.back().Callsign, QStringLiteral("NEW"));
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
@@ -373,6 +377,147 @@ TEST_F(DequeueTest, NothingBeforeStartUpOrWithoutADatabase) {
   DequeueSpot();
   EXPECT_TRUE(recorded.empty());
   EXPECT_TRUE(GetDequeueTimer().active);  // the enqueue's timer is left as it was
+}
+
+// Recording that takes a millisecond a spot, as against a large database:
+// a pass over many spots then spans many slices.
+class SlicedDequeueTest : public DequeueTest {
+ protected:
+  static constexpr int kSpots = 200;
+
+  void SetUp() override {
+    DequeueTest::SetUp();
+    store.beginRecordingPass = [this] {
+      EXPECT_FALSE(inBatch) << "a slice began inside another";
+      inBatch = true;
+      sliceSizes.push_back(0);
+    };
+    store.endRecordingPass = [this] {
+      inBatch = false;
+      calls << QStringLiteral("commit");
+    };
+    IntakeHooks::SetSpotStore(store);
+    onRecord = [this](SpotQueueEntry&) {
+      ++sliceSizes.back();
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.nsecsElapsed() < 1000000) {
+      }
+    };
+    for (int i = 0; i < kSpots; ++i) enqueue(QStringLiteral("DX%1").arg(i));
+  }
+
+  // Runs the event loop until the pass ends; `between` runs at each turn of it while the pass runs.
+  void runPass(const std::function<void()>& between = {}) {
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (!GetSpotDequeueInProgress()) return;
+      ++turnsDuringPass;
+      EXPECT_FALSE(inBatch) << "the event loop ran inside a slice's batch";
+      EXPECT_FALSE(IncomingDataEnabled()) << "the sources must wait for the whole pass";
+      if (between) between();
+    });
+    turn.start();
+    DequeueSpot();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !GetSpotDequeueInProgress(); }, 30000));
+  }
+
+  QStringList expectedCalls(int n) const {
+    QStringList expected;
+    for (int i = 0; i < n; ++i) expected << QStringLiteral("DX%1").arg(i);
+    return expected;
+  }
+  QStringList recordedCalls() const {
+    QStringList calls;
+    for (const auto& s : recorded) calls << s.Callsign;
+    return calls;
+  }
+
+  bool inBatch = false;
+  std::vector<int> sliceSizes;
+  int turnsDuringPass = 0;
+};
+
+TEST_F(SlicedDequeueTest, LongPassLetsTheEventLoopRunAndCommitsEachSlice) {
+  refreshPending = true;
+  SetClusterDataWaiting(0, true);
+  SetClusterInitialized(0);
+  runPass();
+  EXPECT_EQ(recordedCalls(), expectedCalls(kSpots));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  EXPECT_GT(turnsDuringPass, 0);
+  ASSERT_GT(sliceSizes.size(), 4u);
+  EXPECT_EQ(calls.filter(QStringLiteral("commit")).size(), int(sliceSizes.size()));
+  for (int size : sliceSizes) EXPECT_LE(size, 20) << "a slice runs for tens of milliseconds at most";
+  // One refresh after the last slice, then the sources.
+  const int refresh = int(calls.indexOf(QStringLiteral("refresh SpotDatabaseModule.DequeueSpot state 41")));
+  ASSERT_GE(refresh, 0);
+  EXPECT_EQ(calls.lastIndexOf(QStringLiteral("commit")), refresh - 1);
+  EXPECT_EQ(calls.filter(QStringLiteral("refresh")).size(), 1);
+  EXPECT_GT(calls.indexOf(QStringLiteral("cluster data 0")), refresh);
+  EXPECT_TRUE(IncomingDataEnabled());
+  EXPECT_FALSE(GetDeferTermination());
+}
+
+TEST_F(SlicedDequeueTest, ShutdownDuringAPassWaitsForItsLastSlice) {
+  runPass([&] {
+    if (!GetTerminationFlag()) SetTerminationFlag();  // the operator closes the window meanwhile
+    EXPECT_TRUE(GetDeferTermination());
+    EXPECT_TRUE(calls.filter(QStringLiteral("terminate")).isEmpty());
+  });
+  EXPECT_EQ(recordedCalls(), expectedCalls(kSpots));
+  ASSERT_EQ(calls.filter(QStringLiteral("terminate")).size(), 1);
+  EXPECT_GT(calls.indexOf(QStringLiteral("terminate")), calls.lastIndexOf(QStringLiteral("commit")));
+  EXPECT_FALSE(inBatch);
+}
+
+TEST_F(SlicedDequeueTest, PauseBetweenSlicesEndsThePassAndTheRestWaits) {
+  int turns = 0;
+  runPass([&] {
+    if (++turns == 2) SetSpotDequeueEnabled(false, kPauseGridMouseDown);
+  });
+  const int first = int(recorded.size());
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, kSpots);
+  EXPECT_EQ(GetActiveSpotQueueEntries(), kSpots - first);
+  EXPECT_FALSE(inBatch);
+  SetSpotDequeueEnabled(true, kResumeGridClick);  // asks for a pass after 1 ms
+  EXPECT_TRUE(QTest::qWaitFor([&] { return recorded.size() == size_t(kSpots) && !GetSpotDequeueInProgress(); }, 30000));
+  EXPECT_EQ(recordedCalls(), expectedCalls(kSpots));
+}
+
+TEST_F(SlicedDequeueTest, SpotsQueuedBetweenSlicesAreRecordedInThePass) {
+  int added = 0;
+  runPass([&] {
+    if (added < 5) enqueue(QStringLiteral("LATE%1").arg(added++));
+  });
+  ASSERT_EQ(recorded.size(), size_t(kSpots + 5));
+  EXPECT_EQ(recorded.back().Callsign, QStringLiteral("LATE4"));
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  EXPECT_TRUE(IncomingDataEnabled()) << "the pass answered the call for a pass of the late spots";
+}
+
+TEST_F(DequeueTest, RefreshesFollowEachOtherAtMostOnceASecond) {
+  const auto refreshes = [&] { return calls.filter(QStringLiteral("refresh")).size(); };
+  enqueue(QStringLiteral("A1A"));
+  refreshPending = true;
+  DequeueSpot();
+  EXPECT_EQ(refreshes(), 1);  // the first at once
+  QElapsedTimer since;
+  since.start();
+  for (const char* call : {"B1B", "C1C", "D1D"}) {
+    enqueue(QLatin1String(call));
+    refreshPending = true;
+    DequeueSpot();
+  }
+  EXPECT_EQ(recorded.size(), 4u);
+  EXPECT_EQ(refreshes(), 1);  // held back, all three in one
+  EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes() == 2; }, 5000));
+  EXPECT_GE(since.elapsed(), 900);
+  EXPECT_FALSE(refreshPending);
+  QTest::qWait(1200);
+  EXPECT_EQ(refreshes(), 2);  // nothing more was asked for
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,12 @@ class IntakeTest : public ::testing::Test {
   static void useGermanLocale() { LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::German, QLocale::Germany))); }
 
   QString log() const { return home_->readLog(); }
+
+  // A pass to its end: a long one records in slices with the event loop running between them.
+  static void runDequeuePass() {
+    SpotDatabaseModule::DequeueSpot();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseModule::GetSpotDequeueInProgress(); }, 30000));
+  }
 
   std::unique_ptr<testing_support::TempHome> home_;
 };

@@ -69,7 +69,7 @@ TEST_F(IntakeWiringTest, DequeueWaitsForTheSpotDatabaseToOpen) {
 }
 
 // A pass's spots reach the file in one commit, made before the pass ends.
-TEST_F(IntakeWiringTest, APassWritesItsSpotsInOneCommit) {
+TEST_F(IntakeWiringTest, EachSliceOfAPassWritesItsSpotsInOneCommit) {
   ASSERT_TRUE(CreateSpotDatabase(path));
   OpenSpotDatabase(path);
   ASSERT_TRUE(SpotDatabaseOpen());
@@ -77,20 +77,26 @@ TEST_F(IntakeWiringTest, APassWritesItsSpotsInOneCommit) {
     Jet::Database other = Jet::Database::Open(path, {false, true});
     return other.OpenRecordset(QStringLiteral("Spots")).RecordCount();
   };
-  QList<qint64> seen;
+  QList<qint64> seen, expected;
+  qint64 atSliceStart = 0;
   IntakeHooks::SpotStore store = IntakeHooks::Store();
+  store.beginRecordingPass = [&, begin = store.beginRecordingPass] {
+    atSliceStart = seen.size();
+    begin();
+  };
   store.recordSpot = [&](SpotQueueEntry& s) {
     seen << onDisk();
+    expected << atSliceStart;  // the spots of earlier slices only
     SpotDatabase().Execute(QStringLiteral("INSERT INTO Spots (Callsign, [Index]) VALUES (?, ?)"),
                            {s.Callsign, int(seen.size())});
   };
   IntakeHooks::SetSpotStore(store);
-  enqueue("A1A");
-  enqueue("B1B");
-  enqueue("C1C");
-  DequeueSpot();
-  EXPECT_EQ(seen, (QList<qint64>{0, 0, 0}));
-  EXPECT_EQ(onDisk(), 3);
+  for (int i = 0; i < 40; ++i) enqueue(QStringLiteral("DX%1").arg(i).toLatin1().constData());
+  runDequeuePass();
+  EXPECT_EQ(seen.size(), 40);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen.first(), 0);
+  EXPECT_EQ(onDisk(), 40);
 }
 
 TEST_F(IntakeWiringTest, StoreStartUpEmptiesTheQueueAndTheFlags) {

@@ -160,7 +160,7 @@ TEST_F(SpotQueueTest, OverrunOfThe1025thSpot) {
   EXPECT_FALSE(IncomingDataEnabled());  // an immediate dequeue is asked for
 
   mouseMoving = false;
-  DequeueSpot();
+  runDequeuePass();
   ASSERT_EQ(recorded.size(), 1024u);
   EXPECT_EQ(recorded.front().Callsign, QStringLiteral("LATE1"));  // slot 0 was overwritten
   EXPECT_EQ(recorded[1].Callsign, QStringLiteral("DX2"));
