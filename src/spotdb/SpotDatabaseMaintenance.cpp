@@ -570,7 +570,9 @@ void DoClearDatabase() {
   std::optional<DeferScope> defer;
   try {
     if (!SpotRecordset().isOpen()) Common::Raise(Common::kObjectVariableNotSet);
-    if (SpotRecordset().RecordCount() == 0) {
+    // The table itself is asked: the spot recordset counts the entries of its
+    // last requery, none for spots recorded since a start on an empty file.
+    if (SpotDatabase().TableEmpty(QStringLiteral("Spots"))) {
       releaseWaiting(kClear);
       return;
     }

@@ -467,6 +467,20 @@ TEST_F(Maintenance, ClearEmptiesTheDatabaseAndKeepsTheDisplaySettings) {
   EXPECT_EQ(cleared.count(), 1);
 }
 
+TEST_F(Maintenance, ClearSeesEntriesRecordedSinceTheDatabaseOpenedEmpty) {
+  OpenWith({});
+  QSignalSpy cleared(&Events(), &SpotDatabaseEvents::cleared);
+  // Recording writes past the spot recordset, which counted none at the open.
+  for (const char* call : {"K1ABC", "K2ABC"})
+    SpotDatabase().Execute(QStringLiteral("INSERT INTO Spots (Callsign, LastTime, FirstTime, [Index], Band) VALUES (?, ?, ?, ?, '20m')"),
+                           {QLatin1String(call), now, now, call[1] - '0'});
+  ASSERT_EQ(Callsigns(spotPath()).size(), 2);
+  DoClearDatabase();
+  EXPECT_EQ(cleared.count(), 1);
+  EXPECT_TRUE(Callsigns(spotPath()).isEmpty());
+  EXPECT_TRUE(dequeueEnabled());
+}
+
 TEST_F(Maintenance, ClearCommandAsksFirst) {
   OpenWith(Series(2, now));
   answer = Common::MessageAnswer::No;
