@@ -5,6 +5,7 @@
 #include "app/HarnwickPanels.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickServices.h"
+#include "app/HarnwickSecondaryWindows.h"
 #include "app/HarnwickSolar.h"
 #include "app/HarnwickWiring.h"
 #include "app/HarnwickWeb.h"
@@ -200,6 +201,7 @@ void HarnwickProgram::createWindows() {
   // The source windows' Config buttons open the configuration on the spot sources' tab.
   connect(&clusters_->Windows(), &ClusterWindows::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
   connect(&clusters_->Packet().Window(), &PacketUI::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
+  secondary_ = std::make_unique<HarnwickSecondaryWindows>(solar_->Solar());
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }
@@ -275,6 +277,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     EntityOverrides::InitializeEntityOverides();
   }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
   add(QStringLiteral("solar data"), [this] { solar_->Initialize(); });
+  add(QStringLiteral("solar history and propagation analysis windows"), [this] { secondary_->Initialize(); });
   add(QStringLiteral("spot sources"), [this] {
     clusters_->Initialize();
     if (auto* label = configWindow_->findChild<QLabel*>(QStringLiteral("ScommVersionLabel")))
@@ -385,6 +388,7 @@ WorkClock::Jobs HarnwickProgram::clockJobs() {
   jobs.newHour = [this] {
     SpotDatabaseModule::UpdateSpotRate();
     solar_->SaveSolarData();
+    secondary_->NewHour();
     if (optionChecked(QStringLiteral("PruneChk(1)"))) {
       Common::DebugLog(QStringLiteral("SpotDatabaseUI.ClockTimer_Timer: enqueuing command to prune spot database"));
       ConfigSpotDatabase::PruneDatabaseCmd();
@@ -703,7 +707,10 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   s.add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("DXCCDatabaseModule Terminated"))});
   s.add(QStringLiteral("spot sources"), [this] { clusters_->Terminate(); });
-  s.add(QStringLiteral("solar history"), [this] { solar_->SaveSolarData(); });
+  s.add(QStringLiteral("solar history"), [this] {
+    secondary_->Unload();
+    solar_->SaveSolarData();
+  });
   s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
   s.add(QStringLiteral("grid layout"), [] { HarnwickGrid::SaveSpotGridLayout(); });

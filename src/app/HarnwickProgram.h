@@ -14,6 +14,7 @@ class HarnwickClusters;
 class HarnwickSuiteLink;
 class IRCSource;
 class HarnwickServices;
+class HarnwickSecondaryWindows;
 class HarnwickSolar;
 class HarnwickWeb;
 class HarnwickWindows;
@@ -115,6 +116,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
   std::unique_ptr<HarnwickServices> services_;
   std::unique_ptr<HarnwickSolar> solar_;
+  std::unique_ptr<HarnwickSecondaryWindows> secondary_;
   std::unique_ptr<HarnwickWindows> windows_;
   std::unique_ptr<HarnwickColours> colours_;
   std::unique_ptr<HarnwickWeb> web_;

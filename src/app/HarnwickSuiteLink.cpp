@@ -1,4 +1,6 @@
 #include "app/HarnwickSuiteLink.h"
+#include "common/ui/WidgetWindow.h"
+#include "mainwindow/ui/SecondaryWindows.h"
 
 #include "mainwindow/SourceLamps.h"
 
@@ -130,6 +132,12 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
     QTimer::singleShot(1000, &window_, [] { Common::MainWindow().terminate(); });
   }
   void iconify() override { window_.showMinimized(); }
+  void displaySolarHistory() override {
+    if (QWidget* w = SpotDatabaseUI::Windows().solarHistoryWindow()) {
+      w->showNormal();
+      Common::ActivateWindow(w);
+    }
+  }
   // Lamp 6, the bridge's, shows green (&HBBGGRR) while the decoder is connected.
   bool bridgeConnected() const override { return window_.lampColour(6) == 0x00FF00u; }
   void activateTolvarEntry(int index) override { HarnwickGrid::ActivateTolvarEntry(index); }

@@ -1449,4 +1449,29 @@ void Recordset::Requery() {
   FirstRow(s);
 }
 
+void Recordset::ReadRows(const QList<int>& ordinals, const std::function<void(const QVariantList&)>& row) const {
+  const RecordsetState& s = S(state_);
+  QStringList cols;
+  for (int k : ordinals) {
+    if (k < 0 || k >= s.items.size()) Throw(Common::kFieldNotFound, QString::number(k));
+    cols.append(s.items[k].sql);
+  }
+  const QString sql = QStringLiteral("SELECT %1 FROM %2%3")
+                          .arg(cols.join(QStringLiteral(", ")), Q(s.table->name), Where({s.dynaset() ? s.where : QString()}));
+  Statement st = s.c().prepareGuarded(sql, s.table->name);
+  st.bindParameters({});
+  RawRow raw;
+  QVariantList values;
+  const int n = int(ordinals.size());
+  while (st.step()) {
+    raw.clear(n);
+    values.clear();
+    for (int j = 0; j < n; ++j) {
+      raw.readCell(st.get(), j, j);
+      values.append(raw.value(j, s.fields[ordinals[j]].type));
+    }
+    row(values);
+  }
+}
+
 }  // namespace Jet

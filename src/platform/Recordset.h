@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace Jet {
@@ -144,6 +145,11 @@ class Recordset {
   Recordset Clone() const;
   // Selects the rows again from the source; the first row becomes current.
   void Requery();
+  // The fields `ordinals` of every row the recordset's source selects now, in
+  // no particular order, read with one statement and handed to `row` one row
+  // at a time: for a caller that reads a few fields of every row once (a
+  // count). The position and any pending edit stay as they are.
+  void ReadRows(const QList<int>& ordinals, const std::function<void(const QVariantList&)>& row) const;
 
  private:
   friend class Database;

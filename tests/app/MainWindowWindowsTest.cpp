@@ -16,6 +16,11 @@
 #include "mainwindow/ui/NotesForm.h"
 #include "mainwindow/ui/SecondaryWindows.h"
 #include "sources/ui/ClusterUI.h"
+#include "filters/FilterPanel.h"
+#include "filters/FilterWindows.h"
+#include "propagation/ui/AnalysisChart.h"
+#include "propagation/ui/PropagationAnalysisWindow.h"
+#include "reference/OriginRegions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -398,4 +403,34 @@ TEST_F(MainWindowWindowsTest, TheStatsButtonShowsTheLastHoursEntriesAlsoAfterARe
   program_ = std::make_unique<HarnwickProgram>();
   ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
   EXPECT_EQ(count20m(), QStringLiteral("3"));
+}
+
+// Prop and History open the program's own windows: Prop counts the three
+// spots shown, and a double-click on their bar narrows the display to them.
+TEST_F(MainWindowWindowsTest, PropAndHistoryOpenTheAnalysisAndSolarHistoryWindows) {
+  start();
+  window()->show();
+  QTest::mouseClick(control("PropCmd"), Qt::LeftButton);
+  auto* prop = qobject_cast<Propagation::PropagationAnalysisWindow*>(topLevel("SpotViewUI"));
+  ASSERT_NE(prop, nullptr);
+  EXPECT_TRUE(prop->isVisible());
+  EXPECT_TRUE(prop->windowTitle().startsWith("Propagation: 3 DX stations in Spot Database Display at "))
+      << prop->windowTitle().toStdString();
+  prop->SetKind(Propagation::AnalysisKind::BandContinent);
+  prop->Update(false);
+  Propagation::AnalysisChart& chart = prop->chart();
+  const int continent = SpotDatabaseModule::GetContIndex(QStringLiteral("EU"));
+  const QRectF bar = chart.barRect(5, Propagation::BandContinentCell(0, continent));
+  ASSERT_FALSE(bar.isEmpty()) << "DL1ABC on 20M in Europe";
+  QTest::mouseDClick(&chart, Qt::LeftButton, Qt::ShiftModifier, bar.center().toPoint());
+  EXPECT_EQ(DisplayModel().rowCount(), 1);
+  EXPECT_EQ(FilterWindows::Panel().FilterFrameCaption(), "Filter: Propagation on 20M to EU");
+  prop->close();
+  EXPECT_FALSE(prop->isVisible());
+
+  QTest::mouseClick(control("SolaryHistoryCmd"), Qt::LeftButton);
+  QWidget* solar = topLevel("DXSolar");
+  ASSERT_NE(solar, nullptr);
+  EXPECT_TRUE(solar->isVisible());
+  EXPECT_EQ(solar->windowTitle(), "History: Solar and Geomagnetic Parameters");
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "mainwindow/ui/SecondaryWindows.h"
+
+#include <memory>
+
+namespace Propagation {
+class PropagationAnalysisWindow;
+class SolarData;
+class SolarHistoryWindow;
+}  // namespace Propagation
+
+// The secondary windows the main window's buttons open in the running
+// program: the solar history (History, and the "displaysolarhistory" command)
+// and the propagation analysis (Prop). Both are loaded hidden at start-up
+// after the solar history, and unloaded at shutdown.
+class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
+ public:
+  explicit HarnwickSecondaryWindows(Propagation::SolarData& solar);
+  ~HarnwickSecondaryWindows() override;
+
+  // Start-up, once the solar history is loaded: both windows loaded hidden.
+  void Initialize();
+  // Shutdown: both windows go, their places saved.
+  void Unload();
+  // The clock's new UTC hour: the analysis's current-hour marker moves.
+  void NewHour();
+
+  QWidget* propagationAnalysisWindow() override;
+  QWidget* solarHistoryWindow() override;
+  void updatePropagationAnalysis() override;
+
+ private:
+  Propagation::SolarData& solar_;
+  std::unique_ptr<Propagation::SolarHistoryWindow> solarWindow_;
+  std::unique_ptr<Propagation::PropagationAnalysisWindow> analysis_;
+};

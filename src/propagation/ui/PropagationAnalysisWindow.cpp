@@ -1,0 +1,259 @@
+#include "propagation/ui/PropagationAnalysisWindow.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/Settings.h"
+#include "common/UTC.h"
+#include "common/ui/WidgetWindow.h"
+#include "platform/DateValue.h"
+#include "propagation/ui/AnalysisChart.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Propagation {
+
+namespace {
+const QString kSection = QStringLiteral("Analysis");
+const QString kCaption = QStringLiteral("Harnwick Propagation Analysis");
+}  // namespace
+
+PropagationAnalysisWindow::PropagationAnalysisWindow(QString product, std::function<QString()> unit, QWidget* parent)
+    : QWidget(parent), product_(std::move(product)), unit_(std::move(unit)) {
+  setObjectName(QStringLiteral("SpotViewUI"));
+  setWindowTitle(kCaption);
+  setWindowFlags(Qt::Window);
+  build();
+  connect(&analysis_, &PropagationAnalysis::captionChanged, this, &QWidget::setWindowTitle);
+  connect(&analysis_, &PropagationAnalysis::durationRewritten, duration_, &QLineEdit::setText);
+  connect(&analysis_, &PropagationAnalysis::countsChanged, this, [this] { showCounts(); });
+  Common::Trap("SpotViewUI.Form_Load", [this] { load(); });
+}
+
+PropagationAnalysisWindow::~PropagationAnalysisWindow() = default;
+
+void PropagationAnalysisWindow::build() {
+  kinds_[0] = new QRadioButton(QStringLiteral("Bands vs Time"));
+  kinds_[0]->setToolTip(QStringLiteral("shows activity by band vs time"));
+  kinds_[1] = new QRadioButton(QStringLiteral("Bands vs Continents"));
+  kinds_[1]->setToolTip(QStringLiteral("shows activity by band vs continent during the specified interval"));
+  duration_ = new QLineEdit;
+  duration_->setObjectName(QStringLiteral("BandContinentDuration"));
+  duration_->setToolTip(QStringLiteral("interval during which"));
+  duration_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+  highlight_ = new QCheckBox(QStringLiteral("Highlight current hour"));
+  highlight_->setToolTip(QStringLiteral("check to highlight the current hour"));
+  auto* kindRow = new QHBoxLayout;
+  kindRow->addWidget(kinds_[1]);
+  kindRow->addWidget(duration_);
+  kindRow->addWidget(new QLabel(QStringLiteral("hours")));
+  kindRow->addStretch();
+  auto* options = new QVBoxLayout;
+  options->addWidget(kinds_[0]);
+  options->addLayout(kindRow);
+  options->addWidget(highlight_);
+
+  auto* displayFrame = new QGroupBox(QStringLiteral("DX in Spot Database Display"));
+  analyze_ = new QPushButton(QStringLiteral("Analyze"));
+  analyze_->setToolTip(QStringLiteral("click to analyze DX stations in the Spot Database Display"));
+  (new QHBoxLayout(displayFrame))->addWidget(analyze_);
+  activeFrame_ = new QGroupBox;
+  activeFrame_->setObjectName(QStringLiteral("ActiveDXFrame"));
+  filterAnalyze_ = new QPushButton(QStringLiteral("Filter && Analyze"));
+  radius_ = new QLineEdit;
+  radius_->setObjectName(QStringLiteral("Radius"));
+  radius_->setToolTip(QStringLiteral("maximum distance to spotting station (miles); strike Enter to analyze Spot Database "
+                                     "Entries QRV during the last 24 hours and spotted by a station within the specified "
+                                     "maximum distance"));
+  radius_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+  distanceLabel_ = new QLabel;
+  auto* active = new QHBoxLayout(activeFrame_);
+  active->addWidget(filterAnalyze_);
+  active->addWidget(radius_);
+  active->addWidget(distanceLabel_);
+  for (QGroupBox* frame : {displayFrame, activeFrame_})
+    frame->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox::title { color: blue; }"));
+  // Only digits and backspace are typed into the two boxes.
+  for (QLineEdit* box : {duration_, radius_}) {
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
+    box->installEventFilter(this);
+  }
+  for (QPushButton* b : {analyze_, filterAnalyze_}) b->setMinimumWidth(b->sizeHint().width());
+  distanceLabel_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Max distance (mi)")) + 4);
+  displayFrame->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  auto* controls = new QHBoxLayout;
+  controls->addLayout(options);
+  controls->addWidget(displayFrame);
+  controls->addWidget(activeFrame_);
+  controls->addStretch();
+
+  top_ = new AnalysisLabelRow;
+  viewport_ = new QScrollArea;
+  viewport_->setObjectName(QStringLiteral("picOuter"));
+  viewport_->setFrameShape(QFrame::NoFrame);
+  viewport_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chart_ = new AnalysisChart;
+  viewport_->setWidget(chart_);
+  bottom_ = new AnalysisLabelRow;
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(controls);
+  page->addWidget(top_);
+  page->addWidget(viewport_, 1);
+  page->addWidget(bottom_);
+  page->setSpacing(2);
+
+  const int width = std::max(chart_->width() + viewport_->verticalScrollBar()->sizeHint().width() + 24,
+                             page->sizeHint().width());
+  const int chrome = page->sizeHint().height() - viewport_->sizeHint().height();
+  setMinimumSize(width, chrome + chart_->height() / 4);
+  setMaximumSize(width, chrome + chart_->height() + 8);
+  resize(width, std::min(maximumHeight(), chrome + chart_->height() * 3 / 4));
+
+  connect(kinds_[0], &QRadioButton::clicked, this, [this] { SetKind(AnalysisKind::BandTime); });
+  connect(kinds_[1], &QRadioButton::clicked, this, [this] { SetKind(AnalysisKind::BandContinent); });
+  connect(analyze_, &QPushButton::clicked, this, [this] { Common::Trap("SpotViewUI.UpdateCmd", [this] { Update(false); }); });
+  connect(filterAnalyze_, &QPushButton::clicked, this, [this] {
+    Common::Trap("SpotViewUI.UpdateActiveDXCmd", [this] {
+      if (radius_->text().trimmed().isEmpty()) radius_->setText(QStringLiteral("500"));
+      Update(true);
+    });
+  });
+  connect(radius_, &QLineEdit::textChanged, this, [this](const QString& t) { save("Radius", t); });
+  connect(duration_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    save("BandContinentDuration", t);
+    updateFrameCaption();
+  });
+  connect(highlight_, &QCheckBox::toggled, this, [this](bool on) {
+    save("HighlightCurrentHour", on ? QStringLiteral("1") : QStringLiteral("0"));
+    UpdateCurrentHourHighlight();
+  });
+  connect(chart_, &AnalysisChart::cellDoubleClicked, this,
+          [this](int row, int column, bool held) { FilterSpotDatabase(row, column, !held); });
+}
+
+void PropagationAnalysisWindow::load() {
+  loading_ = true;
+  Common::RestoreWindowPosition(this);
+  const auto read = [this](const char* key, const char* fallback) {
+    return Common::GetStringSetting(product_, kSection, QLatin1String(key), QLatin1String(fallback));
+  };
+  bool ok = false;
+  const double radius = read("Radius", "500").toDouble(&ok);
+  radius_->setText(QString::number(ok ? radius : 500.0));
+  distanceLabel_->setText(unit_() == QLatin1String("mi") ? QStringLiteral("Max distance (mi)") : QStringLiteral("Max distance (km)"));
+  duration_->setText(read("BandContinentDuration", "1"));
+  const int kind = qRound(read("AnalysisKind", "0").toDouble());
+  if (kind != 0 && kind != 1) {
+    Common::WriteErrorLog(QStringLiteral("SpotViewUI.Form_Load: AnalysisKind %1 names no analysis").arg(kind));
+    loading_ = false;
+    return;
+  }
+  SetKind(AnalysisKind(kind));
+  highlight_->setChecked(read("HighlightCurrentHour", "0").trimmed() == QLatin1String("1"));
+  loading_ = false;
+}
+
+void PropagationAnalysisWindow::save(const char* key, const QString& value) const {
+  Common::SaveSetting(product_, kSection, QLatin1String(key), value);
+}
+
+AnalysisKind PropagationAnalysisWindow::kind() const {
+  return kinds_[1]->isChecked() ? AnalysisKind::BandContinent : AnalysisKind::BandTime;
+}
+
+AnalysisSettings PropagationAnalysisWindow::settings() const {
+  AnalysisSettings s;
+  s.kind = kind();
+  s.radius = radius_->text();
+  s.duration = duration_->text();
+  s.unit = unit_();
+  return s;
+}
+
+qint64 PropagationAnalysisWindow::now() const {
+  return DateValue::ToDateTime(UTC::CurrentTime()).toSecsSinceEpoch();
+}
+
+void PropagationAnalysisWindow::SetKind(AnalysisKind k) {
+  kinds_[int(k)]->setChecked(true);
+  save("AnalysisKind", QString::number(int(k)));
+  setWindowTitle(kCaption);
+  analysis_.Clear(k);
+  top_->setKind(k);
+  bottom_->setKind(k);
+  showCounts();
+  updateFrameCaption();
+  chart_->setFocus();
+}
+
+void PropagationAnalysisWindow::updateFrameCaption() {
+  const bool continents = kind() == AnalysisKind::BandContinent;
+  const QString hours = continents ? duration_->text() : QStringLiteral("24");
+  activeFrame_->setTitle(QStringLiteral("DX active during past ") + hours + QStringLiteral(" hours"));
+  filterAnalyze_->setToolTip(QStringLiteral("click to filter the Spot Database Display and analyze DX stations active during "
+                                            "the last ") +
+                             hours + QStringLiteral(" hours and spotted by a station within the specified maximum distance"));
+}
+
+QString PropagationAnalysisWindow::frameCaption() const { return activeFrame_->title(); }
+
+void PropagationAnalysisWindow::showCounts() { chart_->show(analysis_.counts(), kind()); }
+
+void PropagationAnalysisWindow::Update(bool filtered) {
+  analysis_.Update(settings(), filtered, now());
+  showCounts();
+  chart_->setFocus();
+}
+
+void PropagationAnalysisWindow::UpdateCurrentHourHighlight() {
+  Common::Trap("SpotViewModule.UpdateCurrentHourHighlight", [this] {
+    chart_->setCurrentHour(highlight_->isChecked() ? DateValue::ToParts(UTC::CurrentTime()).hour : -1);
+  });
+}
+
+void PropagationAnalysisWindow::FilterSpotDatabase(int row, int column, bool includeContext) {
+  Common::Trap("SpotViewUI.FilterSpotDatabase",
+               [&] { analysis_.FilterSpotDatabase(settings(), row, column, includeContext, now()); });
+}
+
+// Enter in either box runs the filtered analysis, with "500" for an empty maximum distance.
+bool PropagationAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (radius_->text().trimmed().isEmpty()) radius_->setText(QStringLiteral("500"));
+      Common::Trap("SpotViewUI.Radius_KeyPress", [this] { Update(true); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PropagationAnalysisWindow::unload() {
+  unloading_ = true;
+  close();
+}
+
+void PropagationAnalysisWindow::closeEvent(QCloseEvent* event) {
+  Common::Trap("SpotViewUI.Form_QueryUnload", [this] { Common::SaveWindowPosition(this); });
+  if (!unloading_) {
+    event->ignore();
+    hide();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace Propagation
