@@ -5,6 +5,9 @@
 #include "common/Settings.h"
 #include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
+#include "common/UTC.h"
+#include "platform/DateValue.h"
+#include "propagation/ForecastStore.h"
 #include "propagation/PropagationAutostart.h"
 #include "propagation/SNRForecastQueue.h"
 #include "recording/RecordingNeighbours.h"
@@ -39,7 +42,7 @@ class HarnwickPropagation::Forecasts : public PropagationForecasts {
     });
     QObject::connect(&queue_, &Propagation::SNRForecastQueue::forecastReceived, &queue_,
                      [](int index, const Propagation::SNRForecast& f) {
-                       Common::DebugLog(QStringLiteral("SNR forecast for Index %1, required SNR %2").arg(index).arg(f.requiredSNR));
+                       Propagation::StoreForecast(index, f, DateValue::ToDateTime(UTC::CurrentTime()));
                      });
   }
   bool connected() const override { return client_.ServerConnected(SuiteLink::kPropagation); }
