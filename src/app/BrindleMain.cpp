@@ -1,4 +1,8 @@
 #include "app/CommandLine.h"
+#include "app/SignalShutdown.h"
+#include "bridge/BrindleProgram.h"
+#include "bridge/ui/BrindleWindow.h"
+#include "bridgelink/BridgeLinkToken.h"
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
@@ -6,23 +10,25 @@
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
 #include "common/ui/WidgetWindow.h"
+#include "suitelink/SuiteNames.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QLockFile>
+#include <QTimer>
 
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
-  QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  const CommandLine::Answer answer =
-      CommandLine::Handle(args, QStringLiteral("brindle"), QStringLiteral("Bridges Harnwick to WSJT-X."),
-                          QStringLiteral("%1.%2.%3").arg(HARNWICK_VERSION_MAJOR).arg(HARNWICK_VERSION_MINOR).arg(HARNWICK_VERSION_REVISION));
-  if (answer.handled) return CommandLine::Print(answer);
+namespace {
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Brindle"));
+const QString kHost = QStringLiteral("Harnwick");
 
-  const QString host = QStringLiteral("Harnwick");
+QString Version() {
+  return QStringLiteral("%1.%2.%3").arg(HARNWICK_VERSION_MAJOR).arg(HARNWICK_VERSION_MINOR).arg(HARNWICK_VERSION_REVISION);
+}
+
+Common::ProgramInfo Program() {
   Common::ProgramInfo info;
   info.productName = QStringLiteral("Brindle");
   info.major = HARNWICK_VERSION_MAJOR;
@@ -30,9 +36,59 @@ int main(int argc, char* argv[]) {
   info.revision = HARNWICK_VERSION_REVISION;
   info.programFolder = Common::ResolveProgramFolder(info.productName);
   info.logFileName = QStringLiteral("Brindle_Errorlog.txt");
-  Common::SetProgram(info);
+  return info;
+}
 
-  Common::InstallMessageBoxHandler();
+// The bridge follows the main program's one choice of multiple monitors and its debug option.
+void StartCommonServices(const Common::ProgramInfo& info) {
+  const bool dual = Common::GetBooleanSetting(kHost, QStringLiteral("Windows"), QStringLiteral("DualMonitor"), QStringLiteral("False"));
+  Common::SaveSetting(info.productName, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
+                      dual ? QStringLiteral("True") : QStringLiteral("False"));
+  Common::Initialize();
+  LocaleInfo::Initialize();
+  Common::SetDebug(Common::GetIntegerSetting(kHost, QStringLiteral("General"), QStringLiteral("DiagMode"), QStringLiteral("0")) == 1);
+  if (Common::GetDebug()) Common::GetOSVersion();
+}
+
+BrindleProgram::Setup ReadSetup(const Common::ProgramInfo& info) {
+  BrindleProgram::Setup setup;
+  const QString tokenPath = BridgeLinkToken::DefaultPath(Common::ResolveProgramFolder(kHost));
+  setup.options = BrindleOptions::Read(kHost, info.productName, tokenPath, info.programFolder);
+  setup.busPrefix = qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix));
+  return setup;
+}
+
+void Connect(BrindleProgram& program, BrindleWindow& window) {
+  QObject::connect(&program, &BrindleProgram::harnwickStatusChanged, &window, &BrindleWindow::SetHarnwickStatus);
+  QObject::connect(&program, &BrindleProgram::wsjtxStatusChanged, &window, &BrindleWindow::SetWSJTXStatus);
+  QObject::connect(&program, &BrindleProgram::wsjtxVersionChanged, &window, &BrindleWindow::SetWSJTXVersion);
+  QObject::connect(&program, &BrindleProgram::notice, &window, &BrindleWindow::InformUser);
+  QObject::connect(&program.Endpoint(), &WSJTXEndpoint::clientCreated, &window, [&window] { window.SetWSJTXVersion({}); });
+  QObject::connect(&window, &BrindleWindow::abortRequested, &program, [&program] { program.Link().AbortLog(); });
+  QObject::connect(&program, &BrindleProgram::finished, &window, [&window](int code) {
+    Common::SaveWindowPosition(&window);
+    Common::Terminate();
+    QApplication::exit(code);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const CommandLine::Answer answer =
+      CommandLine::Handle(args, QStringLiteral("brindle"), QStringLiteral("Bridges Harnwick to WSJT-X."), Version());
+  if (answer.handled) return CommandLine::Print(answer);
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brindle"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  const Common::ProgramInfo info = Program();
+  Common::SetProgram(info);
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) Common::InstallMessageBoxHandler();
+
   QString error;
   if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
     // Nothing can be logged: the terminal and a box say it.
@@ -40,19 +96,30 @@ int main(int argc, char* argv[]) {
     Common::ShowMessage(info.productName + QStringLiteral(" cannot start: ") + error);
     return 1;
   }
+  QLockFile instance(QDir(info.programFolder).filePath(info.productName + QStringLiteral(".lock")));
+  instance.setStaleLockTime(0);
+  if (!instance.tryLock(0)) {
+    const QString text = info.productName + QStringLiteral(" is already running on this PC");
+    std::fprintf(stderr, "brindle: %s\n", qPrintable(text));
+    Common::ShowMessage(text, Common::MessageButtons::OK, info.productName);
+    return 1;
+  }
 
-  // The bridge follows the main program's one choice of multiple monitors.
-  const bool dual = Common::GetBooleanSetting(host, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
-                                              QStringLiteral("False"));
-  Common::SaveSetting(info.productName, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
-                      dual ? QStringLiteral("True") : QStringLiteral("False"));
+  BrindleWindow window(Version());
+  Common::SetFirstWriteHook([&window] { window.ErrorLogExists(); });
+  StartCommonServices(info);
+  Common::RestoreWindowPosition(&window);
+  window.show();
 
-  Common::Initialize();
-  LocaleInfo::Initialize();
-  Common::SetDebug(Common::GetIntegerSetting(host, QStringLiteral("General"), QStringLiteral("DiagMode"),
-                                             QStringLiteral("0")) == 1);
-  if (Common::GetDebug()) Common::GetOSVersion();
-
-  Common::Terminate();
-  return 0;
+  BrindleProgram program(ReadSetup(info), QDBusConnection::sessionBus());
+  Connect(program, window);
+  SignalShutdown shutdownSignals;
+  QObject::connect(&shutdownSignals, &SignalShutdown::requested, &program, [&program](int) { program.execute(QStringLiteral("004stop")); });
+  if (!program.Start(&error)) {
+    Common::WriteErrorLog(QStringLiteral("WSJTXModule.WSJTXBind: ") + error);
+    std::fprintf(stderr, "brindle: %s\n", qPrintable(error));
+    Common::ShowMessage(error, Common::MessageButtons::OK, info.productName);
+    QTimer::singleShot(0, &program, &BrindleProgram::ErrorShutdown);
+  }
+  return QApplication::exec();
 }

@@ -199,6 +199,12 @@ void BridgeLinkClient::SendLogNewQSO(const QString& adif) {
   if (qsos_.size() == 1 && connected_) sendNextQSO();
 }
 
+void BridgeLinkClient::AbortLog() {
+  if (!logTimer_.isActive()) return;
+  logTimer_.stop();
+  logFailure(QStringLiteral("QSO hand-over aborted; the unlogged QSO has been appended to "));
+}
+
 void BridgeLinkClient::sendNextQSO() {
   if (!send(QStringLiteral("hnwlog"), qsos_.front())) {
     logFailure(QStringLiteral("Unable to log QSO: the attempt to send log directive failed; the unlogged QSO has been appended to "));

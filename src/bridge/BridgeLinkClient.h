@@ -49,6 +49,8 @@ class BridgeLinkClient : public QObject {
   void AsyncPrefixLookup(const QString& callsign, const QString& prefix, const QString& grid, bool ignorable);
   void ClearLogFilter();
   void SendLogNewQSO(const QString& adif);
+  // The operator gives up waiting for the QSO in flight: it goes to the unlogged-QSO file.
+  void AbortLog();
   int QueuedQSOs() const { return int(qsos_.size()); }
 
  Q_SIGNALS:

@@ -389,3 +389,46 @@ void WSJTXEndpoint::RemoveHighlighting() {
     }
   }
 }
+
+void WSJTXEndpoint::SetCQHighlight(bool on, WSJTXDatagram::Colour colour) {
+  const bool wasOn = options_.cqHighlight;
+  options_.cqHighlight = on;
+  options_.cqColour = colour;
+  if (!on && !wasOn) return;  // only the colour to use later
+  for (int i = 0; i < WSJTXClients::kMaxClients; ++i) {
+    if (!clients_.IsValid(i)) continue;
+    for (const QString& w : kCQWords) {
+      queue({Request::Highlight, i, w, {}, {}, on ? colour : WSJTXDatagram::kNoColour,
+             on ? DecodeAnalysis::kWhite : WSJTXDatagram::kNoColour, false});
+      if (on && std::find(cqWords_.begin(), cqWords_.end(), std::pair{i, w}) == cqWords_.end() && cqWords_.size() < 256) {
+        cqWords_.emplace_back(i, w);
+      }
+    }
+  }
+}
+
+void WSJTXEndpoint::SetSeventyThreeHighlight(bool on, WSJTXDatagram::Colour colour) {
+  const bool wasOn = options_.seventyThreeHighlight;
+  options_.seventyThreeHighlight = on;
+  options_.seventyThreeColour = colour;
+  if (!on && !wasOn) return;
+  for (int i = 0; i < WSJTXClients::kMaxClients; ++i) {
+    if (!clients_.IsValid(i)) continue;
+    for (const QString& w : k73Words) {
+      queue({Request::Highlight, i, w, {}, {}, on ? colour : WSJTXDatagram::kNoColour,
+             on ? DecodeAnalysis::kWhite : WSJTXDatagram::kNoColour, false});
+    }
+  }
+}
+
+void WSJTXEndpoint::SetMyCallHighlight(bool on, WSJTXDatagram::Colour colour) {
+  const bool wasOn = options_.myCallHighlight;
+  options_.myCallHighlight = on;
+  options_.myCallColour = colour;
+  if (!on && !wasOn) return;
+  for (int i = 0; i < WSJTXClients::kMaxClients; ++i) {
+    if (!clients_.IsValid(i) || clients_[i].MyCall.isEmpty()) continue;
+    queue({Request::Highlight, i, clients_[i].MyCall, {}, {}, on ? colour : WSJTXDatagram::kNoColour,
+           on ? DecodeAnalysis::kWhite : WSJTXDatagram::kNoColour, false});
+  }
+}

@@ -70,6 +70,14 @@ class WSJTXEndpoint : public QObject {
   void InitializeClientArray();
   // Removes the CQ words' and MyCall highlights this program set: at shutdown.
   void RemoveHighlighting();
+
+  // The main program's options changed: the words are highlighted anew (or
+  // their highlights removed) in every instance.
+  void SetCQHighlight(bool on, WSJTXDatagram::Colour colour);
+  void SetSeventyThreeHighlight(bool on, WSJTXDatagram::Colour colour);
+  void SetMyCallHighlight(bool on, WSJTXDatagram::Colour colour);
+  void SetLookups(bool on) { options_.lookups = on; }
+  const Options& CurrentOptions() const { return options_; }
   void CheckHeartbeats();
 
   const WSJTXClients& Clients() const { return clients_; }

@@ -4,35 +4,12 @@
 
 #include <QNetworkInterface>
 #include <QSignalSpy>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using WSJTXDatagram::kNoColour;
-
-struct HighlightSeen {
-  QString text;
-  int foregroundSpec, backgroundSpec;  // 1 a colour, 0 none
-  int foregroundRed;
-  bool last;
-};
-
-// Reads a Highlight Callsign command at the offsets of the published format.
-HighlightSeen readHighlight(const QByteArray& b) {
-  qsizetype at = 12;
-  at += 4 + qFromBigEndian<quint32>(b.constData() + at);
-  const quint32 n = qFromBigEndian<quint32>(b.constData() + at);
-  HighlightSeen h;
-  h.text = QString::fromUtf8(b.mid(at + 4, n));
-  at += 4 + n;
-  h.backgroundSpec = b[at];
-  h.foregroundSpec = b[at + 11];
-  h.foregroundRed = quint8(b[at + 11 + 3]);
-  h.last = b[at + 22] == 1;
-  return h;
-}
 
 std::vector<QString> highlightTexts(const WSJTXDouble& d) {
   std::vector<QString> out;

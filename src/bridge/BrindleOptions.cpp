@@ -1,0 +1,81 @@
+#include "bridge/BrindleOptions.h"
+
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kWSJTX = QStringLiteral("WSJTX");
+
+bool On(const QString& app, const QString& key) {
+  return Common::GetIntegerSetting(app, kWSJTX, key, QStringLiteral("0")) == 1;
+}
+
+QHostAddress UDPAddress(const QString& harnwick) {
+  const QString text = Common::GetStringSetting(harnwick, kWSJTX, QStringLiteral("WSJTXUDPAddress"),
+                                                QStringLiteral("127.0.0.1")).trimmed();
+  const QHostAddress address(text);
+  if (address.isNull()) {
+    Common::WriteErrorLog(QStringLiteral("Brindle: WSJTXUDPAddress \"%1\" is no address; 127.0.0.1 is used").arg(text));
+    return QHostAddress(QHostAddress::LocalHost);
+  }
+  return address;
+}
+
+QList<QHostAddress> Senders(const QString& harnwick) {
+  QList<QHostAddress> out;
+  const QString text = Common::GetStringSetting(harnwick, kWSJTX, QStringLiteral("WSJTXUDPSenders"), {});
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QHostAddress a(part.trimmed());
+    if (a.isNull()) {
+      Common::WriteErrorLog(QStringLiteral("Brindle: WSJTXUDPSenders entry \"%1\" is no address; ignored").arg(part.trimmed()));
+    } else {
+      out << a;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+quint16 BrindleOptions::Port(const QString& text) {
+  bool ok = false;
+  const int port = text.trimmed().toInt(&ok);
+  return ok && port >= 1 && port <= 65535 ? quint16(port) : 0;
+}
+
+BrindleOptions BrindleOptions::Read(const QString& harnwick, const QString& brindle, const QString& tokenPath,
+                                    const QString& programFolder) {
+  BrindleOptions o;
+  WSJTXEndpoint::Options& e = o.endpoint;
+  const QString portText = Common::GetStringSetting(harnwick, kWSJTX, QStringLiteral("WSJTXUDPPort"), QStringLiteral("2237"));
+  e.port = Port(portText);
+  if (e.port == 0) {
+    Common::WriteErrorLog(QStringLiteral("Brindle: WSJTXUDPPort \"%1\" is no port; 2237 is used").arg(portText));
+    e.port = 2237;
+  }
+  e.address = UDPAddress(harnwick);
+  e.allowedSenders = Senders(harnwick);
+  e.cqHighlight = On(harnwick, QStringLiteral("WSJTXCQEnabled"));
+  e.cqColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTXCQColor"), QStringLiteral("36864"));
+  e.seventyThreeHighlight = On(harnwick, QStringLiteral("WSJTX73Enabled"));
+  e.seventyThreeColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTX73Color"), QStringLiteral("65280"));
+  e.myCallHighlight = On(harnwick, QStringLiteral("WSJTXMyCallEnabled"));
+  e.myCallColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTXMyCallColor"), QStringLiteral("8323199"));
+  e.lookups = On(brindle, QStringLiteral("WSJTXLookup"));
+
+  const QString baseText = Common::GetStringSetting(harnwick, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"),
+                                                    QStringLiteral("52000"));
+  const quint16 base = Port(baseText);
+  if (base == 0 || base > 65535 - 3) {
+    Common::WriteErrorLog(QStringLiteral("Brindle: ServiceBasePort \"%1\" is no port; 52000 is used").arg(baseText));
+    o.link.basePort = 52000;
+  } else {
+    o.link.basePort = base;
+  }
+  o.link.tokenPath = tokenPath;
+  o.link.unloggedQSOPath = QDir(programFolder).filePath(QStringLiteral("Databases/UnloggedQSOs.adi"));
+  return o;
+}

@@ -1,0 +1,190 @@
+#include "bridge/BrindleProgram.h"
+#include "bridgelink/BridgeLinkServer.h"
+#include "bridgelink/BridgeLinkToken.h"
+#include "suitelink/SuiteNames.h"
+
+#include "WSJTXDouble.h"
+
+#include <QDBusConnection>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Prefix() { return QStringLiteral("org.harnwick.b%1").arg(QCoreApplication::applicationPid()); }
+
+// A connection of its own, as another process would have.
+struct Connection {
+  Connection() : name(QStringLiteral("brindle-test-%1").arg(++count)), bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {}
+  ~Connection() { QDBusConnection::disconnectFromBus(name); }
+  static inline int count = 0;
+  QString name;
+  QDBusConnection bus;
+};
+
+// Harnwick as Brindle meets it: its bridge-link server with this run's token
+// and its topic DDEServer with the options Brindle follows.
+class BrindleRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    token_ = BridgeLinkToken::Create(dir_.filePath(QStringLiteral("token")));
+    server_ = std::make_unique<BridgeLinkServer>(token_);
+    for (quint16 base = 53100 + quint16(QCoreApplication::applicationPid() % 500); base < 62000 && base_ == 0; base += 11) {
+      if (server_->Listen(base, nullptr)) base_ = base;
+    }
+    ASSERT_NE(base_, 0);
+    harnwick_ = std::make_unique<Link::Server>(connection_.bus);
+    harnwick_->setTrustedNames({SuiteLink::BusName(Prefix(), SuiteLink::kBridgeApplication)});
+    options_ = harnwick_->topic(QStringLiteral("DDEServer"));
+    options_->setItem(QStringLiteral("WSJTXCQColor"), QStringLiteral("0"));
+    options_->setItem(QStringLiteral("WSJTXCQColorValue"), QStringLiteral("36864"));
+    QSignalSpy published(harnwick_.get(), &Link::Server::published);
+    harnwick_->publish(SuiteLink::BusName(Prefix(), SuiteLink::kProgramApplication));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.size() == 1; }, 5000));
+    ASSERT_TRUE(published.at(0).at(0).toBool());
+  }
+  void TearDown() override {
+    program_.reset();
+    harnwick_->unpublish();
+  }
+
+  // Brindle started and linked: its first status is "1".
+  void start() {
+    BrindleProgram::Setup s;
+    s.options.endpoint.port = 0;
+    s.options.link = {base_, dir_.filePath(QStringLiteral("token")), dir_.filePath(QStringLiteral("UnloggedQSOs.adi")), 30000};
+    s.busPrefix = Prefix();
+    s.stopFirstMs = 20;
+    s.stopSecondMs = 20;
+    program_ = std::make_unique<BrindleProgram>(s, QDBusConnection::sessionBus());
+    QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
+    QString error;
+    ASSERT_TRUE(program_->Start(&error)) << error.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() >= 1; }, 5000));
+    EXPECT_EQ(status.at(0).at(0).toInt(), 1);
+  }
+  // An instance heard and decoding FT8 on 20 m.
+  std::unique_ptr<WSJTXDouble> decoder() {
+    auto d = std::make_unique<WSJTXDouble>(program_->Endpoint().LocalPort());
+    d->heartbeat();
+    d->status(14074000);
+    d->status(14074000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->Clients()[0].DecodeBand == QLatin1String("20M"); }, 5000));
+    return d;
+  }
+  // Harnwick's own command to Brindle's topic, from the connection owning Harnwick's name.
+  Link::Client* commandLink(QDBusConnection bus) {
+    auto* c = new Link::Client(bus, SuiteLink::BusName(Prefix(), SuiteLink::kBridgeApplication), QStringLiteral("WSJTX_DDEClient"),
+                               program_.get());
+    return c;
+  }
+
+  QTemporaryDir dir_;
+  QString token_;
+  quint16 base_ = 0;
+  std::unique_ptr<BridgeLinkServer> server_;
+  Connection connection_;
+  std::unique_ptr<Link::Server> harnwick_;
+  Link::Topic* options_ = nullptr;
+  std::unique_ptr<BrindleProgram> program_;
+};
+
+TEST_F(BrindleRun, DecodesReachHarnwickAsSpotsAndItsColoursComeBackAsHighlights) {
+  start();
+  auto d = decoder();
+  QSignalSpy spots(server_.get(), &BridgeLinkServer::spotReceived);
+  d->decode(QStringLiteral("CQ K1ABC FN42"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spots.isEmpty(); }, 5000));
+  const BridgeSpot spot = spots.at(0).at(0).value<BridgeSpot>();
+  EXPECT_EQ(spot.callsign, QStringLiteral("K1ABC"));
+  EXPECT_EQ(spot.band, QStringLiteral("20M"));
+  EXPECT_EQ(spot.mode, QStringLiteral("FT8"));
+
+  server_->SendCallsignColours(QStringLiteral("K1ABC"), QStringLiteral("20M"), {}, 255, 0xFFFFFF);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (const QByteArray& b : d->ofType(WSJTXDatagram::kHighlightCallsign)) {
+      if (readHighlight(b).text == QLatin1String("K1ABC")) return true;
+    }
+    return false;
+  }, 5000));
+}
+
+TEST_F(BrindleRun, ALostLinkIsRetriedAndAnnouncedAgain) {
+  start();
+  QSignalSpy down(program_.get(), &BrindleProgram::harnwickStatusChanged);
+  server_->Close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !down.isEmpty(); }, 5000));
+  EXPECT_FALSE(down.at(0).at(0).toBool());
+  QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
+  ASSERT_TRUE(server_->Listen(base_, nullptr));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !status.isEmpty(); }, 10000));
+  EXPECT_EQ(status.at(0).at(0).toInt(), 2);  // linked again, no decoder heard
+  EXPECT_TRUE(down.last().at(0).toBool());
+}
+
+TEST_F(BrindleRun, HarnwicksStopRemovesTheHighlightsBeforeTheRunEnds) {
+  options_->setItem(QStringLiteral("WSJTXCQColor"), QStringLiteral("1"));
+  start();
+  auto d = decoder();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->ofType(WSJTXDatagram::kHighlightCallsign).size() >= 3; }, 5000));
+  EXPECT_EQ(readHighlight(d->ofType(WSJTXDatagram::kHighlightCallsign).at(0)).foregroundSpec, 1);
+  const size_t before = d->received().size();
+  QSignalSpy finished(program_.get(), &BrindleProgram::finished);
+  commandLink(connection_.bus)->execute(QStringLiteral("004stop"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+  ASSERT_TRUE(d->waitFor(before + 3));
+  for (size_t i = before; i < d->received().size(); ++i) EXPECT_EQ(readHighlight(d->received()[i]).foregroundSpec, 0);
+}
+
+TEST_F(BrindleRun, OnlyHarnwickMayStopIt) {
+  start();
+  Connection stranger;
+  Link::Client* c = commandLink(stranger.bus);
+  QSignalSpy failed(c, &Link::Client::callFailed);
+  QSignalSpy finished(program_.get(), &BrindleProgram::finished);
+  c->execute(QStringLiteral("004stop"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000));
+  EXPECT_EQ(failed.at(0).at(1).value<Link::Failure>(), Link::Failure::AccessDenied);
+  QTest::qWait(200);
+  EXPECT_TRUE(finished.isEmpty());
+}
+
+TEST_F(BrindleRun, HarnwickLeavingTheBusEndsTheRun) {
+  start();
+  QSignalSpy finished(program_.get(), &BrindleProgram::finished);
+  QTest::qWait(300);  // its options have been read
+  harnwick_->unpublish();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(BrindleRun, TurningHarnwicksCQOptionOnHighlightsTheWordsInEveryInstance) {
+  start();
+  auto d = decoder();
+  ASSERT_TRUE(d->waitFor(3));  // the first heartbeat's removals while the option is off
+  d->received().clear();
+  options_->setItem(QStringLiteral("WSJTXCQColorValue"), QStringLiteral("200"));
+  options_->setItem(QStringLiteral("WSJTXCQColor"), QStringLiteral("1"));
+  ASSERT_TRUE(d->waitFor(3));
+  std::vector<QString> words;
+  for (const QByteArray& b : d->received()) {
+    const HighlightSeen h = readHighlight(b);
+    words.push_back(h.text);
+    EXPECT_EQ(h.foregroundRed, 200);
+  }
+  EXPECT_EQ(words, (std::vector<QString>{QStringLiteral("CQ"), QStringLiteral("QRZ"), QStringLiteral("DE")}));
+}
+
+TEST_F(BrindleRun, ExecuteCommandsAreComparedExactly) {
+  start();
+  const struct {
+    const char* command;
+    bool accepted;
+  } cases[] = {{"004start", true}, {"004startnow", true}, {"007start", true}, {"004Start", false},
+               {"004stopnow", false}, {"abcstop", false}, {"004hello", false}};
+  for (const auto& c : cases) EXPECT_EQ(program_->execute(QString::fromLatin1(c.command)), c.accepted) << c.command;
+}
+
+}  // namespace
