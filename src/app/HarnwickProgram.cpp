@@ -1,5 +1,6 @@
 #include "app/HarnwickProgram.h"
 
+#include "app/HarnwickBridge.h"
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickPanels.h"
@@ -190,6 +191,7 @@ void HarnwickProgram::createWindows() {
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
   configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *colours_);
+  bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_);
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });
@@ -284,6 +286,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
       label->setText(HarnwickPacket::SerialPortVersion());
   });
   add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
+  add(QStringLiteral("bridge"), [this] { bridge_->Initialize(); });
   add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); });
   add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
@@ -711,6 +714,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
     secondary_->Unload();
     solar_->SaveSolarData();
   });
+  s.add(QStringLiteral("bridge"), [this] { bridge_->Terminate(); });
   s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
   s.add(QStringLiteral("grid layout"), [] { HarnwickGrid::SaveSpotGridLayout(); });

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Config;
+class HarnwickBridge;
 class HarnwickClusters;
 class HarnwickSuiteLink;
 class IRCSource;
@@ -64,6 +65,8 @@ class HarnwickProgram : public QObject {
   IRCSource& IRC();
   // The colour selector the configuration window's colour buttons call.
   HarnwickColours& Colours() { return *colours_; }
+  // The bridge to WSJT-X: its link server and Brindle's control.
+  HarnwickBridge& Bridge() { return *bridge_; }
 
   // The configuration window shown (or restored), placed where it was last closed.
   void ShowConfig();
@@ -121,6 +124,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickColours> colours_;
   std::unique_ptr<HarnwickWeb> web_;
   std::unique_ptr<HarnwickConfigTabs> configTabs_;  // after the services whose work its tabs start
+  std::unique_ptr<HarnwickBridge> bridge_;  // after the suite link and the message window it uses
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;

@@ -3,6 +3,8 @@
 #include "common/ErrorLog.h"
 #include "suitelink/SuiteNames.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kTopic = QStringLiteral("WSJTX_DDEClient");
@@ -80,7 +82,8 @@ void BrindleProgram::connectLink() {
 bool BrindleProgram::Start(QString* error) {
   if (!endpoint_->Bind(error)) return false;
   topic_ = server_.topic(kTopic);
-  topic_->setItem(QStringLiteral("ConnectionState"), QString::number(endpoint_->ConnectionState()));
+  // Bound and listening: no decoder yet.
+  topic_->setItem(QStringLiteral("ConnectionState"), QString::number(std::max(1, endpoint_->ConnectionState())));
   topic_->setItem(QStringLiteral("HarnwickDDERequest"), QStringLiteral("HarnwickDDERequest"));
   topic_->setExecuteHandler(this);
   server_.setTrustedNames({SuiteLink::BusName(setup_.busPrefix, SuiteLink::kProgramApplication)});

@@ -36,9 +36,10 @@ class WSJTXDouble {
     s.dxCall = dxCall;
     send(WSJTXDatagram::WriteStatus(id_, s));
   }
-  void decode(const QString& message, qint32 snr = -8, quint32 deltaHz = 1200) {
+  // time: milliseconds since midnight UTC.
+  void decode(const QString& message, qint32 snr = -8, quint32 deltaHz = 1200, quint32 time = 45255000) {
     WSJTXDatagram::Decode d;
-    d.time = 45255000;
+    d.time = time;
     d.snr = snr;
     d.deltaFrequency = deltaHz;
     d.mode = QStringLiteral("~");

@@ -1,0 +1,284 @@
+#include "app/HarnwickBridge.h"
+
+#include "app/HarnwickSuiteLink.h"
+#include "app/HarnwickWindows.h"
+#include "bridgelink/BridgeLinkServer.h"
+#include "bridgelink/BridgeLinkToken.h"
+#include "bridgelink/BrindleControl.h"
+#include "bridgelink/DecoderQSOLog.h"
+#include "common/ErrorLog.h"
+#include "common/Options.h"
+#include "common/Settings.h"
+#include "filters/FilterHooks.h"
+#include "grid/DecoderBridge.h"
+#include "grid/SuiteCommands.h"
+#include "intake/SpotQueue.h"
+#include "mainwindow/DisplaySettings.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "recompute/RecomputeNeighbours.h"
+#include "recording/RecordingNeighbours.h"
+#include "reference/DXCCDatabaseModule.h"
+#include "reference/OriginRegions.h"
+#include "reference/ReferenceNeighbours.h"
+#include "services/Messages.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "spotdb/SpotDatabaseStore.h"
+#include "suitelink/SuiteNames.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+constexpr int kBridgeLamp = 6;
+constexpr qint32 kWhite = 0xFFFFFF;
+
+QString Prefix() { return qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix)); }
+
+// The brindle built beside this program, unless the environment names another.
+QString BrindleProgramPath() {
+  const QString given = qEnvironmentVariable("HARNWICK_BRINDLE_PROGRAM");
+  return given.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brindle")) : given;
+}
+
+qint32 Swatch(int slot) { return qint32(DisplaySettings::Instance().GetPaneColor(slot)); }
+
+// The grid's font colour of a need category, and its background of the memberships.
+qint32 NeedForeground(int need) {
+  switch (need) {
+    case -2: return Swatch(7);
+    case -1: return Swatch(5);
+    case 0: return Swatch(2);
+    case 1: return Swatch(1);
+    case 2: return Swatch(0);
+    case 3: return Swatch(6);
+    default: return 0;
+  }
+}
+
+qint32 MembershipBackground(bool lotw, bool eqsl) { return Swatch(lotw ? (eqsl ? 9 : 4) : (eqsl ? 8 : 3)); }
+
+}  // namespace
+
+class HarnwickBridge::View : public BrindleView {
+ public:
+  View(SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows)
+      : window_(window), suite_(suite), windows_(windows) {}
+  void setLamp(std::uint32_t bbggrr) override { window_.setLampColour(kBridgeLamp, bbggrr); }
+  std::uint32_t connectedColour() const override {
+    return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("General"),
+                                                QStringLiteral("ConnectedColor"), QStringLiteral("65280")));
+  }
+  void informUser(const QString& message) override {
+    Common::DebugLog(QStringLiteral("BrindleModule.InformUser: ") + message);
+    windows_.MessageQueue().DisplayMessage(message);
+  }
+  void publish(const QString& item, const QString& value) override { suite_.Suite().server().setItem(item, value); }
+
+ private:
+  SpotDatabaseUI::MainWindow& window_;
+  HarnwickSuiteLink& suite_;
+  HarnwickWindows& windows_;
+};
+
+// The decoder clients as weak-signal activation and the filters see them.
+class HarnwickBridge::Decoders : public SpotDatabaseUI::UnlinkedDecoderBridge {
+ public:
+  Decoders(BridgeLinkServer& server, BrindleControl& control) : server_(server), control_(control) {}
+  bool connected() const override { return control_.Connected(); }
+  std::int16_t clientForBandMode(const QString& band, const QString& mode) const override {
+    for (int i = 0; i < BridgeLinkServer::kClients; ++i) {
+      const auto& c = server_.Clients()[size_t(i)];
+      if (c.Valid && c.DecodeBand == band && c.DecodeMode == mode) return std::int16_t(i);
+    }
+    return -1;
+  }
+  std::int16_t localInstanceClient() const override { return std::int16_t(server_.LocalInstanceClient()); }
+  SpotDatabaseUI::DecoderClient client(std::int16_t n) const override {
+    if (n < 0 || n >= BridgeLinkServer::kClients) return {};
+    const auto& c = server_.Clients()[size_t(n)];
+    return {c.Valid, c.DecodeBand, c.DecodeMode, c.MyCall, c.DecodeFreq};
+  }
+  void configureClient(std::int16_t client, const QString& call, const QString& mode, const QString& grid) override {
+    server_.ConfigureClient(client, call, mode, grid);
+  }
+  QString localMode() const {
+    const int local = server_.LocalInstanceClient();
+    return local >= 0 && server_.Clients()[size_t(local)].Valid ? server_.Clients()[size_t(local)].DecodeMode : QString();
+  }
+
+ private:
+  BridgeLinkServer& server_;
+  BrindleControl& control_;
+};
+
+// Need colours to every instance decoding on the entry's band (and mode).
+class HarnwickBridge::Colours : public RecomputeNeighbours {
+ public:
+  Colours(BridgeLinkServer& server, BrindleControl& control) : server_(server), control_(control) {}
+  void setWSJTXSpotColor(const QString& callsign, const QString& band, std::int16_t need, bool lotw, bool eqsl,
+                         const QString& mode) override {
+    if (!control_.Connected()) return;
+    const bool ownHighlight = Common::GetIntegerSetting(Common::Program().productName, QStringLiteral("WSJTX"),
+                                                        QStringLiteral("WSJTXMyCallEnabled"), QStringLiteral("0")) == 1;
+    for (int i = 0; i < BridgeLinkServer::kClients; ++i) {
+      const auto& c = server_.Clients()[size_t(i)];
+      if (!c.Valid || c.DecodeBand.compare(band, Qt::CaseInsensitive) != 0) continue;
+      if (!mode.isEmpty() && c.DecodeMode != mode) continue;
+      if (ownHighlight && callsign == c.MyCall) {
+        server_.SetCallsignColour(i, callsign, Swatch(7), kWhite);
+      } else {
+        server_.SetCallsignColour(i, callsign, NeedForeground(need), MembershipBackground(lotw, eqsl));
+      }
+    }
+  }
+
+ private:
+  BridgeLinkServer& server_;
+  BrindleControl& control_;
+};
+
+HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite,
+                               HarnwickWindows& windows)
+    : options_(options), window_(window), suite_(suite) {
+  tokenPath_ = BridgeLinkToken::DefaultPath(Common::Program().programFolder);
+  QString error;
+  const QString token = BridgeLinkToken::Create(tokenPath_, &error);
+  if (token.isEmpty()) Common::WriteErrorLog(QStringLiteral("TCPServerModule: no bridge-link token: ") + error);
+  server_ = std::make_unique<BridgeLinkServer>(token);
+  view_ = std::make_unique<View>(window, suite, windows);
+  BrindleControl::Setup setup;
+  setup.program = BrindleProgramPath();
+  setup.busPrefix = Prefix();
+  setup.application = Common::Program().productName;
+  control_ = std::make_unique<BrindleControl>(setup, *server_, *view_, QDBusConnection::sessionBus());
+  decoders_ = std::make_unique<Decoders>(*server_, *control_);
+  colours_ = std::make_unique<Colours>(*server_, *control_);
+  connectServer();
+}
+
+HarnwickBridge::~HarnwickBridge() {
+  SpotDatabaseUI::SetBridge(nullptr);
+  Recompute::SetNeighbours(nullptr);
+}
+
+void HarnwickBridge::connectServer() {
+  BridgeLinkServer* s = server_.get();
+  QObject::connect(s, &BridgeLinkServer::spotReceived, s, [this](const BridgeSpot& spot) { enqueue(spot); });
+  QObject::connect(s, &BridgeLinkServer::qsoToLog, s, [this](const QString& adif) { LogQSO(adif); });
+  QObject::connect(s, &BridgeLinkServer::lookupRequested, s,
+                   [this](const QString& prefix, const QString& call, bool ignorable, const QString& grid) {
+                     SuiteLink::DDEClient& c = suite_.Suite().client();
+                     if (c.ServerConnected(SuiteLink::kEntityLookup)) c.AsyncPrefixLookup(call, prefix, grid, {}, {}, ignorable);
+                     c.CheckCallsign(call, true);
+                     c.RequestQSLInfo(call);
+                   });
+  QObject::connect(s, &BridgeLinkServer::logFilterClearRequested, s, [this] {
+    SuiteLink::DDEClient& c = suite_.Suite().client();
+    if (!c.ServerConnected(SuiteLink::kLogger)) return;
+    c.SetVTLFilterPanelTextbox({});
+    c.SendLogCheck({});
+  });
+  QObject::connect(&SpotRecording::Events(), &RecordingEvents::bridgeColour, s, [this](const BridgeColour& b) {
+    colours_->setWSJTXSpotColor(b.callsign, b.band, std::int16_t(b.need), b.lotw, b.eqsl, {});
+  });
+}
+
+void HarnwickBridge::Initialize() {
+  SpotDatabaseUI::SetBridge(decoders_.get());
+  Recompute::SetNeighbours(colours_.get());
+  FilterHooks::Link().brindleConnected = [this] { return control_->Connected(); };
+  FilterHooks::Link().localInstanceStatusMode = [this] { return decoders_->localMode(); };
+  const QString app = Common::Program().productName;
+  QString base = Common::GetStringSetting(app, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"), {}).trimmed();
+  if (base.isEmpty()) {
+    base = QStringLiteral("52000");
+    Common::SaveSetting(app, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"), base);
+  }
+  bool ok = false;
+  const int port = base.toInt(&ok);
+  QString status = QStringLiteral("Not running, bad port = ") + base;
+  if (ok && port > 0 && port <= 65535 - BridgeLinkServer::kPortOffset) server_->Listen(quint16(port), &status);
+  Common::DebugLog(QStringLiteral("TCPServerModule.ReportTCPServerStatus: Port %1: %2").arg(server_->Port()).arg(status));
+  control_->Initialize();
+}
+
+void HarnwickBridge::Terminate() {
+  control_->Terminate();
+  server_->Close();
+  QFile::remove(tokenPath_);
+}
+
+void HarnwickBridge::enqueue(const BridgeSpot& spot) {
+  SpotQueueEntry e;
+  e.Callsign = spot.callsign;
+  e.Freq = spot.frequency;
+  e.SpotTime = spot.spotTime;
+  e.SpotDate = spot.spotDate;
+  e.Source = spot.source;
+  e.Net = QStringLiteral("WSJTX");
+  e.Band = spot.band;
+  e.Mode = spot.mode;
+  e.Notes = spot.notes;
+  e.SNR = std::int16_t(spot.snr);
+  if (spot.source != ReferenceData::MyCallsign()) {
+    e.Origin = DXCCDatabaseModule::OriginString(DXCCDatabaseModule::GetOrigin(spot.source, {}, false));
+  } else {
+    e.Origin = SpotDatabaseModule::GetOriginString(std::int16_t(options_.selected(QStringLiteral("OperatorLocation"))));
+    e.SourceGrid = ReferenceData::LocalQTHGrid();
+  }
+  SpotDatabaseModule::EnqueueSpot(e);
+}
+
+// The DX grid of the call's last spot on the band and mode, unless it is the entity's default.
+QString HarnwickBridge::gridFromSpots(const QString& call, const QString& band, const QString& mode) const {
+  try {
+    if (!SpotDatabaseModule::SpotDatabase().isOpen()) return {};
+    Jet::Recordset spots = SpotDatabaseModule::SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Snapshot);
+    if (!spots.FindLast(QStringLiteral("Callsign = ? AND Band = ? AND Mode = ?"), {call, band, mode})) return {};
+    if (spots.Value(QStringLiteral("DXGridSource")).toString() == QLatin1String("D")) return {};
+    return spots.Value(QStringLiteral("DXGrid")).toString();
+  } catch (const std::exception& e) {
+    Common::WriteErrorLog(QStringLiteral("BrindleModule.LogQSO: grid lookup failed: ") + QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
+void HarnwickBridge::LogQSO(const QString& adif) {
+  const DecoderQSOLog::Parsed parsed = DecoderQSOLog::Parse(adif);
+  SuiteLink::DDEClient& c = suite_.Suite().client();
+  DecoderQSOLog::Context context;
+  if (DecoderQSOLog::WantsSpotGrid(parsed)) context.gridFromSpots = gridFromSpots(parsed.call, parsed.band, parsed.mode);
+  for (auto [name, text] : {std::pair{"SFI", &context.sfi}, {"A", &context.a}, {"K", &context.k}}) {
+    if (auto* label = qobject_cast<QLabel*>(window_.control(QLatin1String(name)))) *text = label->text().trimmed();
+  }
+  context.entityLookupConnected = c.ServerConnected(SuiteLink::kEntityLookup);
+  context.antHeading = c.text(QStringLiteral("AntHeading"));
+  context.antPath = c.text(QStringLiteral("AntPathString"));
+  const DecoderQSOLog::Outcome o = DecoderQSOLog::Complete(parsed, context);
+  if (!o.logLine.isEmpty()) {
+    Common::WriteErrorLog(o.logLine);
+    Common::WriteErrorLog(QStringLiteral("   ") + adif);
+  }
+  if (!o.ok) return view_->informUser(o.message);
+  Common::DebugLog(QStringLiteral("BrindleModule.LogQSO: ") + o.record);
+  if (!c.ServerConnected(SuiteLink::kLogger)) return view_->informUser(QStringLiteral("Can't log QSO because Vantrell is not connected"));
+  const QString upload = QStringLiteral("WSJTXUploadEnable");
+  auto ticked = [](const QString& key) {
+    return Common::GetIntegerSetting(Common::Program().productName, QStringLiteral("WSJTX"), key, QStringLiteral("0")) == 1;
+  };
+  SuiteLink::LoggedQSO qso;
+  qso.description = o.description;
+  qso.adif = o.record;
+  qso.uploadEQSL = ticked(upload + QLatin1Char('0'));
+  qso.uploadLoTW = ticked(upload + QLatin1Char('1'));
+  qso.uploadClubLog = ticked(upload + QLatin1Char('2'));
+  qso.uploadQRZ = ticked(upload + QLatin1Char('3'));
+  qso.queryCallbook = ticked(QStringLiteral("WSJTXCallbook"));
+  Common::DebugLog(QStringLiteral("   logging QSO with ") + o.description);
+  c.SendLogNewQSO(qso);
+}

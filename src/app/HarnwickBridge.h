@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class BridgeLinkServer;
+class BrindleControl;
+class HarnwickSuiteLink;
+class HarnwickWindows;
+class OptionsModel;
+struct BridgeSpot;
+namespace SpotDatabaseUI {
+class MainWindow;
+}
+
+// The bridge to WSJT-X in the running program: this run's token, the link
+// server Brindle connects to, the control that starts and stops Brindle with
+// the bridge's lamp, and the seams the other subsystems left for it (spots of
+// network "WSJTX" to the spot queue, need colours from recording and
+// recomputation, the decoder clients for weak-signal activation, lookups,
+// clears and logged QSOs to the siblings).
+class HarnwickBridge {
+ public:
+  HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows);
+  ~HarnwickBridge();
+
+  // After the suite link: listens and starts Brindle when the source is on.
+  void Initialize();
+  void Terminate();
+
+  BridgeLinkServer& Server() { return *server_; }
+  BrindleControl& Control() { return *control_; }
+  // The logging application's record of a QSO the decoder logged, or the reason it is not logged.
+  void LogQSO(const QString& adif);
+
+ private:
+  class View;
+  class Decoders;
+  class Colours;
+  void connectServer();
+  void enqueue(const BridgeSpot& spot);
+  QString gridFromSpots(const QString& call, const QString& band, const QString& mode) const;
+
+  OptionsModel& options_;
+  SpotDatabaseUI::MainWindow& window_;
+  HarnwickSuiteLink& suite_;
+  QString tokenPath_;
+  std::unique_ptr<BridgeLinkServer> server_;
+  std::unique_ptr<View> view_;
+  std::unique_ptr<BrindleControl> control_;
+  std::unique_ptr<Decoders> decoders_;
+  std::unique_ptr<Colours> colours_;
+};

@@ -1,0 +1,184 @@
+#include "bridgelink/BrindleControl.h"
+
+#include "bridgelink/BridgeLinkServer.h"
+#include "common/ErrorLog.h"
+#include "common/Settings.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+const QString kWSJTX = QStringLiteral("WSJTX");
+constexpr int kBusTimeoutMs = 5000;
+
+}  // namespace
+
+BrindleControl::BrindleControl(Setup setup, BridgeLinkServer& server, BrindleView& view, QDBusConnection bus, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)), server_(server), view_(view), bus_(bus) {
+  connect(&server_, &BridgeLinkServer::statusReported, this, &BrindleControl::statusReported);
+  connect(&server_, &BridgeLinkServer::linkLost, this, &BrindleControl::linkLost);
+}
+
+BrindleControl::~BrindleControl() { server_.disconnect(this); }
+
+QString BrindleControl::busName() const { return setup_.busPrefix + QStringLiteral(".Brindle"); }
+
+bool BrindleControl::option(const QString& key) const {
+  return Common::GetIntegerSetting(setup_.application, kWSJTX, key, QStringLiteral("0")) == 1;
+}
+
+void BrindleControl::Initialize() {
+  Common::DebugLog(QStringLiteral("BrindleModule.Initialize"));
+  linked_ = false;
+  view_.setLamp(kRed);
+  if (option(QStringLiteral("WSJTXEnable"))) SetEnabled(true);
+}
+
+void BrindleControl::SetEnabled(bool on) {
+  Common::SaveSetting(setup_.application, kWSJTX, QStringLiteral("WSJTXEnable"), on ? QStringLiteral("1") : QStringLiteral("0"));
+  enabled_ = on;
+  if (on) {
+    view_.enableBrindleControls(false);
+    lookForBrindle();
+    return;
+  }
+  if (linked_) stopBrindle();
+  setConnected(false);
+  view_.enableBrindleControls(true);
+}
+
+// A Brindle already on the bus is linked and told to start; otherwise one is started.
+void BrindleControl::lookForBrindle() {
+  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+  call << busName();
+  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kBusTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    QDBusPendingReply<bool> running = *watcher;
+    if (!enabled_) return;
+    if (!running.isError() && running.value()) {
+      linkToBrindle(true);
+    } else {
+      setConnected(false);
+      startProcess();
+    }
+  });
+}
+
+void BrindleControl::startProcess() {
+  const QFileInfo file(setup_.program);
+  QString why;
+  if (!file.isFile() || !file.isExecutable()) {
+    why = setup_.program + QStringLiteral(" is not an executable file");
+  } else {
+    QProcess process;
+    process.setProgram(setup_.program);
+    process.setArguments(setup_.arguments);
+    qint64 pid = 0;
+    if (process.startDetached(&pid)) {
+      Common::DebugLog(QStringLiteral("Config.WSJTXEnabled_Click: started Brindle, process %1").arg(pid));
+      return;
+    }
+    why = process.errorString();
+  }
+  const QString message = QStringLiteral("Brindle could not be started (%1); the WSJT-X spot source has been disabled").arg(why);
+  Common::WriteErrorLog(QStringLiteral("BrindleModule.Start_Brindle: ") + message);
+  SetEnabled(false);
+  view_.informUser(message);
+  Q_EMIT startFailed(why);
+}
+
+void BrindleControl::linkToBrindle(bool startIt) {
+  Common::DebugLog(QStringLiteral("BrindleModule.LinkToBrindle startIt = %1").arg(startIt ? "True" : "False"));
+  if (!enabled_) {
+    view_.setLamp(kRed);
+    setConnected(false);
+    return;
+  }
+  brindle_ = std::make_unique<Link::Client>(bus_, busName(), QStringLiteral("WSJTX_DDEClient"));
+  Link::Client* b = brindle_.get();
+  connect(b, &Link::Client::linked, this, [this, b, startIt](quint64, const QVariantMap& items) {
+    b->advise(QStringLiteral("ConnectionState"), Link::Advise::Hot);
+    if (startIt) b->execute(QStringLiteral("004start"));
+    view_.setLamp(kYellow);
+    setConnected(true);
+    connectionState(items.value(QStringLiteral("ConnectionState")).toString());
+  });
+  connect(b, &Link::Client::callFailed, this, [](quint64, Link::Failure, const QString& why) {
+    Common::DebugLog(QStringLiteral("BrindleModule.LinkToBrindle: ") + why);
+  });
+  connect(b, &Link::Client::itemChanged, this, [this](const QString& item, const QString& value) {
+    if (item == QLatin1String("ConnectionState")) connectionState(value);
+  });
+  connect(b, &Link::Client::linkClosed, this, [this] { setConnected(false); });
+  b->connectToTopic();
+}
+
+void BrindleControl::connectionState(const QString& value) {
+  if (!enabled_) return view_.setLamp(kRed);
+  if (value == QLatin1String("0")) view_.setLamp(kRed);
+  if (value == QLatin1String("1")) view_.setLamp(kYellow);
+  if (value == QLatin1String("2")) view_.setLamp(kGreen);
+}
+
+void BrindleControl::setConnected(bool value) {
+  Common::DebugLog(QStringLiteral("BrindleModule.SetConnected theValue = %1").arg(value ? "True" : "False"));
+  const bool changed = linked_ != value;
+  linked_ = value;
+  if (!value) view_.setLamp(kRed);
+  if (changed) Q_EMIT connectedChanged(value);
+}
+
+void BrindleControl::stopBrindle() {
+  Common::DebugLog(QStringLiteral("BrindleModule.Stop_Brindle"));
+  if (brindle_) brindle_->execute(QStringLiteral("004stop"));
+  setConnected(false);
+}
+
+void BrindleControl::Terminate() {
+  Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
+  if (linked_ && brindle_ && brindle_->isConnected()) stopBrindle();
+}
+
+void BrindleControl::statusReported(int status) {
+  if (status == 0) {
+    setConnected(false);
+    SetEnabled(false);
+    view_.informUser(QStringLiteral("Brindle has reported an error; the WSJT-X spot source has been disabled"));
+  } else if (status == 1) {
+    QTimer::singleShot(setup_.linkDelayMs, this, [this] { linkToBrindle(false); });
+  } else if (status == 3) {
+    if (enabled_) {
+      view_.setLamp(view_.connectedColour());
+      server_.SendAck(QStringLiteral("hnwhearbeat"));
+    }
+    view_.enableBrindleControls(true);
+  }
+  ConveySettings();
+}
+
+void BrindleControl::linkLost(const QString& message) {
+  if (!enabled_) return;
+  SetEnabled(false);
+  view_.informUser(message);
+}
+
+void BrindleControl::ConveySettings() {
+  auto flag = [this](const char* key) { return option(QLatin1String(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
+  auto colour = [this](const char* key, const char* def) {
+    return QString::number(Common::GetLongSetting(setup_.application, kWSJTX, QLatin1String(key), QLatin1String(def)));
+  };
+  view_.publish(QStringLiteral("WSJTXCQColor"), flag("WSJTXCQEnabled"));
+  view_.publish(QStringLiteral("WSJTXCQColorValue"), colour("WSJTXCQColor", "36864"));
+  view_.publish(QStringLiteral("WSJTXColorMyCall"), flag("WSJTXMyCallEnabled"));
+  view_.publish(QStringLiteral("WSJTXMyCallColorValue"), colour("WSJTXMyCallColor", "8323199"));
+  view_.publish(QStringLiteral("WSJTX73Color"), flag("WSJTX73Enabled"));
+  view_.publish(QStringLiteral("WSJTX73ColorValue"), colour("WSJTX73Color", "65280"));
+  view_.publish(QStringLiteral("WSJTXLookup"), flag("WSJTXLookup"));
+}

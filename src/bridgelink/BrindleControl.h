@@ -1,0 +1,74 @@
+#pragma once
+
+#include "bridgelink/BrindleView.h"
+#include "platform/LinkClient.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class BridgeLinkServer;
+
+// Harnwick's control of Brindle: whether the WSJT-X spot source (and with it
+// Brindle) is on, starting the brindle program as a plain process with an
+// argument list or linking to one already running, following its decoder
+// connection state on its topic WSJTX_DDEClient for the lamp, answering its
+// status reports and stopping it. Nothing here waits: the bus and the start
+// answer by signal.
+class BrindleControl : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::uint32_t kRed = 0x0000FF;
+  static constexpr std::uint32_t kYellow = 0x00FFFF;
+  static constexpr std::uint32_t kGreen = 0x00FF00;
+
+  struct Setup {
+    QString program;          // the brindle executable
+    QStringList arguments;
+    QString busPrefix = QStringLiteral("org.harnwick");
+    QString application = QStringLiteral("Harnwick");  // whose settings hold the options
+    int linkDelayMs = 100;     // after Brindle's first status
+  };
+
+  BrindleControl(Setup setup, BridgeLinkServer& server, BrindleView& view, QDBusConnection bus, QObject* parent = nullptr);
+  ~BrindleControl() override;
+
+  // Lamp red, and Brindle started when the option is on.
+  void Initialize();
+  // The option's handler: saves it, then starts or links Brindle, or stops it.
+  void SetEnabled(bool on);
+  bool Enabled() const { return enabled_; }
+  // The link flag: Brindle's topic is linked.
+  bool Connected() const { return linked_; }
+  // At shutdown: the stop command when linked. Brindle ends by itself.
+  void Terminate();
+  // The options Brindle follows, published as items.
+  void ConveySettings();
+
+ Q_SIGNALS:
+  void startFailed(const QString& why);
+  void connectedChanged(bool linked);
+
+ private:
+  void lookForBrindle();
+  void startProcess();
+  void linkToBrindle(bool startIt);
+  void setConnected(bool value);
+  void stopBrindle();
+  void statusReported(int status);
+  void linkLost(const QString& message);
+  void connectionState(const QString& value);
+  QString busName() const;
+  bool option(const QString& key) const;
+
+  Setup setup_;
+  BridgeLinkServer& server_;
+  BrindleView& view_;
+  QDBusConnection bus_;
+  std::unique_ptr<Link::Client> brindle_;
+  bool enabled_ = false;
+  bool linked_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// What the bridge program's control asks of the windows and the suite link:
+// the bridge's source lamp, the message window and the items of the
+// program's topic that Brindle follows. Given by the composition root.
+class BrindleView {
+ public:
+  virtual ~BrindleView() = default;
+  virtual void setLamp(std::uint32_t bbggrr) = 0;
+  // The colour of connected sources (General/ConnectedColor).
+  virtual std::uint32_t connectedColour() const = 0;
+  virtual void informUser(const QString& message) = 0;
+  virtual void publish(const QString& item, const QString& value) = 0;
+  // The options Brindle follows are editable again (true) or held while it starts.
+  virtual void enableBrindleControls(bool /*enabled*/) {}
+};

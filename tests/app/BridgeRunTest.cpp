@@ -1,0 +1,114 @@
+#include "HarnwickFixture.h"
+#include "bridge/WSJTXDouble.h"
+
+#include "app/HarnwickBridge.h"
+#include "app/HarnwickProgram.h"
+#include "bridgelink/BridgeLinkServer.h"
+#include "bridgelink/BrindleControl.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "platform/Recordset.h"
+#include "spotdb/SpotDatabaseStore.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+
+quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress(QHostAddress::LocalHost), 0);
+  return s.localPort();
+}
+
+// A base port whose link port (base + 3) is free now.
+quint16 FreeBasePort() {
+  for (quint16 base = 54100 + quint16(QCoreApplication::applicationPid() % 700); base < 64000; base += 13) {
+    QTcpServer probe;
+    if (probe.listen(QHostAddress(QHostAddress::LocalHost), quint16(base + 3))) return base;
+  }
+  return 0;
+}
+
+// Harnwick run in this process with the WSJT-X source on, so it starts the
+// real brindle binary beside it; a WSJT-X double sends to Brindle's UDP port.
+class BridgeRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    ASSERT_TRUE(runtime_.isValid());
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+    qputenv("BRINDLE_HOME", (home_->path() + QStringLiteral("/Brindle")).toLocal8Bit());
+    qputenv("HARNWICK_SUITE_BUS_PREFIX", prefix().toLatin1());
+    qputenv("HARNWICK_BRINDLE_PROGRAM", BRINDLE_BINARY);
+    udpPort_ = FreeUdpPort();
+    const quint16 base = FreeBasePort();
+    ASSERT_NE(base, 0);
+    setting("WSJTX", "WSJTXEnable", QStringLiteral("1"));
+    setting("WSJTX", "WSJTXUDPPort", QString::number(udpPort_));
+    setting("TCPServer", "ServiceBasePort", QString::number(base));
+  }
+  void TearDown() override {
+    for (const char* name : {"XDG_RUNTIME_DIR", "BRINDLE_HOME", "HARNWICK_SUITE_BUS_PREFIX", "HARNWICK_BRINDLE_PROGRAM"}) qunsetenv(name);
+    HarnwickFixture::TearDown();
+  }
+  static QString prefix() { return QStringLiteral("org.harnwick.r%1").arg(QCoreApplication::applicationPid()); }
+  static bool brindleOnTheBus() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(prefix() + QStringLiteral(".Brindle"));
+  }
+  static qint64 wsjtxEntries() {
+    Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+    rs.Requery();
+    qint64 n = 0;
+    for (bool found = rs.FindFirst(QStringLiteral("Network = ?"), {QStringLiteral("WSJTX")}); found;
+         found = rs.FindNext(QStringLiteral("Network = ?"), {QStringLiteral("WSJTX")}))
+      ++n;
+    return n;
+  }
+  QTemporaryDir runtime_;
+  quint16 udpPort_ = 0;
+};
+
+}  // namespace
+
+TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecoder) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  BrindleControl& control = program.Bridge().Control();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
+  EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kYellow);
+
+  WSJTXDouble decoder(udpPort_);
+  decoder.heartbeat();
+  decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); }, 10000));
+  EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kGreen);
+  // Decoded now: older spots would be too old to be recorded.
+  const quint32 now = quint32(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
+  decoder.decode(QStringLiteral("CQ JA1XYZ PM95"), -8, 1200, now);
+  decoder.decode(QStringLiteral("K1ABC DL1ABC JO31"), -8, 1500, now);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wsjtxEntries() == 2; }, 20000)) << home_->readLog().right(3000).toStdString();
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = ?"), {QStringLiteral("JA1XYZ")}));
+  EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Mode")).toString(), QStringLiteral("FT8"));
+  EXPECT_EQ(rs.Value(QStringLiteral("DXCCPrefix")).toString(), QStringLiteral("JA"));
+
+  // Recording coloured each new entry in the decoder by its need.
+  auto highlighted = [&](const QString& call) {
+    for (const QByteArray& b : decoder.ofType(WSJTXDatagram::kHighlightCallsign)) {
+      const HighlightSeen h = readHighlight(b);
+      if (h.text == call && h.foregroundSpec == 1) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted(QStringLiteral("JA1XYZ")) && highlighted(QStringLiteral("DL1ABC")); }, 10000));
+
+  program.Terminate();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+}
