@@ -204,6 +204,7 @@ void HarnwickProgram::createWindows() {
   connect(&clusters_->Windows(), &ClusterWindows::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
   connect(&clusters_->Packet().Window(), &PacketUI::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
   secondary_ = std::make_unique<HarnwickSecondaryWindows>(solar_->Solar());
+  secondary_->SetStatisticsWindow(services_->Statistics());
   prefilter_ = std::make_unique<PrefilterUI>();
   connectWindow();
 }

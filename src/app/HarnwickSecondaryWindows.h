@@ -26,12 +26,17 @@ class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
   // The clock's new UTC hour: the analysis's current-hour marker moves.
   void NewHour();
 
+  // The spot-rate window Stats opens, made by the spot services.
+  void SetStatisticsWindow(QWidget* stats) { stats_ = stats; }
+
+  QWidget* spotStatisticsWindow() override { return stats_; }
   QWidget* propagationAnalysisWindow() override;
   QWidget* solarHistoryWindow() override;
   void updatePropagationAnalysis() override;
 
  private:
   Propagation::SolarData& solar_;
+  QWidget* stats_ = nullptr;
   std::unique_ptr<Propagation::SolarHistoryWindow> solarWindow_;
   std::unique_ptr<Propagation::PropagationAnalysisWindow> analysis_;
 };
