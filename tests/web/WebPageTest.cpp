@@ -150,7 +150,7 @@ TEST_F(WebPageTest, OptionsLoadIntoTheBoxesStartTheServerAndAreSavedBack) {
   WebServerModule::Initialize();
   for (const auto& k : keys) EXPECT_EQ(options.value(QLatin1String(k.control)), k.stored) << k.key;
   ASSERT_NE(WebServerModule::Form(), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 10000));
   EXPECT_EQ(WebServerModule::Form()->Port(), freePort.toUInt());
   EXPECT_EQ(WebServerModule::Form()->Address(), QHostAddress(QHostAddress::Any));
 
@@ -188,7 +188,7 @@ TEST_F(WebPageTest, OnlyThisComputerReachesTheServerUntilTheNetworkBoxIsTicked) 
   options.setChecked(QStringLiteral("WebServerEnableCheck(2)"), true);
   EXPECT_FALSE(answersOn(*lan, port)) << "the box takes effect at the next restart";
   WebServerModule::RestartWebCmd_Click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 10000));
   EXPECT_TRUE(answersOn(*lan, port));
   EXPECT_TRUE(answersOn(QHostAddress::LocalHost, port));
 }

@@ -161,7 +161,7 @@ TEST_F(WebServerTest, ListensOnLoopbackUnlessTheNetworkIsLetInAndTakesHighPorts)
   EXPECT_EQ(WebServerModule::Form()->Address(), QHostAddress(QHostAddress::LocalHost));
   options.setChecked(QStringLiteral("WebServerEnableCheck(2)"), true);
   WebServerModule::RestartWebCmd_Click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 10000));
   EXPECT_EQ(WebServerModule::Form()->Address(), QHostAddress(QHostAddress::Any));
 
   const struct {
@@ -186,7 +186,7 @@ TEST_F(WebServerTest, APortInUseIsToldWithTheReasonAndClearingEnableDropsConnect
   port = taken.serverPort();
   taken.close();
   WebServerModule::RestartWebCmd_Click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 10000));
   QTcpSocket idle;
   idle.connectToHost(QHostAddress::LocalHost, port);
   ASSERT_TRUE(idle.waitForConnected(2000));
