@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kSpots; i += 200) {
     for (int j = i; j < std::min(kSpots, i + 200); ++j) SpotDatabaseModule::EnqueueSpot(spots[j]);
     SpotDatabaseModule::DequeueSpot();
+    // A pass records in slices with the event loop running between them: run it until the pass is over.
+    while (SpotDatabaseModule::GetSpotDequeueInProgress()) QCoreApplication::processEvents();
   }
   const double seconds = wall.nsecsElapsed() / 1e9;
   const double cpuSeconds = CpuSeconds() - cpu0;
