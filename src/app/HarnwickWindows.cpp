@@ -42,19 +42,9 @@ void focusFilterField(SpotDatabaseUI::MainWindow& w) {
 
 }  // namespace
 
-class HarnwickWindows::Given : public SpotDatabaseUI::SecondaryWindows {
- public:
-  explicit Given(HarnwickWindows& windows) : windows_(windows) {}
-  QWidget* spotStatisticsWindow() override { return windows_.stats_; }
-
- private:
-  HarnwickWindows& windows_;
-};
-
 HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options)
     : window_(window), options_(options), notes_(std::make_unique<NotesForm>()),
-      message_(std::make_unique<MessageWindow>(messages_)), given_(std::make_unique<Given>(*this)) {
-  SpotDatabaseUI::SetSecondaryWindows(given_.get());
+      message_(std::make_unique<MessageWindow>(messages_)) {
   Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
   scrollTimer_.setSingleShot(true);
   scrollTimer_.setInterval(500);
@@ -66,7 +56,7 @@ HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsMode
     });
 }
 
-HarnwickWindows::~HarnwickWindows() { SpotDatabaseUI::SetSecondaryWindows(nullptr); }
+HarnwickWindows::~HarnwickWindows() = default;
 
 void HarnwickWindows::WatchGridScroll() {
   auto* grid = HarnwickGrid::Controller();

@@ -51,6 +51,7 @@ class HarnwickWindows : public QObject {
   void WatchGridScroll();
 
   // The statistics window the Stats button opens, made with the services.
+  // The spot-rate window, whose place is saved when the program stops.
   void SetStatisticsWindow(QWidget* stats) { stats_ = stats; }
 
  private:
@@ -66,7 +67,5 @@ class HarnwickWindows : public QObject {
   std::vector<std::unique_ptr<TooltipWindow>> tooltipWindows_;
   ControlTooltips tooltips_;
   QTimer scrollTimer_;
-  class Given;  // the secondary windows this program has, for the main window's buttons
-  std::unique_ptr<Given> given_;
   QWidget* stats_ = nullptr;
 };
