@@ -17,6 +17,7 @@
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
+#include "config/ui/OverridesTab.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
 #include "suitelink/SuiteNames.h"
@@ -39,7 +40,8 @@ struct HarnwickConfigTabs::Tabs {
         logChoice(window),
         qth(new QTHBoxes(window, services.Location())),
         tncPort(QStringLiteral("Harnwick")),
-        tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))) {
+        tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))),
+        overrides(new OverridesTab(window)) {
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
   }
@@ -61,6 +63,7 @@ struct HarnwickConfigTabs::Tabs {
   // The TNC port's settings; the packet source opens its own port with them.
   TNCComm tncPort;
   TNCTab* tnc;  // owned by the window
+  OverridesTab* overrides;  // owned by the window
 };
 
 HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours)

@@ -144,6 +144,10 @@ QString GetOverrideSotaTag() {
   return Common::Trap("Config.GetOverrideSotaTag", QString(), [] { return field(18).value_or(QString()); });
 }
 
+QString GetOverrideField(int number) {
+  return Common::Trap("Config.GetOverrideField", QString(), [number] { return field(number).value_or(QString()); });
+}
+
 ResolvedEntity ResolveEntity(const QString& callsign, const QString& spotTime) {
   ResolvedEntity r;
   if (SeekOverride(callsign, spotTime)) {

@@ -20,6 +20,8 @@ QString GetOverrideCountryCode();
 QString GetOverrideContinent();
 QString GetOverridePotaTag();
 QString GetOverrideSotaTag();
+// Any field of the current override by its number; empty when Null or absent.
+QString GetOverrideField(int number);
 
 // A callsign's entity with its override applied: the override's entity and
 // continent when one is valid at the spot's time, else the prefix lookup's.

@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "reference/EntityOverrides.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QTimer>
@@ -132,7 +133,7 @@ void fillDefaults(State& s) {
   s.config.property = [](const QString& c, const QString& p, const QVariant& f) { return DefaultControls().property(c, p, f); };
   s.config.setProperty = [](const QString& c, const QString& p, const QVariant& v) { DefaultControls().setProperty(c, p, v); };
   s.config.visible = [] { return false; };
-  s.config.overrideDatabasePresent = [] { return false; };
+  s.config.overrideDatabasePresent = [] { return EntityOverrides::GetOverrideDatabasePresent(); };
   s.config.chooseFile = [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(); };
 
   s.display = {};

@@ -1,6 +1,7 @@
 #include "config/ui/ColourTab.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/LayoutTab.h"
+#include "config/ui/OverridesTab.h"
 #include "config/ui/TNCTab.h"
 #include "grid/DisplayLayout.h"
 #include "mainwindow/ColorSelector.h"
@@ -80,6 +81,7 @@ class ConfigLayoutTest : public ::testing::Test {
   LayoutTab layoutTab{window, layout};
   TNCComm port{QStringLiteral("Harnwick")};
   TNCTab* tnc = new TNCTab(window, port);
+  OverridesTab* overrides = new OverridesTab(window);
 };
 
 // A 1366x768 screen less the title bar and a panel.

@@ -106,13 +106,9 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
   connect(&list, &SpecialCallListModel::currentRowChanged, this, [this](int row) {
     if (row >= 0) grid_->selectRow(row);
   });
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [](const QModelIndex& current) { SpotDatabaseModule::SpecialCallList().setCurrentRow(current.row()); });
-  connect(&list, &QAbstractItemModel::modelReset, this, [this] {
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [](const QModelIndex& current) { SpotDatabaseModule::SpecialCallList().setCurrentRow(current.row()); },
-            Qt::UniqueConnection);
-  });
+  followSelection();
+  // A reset can give the grid a new selection model, which must be followed too.
+  connect(&list, &QAbstractItemModel::modelReset, this, &SpecialCallTab::followSelection);
   connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
     if (applyingColumns_) return;
     SpotDatabaseModule::SpecialCallList().setColumnWidth(logical, size * kTwipsPerPixel);
@@ -127,6 +123,16 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
       if (v.isValid()) showProperty(it.key(), p, v);
     }
   applyColumns();
+}
+
+// Unique connections need a member function: a lambda would be connected again on every reset.
+void SpecialCallTab::followSelection() {
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SpecialCallTab::selectedRowChanged,
+          Qt::UniqueConnection);
+}
+
+void SpecialCallTab::selectedRowChanged(const QModelIndex& current) {
+  SpotDatabaseModule::SpecialCallList().setCurrentRow(current.row());
 }
 
 QPushButton* SpecialCallTab::command(int index) const { return qobject_cast<QPushButton*>(controls_.value(commandName(index))); }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLabel;
+class QModelIndex;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -36,6 +37,8 @@ class SpecialCallTab : public QWidget {
  private:
   void showProperty(const QString& control, const QString& property, const QVariant& value);
   void applyColumns();
+  void followSelection();
+  void selectedRowChanged(const QModelIndex& current);
 
   QTableView* grid_ = nullptr;
   QLineEdit* search_ = nullptr;
