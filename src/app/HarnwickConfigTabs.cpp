@@ -18,6 +18,8 @@
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
 #include "config/ui/OverridesTab.h"
+#include "config/ui/RecomputeButton.h"
+#include "recompute/ProgressRecomputation.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
 #include "suitelink/SuiteNames.h"
@@ -41,7 +43,9 @@ struct HarnwickConfigTabs::Tabs {
         qth(new QTHBoxes(window, services.Location())),
         tncPort(QStringLiteral("Harnwick")),
         tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))),
-        overrides(new OverridesTab(window)) {
+        overrides(new OverridesTab(window)),
+        recompute(new RecomputeButton(window)) {
+    QObject::connect(recompute, &RecomputeButton::recomputeRequested, &window, &SpotDatabaseModule::RecompCmd_Click);
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
   }
@@ -64,6 +68,7 @@ struct HarnwickConfigTabs::Tabs {
   TNCComm tncPort;
   TNCTab* tnc;  // owned by the window
   OverridesTab* overrides;  // owned by the window
+  RecomputeButton* recompute;  // owned by the window
 };
 
 HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours)

@@ -463,6 +463,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {General, "Digital Mode Application", "DigiModeAppConnect", "Connect", true},
       {SpotDatabase, "Spot Database File", "SpotDatabaseFileGroupCmd(1)", "Open", true},
       {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
+      {SpotDatabase, "Recomputation", "RecompCmd", "Recompute", true},
       {SpotDatabase, "Recomputation", "RecomputingLabel", "Recomputing", false},
       {SpotDatabase, "Recomputation", "RecomputeProgressBar", "", false},
       {General, "Propagation Prediction", "DefaultSNRLabel", "Default Required SNR (db)", false},

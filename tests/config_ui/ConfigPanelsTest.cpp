@@ -3,6 +3,7 @@
 #include "config/ui/ColourTab.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/LayoutTab.h"
+#include "config/ui/RecomputeButton.h"
 #include "config/ui/TNCTab.h"
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
@@ -171,6 +172,37 @@ TEST_F(ConfigPanelsTest, AColourButtonAsksTheSelectorAndItsSwatchShowsTheChosenC
     EXPECT_EQ((colours.held[{c.family, c.index}]), 0x0000FFu) << c.button;
     EXPECT_TRUE(window.findChild<QLabel*>(QLatin1String(c.swatch))->styleSheet().contains("#ff0000")) << c.button;
   }
+}
+
+TEST_F(ConfigPanelsTest, RecomputeAsksForARunWithTheKeysHeldAtItsPressAndGivesTheFocusToHelp) {
+  RecomputeButton recompute(window);
+  ASSERT_TRUE(recompute.button());
+  EXPECT_EQ(recompute.button()->text(), QStringLiteral("Recompute"));
+  window.tabs()->setCurrentIndex(3);
+  window.resize(1356, 720);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QSignalSpy asked(&recompute, &RecomputeButton::recomputeRequested);
+  const struct {
+    Qt::KeyboardModifiers held;
+    bool ctrl, shift, alt;
+  } cases[] = {{Qt::NoModifier, false, false, false},
+               {Qt::ControlModifier, true, false, false},
+               {Qt::ControlModifier | Qt::ShiftModifier, true, true, false},
+               {Qt::AltModifier, false, false, true}};
+  for (const auto& c : cases) {
+    recompute.button()->setFocus();
+    QTest::mouseClick(recompute.button(), Qt::LeftButton, c.held);
+    ASSERT_EQ(asked.size(), 1);
+    const QList<QVariant> args = asked.takeFirst();
+    EXPECT_EQ(args, (QList<QVariant>{c.ctrl, c.shift, c.alt}));
+    EXPECT_EQ(window.focusWidget(), window.findChild<QPushButton*>(QStringLiteral("ConfigHelpCmd")));
+  }
+  // From the keyboard: the keys held then count.
+  recompute.button()->setFocus();
+  QTest::keyClick(recompute.button(), Qt::Key_Space);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked.takeFirst(), (QList<QVariant>{false, false, false}));
 }
 
 }  // namespace
