@@ -20,6 +20,9 @@
 #include "config/ui/OverridesTab.h"
 #include "config/ui/RecomputeButton.h"
 #include "recompute/ProgressRecomputation.h"
+#include "recompute/ProgressUpdate.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpecialCallListModel.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
 #include "suitelink/SuiteNames.h"
@@ -46,6 +49,12 @@ struct HarnwickConfigTabs::Tabs {
         overrides(new OverridesTab(window)),
         recompute(new RecomputeButton(window)) {
     QObject::connect(recompute, &RecomputeButton::recomputeRequested, &window, &SpotDatabaseModule::RecompCmd_Click);
+    // A callsign that gained or lost LEADERBOARD has its entries judged again; the callsign is quoted as a literal.
+    QObject::connect(&SpotDatabaseModule::SpecialCallList(), &SpecialCallListModel::leaderboardChanged, &window,
+                     [](const QString& call) {
+                       SpotDatabaseModule::FilteredRecomputeProgress(
+                           false, QStringLiteral("Callsign = ") + SpotDatabaseModule::JetTextLiteral(call.trimmed()));
+                     });
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
   }

@@ -6,6 +6,8 @@
 #include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallDatabase.h"
 
+#include <QColor>
+
 namespace {
 constexpr int kFields = 4;
 }
@@ -54,8 +56,20 @@ QString SpecialCallListModel::text(int row, int field) const {
   }
 }
 
+namespace {
+bool leaderboard(const QString& tags) { return tags.toUpper().contains(QLatin1String("LEADERBOARD")); }
+}  // namespace
+
+// Rows whose spots are dropped (no tags, or BADSOURCE alone) are red.
+bool SpecialCallListModel::dropsSpots(int row) const {
+  const QString tags = text(row, 2).trimmed();
+  return tags.isEmpty() || tags.toUpper() == QLatin1String("BADSOURCE");
+}
+
 QVariant SpecialCallListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!index.isValid()) return {};
+  if (role == Qt::ForegroundRole) return dropsSpots(index.row()) ? QColor(Qt::red) : QColor(Qt::black);
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   return text(index.row(), index.column());
 }
 
@@ -76,6 +90,14 @@ bool SpecialCallListModel::setData(const QModelIndex& index, const QVariant& val
   if (!index.isValid() || role != Qt::EditRole || !seekRow(index.row())) return false;
   QString text = value.toString().trimmed();
   if (index.column() == 0) text = text.toUpper();
+  const QString call = this->text(index.row(), 0);
+  // A callsign listed on another row is refused; the grid says so once the edit is over.
+  if (index.column() == 0 && text.compare(call, Qt::CaseInsensitive) != 0 && SpotDatabaseModule::SpecialCallPresent(text)) {
+    Q_EMIT callsignRefused(value.toString());
+    return false;
+  }
+  const bool wasLeaderboard = leaderboard(this->text(index.row(), 2));
+  if (!seekRow(index.row())) return false;
   try {
     if (index.column() == 0 && text.isEmpty()) Common::Raise(Common::kInvalidUseOfNull);
     recordset_->Edit();
@@ -93,7 +115,9 @@ bool SpecialCallListModel::setData(const QModelIndex& index, const QVariant& val
     return false;
   }
   SpotDatabaseModule::InvalidateSpecialCallsCache();
-  Q_EMIT dataChanged(index, index);
+  Q_EMIT dataChanged(index, index.siblingAtColumn(kFields - 1));
+  if (index.column() == 2 && leaderboard(text) != wasLeaderboard && !call.trimmed().isEmpty())
+    Q_EMIT leaderboardChanged(call);
   return true;
 }
 
@@ -117,6 +141,8 @@ bool SpecialCallListModel::moveToCallsign(const QString& callsign) {
 
 bool SpecialCallListModel::deleteCurrentRow() {
   const int row = currentRow_;
+  const QString call = text(row, 0);
+  const bool wasLeaderboard = leaderboard(text(row, 2));
   if (!seekRow(row)) return false;
   try {
     beginRemoveRows({}, row, row);
@@ -130,12 +156,17 @@ bool SpecialCallListModel::deleteCurrentRow() {
   }
   currentRow_ = -1;
   setCurrentRow(std::min(row, rowCount() - 1));
+  if (wasLeaderboard && !call.trimmed().isEmpty()) Q_EMIT leaderboardChanged(call);
   return true;
 }
 
 bool SpecialCallListModel::addEntry(const QString& callsign) {
   const QString call = callsign.trimmed().toUpper();
-  if (!recordset_ || call.isEmpty() || SpotDatabaseModule::SpecialCallPresent(call)) return false;
+  if (!recordset_ || call.isEmpty()) return false;
+  if (SpotDatabaseModule::SpecialCallPresent(call)) {
+    Q_EMIT callsignRefused(callsign);
+    return false;
+  }
   try {
     const int row = rowCount();
     beginInsertRows({}, row, row);

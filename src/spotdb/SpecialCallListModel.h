@@ -49,7 +49,7 @@ class SpecialCallListModel : public QAbstractTableModel {
   // Deletes the current row's entry.
   bool deleteCurrentRow();
   // Adds an entry as the grid's new row does; false when the callsign is
-  // empty or already listed.
+  // empty or already listed (then refused).
   bool addEntry(const QString& callsign);
 
   const QList<Column>& columns() const { return columns_; }
@@ -63,9 +63,14 @@ class SpecialCallListModel : public QAbstractTableModel {
  Q_SIGNALS:
   void columnsChanged();
   void currentRowChanged(int row);
+  // A callsign edit or addition refused because the callsign is listed already, as typed.
+  void callsignRefused(const QString& typed);
+  // Whether a callsign's tags hold LEADERBOARD changed, by an edit or by deleting its row.
+  void leaderboardChanged(const QString& callsign);
 
  private:
   bool seekRow(int row) const;
+  bool dropsSpots(int row) const;
 
   Jet::Recordset* recordset_ = nullptr;
   int currentRow_ = -1;

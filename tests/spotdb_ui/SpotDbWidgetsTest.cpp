@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -78,6 +79,119 @@ TEST_F(SpotDbWidgets, GridShowsTheListAndKeepsTheWidthTheOperatorGivesIt) {
   EXPECT_EQ(tab.command(8)->text(), QStringLiteral("Make unique to K1ABC"));
   Hooks::SetConfigProperty(QStringLiteral("SpecialCallGrid"), Hooks::kVisible, false);
   EXPECT_FALSE(grid->isVisible());
+}
+
+// The grid of the Special Callsigns tab over a list of three.
+class SpecialCallGrid : public SpotDbTest {
+ protected:
+  void SetUp() override {
+    SpotDbTest::SetUp();
+    OpenSpecialCalls();
+    AddSpecial(QStringLiteral("W1AW"), QStringLiteral("NOPRUNE"));
+    AddSpecial(QStringLiteral("K1ABC"), QStringLiteral("LEADERBOARD"));
+    AddSpecial(QStringLiteral("O'NE1"), QStringLiteral("BADSOURCE"));
+    SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
+    tab = std::make_unique<SpecialCallTab>(Hooks::DefaultControls());
+  }
+  void TearDown() override {
+    tab.reset();
+    SpotDbTest::TearDown();
+  }
+  QAbstractItemModel& grid() { return *tab->grid()->model(); }
+  int row(const char* call) {
+    for (int r = 0; r < grid().rowCount(); ++r)
+      if (grid().index(r, 0).data().toString() == QLatin1String(call)) return r;
+    return -1;
+  }
+  std::unique_ptr<SpecialCallTab> tab;
+};
+
+TEST_F(SpecialCallGrid, AListedCallsignIsRefusedAndNamedAsTypedHalfASecondLater) {
+  const int k1abc = row("K1ABC");
+  ASSERT_GE(k1abc, 0);
+  EXPECT_FALSE(grid().setData(grid().index(k1abc, 0), QStringLiteral("w1aw")));
+  EXPECT_EQ(grid().index(k1abc, 0).data().toString(), QStringLiteral("K1ABC"));
+  EXPECT_TRUE(messages.empty());  // not inside the edit
+  QTRY_COMPARE_WITH_TIMEOUT(int(messages.size()), 1, 10000);
+  EXPECT_EQ(messages[0], QStringLiteral("an entry for w1aw is already present in the Special Callsign List"));
+  // Typed with blanks around it, the new callsign is stored trimmed and in capitals.
+  EXPECT_TRUE(grid().setData(grid().index(k1abc, 0), QStringLiteral("  k2xyz ")));
+  EXPECT_EQ(grid().index(k1abc, 0).data().toString(), QStringLiteral("K2XYZ"));
+  // A row keeps its own callsign in another case.
+  EXPECT_TRUE(grid().setData(grid().index(row("W1AW"), 0), QStringLiteral("w1aw")));
+  // A new entry for a listed callsign is refused the same way.
+  EXPECT_FALSE(SpotDatabaseModule::SpecialCallList().addEntry(QStringLiteral("o'ne1")));
+  QTRY_COMPARE_WITH_TIMEOUT(int(messages.size()), 2, 10000);
+  EXPECT_EQ(messages[1], QStringLiteral("an entry for o'ne1 is already present in the Special Callsign List"));
+  EXPECT_EQ(grid().rowCount(), 3);
+}
+
+TEST_F(SpecialCallGrid, OnlyGainingOrLosingLeaderboardAsksForTheCallsignsEntries) {
+  QSignalSpy changed(&SpotDatabaseModule::SpecialCallList(), &SpecialCallListModel::leaderboardChanged);
+  const struct {
+    const char* call;
+    int column;
+    const char* value;
+    bool asks;
+  } cases[] = {
+      {"W1AW", 2, "LEADERBOARD,NOPRUNE", true}, {"K1ABC", 2, "leaderboard", false}, {"K1ABC", 3, "2030-01-01", false},
+      {"K1ABC", 2, "NOPRUNE", true},            {"W1AW", 2, "NOPRUNE", true},         {"O'NE1", 2, "BADSOURCE,NOPRUNE", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(grid().setData(grid().index(row(c.call), c.column), QString::fromLatin1(c.value))) << c.value;
+    EXPECT_EQ(changed.size(), c.asks ? 1 : 0) << c.call << " " << c.value;
+    if (c.asks) {
+      EXPECT_EQ(changed.takeFirst().at(0).toString(), QLatin1String(c.call));
+    }
+    changed.clear();
+  }
+  // Deleting a row asks only when its tags held LEADERBOARD.
+  SpotDatabaseModule::SpecialCallList().setCurrentRow(row("W1AW"));
+  ASSERT_TRUE(SpotDatabaseModule::SpecialCallList().deleteCurrentRow());
+  EXPECT_EQ(changed.size(), 0);
+  ASSERT_TRUE(grid().setData(grid().index(row("K1ABC"), 2), QStringLiteral("LEADERBOARD")));
+  changed.clear();
+  SpotDatabaseModule::SpecialCallList().setCurrentRow(row("K1ABC"));
+  ASSERT_TRUE(SpotDatabaseModule::SpecialCallList().deleteCurrentRow());
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.takeFirst().at(0).toString(), QStringLiteral("K1ABC"));
+}
+
+TEST_F(SpecialCallGrid, RowsWhoseSpotsAreDroppedAreRed) {
+  const struct {
+    const char* tags;
+    bool red;
+  } cases[] = {{"BADSOURCE", true}, {"badsource", true}, {"", true}, {" ", true}, {"BADSOURCE,NOPRUNE", false}, {"NOPRUNE", false}};
+  const int r = row("W1AW");
+  for (const auto& c : cases) {
+    ASSERT_TRUE(grid().setData(grid().index(r, 2), QString::fromLatin1(c.tags)));
+    EXPECT_EQ(grid().index(r, 0).data(Qt::ForegroundRole).value<QColor>(), c.red ? QColor(Qt::red) : QColor(Qt::black))
+        << c.tags;
+  }
+}
+
+TEST_F(SpecialCallGrid, TheFindBoxFindsACallsignWithAnApostrophe) {
+  // Typed letters show in capitals; Enter searches as the Search button does.
+  const struct {
+    const char* typed;
+    bool enter;
+    const char* found;  // nullptr: the current row stays
+  } cases[] = {{"o'ne1", true, "O'NE1"}, {"O'NE1", false, "O'NE1"}, {"w1aw", true, "W1AW"},
+               {"  ", true, nullptr},    {"Z9ZZ", false, nullptr},   {"K1'", true, nullptr}};
+  for (const auto& c : cases) {
+    const int start = row("K1ABC");
+    SpotDatabaseModule::SpecialCallList().setCurrentRow(start);
+    tab->searchBox()->clear();
+    QTest::keyClicks(tab->searchBox(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(tab->searchBox()->text(), QString::fromLatin1(c.typed).toUpper());
+    if (c.enter)
+      QTest::keyClick(tab->searchBox(), Qt::Key_Return);
+    else
+      tab->command(4)->click();
+    EXPECT_EQ(SpotDatabaseModule::SpecialCallList().currentRow(), c.found ? row(c.found) : start) << c.typed;
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(log().contains(QStringLiteral("Search"))) << log().toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "spotdb/ui/SpecialCallTab.h"
 
+#include "common/ErrorNumbers.h"
+#include "common/MessageBox.h"
+#include "common/ErrorLog.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpecialCallLists.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -69,6 +74,7 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
   auto* findRow = new QHBoxLayout(find);
   search_ = new QLineEdit(find);
   search_->setObjectName(QStringLiteral("SearchCallsign"));
+  search_->installEventFilter(this);
   controls_.insert(search_->objectName(), search_);
   connect(search_, &QLineEdit::textChanged, this, [&properties](const QString& text) {
     properties.setProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), text);
@@ -101,6 +107,16 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
   fileRows->addWidget(wait);
   page->addWidget(file);
 
+  // A refused callsign is named half a second later, outside the grid's edit.
+  duplicateTimer_ = new QTimer(this);
+  duplicateTimer_->setObjectName(QStringLiteral("DuplicateCallsigntimer"));
+  duplicateTimer_->setSingleShot(true);
+  duplicateTimer_->setInterval(500);
+  connect(&list, &SpecialCallListModel::callsignRefused, this, [this](const QString& typed) {
+    refused_ = typed;
+    duplicateTimer_->start();
+  });
+  connect(duplicateTimer_, &QTimer::timeout, this, &SpecialCallTab::DuplicateCallsigntimer_Timer);
   connect(&list, &SpecialCallListModel::columnsChanged, this, &SpecialCallTab::applyColumns);
   connect(&list, &QAbstractItemModel::modelReset, this, &SpecialCallTab::applyColumns);
   connect(&list, &SpecialCallListModel::currentRowChanged, this, [this](int row) {
@@ -135,6 +151,28 @@ void SpecialCallTab::selectedRowChanged(const QModelIndex& current) {
   SpotDatabaseModule::SpecialCallList().setCurrentRow(current.row());
 }
 
+void SpecialCallTab::DuplicateCallsigntimer_Timer() {
+  Common::Trap("Config.DuplicateCallsigntimer_Timer", [this] {
+    duplicateTimer_->stop();
+    const QString call = std::exchange(refused_, QString());
+    Common::ShowMessage(QStringLiteral("an entry for ") + call + QStringLiteral(" is already present in the Special Callsign List"),
+                        Common::MessageButtons::OK, Common::Program().productName);
+  });
+}
+
+// The find box's keys: Enter searches and goes no further; "a" to "z" are typed as capitals.
+bool SpecialCallTab::searchKey(QKeyEvent& key) {
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    ConfigSpecialCalls::SearchCallsignCmd_Click();
+    return true;
+  }
+  const QString text = key.text();
+  if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
+  QKeyEvent upper(key.type(), key.key(), key.modifiers(), text.toUpper(), key.isAutoRepeat(), key.count());
+  QCoreApplication::sendEvent(search_, &upper);
+  return true;
+}
+
 QPushButton* SpecialCallTab::command(int index) const { return qobject_cast<QPushButton*>(controls_.value(commandName(index))); }
 
 void SpecialCallTab::showProperty(const QString& control, const QString& property, const QVariant& value) {
@@ -157,6 +195,9 @@ void SpecialCallTab::showProperty(const QString& control, const QString& propert
     w->setEnabled(value.toBool());
   } else if (property == kVisible) {
     w->setVisible(value.toBool());
+  } else if (property == QLatin1String("Text")) {
+    // Another window's callsign for the find box (the grid's IgnoreUntil command).
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text() != value.toString()) edit->setText(value.toString());
   } else if (property == QLatin1String("Focus") && value.toBool() && isVisible()) {
     w->setFocus();
   }
@@ -177,6 +218,7 @@ void SpecialCallTab::applyColumns() {
 }
 
 bool SpecialCallTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::KeyPress) return searchKey(*static_cast<QKeyEvent*>(event));
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ConfigSpecialCalls::SpecialCallGrid_KeyPress(13);

@@ -5,11 +5,13 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QModelIndex;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 class ControlProperties;
 
@@ -39,9 +41,13 @@ class SpecialCallTab : public QWidget {
   void applyColumns();
   void followSelection();
   void selectedRowChanged(const QModelIndex& current);
+  void DuplicateCallsigntimer_Timer();
+  bool searchKey(QKeyEvent& key);
 
   QTableView* grid_ = nullptr;
   QLineEdit* search_ = nullptr;
   QHash<QString, QWidget*> controls_;
   bool applyingColumns_ = false;
+  QTimer* duplicateTimer_ = nullptr;
+  QString refused_;
 };
