@@ -4,6 +4,8 @@
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickPanels.h"
+#include "app/HarnwickPropagation.h"
+#include "propagation/ForecastRefresh.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSecondaryWindows.h"
@@ -175,6 +177,9 @@ void HarnwickProgram::createWindows() {
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
   suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_);
+  // The time of the last forecast refresh, read and saved with the options, is the refresh's own.
+  config_->hooks().setLastSNRUpdate = [this](const QString& text) { suiteLink_->Propagation().Refresh().SetLastSNRUpdate(text); };
+  config_->hooks().getLastSNRUpdate = [this] { return suiteLink_->Propagation().Refresh().GetLastSNRUpdate(); };
   config_->hooks().setDDEServerItem = [this](const QString& item, const QString& value) {
     suiteLink_->Suite().server().setItem(item, value);
   };
@@ -265,6 +270,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("spot statistics"), [this] {
     Common::Trap("SpotDatabaseModule.PreloadSpotStatistics", [this] { services_->Services().statistics().PreloadSpotStatistics(); });
   });
+  add(QStringLiteral("forecast refresh"), [this] { suiteLink_->Propagation().RefreshAtStart(); });
   add(QStringLiteral("award tables and log"), [] {
     MarathonProgressTableDefinitions::Initialize();
     LogDatabaseModule::Initialize();
@@ -393,6 +399,7 @@ WorkClock::Jobs HarnwickProgram::clockJobs() {
     SpotDatabaseModule::UpdateSpotRate();
     solar_->SaveSolarData();
     secondary_->NewHour();
+    suiteLink_->Propagation().NewHour();
     if (optionChecked(QStringLiteral("PruneChk(1)"))) {
       Common::DebugLog(QStringLiteral("SpotDatabaseUI.ClockTimer_Timer: enqueuing command to prune spot database"));
       ConfigSpotDatabase::PruneDatabaseCmd();

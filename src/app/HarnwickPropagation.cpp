@@ -7,6 +7,7 @@
 #include "intake/SpotQueue.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
+#include "propagation/ForecastRefresh.h"
 #include "propagation/ForecastStore.h"
 #include "propagation/PropagationAutostart.h"
 #include "propagation/SNRForecastQueue.h"
@@ -117,12 +118,30 @@ class HarnwickPropagation::Starter {
 HarnwickPropagation::HarnwickPropagation(DDEClient& client, OptionsModel& options, const QString& busPrefix)
     : link_(std::make_unique<Link>(client)),
       forecasts_(std::make_unique<Forecasts>(client, *link_)),
-      starter_(std::make_unique<Starter>(client, options, busPrefix)) {
+      starter_(std::make_unique<Starter>(client, options, busPrefix)),
+      refresh_(std::make_unique<Propagation::ForecastRefresh>()) {
   SpotRecording::SetPropagationForecasts(forecasts_.get());
+  // Pruning, compaction and clearing wait while a refresh runs.
+  SpotDatabaseHooks::Svc().snrUpdateInProgress = [this] { return refresh_->GetSNRUpdateInProgress(); };
 }
 
-HarnwickPropagation::~HarnwickPropagation() { SpotRecording::SetPropagationForecasts(nullptr); }
+HarnwickPropagation::~HarnwickPropagation() {
+  SpotDatabaseHooks::Svc().snrUpdateInProgress = [] { return false; };
+  SpotRecording::SetPropagationForecasts(nullptr);
+}
 
 void HarnwickPropagation::Initialize() { starter_->Initialize(); }
 
 Propagation::PropagationAutostart& HarnwickPropagation::Autostart() { return starter_->autostart(); }
+
+Propagation::ForecastRefresh& HarnwickPropagation::Refresh() { return *refresh_; }
+
+void HarnwickPropagation::RefreshAtStart() {
+  const QString last = refresh_->GetLastSNRUpdate();
+  if (refresh_->RefreshIfDueAtStart())
+    Common::DebugLog(QStringLiteral("SpotDatabaseUI.Form_Load: refreshing SNR predictions last refreshed ") + last);
+}
+
+void HarnwickPropagation::NewHour() {
+  if (SpotDatabaseHooks::OptionChecked(QStringLiteral("EnableSNRPredictionCheck"))) refresh_->StartHourlyRefresh();
+}

@@ -6,6 +6,7 @@
 
 class OptionsModel;
 namespace Propagation {
+class ForecastRefresh;
 class PropagationAutostart;
 }
 namespace SuiteLink {
@@ -13,8 +14,9 @@ class DDEClient;
 }
 
 // The propagation application in the running program: the SNR forecast
-// queue (requests from spot recording, sent and answered over its link) and
-// its automatic start, which holds spot processing while it starts.
+// queue (requests from spot recording, sent and answered over its link), its
+// automatic start, which holds spot processing while it starts, and the
+// refresh of the stored forecasts at start-up and every hour.
 class HarnwickPropagation {
  public:
   HarnwickPropagation(SuiteLink::DDEClient& client, OptionsModel& options, const QString& busPrefix);
@@ -24,6 +26,14 @@ class HarnwickPropagation {
   void Initialize();
 
   Propagation::PropagationAutostart& Autostart();
+  // The time of the last refresh is kept here, read and saved with the options.
+  Propagation::ForecastRefresh& Refresh();
+
+  // Start-up, once the spot database, the filters and the spot rate are loaded:
+  // the stored forecasts are refreshed when the last refresh is an hour old.
+  void RefreshAtStart();
+  // The clock's new UTC hour: a refresh while forecasting is on.
+  void NewHour();
 
  private:
   class Link;
@@ -33,4 +43,5 @@ class HarnwickPropagation {
   std::unique_ptr<Link> link_;
   std::unique_ptr<Forecasts> forecasts_;
   std::unique_ptr<Starter> starter_;
+  std::unique_ptr<Propagation::ForecastRefresh> refresh_;
 };

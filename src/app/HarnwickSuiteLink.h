@@ -25,6 +25,7 @@ class HarnwickSuiteLink {
   void Terminate();
 
   SuiteLink::Suite& Suite() { return *suite_; }
+  HarnwickPropagation& Propagation() { return *propagation_; }
   // Where the siblings' announceband, updatefilter and updatebandspread go.
   void SetServiceCommands(SuiteLink::DDECommandTarget* services);
 

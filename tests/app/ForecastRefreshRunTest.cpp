@@ -1,0 +1,92 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/Options.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "propagation/SNRForecast.h"
+
+#include <QTest>
+
+namespace {
+
+// The running program with one entry whose forecast was stored at 03:10 today
+// (2025-06-15) and whose current fields are hour 3's; the clock is moved by hand.
+class ForecastRefreshRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    at(9, 3, 30);
+    Propagation::SNRForecast f;
+    for (int h = 0; h < 24; ++h) f.shortPathSNR[size_t(h)] = -h;
+    Jet::Database db = Jet::Database::Open(spotPath());
+    {
+      Jet::Recordset rs = db.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+      rs.AddNew();
+      const QVariantMap values = {{"Callsign", "DL1ABC"}, {"Index", 1}, {"Band", "20M"}, {"Mode", "CW"},
+                                  {"SNRPred", Propagation::ForecastText(f)},
+                                  {"SNRDate", DateValue::FromParts({2025, 6, 15, 3, 10, 0})},
+                                  {"SPSNR", -3}, {"LPSNR", -9999}, {"ReqSNR", -9999}};
+      for (auto it = values.cbegin(); it != values.cend(); ++it) rs.SetValue(it.key(), it.value());
+      rs.Update();
+    }
+    db.Close();
+  }
+  void TearDown() override {
+    if (program_) program_->Terminate();
+    program_.reset();
+    UTC::SetClock({});
+    HarnwickFixture::TearDown();
+  }
+  static void at(int hour, int minute, int second) {
+    UTC::SetClock([=] { return UTC::ClockReading{2025, 6, 15, hour, minute, second, 0}; });
+  }
+  void start() {
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+  }
+  void tick(int hour, int minute, int second) {
+    at(hour, minute, second);
+    program_->ClockTimer_Timer();
+  }
+  // The entry's current short-path SNR: minus the hour it was derived for.
+  static int currentSNR() {
+    Jet::Recordset r = SpotDatabaseModule::SpotDatabase().OpenRecordset(QStringLiteral("SELECT SPSNR FROM Spots"));
+    return r.Eof() ? 1 : r.Value(0).toInt();
+  }
+  static bool becomes(int snr) { return QTest::qWaitFor([=] { return currentSNR() == snr; }, 10000); }
+  static QString savedLastRefresh() {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QStringLiteral("LastSNRUpdate"), {});
+  }
+
+  std::unique_ptr<HarnwickProgram> program_;
+};
+
+}  // namespace
+
+TEST_F(ForecastRefreshRunTest, AStartAnHourAfterTheLastRefreshRefreshesAndTheTimeIsSaved) {
+  setting("General", "LastSNRUpdate", QStringLiteral("2025-06-15 08:03:30"));
+  start();
+  EXPECT_TRUE(becomes(-9));
+  program_->Terminate();
+  EXPECT_EQ(savedLastRefresh(), QStringLiteral("2025-06-15 09:03:30"));
+}
+
+// Less than an hour since the last refresh: none at start; the next hour
+// refreshes while forecasting is on, and not while it is off.
+TEST_F(ForecastRefreshRunTest, TheNewHourRefreshesWhileForecastingIsOn) {
+  setting("General", "LastSNRUpdate", QStringLiteral("2025-06-15 08:30:00"));
+  start();
+  QTest::qWait(300);
+  EXPECT_EQ(currentSNR(), -3);
+  Options::Current()->setChecked(QStringLiteral("EnableSNRPredictionCheck"), false);
+  tick(10, 0, 1);
+  QTest::qWait(500);
+  EXPECT_EQ(currentSNR(), -3);
+  Options::Current()->setChecked(QStringLiteral("EnableSNRPredictionCheck"), true);
+  tick(10, 59, 59);
+  QTest::qWait(300);
+  EXPECT_EQ(currentSNR(), -3) << "no new hour";
+  tick(11, 0, 0);
+  EXPECT_TRUE(becomes(-11));
+}
