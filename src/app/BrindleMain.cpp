@@ -65,6 +65,10 @@ void Connect(BrindleProgram& program, BrindleWindow& window) {
   QObject::connect(&program, &BrindleProgram::notice, &window, &BrindleWindow::InformUser);
   QObject::connect(&program.Endpoint(), &WSJTXEndpoint::clientCreated, &window, [&window] { window.SetWSJTXVersion({}); });
   QObject::connect(&window, &BrindleWindow::abortRequested, &program, [&program] { program.Link().AbortLog(); });
+  QObject::connect(&window, &BrindleWindow::testSpotRequested, &program, &BrindleProgram::SendTestSpot);
+  QObject::connect(&window, &BrindleWindow::cacheStatusDisplayToggled, &program.Endpoint(),
+                   &WSJTXEndpoint::SetCacheStatusDisplayEnabled);
+  QObject::connect(&program.Endpoint(), &WSJTXEndpoint::cacheStatusChanged, &window, &BrindleWindow::SetCacheStatus);
   QObject::connect(&program, &BrindleProgram::finished, &window, [&window](int code) {
     Common::SaveWindowPosition(&window);
     Common::Terminate();

@@ -15,7 +15,7 @@
 #include "services/ServiceOptions.h"
 #include "suitelink/DDEClient.h"
 #include "suitelink/SuiteNames.h"
-#include "services/ProcessPriority.h"
+#include "common/ProcessPriority.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
 #include <QFont>

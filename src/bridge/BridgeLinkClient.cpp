@@ -68,7 +68,7 @@ void BridgeLinkClient::onConnected() {
   firstConnect_ = false;
   Q_EMIT linkUp();
   // A QSO queued while the link was down goes now.
-  if (!qsos_.empty() && !logTimer_.isActive()) sendNextQSO();
+  if (!qsos_.empty() && !logTimer_.isActive() && !sentDuringCompaction_) sendNextQSO();
 }
 
 void BridgeLinkClient::onDisconnected() {
@@ -90,8 +90,9 @@ void BridgeLinkClient::handle(const TCPCommon::ParsedMessage& m) {
     if (m.Parameters == QLatin1String("hnwlookup") || m.Parameters == QLatin1String("hnwclear")) {
       if (m.Parameters == pendingCommand_) repeatTimer_.stop();
     } else if (m.Parameters == QLatin1String("hnwlog")) {
-      if (logTimer_.isActive()) {
+      if (logTimer_.isActive() || sentDuringCompaction_) {
         logTimer_.stop();
+        sentDuringCompaction_ = false;
         qsos_.pop_front();
         if (!qsos_.empty()) sendNextQSO();
       }
@@ -191,21 +192,53 @@ void BridgeLinkClient::ClearLogFilter() {
 void BridgeLinkClient::SendLogNewQSO(const QString& adif) {
   if (!connected_ && qsos_.empty()) {
     SaveUnloggedQSO(adif);
-    Q_EMIT notice(QStringLiteral("Unable to log QSO: not connected to Harnwick; the unlogged QSO has been appended to ") +
-                  options_.unloggedQSOPath);
+    inform(QStringLiteral("Unable to log QSO: not connected to Harnwick; the unlogged QSO has been appended to ") +
+           options_.unloggedQSOPath);
     return;
   }
   qsos_.push_back(adif);
   if (qsos_.size() == 1 && connected_) sendNextQSO();
 }
 
+void BridgeLinkClient::SetCompactionStatus(bool compacting) {
+  if (compacting == compacting_) return;
+  compacting_ = compacting;
+  if (compacting) {
+    // Harnwick acknowledges only after the compaction: the wait would run out meanwhile.
+    if (logTimer_.isActive()) {
+      logTimer_.stop();
+      sentDuringCompaction_ = true;
+      inform(QStringLiteral("Harnwick is compacting its Spot Database; the QSO will be logged after compaction is complete"));
+    }
+    return;
+  }
+  if (sentDuringCompaction_) {
+    sentDuringCompaction_ = false;
+    inform(QStringLiteral("Harnwick has finished compacting its Spot Database"));
+    logTimer_.start(options_.logWaitMs);
+  } else if (held_) {
+    held_ = false;
+    inform(QStringLiteral("Harnwick has compacted its Spot Database; the QSO will now be logged"));
+    if (connected_) sendNextQSO();
+  }
+}
+
 void BridgeLinkClient::AbortLog() {
-  if (!logTimer_.isActive()) return;
+  if (!held_ && !sentDuringCompaction_ && !logTimer_.isActive()) return;
+  held_ = sentDuringCompaction_ = false;
   logTimer_.stop();
-  logFailure(QStringLiteral("QSO hand-over aborted; the unlogged QSO has been appended to "));
+  logFailure(QStringLiteral("The attempt to log the QSO to Vantrell was aborted; the unlogged QSO has been appended to "));
 }
 
 void BridgeLinkClient::sendNextQSO() {
+  if (compacting_) {
+    if (!held_) {
+      inform(QStringLiteral("Harnwick is compacting its Spot Database; the QSO will be logged after compaction is complete"),
+             QStringLiteral("Abort"));
+    }
+    held_ = true;
+    return;
+  }
   if (!send(QStringLiteral("hnwlog"), qsos_.front())) {
     logFailure(QStringLiteral("Unable to log QSO: the attempt to send log directive failed; the unlogged QSO has been appended to "));
     return;
@@ -217,7 +250,7 @@ void BridgeLinkClient::logFailure(const QString& why) {
   if (qsos_.empty()) return;
   SaveUnloggedQSO(qsos_.front());
   qsos_.pop_front();
-  Q_EMIT notice(why + options_.unloggedQSOPath);
+  inform(why + options_.unloggedQSOPath);
   if (!qsos_.empty() && connected_) sendNextQSO();
 }
 

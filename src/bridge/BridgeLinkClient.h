@@ -14,6 +14,9 @@
 // changes, repeats lookups and clears until acknowledged, and hands logged
 // QSOs over one at a time with a 30-second wait for the acknowledgement.
 // QSOs that cannot be handed over are appended to the unlogged-QSO file.
+// While Harnwick compacts its spot database a QSO is held (and later ones
+// queued behind it) until the compaction ends, or the wait for its
+// acknowledgement is suspended and begins afresh afterwards.
 class BridgeLinkClient : public QObject {
   Q_OBJECT
 
@@ -49,7 +52,10 @@ class BridgeLinkClient : public QObject {
   void AsyncPrefixLookup(const QString& callsign, const QString& prefix, const QString& grid, bool ignorable);
   void ClearLogFilter();
   void SendLogNewQSO(const QString& adif);
-  // The operator gives up waiting for the QSO in flight: it goes to the unlogged-QSO file.
+  // Harnwick's CompactionStatus: true while it compacts its spot database.
+  void SetCompactionStatus(bool compacting);
+  bool Compacting() const { return compacting_; }
+  // The operator gives up a QSO held for the compaction: it goes to the unlogged-QSO file.
   void AbortLog();
   int QueuedQSOs() const { return int(qsos_.size()); }
 
@@ -60,7 +66,8 @@ class BridgeLinkClient : public QObject {
   void configureRequested(int client, const QString& callsign, const QString& mode, const QString& grid);
   void colourReceived(int client, const QString& callsign, qint32 foreground, qint32 background);
   void switchRequested(int client, const QString& configurationName);
-  void notice(const QString& text);
+  // A notice for the operator; caption names its button, "Dismiss" or "Abort".
+  void notice(const QString& caption, const QString& text);
 
  private:
   void connectNow();
@@ -78,7 +85,12 @@ class BridgeLinkClient : public QObject {
   QTcpSocket socket_;
   TCPCommon::FrameCutter cutter_;
   QTimer retryTimer_, repeatTimer_, logTimer_;
+  void inform(const QString& text, const QString& caption = QStringLiteral("Dismiss")) { Q_EMIT notice(caption, text); }
+
   bool connected_ = false, started_ = false, firstConnect_ = true, decoderPresent_ = false;
+  bool compacting_ = false;
+  // The front QSO waits for the compaction: before its send (held) or for its acknowledgement (sent).
+  bool held_ = false, sentDuringCompaction_ = false;
   QString pendingCommand_, pendingParameters_;
   int requestNumber_ = 0;
   std::deque<QString> qsos_;  // the front one is in flight while logTimer_ runs

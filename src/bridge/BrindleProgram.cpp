@@ -3,6 +3,8 @@
 #include "common/ErrorLog.h"
 #include "suitelink/SuiteNames.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace {
@@ -12,7 +14,16 @@ const QStringList kFollowed = {QStringLiteral("LastActivatedTolvarSpotCall"), QS
                                QStringLiteral("WSJTXCQColor"),               QStringLiteral("WSJTXCQColorValue"),
                                QStringLiteral("WSJTX73Color"),               QStringLiteral("WSJTX73ColorValue"),
                                QStringLiteral("WSJTXColorMyCall"),           QStringLiteral("WSJTXMyCallColorValue"),
-                               QStringLiteral("WSJTXLookup"),                QStringLiteral("CompactionStatus")};
+                               QStringLiteral("WSJTXLookup"),                QStringLiteral("CompactionStatus"),
+                               QStringLiteral("ProcessPriority")};
+
+// Harnwick's ProcessPriority item and the preset it selects.
+int PriorityPreset(const QString& item) {
+  if (item == QLatin1String("high")) return 1;
+  if (item == QLatin1String("above")) return 2;
+  if (item == QLatin1String("normal")) return 3;
+  return -1;
+}
 
 }  // namespace
 
@@ -76,7 +87,7 @@ void BrindleProgram::connectLink() {
   connect(l, &BridgeLinkClient::configureRequested, e, &WSJTXEndpoint::ConfigureClient);
   connect(l, &BridgeLinkClient::colourReceived, e, &WSJTXEndpoint::SetCallsignColour);
   connect(l, &BridgeLinkClient::switchRequested, e, &WSJTXEndpoint::SwitchClientConfiguration);
-  connect(l, &BridgeLinkClient::notice, this, [this](const QString& text) { Q_EMIT notice(QStringLiteral("Dismiss"), text); });
+  connect(l, &BridgeLinkClient::notice, this, &BrindleProgram::notice);
 }
 
 bool BrindleProgram::Start(QString* error) {
@@ -129,6 +140,10 @@ void BrindleProgram::optionChanged(const QString& item, const QString& value) {
   const qint32 colour = value.toInt(&ok);
   if (item == QLatin1String("LogDebuggingInfo")) {
     Common::SetDebug(value == QLatin1String("1"));
+  } else if (item == QLatin1String("CompactionStatus")) {
+    link_->SetCompactionStatus(value == QLatin1String("Y"));
+  } else if (item == QLatin1String("ProcessPriority")) {
+    if (PriorityPreset(value) > 0) ProcessPriority::SetPriority(std::int16_t(PriorityPreset(value)), *setup_.priority);
   } else if (item == QLatin1String("LastActivatedTolvarSpotCall")) {
     e.SetLastActivatedCall(value);
   } else if (item == QLatin1String("WSJTXLookup")) {
@@ -192,4 +207,22 @@ void BrindleProgram::ErrorShutdown() {
   link_->SendStatus(0);
   ending_ = true;
   Q_EMIT finished(1);
+}
+
+// The test panel's spot, as the first client decodes now.
+void BrindleProgram::SendTestSpot(const QString& callsign, const QString& source, const QString& notes) {
+  const WSJTXClient& first = endpoint_->Clients()[0];
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  BridgeSpot s;
+  s.callsign = callsign;
+  // With a point, as every spot from a decode: Harnwick reads frequencies so.
+  s.frequency = QString::number(first.DecodeFreq / 1000.0, 'f', 1);
+  s.spotTime = now.toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
+  s.spotDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+  s.source = source;
+  s.band = first.DecodeBand;
+  s.mode = QStringLiteral("FT8");
+  s.notes = notes;
+  s.snr = 0;
+  link_->SendSpot(s);
 }

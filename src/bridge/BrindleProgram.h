@@ -3,6 +3,7 @@
 #include "bridge/BridgeLinkClient.h"
 #include "bridge/BrindleOptions.h"
 #include "bridge/WSJTXEndpoint.h"
+#include "common/ProcessPriority.h"
 #include "platform/LinkClient.h"
 #include "platform/LinkServer.h"
 
@@ -27,6 +28,8 @@ class BrindleProgram : public QObject, public Link::ExecuteHandler {
     QString busPrefix = QStringLiteral("org.harnwick");
     int stopFirstMs = 250;   // the highlights go
     int stopSecondMs = 500;  // then the run ends
+    // Where Harnwick's ProcessPriority item is applied.
+    ProcessPriority::System* priority = &ProcessPriority::LinuxSystem();
   };
 
   BrindleProgram(Setup setup, QDBusConnection bus, QObject* parent = nullptr);
@@ -39,6 +42,9 @@ class BrindleProgram : public QObject, public Link::ExecuteHandler {
   void ErrorShutdown();
   // Link::ExecuteHandler: "NNNstart" and "NNNstop".
   bool execute(const QString& command) override;
+
+  // The test panel's spot: on the first client's dial frequency and band, in FT8.
+  void SendTestSpot(const QString& callsign, const QString& source, const QString& notes);
 
   WSJTXEndpoint& Endpoint() { return *endpoint_; }
   BridgeLinkClient& Link() { return *link_; }

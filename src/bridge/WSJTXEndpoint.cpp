@@ -251,8 +251,10 @@ void WSJTXEndpoint::handleDecode(const WSJTXDatagram::Message& m, int client) {
       sendHighlight(client, h.text, h.foreground, h.background, h.highlightLast);
     } else if (!h.fromCache) {
       queue({Request::Highlight, client, h.text, {}, {}, h.foreground, h.background, h.highlightLast});
-    } else if (const auto colours = cache_.QueryCache(h.text, c.DecodeBand, c.DecodeMode)) {
-      queue({Request::Highlight, client, h.text, {}, {}, colours->foreground, colours->background, true});
+    } else {
+      const auto colours = cache_.QueryCache(h.text, c.DecodeBand, c.DecodeMode);
+      displayCacheStats();
+      if (colours) queue({Request::Highlight, client, h.text, {}, {}, colours->foreground, colours->background, true});
     }
   }
   if (!linked_) return;
@@ -307,9 +309,18 @@ void WSJTXEndpoint::SetCallsignColour(int client, const QString& callsign, WSJTX
                                       WSJTXDatagram::Colour background) {
   if (!clients_.IsValid(client)) return;
   const WSJTXClient& c = clients_[client];
-  if (cache_.UpdateCache(callsign, c.DecodeBand, c.DecodeMode, {foreground, background})) {
-    queue({Request::Highlight, client, callsign, {}, {}, foreground, background, true});
-  }
+  const bool changed = cache_.UpdateCache(callsign, c.DecodeBand, c.DecodeMode, {foreground, background});
+  displayCacheStats();
+  if (changed) queue({Request::Highlight, client, callsign, {}, {}, foreground, background, true});
+}
+
+void WSJTXEndpoint::SetCacheStatusDisplayEnabled(bool on) {
+  cacheStatusDisplay_ = on;
+  displayCacheStats();
+}
+
+void WSJTXEndpoint::displayCacheStats() {
+  if (cacheStatusDisplay_) Q_EMIT cacheStatusChanged(cache_.StatusText(clients_.ActiveClientCount()));
 }
 
 void WSJTXEndpoint::ConfigureClient(int client, const QString& callsign, const QString& mode, const QString& grid) {

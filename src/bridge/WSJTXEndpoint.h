@@ -82,6 +82,8 @@ class WSJTXEndpoint : public QObject {
 
   const WSJTXClients& Clients() const { return clients_; }
   const CallCache& Cache() const { return cache_; }
+  // While on, every query and update of the colour cache tells its figures (cacheStatusChanged).
+  void SetCacheStatusDisplayEnabled(bool on);
   int ConnectionState() const { return connectionState_; }
 
  Q_SIGNALS:
@@ -99,6 +101,8 @@ class WSJTXEndpoint : public QObject {
   void connectionStateChanged(int state);  // 0 start, 1 no client, 2 at least one
   void notice(const QString& text);
   void versionReported(const QString& version);
+  // "2  87%  15": active clients, hit rate, ejections.
+  void cacheStatusChanged(const QString& text);
 
  private:
   struct Datagram {
@@ -134,6 +138,7 @@ class WSJTXEndpoint : public QObject {
   void updateMyCall(const QString& callsign, int client);
   void admit(const Datagram& datagram, const QByteArray& id, int& client);
   void publishState(int state);
+  void displayCacheStats();
 
   void queue(Request request);
   void drainRequests();
@@ -153,5 +158,6 @@ class WSJTXEndpoint : public QObject {
   std::vector<std::pair<int, QString>> cqWords_;  // highlighted at first heartbeats, removed at shutdown
   QString pendingLookup_, lastActivatedCall_;
   bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false, previousTxEnabled_ = false;
+  bool cacheStatusDisplay_ = false;
   int connectionState_ = 0;
 };

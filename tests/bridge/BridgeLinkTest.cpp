@@ -44,6 +44,17 @@ class BridgeLink : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return status.size() == 1; }, 3000));
     return client;
   }
+  // A client linked in place of Harnwick's server to one that takes everything and never acknowledges.
+  std::unique_ptr<BridgeLinkClient> clientOfASilentServer(QTcpServer& silent, int logWaitMs) {
+    server_->Close();
+    if (!silent.listen(QHostAddress::LocalHost, quint16(base_ + 3))) return nullptr;
+    BridgeLinkClient::Options o = clientOptions();
+    o.logWaitMs = logWaitMs;
+    auto client = std::make_unique<BridgeLinkClient>(o);
+    QSignalSpy up(client.get(), &BridgeLinkClient::linkUp);
+    client->Start();
+    return QTest::qWaitFor([&] { return up.size() == 1; }, 3000) ? std::move(client) : nullptr;
+  }
   QString unlogged() const {
     QFile f(dir_.filePath(QStringLiteral("Databases/UnloggedQSOs.adi")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -161,18 +172,57 @@ TEST_F(BridgeLink, AQSONotHandedOverIsAppendedToTheUnloggedFile) {
 
   // Connected to a server that never acknowledges: after the wait.
   QFile::remove(dir_.filePath(QStringLiteral("Databases/UnloggedQSOs.adi")));
-  server_->Close();
   QTcpServer silent;
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, quint16(base_ + 3)));
-  BridgeLinkClient::Options o = clientOptions();
-  o.logWaitMs = 100;
-  BridgeLinkClient client(o);
-  QSignalSpy up(&client, &BridgeLinkClient::linkUp);
-  client.Start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return up.size() == 1; }, 3000));
+  auto unanswered = clientOfASilentServer(silent, 100);
+  ASSERT_TRUE(unanswered);
+  BridgeLinkClient& client = *unanswered;
   client.SendLogNewQSO(QStringLiteral("<call:5>K3ABC<eor>"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !unlogged().isEmpty(); }, 3000));
   EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\n\n<call:5>K3ABC<eor>\n\n"));
+}
+
+TEST_F(BridgeLink, QSOsLoggedWhileHarnwickCompactsWaitForItAndNoneIsLost) {
+  auto client = linkedClient(clientOptions());
+  QSignalSpy logged(server_.get(), &BridgeLinkServer::qsoToLog);
+  QSignalSpy notices(client.get(), &BridgeLinkClient::notice);
+  const QString first = QStringLiteral("<call:5>K1ABC<eor>"), second = QStringLiteral("<call:5>K2ABC<eor>");
+  client->SetCompactionStatus(true);
+  client->SendLogNewQSO(first);
+  client->SendLogNewQSO(second);
+  QTest::qWait(300);
+  EXPECT_TRUE(logged.isEmpty());
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices[0][0].toString(), QStringLiteral("Abort"));
+  EXPECT_TRUE(notices[0][1].toString().contains(QStringLiteral("will be logged after compaction is complete")));
+  client->SetCompactionStatus(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return logged.size() == 2; }, 3000));
+  EXPECT_EQ(logged[0][0].toString(), first);
+  EXPECT_EQ(logged[1][0].toString(), second);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return client->QueuedQSOs() == 0; }, 3000));
+  EXPECT_TRUE(unlogged().isEmpty());
+
+  // The operator may give a held QSO up: it is kept in the file.
+  client->SetCompactionStatus(true);
+  client->SendLogNewQSO(QStringLiteral("<call:5>K3ABC<eor>"));
+  client->AbortLog();
+  EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\n\n<call:5>K3ABC<eor>\n\n"));
+  EXPECT_TRUE(notices.last()[1].toString().startsWith(QStringLiteral("The attempt to log the QSO to Vantrell was aborted")));
+  EXPECT_EQ(client->QueuedQSOs(), 0);
+}
+
+TEST_F(BridgeLink, TheWaitForAnAcknowledgementBeginsAfreshAfterACompaction) {
+  QTcpServer silent;
+  auto unanswered = clientOfASilentServer(silent, 400);
+  ASSERT_TRUE(unanswered);
+  BridgeLinkClient& client = *unanswered;
+  client.SendLogNewQSO(QStringLiteral("<call:5>K4ABC<eor>"));
+  client.SetCompactionStatus(true);
+  QTest::qWait(900);  // well past the wait: a compaction holds the acknowledgement back
+  EXPECT_TRUE(unlogged().isEmpty());
+  EXPECT_EQ(client.QueuedQSOs(), 1);
+  client.SetCompactionStatus(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !unlogged().isEmpty(); }, 5000));
+  EXPECT_TRUE(unlogged().contains(QStringLiteral("<call:5>K4ABC<eor>")));
 }
 
 TEST_F(BridgeLink, ALostLinkIsToldOnBothSidesAndBrindleConnectsAgain) {

@@ -6,6 +6,7 @@
 #include "WSJTXDouble.h"
 
 #include <QDBusConnection>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -22,6 +23,19 @@ struct Connection {
   static inline int count = 0;
   QString name;
   QDBusConnection bus;
+};
+
+// Records the niceness asked for instead of changing this process's.
+struct FakePriority : ProcessPriority::System {
+  bool setProcessNice(int nice) override {
+    process.push_back(nice);
+    return true;
+  }
+  bool setThreadNice(int nice) override {
+    thread.push_back(nice);
+    return true;
+  }
+  std::vector<int> process, thread;
 };
 
 // Harnwick as Brindle meets it: its bridge-link server with this run's token
@@ -58,6 +72,7 @@ class BrindleRun : public ::testing::Test {
     s.busPrefix = Prefix();
     s.stopFirstMs = 20;
     s.stopSecondMs = 20;
+    s.priority = &priority_;
     program_ = std::make_unique<BrindleProgram>(s, QDBusConnection::sessionBus());
     QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
     QString error;
@@ -88,6 +103,7 @@ class BrindleRun : public ::testing::Test {
   Connection connection_;
   std::unique_ptr<Link::Server> harnwick_;
   Link::Topic* options_ = nullptr;
+  FakePriority priority_;
   std::unique_ptr<BrindleProgram> program_;
 };
 
@@ -185,6 +201,49 @@ TEST_F(BrindleRun, ExecuteCommandsAreComparedExactly) {
   } cases[] = {{"004start", true}, {"004startnow", true}, {"007start", true}, {"004Start", false},
                {"004stopnow", false}, {"abcstop", false}, {"004hello", false}};
   for (const auto& c : cases) EXPECT_EQ(program_->execute(QString::fromLatin1(c.command)), c.accepted) << c.command;
+}
+
+TEST_F(BrindleRun, HarnwicksProcessPriorityIsAppliedToThisProcess) {
+  options_->setItem(QStringLiteral("ProcessPriority"), QStringLiteral("above"));
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !priority_.process.empty(); }, 5000));
+  ProcessPriority::Level above, high, normal;
+  ASSERT_TRUE(ProcessPriority::LevelOf(2, above) && ProcessPriority::LevelOf(1, high) && ProcessPriority::LevelOf(3, normal));
+  EXPECT_EQ(priority_.process, std::vector<int>{above.processNice});
+  EXPECT_EQ(priority_.thread, std::vector<int>{above.threadNice});
+  // Only the three names select a preset.
+  for (const char* value : {"High", "realtime", "", "high", "normal"}) {
+    options_->setItem(QStringLiteral("ProcessPriority"), QString::fromLatin1(value));
+    QTest::qWait(50);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return priority_.process.size() == 3; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(priority_.process, (std::vector<int>{above.processNice, high.processNice, normal.processNice}));
+}
+
+TEST_F(BrindleRun, TheTestPanelsSpotGoesOutOnTheFirstInstancesBandOnlyWhileLinked) {
+  start();
+  auto d = decoder();
+  QSignalSpy spots(server_.get(), &BridgeLinkServer::spotReceived);
+  program_->SendTestSpot(QStringLiteral("K9TST"), QStringLiteral("N0SRC"), QStringLiteral("test note"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spots.isEmpty(); }, 5000));
+  const BridgeSpot spot = spots.at(0).at(0).value<BridgeSpot>();
+  EXPECT_EQ(spot.callsign, QStringLiteral("K9TST"));
+  EXPECT_EQ(spot.source, QStringLiteral("N0SRC"));
+  EXPECT_EQ(spot.notes, QStringLiteral("test note"));
+  EXPECT_EQ(spot.frequency, QStringLiteral("14074.0"));
+  EXPECT_EQ(spot.band, QStringLiteral("20M"));
+  EXPECT_EQ(spot.mode, QStringLiteral("FT8"));
+  EXPECT_EQ(spot.snr, 0);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}Z$")).match(spot.spotTime).hasMatch()) << spot.spotTime.toStdString();
+  EXPECT_EQ(spot.spotDate, QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd")));
+
+  QSignalSpy down(program_.get(), &BrindleProgram::harnwickStatusChanged);
+  program_->Link().Stop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !down.isEmpty(); }, 5000));
+  program_->SendTestSpot(QStringLiteral("K8TST"), {}, {});
+  QTest::qWait(200);
+  EXPECT_EQ(spots.size(), 1);
 }
 
 }  // namespace

@@ -186,6 +186,28 @@ TEST_F(Endpoint, NeedColoursAreSentWhenTheyChangeAndAgainForEachLaterDecode) {
   EXPECT_EQ(endpoint_->Cache().stats().hits, 1u);
 }
 
+TEST_F(Endpoint, TheCacheFiguresAreToldOnlyWhileTheyAreShown) {
+  start();
+  QSignalSpy figures(endpoint_.get(), &WSJTXEndpoint::cacheStatusChanged);
+  WSJTXDouble d(endpoint_->LocalPort());
+  greet(d);
+  ASSERT_TRUE(d.waitFor(3));
+  endpoint_->SetCallsignColour(0, QStringLiteral("K1ABC"), 255, 0xFFFFFF);
+  EXPECT_TRUE(figures.isEmpty());
+  endpoint_->SetCacheStatusDisplayEnabled(true);
+  ASSERT_EQ(figures.size(), 1);
+  EXPECT_EQ(figures.last()[0].toString(), QStringLiteral("1  0%  0"));  // no query since the heartbeat
+  d.decode(QStringLiteral("CQ K1ABC FN42"));
+  d.decode(QStringLiteral("CQ K9ZZZ FN42"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return figures.size() >= 3; }, 3000));
+  EXPECT_EQ(figures.last()[0].toString(), QStringLiteral("1  50%  0"));
+  endpoint_->SetCacheStatusDisplayEnabled(false);
+  const qsizetype shown = figures.size();
+  d.decode(QStringLiteral("CQ K1ABC FN42"));
+  QTest::qWait(150);
+  EXPECT_EQ(figures.size(), shown);
+}
+
 TEST_F(Endpoint, ConfigureAndSwitchRequestsGoToTheirInstanceOnly) {
   start();
   WSJTXDouble a(endpoint_->LocalPort(), QByteArrayLiteral("A"));

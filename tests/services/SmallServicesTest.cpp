@@ -1,6 +1,6 @@
 #include "ServicesFixture.h"
 
-#include "services/ProcessPriority.h"
+#include "common/ProcessPriority.h"
 #include "services/TagList.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -30,7 +33,9 @@ BrindleWindow::BrindleWindow(const QString& version, QWidget* parent)
       errorLog_(Bold(QStringLiteral("see Brindle_Errorlog.txt"))),
       wsjtxVersion_(new QLabel),
       message_(new QPlainTextEdit),
-      ok_(new QPushButton(QStringLiteral("Dismiss"))) {
+      ok_(new QPushButton(QStringLiteral("Dismiss"))),
+      cacheStatus_(new QLabel),
+      testPanel_(new QWidget) {
   setObjectName(QStringLiteral("WSJTXUI"));
   setWindowTitle(QStringLiteral("Quorlan Brindle"));
   version_->setToolTip(QStringLiteral("Brindle version"));
@@ -40,8 +45,30 @@ BrindleWindow::BrindleWindow(const QString& version, QWidget* parent)
   message_->setReadOnly(true);
   message_->setToolTip(QStringLiteral("error messages from Brindle"));
   message_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ok_->setObjectName(QStringLiteral("OKCmd"));
   ok_->setToolTip(QStringLiteral("click to dismiss this window"));
+  ok_->installEventFilter(this);
   connect(ok_, &QPushButton::clicked, this, &BrindleWindow::okClicked);
+  cacheStatus_->setObjectName(QStringLiteral("CacheStatus"));
+  cacheStatus_->setToolTip(QStringLiteral("#clients, cache hit rate and number of ejections"));
+  cacheStatus_->hide();
+
+  auto* tokens = new QHBoxLayout(testPanel_);
+  tokens->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    testTokens_[i] = new QLineEdit;
+    testTokens_[i]->setObjectName(QStringLiteral("TestToken%1").arg(i));
+    testTokens_[i]->setToolTip(QStringLiteral("TestToken"));
+    tokens->addWidget(testTokens_[i]);
+  }
+  auto* send = new QPushButton(QStringLiteral("Send"));
+  send->setObjectName(QStringLiteral("SentTestTokensCmd"));
+  send->setToolTip(QStringLiteral("send test tokens"));
+  tokens->addWidget(send);
+  connect(send, &QPushButton::clicked, this, [this] {
+    Q_EMIT testSpotRequested(testTokens_[0]->text(), testTokens_[1]->text(), testTokens_[2]->text());
+  });
+  testPanel_->hide();
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Harnwick:")), 0, 0);
@@ -52,6 +79,8 @@ BrindleWindow::BrindleWindow(const QString& version, QWidget* parent)
   grid->addWidget(errorLog_, 0, 2);
   grid->addWidget(wsjtxVersion_, 1, 2);
   grid->addWidget(message_, 2, 0, 1, 3);
+  grid->addWidget(testPanel_, 2, 0, 1, 3, Qt::AlignTop);
+  grid->addWidget(cacheStatus_, 3, 0, 1, 2);
   grid->addWidget(ok_, 3, 2, Qt::AlignRight);
   SetHarnwickStatus(false);
   SetWSJTXStatus(false);
@@ -92,7 +121,22 @@ void BrindleWindow::ErrorLogExists() {
   Common::MakeTopMostZOrder(this);
 }
 
+bool BrindleWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ok_ && event->type() == QEvent::MouseButtonPress) {
+    const Qt::KeyboardModifiers m = static_cast<QMouseEvent*>(event)->modifiers();
+    okShift_ = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void BrindleWindow::okClicked() {
+  if (okShift_ == 6) return toggleTestPanel();
+  if (okShift_ == 3) {
+    cacheStatus_->setVisible(!cacheStatus_->isVisible());
+    Q_EMIT cacheStatusDisplayToggled(cacheStatus_->isVisible());
+    return;
+  }
+  if (okShift_ != 0) return;
   if (ok_->text() == QLatin1String("Abort")) {
     Q_EMIT abortRequested();
     ok_->setText(QStringLiteral("Dismiss"));
@@ -101,6 +145,14 @@ void BrindleWindow::okClicked() {
   Common::MakeNormalZOrder(this);
   showMinimized();
 }
+
+void BrindleWindow::toggleTestPanel() {
+  const bool showTest = testPanel_->isHidden();
+  testPanel_->setVisible(showTest);
+  message_->setVisible(!showTest);
+}
+
+void BrindleWindow::SetCacheStatus(const QString& text) { cacheStatus_->setText(text); }
 
 // Only the program ends the window; the operator's close leaves it open.
 void BrindleWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -10,6 +11,9 @@ class QPushButton;
 // instance are connected, the two versions, and the notice box through which
 // Brindle tells the operator what needs attention. A notice raises the
 // window and keeps it on top until dismissed; the operator cannot close it.
+// Its button, clicked with Ctrl and Alt held, swaps the notice box for a
+// panel that sends a test spot; with Shift and Ctrl it shows or hides the
+// colour cache's figures.
 class BrindleWindow : public QWidget {
   Q_OBJECT
 
@@ -27,15 +31,23 @@ class BrindleWindow : public QWidget {
   QString HarnwickStatusText() const;
   QString WSJTXStatusText() const;
   QString Notices() const;
+  // The colour cache's figures, shown while the operator has them on.
+  void SetCacheStatus(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  Q_SIGNALS:
   void abortRequested();
+  void testSpotRequested(const QString& callsign, const QString& source, const QString& notes);
+  void cacheStatusDisplayToggled(bool shown);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void okClicked();
+  void toggleTestPanel();
   static void setStatus(QLabel* label, bool connected);
 
   QLabel* harnwick_;
@@ -45,4 +57,10 @@ class BrindleWindow : public QWidget {
   QLabel* wsjtxVersion_;
   QPlainTextEdit* message_;
   QPushButton* ok_;
+  QLabel* cacheStatus_;
+  QWidget* testPanel_;
+  QLineEdit* testTokens_[3];
+  // Shift (1), Ctrl (2) and Alt (4) held at the last press on the button: a
+  // click made with the keyboard acts on them too.
+  int okShift_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "services/ProcessPriority.h"
+#include "common/ProcessPriority.h"
 
 #include "common/ErrorLog.h"
 
