@@ -9,6 +9,8 @@
 #include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "config/BridgeOptions.h"
+#include "config/BridgeProgram.h"
 #include "filters/FilterHooks.h"
 #include "grid/DecoderBridge.h"
 #include "grid/SuiteCommands.h"
@@ -66,8 +68,8 @@ qint32 MembershipBackground(bool lotw, bool eqsl) { return Swatch(lotw ? (eqsl ?
 
 class HarnwickBridge::View : public BrindleView {
  public:
-  View(SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows)
-      : window_(window), suite_(suite), windows_(windows) {}
+  View(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows)
+      : options_(options), window_(window), suite_(suite), windows_(windows) {}
   void setLamp(std::uint32_t bbggrr) override { window_.setLampColour(kBridgeLamp, bbggrr); }
   std::uint32_t connectedColour() const override {
     return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("General"),
@@ -78,8 +80,22 @@ class HarnwickBridge::View : public BrindleView {
     windows_.MessageQueue().DisplayMessage(message);
   }
   void publish(const QString& item, const QString& value) override { suite_.Suite().server().setItem(item, value); }
+  void enableBrindleControls(bool enabled) override { BridgeOptions::EnableBrindleControls(options_, enabled); }
+  // The box follows without running its handler again: the control is already there.
+  void showEnabled(bool on) override {
+    if (!options_.defined(kEnabledBox)) return;
+    OptionsModel::IgnoreScope quiet(options_, kEnabledBox);
+    options_.setChecked(kEnabledBox, on);
+  }
+  int processPriority() const override { return options_.selected(QStringLiteral("ProcessPriority")); }
+  QString radioName() const override {
+    const SuiteLink::DDEClient& c = suite_.Suite().client();
+    return c.ServerConnected(SuiteLink::kTransceiver) ? c.text(QStringLiteral("RadioName")).trimmed() : QString();
+  }
 
  private:
+  static inline const QString kEnabledBox = QStringLiteral("WSJTXEnabled");
+  OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
   HarnwickWindows& windows_;
@@ -142,6 +158,17 @@ class HarnwickBridge::Colours : public RecomputeNeighbours {
   BrindleControl& control_;
 };
 
+// The configuration window's WSJT-X and network-service controls, acting on the one control of Brindle.
+class HarnwickBridge::ProgramLink : public BridgeProgram {
+ public:
+  explicit ProgramLink(HarnwickBridge& bridge) : bridge_(bridge) {}
+  void setEnabled(bool on) override { bridge_.Control().SetEnabled(on); }
+  void restartService() override { bridge_.RestartService(); }
+
+ private:
+  HarnwickBridge& bridge_;
+};
+
 HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite,
                                HarnwickWindows& windows)
     : options_(options), window_(window), suite_(suite) {
@@ -150,7 +177,7 @@ HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow
   const QString token = BridgeLinkToken::Create(tokenPath_, &error);
   if (token.isEmpty()) Common::WriteErrorLog(QStringLiteral("TCPServerModule: no bridge-link token: ") + error);
   server_ = std::make_unique<BridgeLinkServer>(token);
-  view_ = std::make_unique<View>(window, suite, windows);
+  view_ = std::make_unique<View>(options, window, suite, windows);
   BrindleControl::Setup setup;
   setup.program = BrindleProgramPath();
   setup.busPrefix = Prefix();
@@ -158,7 +185,30 @@ HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow
   control_ = std::make_unique<BrindleControl>(setup, *server_, *view_, QDBusConnection::sessionBus());
   decoders_ = std::make_unique<Decoders>(*server_, *control_);
   colours_ = std::make_unique<Colours>(*server_, *control_);
+  program_ = std::make_unique<ProgramLink>(*this);
   connectServer();
+  connectNeighbours();
+}
+
+BridgeProgram& HarnwickBridge::Program() { return *program_; }
+
+// The instance on this computer follows the transceiver controller's radio, and
+// weak-signal activation tunes to the sub-bands of the file as it is loaded.
+void HarnwickBridge::connectNeighbours() {
+  BrindleControl* control = control_.get();
+  SuiteLink::DDEClient& c = suite_.Suite().client();
+  QObject::connect(&c, &SuiteLink::DDEClient::radioNameChanged, control, [control] { control->UpdateWSJTXConfiguration(); });
+  QObject::connect(&c, &SuiteLink::DDEClient::serverConnectionChanged, control, [control](int server, bool) {
+    if (server == SuiteLink::kTransceiver) control->UpdateWSJTXConfiguration();
+  });
+  if (options_.defined(QStringLiteral("WSJTAutoConfigCheck")))
+    options_.onChange(QStringLiteral("WSJTAutoConfigCheck"), [control] { control->UpdateWSJTXConfiguration(); });
+  ReferenceEvents& reference = ReferenceData::Events();
+  QObject::connect(&reference, &ReferenceEvents::subBandsLoading, control, [this] { decoders_->table().InitializeBaseFreqTable(); });
+  QObject::connect(&reference, &ReferenceEvents::subBandAccepted, control,
+                   [this](const QString& mode, const QString& band, double lower, double upper) {
+                     decoders_->table().SetBaseUpperFreq(mode, band, lower, upper);
+                   });
 }
 
 HarnwickBridge::~HarnwickBridge() {
@@ -199,12 +249,27 @@ void HarnwickBridge::Initialize() {
     base = QStringLiteral("52000");
     Common::SaveSetting(app, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"), base);
   }
-  bool ok = false;
-  const int port = base.toInt(&ok);
-  QString status = QStringLiteral("Not running, bad port = ") + base;
-  if (ok && port > 0 && port <= 65535 - BridgeLinkServer::kPortOffset) server_->Listen(quint16(port), &status);
-  Common::DebugLog(QStringLiteral("TCPServerModule.ReportTCPServerStatus: Port %1: %2").arg(server_->Port()).arg(status));
+  listen(base);
   control_->Initialize();
+}
+
+void HarnwickBridge::RestartService() {
+  Common::DebugLog(QStringLiteral("TCPServerModule.RestartTCPService"));
+  server_->Close();
+  listen(options_.value(QStringLiteral("TCPServiceBasePort")).trimmed());
+}
+
+// An empty base port leaves the service off; one whose link port passes 65535 is no port.
+void HarnwickBridge::listen(const QString& base) {
+  QString status = QStringLiteral("Disabled");
+  if (!base.isEmpty()) {
+    bool ok = false;
+    const int port = base.toInt(&ok);
+    status = QStringLiteral("Not running, bad port = ") + base;
+    if (ok && port > 0 && port <= 65535 - BridgeLinkServer::kPortOffset) server_->Listen(quint16(port), &status);
+  }
+  options_.setProperty(QStringLiteral("TCPPort"), OptionsModel::kCaption, status);
+  Common::DebugLog(QStringLiteral("TCPServerModule.ReportTCPServerStatus: Port %1: %2").arg(server_->Port()).arg(status));
 }
 
 void HarnwickBridge::Terminate() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class BridgeLinkServer;
+class BridgeProgram;
 class BrindleControl;
 class HarnwickSuiteLink;
 class HarnwickWindows;
@@ -31,6 +32,10 @@ class HarnwickBridge {
 
   BridgeLinkServer& Server() { return *server_; }
   BrindleControl& Control() { return *control_; }
+  // What the configuration window's WSJT-X and network-service controls drive.
+  BridgeProgram& Program();
+  // Listens again on the base port the configuration window holds.
+  void RestartService();
   // The logging application's record of a QSO the decoder logged, or the reason it is not logged.
   void LogQSO(const QString& adif);
 
@@ -38,7 +43,10 @@ class HarnwickBridge {
   class View;
   class Decoders;
   class Colours;
+  class ProgramLink;
   void connectServer();
+  void connectNeighbours();
+  void listen(const QString& basePort);
   void enqueue(const BridgeSpot& spot);
   QString gridFromSpots(const QString& call, const QString& band, const QString& mode) const;
 
@@ -51,4 +59,5 @@ class HarnwickBridge {
   std::unique_ptr<BrindleControl> control_;
   std::unique_ptr<Decoders> decoders_;
   std::unique_ptr<Colours> colours_;
+  std::unique_ptr<ProgramLink> program_;
 };

@@ -4,7 +4,6 @@
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickServices.h"
 #include "config/BridgeOptions.h"
-#include "config/BrindleProcess.h"
 #include "config/EmailTest.h"
 #include "config/ui/AudioTab.h"
 #include "config/ui/ColourTab.h"
@@ -25,14 +24,10 @@
 #include "spotdb/SpecialCallListModel.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
-#include "suitelink/SuiteNames.h"
 
 struct HarnwickConfigTabs::Tabs {
-  Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours)
-      : brindle(SuiteLink::BusName(qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix)),
-                                   SuiteLink::kBridgeApplication),
-                BrindleProcess::DefaultFolder()),
-        bridge(window.config(), brindle),
+  Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours, BridgeProgram& brindle)
+      : bridge(window.config(), brindle),
         emailTest(window.config(), services.Services().transport()),
         general(window, bridge),
         sources(window),
@@ -60,7 +55,6 @@ struct HarnwickConfigTabs::Tabs {
   }
   ~Tabs() { LogDatabaseModule::SetLogChoiceWindow(nullptr); }
 
-  BrindleProcess brindle;
   BridgeOptions bridge;
   EmailTest emailTest;
   GeneralTab general;
@@ -80,7 +74,8 @@ struct HarnwickConfigTabs::Tabs {
   RecomputeButton* recompute;  // owned by the window
 };
 
-HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours)
-    : tabs_(std::make_unique<Tabs>(window, services, colours)) {}
+HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours,
+                                       BridgeProgram& bridge)
+    : tabs_(std::make_unique<Tabs>(window, services, colours, bridge)) {}
 
 HarnwickConfigTabs::~HarnwickConfigTabs() = default;

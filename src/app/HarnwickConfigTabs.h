@@ -2,16 +2,17 @@
 
 #include <memory>
 
+class BridgeProgram;
 class ConfigWindow;
 class HarnwickColours;
 class HarnwickServices;
 
 // The configuration window's tab handlers in the running program, acting on
-// the modules they serve: Brindle beside this program, the mail server, the
+// the modules they serve: the bridge program's control, the mail server, the
 // announcement queue and the spot database store's panels.
 class HarnwickConfigTabs {
  public:
-  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours);
+  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours, BridgeProgram& bridge);
   ~HarnwickConfigTabs();
 
  private:

@@ -1,6 +1,7 @@
 #include "app/HarnwickProgram.h"
 
 #include "app/HarnwickBridge.h"
+#include "bridgelink/BrindleControl.h"
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickPanels.h"
@@ -187,16 +188,12 @@ void HarnwickProgram::createWindows() {
   if (auto* connectButton = configWindow_->findChild<QAbstractButton*>(QStringLiteral("DigiModeAppConnect")))
     QObject::connect(connectButton, &QAbstractButton::clicked, this,
                      [this] { suiteLink_->Suite().client().ConnectToDigiModeServer(); });
-  config_->hooks().sendProcessPriority = [this](int level) {  // 1 high, 2 above normal, 3 normal
-    suiteLink_->Suite().server().setItem(QStringLiteral("ProcessPriority"), level == 1   ? QStringLiteral("high")
-                                                                            : level == 2 ? QStringLiteral("above")
-                                                                                         : QStringLiteral("normal"));
-  };
+  config_->hooks().sendProcessPriority = [this](int level) { bridge_->Control().SendProcessPriority(level); };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
-  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *colours_);
   bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_);
+  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *colours_, bridge_->Program());
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });

@@ -22,6 +22,7 @@ BrindleControl::BrindleControl(Setup setup, BridgeLinkServer& server, BrindleVie
     : QObject(parent), setup_(std::move(setup)), server_(server), view_(view), bus_(bus) {
   connect(&server_, &BridgeLinkServer::statusReported, this, &BrindleControl::statusReported);
   connect(&server_, &BridgeLinkServer::linkLost, this, &BrindleControl::linkLost);
+  connect(&server_, &BridgeLinkServer::clientsChanged, this, &BrindleControl::clientsChanged);
 }
 
 BrindleControl::~BrindleControl() { server_.disconnect(this); }
@@ -34,14 +35,18 @@ bool BrindleControl::option(const QString& key) const {
 
 void BrindleControl::Initialize() {
   Common::DebugLog(QStringLiteral("BrindleModule.Initialize"));
+  initialized_ = true;
   linked_ = false;
   view_.setLamp(kRed);
-  if (option(QStringLiteral("WSJTXEnable"))) SetEnabled(true);
+  const bool on = option(QStringLiteral("WSJTXEnable"));
+  view_.showEnabled(on);
+  if (on) SetEnabled(true);
 }
 
 void BrindleControl::SetEnabled(bool on) {
   Common::SaveSetting(setup_.application, kWSJTX, QStringLiteral("WSJTXEnable"), on ? QStringLiteral("1") : QStringLiteral("0"));
   enabled_ = on;
+  if (!initialized_) return;
   if (on) {
     view_.enableBrindleControls(false);
     lookForBrindle();
@@ -50,6 +55,7 @@ void BrindleControl::SetEnabled(bool on) {
   if (linked_) stopBrindle();
   setConnected(false);
   view_.enableBrindleControls(true);
+  view_.showEnabled(false);
 }
 
 // A Brindle already on the bus is linked and told to start; otherwise one is started.
@@ -133,6 +139,41 @@ void BrindleControl::setConnected(bool value) {
   linked_ = value;
   if (!value) view_.setLamp(kRed);
   if (changed) Q_EMIT connectedChanged(value);
+  if (value) {
+    UpdateWSJTXConfiguration();
+    SendProcessPriority(view_.processPriority());
+  }
+}
+
+QString BrindleControl::ProcessPriorityItem(int level) {
+  switch (level) {
+    case 1: return QStringLiteral("high");
+    case 2: return QStringLiteral("above");
+    case 3: return QStringLiteral("normal");
+    default: return {};
+  }
+}
+
+void BrindleControl::SendProcessPriority(int level) {
+  const QString item = ProcessPriorityItem(level);
+  Common::DebugLog(QStringLiteral("SendProcessPriority: ") + item);
+  if (!item.isEmpty()) view_.publish(QStringLiteral("ProcessPriority"), item);
+}
+
+void BrindleControl::UpdateWSJTXConfiguration() {
+  if (!enabled_ || !linked_ || !option(QStringLiteral("WSJTAutoConfig"))) return;
+  const QString radio = view_.radioName().trimmed();
+  const int local = server_.LocalInstanceClient();
+  if (radio.isEmpty() || local < 0) return;
+  Common::DebugLog(QStringLiteral("BrindleModule.UpdateWSJTXConfiguration, ConfigurationName = ") + radio);
+  server_.SwitchConfiguration(local, radio);
+}
+
+// The instance on this computer became known: it takes the radio's configuration.
+void BrindleControl::clientsChanged() {
+  const int was = localInstance_;
+  localInstance_ = server_.LocalInstanceClient();
+  if (was < 0 && localInstance_ >= 0) UpdateWSJTXConfiguration();
 }
 
 void BrindleControl::stopBrindle() {

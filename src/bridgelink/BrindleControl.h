@@ -39,6 +39,7 @@ class BrindleControl : public QObject {
   // Lamp red, and Brindle started when the option is on.
   void Initialize();
   // The option's handler: saves it, then starts or links Brindle, or stops it.
+  // Before Initialize only the choice is kept: the start waits for the link server.
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
   // The link flag: Brindle's topic is linked.
@@ -47,6 +48,12 @@ class BrindleControl : public QObject {
   void Terminate();
   // The options Brindle follows, published as items.
   void ConveySettings();
+  // The ProcessPriority item for a level (1 high, 2 above normal, 3 normal); none changes nothing.
+  void SendProcessPriority(int level);
+  static QString ProcessPriorityItem(int level);
+  // With auto-configuration on and Brindle linked, the WSJT-X instance on this
+  // computer switches to the configuration named after the transceiver controller's radio.
+  void UpdateWSJTXConfiguration();
 
  Q_SIGNALS:
   void startFailed(const QString& why);
@@ -61,6 +68,7 @@ class BrindleControl : public QObject {
   void statusReported(int status);
   void linkLost(const QString& message);
   void connectionState(const QString& value);
+  void clientsChanged();
   QString busName() const;
   bool option(const QString& key) const;
 
@@ -69,6 +77,8 @@ class BrindleControl : public QObject {
   BrindleView& view_;
   QDBusConnection bus_;
   std::unique_ptr<Link::Client> brindle_;
+  bool initialized_ = false;
   bool enabled_ = false;
   bool linked_ = false;
+  int localInstance_ = -1;
 };

@@ -38,24 +38,12 @@ void BridgeOptions::publish(const QString& control, const QString& item) {
   });
 }
 
-void BridgeOptions::EnableBrindleControls(bool on) {
-  for (const char* c : kDependents) config_.model().setEnabled(QLatin1String(c), on);
+void BridgeOptions::EnableBrindleControls(OptionsModel& model, bool on) {
+  for (const char* c : kDependents) model.setEnabled(QLatin1String(c), on);
 }
 
-void BridgeOptions::enabledChanged() {
-  if (!config_.model().checked(kEnabled)) {
-    if (program_.linked()) program_.stop();
-    EnableBrindleControls(true);
-    return;
-  }
-  EnableBrindleControls(false);
-  if (program_.running()) {
-    Common::DebugLog(QStringLiteral("Config.WSJTXEnabled_Click: Brindle runs; linking"));
-    program_.link();
-    return;
-  }
-  if (program_.start()) Common::DebugLog(QStringLiteral("Config.WSJTXEnabled_Click: started Brindle"));
-}
+// Starting, linking and stopping Brindle, and holding its controls meanwhile, are the control's.
+void BridgeOptions::enabledChanged() { program_.setEnabled(config_.model().checked(kEnabled)); }
 
 void BridgeOptions::TCPServiceCmd_Click(int index) {
   Common::Trap(QStringLiteral("Config.TCPServiceCmd_Click, Index = ") + QString::number(index), [&] {

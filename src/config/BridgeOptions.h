@@ -4,9 +4,10 @@
 
 class BridgeProgram;
 class Config;
+class OptionsModel;
 
 // The handlers of the "WSJT-X" frame and the "Network Service" frame: the
-// Enable box starts or links Brindle and stops it, the highlight, lookup and
+// Enable box hands its state to the bridge program, the highlight, lookup and
 // port options reach Brindle as items of the program's suite-link server,
 // and the base port has its Default and Restart commands. The keys are saved
 // by the options' own change handlers. Lives as long as the options model.
@@ -19,7 +20,7 @@ class BridgeOptions {
   BridgeOptions& operator=(const BridgeOptions&) = delete;
 
   // Enables or disables the nine controls that wait for Brindle's decoder.
-  void EnableBrindleControls(bool on);
+  static void EnableBrindleControls(OptionsModel& model, bool on);
   // "Default" (0) and "Restart" (1).
   void TCPServiceCmd_Click(int index);
 

@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
-
-// What the WSJT-X options drive of the bridge program Brindle: whether it
-// runs, starting it, linking to it once it runs, and stopping it.
+// What the WSJT-X options drive of the bridge program Brindle, given by the
+// composition root: the Enable box hands its state to the bridge link's
+// control, which starts or links Brindle and stops it, and the "Network
+// Service" frame's buttons restart the service Brindle connects to.
 class BridgeProgram {
  public:
   virtual ~BridgeProgram() = default;
-  // Brindle runs: its name is on the suite link.
-  virtual bool running() const = 0;
-  // Starts Brindle; false when it could not be started.
-  virtual bool start() = 0;
-  // Links to the running Brindle and asks it to start interoperating.
-  virtual void link() = 0;
-  virtual bool linked() const = 0;
-  // Asks the linked Brindle to stop, and marks the link down.
-  virtual void stop() = 0;
-  // The network service Brindle connects to: restarted on its base port.
+  // The WSJT-X spot source, and with it Brindle, turned on or off.
+  virtual void setEnabled(bool on) = 0;
+  // Listens again on the base port the options hold.
   virtual void restartService() = 0;
 };

@@ -15,6 +15,8 @@ class ReferenceEvents : public QObject {
   Q_OBJECT
 
  Q_SIGNALS:
+  // The sub-band file is read afresh: what came from it before is void.
+  void subBandsLoading();
   // An accepted sub-band, for the weak-signal base-frequency table.
   void subBandAccepted(const QString& mode, const QString& band, double lower, double upper);
   // The caption of the configuration window's sub-band frame.

@@ -170,6 +170,7 @@ void LoadBandModeData() {
   SubBandState& s = state();
   Common::Trap("ClusterModule.LoadBandModeData", [&] {
     s.count = 0;
+    Q_EMIT ReferenceData::Events().subBandsLoading();
     const QString& path = s.pathname;
     if (!QFileInfo(path).isFile()) {
       Common::ShowMessage(QStringLiteral("Band-Mode file ") + path +

@@ -5,6 +5,9 @@
 #include "app/HarnwickProgram.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BrindleControl.h"
+#include "common/Options.h"
+#include "grid/DecoderBridge.h"
+#include "reference/BandTables.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -112,3 +115,58 @@ TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecode
   program.Terminate();
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
 }
+
+namespace {
+
+// The configuration window's Enable box is the one way Brindle is started and stopped.
+TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheBridgeControl) {
+  setting("WSJTX", "WSJTXEnable", QStringLiteral("0"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  BrindleControl& control = program.Bridge().Control();
+  OptionsModel& options = *Options::Current();
+  QTest::qWait(300);
+  EXPECT_FALSE(brindleOnTheBus());
+  EXPECT_FALSE(options.checked(QStringLiteral("WSJTXEnabled")));
+
+  options.setChecked(QStringLiteral("WSJTXEnabled"), true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
+  EXPECT_TRUE(brindleOnTheBus());
+  // Held until Brindle reports a decoder.
+  EXPECT_FALSE(options.enabled(QStringLiteral("WSJTUDPServerPort")));
+
+  options.setChecked(QStringLiteral("WSJTXEnabled"), false);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+  EXPECT_FALSE(control.Connected());
+  EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kRed);
+  EXPECT_TRUE(options.enabled(QStringLiteral("WSJTUDPServerPort")));
+  program.Terminate();
+}
+
+// Restarting the service drops Brindle's connection: the source turns itself off, and its box with it.
+TEST_F(BridgeRunTest, ALostLinkClearsTheEnableBoxAndTheSubBandsReachWeakSignalActivation) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  BrindleControl& control = program.Bridge().Control();
+  OptionsModel& options = *Options::Current();
+  EXPECT_TRUE(options.checked(QStringLiteral("WSJTXEnabled")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
+  QTest::qWait(500);  // Brindle's link is up
+
+  const auto& table = SpotDatabaseUI::Bridge().baseFreq();
+  const int twenty = SpotDatabaseModule::BandNameFilterIndex(QStringLiteral("20m"));
+  EXPECT_EQ(table.slot(0, twenty, 0).lower, 14074);   // FT8
+  EXPECT_EQ(table.slot(0, twenty, 0).upper, 14076);
+  EXPECT_EQ(table.slot(8, twenty, 0).lower, 14080);   // FT4
+  EXPECT_EQ(table.slot(0, twenty, 1).lower, -1);
+
+  program.Bridge().RestartService();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !options.checked(QStringLiteral("WSJTXEnabled")); }, 10000));
+  EXPECT_FALSE(control.Enabled());
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("WSJTX"), QStringLiteral("WSJTXEnable"), {}),
+            QStringLiteral("0"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+  program.Terminate();
+}
+
+}  // namespace

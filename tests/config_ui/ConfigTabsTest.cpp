@@ -54,11 +54,7 @@ struct AnsweringChooser : FileChooser {
 };
 
 struct IdleBrindle : BridgeProgram {
-  bool running() const override { return false; }
-  bool start() override { return false; }
-  void link() override {}
-  bool linked() const override { return false; }
-  void stop() override {}
+  void setEnabled(bool) override {}
   void restartService() override {}
 };
 
