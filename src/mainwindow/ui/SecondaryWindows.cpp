@@ -13,7 +13,10 @@ SecondaryWindows*& given() {
 
 }  // namespace
 
-void SecondaryWindows::raiseDecoderWindows() { Common::DebugLog(QStringLiteral("   no decoder bridge in this program yet")); }
+// WSJT-X has no message that raises its windows, and another program's windows cannot be raised portably.
+void SecondaryWindows::raiseDecoderWindows() {
+  Common::DebugLog(QStringLiteral("BrindleModule.RaiseWSJTXWindows: WSJT-X offers no message that raises its windows"));
+}
 
 SecondaryWindows& Windows() {
   static SecondaryWindows unlinked;
