@@ -1,5 +1,6 @@
 #include "app/HarnwickBridge.h"
 
+#include "app/HarnwickGrid.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/HarnwickWindows.h"
 #include "bridgelink/BridgeLinkServer.h"
@@ -14,6 +15,7 @@
 #include "filters/FilterHooks.h"
 #include "grid/DecoderBridge.h"
 #include "grid/SuiteCommands.h"
+#include "grid/ui/SpotGridController.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -220,6 +222,10 @@ void HarnwickBridge::connectServer() {
   BridgeLinkServer* s = server_.get();
   QObject::connect(s, &BridgeLinkServer::spotReceived, s, [this](const BridgeSpot& spot) { enqueue(spot); });
   QObject::connect(s, &BridgeLinkServer::qsoToLog, s, [this](const QString& adif) { LogQSO(adif); });
+  // A configure request held until the instance reaches the spot's frequency goes now.
+  QObject::connect(s, &BridgeLinkServer::clientFrequencyChanged, s, [](int client, double kHz) {
+    if (auto* grid = HarnwickGrid::Controller()) grid->activation().WSJTXClientFreqChange(std::int16_t(client), kHz);
+  });
   QObject::connect(s, &BridgeLinkServer::lookupRequested, s,
                    [this](const QString& prefix, const QString& call, bool ignorable, const QString& grid) {
                      SuiteLink::DDEClient& c = suite_.Suite().client();

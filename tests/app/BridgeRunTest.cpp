@@ -79,6 +79,7 @@ class BridgeRunTest : public HarnwickFixture {
 }  // namespace
 
 TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecoder) {
+  setting("General", "DiagMode", QStringLiteral("1"));
   HarnwickProgram program;
   ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
   BrindleControl& control = program.Bridge().Control();
@@ -91,6 +92,8 @@ TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecode
   decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); }, 10000));
   EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kGreen);
+  // Weak-signal activation hears of the instance's new dial frequency.
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("SpotDatabaseUI.WSJTXClientFreqChange IssueDeferred = False")));
   // Decoded now: older spots would be too old to be recorded.
   const quint32 now = quint32(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
   decoder.decode(QStringLiteral("CQ JA1XYZ PM95"), -8, 1200, now);

@@ -221,6 +221,19 @@ TEST_F(BrindleRun, HarnwicksProcessPriorityIsAppliedToThisProcess) {
   EXPECT_EQ(priority_.process, (std::vector<int>{above.processNice, high.processNice, normal.processNice}));
 }
 
+TEST_F(BrindleRun, AQSOLoggedWhileHarnwickCompactsGoesWhenItsCompactionStatusEnds) {
+  start();
+  QSignalSpy logged(server_.get(), &BridgeLinkServer::qsoToLog);
+  options_->setItem(QStringLiteral("CompactionStatus"), QStringLiteral("Y"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Link().Compacting(); }, 5000));
+  program_->Link().SendLogNewQSO(QStringLiteral("<call:5>K1ABC<eor>"));
+  QTest::qWait(200);
+  EXPECT_TRUE(logged.isEmpty());
+  options_->setItem(QStringLiteral("CompactionStatus"), QStringLiteral("N"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return logged.size() == 1; }, 5000));
+  EXPECT_EQ(logged[0][0].toString(), QStringLiteral("<call:5>K1ABC<eor>"));
+}
+
 TEST_F(BrindleRun, TheTestPanelsSpotGoesOutOnTheFirstInstancesBandOnlyWhileLinked) {
   start();
   auto d = decoder();
