@@ -1,6 +1,7 @@
 #include "bridge/BridgeLinkClient.h"
 
 #include "bridgelink/BridgeLinkToken.h"
+#include "bridgelink/SocketOptionModule.h"
 #include "common/ErrorLog.h"
 
 #include <QDir>
@@ -55,6 +56,9 @@ void BridgeLinkClient::connectNow() {
 
 void BridgeLinkClient::onConnected() {
   cutter_.Clear();
+  // Each frame goes at once: spots and acknowledgements are small and waited for.
+  SocketOptionModule::SetNoTCPDelay(socket_);
+  buffersSized_ = false;
   const QString token = BridgeLinkToken::Read(options_.tokenPath);
   if (token.isEmpty()) {
     Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: no token in ") + options_.tokenPath);
@@ -80,6 +84,12 @@ void BridgeLinkClient::onDisconnected() {
 }
 
 void BridgeLinkClient::readSocket() {
+  if (!buffersSized_) {
+    buffersSized_ = true;
+    SocketOptionModule::SetRcvBufferSize(socket_, 65536);
+    SocketOptionModule::SetSendBufferSize(socket_, 65536);
+    Common::DebugLog(SocketOptionModule::GetSocketStatus(socket_));
+  }
   for (const TCPCommon::ParsedMessage& m : cutter_.Feed(socket_.readAll())) handle(m);
   for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
 }

@@ -89,6 +89,7 @@ class BridgeLinkClient : public QObject {
 
   bool connected_ = false, started_ = false, firstConnect_ = true, decoderPresent_ = false;
   bool compacting_ = false;
+  bool buffersSized_ = false;  // on the first data of a connection
   // The front QSO waits for the compaction: before its send (held) or for its acknowledgement (sent).
   bool held_ = false, sentDuringCompaction_ = false;
   QString pendingCommand_, pendingParameters_;

@@ -1,6 +1,7 @@
 #include "bridge/WSJTXEndpoint.h"
 
 #include "bridge/WSJTXModule.h"
+#include "bridgelink/SocketOptionModule.h"
 #include "common/ErrorLog.h"
 
 #include <QNetworkDatagram>
@@ -75,6 +76,10 @@ void WSJTXEndpoint::readPending() {
                                 .arg(d.senderAddress().toString())
                                 .arg(d.senderPort()));
       continue;
+    }
+    if (!socketReported_) {
+      socketReported_ = true;
+      Common::DebugLog(SocketOptionModule::GetSocketStatus(*socket_));
     }
     if (!linked_ || d.data().size() < 2) continue;
     if (int(datagrams_.size()) >= kDatagramQueue) {

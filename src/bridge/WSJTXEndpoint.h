@@ -159,5 +159,6 @@ class WSJTXEndpoint : public QObject {
   QString pendingLookup_, lastActivatedCall_;
   bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false, previousTxEnabled_ = false;
   bool cacheStatusDisplay_ = false;
+  bool socketReported_ = false;  // the socket's options, logged at the first datagram
   int connectionState_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "bridgelink/BridgeLinkServer.h"
 
+#include "bridgelink/SocketOptionModule.h"
 #include "common/ErrorLog.h"
 
 #include <QTcpServer>
@@ -98,6 +99,10 @@ void BridgeLinkServer::readSocket() {
         return;
       }
       authenticated_ = true;
+      // Brindle's bursts of spots and the colours going back want room on both sides.
+      SocketOptionModule::SetRcvBufferSize(*socket_, kBufferBytes);
+      SocketOptionModule::SetSendBufferSize(*socket_, kBufferBytes);
+      Common::DebugLog(SocketOptionModule::GetSocketStatus(*socket_));
       continue;
     }
     pending_.push_back(std::move(m));

@@ -28,6 +28,8 @@ class BridgeLinkServer : public QObject {
   static constexpr int kPortOffset = 3;
   // Commands waiting to be carried out; beyond this the socket is left unread.
   static constexpr size_t kMaxPending = 4096;
+  // Send and receive buffers of Brindle's connection.
+  static constexpr int kBufferBytes = 65536;
 
   struct DecoderClient {
     bool Valid = false;
