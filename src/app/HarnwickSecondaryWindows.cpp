@@ -1,15 +1,42 @@
 #include "app/HarnwickSecondaryWindows.h"
 
 #include "common/ErrorLog.h"
+#include "intake/IntakeHooks.h"
 #include "propagation/ui/PropagationAnalysisWindow.h"
 #include "propagation/ui/SolarHistoryWindow.h"
 #include "services/DistanceUnit.h"
 
-HarnwickSecondaryWindows::HarnwickSecondaryWindows(Propagation::SolarData& solar) : solar_(solar) {
+#include <QLineEdit>
+
+class HarnwickSecondaryWindows::AnalysisDistance : public DistanceUnit::HeldDistance {
+ public:
+  explicit AnalysisDistance(HarnwickSecondaryWindows& windows) : windows_(windows) {}
+  void convert(float factor, std::int16_t unit) override {
+    if (auto& window = windows_.analysis_)
+      window->SwitchDistanceUnit(DistanceUnit::ConvertedOneDecimal(window->radius().text(), factor),
+                                 unit == 0 ? QStringLiteral("mi") : QStringLiteral("km"));
+  }
+
+ private:
+  HarnwickSecondaryWindows& windows_;
+};
+
+HarnwickSecondaryWindows::HarnwickSecondaryWindows(Propagation::SolarData& solar)
+    : solar_(solar), distance_(std::make_unique<AnalysisDistance>(*this)) {
   SpotDatabaseUI::SetSecondaryWindows(this);
+  DistanceUnit::SetHeldDistance(distance_.get());
+  IntakeHooks::Services intake = IntakeHooks::Svc();
+  intake.propagationScrolling = [this] { return analysis_ && analysis_->ScrollInProgress(); };
+  IntakeHooks::SetServices(intake);
 }
 
-HarnwickSecondaryWindows::~HarnwickSecondaryWindows() { SpotDatabaseUI::SetSecondaryWindows(nullptr); }
+HarnwickSecondaryWindows::~HarnwickSecondaryWindows() {
+  IntakeHooks::Services intake = IntakeHooks::Svc();
+  intake.propagationScrolling = [] { return false; };
+  IntakeHooks::SetServices(intake);
+  DistanceUnit::SetHeldDistance(nullptr);
+  SpotDatabaseUI::SetSecondaryWindows(nullptr);
+}
 
 void HarnwickSecondaryWindows::Initialize() {
   if (!solarWindow_) solarWindow_ = std::make_unique<Propagation::SolarHistoryWindow>(solar_);

@@ -13,7 +13,9 @@ class SolarHistoryWindow;
 // The secondary windows the main window's buttons open in the running
 // program: the solar history (History, and the "displaysolarhistory" command)
 // and the propagation analysis (Prop). Both are loaded hidden at start-up
-// after the solar history, and unloaded at shutdown.
+// after the solar history, and unloaded at shutdown. The analysis's maximum
+// distance follows a switch of the distance unit, and spot intake waits while
+// its chart's thumb is dragged.
 class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
  public:
   explicit HarnwickSecondaryWindows(Propagation::SolarData& solar);
@@ -35,8 +37,10 @@ class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
   void updatePropagationAnalysis() override;
 
  private:
+  class AnalysisDistance;
   Propagation::SolarData& solar_;
   QWidget* stats_ = nullptr;
   std::unique_ptr<Propagation::SolarHistoryWindow> solarWindow_;
   std::unique_ptr<Propagation::PropagationAnalysisWindow> analysis_;
+  std::unique_ptr<AnalysisDistance> distance_;
 };

@@ -21,6 +21,7 @@ namespace DistanceUnit {
 namespace {
 
 std::int16_t g_unit = 0;
+HeldDistance* g_held = nullptr;
 
 QString OneDecimal(double v) {
   QString s = QString::number(v, 'f', 1);
@@ -67,6 +68,8 @@ void SetUnitInForce(std::int16_t unit) {
 
 std::int16_t UnitInForce() { return g_unit; }
 
+void SetHeldDistance(HeldDistance* held) { g_held = held; }
+
 QString ConvertedOneDecimal(const QString& text, float factor) {
   bool ok = false;
   const float v = text.trimmed().toFloat(&ok);
@@ -104,6 +107,7 @@ void UpdateDistanceUnit(std::int16_t unit) {
   Common::Trap("SpotDatabaseModule.UpdateSpotRecordsets", [] {
     SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
   });
+  if (g_held) g_held->convert(factor, target);
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit complete"));
 }
 

@@ -23,6 +23,16 @@ void UpdateMaxSpotterDistTooltips(std::int16_t unit);
 // Converts to `unit` when it differs from the unit in force.
 void UpdateDistanceUnit(std::int16_t unit);
 
+// A distance that a window built later holds in the unit in force (the
+// propagation analysis's maximum distance): a switch converts it after the
+// entries. Given by the composition root; none until then.
+class HeldDistance {
+ public:
+  virtual ~HeldDistance() = default;
+  virtual void convert(float factor, std::int16_t unit) = 0;
+};
+void SetHeldDistance(HeldDistance* held);
+
 // A box's number times the factor with the format "#.0"; empty for one that is no number.
 QString ConvertedOneDecimal(const QString& text, float factor);
 

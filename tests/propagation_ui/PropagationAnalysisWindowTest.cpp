@@ -4,8 +4,10 @@
 #include "propagation/ui/PropagationAnalysisWindow.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include "common/Settings.h"
 #include <QTest>
 
@@ -86,7 +88,7 @@ TEST_F(AnalysisWindow, TheContinentChartAndItsDoubleClick) {
 TEST_F(AnalysisWindow, TheBoxesTakeDigitsAndEnterRunsTheFilteredAnalysis) {
   QLineEdit& radius = window_->radius();
   radius.clear();
-  QTest::keyClicks(&radius, "5x0");
+  QTest::keyClicks(&radius, "5x.0");
   EXPECT_EQ(radius.text(), "50");
   radius.clear();
   QTest::keyClick(&radius, Qt::Key_Return);
@@ -103,4 +105,46 @@ TEST_F(AnalysisWindow, TheCurrentHourMarkerFollowsItsBoxAndTheCloseOnlyHides) {
   EXPECT_EQ(window_->chart().currentHour(), -1);
   window_->close();
   EXPECT_FALSE(window_->isVisible());
+}
+
+// Dragging the chart's thumb raises the indication that holds spot intake;
+// the drag's end, hiding the window, or a thumb held still for a while lower it.
+TEST_F(AnalysisWindow, TheThumbDragHoldsIntakeUntilItEnds) {
+  window_->resize(window_->width(), window_->minimumHeight());
+  QScrollBar* bar = window_->findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_FALSE(window_->ScrollInProgress()) << "a page step is no drag";
+  bar->setSliderDown(true);
+  EXPECT_FALSE(window_->ScrollInProgress()) << "a press alone is no drag";
+  bar->setSliderPosition(bar->maximum() / 2);
+  EXPECT_TRUE(window_->ScrollInProgress());
+  bar->setSliderDown(false);
+  EXPECT_FALSE(window_->ScrollInProgress());
+
+  bar->setSliderDown(true);
+  bar->setSliderPosition(bar->maximum());
+  window_->hide();
+  EXPECT_FALSE(window_->ScrollInProgress());
+  window_->show();
+  bar->setSliderPosition(0);
+  EXPECT_TRUE(window_->ScrollInProgress());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->ScrollInProgress(); }, PropagationAnalysisWindow::kScrollHoldMs + 5000))
+      << "a thumb held still does not hold intake for good";
+  bar->setSliderDown(false);
+}
+
+// A switch of the distance unit names the new unit, also when there is no
+// distance to convert; the converted distance takes further digits.
+TEST_F(AnalysisWindow, TheMaximumDistanceFollowsTheDistanceUnit) {
+  QLabel* label = window_->findChild<QLabel*>(QStringLiteral("DistanceLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Max distance (mi)");
+  window_->SwitchDistanceUnit("804.7", "km");
+  EXPECT_EQ(label->text(), "Max distance (km)");
+  EXPECT_EQ(Common::GetStringSetting("Harnwick", "Analysis", "Radius", ""), "804.7");
+  QTest::keyClicks(&window_->radius(), "3");
+  EXPECT_EQ(window_->radius().text(), "804.73");
+  window_->SwitchDistanceUnit("", "mi");
+  EXPECT_EQ(label->text(), "Max distance (mi)");
 }

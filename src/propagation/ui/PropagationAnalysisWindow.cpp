@@ -79,17 +79,19 @@ void PropagationAnalysisWindow::build() {
                                      "maximum distance"));
   radius_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
   distanceLabel_ = new QLabel;
+  distanceLabel_->setObjectName(QStringLiteral("DistanceLabel"));
   auto* active = new QHBoxLayout(activeFrame_);
   active->addWidget(filterAnalyze_);
   active->addWidget(radius_);
   active->addWidget(distanceLabel_);
   for (QGroupBox* frame : {displayFrame, activeFrame_})
     frame->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox::title { color: blue; }"));
-  // Only digits and backspace are typed into the two boxes.
-  for (QLineEdit* box : {duration_, radius_}) {
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
-    box->installEventFilter(this);
-  }
+  // Only digits and backspace are typed into the two boxes (the event filter);
+  // a pasted text must be a number too. The distance keeps the decimal that a
+  // unit switch writes.
+  duration_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), duration_));
+  radius_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d*)?")), radius_));
+  for (QLineEdit* box : {duration_, radius_}) box->installEventFilter(this);
   for (QPushButton* b : {analyze_, filterAnalyze_}) b->setMinimumWidth(b->sizeHint().width());
   distanceLabel_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Max distance (mi)")) + 4);
   displayFrame->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -138,6 +140,14 @@ void PropagationAnalysisWindow::build() {
   connect(highlight_, &QCheckBox::toggled, this, [this](bool on) {
     save("HighlightCurrentHour", on ? QStringLiteral("1") : QStringLiteral("0"));
     UpdateCurrentHourHighlight();
+  });
+  scrolling_.setSingleShot(true);
+  scrolling_.setInterval(kScrollHoldMs);
+  QScrollBar* bar = viewport_->verticalScrollBar();
+  connect(bar, &QScrollBar::sliderMoved, this, [this] { scrolling_.start(); });
+  connect(bar, &QScrollBar::sliderReleased, &scrolling_, &QTimer::stop);
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+    if (!bar->isSliderDown()) scrolling_.stop();
   });
   connect(chart_, &AnalysisChart::cellDoubleClicked, this,
           [this](int row, int column, bool held) { FilterSpotDatabase(row, column, !held); });
@@ -228,17 +238,32 @@ void PropagationAnalysisWindow::FilterSpotDatabase(int row, int column, bool inc
                [&] { analysis_.FilterSpotDatabase(settings(), row, column, includeContext, now()); });
 }
 
-// Enter in either box runs the filtered analysis, with "500" for an empty maximum distance.
+// Enter in either box runs the filtered analysis, with "500" for an empty
+// maximum distance; of the other keys that type a character only digits pass.
 bool PropagationAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (radius_->text().trimmed().isEmpty()) radius_->setText(QStringLiteral("500"));
       Common::Trap("SpotViewUI.Radius_KeyPress", [this] { Update(true); });
       return true;
     }
+    const QString typed = key->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    if (printable && !key->matches(QKeySequence::Paste) && !typed.at(0).isDigit()) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void PropagationAnalysisWindow::hideEvent(QHideEvent* event) {
+  scrolling_.stop();
+  QWidget::hideEvent(event);
+}
+
+void PropagationAnalysisWindow::SwitchDistanceUnit(const QString& converted, const QString& unit) {
+  // The label names the unit in force even when there is no distance to convert.
+  distanceLabel_->setText(unit == QLatin1String("mi") ? QStringLiteral("Max distance (mi)") : QStringLiteral("Max distance (km)"));
+  radius_->setText(converted);
 }
 
 void PropagationAnalysisWindow::unload() {

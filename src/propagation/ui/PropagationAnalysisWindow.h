@@ -2,6 +2,7 @@
 
 #include "propagation/PropagationAnalysis.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -46,11 +47,21 @@ class PropagationAnalysisWindow : public QWidget {
   QLineEdit& duration() { return *duration_; }
   QCheckBox& highlight() { return *highlight_; }
   QString frameCaption() const;
+  // The chart's thumb is being dragged: spot intake waits meanwhile. Raised by
+  // the drag, lowered by its final change, by hiding the window, and after
+  // kScrollHoldMs without movement, so a held thumb never stops intake for good.
+  bool ScrollInProgress() const { return scrolling_.isActive(); }
+  static constexpr int kScrollHoldMs = 5000;
+  // The distance unit switched to `unit` ("mi", "km"): the maximum distance
+  // becomes `converted` (the box's distance in the new unit, empty when it
+  // held none) and the label names the unit.
+  void SwitchDistanceUnit(const QString& converted, const QString& unit);
   // The program ends: the window goes, its place saved.
   void unload();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -77,6 +88,7 @@ class PropagationAnalysisWindow : public QWidget {
   AnalysisChart* chart_ = nullptr;
   AnalysisLabelRow* top_ = nullptr;
   AnalysisLabelRow* bottom_ = nullptr;
+  QTimer scrolling_;
   bool unloading_ = false;
   bool loading_ = false;
 };
