@@ -292,12 +292,23 @@ TEST_F(MainWindowWindowsTest, ControlExplanationsFollowTheStoredOptionAndComeBac
   for (QWidget* c : clusters) EXPECT_EQ(tipped(c), 0);
   EXPECT_EQ(tipped(irc), 0);
   EXPECT_GT(tipped(mode), 0);
+  QWidget* config = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("Config")) config = w;
+  ASSERT_NE(config, nullptr);
+  config->show();  // its first showing places its controls and must not explain them again
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(config));
+  EXPECT_EQ(tipped(config), 0);
+  QWidget* host = config->findChild<QWidget*>(QStringLiteral("HostName(2)"));
+  ASSERT_NE(host, nullptr);
 
   control("StatsCmd")->setToolTip(QStringLiteral("changed at run time"));
   Options::Current()->setChecked(QStringLiteral("TooltipsCheckbox"), true);
   EXPECT_EQ(control("StatsCmd")->toolTip(), designed);
   for (QWidget* c : clusters) EXPECT_GT(tipped(c), 0);
   EXPECT_GT(tipped(irc), 0);
+  EXPECT_EQ(host->toolTip(), QStringLiteral("internet address of this DXCluster's host"));
+  config->hide();
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QStringLiteral("ShowTooltips"), {}),
             QStringLiteral("True"));
 }

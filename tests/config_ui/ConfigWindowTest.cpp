@@ -133,4 +133,41 @@ TEST_F(ConfigWindowTest, ThePasswordIsMaskedAndTheOperatorsCloseHidesAndSaves) {
   EXPECT_EQ(qobject_cast<QLineEdit*>(window.widget("MyCallsign"))->text(), "K9XX");
 }
 
+TEST_F(ConfigWindowTest, ControlsCarryTheirExplanationsAndGetNoNewOnesWhileTheyAreSwitchedOff) {
+  store("General", "Callsign", "W1AW");
+  store("General", "OperatorLocation", "3");
+  config.Form_Load();
+  const struct {
+    const char* control;
+    const char* tip;
+  } cases[] = {
+      {"HostName(2)", "internet address of this DXCluster's host"},
+      {"IRCRobot", "#CQDX spotting robot (DXS or DDX)"},
+      {"eMailParam(5)", "Outgoing email server port (default is 25)"},
+      {"EmailConfigCheck(5)", "check if the outgoing email server requires the use of TLS encryption"},
+      {"DefaultQTHLatitude", "QTH Latitude, e.g. 42 20' N  (double-click to specify a grid square)"},
+      {"OperatorLocation(5)", "Europe"},
+      {"InitialClusterCommand(3)", "command sent to this Telnet DXCluster after logging in"},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = window.widget(QString::fromLatin1(c.control));
+    ASSERT_TRUE(w) << c.control;
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.tip)) << c.control;
+  }
+  // Switched off: the explanations are emptied (as the main window's switch does for every
+  // window) and neither a handler nor the first showing of the window brings one back.
+  model.setChecked(QStringLiteral("TooltipsCheckbox"), false);
+  for (QWidget* w : window.findChildren<QWidget*>()) w->setToolTip(QString());
+  model.setProperty(QStringLiteral("HostName(1)"), OptionsModel::kToolTip, QStringLiteral("a new explanation"));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QStringList explained;
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) explained << w->objectName();
+  EXPECT_EQ(explained, QStringList());
+  model.setChecked(QStringLiteral("TooltipsCheckbox"), true);
+  model.setProperty(QStringLiteral("HostName(1)"), OptionsModel::kToolTip, QStringLiteral("another explanation"));
+  EXPECT_EQ(window.widget(QStringLiteral("HostName(1)"))->toolTip(), QStringLiteral("another explanation"));
+}
+
 }  // namespace

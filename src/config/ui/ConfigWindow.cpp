@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/Shell.h"
+#include "config/ConfigTooltips.h"
 #include "config/ui/FirstRunDialogs.h"
 
 #include <QAbstractItemView>
@@ -89,7 +90,11 @@ class ConfigFrame {
   void add(const QString& control, const QString& caption, QWidget* w, bool labelled, bool table) {
     const auto [stem, index] = arrayPart(control);
     if (!table || index < 0) {
-      if (!labelled && qobject_cast<QCheckBox*>(w)) checks_.push_back(w);
+      // Plain check boxes are placed when the frame is finished, but belong to it from the start.
+      if (!labelled && qobject_cast<QCheckBox*>(w)) {
+        w->setParent(box_);
+        checks_.push_back(w);
+      }
       else if (labelled) form_->addRow(caption, w);
       else form_->addRow(w);
       return;
@@ -370,18 +375,27 @@ void ConfigWindow::build() {
     frame.add(f.control, f.caption, w, false, false);
     widgets_.insert(f.control, w);
   }
+  for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) explain(it.value());
+}
+
+// A control's explanation: the one a handler gave it already, else its own.
+void ConfigWindow::explain(QWidget* w) {
+  const QVariant given = config_.model().property(w->objectName(), OptionsModel::kToolTip);
+  const QString tip = given.isValid() ? given.toString() : ConfigTooltips::ToolTip(w->objectName());
+  if (!tip.isEmpty()) w->setToolTip(tip);
 }
 
 void ConfigWindow::addPanel(int tab, const QString& frame, QWidget* panel) {
   pages_.at(tab)->frame(frame).addWidget(panel);
   panels_.insert(panel->objectName(), panel);
+  for (QWidget* w : panel->findChildren<QWidget*>())
+    if (w->toolTip().isEmpty() && !w->objectName().isEmpty()) explain(w);
 }
 
 void ConfigWindow::finishLayout() {
   if (laidOut_) return;
   laidOut_ = true;
   for (auto& p : pages_) p->finish();
-  for (QWidget* w : widgets_) w->setToolTip(config_.model().property(w->objectName(), OptionsModel::kToolTip).toString());
 }
 
 std::optional<QString> ConfigWindow::chooseFile(const QString& caption, const QString& folder, const QString& filter) {
@@ -439,7 +453,8 @@ void ConfigWindow::showProperty(const QString& control, const QString& property,
   } else if (property == OptionsModel::kVisible) {
     w->setVisible(value.toBool());
   } else if (property == OptionsModel::kToolTip) {
-    w->setToolTip(value.toString());
+    // While explanations are switched off they stay empty; switching them on brings back those of start-up.
+    if (config_.model().checked(QStringLiteral("TooltipsCheckbox"))) w->setToolTip(value.toString());
   } else if (property == OptionsModel::kFontSize) {
     QFont f = w->font();
     f.setPointSize(value.toInt());

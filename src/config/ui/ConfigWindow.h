@@ -62,6 +62,7 @@ class ConfigWindow : public QDialog {
   void build();
   QWidget* makeControl(const Config::Option& o, bool inTable);
   void addHelp(QVBoxLayout* layout);
+  void explain(QWidget* w);
   void showValue(const QString& control, const QString& value);
   void showProperty(const QString& control, const QString& property, const QVariant& value);
 
