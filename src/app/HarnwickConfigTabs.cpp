@@ -17,13 +17,14 @@
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
 #include "config/ui/OverridesTab.h"
-#include "config/ui/RecomputeButton.h"
+#include "config/ui/HeldKeysButton.h"
 #include "recompute/ProgressRecomputation.h"
 #include "recompute/ProgressUpdate.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
+#include "web/WebServerModule.h"
 
 struct HarnwickConfigTabs::Tabs {
   Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours, BridgeProgram& brindle)
@@ -42,8 +43,13 @@ struct HarnwickConfigTabs::Tabs {
         tncPort(QStringLiteral("Harnwick")),
         tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))),
         overrides(new OverridesTab(window)),
-        recompute(new RecomputeButton(window)) {
-    QObject::connect(recompute, &RecomputeButton::recomputeRequested, &window, &SpotDatabaseModule::RecompCmd_Click);
+        recompute(new HeldKeysButton(window, QStringLiteral("RecompCmd"), HeldKeysButton::Focus::ToHelp)),
+        restartWeb(new HeldKeysButton(window, QStringLiteral("RestartWebCmd"))) {
+    QObject::connect(recompute, &HeldKeysButton::clickedWith, &window, &SpotDatabaseModule::RecompCmd_Click);
+    // Ctrl+Alt held at the press asks for nothing: that click had no effect before either.
+    QObject::connect(restartWeb, &HeldKeysButton::clickedWith, &window, [](bool ctrl, bool shift, bool alt) {
+      if (!(ctrl && alt && !shift)) WebServerModule::RestartWebCmd_Click();
+    });
     // A callsign that gained or lost LEADERBOARD has its entries judged again; the callsign is quoted as a literal.
     QObject::connect(&SpotDatabaseModule::SpecialCallList(), &SpecialCallListModel::leaderboardChanged, &window,
                      [](const QString& call) {
@@ -71,7 +77,8 @@ struct HarnwickConfigTabs::Tabs {
   TNCComm tncPort;
   TNCTab* tnc;  // owned by the window
   OverridesTab* overrides;  // owned by the window
-  RecomputeButton* recompute;  // owned by the window
+  HeldKeysButton* recompute;   // owned by the window
+  HeldKeysButton* restartWeb;  // owned by the window
 };
 
 HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours,

@@ -464,6 +464,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotDatabase, "Spot Database File", "SpotDatabaseFileGroupCmd(1)", "Open", true},
       {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
       {SpotDatabase, "Recomputation", "RecompCmd", "Recompute", true},
+      {SpotDatabase, "Web Server", "RestartWebCmd", "Restart", true},
       {SpotDatabase, "Recomputation", "RecomputingLabel", "Recomputing", false},
       {SpotDatabase, "Recomputation", "RecomputeProgressBar", "", false},
       {General, "Propagation Prediction", "DefaultSNRLabel", "Default Required SNR (db)", false},

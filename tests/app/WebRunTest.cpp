@@ -11,7 +11,11 @@
 #include "web/WebServerForm.h"
 #include "web/WebServerModule.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -115,4 +119,49 @@ TEST_F(WebRunTest, NoSpotIsRecordedWhileAPageReadsTheDisplayNorMaintenanceRunsWh
   EXPECT_FALSE(SpotDatabaseHooks::Svc().generateSpotPageInProgress());
   EXPECT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
   EXPECT_TRUE(Get(port_, "/spots").contains("VK2DEF"));
+}
+
+namespace {
+
+bool listensOn(quint16 port) {
+  QTcpSocket probe;
+  probe.connectToHost(QHostAddress::LocalHost, port);
+  return probe.waitForConnected(1000);
+}
+
+}  // namespace
+
+// The port typed into the Web Server frame is taken at Restart, but not when
+// Ctrl and Alt were held as the button went down.
+TEST_F(WebRunTest, RestartTakesThePortTypedUnlessCtrlAndAltWereHeld) {
+  QWidget* config = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("Config")) config = w;
+  ASSERT_NE(config, nullptr);
+  auto* tabs = config->findChild<QTabWidget*>();
+  auto* restart = config->findChild<QPushButton*>(QStringLiteral("RestartWebCmd"));
+  ASSERT_TRUE(tabs && restart);
+  config->resize(1356, 720);
+  config->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(config));
+  tabs->setCurrentIndex(3);
+  qobject_cast<QScrollArea*>(tabs->currentWidget())->ensureWidgetVisible(restart);
+  QCoreApplication::processEvents();
+
+  const quint16 moved = web_testing::FreePort();
+  auto* port = config->findChild<QLineEdit*>(QStringLiteral("WebServerParam(0)"));
+  ASSERT_NE(port, nullptr);
+  port->clear();
+  QTest::keyClicks(port, QString::number(moved));
+  ASSERT_EQ(port->text(), QString::number(moved));
+
+  QTest::mouseClick(restart, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+  QTest::qWait(1500);
+  EXPECT_TRUE(listensOn(port_));
+  EXPECT_FALSE(listensOn(moved));
+
+  QTest::mouseClick(restart, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listensOn(moved); }, 10000));
+  EXPECT_FALSE(listensOn(port_));
+  config->hide();
 }

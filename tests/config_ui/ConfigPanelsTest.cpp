@@ -3,7 +3,7 @@
 #include "config/ui/ColourTab.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/LayoutTab.h"
-#include "config/ui/RecomputeButton.h"
+#include "config/ui/HeldKeysButton.h"
 #include "config/ui/TNCTab.h"
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
@@ -175,14 +175,14 @@ TEST_F(ConfigPanelsTest, AColourButtonAsksTheSelectorAndItsSwatchShowsTheChosenC
 }
 
 TEST_F(ConfigPanelsTest, RecomputeAsksForARunWithTheKeysHeldAtItsPressAndGivesTheFocusToHelp) {
-  RecomputeButton recompute(window);
+  HeldKeysButton recompute(window, QStringLiteral("RecompCmd"), HeldKeysButton::Focus::ToHelp);
   ASSERT_TRUE(recompute.button());
   EXPECT_EQ(recompute.button()->text(), QStringLiteral("Recompute"));
   window.tabs()->setCurrentIndex(3);
   window.resize(1356, 720);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QSignalSpy asked(&recompute, &RecomputeButton::recomputeRequested);
+  QSignalSpy asked(&recompute, &HeldKeysButton::clickedWith);
   const struct {
     Qt::KeyboardModifiers held;
     bool ctrl, shift, alt;

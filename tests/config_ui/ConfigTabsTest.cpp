@@ -9,6 +9,8 @@
 #include "config/ui/QTHBoxes.h"
 #include "services/OperatorLocation.h"
 #include "config/ui/SpotSourcesTab.h"
+#include "config/ui/SpotDatabaseTabs.h"
+#include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
@@ -98,6 +100,7 @@ class ConfigTabsTest : public ::testing::Test {
   BridgeOptions bridge{config, brindle};
   GeneralTab general{window, bridge};
   SpotSourcesTab sources{window};
+  SpotDatabaseTab spotDatabase{window};
   QStringList messages;
 };
 
@@ -113,15 +116,23 @@ TEST_F(ConfigTabsTest, TextBoxesTakeOnlyTheKeysOfTheirKind) {
       {"MyCallsign", "dl1ab/p", "DL1AB/P"},   {"HostPort(2)", "7a3-0.0", "7300"}, {"PostQSYDelay", "25-.0", "250"},
       {"DefaultSNR", "-1x2", "-12"},          {"WSJTUDPServerPort", "22e37", "2237"}, {"TCPServiceBasePort", "5 2", "52"},
       {"MaxSNRODX", "1,5", "15"},
+      // The web boxes: port and spot count take digits, the refresh interval one decimal separator.
+      {"WebServerParam(0)", "8a0.8", "808"}, {"WebServerParam(1)", "2,5x", "25"},
+      {"WebServerParam(2)", "1.5.2a", "1.52"},
   };
   for (const Case& c : cases) {
     QLineEdit* e = edit(c.control);
     ASSERT_TRUE(e) << c.control;
     e->clear();
     model.setValue(c.control, "");
-    QTest::keyClicks(e, c.typed);
-    EXPECT_EQ(e->text(), c.shown) << c.control;
-    EXPECT_EQ(model.value(c.control), c.shown) << c.control;
+    // The decimal separator is the locale's.
+    const bool decimal = QLatin1String(c.control) == QLatin1String("WebServerParam(2)");
+    const QString separator = LocaleInfo::GetLocaleDecimalSeparator();
+    const QString typed = decimal ? QString::fromLatin1(c.typed).replace('.', separator) : QString::fromLatin1(c.typed);
+    const QString shown = decimal ? QString::fromLatin1(c.shown).replace('.', separator) : QString::fromLatin1(c.shown);
+    QTest::keyClicks(e, typed);
+    EXPECT_EQ(e->text(), shown) << c.control;
+    EXPECT_EQ(model.value(c.control), shown) << c.control;
   }
   // Editing keys still work in a filtered box.
   QTest::keyClick(edit("HostPort(2)"), Qt::Key_Backspace);

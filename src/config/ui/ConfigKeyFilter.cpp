@@ -1,5 +1,7 @@
 #include "config/ui/ConfigKeyFilter.h"
 
+#include "common/LocaleInfo.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,13 +10,17 @@ void ConfigKeyFilter::Install(QLineEdit* edit, Kind kind) {
   if (edit) edit->installEventFilter(new ConfigKeyFilter(kind, edit));
 }
 
-bool ConfigKeyFilter::Accepts(Kind kind, QChar c) {
+bool ConfigKeyFilter::Accepts(Kind kind, QChar c, const QString& text) {
   const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
   switch (kind) {
     case Kind::Digits:
       return digit;
     case Kind::SignedDigits:
       return digit || c == QLatin1Char('-');
+    case Kind::SingleDecimal: {
+      const QChar separator = LocaleInfo::GetLocaleDecimalSeparator();
+      return digit || (c == separator && !text.contains(separator));
+    }
     case Kind::UpperCase:
       return !c.isLower();
     case Kind::Latitude:
@@ -31,7 +37,8 @@ bool ConfigKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   const QString text = key->text();
   // Editing and moving keys carry no printable text, or a control character.
   if (text.size() != 1 || text[0].category() == QChar::Other_Control) return false;
-  if (Accepts(kind_, text[0])) return false;
+  const auto* edit = qobject_cast<const QLineEdit*>(watched);
+  if (Accepts(kind_, text[0], edit ? edit->text() : QString())) return false;
   if (kind_ == Kind::UpperCase) {
     QKeyEvent upper(key->type(), key->key(), key->modifiers(), text.toUpper(), key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(watched, &upper);

@@ -9,11 +9,12 @@ class QLineEdit;
 // instead. Only typed keys are filtered: the users of a value still check it.
 class ConfigKeyFilter : public QObject {
  public:
-  enum class Kind { Digits, SignedDigits, UpperCase, Latitude, Longitude };
+  // SingleDecimal: digits and one decimal separator of the locale.
+  enum class Kind { Digits, SignedDigits, SingleDecimal, UpperCase, Latitude, Longitude };
 
   static void Install(QLineEdit* edit, Kind kind);
-  // Whether a typed character goes into a box of this kind as it stands.
-  static bool Accepts(Kind kind, QChar c);
+  // Whether a typed character goes into a box of this kind, holding `text`, as it stands.
+  static bool Accepts(Kind kind, QChar c, const QString& text = {});
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

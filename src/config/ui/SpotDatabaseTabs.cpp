@@ -28,6 +28,7 @@ SpotDatabaseTab::SpotDatabaseTab(ConfigWindow& window) {
                         "SpotCombinationFreqConstraint", "FreqFilterRange", "AgeFilterDuration", "WebServerParam(0)",
                         "WebServerParam(1)"})
     ConfigKeyFilter::Install(edit(window, c), ConfigKeyFilter::Kind::Digits);
+  ConfigKeyFilter::Install(edit(window, "WebServerParam(2)"), ConfigKeyFilter::Kind::SingleDecimal);
 }
 
 SpecialCallsignsTab::SpecialCallsignsTab(ConfigWindow& window) {
