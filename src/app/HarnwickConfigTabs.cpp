@@ -17,6 +17,7 @@
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
 #include "config/ui/OverridesTab.h"
+#include "config/ui/PropagationMonitorTab.h"
 #include "config/ui/HeldKeysButton.h"
 #include "recompute/ProgressRecomputation.h"
 #include "recompute/ProgressUpdate.h"
@@ -44,7 +45,8 @@ struct HarnwickConfigTabs::Tabs {
         tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))),
         overrides(new OverridesTab(window)),
         recompute(new HeldKeysButton(window, QStringLiteral("RecompCmd"), HeldKeysButton::Focus::ToHelp)),
-        restartWeb(new HeldKeysButton(window, QStringLiteral("RestartWebCmd"))) {
+        restartWeb(new HeldKeysButton(window, QStringLiteral("RestartWebCmd"))),
+        monitor(new PropagationMonitorTab(window, services.Services().dxpedition())) {
     QObject::connect(recompute, &HeldKeysButton::clickedWith, &window, &SpotDatabaseModule::RecompCmd_Click);
     // Ctrl+Alt held at the press asks for nothing: that click had no effect before either.
     QObject::connect(restartWeb, &HeldKeysButton::clickedWith, &window, [](bool ctrl, bool shift, bool alt) {
@@ -79,6 +81,7 @@ struct HarnwickConfigTabs::Tabs {
   OverridesTab* overrides;  // owned by the window
   HeldKeysButton* recompute;   // owned by the window
   HeldKeysButton* restartWeb;  // owned by the window
+  PropagationMonitorTab* monitor;  // owned by the window
 };
 
 HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours,

@@ -465,6 +465,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
       {SpotDatabase, "Recomputation", "RecompCmd", "Recompute", true},
       {SpotDatabase, "Web Server", "RestartWebCmd", "Restart", true},
+      {EmailAlarm, "Station Propagation Monitor", "DXPeditionStatsCmd", "Stats", true},
       {SpotDatabase, "Recomputation", "RecomputingLabel", "Recomputing", false},
       {SpotDatabase, "Recomputation", "RecomputeProgressBar", "", false},
       {General, "Propagation Prediction", "DefaultSNRLabel", "Default Required SNR (db)", false},
