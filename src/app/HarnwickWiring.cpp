@@ -267,12 +267,14 @@ void installReference() {
   Intake::SetEntityReference(&entities);
 }
 
-// The dequeue refreshes the display once per pass when recording marked it.
+// The dequeue refreshes the display once per pass when recording marked it;
+// the display's rows are selected and sorted off the user-interface thread,
+// which goes on recording meanwhile.
 void installRefresh(const Program& p) {
   IntakeHooks::SpotStore store = IntakeHooks::Store();
   store.updateSpotRecordsetFlag = &SpotDatabaseModule::GetUpdateSpotRecordsetFlag;
   store.clearUpdateSpotRecordsetFlag = [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(false); };
-  store.updateSpotRecordsets = &SpotDatabaseModule::UpdateSpotRecordsets;
+  store.updateSpotRecordsets = &SpotDatabaseModule::UpdateSpotRecordsetsInBackground;
   store.updateSpotRecordsetInProgress = &SpotDatabaseModule::GetUpdateSpotRecordsetInProgress;
   store.displayRecordsetHasEntries = [] { return DisplayModel().entryCount() > 0; };
   store.pruneInProgress = &ConfigSpotDatabase::GetPruneInProgress;

@@ -21,11 +21,19 @@ struct RefreshState {
   bool pending = false;     // UpdateSpotRecordsetFlag
   bool inProgress = false;  // UpdateSpotRecordsetInProgress
   bool webStale = false;    // UpdateWebServerRecordsetFlag
+  bool reading = false;     // a display's rows are being selected in the background
+  quint64 generation = 0;   // raised by every refresh: rows selected for an older one are dropped
 };
 
 RefreshState& refresh() {
   static RefreshState s;
   return s;
+}
+
+// Where rows selected in the background are handed over: the user-interface thread.
+QObject& backgroundContext() {
+  static QObject context;
+  return context;
 }
 
 QString yesNo(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -106,6 +114,23 @@ Jet::Recordset openWithoutFilter(int& state) {
   }
 }
 
+// States 12 to 14: the grid takes the new recordset before the old one is
+// closed, and keeps the operator's selected columns and scroll.
+void replaceDisplay(Jet::Recordset fresh, std::pair<std::int16_t, std::int16_t> columns, int& state) {
+  state = 12;
+  Jet::Recordset old = std::move(SpotDisplayRecordset());
+  SpotDisplayRecordset() = std::move(fresh);
+  Common::MainWindow().bindDisplayRecordset(SpotDatabase().path());
+  Q_EMIT Events().displayRecordsetReplaced();
+  closeQuietly(old);
+  Common::MainWindow().formatSpotGrid();
+  state = 13;
+  Common::MainWindow().setSelectedColumns(columns.first, columns.second);
+  refresh().webStale = true;
+  state = 14;
+  Common::MainWindow().restoreHorizontalScroll();
+}
+
 qint64 displayCount() {
   try {
     return SpotDisplayRecordset().isOpen() ? SpotDisplayRecordset().RecordCount() : 0;
@@ -120,7 +145,12 @@ bool GetUpdateSpotRecordsetFlag() { return refresh().pending; }
 void SetUpdateSpotRecordsetFlag(bool pending) { refresh().pending = pending; }
 bool GetUpdateSpotRecordsetInProgress() { return refresh().inProgress; }
 bool GetUpdateWebServerRecordsetFlag() { return refresh().webStale; }
-void InitializeRefreshState() { refresh() = RefreshState{}; }
+void InitializeRefreshState() {
+  // Rows still on their way for the display before belong to no refresh now.
+  const quint64 generation = refresh().generation + 1;
+  refresh() = RefreshState{};
+  refresh().generation = generation;
+}
 
 void UpdateSpotRecordsets(const QString& source) {
   RefreshState& r = refresh();
@@ -142,6 +172,7 @@ void UpdateSpotRecordsets(const QString& source) {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets, SpotRecordset.Recordcount = ") +
                      QString::number(count) + QStringLiteral(", Source = ") + source);
     r.inProgress = true;
+    ++r.generation;
     const auto columns = Common::MainWindow().selectedColumns();
     state = 6;
     Common::DebugLog(QStringLiteral("   SpotRecordset.Filter = ") + SpotRecordset().Filter());
@@ -151,19 +182,7 @@ void UpdateSpotRecordsets(const QString& source) {
     } catch (...) {
       fresh = openWithoutFilter(state);
     }
-    state = 12;
-    // The grid takes the new recordset before the old one is closed.
-    Jet::Recordset old = std::move(SpotDisplayRecordset());
-    SpotDisplayRecordset() = std::move(fresh);
-    Common::MainWindow().bindDisplayRecordset(SpotDatabase().path());
-    Q_EMIT Events().displayRecordsetReplaced();
-    closeQuietly(old);
-    Common::MainWindow().formatSpotGrid();
-    state = 13;
-    Common::MainWindow().setSelectedColumns(columns.first, columns.second);
-    r.webStale = true;
-    state = 14;
-    Common::MainWindow().restoreHorizontalScroll();
+    replaceDisplay(std::move(fresh), columns, state);
     r.inProgress = false;
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets complete"));
   } catch (...) {
@@ -171,6 +190,71 @@ void UpdateSpotRecordsets(const QString& source) {
     r.inProgress = false;
     Common::ReportError(number, QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets, State = ") + QString::number(state) +
                                     QStringLiteral(", RecordCount = ") + QString::number(count));
+  }
+}
+
+namespace {
+
+// The rows a background refresh selected, shown as a refresh at the end of a
+// dequeue pass shows them, unless a refresh since replaced the display or the
+// operator's work in the grid holds refreshes back now: then the refresh
+// stays pending.
+void showBackgroundRows(const QString& source, quint64 generation, Jet::Recordset fresh, int error) {
+  RefreshState& r = refresh();
+  r.reading = false;
+  if (generation != r.generation) return;
+  if (!SpotDatabaseOpen()) {
+    r.pending = true;
+    return;
+  }
+  if (error) {
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets: rows not selected in the background, ") +
+                     QString::number(error) + QStringLiteral(": ") + Common::ErrorText(error) + QStringLiteral(", Source = ") + source);
+    UpdateSpotRecordsets(source);
+  } else if (r.inProgress || Common::MainWindow().colMoveInProgress() || !Common::MainWindow().autoScrollEnabled() ||
+             Common::MainWindow().clickOrDoubleClickInProgress()) {
+    r.pending = true;
+    return;
+  } else {
+    int state = 12;
+    r.inProgress = true;
+    try {
+      replaceDisplay(std::move(fresh), Common::MainWindow().selectedColumns(), state);
+    } catch (...) {
+      r.inProgress = false;
+      throw;
+    }
+    r.inProgress = false;
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets complete, Source = ") + source);
+  }
+  if (displayCount() > 0) {
+    Common::MainWindow().showCurrentRecord();
+    if (Common::MainWindow().currentRecordIndex() != -1) Common::MainWindow().setAutoScrollEnabled(true);
+  }
+}
+
+}  // namespace
+
+void UpdateSpotRecordsetsInBackground(const QString& source) {
+  RefreshState& r = refresh();
+  if (r.reading || r.inProgress) return;  // the rows on their way show what was recorded before them
+  try {
+    SpotRecordset().RecordCount();
+  } catch (...) {
+    UpdateSpotRecordsets(source);  // which re-opens the database
+    return;
+  }
+  const quint64 generation = ++r.generation;
+  try {
+    SpotRecordset().OpenRecordsetInBackground(&backgroundContext(), [source, generation](Jet::Recordset fresh, int error) {
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
+      Common::Trap("SpotDatabaseModule.UpdateSpotRecordsets",
+                   [&] { showBackgroundRows(source, generation, std::move(fresh), error); });
+      Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
+    });
+    r.reading = true;
+  } catch (...) {
+    UpdateSpotRecordsets(source);  // a filter the database refuses is shown and dropped there
   }
 }
 

@@ -17,6 +17,12 @@
 namespace SpotDatabaseModule {
 
 void UpdateSpotRecordsets(const QString& source);
+// The same refresh with the display's rows selected and sorted on a worker
+// thread: the display is replaced when they arrive, in the event loop, if no
+// other refresh replaced it meanwhile and the operator's clicks, column moves
+// and autoscroll still allow it; otherwise the refresh stays pending. A
+// refresh asked for while rows are on their way is the one they bring.
+void UpdateSpotRecordsetsInBackground(const QString& source);
 void UpdateSpotSortRecordset();
 void UpdateWebServerRecordset();
 void CheckSpotRecordsetUpdate(bool reenableAutoScroll);

@@ -6,6 +6,8 @@
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
+#include <QThreadPool>
+
 namespace {
 
 const QString kEmpty;
@@ -31,9 +33,7 @@ SpotDisplayModel::SpotDisplayModel(QObject* parent) : QAbstractTableModel(parent
 
 void SpotDisplayModel::rebind() {
   beginResetModel();
-  cache_.clear();
-  positions_.clear();
-  styles_.clear();
+  dropRows();
   try {
     cursor_.Close();
     Jet::Recordset& display = SpotDatabaseModule::SpotDisplayRecordset();
@@ -51,10 +51,22 @@ void SpotDisplayModel::rebind() {
   endResetModel();
 }
 
-void SpotDisplayModel::refreshRows() {
-  cache_.clear();
+void SpotDisplayModel::dropRows() const {
   positions_.clear();
   styles_.clear();
+  if (cache_.size() <= kReadRows) {
+    cache_.clear();
+    return;
+  }
+  // A full cache holds thousands of rows of a hundred texts each: they are
+  // freed on a thread of the pool, not on the one the grid paints on.
+  auto rows = std::make_shared<QHash<int, std::shared_ptr<const Row>>>();
+  rows->swap(cache_);
+  QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows.reset(); });
+}
+
+void SpotDisplayModel::refreshRows() {
+  dropRows();
   const int rows = rowCount();
   if (rows > 0) Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
@@ -101,11 +113,7 @@ std::shared_ptr<const SpotDisplayModel::Row> SpotDisplayModel::load(int position
   if (position < 0 || position >= count) return nullptr;
   const auto hit = cache_.constFind(position);
   if (hit != cache_.cend()) return *hit;
-  if (cache_.size() + kReadRows > kCacheRows) {
-    cache_.clear();
-    positions_.clear();
-    styles_.clear();
-  }
+  if (cache_.size() + kReadRows > kCacheRows) dropRows();
   // The screen asks for its rows one after another: the run around this one
   // is read at once, under one read lock of the file instead of one each.
   const int first = position / kReadRows * kReadRows, last = std::min(count, first + kReadRows);

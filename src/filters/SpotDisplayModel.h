@@ -70,6 +70,8 @@ class SpotDisplayModel : public QAbstractTableModel {
 
  private:
   std::shared_ptr<const Row> load(int position) const;
+  // Forgets every cached row and colour.
+  void dropRows() const;
   // Reads the row at a position into the cache; nullptr when it cannot be read.
   std::shared_ptr<const Row> read(int position) const;
 

@@ -672,6 +672,13 @@ Database Database::Open(const QString& path, OpenOptions options) {
   return Database(Connect(path, options, false));
 }
 
+std::shared_ptr<Connection> detail::ConnectForReading(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) Throw(Common::kCouldNotFindFile, path);
+  OpenOptions options;
+  options.readOnly = true;
+  return Connect(path, options, false);
+}
+
 bool Database::isOpen() const { return connection_ && connection_->db; }
 QString Database::path() const { return connection_ ? connection_->path : QString(); }
 bool Database::readOnly() const { return connection_ && connection_->readOnly; }

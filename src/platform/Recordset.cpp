@@ -6,11 +6,14 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QObject>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -417,22 +420,41 @@ std::shared_ptr<Keyset> ReorderedSelection(RecordsetState& s, const QString& ord
   return ks;
 }
 
-void BuildKeyset(RecordsetState& s) {
-  QString order = JetSql::OrderByTerms(s.order);
+// The dynaset's order, rows of equal keys by rowid in the direction of the last key.
+QString KeysetOrder(const RecordsetState& s) {
+  const QString order = JetSql::OrderByTerms(s.order);
   const bool descending = !s.order.isEmpty() && s.order.last().descending;
-  order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
-           (descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
-  s.keysetStamp = s.c().freshStamp();
-  std::shared_ptr<Keyset> ks = ReorderedSelection(s, order, s.keysetStamp);
-  if (!ks) {
-    ks = std::make_shared<Keyset>();
-    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
-    Statement st = s.c().prepareGuarded(sql, s.table->name);
-    st.bindParameters({});
-    while (st.step()) ks->append(sqlite3_column_int64(st.get(), 0));
-  }
+  return order + (order.isEmpty() ? QString() : QStringLiteral(", ")) +
+         (descending ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
+}
+
+QString KeysetSql(const RecordsetState& s, const QString& order) {
+  return QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
+}
+
+// The rows `sql` selects on `c`, in its order.
+std::shared_ptr<Keyset> SelectKeyset(Connection& c, const QString& sql, const QString& table) {
+  auto ks = std::make_shared<Keyset>();
+  Statement st = c.prepareGuarded(sql, table);
+  st.bindParameters({});
+  while (st.step()) ks->append(sqlite3_column_int64(st.get(), 0));
+  return ks;
+}
+
+// Takes rows selected when the file was at `stamp`; a later dynaset with the
+// same condition may reorder them while nothing has changed since.
+void AdoptKeyset(RecordsetState& s, std::shared_ptr<Keyset> ks, qint64 stamp) {
+  s.keysetStamp = stamp;
   s.keyset = ks;
-  if (!s.where.isEmpty() && !s.whereUsesNow) s.c().lastSelection = {s.table->name, s.where, s.keysetStamp, ks};
+  if (!s.where.isEmpty() && !s.whereUsesNow) s.c().lastSelection = {s.table->name, s.where, stamp, ks};
+}
+
+void BuildKeyset(RecordsetState& s) {
+  const QString order = KeysetOrder(s);
+  const qint64 stamp = s.c().freshStamp();
+  std::shared_ptr<Keyset> ks = ReorderedSelection(s, order, stamp);
+  if (!ks) ks = SelectKeyset(s.c(), KeysetSql(s, order), s.table->name);
+  AdoptKeyset(s, std::move(ks), stamp);
 }
 
 // A row is read when it is first asked for, after every move.
@@ -865,9 +887,10 @@ void FirstRow(RecordsetState& s) {
   }
 }
 
-std::unique_ptr<RecordsetState> NewDynaset(const std::shared_ptr<Connection>& c, std::shared_ptr<const TableInfo> table,
-                                           const QString& where, bool whereUsesNow, const QList<JetSql::SortKey>& order,
-                                           const QList<JetSql::SelectItem>& items, RecordsetType type) {
+// A dynaset's state before its rows are selected.
+std::unique_ptr<RecordsetState> DynasetState(const std::shared_ptr<Connection>& c, std::shared_ptr<const TableInfo> table,
+                                             const QString& where, bool whereUsesNow, const QList<JetSql::SortKey>& order,
+                                             const QList<JetSql::SelectItem>& items, RecordsetType type) {
   auto s = std::make_unique<RecordsetState>();
   s->conn = c;
   s->type = type;
@@ -878,6 +901,13 @@ std::unique_ptr<RecordsetState> NewDynaset(const std::shared_ptr<Connection>& c,
   s->items = items;
   s->readOnly = c->readOnly || type == RecordsetType::Snapshot;
   Setup(*s);
+  return s;
+}
+
+std::unique_ptr<RecordsetState> NewDynaset(const std::shared_ptr<Connection>& c, std::shared_ptr<const TableInfo> table,
+                                           const QString& where, bool whereUsesNow, const QList<JetSql::SortKey>& order,
+                                           const QList<JetSql::SelectItem>& items, RecordsetType type) {
+  auto s = DynasetState(c, std::move(table), where, whereUsesNow, order, items, type);
   BuildKeyset(*s);
   FirstRow(*s);
   return s;
@@ -1405,8 +1435,10 @@ void Recordset::SetFilter(const QString& filter) { S(state_).filter = filter; }
 QString Recordset::Sort() const { return S(state_).sort; }
 void Recordset::SetSort(const QString& sort) { S(state_).sort = sort; }
 
-Recordset Recordset::OpenRecordset(RecordsetType type) const {
-  const RecordsetState& s = S(state_);
+namespace {
+
+// The state of the dynaset a recordset opens: its Filter and Sort applied to its source, rows not yet selected.
+std::unique_ptr<RecordsetState> OpenedState(const RecordsetState& s, RecordsetType type) {
   if (type == RecordsetType::Table) Throw(Common::kInvalidOperation, QStringLiteral("a table recordset from a recordset"));
   QString where = s.where;
   bool usesNow = s.whereUsesNow;
@@ -1424,7 +1456,107 @@ Recordset Recordset::OpenRecordset(RecordsetType type) const {
     if (!keys) detail::RaiseTranslation(error, false);
     order = *keys;
   }
-  return Recordset(NewDynaset(s.conn, s.table, where, usesNow, order, s.items, type));
+  return DynasetState(s.conn, s.table, where, usesNow, order, s.items, type);
+}
+
+// What a background selection hands back to the thread that asked.
+struct SelectedRows {
+  std::shared_ptr<Keyset> rows;
+  int error = 0;
+};
+
+SelectedRows SelectOnOwnConnection(const QString& path, const QString& sql, const QString& table) {
+  SelectedRows out;
+  try {
+    const std::shared_ptr<Connection> own = detail::ConnectForReading(path);
+    out.rows = SelectKeyset(*own, sql, table);
+  } catch (const Common::RuntimeError& e) {
+    out.error = e.number();
+  } catch (...) {
+    out.error = Common::kObjectInvalid;
+  }
+  if (out.error) out.rows.reset();
+  return out;
+}
+
+}  // namespace
+
+Recordset Recordset::OpenRecordset(RecordsetType type) const {
+  std::unique_ptr<RecordsetState> opened = OpenedState(S(state_), type);
+  BuildKeyset(*opened);
+  FirstRow(*opened);
+  return Recordset(std::move(opened));
+}
+
+namespace {
+
+// Hands selected rows to the thread of the context it lives under. The
+// worker posts to it only while it exists: its end and the post exclude each
+// other, and a posted hand-over dies with it.
+class Courier : public QObject {
+ public:
+  struct Link {
+    std::mutex m;
+    Courier* courier = nullptr;
+  };
+  using Complete = std::function<void(const SelectedRows&)>;
+
+  Courier(QObject* context, Complete complete) : QObject(context), complete_(std::move(complete)) {
+    link_->courier = this;
+  }
+  ~Courier() override {
+    std::lock_guard<std::mutex> lock(link_->m);
+    link_->courier = nullptr;
+  }
+  std::shared_ptr<Link> link() const { return link_; }
+
+  static void Post(const std::shared_ptr<Link>& link, SelectedRows rows) {
+    std::lock_guard<std::mutex> lock(link->m);
+    if (!link->courier) return;
+    Courier* c = link->courier;
+    QMetaObject::invokeMethod(c, [c, rows] {
+      c->deleteLater();
+      c->complete_(rows);
+    }, Qt::QueuedConnection);
+  }
+
+ private:
+  Complete complete_;
+  std::shared_ptr<Link> link_ = std::make_shared<Link>();
+};
+
+}  // namespace
+
+void Recordset::OpenRecordsetInBackground(QObject* context, std::function<void(Recordset, int)> ready) const {
+  std::shared_ptr<RecordsetState> opened = OpenedState(S(state_), RecordsetType::Dynaset);
+  Connection& c = opened->c();
+  const qint64 stamp = c.freshStamp();
+  // The rows are handed over, and the dynaset completed, on this thread.
+  auto* courier = new Courier(context, [opened, ready, stamp](const SelectedRows& selected) {
+    if (selected.error || !opened->conn->db) {
+      ready(Recordset(), selected.error ? selected.error : int(Common::kObjectInvalid));
+      return;
+    }
+    auto s = std::make_unique<RecordsetState>(std::move(*opened));
+    AdoptKeyset(*s, selected.rows, stamp);
+    FirstRow(*s);
+    ready(Recordset(std::move(s)), 0);
+  });
+  const QString sql = KeysetSql(*opened, KeysetOrder(*opened)), table = opened->table->name, path = c.path;
+  // What this connection has not committed, another cannot see; an
+  // exclusive file admits no other connection.
+  if (c.transactionDepth > 0 || c.exclusive) {
+    SelectedRows selected;
+    try {
+      selected.rows = SelectKeyset(c, sql, table);
+    } catch (const Common::RuntimeError& e) {
+      selected.error = e.number();
+    }
+    Courier::Post(courier->link(), selected);
+    return;
+  }
+  QThreadPool::globalInstance()->start(
+      [link = courier->link(), path, sql, table] { Courier::Post(link, SelectOnOwnConnection(path, sql, table)); });
 }
 
 Recordset Recordset::Clone() const {

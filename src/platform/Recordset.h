@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 namespace Jet {
 
 // A row's bookmark: valid in the recordset that gave it, its clones and any
@@ -141,6 +143,16 @@ class Recordset {
   void SetSort(const QString& sort);
   // A dynaset of this recordset's rows that pass its Filter, in the order of its Sort.
   Recordset OpenRecordset(RecordsetType type = RecordsetType::Dynaset) const;
+  // The dynaset OpenRecordset opens, its rows selected and sorted on a thread
+  // of the pool over a read-only connection of its own to the file, so this
+  // thread goes on meanwhile; a file this connection is writing in a
+  // transaction or holds exclusively is read here instead. The Filter and
+  // Sort are read now and raise now. `ready` runs later, in the event loop
+  // of this thread and of `context`'s, with the dynaset and 0, or with a
+  // closed recordset and the error number when the rows could not be
+  // selected or this database was closed meanwhile; never once `context` is
+  // destroyed. The rows are those committed when the selection started.
+  void OpenRecordsetInBackground(QObject* context, std::function<void(Recordset, int error)> ready) const;
   // The same rows with a position of its own, none current at first.
   Recordset Clone() const;
   // Selects the rows again from the source; the first row becomes current.

@@ -3,6 +3,8 @@
 #include "filters/QuickFilters.h"
 #include "platform/RuntimeError.h"
 
+#include <QTest>
+
 using namespace filter_testing;
 using namespace SpotDatabaseModule;
 
@@ -171,6 +173,73 @@ TEST_F(DisplayRefresh, NewlyNeededEntriesTurnAutoscrollOnWhenConfigured) {
   EnableAutoScrollIfConfigured();
   EXPECT_EQ(selected, QStringList({QStringLiteral("last"), QStringLiteral("first")}));
   EXPECT_TRUE(window.autoScrollEnabled());
+}
+
+// The dequeue's refresh: the display's rows are selected on a worker thread
+// and shown when they arrive in the event loop.
+
+TEST_F(DisplayRefresh, ABackgroundRefreshShowsTheRowsWhenTheyArrive) {
+  window.columns = {3, 5};
+  Record(QStringLiteral("JA1QQ"));
+  UpdateSpotRecordsetsInBackground(QStringLiteral("test"));
+  EXPECT_EQ(Shown().size(), 2) << "shown before the event loop ran";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shown().size() == 3; }, 20000));
+  EXPECT_EQ(reselections, 1);
+  EXPECT_EQ(updating, QList<bool>({true, false}));
+  EXPECT_EQ(window.formats, 1);
+  EXPECT_EQ(window.restoredScrolls, 1);
+  EXPECT_EQ(window.writtenColumns, window.columns);
+  EXPECT_TRUE(GetUpdateWebServerRecordsetFlag());
+  EXPECT_FALSE(GetUpdateSpotRecordsetInProgress());
+}
+
+TEST_F(DisplayRefresh, RowsOnTheirWayAreDroppedWhenARefreshReplacedTheDisplayMeanwhile) {
+  Record(QStringLiteral("JA1QQ"));
+  UpdateSpotRecordsetsInBackground(QStringLiteral("background"));
+  Record(QStringLiteral("G4AAA"));
+  UpdateSpotRecordsets(QStringLiteral("filter"));
+  ASSERT_EQ(Shown().size(), 4);
+  ASSERT_EQ(window.formats, 1);
+  // Asked again until one is taken: the one on its way has arrived by then.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        UpdateSpotRecordsetsInBackground(QStringLiteral("again"));
+        return window.formats >= 2;
+      },
+      20000));
+  EXPECT_EQ(window.formats, 2);
+  EXPECT_EQ(Shown().size(), 4);
+}
+
+TEST_F(DisplayRefresh, RowsArrivingDuringAClickColumnMoveOrWithoutAutoscrollLeaveTheRefreshPending) {
+  const struct {
+    bool clicking, moving, autoScroll;
+  } cases[] = {{true, false, true}, {false, true, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.clicking).arg(c.moving).arg(c.autoScroll).toStdString());
+    window.clicking = window.moving = false;
+    window.setAutoScrollEnabled(true);
+    UpdateSpotRecordsets(QStringLiteral("before"));
+    const int shown = int(Shown().size()), formats = window.formats;
+    Record(QStringLiteral("NEW%1").arg(shown));
+    UpdateSpotRecordsetsInBackground(QStringLiteral("test"));
+    SetUpdateSpotRecordsetFlag(false);  // as the dequeue pass does once it asked
+    window.clicking = c.clicking;
+    window.moving = c.moving;
+    window.setAutoScrollEnabled(c.autoScroll);
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetUpdateSpotRecordsetFlag(); }, 20000));
+    EXPECT_EQ(Shown().size(), shown);
+    EXPECT_EQ(window.formats, formats);
+  }
+}
+
+TEST_F(DisplayRefresh, ABackgroundRefreshWithAFilterTheDatabaseRefusesShowsEveryEntryAtOnce) {
+  SpotRecordset().SetFilter(QStringLiteral("Callsign = = 'K1ABC'"));
+  Record(QStringLiteral("JA1QQ"));
+  UpdateSpotRecordsetsInBackground(QStringLiteral("test"));
+  EXPECT_EQ(Shown().size(), 3);
+  ASSERT_EQ(sqlErrors.size(), 1);
+  EXPECT_TRUE(sqlErrors[0].contains(QLatin1String("error in SQL expression: Callsign = = 'K1ABC'")));
 }
 
 }  // namespace

@@ -156,6 +156,10 @@ struct Connection {
   std::shared_ptr<const TableInfo> loadTable(const QString& name);
 };
 
+// A read-only connection of its own to the file at `path`, with the settings
+// and functions of every connection of the layer; for one thread at a time.
+std::shared_ptr<Connection> ConnectForReading(const QString& path);
+
 // Internal names of indexes: SQLite's are global to a file, the engine's per table.
 QString IndexStorageName(const QString& table, const IndexDef& index);
 
