@@ -108,11 +108,13 @@ void PropagationAnalysisWindow::build() {
   viewport_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chart_ = new AnalysisChart;
   viewport_->setWidget(chart_);
+  // The scroll bar stands right beside the chart, not at the window's far edge.
+  viewport_->setFixedWidth(chart_->width() + viewport_->verticalScrollBar()->sizeHint().width());
   bottom_ = new AnalysisLabelRow;
   auto* page = new QVBoxLayout(this);
   page->addLayout(controls);
   page->addWidget(top_);
-  page->addWidget(viewport_, 1);
+  page->addWidget(viewport_, 1, Qt::AlignLeft);
   page->addWidget(bottom_);
   page->setSpacing(2);
 
