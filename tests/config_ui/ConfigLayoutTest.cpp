@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -104,6 +106,32 @@ TEST_F(ConfigLayoutTest, EveryTabFitsASmallScreenWithNoControlClipped) {
   }
   EXPECT_LE(window.frameGeometry().height(), 768);
   EXPECT_LE(window.frameGeometry().width(), 1366);
+}
+
+// On a 3840x2160 screen (scaled by the desktop, here by two) the window takes
+// the room it is given and its text is drawn large enough to read.
+TEST_F(ConfigLayoutTest, OnAUHDScreenTheWindowFitsAndItsTextIsDrawnLarge) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const double ratio = screen->devicePixelRatio();
+  if (screen->geometry().width() * ratio < 3840) GTEST_SKIP() << "needs a 3840x2160 screen";
+  config.Form_Load();
+  const QRect room = screen->availableGeometry().adjusted(20, 40, -20, -20);
+  window.setGeometry(room);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QString shots = qEnvironmentVariable("CONFIG_SCREENSHOTS");
+  for (int i = 0; i < window.tabs()->count(); ++i) {
+    window.tabs()->setCurrentIndex(i);
+    QTest::qWait(50);
+    QWidget* page = qobject_cast<QScrollArea*>(window.tabs()->widget(i))->widget();
+    EXPECT_EQ(clipped(page), QStringList()) << window.tabs()->tabText(i).toStdString();
+    QStringList small;
+    for (QWidget* w : page->findChildren<QWidget*>())
+      if (w->isVisibleTo(page) && isControl(w) && w->fontMetrics().height() * ratio < 24) small << w->objectName();
+    EXPECT_EQ(small, QStringList()) << window.tabs()->tabText(i).toStdString();
+    if (!shots.isEmpty()) window.grab().save(QDir(shots).filePath(QStringLiteral("config-uhd-tab-%1.png").arg(i)));
+  }
+  EXPECT_TRUE(screen->geometry().contains(window.frameGeometry()));
 }
 
 }  // namespace
