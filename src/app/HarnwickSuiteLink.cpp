@@ -11,8 +11,8 @@
 #include "common/FileNames.h"
 #include "common/MainWindowView.h"
 #include "common/Options.h"
+#include "common/SuiteLinkView.h"
 #include "filters/FilterHooks.h"
-#include "intake/IntakeHooks.h"
 #include "intake/OutgoingSpots.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -24,7 +24,6 @@
 #include "app/HarnwickGrid.h"
 #include "grid/SuiteCommands.h"
 #include "sources/SiblingApplications.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QApplication>
@@ -214,6 +213,36 @@ class HarnwickSuiteLink::WindowState : public QObject {
   SuiteLink::DDEServer& server_;
 };
 
+// The siblings as every subsystem reads and commands them. The spot
+// database's maintenance requests wait in the same queue as the siblings'
+// commands; its special-callsign upkeep tells the entity lookup.
+class HarnwickSuiteLink::View : public SuiteLinkView {
+ public:
+  View(DDEClient& client, SuiteLink::DDEServer& server) : c_(client), server_(server) {}
+  bool serverConnected(int server) const override { return c_.ServerConnected(server); }
+  bool rcvFreqAvailable() const override { return c_.GetRcvFreqAvailable(); }
+  std::optional<QString> xcvrFreq(bool receive) const override {
+    if (!c_.ServerConnected(SuiteLink::kTransceiver)) return std::nullopt;
+    return c_.text(receive ? QStringLiteral("RcvFreq") : QStringLiteral("Freq"));
+  }
+  QString xcvrMode() const override { return c_.text(QStringLiteral("Mode")); }
+  QString splitNote() const override { return c_.GetSplitNote(); }
+  QString digiMode() const override { return c_.text(QStringLiteral("DigiMode")); }
+  QString bandSpreadFilter() const override { return c_.text(QStringLiteral("BandSpreadFilter")); }
+  QString sunrise() const override { return c_.text(QStringLiteral("Sunrise")); }
+  QString sunset() const override { return c_.text(QStringLiteral("Sunset")); }
+  void enqueueCommand(const QString& command) override { server_.Enqueue(command); }
+  void openOrliskSpecial() override { c_.OpenOrliskSpecial(); }
+  void closeOrliskSpecial() override { c_.CloseOrliskSpecial(); }
+  void shutdownOrlisk() override { c_.ShutdownOrlisk(); }
+  void displayOrliskOverrides() override { c_.DisplayOrliskOverrides(); }
+  void sendCompactionStatus(const QString& status) override { server_.setItem(QStringLiteral("CompactionStatus"), status); }
+
+ private:
+  DDEClient& c_;
+  SuiteLink::DDEServer& server_;
+};
+
 HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
     : options_(options), window_(window) {
   const QString prefix = qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix));
@@ -229,7 +258,8 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   SpotDatabaseUI::SetSuite(gridSuite_.get());
   installRecording();
   installFilters();
-  installSpotDatabase();
+  view_ = std::make_unique<View>(suite_->client(), suite_->server());
+  Common::SetSuiteLink(view_.get());
   connectClient();
   propagation_ = std::make_unique<HarnwickPropagation>(suite_->client(), options, prefix);
   window.installEventFilter(windowState_.get());
@@ -238,6 +268,7 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
 HarnwickSuiteLink::~HarnwickSuiteLink() {
   window_.removeEventFilter(windowState_.get());
   SetSiblings(nullptr);
+  Common::SetSuiteLink(nullptr);
   SpotDatabaseUI::SetSuite(nullptr);
   SpotRecording::SetBandspreadController(nullptr);
   suite_->server().setTarget(nullptr);
@@ -303,8 +334,7 @@ void HarnwickSuiteLink::installRecording() {
   SpotRecording::SetBandspreadController(bandspread_.get());
 }
 
-// The transceiver's and the entity-lookup application's items the filters
-// and the outgoing spots read.
+// The transceiver's and the entity-lookup application's items the filters read.
 void HarnwickSuiteLink::installFilters() {
   DDEClient& c = suite_->client();
   FilterHooks::Suite& f = FilterHooks::Link();
@@ -315,34 +345,6 @@ void HarnwickSuiteLink::installFilters() {
   f.bandSpreadFilter = [&c] { return c.text(QStringLiteral("BandSpreadFilter")); };
   f.orliskSunrise = [&c] { return c.text(QStringLiteral("Sunrise")); };
   f.orliskSunset = [&c] { return c.text(QStringLiteral("Sunset")); };
-  IntakeHooks::Transceiver x;
-  x.connected = [&c] { return c.ServerConnected(SuiteLink::kTransceiver); };
-  x.rcvFreqAvailable = [&c] { return c.GetRcvFreqAvailable(); };
-  x.requestFreq = [&c](bool receive) -> std::optional<QString> {
-    if (!c.ServerConnected(SuiteLink::kTransceiver)) return std::nullopt;
-    return c.text(receive ? QStringLiteral("RcvFreq") : QStringLiteral("Freq"));
-  };
-  x.mode = [&c] { return c.text(QStringLiteral("Mode")); };
-  x.splitNote = [&c] { return c.GetSplitNote(); };
-  IntakeHooks::SetTransceiver(x);
-}
-
-// The spot database's maintenance requests wait in the same queue as the
-// siblings' commands; its special-callsign upkeep tells the entity lookup.
-void HarnwickSuiteLink::installSpotDatabase() {
-  DDEClient& c = suite_->client();
-  SuiteLink::DDEServer& server = suite_->server();
-  SpotDatabaseHooks::Suite& s = SpotDatabaseHooks::Link();
-  s.enqueue = [&server](const QString& command) { server.Enqueue(command); };
-  s.serverConnected = [&c](int server) { return c.ServerConnected(server); };
-  s.openOrliskSpecial = [&c] { c.OpenOrliskSpecial(); };
-  s.closeOrliskSpecial = [&c] { c.CloseOrliskSpecial(); };
-  s.shutdownOrlisk = [&c] { c.ShutdownOrlisk(); };
-  s.displayOrliskOverrides = [&c] { c.DisplayOrliskOverrides(); };
-  s.sendCompactionStatus = [&server, kept = s.sendCompactionStatus](const QString& status) {
-    if (kept) kept(status);
-    server.setItem(QStringLiteral("CompactionStatus"), status);
-  };
 }
 
 void HarnwickSuiteLink::connectClient() {

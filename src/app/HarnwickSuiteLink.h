@@ -36,9 +36,9 @@ class HarnwickSuiteLink {
   class Bandspread;
   class GridSuite;
   class WindowState;
+  class View;
   void installRecording();
   void installFilters();
-  void installSpotDatabase();
   void connectClient();
 
   OptionsModel& options_;
@@ -50,5 +50,6 @@ class HarnwickSuiteLink {
   std::unique_ptr<Bandspread> bandspread_;
   std::unique_ptr<GridSuite> gridSuite_;
   std::unique_ptr<WindowState> windowState_;
+  std::unique_ptr<View> view_;
   std::unique_ptr<HarnwickPropagation> propagation_;
 };

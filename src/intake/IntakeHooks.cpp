@@ -68,16 +68,6 @@ Services defaultServices() {
   return s;
 }
 
-Transceiver defaultTransceiver() {
-  Transceiver t;
-  t.connected = [] { return false; };
-  t.rcvFreqAvailable = [] { return false; };
-  t.requestFreq = [](bool) { return std::optional<QString>(); };
-  t.mode = [] { return QString(); };
-  t.splitNote = [] { return QString(); };
-  return t;
-}
-
 // Fills every empty member of a group from its defaults.
 template <class Group, class... Members>
 void fill(Group& g, const Group& d, Members... members) {
@@ -88,7 +78,6 @@ OptionSource g_options;
 SpotStore g_store = defaultSpotStore();
 Sources g_sources = defaultSources();
 Services g_services = defaultServices();
-Transceiver g_xcvr = defaultTransceiver();
 
 }  // namespace
 
@@ -98,7 +87,6 @@ void Reset() {
   g_store = defaultSpotStore();
   g_sources = defaultSources();
   g_services = defaultServices();
-  g_xcvr = defaultTransceiver();
 }
 
 void SetOptionSource(OptionSource source) { g_options = std::move(source); }
@@ -200,13 +188,5 @@ void SetServices(Services h) {
   g_services = std::move(h);
 }
 const Services& Svc() { return g_services; }
-
-void SetTransceiver(Transceiver h) {
-  const Transceiver d = defaultTransceiver();
-  using T = Transceiver;
-  fill(h, d, &T::connected, &T::rcvFreqAvailable, &T::requestFreq, &T::mode, &T::splitNote);
-  g_xcvr = std::move(h);
-}
-const Transceiver& Xcvr() { return g_xcvr; }
 
 }  // namespace IntakeHooks

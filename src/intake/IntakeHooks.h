@@ -101,17 +101,4 @@ struct Services {
 void SetServices(Services hooks);
 const Services& Svc();
 
-// --- The transceiver controller ----------------------------------------------
-struct Transceiver {
-  std::function<bool()> connected;
-  std::function<bool()> rcvFreqAvailable;
-  // A fresh value of the receive or the main frequency item (kHz); nothing
-  // when the controller does not answer.
-  std::function<std::optional<QString>(bool receive)> requestFreq;
-  std::function<QString()> mode;
-  std::function<QString()> splitNote;
-};
-void SetTransceiver(Transceiver hooks);
-const Transceiver& Xcvr();
-
 }  // namespace IntakeHooks

@@ -6,6 +6,7 @@
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
+#include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
 #include "intake/NumberFormat.h"
@@ -70,8 +71,8 @@ void showNotConnected(int index) {
 // The frequency the transceiver controller reports; nothing (and the
 // operator told) when it does not answer.
 std::optional<QString> transceiverFrequency() {
-  const auto& x = IntakeHooks::Xcvr();
-  std::optional<QString> freq = x.requestFreq(x.rcvFreqAvailable());
+  const SuiteLinkView& link = Common::SuiteLink();
+  std::optional<QString> freq = link.xcvrFreq(link.rcvFreqAvailable());
   QCoreApplication::processEvents();
   if (!freq)
     Common::ShowMessage(QStringLiteral("Maltren did not respond to request for frequency"),
@@ -113,7 +114,7 @@ QString modeWithSubmode(const QString& mode, const QString& submode) {
 
 void resetPanel() {
   Common::MainWindow().setPanelCallsign(QString());
-  if (!saveSpotNotes()) Common::MainWindow().setPanelNotes(IntakeHooks::Xcvr().splitNote());
+  if (!saveSpotNotes()) Common::MainWindow().setPanelNotes(Common::SuiteLink().splitNote());
 }
 
 QString localDate(double now) {
@@ -181,7 +182,7 @@ bool SpotClusterConnected(std::int16_t source) {
 void SpotCluster() {
   Common::Trap("SpotDatabaseModule.SpotCluster", [&] {
     MainWindowView& main = Common::MainWindow();
-    const auto& xcvr = IntakeHooks::Xcvr();
+    const SuiteLinkView& link = Common::SuiteLink();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotCluster"));
     if (IntakeHooks::Store().ascendingSort())
       main.selectLastEntry();
@@ -197,7 +198,7 @@ void SpotCluster() {
     if (!SpotClusterConnected(index)) return;
 
     QString freqText;
-    if (xcvr.connected()) {
+    if (link.transceiverConnected()) {
       const std::optional<QString> item = transceiverFrequency();
       if (!item) return;
       freqText = NumberFormat::Format(numberOf(*item), NumberFormat::kOneDecimal);
@@ -219,7 +220,7 @@ void SpotCluster() {
     QString tail;
     if (!notes.isEmpty())
       tail = QLatin1Char(' ') + notes;
-    else if (xcvr.connected() && StripControlCharacters(xcvr.mode()) == QLatin1String("RTTY"))
+    else if (link.transceiverConnected() && StripControlCharacters(link.xcvrMode()) == QLatin1String("RTTY"))
       tail = QStringLiteral(" RTTY");
     const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + callsign + tail;
 
@@ -298,7 +299,7 @@ void SpotLocal(bool askForFrequency) {
     double freq = 0;
     if (askForFrequency) {
       freq = numberOf(main.inputBox(QStringLiteral("Frequency in kHz?")).value_or(QString()));
-    } else if (IntakeHooks::Xcvr().connected()) {
+    } else if (Common::SuiteLink().transceiverConnected()) {
       const std::optional<QString> item = transceiverFrequency();
       if (!item) return;
       freq = numberOf(*item);

@@ -5,6 +5,7 @@
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
+#include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "common/ValueTests.h"
 #include "platform/Database.h"
@@ -228,7 +229,7 @@ void OpenSpecialCallDatabase() {
       Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpecialCallDatabase, database created"));
     } else {
       step = 2;
-      Link().closeOrliskSpecial();
+      Common::SuiteLink().closeOrliskSpecial();
       s.database = Jet::Database::Open(s.pathname);
       Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpecialCallDatabase, database already exists in ") +
                        s.pathname);
@@ -313,7 +314,7 @@ void OpenSpecialCallDatabase() {
     bindModel();
     FormatSpecialCallDatabase();
     s.open = true;
-    Link().openOrliskSpecial();
+    Common::SuiteLink().openOrliskSpecial();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpecialCallDatabase complete"));
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(),
@@ -515,7 +516,7 @@ bool DeleteExpiredSpecialCallDatabase() {
     if (!s.table.isOpen()) Common::Raise(Common::kObjectVariableNotSet);
     if (s.table.RecordCount() == 0 || !SpotDatabaseFiles::FileExists(s.pathname)) return false;
     Jet::Recordset r = s.table.OpenRecordset();
-    Link().closeOrliskSpecial();
+    Common::SuiteLink().closeOrliskSpecial();
     const double now = UTC::CurrentTime();
     bool leader = false;
     if (r.RecordCount() > 0) {
@@ -549,7 +550,7 @@ bool DeleteExpiredSpecialCallDatabase() {
     r.Close();
     CloseSpecialCallDatabase();
     OpenSpecialCallDatabase();
-    Link().openOrliskSpecial();
+    Common::SuiteLink().openOrliskSpecial();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DeleteExpiredSpecialCallDatabase: complete"));
     return leader;
   } catch (...) {
@@ -564,7 +565,7 @@ bool ClearSpecialCallDatabase() {
     if (!SpotDatabaseFiles::FileExists(s.pathname)) return false;
     if (!s.table.isOpen()) Common::Raise(Common::kObjectVariableNotSet);
     Jet::Recordset r = s.table.OpenRecordset();
-    Link().closeOrliskSpecial();
+    Common::SuiteLink().closeOrliskSpecial();
     bool leader = false;
     if (s.table.RecordCount() > 0) {
       while (r.RecordCount() != 0) {
@@ -587,7 +588,7 @@ bool ClearSpecialCallDatabase() {
     r.Close();
     CloseSpecialCallDatabase();
     OpenSpecialCallDatabase();
-    Link().openOrliskSpecial();
+    Common::SuiteLink().openOrliskSpecial();
     return leader;
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.ClearSpecialCallDatabase"));
@@ -730,7 +731,7 @@ void RenameSpecialCallDatabase(bool unique) {
   QString failure;
   const QString target = unique ? s.uniquePathname : s.defaultPathname;
   try {
-    Link().shutdownOrlisk();
+    Common::SuiteLink().shutdownOrlisk();
     int counter = 60;
     const QString lockFile = SpecialCallLockFileName(s.pathname);
     SetConfigProperty(waitLabel, kVisible, true);

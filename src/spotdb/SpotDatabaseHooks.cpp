@@ -5,10 +5,9 @@
 #include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "common/SuiteLinkView.h"
 #include "reference/EntityOverrides.h"
 #include "spotdb/SpotDatabaseStore.h"
-
-#include <QTimer>
 
 #include <cstdlib>
 #include <vector>
@@ -115,10 +114,8 @@ struct State {
   Display display;
   Dequeue dequeue;
   Services services;
-  Suite suite;
   bool dequeueEnabled = true;
   bool deferTermination = false;
-  QString compactionStatus;
 };
 
 State& state() {
@@ -175,19 +172,6 @@ void fillDefaults(State& s) {
                   &s.services.resetWaitingFlags, &s.services.updateSpotRate, &s.services.resetBandFilterActionFlags})
     *f = [] {};
   s.services.enqueueAnnouncement = [](const QString&, bool, bool) {};
-
-  s.suite = {};
-  s.suite.enqueue = [](const QString& command) {
-    QTimer::singleShot(0, [command] { SpotDatabaseModule::DispatchMaintenanceCommand(command); });
-  };
-  s.suite.serverConnected = [](int) { return false; };
-  for (auto* f : {&s.suite.openOrliskSpecial, &s.suite.closeOrliskSpecial, &s.suite.shutdownOrlisk,
-                  &s.suite.displayOrliskOverrides})
-    *f = [] {};
-  s.suite.sendCompactionStatus = [](const QString& status) {
-    if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("SendCompactionStatus: ") + status);
-    state().compactionStatus = status;
-  };
 }
 
 struct Initializer {
@@ -200,9 +184,9 @@ void Reset() {
   State& s = state();
   s.dequeueEnabled = true;
   s.deferTermination = false;
-  s.compactionStatus.clear();
   optionOverrides().clear();
   Common::SetMainWindow(nullptr);
+  Common::SetSuiteLink(nullptr);
   DefaultControls().clear();
   fillDefaults(s);
 }
@@ -211,8 +195,6 @@ ConfigWindow& Config() { return state().config; }
 Display& Filtering() { return state().display; }
 Dequeue& Intake() { return state().dequeue; }
 Services& Svc() { return state().services; }
-Suite& Link() { return state().suite; }
-QString CompactionStatus() { return state().compactionStatus; }
 
 QString OptionText(const QString& control) { return Config().option(control); }
 bool OptionChecked(const QString& control) { return OptionText(control).trimmed() == QLatin1String("1"); }

@@ -112,20 +112,4 @@ struct Services {
 };
 Services& Svc();
 
-// --- The suite DDE link and the bridge link ----------------------------------
-struct Suite {
-  // The program's own DDE command queue; by default the command is dispatched
-  // to the maintenance operations from the event loop.
-  std::function<void(const QString& command)> enqueue;
-  std::function<bool(int server)> serverConnected;
-  std::function<void()> openOrliskSpecial;
-  std::function<void()> closeOrliskSpecial;
-  std::function<void()> shutdownOrlisk;
-  std::function<void()> displayOrliskOverrides;
-  // The DDE item CompactionStatus the bridge program follows; by default kept here.
-  std::function<void(const QString& status)> sendCompactionStatus;
-};
-Suite& Link();
-QString CompactionStatus();
-
 }  // namespace SpotDatabaseHooks

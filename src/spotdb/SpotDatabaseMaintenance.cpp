@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
+#include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -207,6 +208,12 @@ void ignoreErrors(const std::function<void()>& body) {
 
 QString errorDescription() { return Common::ErrorText(Common::CurrentErrorNumber()); }
 
+// The bridge follows the compaction through the suite link's CompactionStatus item.
+void sendCompactionStatus(const QString& status) {
+  if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("SendCompactionStatus: ") + status);
+  Common::SuiteLink().sendCompactionStatus(status);
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -333,7 +340,7 @@ void PruneDatabaseCmd() {
   Common::Trap("Config.PruneDatabaseCmd", [] {
     if (panel().pruneInProgress) return;
     EnableSizeLimitButtons(false);
-    Link().enqueue(ownCommand("prune"));
+    Common::SuiteLink().enqueueCommand(ownCommand("prune"));
   });
 }
 
@@ -341,7 +348,7 @@ void CompactDatabaseCmd() {
   Common::Trap("Config.CompactDatabaseCmd", [] {
     if (panel().compactInProgress) return;
     EnableSizeLimitButtons(false);
-    Link().enqueue(ownCommand("compact"));
+    Common::SuiteLink().enqueueCommand(ownCommand("compact"));
   });
 }
 
@@ -353,7 +360,7 @@ void ClearDatabaseCmd(bool alreadyConfirmed) {
             Common::MessageAnswer::Yes)
       return;
     EnableSizeLimitButtons(false);
-    Link().enqueue(ownCommand("clear"));
+    Common::SuiteLink().enqueueCommand(ownCommand("clear"));
   });
 }
 
@@ -490,7 +497,7 @@ void CompactDatabase(bool showMessages) {
   GridScroll scroll;
   auto finish = [&] {
     if (SpotDatabaseFiles::FileExists(pathname)) SetCompactedDatabaseSize(SpotDatabaseFiles::FileSize(pathname));
-    Link().sendCompactionStatus(QStringLiteral("N"));
+    sendCompactionStatus(QStringLiteral("N"));
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: complete; compacted database size = ") +
                      byteCount(GetCompactedDatabaseSize()));
     RecordSizeLimitDiagnostic(kLastCompactEnd);
@@ -505,7 +512,7 @@ void CompactDatabase(bool showMessages) {
     state = 1;
     RecordSizeLimitDiagnostic(kLastCompactStart);
     state = 3;
-    Link().sendCompactionStatus(QStringLiteral("Y"));
+    sendCompactionStatus(QStringLiteral("Y"));
     noteScroll(scroll);
     state = 4;
     if (SpotDatabaseFiles::FileExists(uncompacted)) {
@@ -518,7 +525,7 @@ void CompactDatabase(bool showMessages) {
                                                           QString::number(state) + QStringLiteral(", DatabaseSize = ") +
                                                           byteCount(size));
     Common::WriteErrorLog(QStringLiteral("   SpotDatabasePathname = ") + pathname);
-    ignoreErrors([] { Link().sendCompactionStatus(QStringLiteral("N")); });
+    ignoreErrors([] { sendCompactionStatus(QStringLiteral("N")); });
     RecordSizeLimitDiagnostic(kLastCompactEnd);
     return;
   }
@@ -543,7 +550,7 @@ void CompactDatabase(bool showMessages) {
       Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.CompactDatabase: ") + pathname +
                             QStringLiteral(" left in place, not compacted"));
       if (showMessages) Common::ShowMessage(QStringLiteral("The Spot Database cannot be accessed for compaction: ") + failure);
-      Link().sendCompactionStatus(QStringLiteral("N"));
+      sendCompactionStatus(QStringLiteral("N"));
       RecordSizeLimitDiagnostic(kLastCompactEnd);
       return;
     }
@@ -1004,8 +1011,8 @@ void DeleteBadSourceSDBEntriesCmd() {
 void DisplayOrliskOverridesCmd_Click() {
   Common::Trap("Config.DisplayOrliskOverridesCmd_Click", [] {
     const bool present = Config().overrideDatabasePresent();
-    if (present && Link().serverConnected(3)) {
-      Link().displayOrliskOverrides();
+    if (present && Common::SuiteLink().serverConnected(3)) {
+      Common::SuiteLink().displayOrliskOverrides();
       return;
     }
     const QString title = product() + QStringLiteral(" View Overrides");

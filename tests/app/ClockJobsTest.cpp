@@ -1,6 +1,7 @@
 #include "HarnwickFixture.h"
 
 #include "app/HarnwickProgram.h"
+#include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/FilterWindows.h"
@@ -102,8 +103,17 @@ TEST_F(ClockJobsTest, TheAgeFilterIsReappliedOncePerNewMinute) {
 TEST_F(ClockJobsTest, TheHourlyPruneIsQueuedAtANewHourWhenChecked) {
   setting("Spot", "PruneHourly", QStringLiteral("1"));
   start();
-  QStringList queued;
-  SpotDatabaseHooks::Link().enqueue = [&](const QString& command) { queued << command; };
+  // The program's own command queue, kept for the test while it runs.
+  struct Queue : UnlinkedSuiteLink {
+    QStringList queued;
+    void enqueueCommand(const QString& command) override { queued << command; }
+  } queue;
+  struct Given {
+    SuiteLinkView& program = Common::SuiteLink();
+    ~Given() { Common::SetSuiteLink(&program); }
+  } given;
+  Common::SetSuiteLink(&queue);
+  const QStringList& queued = queue.queued;
   SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneChk(1)"), QStringLiteral("1"));
   tick(9, 59, 59);
   EXPECT_TRUE(queued.isEmpty());

@@ -3,6 +3,7 @@
 #include "IntakeFixture.h"
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
+#include "common/SuiteLinkView.h"
 
 namespace {
 
@@ -44,15 +45,24 @@ class OutgoingSpotsTest : public IntakeTest {
   }
   void TearDown() override {
     Common::SetMessageHandler({});
+    Common::SetSuiteLink(nullptr);
     IntakeTest::TearDown();
   }
+  // A transceiver controller linked, whose frequency item answers `freq` (nullptr: no answer).
+  struct Transceiver : UnlinkedSuiteLink {
+    const char* freq = nullptr;
+    const char* mode = "";
+    bool serverConnected(int server) const override { return server == kTransceiverServer; }
+    std::optional<QString> xcvrFreq(bool) const override {
+      return freq ? std::optional<QString>(QLatin1String(freq)) : std::nullopt;
+    }
+    QString xcvrMode() const override { return QLatin1String(mode); }
+    QString splitNote() const override { return QStringLiteral("UP 1"); }
+  } transceiver;
   void useTransceiver(const char* freq, const char* mode) {
-    IntakeHooks::Transceiver x;
-    x.connected = [] { return true; };
-    x.requestFreq = [=](bool) { return freq ? std::optional<QString>(QLatin1String(freq)) : std::nullopt; };
-    x.mode = [=] { return QLatin1String(mode); };
-    x.splitNote = [] { return QStringLiteral("UP 1"); };
-    IntakeHooks::SetTransceiver(x);
+    transceiver.freq = freq;
+    transceiver.mode = mode;
+    Common::SetSuiteLink(&transceiver);
   }
   // The local spot as the dequeue hands it on.
   SpotQueueEntry drained() {

@@ -71,8 +71,8 @@ TEST_F(SizeControl, ButtonStateSetWhileHiddenReachesTheButtonsAtTheNextPaint) {
 
 TEST_F(SizeControl, RetryTickAsksAgainWithoutASecondQuestion) {
   OpenWith(Series(3, Date(2024, 6, 10)));
-  QStringList queued;
-  Hooks::Link().enqueue = [&](const QString& command) { queued << command; };
+  suite.keepCommands = true;
+  const QStringList& queued = suite.queued;
   ConfigSpotDatabase::SizeControlRetryTimer_Timer(2);
   ConfigSpotDatabase::SizeControlRetryTimer_Timer(1);
   ConfigSpotDatabase::SizeControlGroupCmd_Click(0);

@@ -20,8 +20,6 @@ class SpecialCalls : public SpotDbTest {
   void SetUp() override {
     SpotDbTest::SetUp();
     at(2024, 6, 10, 12, 0, 0);
-    Hooks::Link().openOrliskSpecial = [this] { orlisk << QStringLiteral("openspecial"); };
-    Hooks::Link().closeOrliskSpecial = [this] { orlisk << QStringLiteral("closespecial"); };
   }
   void TearDown() override {
     UTC::SetClock({});
@@ -38,7 +36,7 @@ class SpecialCalls : public SpotDbTest {
   QString Property(const QString& control, const QString& property) {
     return Hooks::DefaultControls().property(control, property).toString();
   }
-  QStringList orlisk;
+  QStringList& orlisk = suite.orlisk;
 };
 
 TEST_F(SpecialCalls, MissingFileIsCreatedWithItsFourFieldsAndUniqueIndex) {

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
+#include "common/SuiteLinkView.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -65,6 +67,26 @@ inline QStringList Callsigns(const QString& pathname) {
   return calls;
 }
 
+// The suite link as the store meets it: the program's own queue runs a
+// maintenance command from the event loop, as the program's dispatcher does,
+// unless a test keeps the commands; what goes to the entity lookup and the
+// bridge is kept.
+struct TestSuiteLink : UnlinkedSuiteLink {
+  void enqueueCommand(const QString& command) override {
+    if (keepCommands) {
+      queued << command;
+      return;
+    }
+    QTimer::singleShot(0, [command] { SpotDatabaseModule::DispatchMaintenanceCommand(command); });
+  }
+  void openOrliskSpecial() override { orlisk << QStringLiteral("openspecial"); }
+  void closeOrliskSpecial() override { orlisk << QStringLiteral("closespecial"); }
+  void sendCompactionStatus(const QString& status) override { compactionStatus = status; }
+  bool keepCommands = false;
+  QStringList queued, orlisk;
+  QString compactionStatus;
+};
+
 // A fresh program folder, the store's hooks at their defaults and every
 // message the operator would see collected (answered with `answer`).
 class SpotDbTest : public ::testing::Test {
@@ -73,6 +95,7 @@ class SpotDbTest : public ::testing::Test {
     home_ = std::make_unique<testing_support::TempHome>();
     QDir().mkpath(databases());
     SpotDatabaseHooks::Reset();
+    Common::SetSuiteLink(&suite);
     ConfigSpotDatabase::ResetSizeControlState();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString& title) {
@@ -89,6 +112,7 @@ class SpotDbTest : public ::testing::Test {
     SpotDatabaseModule::CloseSpecialCallDatabase();
     ConfigSpotDatabase::ResetSizeControlState();
     SpotDatabaseHooks::Reset();
+    Common::SetSuiteLink(nullptr);
     Common::SetMessageHandler({});
     home_.reset();
   }
@@ -106,6 +130,7 @@ class SpotDbTest : public ::testing::Test {
   }
 
   std::unique_ptr<testing_support::TempHome> home_;
+  TestSuiteLink suite;
   std::vector<QString> messages, titles;
   Common::MessageAnswer answer = Common::MessageAnswer::Yes;
 };

@@ -305,7 +305,7 @@ TEST_F(Maintenance, CompactionKeepsEveryEntryAndStartsTheCountAgain) {
   EXPECT_EQ(GetCompactedDatabaseSize(), QFileInfo(spotPath()).size());
   // The file as it was before stays beside it until the next compaction.
   EXPECT_EQ(Callsigns(UncompactedSpotDatabasePathname()).size(), 250);
-  EXPECT_EQ(Hooks::CompactionStatus(), QStringLiteral("N"));
+  EXPECT_EQ(suite.compactionStatus, QStringLiteral("N"));
   EXPECT_GT(SizeLimitDiagnostic(kLastCompactEnd), 0);
   EXPECT_TRUE(dequeueEnabled());
 }
@@ -386,7 +386,7 @@ TEST_F(Maintenance, FailedCompactionKeepsTheOldFileWhereTheProgramOpensIt) {
   EXPECT_FALSE(CreateSpotDatabase(spotPath()));
   OpenSpotDatabase(spotPath());
   EXPECT_EQ(SpotRecordset().RecordCount(), 20);
-  EXPECT_EQ(Hooks::CompactionStatus(), QStringLiteral("N"));
+  EXPECT_EQ(suite.compactionStatus, QStringLiteral("N"));
 }
 
 // The replacement is retried a second apart with the event loop running on,

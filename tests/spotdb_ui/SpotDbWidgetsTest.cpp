@@ -23,8 +23,8 @@ class SpotDbWidgets : public SpotDbTest {};
 TEST_F(SpotDbWidgets, PanelShowsTheButtonStateRememberedWhileHidden) {
   SizeControlPanel panel(Hooks::DefaultControls());
   Hooks::Config().visible = [&] { return panel.isVisible(); };
-  QStringList queued;
-  Hooks::Link().enqueue = [&](const QString& command) { queued << command; };
+  suite.keepCommands = true;
+  const QStringList& queued = suite.queued;
   QTest::mouseClick(panel.button(0), Qt::LeftButton);
   EXPECT_EQ(queued, QStringList{QStringLiteral("004prune")});
   EXPECT_TRUE(panel.button(1)->isEnabled());

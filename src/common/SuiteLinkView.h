@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The sibling applications as every subsystem sees them over the suite link:
+// which are linked, the items of the transceiver controller and the
+// entity-lookup application, and the commands the program sends them or
+// queues for itself. The suite link implements it; the composition root
+// gives it with Common::SetSuiteLink. Until then UnlinkedSuiteLink answers:
+// nothing linked, no items, commands dropped.
+class SuiteLinkView {
+ public:
+  virtual ~SuiteLinkView() = default;
+
+  // --- Links -------------------------------------------------------------------
+  // 0 transceiver controller, 3 entity lookup, 6 digital mode, as the link orders them.
+  virtual bool serverConnected(int server) const = 0;
+  static constexpr int kTransceiverServer = 0;
+  static constexpr int kEntityLookupServer = 3;
+  bool transceiverConnected() const { return serverConnected(kTransceiverServer); }
+
+  // --- The transceiver controller ------------------------------------------------
+  // Whether the controller publishes a receive frequency beside the main one.
+  virtual bool rcvFreqAvailable() const = 0;
+  // The receive (or the main) frequency item, kHz as the controller writes
+  // it; nothing when the controller does not answer.
+  virtual std::optional<QString> xcvrFreq(bool receive) const = 0;
+  virtual QString xcvrMode() const = 0;
+  // The split note this program wrote into the outgoing spot's notes.
+  virtual QString splitNote() const = 0;
+
+  // --- The entity lookup and digital mode applications -----------------------------
+  virtual QString digiMode() const = 0;
+  virtual QString bandSpreadFilter() const = 0;
+  virtual QString sunrise() const = 0;
+  virtual QString sunset() const = 0;
+
+  // --- Commands ------------------------------------------------------------------
+  // The program's own command queue ("004prune"): run later from the event loop.
+  virtual void enqueueCommand(const QString& command) = 0;
+  // The entity-lookup application's special-callsign windows and its end.
+  virtual void openOrliskSpecial() = 0;
+  virtual void closeOrliskSpecial() = 0;
+  virtual void shutdownOrlisk() = 0;
+  virtual void displayOrliskOverrides() = 0;
+  // The CompactionStatus item the bridge follows: "Y" while compacting, else "N".
+  virtual void sendCompactionStatus(const QString& status) = 0;
+};
+
+// Nothing linked: no item has a value, the band-spread filter is "1", and
+// commands go nowhere. A test's fake derives from it.
+class UnlinkedSuiteLink : public SuiteLinkView {
+ public:
+  bool serverConnected(int) const override { return false; }
+  bool rcvFreqAvailable() const override { return false; }
+  std::optional<QString> xcvrFreq(bool) const override { return std::nullopt; }
+  QString xcvrMode() const override { return {}; }
+  QString splitNote() const override { return {}; }
+  QString digiMode() const override { return {}; }
+  QString bandSpreadFilter() const override { return QStringLiteral("1"); }
+  QString sunrise() const override { return {}; }
+  QString sunset() const override { return {}; }
+  void enqueueCommand(const QString&) override {}
+  void openOrliskSpecial() override {}
+  void closeOrliskSpecial() override {}
+  void shutdownOrlisk() override {}
+  void displayOrliskOverrides() override {}
+  void sendCompactionStatus(const QString&) override {}
+};
+
+namespace Common {
+
+// The suite link in force: the one given, else an UnlinkedSuiteLink.
+SuiteLinkView& SuiteLink();
+void SetSuiteLink(SuiteLinkView* link);
+
+}  // namespace Common
