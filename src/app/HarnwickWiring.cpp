@@ -238,14 +238,6 @@ void installMainWindow(const Program& p) {
   });
 }
 
-// The entity overrides pause the dequeue while they are reread.
-class DequeuePause : public SpotDequeuePause {
- public:
-  void setSpotDequeueEnabled(bool enabled, std::int16_t pauseId) override {
-    SpotDatabaseModule::SetSpotDequeueEnabled(enabled, pauseId);
-  }
-};
-
 // The pre-filter's lookups: the override database, then the entity database.
 class ProgramEntityReference : public EntityReference {
  public:
@@ -261,8 +253,6 @@ class ProgramEntityReference : public EntityReference {
 };
 
 void installReference() {
-  static DequeuePause pause;
-  ReferenceData::SetSpotDequeuePause(&pause);
   static const ProgramEntityReference entities;
   Intake::SetEntityReference(&entities);
 }

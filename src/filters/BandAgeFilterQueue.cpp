@@ -115,7 +115,7 @@ void bandAction(std::int16_t band, bool& haveCopy) {
   if (entries.RecordCount() == 0) return;
   entries.MoveFirst();
   while (!entries.Eof()) {
-    SpotDatabaseHooks::Intake().setDeferTermination(QStringLiteral("SpotDatabaseModule.DequeueBandAgeFilterAction'7.7.4"));
+    SpotDatabaseModule::SetDeferTermination(QStringLiteral("SpotDatabaseModule.DequeueBandAgeFilterAction'7.7.4"));
     QString bfa = QStringLiteral("Y");
     try {
       const QVariant v = entries.Value(QStringLiteral("BFA"));
@@ -132,7 +132,7 @@ void bandAction(std::int16_t band, bool& haveCopy) {
     entries.SetValue(QStringLiteral("OMDX"), maxDist);
     entries.Update();
     entries.MoveNext();
-    SpotDatabaseHooks::Intake().checkTermination();
+    SpotDatabaseModule::CheckTermination();
   }
 }
 
@@ -229,7 +229,7 @@ void DequeueBandAgeFilterAction() {
         // A failed action is reported and leaves the ring, so that the
         // actions behind it still run.
         Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.DequeueBandAgeFilterAction"));
-        Common::Trap("SpotDatabaseModule.CheckTermination", [] { SpotDatabaseHooks::Intake().checkTermination(); });
+        Common::Trap("SpotDatabaseModule.CheckTermination", [] { SpotDatabaseModule::CheckTermination(); });
       }
       q.ring[q.read].inUse = false;
       q.read = (q.read + 1) % kBandAgeFilterQueueSize;
@@ -249,7 +249,7 @@ void DequeueBandAgeFilterAction() {
     q.inProgress = false;
     Common::Trap("SpotDatabaseModule.DequeueBandAgeFilterAction", [] {
       Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
-      SpotDatabaseHooks::Intake().checkTermination();
+      SpotDatabaseModule::CheckTermination();
     });
   }
 }

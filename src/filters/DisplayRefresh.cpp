@@ -2,6 +2,7 @@
 #include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
+#include "common/SpotDequeueControl.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "filters/DisplayFilter.h"
@@ -322,7 +323,7 @@ void CheckSpotRecordsetUpdate(bool reenableAutoScroll) {
       Common::DebugLog(QStringLiteral("   No update: UpdateSpotRecordsetFlag = false"));
     } else {
       Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
-      if (SpotDatabaseHooks::Intake().spotDequeueInProgress()) {
+      if (Common::SpotDequeue().spotDequeueInProgress()) {
         Common::DebugLog(QStringLiteral("   No update: SpotDequeueInProgress = true"));
       } else if (Common::MainWindow().clickOrDoubleClickInProgress()) {
         Common::DebugLog(QStringLiteral("   No update: SpotDatabaseUI.GetClickOrDoubleClickInProgress"));

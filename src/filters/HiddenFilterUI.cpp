@@ -101,7 +101,7 @@ void HiddenFilterUI::UnHideCmd_Click() {
     if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
     Jet::Recordset& display = SpotDatabaseModule::SpotDisplayRecordset();
     if (!display.isOpen() || display.RecordCount() == 0) return;
-    SpotDatabaseHooks::Intake().setDeferTermination(QStringLiteral("HiddenFilterUI.UnhideCmd_Click"));
+    SpotDatabaseModule::SetDeferTermination(QStringLiteral("HiddenFilterUI.UnhideCmd_Click"));
     deferred = true;
     // A walk of its own, so the grid's current row stays where it is.
     Jet::Recordset walk = display.Clone();
@@ -121,10 +121,10 @@ void HiddenFilterUI::UnHideCmd_Click() {
       QCoreApplication::processEvents();
     }
     deferred = false;
-    SpotDatabaseHooks::Intake().checkTermination();
+    SpotDatabaseModule::CheckTermination();
     SpotDatabaseModule::RestoreLastFilter();
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("HiddenFilterUI.UnHideCmd_Click"));
-    if (deferred) Common::Trap("SpotDatabaseModule.CheckTermination", [] { SpotDatabaseHooks::Intake().checkTermination(); });
+    if (deferred) Common::Trap("SpotDatabaseModule.CheckTermination", [] { SpotDatabaseModule::CheckTermination(); });
   }
 }

@@ -1,6 +1,7 @@
 #include "intake/IntakeWiring.h"
 
 #include "common/ErrorNumbers.h"
+#include "common/SpotDequeueControl.h"
 #include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
 #include "platform/Recordset.h"
@@ -18,6 +19,16 @@ void chain(std::function<void()>& hook, std::function<void()> ours) {
     ours();
   };
 }
+
+// The queue's dequeue as the store and the reference data pause it.
+class IntakeDequeue : public SpotDequeueControl {
+ public:
+  void setSpotDequeueEnabled(bool enabled, std::int16_t pauseId) override {
+    SpotDatabaseModule::SetSpotDequeueEnabled(enabled, pauseId);
+  }
+  bool spotDequeueEnabled() const override { return SpotDatabaseModule::GetSpotDequeueEnabled(); }
+  bool spotDequeueInProgress() const override { return SpotDatabaseModule::GetSpotDequeueInProgress(); }
+};
 
 }  // namespace
 
@@ -39,13 +50,8 @@ void ConnectSpotDatabase() {
   store.ascendingSort = [] { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); };
   IntakeHooks::SetSpotStore(store);
 
-  SpotDatabaseHooks::Dequeue& dequeue = SpotDatabaseHooks::Intake();
-  dequeue.setSpotDequeueEnabled = &SpotDatabaseModule::SetSpotDequeueEnabled;
-  dequeue.getSpotDequeueEnabled = &SpotDatabaseModule::GetSpotDequeueEnabled;
-  dequeue.spotDequeueInProgress = &SpotDatabaseModule::GetSpotDequeueInProgress;
-  dequeue.setDeferTermination = &SpotDatabaseModule::SetDeferTermination;
-  dequeue.checkTermination = &SpotDatabaseModule::CheckTermination;
-  dequeue.getDeferTermination = &SpotDatabaseModule::GetDeferTermination;
+  static IntakeDequeue dequeue;
+  Common::SetSpotDequeue(&dequeue);
   SpotDatabaseHooks::Services& services = SpotDatabaseHooks::Svc();
   services.initializeSpotQueue = &SpotDatabaseModule::InitializeSpotQueue;
   services.initializeSNRPredictionQueue = &SpotDatabaseModule::InitializeSNRPredictionQueue;

@@ -64,8 +64,6 @@ struct QueueState {
 
 struct FlowState {
   bool dqWaiting = false;
-  bool deferTermination = false;
-  QString deferTerminationID;
   std::array<bool, 4> clusterInitialized{};
   std::array<bool, 4> clusterDataWaiting{};
   bool ircDataWaiting = false;
@@ -878,30 +876,6 @@ bool GetIRCDataWaiting() { return f.ircDataWaiting; }
 void SetTCPDataWaiting(bool value) { f.tcpDataWaiting = value; }
 bool GetTCPDataWaiting() { return f.tcpDataWaiting; }
 bool GetSpotDQWaiting() { return f.dqWaiting; }
-
-void SetDeferTermination(const QString& id) {
-  debug(QStringLiteral("SpotDatabaseModule.SetDeferTermination: ID = ") + id);
-  f.deferTermination = true;
-  f.deferTerminationID = id;
-}
-
-bool GetDeferTermination() {
-  debug(QStringLiteral("SpotDatabaseModule.GetDeferTermination DeferTerminationFlag = ") + tf(f.deferTermination));
-  return f.deferTermination;
-}
-
-void CheckTermination() {
-  Common::Trap("SpotDatabaseModule.CheckTermination", [&] {
-    if (debugOn()) {
-      debug(QStringLiteral("SpotDatabaseModule.CheckTermination: DeferTerminationFlag = ") + tf(f.deferTermination));
-      debug(QString(55, QLatin1Char(' ')) + QStringLiteral("ID = ") + f.deferTerminationID);
-      debug(QString(42, QLatin1Char(' ')) + QStringLiteral("TerminationFlag = ") + tf(GetTerminationFlag()));
-    }
-    f.deferTermination = false;
-    f.deferTerminationID.clear();
-    if (GetTerminationFlag()) Common::MainWindow().terminate();
-  });
-}
 
 // ---- Timers ------------------------------------------------------------------
 

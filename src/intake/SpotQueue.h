@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SpotDequeueControl.h"
 #include "intake/SpotQueueEntry.h"
 
 #include <QString>
@@ -16,21 +17,8 @@ namespace SpotDatabaseModule {
 inline constexpr int kSpotQueueSize = 1024;
 
 // Reasons for pausing the dequeue (SetSpotDequeueEnabled).
-enum DequeuePauseId : std::int16_t {
-  kPauseGridMouseDown = 2,
-  kPauseBadSourceDeletion = 3,
-  kPauseOverrideUpdate = 4,
-  kPausePrune = 5,
-  kPauseCompact = 6,
-  kPauseClear = 7,
-  kResumeGridDoubleClick = 8,
-  kResumeGridClick = 9,
-  kResumeWatchdog = 10,
-  kResumeRowChange = 11,
-  kResumeRowChangeLookup = 12,
-  kResumeDoubleClickTimer = 13,
-  kPauseGridMenu = 14,
-};
+using DequeuePauseId = SpotDequeueControl::PauseId;
+using enum SpotDequeueControl::PauseId;
 
 // Start-up state: the deferral flag, the source flags, the
 // bridge-link wait, the enqueue counter, the repeat reference, the overrun
@@ -82,13 +70,6 @@ bool GetIRCDataWaiting();
 void SetTCPDataWaiting(bool value);
 bool GetTCPDataWaiting();
 bool GetSpotDQWaiting();
-
-// A requested shutdown (the store's termination flag) waits while a long
-// operation defers it; the next CheckTermination lowers the deferral and
-// carries the shutdown out.
-void SetDeferTermination(const QString& id);
-bool GetDeferTermination();
-void CheckTermination();
 
 // The main window's timers behind the queue and their handlers.
 void OnSpotDequeueTimer();

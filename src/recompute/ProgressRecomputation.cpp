@@ -175,7 +175,7 @@ struct Run {
 };
 
 void BeginSlice(Run& run) {
-  SpotDatabaseHooks::Intake().setDeferTermination(QStringLiteral("SpotDatabaseModule.DoProgressrecomputation"));
+  SpotDatabaseModule::SetDeferTermination(QStringLiteral("SpotDatabaseModule.DoProgressrecomputation"));
   run.deferred = true;
   run.slice.emplace(SpotDatabase());
 }
@@ -189,7 +189,7 @@ void EndSlice(Run& run) {
   }
   if (run.deferred) {
     run.deferred = false;
-    SpotDatabaseHooks::Intake().checkTermination();
+    SpotDatabaseModule::CheckTermination();
   }
 }
 
@@ -248,7 +248,7 @@ void Fail(Run& run) {
   }
   try {
     run.deferred = false;
-    SpotDatabaseHooks::Intake().checkTermination();
+    SpotDatabaseModule::CheckTermination();
   } catch (...) {
   }
 }

@@ -747,7 +747,7 @@ void UpdateProgress(const QStringList& values) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.UpdateProgress, State = 0"));
     return;
   }
-  SpotDatabaseHooks::Intake().setDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateProgress"));
+  SpotDatabaseModule::SetDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateProgress"));
   try {
     DebugValues(c);
     Prepare(c);
@@ -757,7 +757,7 @@ void UpdateProgress(const QStringList& values) {
     t.state = 805;
     UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.UpdateProgress"));
     Common::MainWindow().showCurrentRecord();
-    SpotDatabaseHooks::Intake().checkTermination();
+    SpotDatabaseModule::CheckTermination();
     Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: Complete"));
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(),
@@ -768,7 +768,7 @@ void UpdateProgress(const QStringList& values) {
     Common::WriteErrorLog(QStringLiteral("  AdjustedSpotMode = ") + t.adjustedSpotMode);
     Common::WriteErrorLog(QStringLiteral("  SpotModeProgressIndex    = ") + QString::number(t.spotModeProgressIndex));
     try {
-      SpotDatabaseHooks::Intake().checkTermination();
+      SpotDatabaseModule::CheckTermination();
     } catch (...) {
     }
   }

@@ -5,6 +5,7 @@
 #include "common/MainWindowView.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "common/SpotDequeueControl.h"
 #include "reference/ReferenceNeighbours.h"
 
 #include <QThread>
@@ -144,7 +145,7 @@ void UpdateOverrides() {
     QTimer::singleShot(500, [] { UpdateOverrides(); });
     return;
   }
-  ReferenceData::SetSpotDequeueEnabled(false, SpotDequeuePause::kOverrideUpdate);
+  Common::SpotDequeue().setSpotDequeueEnabled(false, SpotDequeueControl::kPauseOverrideUpdate);
   Common::Trap("OverrideModule.UpdateOverrides", [&] {
     Common::DebugLog(QStringLiteral("OverrideModule.UpdateOverrides: start ") +
                      QString::number(s.overrides.RecordCount()));
@@ -157,7 +158,7 @@ void UpdateOverrides() {
     else
       Common::DebugLog(QStringLiteral("OverrideModule.UpdateOverrides: can't open OverrideDatabase"));
   });
-  ReferenceData::SetSpotDequeueEnabled(true, SpotDequeuePause::kOverrideUpdate);
+  Common::SpotDequeue().setSpotDequeueEnabled(true, SpotDequeueControl::kPauseOverrideUpdate);
 }
 
 bool GetOverrideDatabaseOpen() {

@@ -11,7 +11,6 @@ namespace {
 struct Given {
   OperatorStation* station = nullptr;
   LogDigitalModes* modes = nullptr;
-  SpotDequeuePause* dequeue = nullptr;
 };
 
 Given& given() {
@@ -28,7 +27,6 @@ ReferenceEvents& Events() {
 
 void SetOperatorStation(OperatorStation* station) { given().station = station; }
 void SetLogDigitalModes(LogDigitalModes* modes) { given().modes = modes; }
-void SetSpotDequeuePause(SpotDequeuePause* dequeue) { given().dequeue = dequeue; }
 
 QString MyCallsign() {
   if (const OperatorStation* station = given().station) return station->myCallsign();
@@ -46,10 +44,6 @@ QString LocalQTHGrid() {
 QString UserDigiMode1() {
   const LogDigitalModes* modes = given().modes;
   return modes ? modes->userDigiMode1() : QString();
-}
-
-void SetSpotDequeueEnabled(bool enabled, std::int16_t pauseId) {
-  if (SpotDequeuePause* dequeue = given().dequeue) dequeue->setSpotDequeueEnabled(enabled, pauseId);
 }
 
 }  // namespace ReferenceData

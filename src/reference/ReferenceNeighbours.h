@@ -39,28 +39,17 @@ class LogDigitalModes {
   virtual QString userDigiMode1() const = 0;
 };
 
-// The spot dequeue, paused under a pause id while the entity overrides are reread.
-class SpotDequeuePause {
- public:
-  static constexpr std::int16_t kOverrideUpdate = 4;
-  virtual ~SpotDequeuePause() = default;
-  virtual void setSpotDequeueEnabled(bool enabled, std::int16_t pauseId) = 0;
-};
-
 // The neighbours the reference data was given (nullptr: unlinked). Unlinked,
 // the callsign is the options model's, or the stored General/Callsign
-// setting upper-cased; there is no grid and no digital mode family, and
-// nothing is paused.
+// setting upper-cased; there is no grid and no digital mode family.
 namespace ReferenceData {
 
 ReferenceEvents& Events();
 void SetOperatorStation(OperatorStation* station);
 void SetLogDigitalModes(LogDigitalModes* modes);
-void SetSpotDequeuePause(SpotDequeuePause* dequeue);
 
 QString MyCallsign();
 QString LocalQTHGrid();
 QString UserDigiMode1();
-void SetSpotDequeueEnabled(bool enabled, std::int16_t pauseId);
 
 }  // namespace ReferenceData

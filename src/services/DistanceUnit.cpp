@@ -101,9 +101,9 @@ void UpdateDistanceUnit(std::int16_t unit) {
   const int snr = ServiceOptions::Text("MaxSNRODX").trimmed().toInt(&ok);
   ServiceOptions::Set("MaxSNRODX", ok && snr >= -32768 && snr <= 32767 ? QString::number(std::lround(snr * double(factor))) : QString(),
                       "General", "CaptureSNRMaxODX");
-  SpotDatabaseHooks::Intake().setDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
+  SpotDatabaseModule::SetDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
   Common::Trap("SpotDatabaseModule.UpdateDistanceUnit", [] { ConvertEntries(); });
-  SpotDatabaseHooks::Intake().checkTermination();
+  SpotDatabaseModule::CheckTermination();
   Common::Trap("SpotDatabaseModule.UpdateSpotRecordsets", [] {
     SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
   });

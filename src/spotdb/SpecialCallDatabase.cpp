@@ -16,6 +16,7 @@
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -321,7 +322,7 @@ void OpenSpecialCallDatabase() {
                         QStringLiteral("SpotDatabaseModule.OpenSpecialCallDatabase, State = ") + QString::number(step));
     s.open = false;
     defer.reset();
-    Common::Trap("SpotDatabaseModule.CheckTermination", [] { Intake().checkTermination(); });
+    Common::Trap("SpotDatabaseModule.CheckTermination", [] { SpotDatabaseModule::CheckTermination(); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "common/SpotDequeueControl.h"
 #include "common/SuiteLinkView.h"
 #include "reference/EntityOverrides.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -112,10 +113,7 @@ void setStoredOption(const QString& control, const QString& value) {
 struct State {
   ConfigWindow config;
   Display display;
-  Dequeue dequeue;
   Services services;
-  bool dequeueEnabled = true;
-  bool deferTermination = false;
 };
 
 State& state() {
@@ -144,20 +142,6 @@ void fillDefaults(State& s) {
     Common::WriteErrorLog(caption + QStringLiteral(": ") + text);
   };
 
-  s.dequeue = {};
-  s.dequeue.setSpotDequeueEnabled = [](bool enabled, std::int16_t) { state().dequeueEnabled = enabled; };
-  s.dequeue.getSpotDequeueEnabled = [] { return state().dequeueEnabled; };
-  s.dequeue.spotDequeueInProgress = [] { return false; };
-  s.dequeue.setDeferTermination = [](const QString& name) {
-    if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.SetDeferTermination: ID = ") + name);
-    state().deferTermination = true;
-  };
-  s.dequeue.checkTermination = [] {
-    state().deferTermination = false;
-    if (SpotDatabaseModule::GetTerminationFlag()) Common::MainWindow().terminate();
-  };
-  s.dequeue.getDeferTermination = [] { return state().deferTermination; };
-
   s.services = {};
   s.services.recomputingProgress = [] { return false; };
   s.services.recomputeProgress = [](std::int16_t, std::int16_t) {};
@@ -182,18 +166,16 @@ struct Initializer {
 
 void Reset() {
   State& s = state();
-  s.dequeueEnabled = true;
-  s.deferTermination = false;
   optionOverrides().clear();
   Common::SetMainWindow(nullptr);
   Common::SetSuiteLink(nullptr);
+  Common::SetSpotDequeue(nullptr);
   DefaultControls().clear();
   fillDefaults(s);
 }
 
 ConfigWindow& Config() { return state().config; }
 Display& Filtering() { return state().display; }
-Dequeue& Intake() { return state().dequeue; }
 Services& Svc() { return state().services; }
 
 QString OptionText(const QString& control) { return Config().option(control); }

@@ -67,19 +67,6 @@ struct Display {
 };
 Display& Filtering();
 
-// --- Spot intake: the dequeue and the deferral of termination ------------------
-struct Dequeue {
-  std::function<void(bool enabled, std::int16_t pauseId)> setSpotDequeueEnabled;
-  std::function<bool()> getSpotDequeueEnabled;  // default: a flag kept here
-  std::function<bool()> spotDequeueInProgress;
-  // By default a flag kept here; checkTermination then runs the main window's
-  // terminate when a shutdown was requested meanwhile.
-  std::function<void(const QString& name)> setDeferTermination;
-  std::function<void()> checkTermination;
-  std::function<bool()> getDeferTermination;
-};
-Dequeue& Intake();
-
 // --- Other long operations and services ---------------------------------------
 struct Services {
   std::function<bool()> recomputingProgress;

@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
+#include "common/SpotDequeueControl.h"
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "platform/Database.h"
@@ -39,11 +40,11 @@ int deferDepth = 0;
 }
 
 DeferScope::DeferScope(const QString& name) {
-  if (deferDepth++ == 0) Common::Trap("SpotDatabaseModule.SetDeferTermination", [&] { Intake().setDeferTermination(name); });
+  if (deferDepth++ == 0) Common::Trap("SpotDatabaseModule.SetDeferTermination", [&] { SpotDatabaseModule::SetDeferTermination(name); });
 }
 
 DeferScope::~DeferScope() {
-  if (--deferDepth == 0) Common::Trap("SpotDatabaseModule.CheckTermination", [] { Intake().checkTermination(); });
+  if (--deferDepth == 0) Common::Trap("SpotDatabaseModule.CheckTermination", [] { SpotDatabaseModule::CheckTermination(); });
 }
 
 }  // namespace SpotDatabaseMaintenance
@@ -53,7 +54,8 @@ namespace {
 using SpotDatabaseMaintenance::DeferScope;
 
 enum Operation { kPrune = 0, kCompact = 1, kClear = 2 };
-constexpr std::int16_t kPauseId[3] = {5, 6, 7};
+constexpr std::int16_t kPauseId[3] = {SpotDequeueControl::kPausePrune, SpotDequeueControl::kPauseCompact,
+                                      SpotDequeueControl::kPauseClear};
 
 struct PanelState {
   bool pruneInProgress = false;
@@ -108,10 +110,10 @@ QString byteCount(double bytes) {
 
 void setBusyPointer(bool busy) { SetConfigProperty(QStringLiteral("Config"), kBusy, busy); }
 
-void pauseDequeue(Operation op) { Intake().setSpotDequeueEnabled(false, kPauseId[op]); }
+void pauseDequeue(Operation op) { Common::SpotDequeue().setSpotDequeueEnabled(false, kPauseId[op]); }
 void resumeDequeue(Operation op) {
   panel().waiting[op] = false;
-  Intake().setSpotDequeueEnabled(true, kPauseId[op]);
+  Common::SpotDequeue().setSpotDequeueEnabled(true, kPauseId[op]);
 }
 
 // A request that waited, then found nothing to do on a closed or empty
@@ -149,7 +151,7 @@ BusyFlags busyFlags() {
   b.prune = panel().pruneInProgress;
   b.compact = panel().compactInProgress;
   b.clear = panel().clearInProgress;
-  b.dequeue = Intake().spotDequeueInProgress();
+  b.dequeue = Common::SpotDequeue().spotDequeueInProgress();
   b.snr = Svc().snrUpdateInProgress();
   b.web = Svc().generateSpotPageInProgress();
   b.bandFilter = Filtering().bandFilterActionInProgress();
@@ -747,7 +749,7 @@ void DoPrune() {
     started = true;
     autoScroll = Common::MainWindow().autoScrollEnabled();
     EnableSizeLimitButtons(false);
-    const bool origSpotDequeueEnabled = Intake().getSpotDequeueEnabled();
+    const bool origSpotDequeueEnabled = Common::SpotDequeue().spotDequeueEnabled();
     pauseDequeue(kPrune);
 
     state = 1;
@@ -1036,7 +1038,7 @@ void DeleteBadSourceSpotDatabaseEntries() {
     if (!SpecialCallDatabaseOpen() || SpecialCallRecordset().RecordCount() == 0 ||
         !SpotDatabaseFiles::FileExists(SpecialCallDatabasePathname()))
       return;
-    Intake().setSpotDequeueEnabled(false, 3);
+    Common::SpotDequeue().setSpotDequeueEnabled(false, SpotDequeueControl::kPauseBadSourceDeletion);
     bool anyDeleted = false;
     state = 1;
     Jet::Recordset callsigns = SpecialCallRecordset().OpenRecordset();
@@ -1080,13 +1082,13 @@ void DeleteBadSourceSpotDatabaseEntries() {
       Common::MainWindow().selectMostRecentEntry();
       Common::MainWindow().setAutoScrollEnabled(true);
     }
-    Intake().setSpotDequeueEnabled(true, 3);
+    Common::SpotDequeue().setSpotDequeueEnabled(true, SpotDequeueControl::kPauseBadSourceDeletion);
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries: complete"));
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(),
                         QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries, State = ") +
                             QString::number(state));
-    if (state > 0) ignoreErrors([] { Intake().setSpotDequeueEnabled(true, 3); });
+    if (state > 0) ignoreErrors([] { Common::SpotDequeue().setSpotDequeueEnabled(true, SpotDequeueControl::kPauseBadSourceDeletion); });
   }
 }
 

@@ -52,6 +52,8 @@ struct Store {
   std::array<double, 6> diagnostics{};
 
   bool terminationFlag = false;
+  bool deferTermination = false;
+  QString deferTerminationID;
   bool errorLogFlag = false;
   std::int64_t startCount = 0, endCount = 0;
   bool sizeLimitButtonsEnabled = true;
@@ -245,7 +247,7 @@ void OpenSpotDatabase(const QString& pathname) {
     const int number = Common::CurrentErrorNumber();
     if (s.open) CloseSpotDatabase();
     Common::ReportError(number, QStringLiteral("SpotDatabaseModule.OpenSpotDatabase"));
-    Common::Trap("SpotDatabaseModule.CheckTermination", [] { Intake().checkTermination(); });
+    Common::Trap("SpotDatabaseModule.CheckTermination", [] { CheckTermination(); });
     (void)step;
   }
 }
@@ -442,6 +444,8 @@ void Initialize() {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.Initialize, DeletedSpotDatabaseEntries = ") +
                      Common::LocaleNumberText(s.deletedEntries));
     s.terminationFlag = false;
+    s.deferTermination = false;
+    s.deferTerminationID.clear();
     s.open = false;
     Svc().resetModuleState();
     Common::MainWindow().setAutoScrollEnabled(false);
@@ -494,6 +498,36 @@ void SetTerminationFlag() {
 }
 
 bool GetTerminationFlag() { return store().terminationFlag; }
+
+namespace {
+QString trueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+}  // namespace
+
+void SetDeferTermination(const QString& id) {
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.SetDeferTermination: ID = ") + id);
+  store().deferTermination = true;
+  store().deferTerminationID = id;
+}
+
+bool GetDeferTermination() {
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.GetDeferTermination DeferTerminationFlag = ") +
+                   trueFalse(store().deferTermination));
+  return store().deferTermination;
+}
+
+void CheckTermination() {
+  Common::Trap("SpotDatabaseModule.CheckTermination", [] {
+    Store& s = store();
+    if (Common::GetDebug()) {
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.CheckTermination: DeferTerminationFlag = ") + trueFalse(s.deferTermination));
+      Common::DebugLog(QString(55, QLatin1Char(' ')) + QStringLiteral("ID = ") + s.deferTerminationID);
+      Common::DebugLog(QString(42, QLatin1Char(' ')) + QStringLiteral("TerminationFlag = ") + trueFalse(s.terminationFlag));
+    }
+    s.deferTermination = false;
+    s.deferTerminationID.clear();
+    if (s.terminationFlag) Common::MainWindow().terminate();
+  });
+}
 
 void ClearErrorLog() { store().errorLogFlag = false; }
 

@@ -101,6 +101,12 @@ void Initialize();
 void Terminate();
 void SetTerminationFlag();
 bool GetTerminationFlag();
+// A requested shutdown waits while a long operation defers it; the next
+// CheckTermination lowers the deferral and carries the shutdown out through
+// the main window's terminate.
+void SetDeferTermination(const QString& id);
+bool GetDeferTermination();
+void CheckTermination();
 void ClearErrorLog();
 void ErrorLogExists();
 bool ErrorLog();

@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QTimer>
 
 using namespace filter_testing;
 using namespace SpotDatabaseModule;
@@ -69,18 +70,21 @@ TEST_F(FilterWindowsTest, HiddenEntriesCanBeShownAloneAndUnhidden) {
   EXPECT_TRUE(hidden.UnHideCmdEnabled());
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("HIDDEN1"), QStringLiteral("HIDDEN2")}));
   EXPECT_EQ(frameCaption(), QStringLiteral("Filter: All and Hidden"));
-  QStringList deferred;
-  SpotDatabaseHooks::Intake().setDeferTermination = [&](const QString& name) { deferred << name; };
+  // The walk lets events run; a shutdown asked meanwhile would wait for it.
+  bool deferredDuringWalk = false;
+  QTimer::singleShot(0, [&] { deferredDuringWalk = SpotDatabaseModule::GetDeferTermination(); });
   hidden.UnHideCmd_Click();
-  EXPECT_EQ(deferred, QStringList({QStringLiteral("HiddenFilterUI.UnhideCmd_Click")}));
+  EXPECT_TRUE(deferredDuringWalk);
+  EXPECT_FALSE(SpotDatabaseModule::GetDeferTermination());
   EXPECT_TRUE(Shown().isEmpty());  // the filter re-applied: none hidden now
   hidden.SetShowHiddenCheck(false);
   EXPECT_EQ(Shown().size(), 3);
-  // An empty display defers nothing.
+  // An empty display defers nothing, so it ends no other operation's deferral.
   hidden.SetShowHiddenCheck(true);
-  deferred.clear();
+  SpotDatabaseModule::SetDeferTermination(QStringLiteral("another operation"));
   hidden.UnHideCmd_Click();
-  EXPECT_TRUE(deferred.isEmpty());
+  EXPECT_TRUE(SpotDatabaseModule::GetDeferTermination());
+  SpotDatabaseModule::CheckTermination();
 }
 
 TEST_F(FilterWindowsTest, AutoHideWordsAndSwitchAreStoredAsTyped) {

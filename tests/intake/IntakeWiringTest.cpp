@@ -124,9 +124,9 @@ TEST_F(IntakeWiringTest, StoreOperationsDeferShutdownThroughIntake) {
   }
   EXPECT_EQ(terminations, 1);
   EXPECT_FALSE(GetDeferTermination());
-  SpotDatabaseHooks::Intake().setSpotDequeueEnabled(false, kPausePrune);
+  Common::SpotDequeue().setSpotDequeueEnabled(false, kPausePrune);
   EXPECT_FALSE(GetSpotDequeueEnabled());
-  EXPECT_FALSE(SpotDatabaseHooks::Intake().getSpotDequeueEnabled());
+  EXPECT_FALSE(Common::SpotDequeue().spotDequeueEnabled());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/SpotDequeueControl.h"
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
@@ -64,7 +65,7 @@ class EntityOverridesTest : public ::testing::Test {
   void TearDown() override {
     OverrideModule::CloseOverrideDatabase();
     OverrideModule::SetRetryWaitHook({});
-    ReferenceData::SetSpotDequeuePause(nullptr);
+    Common::SetSpotDequeue(nullptr);
     closeEntityDatabase();
   }
   TempHome home;
@@ -193,11 +194,11 @@ TEST_F(EntityOverridesTest, ChangeNoticeReopensOrWaitsForTheDisplay) {
     bool spotDatabaseUpdateInProgress() const override { return updating; }
   } display;
   testing_support::GivenMainWindow given(display);
-  struct Dequeue : SpotDequeuePause {
+  struct Dequeue : UnlinkedSpotDequeue {
     std::vector<std::pair<bool, int>> calls;
     void setSpotDequeueEnabled(bool on, std::int16_t id) override { calls.emplace_back(on, id); }
   } pause;
-  ReferenceData::SetSpotDequeuePause(&pause);
+  Common::SetSpotDequeue(&pause);
   const std::vector<std::pair<bool, int>>& dequeue = pause.calls;
   QElapsedTimer waited;
   waited.start();

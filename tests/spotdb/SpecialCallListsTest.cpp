@@ -1,5 +1,6 @@
 #include "SpotDbTesting.h"
 
+#include "common/SpotDequeueControl.h"
 #include "common/UTC.h"
 #include "platform/AnsiCodec.h"
 #include "spotdb/SpecialCallListModel.h"
@@ -280,7 +281,7 @@ TEST_F(SpecialCallLists, EntriesLastSpottedByBadSourcesAreDeleted) {
   answer = Common::MessageAnswer::Yes;
   SpecialCallCmd_Click(7);
   EXPECT_EQ(Callsigns(spotPath()), (QStringList{QStringLiteral("BAD1"), QStringLiteral("DX4")}));
-  EXPECT_TRUE(Hooks::Intake().getSpotDequeueEnabled());
+  EXPECT_TRUE(Common::SpotDequeue().spotDequeueEnabled());
   EXPECT_FALSE(Common::MainWindow().commandInProgress());
 }
 

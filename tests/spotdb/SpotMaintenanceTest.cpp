@@ -1,6 +1,7 @@
 #include "SpotDbTesting.h"
 
 #include "common/Settings.h"
+#include "common/SpotDequeueControl.h"
 #include "common/UTC.h"
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseEvents.h"
@@ -39,7 +40,7 @@ class Maintenance : public SpotDbTest {
   QString caption(const char* control) {
     return Hooks::ConfigProperty(QString::fromLatin1(control), Hooks::kCaption).toString();
   }
-  bool dequeueEnabled() { return Hooks::Intake().getSpotDequeueEnabled(); }
+  bool dequeueEnabled() { return Common::SpotDequeue().spotDequeueEnabled(); }
   // A new database of `n` recent entries, the first of them old enough to
   // prune, opened; no uncompacted copy beside it.
   void OpenFreshWithOneOld(int n) {

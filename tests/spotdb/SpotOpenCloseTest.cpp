@@ -219,14 +219,14 @@ TEST_F(SpotOpenClose, ShutdownRequestedDuringADeferralWaitsForItsEnd) {
     SpotDatabaseMaintenance::DeferScope outer(QStringLiteral("outer"));
     {
       SpotDatabaseMaintenance::DeferScope inner(QStringLiteral("inner"));
-      EXPECT_TRUE(SpotDatabaseHooks::Intake().getDeferTermination());
+      EXPECT_TRUE(GetDeferTermination());
       SetTerminationFlag();
     }
     EXPECT_EQ(terminated, 0);
-    EXPECT_TRUE(SpotDatabaseHooks::Intake().getDeferTermination());
+    EXPECT_TRUE(GetDeferTermination());
   }
   EXPECT_EQ(terminated, 1);
-  EXPECT_FALSE(SpotDatabaseHooks::Intake().getDeferTermination());
+  EXPECT_FALSE(GetDeferTermination());
 }
 
 }  // namespace
