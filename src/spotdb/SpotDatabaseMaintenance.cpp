@@ -210,6 +210,121 @@ void ignoreErrors(const std::function<void()>& body) {
 
 QString errorDescription() { return Common::ErrorText(Common::CurrentErrorNumber()); }
 
+// What each operation brings to the sequence they share.
+struct OperationFacts {
+  const char* name;         // the deferral's and the error report's
+  const char* closedLine;   // logged when the database is closed; nullptr: none
+  const char* retryHeader;  // the busy report's first line
+  bool buttonsWhileWaiting;  // the size-limit buttons are given back while it waits
+};
+constexpr OperationFacts kFacts[3] = {
+    {"Config.DoPrune", "Config.DoPrune: Spot Database not open; terminating", "Config.DoPrune Retry", true},
+    {"Config.DoCompact", "Config.DoCompact: spot database is not open", "Config.DoCompact retry", false},
+    {"SpotDatabaseModule.DoClearDatabase", nullptr, "SpotDatabaseModule.DoClearDatabase retry", false},
+};
+
+bool busyForOperation(Operation op, const BusyFlags& b) {
+  const bool others = op == kPrune ? b.compact || b.clear : op == kCompact ? b.prune || b.clear : b.prune || b.compact;
+  return b.command || b.recomputing || others || b.dequeue || b.snr || b.web || b.bandFilter;
+}
+
+void logOperationRetry(Operation op, const BusyFlags& b, bool dequeueWasEnabled) {
+  const char* header = kFacts[op].retryHeader;
+  switch (op) {
+    case kPrune:
+      logRetry(header, b,
+               {{"DatabaseClearInProgress", b.clear}, {"CompactInProgress", b.compact}, {"OrigSpotDequeueEnabled", dequeueWasEnabled}});
+      break;
+    case kCompact:
+      logRetry(header, b, {{"PruneInProgress", b.prune}, {"DatabaseClearInProgress", b.clear}});
+      break;
+    case kClear:
+      logRetry(header, b, {{"Config.GetPruneInProgress", b.prune}, {"Config.GetCompactInProgress", b.compact}});
+      break;
+  }
+}
+
+// The steps of one maintenance run: what tells that there is nothing to work
+// on, the operation's own work, the report's detail and what a failure gives back.
+struct OperationSteps {
+  std::function<bool()> nothingToWorkOn;
+  std::function<void()> work;
+  std::function<QString()> failureDetail;  // appended to the error report's name
+  std::function<void(bool started)> failed;
+};
+
+// The sequence prune, compact and clear share around their own work. One run
+// at a time; a request that finds nothing to work on gives back what its wait
+// held. The buttons go off and the dequeue is paused; while another long
+// operation runs, the request is retried on the timer with the dequeue left
+// paused. Then a requested shutdown is deferred, the pointer shows busy and the
+// command flag is up while the work runs; the work ends the operation itself.
+// A failure is reported and the operation's own release runs.
+void runOperation(Operation op, const OperationSteps& steps) {
+  const OperationFacts& facts = kFacts[op];
+  bool started = false;
+  try {
+    if (inProgress(op)) return;
+    if (steps.nothingToWorkOn()) {
+      if (facts.closedLine) Common::DebugLog(QString::fromLatin1(facts.closedLine));
+      releaseWaiting(op);
+      return;
+    }
+    inProgress(op) = true;
+    started = true;
+    ConfigSpotDatabase::EnableSizeLimitButtons(false);
+    const bool dequeueWasEnabled = Common::SpotDequeue().spotDequeueEnabled();
+    pauseDequeue(op);
+    const BusyFlags b = busyFlags();
+    if (busyForOperation(op, b)) {
+      logOperationRetry(op, b, dequeueWasEnabled);
+      armRetry(op);
+      if (facts.buttonsWhileWaiting) ConfigSpotDatabase::EnableSizeLimitButtons(true);
+      panel().waiting[op] = true;
+      inProgress(op) = false;
+      return;
+    }
+    DeferScope defer(QString::fromLatin1(facts.name));
+    setBusyPointer(true);
+    Common::MainWindow().setCommandInProgress(true);
+    steps.work();
+  } catch (...) {
+    const QString detail = steps.failureDetail ? steps.failureDetail() : QString();
+    Common::ReportError(Common::CurrentErrorNumber(), QString::fromLatin1(facts.name) + detail);
+    ignoreErrors([&] { steps.failed(started); });
+  }
+}
+
+// The file closed for the work and opened again, the spot recordset's filter
+// and sort and the grid's scroll kept, the display refreshed with the newest
+// entry selected.
+void reopenedAfter(const QString& caller, const std::function<void()>& work) {
+  GridScroll scroll;
+  noteScroll(scroll);
+  Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
+  const QString filter = spots.Filter(), sort = spots.Sort();
+  SpotDatabaseModule::CloseSpotDatabase();
+  SpotDatabaseModule::PumpWait();
+  work();
+  SpotDatabaseModule::PumpWait();
+  SpotDatabaseModule::OpenSpotDatabase(SpotDatabaseModule::ConfiguredSpotDatabasePathname());
+  if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
+  spots.SetFilter(filter);
+  spots.SetSort(sort);
+  Filtering().updateSpotRecordsets(caller);
+  Common::MainWindow().setCurrentRecordIndex(-1, true);
+  if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
+    Common::MainWindow().selectLastEntry();
+  else
+    Common::MainWindow().selectFirstEntry();
+  restoreScroll(scroll);
+}
+
+// A band filter action that waited for the operation runs now.
+void runWaitingBandFilterAction() {
+  if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+}
+
 // The bridge follows the compaction through the suite link's CompactionStatus item.
 void sendCompactionStatus(const QString& status) {
   if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("SendCompactionStatus: ") + status);
@@ -370,56 +485,17 @@ void ClearDatabaseCmd(bool alreadyConfirmed) {
 // Compaction
 
 void DoCompact() {
-  PanelState& p = panel();
-  try {
-    if (p.compactInProgress) return;
-    if (!SpotDatabaseModule::SpotDatabaseOpen()) {
-      Common::DebugLog(QStringLiteral("Config.DoCompact: spot database is not open"));
-      releaseWaiting(kCompact);
-      return;
-    }
-    p.compactInProgress = true;
-    EnableSizeLimitButtons(false);
-    pauseDequeue(kCompact);
-    const BusyFlags b = busyFlags();
-    if (b.command || b.recomputing || b.prune || b.clear || b.dequeue || b.snr || b.web || b.bandFilter) {
-      logRetry("Config.DoCompact retry", b, {{"PruneInProgress", b.prune}, {"DatabaseClearInProgress", b.clear}});
-      armRetry(kCompact);
-      p.waiting[kCompact] = true;
-      p.compactInProgress = false;
-      return;
-    }
-    DeferScope defer(QStringLiteral("Config.DoCompact"));
-    setBusyPointer(true);
-    Common::MainWindow().setCommandInProgress(true);
+  OperationSteps steps;
+  steps.nothingToWorkOn = [] { return !SpotDatabaseModule::SpotDatabaseOpen(); };
+  steps.work = [] {
     Common::DebugLog(QStringLiteral("Config.DoCompact start"));
-    GridScroll scroll;
-    noteScroll(scroll);
-    Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
-    const QString filter = spots.Filter(), sort = spots.Sort();
-    SpotDatabaseModule::CloseSpotDatabase();
-    SpotDatabaseModule::PumpWait();
-    SpotDatabaseModule::CompactDatabase(true);
-    SpotDatabaseModule::PumpWait();
-    SpotDatabaseModule::OpenSpotDatabase(SpotDatabaseModule::ConfiguredSpotDatabasePathname());
-    if (SpotDatabaseModule::SpotDatabaseOpen()) {
-      spots.SetFilter(filter);
-      spots.SetSort(sort);
-      Filtering().updateSpotRecordsets(QStringLiteral("Config.DoCompact"));
-      Common::MainWindow().setCurrentRecordIndex(-1, true);
-      if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
-        Common::MainWindow().selectLastEntry();
-      else
-        Common::MainWindow().selectFirstEntry();
-      restoreScroll(scroll);
-    }
+    reopenedAfter(QStringLiteral("Config.DoCompact"), [] { SpotDatabaseModule::CompactDatabase(true); });
     endOperation(kCompact);
-    if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+    runWaitingBandFilterAction();
     Common::DebugLog(QStringLiteral("Config.DoCompact complete"));
-  } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DoCompact"));
-    ignoreErrors([] { endOperation(kCompact); });
-  }
+  };
+  steps.failed = [](bool) { endOperation(kCompact); };
+  runOperation(kCompact, steps);
 }
 
 }  // namespace ConfigSpotDatabase
@@ -571,108 +647,103 @@ void CompactDatabase(bool showMessages) {
 // ===========================================================================
 // Clearing
 
+namespace {
+
+// The new empty file in the old one's place, opened with the view kept. False
+// when no empty file could be made: the entries stay and the file is open again.
+bool replaceWithEmptyFile(const QString& pathname) {
+  const QString filter = SpotRecordset().Filter(), sort = SpotRecordset().Sort();
+  GridScroll scroll;
+  noteScroll(scroll);
+
+  CloseSpotDatabase();
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database closed"));
+  PumpWait();
+
+  // The empty file is made beside the old one; the old one goes only once
+  // the new one is complete.
+  const QString replacement = SpotDatabaseFiles::ReplacementPathname(pathname);
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: creating spot database"));
+  bool created = false;
+  try {
+    Jet::Database::DeleteDatabaseFile(replacement);
+    CreateSpotDatabaseFile(replacement);
+    created = true;
+  } catch (...) {
+    ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+  }
+  if (!created) {
+    Common::WriteErrorLog(QStringLiteral("Program error: SpotDatabaseModule.DoClearDatabase, ") + pathname);
+    Common::ShowMessage(QStringLiteral("unable to recreate spot database after clearing"));
+    // Nothing was deleted: the entries stay, and spots go on being recorded into them.
+    OpenSpotDatabase(pathname);
+    return false;
+  }
+  // One rename puts the empty file in the old one's place.
+  try {
+    Jet::Database::ReplaceDatabaseFile(replacement, pathname);
+  } catch (...) {
+    ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
+    throw;
+  }
+  Common::SaveSetting(product(), QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), pathname);
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database created"));
+
+  OpenSpotDatabase(pathname);
+  UpdateSizeCaption();
+  SpotRecordset().SetFilter(filter);
+  SpotRecordset().SetSort(sort);
+  SetCurrentSpotSort(SpotRecordset().Sort());
+  Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
+  Svc().initializeSpotStatistics();
+  try {
+    const GridScroll now = Common::MainWindow().gridScroll();
+    if (scroll.splits > 1 && now.splits >= 2) {
+      Common::MainWindow().setGridScroll(scroll);
+      Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
+    } else if (scroll.splits <= 1) {
+      Common::MainWindow().setGridScroll(scroll);
+      Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, 0, 0);
+    }
+  } catch (...) {
+  }
+  return true;
+}
+
+}  // namespace
+
 void DoClearDatabase() {
-  PanelState& p = panel();
   const QString pathname = ConfiguredSpotDatabasePathname();
   bool running = false;
-  auto release = [] { endOperation(kClear); };
-  std::optional<DeferScope> defer;
-  try {
+  OperationSteps steps;
+  steps.nothingToWorkOn = [] {
     if (!SpotRecordset().isOpen()) Common::Raise(Common::kObjectVariableNotSet);
     // The table itself is asked: the spot recordset counts the entries of its
     // last requery, none for spots recorded since a start on an empty file.
-    if (SpotDatabase().TableEmpty(QStringLiteral("Spots"))) {
-      releaseWaiting(kClear);
-      return;
-    }
-    if (p.clearInProgress) return;
-    p.clearInProgress = true;
-    ConfigSpotDatabase::EnableSizeLimitButtons(false);
-    pauseDequeue(kClear);
-    const BusyFlags b = busyFlags();
-    if (b.command || b.prune || b.compact || b.recomputing || b.dequeue || b.snr || b.web || b.bandFilter) {
-      logRetry("SpotDatabaseModule.DoClearDatabase retry", b,
-               {{"Config.GetPruneInProgress", b.prune}, {"Config.GetCompactInProgress", b.compact}});
-      armRetry(kClear);
-      p.waiting[kClear] = true;
-      p.clearInProgress = false;
-      return;
-    }
+    return SpotDatabase().TableEmpty(QStringLiteral("Spots"));
+  };
+  steps.work = [&] {
     running = true;
-    defer.emplace(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: ") + pathname);
     RecordSizeLimitDiagnostic(kLastClearStart);
-    setBusyPointer(true);
-    Common::MainWindow().setCommandInProgress(true);
-
-    const QString filter = SpotRecordset().Filter(), sort = SpotRecordset().Sort();
-    GridScroll scroll;
-    noteScroll(scroll);
-
-    CloseSpotDatabase();
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database closed"));
-    PumpWait();
-
-    // The empty file is made beside the old one; the old one goes only once
-    // the new one is complete.
-    const QString replacement = SpotDatabaseFiles::ReplacementPathname(pathname);
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: creating spot database"));
-    bool created = false;
-    try {
-      Jet::Database::DeleteDatabaseFile(replacement);
-      CreateSpotDatabaseFile(replacement);
-      created = true;
-    } catch (...) {
-      ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
-    }
-    if (!created) {
-      Common::WriteErrorLog(QStringLiteral("Program error: SpotDatabaseModule.DoClearDatabase, ") + pathname);
-      Common::ShowMessage(QStringLiteral("unable to recreate spot database after clearing"));
-      // Nothing was deleted: the entries stay, and spots go on being recorded into them.
-      OpenSpotDatabase(pathname);
-      release();
+    if (!replaceWithEmptyFile(pathname)) {
+      endOperation(kClear);
       RecordSizeLimitDiagnostic(kLastClearEnd);
       return;
     }
-    // One rename puts the empty file in the old one's place.
-    try {
-      Jet::Database::ReplaceDatabaseFile(replacement, pathname);
-    } catch (...) {
-      ignoreErrors([&] { Jet::Database::DeleteDatabaseFile(replacement); });
-      throw;
-    }
-    Common::SaveSetting(product(), QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), pathname);
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: spot database created"));
-
-    OpenSpotDatabase(pathname);
-    UpdateSizeCaption();
-    SpotRecordset().SetFilter(filter);
-    SpotRecordset().SetSort(sort);
-    SetCurrentSpotSort(SpotRecordset().Sort());
-    Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
-    Svc().initializeSpotStatistics();
-    try {
-      const GridScroll now = Common::MainWindow().gridScroll();
-      if (scroll.splits > 1 && now.splits >= 2) {
-        Common::MainWindow().setGridScroll(scroll);
-        Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, scroll.split0, scroll.split1);
-      } else if (scroll.splits <= 1) {
-        Common::MainWindow().setGridScroll(scroll);
-        Common::MainWindow().setHorizontalScrollLeftCols(scroll.left, 0, 0);
-      }
-    } catch (...) {
-    }
     SetDeletedSpotDatabaseEntries(0);
     Q_EMIT Events().cleared();
-    release();
-    if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+    endOperation(kClear);
+    runWaitingBandFilterAction();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DoClearDatabase: complete"));
     RecordSizeLimitDiagnostic(kLastClearEnd);
-  } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
-    ignoreErrors(release);
+  };
+  // A failure before the run started gives back what a waiting request held too.
+  steps.failed = [&](bool) {
+    endOperation(kClear);
     if (running || !SpotDatabaseOpen()) RecordSizeLimitDiagnostic(kLastClearEnd);
-  }
+  };
+  runOperation(kClear, steps);
 }
 
 }  // namespace SpotDatabaseModule
@@ -727,10 +798,8 @@ void betweenEntries() {
 void DoPrune() {
   PanelState& p = panel();
   int state = 0;
-  bool started = false;
-  bool autoScroll = false;
+  const bool autoScroll = Common::MainWindow().autoScrollEnabled();
   std::int32_t deleted = 0, kept = 0;
-  std::optional<DeferScope> defer;
 
   auto endRun = [&] {
     endOperation(kPrune);
@@ -738,40 +807,15 @@ void DoPrune() {
     SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneEnd);
   };
 
-  try {
-    if (p.pruneInProgress) return;
-    if (!SpotDatabaseModule::SpotDatabaseOpen()) {
-      Common::DebugLog(QStringLiteral("Config.DoPrune: Spot Database not open; terminating"));
-      releaseWaiting(kPrune);
-      return;
-    }
-    p.pruneInProgress = true;
-    started = true;
-    autoScroll = Common::MainWindow().autoScrollEnabled();
-    EnableSizeLimitButtons(false);
-    const bool origSpotDequeueEnabled = Common::SpotDequeue().spotDequeueEnabled();
-    pauseDequeue(kPrune);
-
-    state = 1;
-    const BusyFlags b = busyFlags();
-    if (b.command || b.recomputing || b.compact || b.clear || b.dequeue || b.snr || b.web || b.bandFilter) {
-      state = 2;
-      logRetry("Config.DoPrune Retry", b,
-               {{"DatabaseClearInProgress", b.clear},
-                {"CompactInProgress", b.compact},
-                {"OrigSpotDequeueEnabled", origSpotDequeueEnabled}});
-      armRetry(kPrune);
-      EnableSizeLimitButtons(true);
-      p.waiting[kPrune] = true;
-      p.pruneInProgress = false;
-      return;
-    }
-
+  OperationSteps steps;
+  steps.nothingToWorkOn = [] { return !SpotDatabaseModule::SpotDatabaseOpen(); };
+  steps.failureDetail = [&] { return QStringLiteral(", State = ") + QString::number(state); };
+  steps.failed = [&](bool started) {
+    if (started) endRun();
+  };
+  steps.work = [&] {
     state = 3;
-    defer.emplace(QStringLiteral("Config.DoPrune"));
     SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneStart);
-    setBusyPointer(true);
-    Common::MainWindow().setCommandInProgress(true);
     Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
     const double prePruneEntries = static_cast<double>(spots.RecordCount());
     const QString savedFilter = spots.Filter(), savedSort = spots.Sort();
@@ -942,17 +986,13 @@ void DoPrune() {
       Common::MainWindow().setCurrentRecordIndex(-1, true);
       SpotDatabaseModule::UpdateSizeCaption();
     }
-    resumeDequeue(kPrune);
     if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
       Common::MainWindow().selectLastEntry();
     else
       Common::MainWindow().selectFirstEntry();
     state = 61;
-    EnableSizeLimitButtons(true);
-    Common::MainWindow().setCommandInProgress(false);
-    p.pruneInProgress = false;
-    setBusyPointer(false);
-    if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+    endOperation(kPrune);
+    runWaitingBandFilterAction();
     Common::MainWindow().setAutoScrollEnabled(autoScroll);
 
     state = 62;
@@ -969,10 +1009,8 @@ void DoPrune() {
     Common::DebugLog(QStringLiteral("Config.DoPrune complete, SpotRecordset.RecordCount = ") +
                      QString::number(SpotDatabaseModule::SpotDatabaseOpen() ? spots.RecordCount() : 0));
     SpotDatabaseModule::RecordSizeLimitDiagnostic(SpotDatabaseModule::kLastPruneEnd);
-  } catch (...) {
-    Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DoPrune, State = ") + QString::number(state));
-    if (started) ignoreErrors(endRun);
-  }
+  };
+  runOperation(kPrune, steps);
 }
 
 // ===========================================================================
