@@ -34,6 +34,10 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
                    [](int, const QString& freq, const QString& mode, const QString& call) {
                      SpotQsy::QsyToSpot(freq, mode, call, Siblings());
                    });
+  for (int n = 0; n < 4; ++n) {
+    const QString caption = QStringLiteral("HostCaption(%1)").arg(n);
+    options.onChange(caption, [this, &options, caption, n] { window_.setLampCaption(n, options.value(caption)); });
+  }
   connectPacket();
   connectIntake();
 }

@@ -187,6 +187,7 @@ void Config::installHandlers() {
   on(QStringLiteral("ServiceviaFKCheck(0)"), [this] { model_.setChecked(QStringLiteral("ServiceviaFKCheck(0)"), true); });
   on(QStringLiteral("AutoMinimizeCheck(0)"), [this] { model_.setChecked(QStringLiteral("AutoMinimizeCheck(0)"), false); });
   on(QStringLiteral("PruneChk(3)"), [this] { UpdateEntriesNotPrunedTooltip(); });
+  for (int n = 0; n < 4; ++n) on(QStringLiteral("HostName(%1)").arg(n), [this, n] { HostName_Change(n); });
   on(QStringLiteral("ProcessPriority"), [this] {
     const int level = model_.selected(QStringLiteral("ProcessPriority"));
     hooks_.setPriority(level);
@@ -612,6 +613,19 @@ void Config::UpdateEntriesNotPrunedTooltip() {
                                           "NoPrune in the Special Callsigns list")
                          : QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the "
                                           "Special Callsigns list"));
+}
+
+QString Config::HostNameLabel(int node, const QString& hostName) {
+  const QString name = hostName.trimmed();
+  return name.isEmpty() ? QStringLiteral("DX Cluster %1").arg(node + 1) : hostName;
+}
+
+void Config::HostName_Change(int node) {
+  const QString label = HostNameLabel(node, model_.value(QStringLiteral("HostName(%1)").arg(node)));
+  model_.setProperty(QStringLiteral("InitialClusterCommandEnableCheck(%1)").arg(node), OptionsModel::kToolTip,
+                     QStringLiteral("Check to send command to %1 after logging in").arg(label));
+  model_.setProperty(QStringLiteral("InitialClusterCommand(%1)").arg(node), OptionsModel::kToolTip,
+                     QStringLiteral("command sent to %1 after logging in").arg(label));
 }
 
 void Config::UpdateCallsignAnnouncement() {

@@ -114,6 +114,9 @@ class Config : public QObject {
   static QString AgeFilterToolTip(const QString& maximumAge);
 
   void UpdateEntriesNotPrunedTooltip();
+  // A telnet node's label (its host name, else "DX Cluster " and its number) in its initial command's explanations.
+  void HostName_Change(int node);
+  static QString HostNameLabel(int node, const QString& hostName);
   void UpdateCallsignAnnouncement();
   void UpdateEmailAuthentication();
 

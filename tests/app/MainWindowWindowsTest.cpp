@@ -124,6 +124,18 @@ TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh)
   EXPECT_EQ(grid.leftColumn(0), left);
 }
 
+// A telnet node's lamp is explained by the node's caption, and by its own text again when the caption is emptied.
+TEST_F(MainWindowWindowsTest, ANodesCaptionNamesItsLamp) {
+  start();
+  OptionsModel& options = *Options::Current();
+  options.setValue(QStringLiteral("HostCaption(1)"), QStringLiteral("Test Node"));
+  EXPECT_EQ(control("LED(1)")->toolTip(), "Test Node connection status; click to activate its window");
+  EXPECT_FALSE(control("LED(0)")->toolTip().contains("Test Node"));
+  options.setValue(QStringLiteral("HostCaption(1)"), QString());
+  EXPECT_EQ(control("LED(1)")->toolTip(),
+            "status of connection to Telnet Cluster 1; click to display this Telnet Cluster's window");
+}
+
 // Lamps 4 and 5 show the packet and IRC windows; the bridge's lamp asks
 // for its windows; a button whose window does not exist yet does nothing.
 TEST_F(MainWindowWindowsTest, LampsOpenTheirSourcesWindows) {

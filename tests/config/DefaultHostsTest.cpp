@@ -35,4 +35,28 @@ TEST_F(ConfigTest, AStoredCallsignLeavesTheHostsAlone) {
   EXPECT_FALSE(stored("Cluster", "ClusterHost0").has_value());
 }
 
+// A node's initial command is explained with the node's name, or its number while it has none.
+TEST_F(ConfigTest, ANodesHostNameNamesItsInitialCommand) {
+  ClusterSettings clusters(model);
+  clusters.Define();
+  config.Form_Load();
+  const struct {
+    int node;
+    const char* hostName;
+    const char* label;
+  } cases[] = {{0, "dxc.example.org", "dxc.example.org"}, {1, "", "DX Cluster 2"}, {3, "   ", "DX Cluster 4"},
+               {2, "node.example.net:7300", "node.example.net:7300"}};
+  for (const auto& c : cases) {
+    model.setValue(QStringLiteral("HostName(%1)").arg(c.node), "x");
+    model.setValue(QStringLiteral("HostName(%1)").arg(c.node), QString::fromLatin1(c.hostName));
+    const QString label = QString::fromLatin1(c.label);
+    EXPECT_EQ(model.property(QStringLiteral("InitialClusterCommandEnableCheck(%1)").arg(c.node), OptionsModel::kToolTip).toString(),
+              "Check to send command to " + label + " after logging in")
+        << c.node;
+    EXPECT_EQ(model.property(QStringLiteral("InitialClusterCommand(%1)").arg(c.node), OptionsModel::kToolTip).toString(),
+              "command sent to " + label + " after logging in")
+        << c.node;
+  }
+}
+
 }  // namespace

@@ -469,6 +469,15 @@ void MainWindow::setLampColour(int index, std::uint32_t bbggrr) {
   lamps_[size_t(index)]->setStyleSheet(lampStyle(bbggrr));
 }
 
+void MainWindow::setLampCaption(int index, const QString& caption) {
+  if (index < 0 || index >= kSourceLamps) return;
+  // While explanations are switched off the lamps keep none.
+  if (lamps_[size_t(index)]->toolTip().isEmpty()) return;
+  lamps_[size_t(index)]->setToolTip(caption.trimmed().isEmpty()
+                                        ? lampTip(index)
+                                        : caption + QStringLiteral(" connection status; click to activate its window"));
+}
+
 std::uint32_t MainWindow::lampColour(int index) const {
   return index >= 0 && index < kSourceLamps ? lampColours_[size_t(index)] : 0;
 }

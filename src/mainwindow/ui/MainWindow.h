@@ -42,6 +42,8 @@ class MainWindow : public QMainWindow {
 
   // The lamp of a source 0..6 in &HBBGGRR; black until its source window loads.
   void setLampColour(int index, std::uint32_t bbggrr);
+  // A telnet node's lamp named after its caption; an empty caption gives the lamp its own explanation back.
+  void setLampCaption(int index, const QString& caption);
   std::uint32_t lampColour(int index) const;
   const std::array<std::uint32_t, kSourceLamps>& lampColours() const { return lampColours_; }
   void setPerfLine(int line, const QString& text);
