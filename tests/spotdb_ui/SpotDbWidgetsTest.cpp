@@ -58,7 +58,7 @@ TEST_F(SpotDbWidgets, GridShowsTheListAndKeepsTheWidthTheOperatorGivesIt) {
   tab.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
   QTableView* grid = tab.grid();
-  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(grid->model()->rowCount(), 3);  // the two entries and the row for a new one
   EXPECT_TRUE(grid->isColumnHidden(1));
   EXPECT_EQ(grid->horizontalHeader()->visualIndex(2), 1);  // tags shown second
   EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tag List"));
@@ -123,7 +123,24 @@ TEST_F(SpecialCallGrid, AListedCallsignIsRefusedAndNamedAsTypedHalfASecondLater)
   EXPECT_FALSE(SpotDatabaseModule::SpecialCallList().addEntry(QStringLiteral("o'ne1")));
   QTRY_COMPARE_WITH_TIMEOUT(int(messages.size()), 2, 10000);
   EXPECT_EQ(messages[1], QStringLiteral("an entry for o'ne1 is already present in the Special Callsign List"));
-  EXPECT_EQ(grid().rowCount(), 3);
+  EXPECT_EQ(grid().rowCount(), 4);  // the three entries and the row for a new one
+}
+
+TEST_F(SpecialCallGrid, TheRowBelowTheListTakesANewCallsign) {
+  const auto newRow = [this] { return grid().rowCount() - 1; };
+  EXPECT_EQ(grid().headerData(newRow(), Qt::Vertical).toString(), QStringLiteral("*"));
+  EXPECT_TRUE(grid().index(newRow(), 0).data().toString().isEmpty());
+  EXPECT_TRUE(grid().flags(grid().index(newRow(), 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid().flags(grid().index(newRow(), 2)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid().setData(grid().index(newRow(), 0), QStringLiteral(" n0call ")));
+  EXPECT_GE(row("N0CALL"), 0);
+  EXPECT_EQ(grid().rowCount(), 5);
+  EXPECT_TRUE(grid().index(newRow(), 0).data().toString().isEmpty());
+  // A listed callsign typed there in lower case is refused and named as typed.
+  EXPECT_FALSE(grid().setData(grid().index(newRow(), 0), QStringLiteral("w1aw")));
+  QTRY_COMPARE_WITH_TIMEOUT(int(messages.size()), 1, 10000);
+  EXPECT_EQ(messages[0], QStringLiteral("an entry for w1aw is already present in the Special Callsign List"));
+  EXPECT_EQ(grid().rowCount(), 5);
 }
 
 TEST_F(SpecialCallGrid, OnlyGainingOrLosingLeaderboardAsksForTheCallsignsEntries) {

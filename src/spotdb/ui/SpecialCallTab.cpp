@@ -7,6 +7,7 @@
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpecialCallLists.h"
 #include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/ui/SpecialCallNewRow.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -47,7 +48,7 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
 
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("SpecialCallGrid"));
-  grid_->setModel(&list);
+  grid_->setModel(new SpecialCallNewRow(list, this));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->horizontalHeader()->setSectionsMovable(false);
