@@ -8,6 +8,7 @@
 #include "app/HarnwickPropagation.h"
 #include "propagation/ForecastRefresh.h"
 #include "app/HarnwickSuiteLink.h"
+#include "app/HarnwickOutgoingSpot.h"
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSecondaryWindows.h"
 #include "app/HarnwickSolar.h"
@@ -178,6 +179,7 @@ void HarnwickProgram::createWindows() {
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
   suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_);
+  outgoing_ = std::make_unique<HarnwickOutgoingSpot>(*options_, *window_, suiteLink_->Suite().client());
   // The time of the last forecast refresh, read and saved with the options, is the refresh's own.
   config_->hooks().setLastSNRUpdate = [this](const QString& text) { suiteLink_->Propagation().Refresh().SetLastSNRUpdate(text); };
   config_->hooks().getLastSNRUpdate = [this] { return suiteLink_->Propagation().Refresh().GetLastSNRUpdate(); };
@@ -471,7 +473,7 @@ void HarnwickProgram::ResizeTimer_Timer() {
 
 void HarnwickProgram::commandClicked(const QString& control, int shift) {
   if (windows_->WindowButton(control, shift) || windowButton(control, shift)) return;
-  if (outgoingSpotCommand(control, shift)) return;
+  if (outgoing_->command(control, shift)) return;
   if (control == QLatin1String("PrevSpotCmd") || control == QLatin1String("NextSpotCmd")) {
     spotHistoryCommand(control == QLatin1String("PrevSpotCmd"), shift);
     return;
@@ -652,16 +654,6 @@ bool HarnwickProgram::navigationCommand(const QString& control) {
   if (rows > 0) grid->selectRow(row);
   window_->control(QStringLiteral("SpotFirstCmd"))->setEnabled(row > 0);
   window_->control(QStringLiteral("SpotLastCmd"))->setEnabled(row < rows - 1);
-  return true;
-}
-
-// Cluster and Local post the panel's callsign and notes; intake composes the
-// line and strips control characters from everything that goes into it.
-bool HarnwickProgram::outgoingSpotCommand(const QString& control, int shift) {
-  if (control == QLatin1String("SpotCmd")) SpotDatabaseModule::SpotCluster();
-  else if (control == QLatin1String("NoteCmd")) SpotDatabaseModule::SpotLocal(shift == 2);
-  else if (control == QLatin1String("ClearSpotNotesCmd")) static_cast<QLineEdit*>(window_->control(QStringLiteral("SpotNotes")))->clear();
-  else return false;
   return true;
 }
 

@@ -12,6 +12,7 @@
 class Config;
 class HarnwickBridge;
 class HarnwickClusters;
+class HarnwickOutgoingSpot;
 class HarnwickSuiteLink;
 class IRCSource;
 class HarnwickServices;
@@ -67,6 +68,8 @@ class HarnwickProgram : public QObject {
   HarnwickColours& Colours() { return *colours_; }
   // The bridge to WSJT-X: its link server and Brindle's control.
   HarnwickBridge& Bridge() { return *bridge_; }
+  // The suite link, whose items the transceiver-control application reports.
+  HarnwickSuiteLink& SuiteLink() { return *suiteLink_; }
 
   // The configuration window shown (or restored), placed where it was last closed.
   void ShowConfig();
@@ -106,7 +109,6 @@ class HarnwickProgram : public QObject {
   void LedBackground_Click(int index);
   void SpotStatusFrame_DblClick(int shift);
   bool navigationCommand(const QString& control);
-  bool outgoingSpotCommand(const QString& control, int shift);
   void ResizeTimer_Timer();
 
   std::unique_ptr<SingleInstance> instance_;
@@ -117,6 +119,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
+  std::unique_ptr<HarnwickOutgoingSpot> outgoing_;
   std::unique_ptr<HarnwickServices> services_;
   std::unique_ptr<HarnwickSolar> solar_;
   std::unique_ptr<HarnwickSecondaryWindows> secondary_;

@@ -109,7 +109,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == controls_.value(QStringLiteral("SpotQueueEntryLabel"))) Q_EMIT queueLabelClicked();
   } else if (event->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || watched == grid_)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    Q_EMIT functionKeyPressed(key->key(), shiftOf(key->modifiers()));
+    return outgoingSpotKey(watched, key, shiftOf(key->modifiers()));
   } else if (event->type() == QEvent::MouseButtonDblClick &&
              (watched == controls_.value(QStringLiteral("SFILabel")) || watched == controls_.value(QStringLiteral("SSNLabel")))) {
     // One pair of the flux and the sunspot number is shown at a time.

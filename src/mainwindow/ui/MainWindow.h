@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimer;
+class QKeyEvent;
 
 // The main window: the top band (propagation, outgoing spot, source status
 // and the window buttons), the spot grid over the display model, and the
@@ -25,6 +26,8 @@ class QTimer;
 // registry. A close by the operator asks the program to shut down; the
 // window goes only when the program says so.
 namespace SpotDatabaseUI {
+
+class SpotNotesLock;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -58,6 +61,9 @@ class MainWindow : public QMainWindow {
   // Sets a check box or a radio button without running what its change does.
   void setCheckedQuietly(const QString& control, bool checked);
 
+  // Asked before each character typed into the outgoing spot notes; none: never locked.
+  void setSpotNotesLock(const SpotNotesLock* lock) { notesLock_ = lock; }
+
   // Lets the next close event through: the program has shut down.
   void closeForGood();
 
@@ -78,6 +84,8 @@ class MainWindow : public QMainWindow {
   // A key went down in one of the window's text boxes or the grid (1 Shift, 2 Ctrl, 4 Alt).
   void functionKeyPressed(int key, int shift);
   void resized();
+  // Ctrl+Enter in the outgoing spot panel's callsign or notes box.
+  void clusterSpotKeyed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -97,6 +105,10 @@ class MainWindow : public QMainWindow {
   QGroupBox* buildColorCodeFrame();
   QGroupBox* buildPerfFrame();
   void buildGrid();
+  bool outgoingSpotKey(QObject* watched, const QKeyEvent* key, int shift);
+  bool callsignCharacter(int code);
+  bool freqCharacter(int code) const;
+  bool notesCharacter(int code);
 
   QPushButton* button(const QString& name, const QString& caption, const QString& tip);
   QCheckBox* box(const QString& name, const QString& caption, const QString& tip);
@@ -105,6 +117,7 @@ class MainWindow : public QMainWindow {
 
   QTableView* grid_ = nullptr;
   QHash<QString, QWidget*> controls_;
+  const SpotNotesLock* notesLock_ = nullptr;
   std::array<QLabel*, kSourceLamps> lamps_{};
   std::array<std::uint32_t, kSourceLamps> lampColours_{};
   std::array<QLabel*, 4> perf_{};

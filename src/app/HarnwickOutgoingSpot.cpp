@@ -1,0 +1,83 @@
+#include "app/HarnwickOutgoingSpot.h"
+
+#include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "common/Options.h"
+#include "intake/OutgoingSpots.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "suitelink/DDEClient.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+const QString kSaveNotes = QStringLiteral("SaveSpotNotesCheck");
+const QString kXcvrSplit = QStringLiteral("SpotXcvrSplitCheck");
+constexpr int kCtrl = 2;
+
+}  // namespace
+
+HarnwickOutgoingSpot::HarnwickOutgoingSpot(OptionsModel& options, SpotDatabaseUI::MainWindow& window,
+                                           SuiteLink::DDEClient& client)
+    : options_(options), window_(window), client_(client) {
+  window_.setSpotNotesLock(this);
+  // Ctrl+Enter spots at once: no designation message, no connection test, no handshake.
+  QObject::connect(&window_, &SpotDatabaseUI::MainWindow::clusterSpotKeyed, &window_,
+                   [] { SpotDatabaseModule::SpotCluster(); });
+  if (options_.defined(kSaveNotes)) options_.onChange(kSaveNotes, [this] { showNotesSaved(); });
+  showNotesSaved();
+}
+
+HarnwickOutgoingSpot::~HarnwickOutgoingSpot() { window_.setSpotNotesLock(nullptr); }
+
+bool HarnwickOutgoingSpot::command(const QString& control, int shift) {
+  if (control == QLatin1String("SpotCmd")) spotCmdClick();
+  else if (control == QLatin1String("NoteCmd")) noteCmdClick(shift);
+  else if (control == QLatin1String("ClearSpotNotesCmd")) clearSpotNotesCmdClick(shift);
+  else return false;
+  return true;
+}
+
+bool HarnwickOutgoingSpot::spotNotesLocked() const {
+  return !client_.text(QStringLiteral("SatName")).trimmed().isEmpty() && options_.checked(kXcvrSplit);
+}
+
+// The designated source must be connected; else the operator is told why
+// (no source designated, or the one that is not connected).
+void HarnwickOutgoingSpot::spotCmdClick() {
+  Common::Trap("SpotDatabaseUI.SpotCmd_Click", [&] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseUI.SpotCmd_Click"));
+    if (SpotDatabaseModule::SpotClusterConnected(SpotDatabaseModule::GetSpottingCluster()))
+      client_.SyncIcom([] { SpotDatabaseModule::SpotCluster(); });
+    focusCallsign();
+  });
+}
+
+void HarnwickOutgoingSpot::noteCmdClick(int shift) {
+  Common::Trap("SpotDatabaseUI.NoteCmd_Click", [&] {
+    const bool prompt = shift == kCtrl;
+    client_.SyncIcom([prompt] { SpotDatabaseModule::SpotLocal(prompt); });
+    focusCallsign();
+  });
+}
+
+// Ctrl-click toggles "Save spot notes"; a plain click puts the split note
+// (empty without a split) into the notes.
+void HarnwickOutgoingSpot::clearSpotNotesCmdClick(int shift) {
+  Common::Trap("SpotDatabaseUI.ClearSpotNotesCmd_Click", [&] {
+    if (shift == kCtrl && options_.defined(kSaveNotes))
+      options_.setChecked(kSaveNotes, !options_.checked(kSaveNotes));
+    else if (shift != kCtrl)
+      static_cast<QLineEdit*>(window_.control(QStringLiteral("SpotNotes")))->setText(client_.GetSplitNote());
+    focusCallsign();
+  });
+}
+
+void HarnwickOutgoingSpot::showNotesSaved() {
+  const bool saved = options_.defined(kSaveNotes) && options_.checked(kSaveNotes);
+  static_cast<QGroupBox*>(window_.control(QStringLiteral("OutgoingSpotFrame")))
+      ->setTitle(saved ? QStringLiteral("Outgoing Spot (notes saved)") : QStringLiteral("Outgoing Spot"));
+}
+
+void HarnwickOutgoingSpot::focusCallsign() { window_.control(QStringLiteral("Callsign"))->setFocus(); }
