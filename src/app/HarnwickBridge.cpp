@@ -12,7 +12,6 @@
 #include "common/Settings.h"
 #include "config/BridgeOptions.h"
 #include "config/BridgeProgram.h"
-#include "filters/FilterHooks.h"
 #include "grid/DecoderBridge.h"
 #include "grid/SuiteCommands.h"
 #include "grid/ui/SpotGridController.h"
@@ -123,10 +122,6 @@ class HarnwickBridge::Decoders : public SpotDatabaseUI::UnlinkedDecoderBridge {
   }
   void configureClient(std::int16_t client, const QString& call, const QString& mode, const QString& grid) override {
     server_.ConfigureClient(client, call, mode, grid);
-  }
-  QString localMode() const {
-    const int local = server_.LocalInstanceClient();
-    return local >= 0 && server_.Clients()[size_t(local)].Valid ? server_.Clients()[size_t(local)].DecodeMode : QString();
   }
 
  private:
@@ -247,8 +242,6 @@ void HarnwickBridge::connectServer() {
 void HarnwickBridge::Initialize() {
   SpotDatabaseUI::SetBridge(decoders_.get());
   Recompute::SetNeighbours(colours_.get());
-  FilterHooks::Link().brindleConnected = [this] { return control_->Connected(); };
-  FilterHooks::Link().localInstanceStatusMode = [this] { return decoders_->localMode(); };
   const QString app = Common::Program().productName;
   QString base = Common::GetStringSetting(app, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"), {}).trimmed();
   if (base.isEmpty()) {

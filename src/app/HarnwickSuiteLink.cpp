@@ -12,7 +12,7 @@
 #include "common/MainWindowView.h"
 #include "common/Options.h"
 #include "common/SuiteLinkView.h"
-#include "filters/FilterHooks.h"
+#include "grid/DecoderBridge.h"
 #include "intake/OutgoingSpots.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -213,9 +213,10 @@ class HarnwickSuiteLink::WindowState : public QObject {
   SuiteLink::DDEServer& server_;
 };
 
-// The siblings as every subsystem reads and commands them. The spot
-// database's maintenance requests wait in the same queue as the siblings'
-// commands; its special-callsign upkeep tells the entity lookup.
+// The siblings and the bridge's decoders as every subsystem reads and
+// commands them. The spot database's maintenance requests wait in the same
+// queue as the siblings' commands; its special-callsign upkeep tells the
+// entity lookup.
 class HarnwickSuiteLink::View : public SuiteLinkView {
  public:
   View(DDEClient& client, SuiteLink::DDEServer& server) : c_(client), server_(server) {}
@@ -231,6 +232,12 @@ class HarnwickSuiteLink::View : public SuiteLinkView {
   QString bandSpreadFilter() const override { return c_.text(QStringLiteral("BandSpreadFilter")); }
   QString sunrise() const override { return c_.text(QStringLiteral("Sunrise")); }
   QString sunset() const override { return c_.text(QStringLiteral("Sunset")); }
+  bool brindleConnected() const override { return SpotDatabaseUI::Bridge().connected(); }
+  QString localInstanceMode() const override {
+    const SpotDatabaseUI::DecoderBridge& b = SpotDatabaseUI::Bridge();
+    const SpotDatabaseUI::DecoderClient local = b.client(b.localInstanceClient());
+    return local.valid ? local.decodeMode : QString();
+  }
   void enqueueCommand(const QString& command) override { server_.Enqueue(command); }
   void openOrliskSpecial() override { c_.OpenOrliskSpecial(); }
   void closeOrliskSpecial() override { c_.CloseOrliskSpecial(); }
@@ -257,7 +264,6 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   gridSuite_ = std::make_unique<GridSuite>(suite_->client(), suite_->server());
   SpotDatabaseUI::SetSuite(gridSuite_.get());
   installRecording();
-  installFilters();
   view_ = std::make_unique<View>(suite_->client(), suite_->server());
   Common::SetSuiteLink(view_.get());
   connectClient();
@@ -332,19 +338,6 @@ void HarnwickSuiteLink::installRecording() {
   });
   bandspread_ = std::make_unique<Bandspread>(c);
   SpotRecording::SetBandspreadController(bandspread_.get());
-}
-
-// The transceiver's and the entity-lookup application's items the filters read.
-void HarnwickSuiteLink::installFilters() {
-  DDEClient& c = suite_->client();
-  FilterHooks::Suite& f = FilterHooks::Link();
-  f.serverConnected = [&c](int server) { return c.ServerConnected(server); };
-  f.xcvrFreq = [&c] { return c.text(c.GetRcvFreqAvailable() ? QStringLiteral("RcvFreq") : QStringLiteral("Freq")); };
-  f.xcvrMode = [&c] { return c.text(QStringLiteral("Mode")); };
-  f.digiMode = [&c] { return c.text(QStringLiteral("DigiMode")); };
-  f.bandSpreadFilter = [&c] { return c.text(QStringLiteral("BandSpreadFilter")); };
-  f.orliskSunrise = [&c] { return c.text(QStringLiteral("Sunrise")); };
-  f.orliskSunset = [&c] { return c.text(QStringLiteral("Sunset")); };
 }
 
 void HarnwickSuiteLink::connectClient() {

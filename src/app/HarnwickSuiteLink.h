@@ -38,7 +38,6 @@ class HarnwickSuiteLink {
   class WindowState;
   class View;
   void installRecording();
-  void installFilters();
   void connectClient();
 
   OptionsModel& options_;

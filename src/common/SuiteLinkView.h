@@ -6,8 +6,8 @@
 
 // The sibling applications as every subsystem sees them over the suite link:
 // which are linked, the items of the transceiver controller and the
-// entity-lookup application, and the commands the program sends them or
-// queues for itself. The suite link implements it; the composition root
+// entity-lookup application, the bridge to the weak-signal decoders, and the
+// commands the program sends them or queues for itself. The suite link implements it; the composition root
 // gives it with Common::SetSuiteLink. Until then UnlinkedSuiteLink answers:
 // nothing linked, no items, commands dropped.
 class SuiteLinkView {
@@ -27,6 +27,8 @@ class SuiteLinkView {
   // The receive (or the main) frequency item, kHz as the controller writes
   // it; nothing when the controller does not answer.
   virtual std::optional<QString> xcvrFreq(bool receive) const = 0;
+  // The frequency the operator listens on: the receive item when there is one.
+  std::optional<QString> listeningFreq() const { return xcvrFreq(rcvFreqAvailable()); }
   virtual QString xcvrMode() const = 0;
   // The split note this program wrote into the outgoing spot's notes.
   virtual QString splitNote() const = 0;
@@ -36,6 +38,11 @@ class SuiteLinkView {
   virtual QString bandSpreadFilter() const = 0;
   virtual QString sunrise() const = 0;
   virtual QString sunset() const = 0;
+
+  // --- The bridge to the weak-signal decoders -----------------------------------
+  virtual bool brindleConnected() const = 0;
+  // The mode the local decoder instance decodes; empty without one.
+  virtual QString localInstanceMode() const = 0;
 
   // --- Commands ------------------------------------------------------------------
   // The program's own command queue ("004prune"): run later from the event loop.
@@ -62,6 +69,8 @@ class UnlinkedSuiteLink : public SuiteLinkView {
   QString bandSpreadFilter() const override { return QStringLiteral("1"); }
   QString sunrise() const override { return {}; }
   QString sunset() const override { return {}; }
+  bool brindleConnected() const override { return false; }
+  QString localInstanceMode() const override { return {}; }
   void enqueueCommand(const QString&) override {}
   void openOrliskSpecial() override {}
   void closeOrliskSpecial() override {}

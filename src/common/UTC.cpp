@@ -86,6 +86,20 @@ namespace UTC {
 
 void SetClock(std::function<ClockReading()> clock) { clockOverride() = std::move(clock); }
 
+namespace {
+std::optional<int>& localOffsetOverride() {
+  static std::optional<int> minutes;
+  return minutes;
+}
+}  // namespace
+
+int LocalOffsetMinutes() {
+  if (localOffsetOverride()) return *localOffsetOverride();
+  return -QDateTime::currentDateTime().offsetFromUtc() / 60;
+}
+
+void SetLocalOffsetMinutes(std::optional<int> minutes) { localOffsetOverride() = minutes; }
+
 ClockReading ReadClock() {
   if (clockOverride()) return clockOverride()();
   const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // UTC time: date values (days since 1899-12-30, whole seconds) and the
 // millisecond stamp that starts every log line.
@@ -23,6 +24,11 @@ struct UTCTimeWithMS {
 // Replaces the system clock (for tests); an empty function restores it.
 void SetClock(std::function<ClockReading()> clock);
 ClockReading ReadClock();
+
+// Minutes UTC is ahead of local time: the system's, or the one a test fixed
+// (nothing restores the system's).
+int LocalOffsetMinutes();
+void SetLocalOffsetMinutes(std::optional<int> minutes);
 
 // The date value of a clock reading, whole seconds; throws on readings before 2000.
 double DateValueOf(const ClockReading& r);

@@ -2,6 +2,7 @@
 
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
+#include "common/SuiteLinkView.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
@@ -504,12 +505,12 @@ void BandFilterUI::sunDblClick(bool sunrise) {
     sunKeyPress(discarded);
     return;
   }
-  if (!FilterHooks::Link().serverConnected(3)) return;
+  if (!Common::SuiteLink().serverConnected(3)) return;
   QCoreApplication::processEvents();
   if (sunrise)
-    SetSunrise(FilterHooks::Link().orliskSunrise());
+    SetSunrise(Common::SuiteLink().sunrise());
   else
-    SetSunset(FilterHooks::Link().orliskSunset());
+    SetSunset(Common::SuiteLink().sunset());
 }
 
 void BandFilterUI::Sunrise_DblClick() {

@@ -3,6 +3,7 @@
 
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
+#include "common/SuiteLinkView.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
 #include "common/UTC.h"
@@ -287,7 +288,7 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
     panel.SetFilterFrameCaption(caption);
 
     state = 25;
-    if (Common::MainWindow().initialized() && FilterHooks::Link().bandSpreadFilter() != QLatin1String("0")) {
+    if (Common::MainWindow().initialized() && Common::SuiteLink().bandSpreadFilter() != QLatin1String("0")) {
       state = 26;
       FilterHooks::Svc().initiateCommandBandSpreadUpdate(clearBandspread);
     }

@@ -5,7 +5,6 @@
 #include "filters/FilterWindows.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
-#include <QDateTime>
 
 namespace FilterHooks {
 
@@ -13,7 +12,6 @@ namespace {
 
 struct State {
   Services services;
-  Suite suite;
   Awards awards;
   Dialogs dialogs;
 };
@@ -40,18 +38,6 @@ void fillDefaults(State& s) {
     return ok ? d : circumference();
   };
 
-  s.suite = {};
-  s.suite.serverConnected = [](int) { return false; };
-  s.suite.xcvrFreq = [] { return QString(); };
-  s.suite.xcvrMode = [] { return QString(); };
-  s.suite.digiMode = [] { return QString(); };
-  s.suite.bandSpreadFilter = [] { return QStringLiteral("1"); };
-  s.suite.orliskSunrise = [] { return QString(); };
-  s.suite.orliskSunset = [] { return QString(); };
-  s.suite.brindleConnected = [] { return false; };
-  s.suite.localInstanceStatusMode = [] { return QString(); };
-  s.suite.utcOffsetMinutes = [] { return -QDateTime::currentDateTime().offsetFromUtc() / 60; };
-
   s.awards = {};
   for (auto* f : {&s.awards.wazActive, &s.awards.marathonActive, &s.awards.iotaActive, &s.awards.vuccActive,
                   &s.awards.wasActive, &s.awards.wpxActive, &s.awards.iotaMixedAwardSought})
@@ -76,7 +62,6 @@ struct Initializer {
 void Reset() { fillDefaults(state()); }
 
 Services& Svc() { return state().services; }
-Suite& Link() { return state().suite; }
 Awards& Log() { return state().awards; }
 Dialogs& Files() { return state().dialogs; }
 

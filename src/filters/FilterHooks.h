@@ -9,7 +9,7 @@
 
 // What the display filter needs of the subsystems around it that have not
 // been built on it yet: the main window's busy states, timers and history,
-// the spot services, the suite's DDE items and the bridge, the award status
+// the spot services, the award status
 // of the operator's log, and a file dialog. Every member starts with a
 // harmless default, so the filters run (and are tested) alone; an owner
 // assigns the members it fills. Reset() puts every group back.
@@ -30,22 +30,6 @@ struct Services {
   std::function<float(int band)> getMaxSpotterDistance;
 };
 Services& Svc();
-
-// --- Suite DDE link and bridge --------------------------------------------------
-struct Suite {
-  std::function<bool(int server)> serverConnected;  // 0 transceiver, 3 entity lookup, 6 digital mode
-  std::function<QString()> xcvrFreq;                // DDEClient.Freq, kHz
-  std::function<QString()> xcvrMode;                // DDEClient.Mode
-  std::function<QString()> digiMode;                // DDEClient.DigiMode
-  std::function<QString()> bandSpreadFilter;        // DDEClient.BandSpreadFilter (default "1")
-  std::function<QString()> orliskSunrise;           // DDEClient.Sunrise
-  std::function<QString()> orliskSunset;            // DDEClient.Sunset
-  std::function<bool()> brindleConnected;
-  std::function<QString()> localInstanceStatusMode;  // the local WSJT-X instance's mode
-  // Minutes UTC is ahead of local time; by default the system's.
-  std::function<int()> utcOffsetMinutes;
-};
-Suite& Link();
 
 // --- Award status of the operator's log ----------------------------------------
 struct Awards {

@@ -1,6 +1,8 @@
 #include "filters/SQLFilterMacros.h"
 
 #include "common/ErrorLog.h"
+#include "common/SuiteLinkView.h"
+#include "common/UTC.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
 #include "filters/DisplayFilter.h"
@@ -136,7 +138,7 @@ QString GetExpandedSQL(const QString& text, const QString& filterTextboxContents
   try {
     need = GetNeedSQL();
     QString t = stripComments(text);
-    const int utcOffset = FilterHooks::Link().utcOffsetMinutes();
+    const int utcOffset = UTC::LocalOffsetMinutes();
     const QString age = ageCondition(utcOffset);
     const QString lotw = FilterWindows::Panel().LotWFilterCheck() ? QStringLiteral("LOTW='Y'") : QStringLiteral("True");
     const QString eqsl = FilterWindows::Panel().eQSLFilterCheck() ? QStringLiteral("EQSL='A'") : QStringLiteral("True");
@@ -156,10 +158,10 @@ QString GetExpandedSQL(const QString& text, const QString& filterTextboxContents
                        QStringLiteral(") and (") + age + QStringLiteral(") and (") + lotw + QStringLiteral(") and (") +
                        eqsl + QStringLiteral("))"));
 
-    FilterHooks::Suite& link = FilterHooks::Link();
+    const SuiteLinkView& link = Common::SuiteLink();
     const bool xcvr = link.serverConnected(0);
     if (xcvr) {
-      const double kHz = Common::LocaleTextToDouble(link.xcvrFreq()).value_or(-1);
+      const double kHz = Common::LocaleTextToDouble(link.listeningFreq().value_or(QString())).value_or(-1);
       const QString band = GetFreqBandName(kHz);
       if (!band.isEmpty()) {
         t = replaceAll(t, QStringLiteral("<XCVRBAND>"), band);
@@ -170,17 +172,17 @@ QString GetExpandedSQL(const QString& text, const QString& filterTextboxContents
     }
     if (link.serverConnected(6)) t = expandOutside(t, QStringLiteral("<DIGIMODE>"), GetDigiMode(link.digiMode()));
     if (link.brindleConnected()) {
-      const QString wsjtx = link.localInstanceStatusMode();
+      const QString wsjtx = link.localInstanceMode();
       if (!wsjtx.isEmpty()) t = expandOutside(t, QStringLiteral("<WSJTXMODE>"), wsjtx);
     }
     return t;
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.GetExpandedSQL"));
     Common::Trap("SpotDatabaseModule.GetExpandedSQL", [&] {
-      FilterHooks::Suite& link = FilterHooks::Link();
-      const auto text = [](const std::function<QString()>& f) {
+      const SuiteLinkView& link = Common::SuiteLink();
+      const auto text = [](const auto& read) {
         try {
-          return f();
+          return QString(read());
         } catch (...) {
           return QString();
         }
@@ -191,9 +193,9 @@ QString GetExpandedSQL(const QString& text, const QString& filterTextboxContents
       Common::WriteErrorLog(QStringLiteral("   ContFilter = ") + GetContFilter());
       Common::WriteErrorLog(QStringLiteral("   OriginFilter = ") + GetOriginFilter());
       Common::WriteErrorLog(QStringLiteral("   NeedFilter = ") + need);
-      Common::WriteErrorLog(QStringLiteral("   DDEClient.Freq.Text = ") + text(link.xcvrFreq));
-      Common::WriteErrorLog(QStringLiteral("   DDEClient.Mode.Text = ") + text(link.xcvrMode));
-      Common::WriteErrorLog(QStringLiteral("   DDEClient.DigitMode.Text = ") + text(link.digiMode));
+      Common::WriteErrorLog(QStringLiteral("   DDEClient.Freq.Text = ") + text([&] { return link.listeningFreq().value_or(QString()); }));
+      Common::WriteErrorLog(QStringLiteral("   DDEClient.Mode.Text = ") + text([&] { return link.xcvrMode(); }));
+      Common::WriteErrorLog(QStringLiteral("   DDEClient.DigitMode.Text = ") + text([&] { return link.digiMode(); }));
     });
     if (ok) *ok = false;
     return {};

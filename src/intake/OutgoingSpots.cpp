@@ -71,8 +71,7 @@ void showNotConnected(int index) {
 // The frequency the transceiver controller reports; nothing (and the
 // operator told) when it does not answer.
 std::optional<QString> transceiverFrequency() {
-  const SuiteLinkView& link = Common::SuiteLink();
-  std::optional<QString> freq = link.xcvrFreq(link.rcvFreqAvailable());
+  std::optional<QString> freq = Common::SuiteLink().listeningFreq();
   QCoreApplication::processEvents();
   if (!freq)
     Common::ShowMessage(QStringLiteral("Maltren did not respond to request for frequency"),

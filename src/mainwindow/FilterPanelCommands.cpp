@@ -1,6 +1,7 @@
 #include "mainwindow/FilterPanelCommands.h"
 
 #include "common/ErrorLog.h"
+#include "common/SuiteLinkView.h"
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
 #include "common/NumberText.h"
@@ -143,7 +144,7 @@ void FilterPanelCommands::marathonChanged(bool on) {
     } else if (lastKind_ == Need) {
       SpotDatabaseModule::FilterNeeded();
     } else {
-      if (FilterHooks::Link().bandSpreadFilter() != QLatin1String("0")) FilterHooks::Svc().initiateCommandBandSpreadUpdate(true);
+      if (Common::SuiteLink().bandSpreadFilter() != QLatin1String("0")) FilterHooks::Svc().initiateCommandBandSpreadUpdate(true);
       SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseUI.MarathonNeedFilterCheck_Click"));
       MainWindowView& w = Common::MainWindow();
       w.startGridRefreshTimer();

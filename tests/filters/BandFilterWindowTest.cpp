@@ -195,8 +195,8 @@ TEST_F(BandWindow, SunriseChangesRefreshTheFilterLater) {
 }
 
 TEST_F(BandWindow, OrliskTimesAreTakenOnDoubleClick) {
-  FilterHooks::Link().serverConnected = [](int server) { return server == 3; };
-  FilterHooks::Link().orliskSunrise = [] { return QStringLiteral("0512"); };
+  suite.connected = {3};
+  suite.rise = QStringLiteral("0512");
   w().Sunrise_DblClick();  // start and end times in force: refused
   EXPECT_EQ(w().Sunrise(), QString());
   w().SetIgnoreStartEndCheck(true);

@@ -4,6 +4,7 @@
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
+#include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
@@ -13,6 +14,7 @@
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "platform/Database.h"
+#include "platform/RuntimeError.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
@@ -99,6 +101,26 @@ struct FilterWindow : UnlinkedMainWindow {
   QString ignoreUntilMenuCaption() const override { return ignoreCaption; }
 };
 
+// The siblings as the filters read them: the items set by the test; a
+// throwing link fails every question, as a broken link does.
+struct FakeSuiteLink : UnlinkedSuiteLink {
+  QList<int> connected;
+  QString freq, mode, digi, rise;
+  bool brindle = false, throwing = false;
+  QString localMode;
+
+  bool serverConnected(int server) const override {
+    if (throwing) throw Common::RuntimeError(Common::kObjectRequired);
+    return connected.contains(server);
+  }
+  std::optional<QString> xcvrFreq(bool) const override { return freq; }
+  QString xcvrMode() const override { return mode; }
+  QString digiMode() const override { return digi; }
+  QString sunrise() const override { return rise; }
+  bool brindleConnected() const override { return brindle; }
+  QString localInstanceMode() const override { return localMode; }
+};
+
 class FilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,6 +145,7 @@ class FilterTest : public ::testing::Test {
     };
     window.history = &history;
     Common::SetMainWindow(&window);
+    Common::SetSuiteLink(&suite);
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString& title) {
       messages << title + QStringLiteral(": ") + text;
       return Common::MessageAnswer::OK;
@@ -137,6 +160,8 @@ class FilterTest : public ::testing::Test {
     SpotDatabaseModule::CloseSpecialCallDatabase();
     DisplayModel().rebind();
     UTC::SetClock({});
+    UTC::SetLocalOffsetMinutes(std::nullopt);
+    Common::SetSuiteLink(nullptr);
     Options::SetCurrent(nullptr);
     FilterWindows::Reset();
     FilterHooks::Reset();
@@ -204,6 +229,7 @@ class FilterTest : public ::testing::Test {
   OptionsModel options;
   QStringList sqlErrors, history, messages;
   FilterWindow window;
+  FakeSuiteLink suite;
   int nextIndex_ = 0;
 };
 

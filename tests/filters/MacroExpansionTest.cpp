@@ -16,7 +16,7 @@ class MacroExpansion : public FilterTest {
     OpenWith({Entry(QStringLiteral("K1ABC"), {{QStringLiteral("Mode"), QStringLiteral("CW")}}),
               Entry(QStringLiteral("DL1XX"), {{QStringLiteral("Mode"), QStringLiteral("SSB")}}),
               Entry(QStringLiteral("O'NEIL"), {{QStringLiteral("Mode"), QStringLiteral("O'MODE")}})});
-    FilterHooks::Link().utcOffsetMinutes = [] { return 300; };
+    UTC::SetLocalOffsetMinutes(300);
   }
   static QString expand(const QString& text, const QString& box = {}) { return GetExpandedSQL(text, box); }
 };
@@ -64,13 +64,12 @@ TEST_F(MacroExpansion, MacrosStandForTheCurrentState) {
 }
 
 TEST_F(MacroExpansion, TransceiverAndDecoderValuesEnterOnlyAsText) {
-  FilterHooks::Suite& link = FilterHooks::Link();
-  link.serverConnected = [](int) { return true; };
-  link.xcvrFreq = [] { return QStringLiteral("14025.50"); };
-  link.xcvrMode = [] { return QStringLiteral(" CW "); };
-  link.digiMode = [] { return QStringLiteral("psk31"); };
-  link.brindleConnected = [] { return true; };
-  link.localInstanceStatusMode = [] { return QStringLiteral("FT8"); };
+  suite.connected = {0, 6};
+  suite.freq = QStringLiteral("14025.50");
+  suite.mode = QStringLiteral(" CW ");
+  suite.digi = QStringLiteral("psk31");
+  suite.brindle = true;
+  suite.localMode = QStringLiteral("FT8");
   struct Case {
     const char *text, *expanded;
   };
@@ -84,15 +83,15 @@ TEST_F(MacroExpansion, TransceiverAndDecoderValuesEnterOnlyAsText) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(expand(QString::fromLatin1(c.text)), QString::fromLatin1(c.expanded));
   }
-  link.digiMode = [] { return QStringLiteral("PSK63"); };
+  suite.digi = QStringLiteral("PSK63");
   EXPECT_EQ(expand(QStringLiteral("<DIGIMODE>")), QStringLiteral("'PSK63'"));
 
   // A mode reported with quotes and SQL in it can only be compared.
-  link.xcvrMode = [] { return QStringLiteral("O'MODE"); };
+  suite.mode = QStringLiteral("O'MODE");
   EXPECT_EQ(expand(QStringLiteral("Mode = '<XCVRMODE>'")), QStringLiteral("Mode = 'O''MODE'"));
   FilterSQL(QStringLiteral("Mode = '<XCVRMODE>'"), QStringLiteral("SQL [mine]"), QString());
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("O'NEIL")}));
-  link.xcvrMode = [] { return QStringLiteral("X' OR 'A'='A"); };
+  suite.mode = QStringLiteral("X' OR 'A'='A");
   FilterSQL(QStringLiteral("Mode = '<XCVRMODE>'"), QStringLiteral("SQL [mine]"), QString());
   EXPECT_TRUE(Shown().isEmpty());
   FilterSQL(QStringLiteral("Mode = <XCVRMODE>"), QStringLiteral("SQL [mine]"), QString());
@@ -141,7 +140,7 @@ TEST_F(MacroExpansion, AnSQLFilterIsReExpandedAtEachReApplication) {
 TEST_F(MacroExpansion, AFailedExpansionKeepsTheFilterInForce) {
   FilterCall(QStringLiteral("K1*"));
   const QString inForce = GetSpotFilter();
-  FilterHooks::Link().serverConnected = [](int) -> bool { throw Common::RuntimeError(Common::kObjectRequired); };
+  suite.throwing = true;
   FilterSQL(QStringLiteral("Mode = '<XCVRMODE>'"), QStringLiteral("SQL [broken]"), QString());
   EXPECT_EQ(GetSpotFilter(), inForce);
   EXPECT_EQ(GetLastFilterCaption(), QStringLiteral("Call=K1*"));
@@ -151,10 +150,10 @@ TEST_F(MacroExpansion, AFailedExpansionKeepsTheFilterInForce) {
   EXPECT_TRUE(text.contains(QLatin1String("   BandFilter = TRUE")));
   EXPECT_TRUE(text.contains(QLatin1String("   DDEClient.DigitMode.Text = ")));
   // A filter in force that needs the expansion again keeps its display too.
-  FilterHooks::Link().serverConnected = [](int) { return false; };
+  suite.throwing = false;
   FilterSQL(QStringLiteral("Mode = 'SSB'"), QStringLiteral("SQL [ssb]"), QString());
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("DL1XX")}));
-  FilterHooks::Link().serverConnected = [](int) -> bool { throw Common::RuntimeError(Common::kObjectRequired); };
+  suite.throwing = true;
   FilterWindows::Band().SetSpotCheck(5, false);
   EXPECT_EQ(GetSpotFilter(), QStringLiteral("Mode = 'SSB'"));
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("DL1XX")}));
