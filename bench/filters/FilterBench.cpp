@@ -11,7 +11,6 @@
 #include "common/UTC.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"

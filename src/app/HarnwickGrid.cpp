@@ -11,7 +11,7 @@
 #include "grid/ui/SpotGridController.h"
 #include "grid/ui/SpotGridLayoutView.h"
 #include "mainwindow/AwardTracking.h"
-#include "mainwindow/NeedHooks.h"
+#include "common/ConfigWindowView.h"
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -71,10 +71,10 @@ class ProgramGridNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
   }
   bool overrideDatabasePresent() const override { return EntityOverrides::GetOverrideDatabasePresent(); }
   void showSpecialCall(const QString& call) override {
-    NeedHooks::Windows& w = NeedHooks::Main();
-    w.showConfig();
-    if (w.configVisible()) w.focusConfig();
-    w.setConfigTab(kSpecialCallsignsTab);
+    ConfigWindowView& config = Common::ConfigWindow();
+    config.show();
+    if (config.visible()) config.focus();
+    config.setTab(kSpecialCallsignsTab);
     SpotDatabaseHooks::SetConfigProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), call);
     ConfigSpecialCalls::SearchCallsignCmd_Click();
   }

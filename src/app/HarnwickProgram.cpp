@@ -56,7 +56,7 @@
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/FunctionKeys.h"
 #include "mainwindow/HorizontalScroll.h"
-#include "mainwindow/NeedHooks.h"
+#include "common/ConfigWindowView.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
@@ -433,14 +433,7 @@ void HarnwickProgram::connectWindow() {
   connect(window_.get(), &SpotDatabaseUI::MainWindow::queueLabelClicked, this,
           [this] { window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(QString()); });
   connect(window_.get(), &SpotDatabaseUI::MainWindow::functionKeyPressed, this, &HarnwickProgram::HandleFunctionKeyDown);
-  NeedHooks::Windows& n = NeedHooks::Main();
-  n.showConfig = [this] { ShowConfig(); };
-  n.configVisible = [this] { return configWindow_->isVisible(); };
-  n.focusConfig = [this] {
-    configWindow_->raise();
-    configWindow_->activateWindow();
-  };
-  n.setConfigTab = [this](int tab) { configWindow_->tabs()->setCurrentIndex(tab); };
+  giveConfigWindow();
   HarnwickPanels::Connect(*window_);
   // A resize brings the newest entry back into view only while autoscroll is
   // on; with autoscroll off the operator's selection stays where it is.
@@ -490,6 +483,28 @@ void HarnwickProgram::commandClicked(const QString& control, int shift) {
 
 // Shows the configuration window, or restores it when minimized; a window
 // shown afresh goes where the operator last closed it, kept on the screen.
+// The configuration window as the subsystems that open it see it.
+class HarnwickProgram::GivenConfigWindow : public ConfigWindowView {
+ public:
+  explicit GivenConfigWindow(HarnwickProgram& program) : p_(program) {}
+  void show() override { p_.ShowConfig(); }
+  bool visible() const override { return p_.configWindow_->isVisible(); }
+  void focus() override {
+    p_.configWindow_->raise();
+    p_.configWindow_->activateWindow();
+  }
+  void setTab(int page) override { p_.configWindow_->tabs()->setCurrentIndex(page); }
+
+ private:
+  HarnwickProgram& p_;
+};
+
+void HarnwickProgram::giveConfigWindow() {
+  givenConfig_ = std::make_unique<GivenConfigWindow>(*this);
+  Common::SetConfigWindow(givenConfig_.get());
+  connect(configWindow_.get(), &QObject::destroyed, this, [] { Common::SetConfigWindow(nullptr); });
+}
+
 void HarnwickProgram::ShowConfig() {
   Common::Trap("SpotDatabaseModule.ShowConfig", [this] {
     QWidget* w = configWindow_.get();

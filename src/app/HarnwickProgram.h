@@ -73,6 +73,7 @@ class HarnwickProgram : public QObject {
 
   // The configuration window shown (or restored), placed where it was last closed.
   void ShowConfig();
+  void giveConfigWindow();
   // A key typed in one of the window's boxes or its grid (shift: 1 Shift, 2 Ctrl, 4 Alt).
   void HandleFunctionKeyDown(int key, int shift);
 
@@ -115,6 +116,8 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<OptionsModel> options_;
   std::unique_ptr<Config> config_;
   std::unique_ptr<ConfigWindow> configWindow_;
+  class GivenConfigWindow;
+  std::unique_ptr<GivenConfigWindow> givenConfig_;
   std::unique_ptr<PrefilterUI> prefilter_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of

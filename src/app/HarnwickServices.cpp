@@ -5,7 +5,7 @@
 #include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
-#include "filters/FilterHooks.h"
+#include "filters/FilterEvents.h"
 #include "intake/IntakeHooks.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -57,8 +57,13 @@ void HarnwickServices::installModuleHooks() {
   intake.clearAnnounceQueue = [this] { services_.announcementQueue().Initialize(); };
   intake.recentSpotCount = [this] { return std::int32_t(services_.statistics().bandTotal()); };
   IntakeHooks::SetServices(intake);
-  // A filter window's change recounts the last hour by the filters now ticked.
-  FilterHooks::Svc().updateSpotStatistics = [this] { services_.statistics().UpdateSpotStatistics(); };
+  // A filter window's change recounts the last hour by the filters now ticked;
+  // a display filter the bandspread follows sends it again.
+  FilterEvents& filtering = SpotDatabaseModule::FilteringEvents();
+  QObject::connect(&filtering, &FilterEvents::spotStatisticsStale, &services_,
+                   [this] { services_.statistics().UpdateSpotStatistics(); });
+  QObject::connect(&filtering, &FilterEvents::bandspreadStale, &bandspread_,
+                   [this](bool clearFirst) { bandspread_.InitiateCommandBandSpreadUpdate(clearFirst); });
 }
 
 void HarnwickServices::connectOptions(OptionsModel& options) {

@@ -10,7 +10,7 @@
 #include "common/MainWindowView.h"
 #include "config/ConfigHooks.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
+#include "common/ui/FileDialogChooser.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
 #include "grid/GridSort.h"
@@ -27,7 +27,6 @@
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
 #include "mainwindow/MainWindowState.h"
-#include "mainwindow/NeedHooks.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/HorizontalScroll.h"
 #include "mainwindow/ui/GridColumns.h"
@@ -203,6 +202,10 @@ class ProgramMainWindow : public UnlinkedMainWindow {
     if (windows_) windows_->MessageQueue().DisplayMessage(text);
     else UnlinkedMainWindow::displayMessage(text);
   }
+  void activate() override { window_->activateWindow(); }
+  bool filterFieldVisible() const override { return window_->control(QStringLiteral("FilterField"))->isVisible(); }
+  void focusFilterField() override { window_->control(QStringLiteral("FilterField"))->setFocus(); }
+  void setPerfFrameVisible(bool visible) override { window_->setPerfFrameVisible(visible); }
   QString panelCallsign() const override { return box(QStringLiteral("Callsign"))->text(); }
   void setPanelCallsign(const QString& text) override { box(QStringLiteral("Callsign"))->setText(text); }
   QString panelFreq() const override { return box(QStringLiteral("SpotFreq"))->text(); }
@@ -284,15 +287,6 @@ void installPanels() {
   svc.resetColumnSort = [] { SortPanel::Instance().ResetColumnSort(); };
   svc.initializeSpotHistory = [] { SpotHistory::Instance().InitializeSpotHistory(); };
   svc.initializeFilterHistory = [] { FilterPanelCommands::Instance().Reset(); };
-  NeedHooks::Panes().paneColor = [](int slot) { return DisplaySettings::Instance().GetPaneColor(slot); };
-}
-
-void installNeed(SpotDatabaseUI::MainWindow* window) {
-  NeedHooks::Windows& n = NeedHooks::Main();
-  n.setPerfFrameVisible = [window](bool visible) { window->setPerfFrameVisible(visible); };
-  n.filterFieldVisible = [window] { return window->control(QStringLiteral("FilterField"))->isVisible(); };
-  n.focusFilterField = [window] { window->control(QStringLiteral("FilterField"))->setFocus(); };
-  n.focusMainWindow = [window] { window->activateWindow(); };
 }
 
 }  // namespace
@@ -315,13 +309,14 @@ void Install(const Program& p) {
   SpotDatabaseModule::InstallDisplayFiltering();
   SpotDatabaseUI::InstallGridRowStyles();
   FilterWindowsUi::Install();
+  static FileDialogChooser fileDialog;
+  Common::SetFileChooser(&fileDialog);
   AwardWindows::Install();
   installCaption(p.window);
   HarnwickGrid::Install(p.window, p.windows);
   installMainWindow(p);
   installRefresh(p);
   installReference();
-  installNeed(p.window);
   InstallRecomputation();
   installPanels();
 }

@@ -29,6 +29,8 @@ class MainWindowView {
   virtual void terminate() = 0;
   // Ends the program at once, without its shutdown sequence.
   virtual void endAtOnce() = 0;
+  // Brings the window to the front with the keyboard focus.
+  virtual void activate() = 0;
   virtual bool commandInProgress() const = 0;
   virtual void setCommandInProgress(bool on) = 0;
   virtual bool busy() const = 0;  // update, click, double-click, column move or command
@@ -57,6 +59,7 @@ class MainWindowView {
   virtual void formatSpotGrid() = 0;
   virtual void refreshGrid() = 0;
   virtual void startGridRefreshTimer() = 0;
+  virtual void stopGridRefreshTimer() = 0;
   // The text the grid's Index column shows in its current row.
   virtual QString currentRowIndexText() const = 0;
   // The grid's first and last selected column (-1 for none).
@@ -74,6 +77,8 @@ class MainWindowView {
   virtual void sortButtonClick(const QString& field) = 0;  // re-applies a time sort
   virtual QString selectedSortButton() const = 0;          // the field of the selected button
   virtual void setTimeOrder(const QString& suffix) = 0;
+  // Whether the next double-click on the column's heading sorts it ascending.
+  virtual bool columnSortAscending(int column) const = 0;
 
   // --- Display filtering -------------------------------------------------------
   // The flag that the display filter holds the age clause.
@@ -88,6 +93,9 @@ class MainWindowView {
   // The grid pop-up menu's "Ignore future spots of ... until" item.
   virtual void enableIgnoreUntilMenuItem(bool enabled) = 0;
   virtual QString ignoreUntilMenuCaption() const = 0;
+  // The filter panel's text box.
+  virtual bool filterFieldVisible() const = 0;
+  virtual void focusFilterField() = 0;
 
   // --- Panels, captions and messages -------------------------------------------
   virtual void updateCaption() = 0;
@@ -99,6 +107,9 @@ class MainWindowView {
   virtual void setSpotStatusCaption(const QString& caption) = 0;
   virtual bool perfDisplayEnabled() const = 0;
   virtual void showPerfLine(int line, const QString& text) = 0;
+  // The frame of the performance figures, shown or hidden, and placed.
+  virtual void setPerfFrameVisible(bool visible) = 0;
+  virtual void placePerfFrame() = 0;
   // The spot notes window: whether it is shown, and its text (caret at the end).
   virtual bool notesWindowVisible() const = 0;
   virtual void showNotes(const QString& text) = 0;
@@ -128,6 +139,7 @@ class UnlinkedMainWindow : public MainWindowView {
   bool shutdownInProgress() const override { return false; }
   void terminate() override {}
   void endAtOnce() override;
+  void activate() override {}
   bool commandInProgress() const override { return commandInProgress_; }
   void setCommandInProgress(bool on) override { commandInProgress_ = on; }
   bool busy() const override { return false; }
@@ -152,6 +164,7 @@ class UnlinkedMainWindow : public MainWindowView {
   void formatSpotGrid() override {}
   void refreshGrid() override {}
   void startGridRefreshTimer() override {}
+  void stopGridRefreshTimer() override {}
   QString currentRowIndexText() const override { return {}; }
   std::pair<std::int16_t, std::int16_t> selectedColumns() const override { return {-1, -1}; }
   void setSelectedColumns(std::int16_t, std::int16_t) override {}
@@ -165,6 +178,7 @@ class UnlinkedMainWindow : public MainWindowView {
   void sortButtonClick(const QString&) override {}
   QString selectedSortButton() const override { return {}; }
   void setTimeOrder(const QString&) override {}
+  bool columnSortAscending(int) const override { return true; }
 
   bool enableAgeFilter() const override { return enableAgeFilter_; }
   void setEnableAgeFilter(bool on) override { enableAgeFilter_ = on; }
@@ -174,6 +188,8 @@ class UnlinkedMainWindow : public MainWindowView {
   int lastQuickFilterKind() const override { return 0; }
   void enableIgnoreUntilMenuItem(bool) override {}
   QString ignoreUntilMenuCaption() const override { return QStringLiteral("Ignore future spots until ..."); }
+  bool filterFieldVisible() const override { return false; }
+  void focusFilterField() override {}
 
   void updateCaption() override {}
   double currentTime() const override;  // the system's UTC time
@@ -183,6 +199,8 @@ class UnlinkedMainWindow : public MainWindowView {
   void setSpotStatusCaption(const QString&) override {}
   bool perfDisplayEnabled() const override { return false; }
   void showPerfLine(int, const QString&) override {}
+  void setPerfFrameVisible(bool) override {}
+  void placePerfFrame() override {}
   bool notesWindowVisible() const override { return false; }
   void showNotes(const QString&) override {}
   bool sourceLampConnected(int) const override { return false; }

@@ -67,6 +67,15 @@ bool ageActionAllowed() {
          !SpotDatabaseHooks::ConfigProperty(QStringLiteral("Config"), SpotDatabaseHooks::kBusy, false).toBool();
 }
 
+// The band row's maximum spotter distance; an empty or unreadable box is the
+// earth's circumference in the chosen unit.
+float maxSpotterDistance(std::int16_t band) {
+  bool ok = false;
+  const float d = FilterWindows::Band().MaxSpotterDist(band).trimmed().toFloat(&ok);
+  if (ok) return d;
+  return FilterOptions::Selected(QStringLiteral("DistanceUnit")) == 0 ? 24902.0f : 40075.0f;
+}
+
 // Brings BFA and OMDX of every entry of the band up to date with its row.
 void bandAction(std::int16_t band, bool& haveCopy) {
   BandFilterUI& w = FilterWindows::Band();
@@ -111,7 +120,7 @@ void bandAction(std::int16_t band, bool& haveCopy) {
     entries.MoveLast();
   } catch (...) {
   }
-  const double maxDist = std::nearbyint(double(FilterHooks::Svc().getMaxSpotterDistance(band)));
+  const double maxDist = std::nearbyint(double(maxSpotterDistance(band)));
   if (entries.RecordCount() == 0) return;
   entries.MoveFirst();
   while (!entries.Eof()) {

@@ -8,7 +8,7 @@
 #include "common/Settings.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
+#include "filters/FilterEvents.h"
 #include "reference/BandTables.h"
 
 #include <QCoreApplication>
@@ -297,7 +297,7 @@ void BandFilterUI::allOrNone(bool checked) {
   SetXCVRBandOnlyCheck(false);
   for (int b = 0; b < kBands; ++b) SetSpotCheck(b, checked);
   if (visible_) Q_EMIT focusRequested(-1);
-  FilterHooks::Svc().updateSpotStatistics();
+  Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   QCoreApplication::processEvents();
   SpotDatabaseModule::UpdateBandFilter();
   ignore_ = false;
@@ -319,7 +319,7 @@ void BandFilterUI::groupCmd(const std::initializer_list<int>& bands) {
   for (int b : bands) any = any || spotCheck_[b];
   for (int b : bands) SetSpotCheck(b, !any);
   if (visible_) Q_EMIT focusRequested(-1);
-  FilterHooks::Svc().updateSpotStatistics();
+  Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   QCoreApplication::processEvents();
   SpotDatabaseModule::UpdateBandFilter();
   ignore_ = false;
@@ -412,7 +412,7 @@ void BandFilterUI::SpotCheck_Click(int band) {
     if (spotCheck_[band]) SetXCVRBandOnlyCheck(false);
     SpotDatabaseModule::UpdateBandFilter();
     Q_EMIT focusRequested(band);
-    FilterHooks::Svc().updateSpotStatistics();
+    Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
     SpotDatabaseModule::EnqueueBandAgeFilterAction(std::int16_t(band));
   });
 }
@@ -539,7 +539,7 @@ void BandFilterUI::SunriseSunsetTimer_Timer() {
   Common::Trap("BandFilterUI.SunriseSunsetTimer_Timer", [this] {
     sunriseSunsetTimer_.stop();
     SpotDatabaseModule::UpdateBandFilter();
-    FilterHooks::Svc().updateSpotStatistics();
+    Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   });
 }
 
@@ -560,7 +560,7 @@ void BandFilterUI::AdvancedEnableCheck_Click() {
     UpdateAdvanced();
     if (ignore_) return;
     SpotDatabaseModule::UpdateBandFilter();
-    FilterHooks::Svc().updateSpotStatistics();
+    Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   });
 }
 
@@ -573,7 +573,7 @@ void BandFilterUI::IgnoreStartEndCheck_Click() {
     }
     if (ignore_) return;
     SpotDatabaseModule::UpdateBandFilter();
-    FilterHooks::Svc().updateSpotStatistics();
+    Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   });
 }
 
@@ -581,7 +581,7 @@ void BandFilterUI::IgnoreMaxOriginCheck_Click() {
   Common::Trap("BandFilterUI.IgnoreMaxOriginCheck_Click", [this] {
     if (ignore_) return;
     SpotDatabaseModule::UpdateBandFilter();
-    FilterHooks::Svc().updateSpotStatistics();
+    Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   });
 }
 

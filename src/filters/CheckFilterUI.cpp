@@ -3,7 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
+#include "filters/FilterEvents.h"
 
 #include <QCoreApplication>
 
@@ -213,14 +213,14 @@ void CheckFilterUI::Check_Click(int index) {
     }
     filterUpdate();
     Q_EMIT focusRequested(index);
-    FilterHooks::Svc().updateSpotStatistics();
+    Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   });
 }
 
 void CheckFilterUI::allOrNone(bool checked) {
   ignore_ = true;
   for (int i = 0; i < Count(); ++i) SetCheck(i, checked);
-  FilterHooks::Svc().updateSpotStatistics();
+  Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
   if (visible_) Q_EMIT focusRequested(-1);
   QCoreApplication::processEvents();
   filterUpdate();

@@ -9,6 +9,7 @@
 #include "common/UTC.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayRefresh.h"
+#include "filters/FilterEvents.h"
 #include "filters/FilterHooks.h"
 #include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
@@ -290,7 +291,7 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
     state = 25;
     if (Common::MainWindow().initialized() && Common::SuiteLink().bandSpreadFilter() != QLatin1String("0")) {
       state = 26;
-      FilterHooks::Svc().initiateCommandBandSpreadUpdate(clearBandspread);
+      Q_EMIT SpotDatabaseModule::FilteringEvents().bandspreadStale(clearBandspread);
     }
     state = 27;
     panel.SetFilterFrameToolTip(caption);

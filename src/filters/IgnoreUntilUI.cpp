@@ -6,7 +6,6 @@
 #include "common/MessageBox.h"
 #include "common/Shell.h"
 #include "common/UTC.h"
-#include "filters/FilterHooks.h"
 #include "platform/DateValue.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallLists.h"

@@ -1,5 +1,6 @@
 #include "filters/QuickFilters.h"
 
+#include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
@@ -65,7 +66,7 @@ const char* const kWPXUnconfirmed =
     "and(WPXProg='U'))or((WPXEn='Y')and(WPXProg='W')and(WPXWB4<>'Y'))";
 
 bool marathonCounts() {
-  return FilterWindows::Panel().MarathonNeedFilterCheck() && FilterHooks::Log().marathonActive();
+  return FilterWindows::Panel().MarathonNeedFilterCheck() && LogDatabaseModule::GetMarathonActive();
 }
 
 // A bound written in the shortest general form with a full stop.
@@ -146,16 +147,15 @@ QString GetNeedSQL() {
   QString sql;
   try {
     const bool u = needFilterUnworked();
-    const FilterHooks::Awards& log = FilterHooks::Log();
     sql = QLatin1Char('(') + QString::fromLatin1(u ? kDXCCUnworked : kDXCCUnconfirmed) +
           QStringLiteral(") or (Needed like '*J*') or (Needed like '*K*') or (Needed like '*L*')");
     const auto add = [&](const char* text) { sql += QStringLiteral(" or ") + QString::fromLatin1(text); };
-    if (log.wazActive()) add(u ? kWAZUnworked : kWAZUnconfirmed);
+    if (LogDatabaseModule::GetWAZActive()) add(u ? kWAZUnworked : kWAZUnconfirmed);
     if (marathonCounts()) add(kMarathon);
-    if (log.iotaActive()) add(u ? kIOTAUnworked : kIOTAUnconfirmed);
-    if (log.vuccActive()) add(u ? kVUCCUnworked : kVUCCUnconfirmed);
-    if (log.wasActive()) add(u ? kWASUnworked : kWASUnconfirmed);
-    if (log.wpxActive()) add(u ? kWPXUnworked : kWPXUnconfirmed);
+    if (LogDatabaseModule::GetIOTAActive()) add(u ? kIOTAUnworked : kIOTAUnconfirmed);
+    if (LogDatabaseModule::GetVUCCActive()) add(u ? kVUCCUnworked : kVUCCUnconfirmed);
+    if (LogDatabaseModule::GetWASActive()) add(u ? kWASUnworked : kWASUnconfirmed);
+    if (LogDatabaseModule::GetWPXActive()) add(u ? kWPXUnworked : kWPXUnconfirmed);
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.GetNeedSQL"));
   }
@@ -164,14 +164,13 @@ QString GetNeedSQL() {
 
 QString GetNeedDescription() {
   return Common::Trap("SpotDatabaseModule.GetNeedDescription", QString(), [] {
-    const FilterHooks::Awards& log = FilterHooks::Log();
     QString text = QStringLiteral("DXCC");
-    if (log.iotaActive()) text += QStringLiteral(", IOTA");
+    if (LogDatabaseModule::GetIOTAActive()) text += QStringLiteral(", IOTA");
     if (marathonCounts()) text += QStringLiteral(", Marathon");
-    if (log.vuccActive()) text += QStringLiteral(", VUCC");
-    if (log.wasActive()) text += QStringLiteral(", WAS");
-    if (log.wazActive()) text += QStringLiteral(", WAZ");
-    if (log.wpxActive()) text += QStringLiteral(", WPX");
+    if (LogDatabaseModule::GetVUCCActive()) text += QStringLiteral(", VUCC");
+    if (LogDatabaseModule::GetWASActive()) text += QStringLiteral(", WAS");
+    if (LogDatabaseModule::GetWAZActive()) text += QStringLiteral(", WAZ");
+    if (LogDatabaseModule::GetWPXActive()) text += QStringLiteral(", WPX");
     return (needFilterUnworked() ? QStringLiteral("Unworked ") : QStringLiteral("Unconfirmed ")) + text;
   });
 }

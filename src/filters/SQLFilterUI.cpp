@@ -4,7 +4,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
 #include "common/Settings.h"
-#include "filters/FilterHooks.h"
+#include "common/FileChooser.h"
 #include "filters/FilterWindows.h"
 #include "platform/AnsiCodec.h"
 
@@ -307,7 +307,7 @@ bool SQLFilterUI::chooseFile(bool save, QString& path) {
                                                   Common::Program().programFolder);
   const QString name =
       Common::GetStringSetting(app(), QStringLiteral("Spot"), QStringLiteral("SQLFilterFilename"), QStringLiteral("SQLFilters"));
-  const auto chosen = FilterHooks::Files().chooseFile(save, folder, name, QStringLiteral("Text (*.txt)|*.txt"), QStringLiteral(".txt"));
+  const auto chosen = Common::Files().chooseFile(save, folder, name, QStringLiteral("Text (*.txt)|*.txt"), QStringLiteral(".txt"));
   if (!chosen) return false;
   path = *chosen;
   Common::SaveSetting(app(), QStringLiteral("Spot"), QStringLiteral("SQLFilterDirectory"), Common::ContainingDirectory(path));

@@ -1,11 +1,19 @@
 #include "mainwindow/AwardTracking.h"
+
+#include "awards/LogDatabaseModule.h"
 #include "filters/VUCCGridSources.h"
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
-#include "filters/FilterHooks.h"
-#include "mainwindow/NeedHooks.h"
+#include "awards/IOTAProgressTableDefinitions.h"
+#include "awards/MarathonProgressTableDefinitions.h"
+#include "awards/WASProgressTableDefinitions.h"
+#include "awards/WAZProgressTableDefinitions.h"
+#include "awards/WPXProgressTableDefinitions.h"
+#include "common/MainWindowView.h"
+#include "mainwindow/AwardTrackingWindow.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "reference/BandTables.h"
 #include "reference/ModeTables.h"
@@ -52,7 +60,7 @@ class Filler {
   AwardTrackingView::Control& c(const QString& name) { return view_.controls[name]; }
   AwardTrackingView::Control& c(const char* name, int index) { return c(element(name, index)); }
   QString f(int field) const { return e_(field); }
-  std::uint32_t slot(int n) const { return NeedHooks::GetPaneColor(n); }
+  std::uint32_t slot(int n) const { return DisplaySettings::Instance().GetPaneColor(n); }
   void show(const char* name, int first, int last, bool visible) {
     for (int i = first; i <= last; ++i) c(name, i).visible = visible;
   }
@@ -76,8 +84,6 @@ class Filler {
 };
 
 void Filler::headings() {
-  const FilterHooks::Awards& log = FilterHooks::Log();
-  const NeedHooks::AwardTables& t = NeedHooks::Tables();
   const double now = UTC::CurrentTime();
   const QString arrlMode = SpotDatabaseModule::ARRLModeProgressName(SpotDatabaseModule::FullModeProgressIndex(mode_));
   const QString bandStatus = band_ + QStringLiteral(" status");
@@ -88,11 +94,11 @@ void Filler::headings() {
   c("DXCCStatusLabel", 2).caption = arrlMode + QStringLiteral(" status");
 
   const QString zone = f(F::CQ);
-  if (log.wazActive()) {
+  if (LogDatabaseModule::GetWAZActive()) {
     heading("WAZLabel", blank(zone) ? QStringLiteral("WAZ zone: ?") : QStringLiteral("WAZ zone: ") + zone, true);
     show("WAZStatus", 0, 3, true);
     show("WAZStatusLabel", 0, 3, true);
-    const QString wazMode = t.wazModeFieldName(t.wazModeIndex(mode_, now)) + QStringLiteral(" status");
+    const QString wazMode = WAZProgressTableDefinitions::WAZModeFieldName(WAZProgressTableDefinitions::WAZModeIndex(mode_, now)) + QStringLiteral(" status");
     c("WAZStatusLabel", 1).caption = bandStatus;
     c("WAZStatusLabel", 2).caption = wazMode;
     c("WAZStatusLabel", 3).caption = band_ + QLatin1Char('-') + wazMode;
@@ -102,13 +108,13 @@ void Filler::headings() {
     show("WAZStatusLabel", 0, 3, false);
   }
 
-  if (log.marathonActive()) {
-    const QString code = t.getMarathonCode(f(F::DXCCID), f(F::RegCode));
+  if (LogDatabaseModule::GetMarathonActive()) {
+    const QString code = MarathonProgressTableDefinitions::GetMarathonCode(f(F::DXCCID), f(F::RegCode));
     const qsizetype dash = code.indexOf(QLatin1Char('-'));
-    const QString country = dash >= 0 ? t.getMarathonCountryName(code.mid(dash + 1), f(F::RegCode)) : f(F::DXCCCountry);
+    const QString country = dash >= 0 ? MarathonProgressTableDefinitions::GetMarathonCountryName(code.mid(dash + 1)) : f(F::DXCCCountry);
     heading("MarathonCountryLabel", QStringLiteral("Marathon country: ") + country, true);
     heading("MarathonZoneLabel", blank(zone) ? QStringLiteral("Marathon zone: ?") : QStringLiteral("Marathon zone: ") + zone, true);
-    const QString marathonMode = t.cqMarathonModeFieldName(t.marathonModeIndex(mode_, now)) + QStringLiteral(" status");
+    const QString marathonMode = MarathonProgressTableDefinitions::CQMarathonModeFieldName(MarathonProgressTableDefinitions::MarathonModeIndex(mode_, now)) + QStringLiteral(" status");
     for (const char* labels : {"MarathonCountryStatusLabel", "MarathonZoneStatusLabel"}) {
       c(labels, 1).caption = bandStatus;
       c(labels, 2).caption = marathonMode;
@@ -118,14 +124,14 @@ void Filler::headings() {
     c(QStringLiteral("MarathonZoneLabel")).enabled = false;
   }
   for (const char* name : {"MarathonCountryStatus", "MarathonZoneStatus", "MarathonCountryStatusLabel", "MarathonZoneStatusLabel"})
-    show(name, 0, 2, log.marathonActive());
+    show(name, 0, 2, LogDatabaseModule::GetMarathonActive());
 
-  if (log.iotaActive()) {
+  if (LogDatabaseModule::GetIOTAActive()) {
     const QString island = f(F::IOTA);
     heading("IOTALabel", blank(island) ? QStringLiteral("IOTA") : QStringLiteral("IOTA group: ") + island, true);
     c("IOTAStatus", 0).visible = !blank(island);
     c("IOTAStatusLabel", 0).visible = true;
-    c("IOTAStatusLabel", 1).caption = t.iotaBandCategoryName(band_);
+    c("IOTAStatusLabel", 1).caption = IOTAProgressTableDefinitions::IOTABandCategoryName(band_);
     c("IOTAStatusLabel", 1).visible = true;
   } else {
     c(QStringLiteral("IOTALabel")).enabled = false;
@@ -133,7 +139,7 @@ void Filler::headings() {
     show("IOTAStatusLabel", 0, 1, false);
   }
 
-  if (log.vuccActive()) {
+  if (LogDatabaseModule::GetVUCCActive()) {
     const QString grid = f(F::DXGrid);
     const bool shown = !blank(grid) && BandTrackedForVUCC(band_);
     heading("VUCCLabel", shown ? QStringLiteral("VUCC grid: ") + grid.left(4) : QStringLiteral("VUCC"), true);
@@ -146,7 +152,7 @@ void Filler::headings() {
     c("VUCCStatus", 1).visible = false;
   }
 
-  if (log.wasActive()) {
+  if (LogDatabaseModule::GetWASActive()) {
     const QString prefix = f(F::DXCCPrefix);
     const bool us = prefix == QLatin1String("K") || prefix == QLatin1String("KH6") || prefix == QLatin1String("KL7");
     const QString state = us ? f(F::Primary) : QString();
@@ -154,11 +160,11 @@ void Filler::headings() {
     show("WASStatus", 0, 2, !blank(state));
     show("WASStatusLabel", 0, 2, true);
     c("WASStatusLabel", 1).caption = bandStatus;
-    const int wasIndex = t.wasModeIndex(mode_);
-    QString wasCaption = t.wasModeFieldName(wasIndex) + QStringLiteral(" status");
+    const int wasIndex = WASProgressTableDefinitions::WASModeIndex(mode_);
+    QString wasCaption = WASProgressTableDefinitions::WASModeFieldName(std::int16_t(wasIndex)) + QStringLiteral(" status");
     if (mode_ == QLatin1String("RTTY") || mode_ == QLatin1String("FT4") || mode_ == QLatin1String("FT8")) {
       const int own = mode_ == QLatin1String("RTTY") ? 21 : mode_ == QLatin1String("FT4") ? 25 : 24;
-      if (!log.wasModeAwardSought(own)) wasCaption = QStringLiteral("Digital status");
+      if (!LogDatabaseModule::WASModeAwardSought(own)) wasCaption = QStringLiteral("Digital status");
     }
     c("WASStatusLabel", 2).caption = wasCaption;
   } else {
@@ -167,14 +173,14 @@ void Filler::headings() {
     show("WASStatusLabel", 0, 2, false);
   }
 
-  if (log.wpxActive()) {
+  if (LogDatabaseModule::GetWPXActive()) {
     const QString wpx = f(F::WPX);
     const bool shown = !blank(wpx) && BandTrackedForWPX(band_);
     heading("WPXLabel", shown ? QStringLiteral("WPX prefix: ") + wpx : QStringLiteral("WPX prefix"), true);
     show("WPXStatus", 0, 2, shown);
     show("WPXStatusLabel", 0, 2, true);
     c("WPXStatusLabel", 1).caption = bandStatus;
-    c("WPXStatusLabel", 2).caption = t.wpxModeFieldName(t.fullWPXModeIndex(mode_)) + QStringLiteral(" status");
+    c("WPXStatusLabel", 2).caption = WPXProgressTableDefinitions::WPXModeFieldName(WPXProgressTableDefinitions::FullWPXModeIndex(mode_)) + QStringLiteral(" status");
   } else {
     c(QStringLiteral("WPXLabel")).enabled = false;
     show("WPXStatusLabel", 0, 2, false);
@@ -249,7 +255,6 @@ AwardTrackingView Filler::run() {
   view_.windowCaption = QStringLiteral("Realtime Award Tracking for ") + callsign_ + QStringLiteral(" on ") + band_ +
                         QLatin1Char(' ') + mode_;
 
-  const FilterHooks::Awards& log = FilterHooks::Log();
   fill({"DXCCStatus", 0, F::CountryProgress, -1, F::CountryWorked, 5});
   fill({"DXCCStatus", 1, F::BandProgress, F::BandSought, F::BandWorked, 2});
   fill({"DXCCStatus", 2, F::ModeProgress, F::ModeSought, F::ModeWorked, 2});
@@ -257,14 +262,14 @@ AwardTrackingView Filler::run() {
     for (int i = 0; i <= 2; ++i) notTracked("DXCCStatus", i);
   else if (!BandTrackedForDXCC(band_))
     notTracked("DXCCStatus", 1);
-  if (log.wazActive()) {
+  if (LogDatabaseModule::GetWAZActive()) {
     fill({"WAZStatus", 0, F::CQZProg, F::CQZEn, F::CQZWB4, 5});
     fill({"WAZStatus", 1, F::CQZBandProg, F::CQZBandEn, F::CQZBandWB4, 2});
     fill({"WAZStatus", 2, F::CQZModeProg, F::CQZModeEn, F::CQZModeWB4, 2});
     fill({"WAZStatus", 3, F::CQZBandModeProg, F::CQZBandModeEn, F::CQZBandModeWB4, 2});
     if (!BandTrackedForWAZ(band_)) notTracked("WAZStatus", 1);
   }
-  if (log.marathonActive()) {
+  if (LogDatabaseModule::GetMarathonActive()) {
     fill({"MarathonCountryStatus", 0, F::MarCntryProg, F::MarMixedEn, -1, 5}, true);
     fill({"MarathonZoneStatus", 0, F::MarZoneProg, F::MarMixedEn, -1, 5}, true);
     fill({"MarathonCountryStatus", 1, F::MarCntryBandProg, F::MarBandEn, -1, 2}, true);
@@ -272,19 +277,19 @@ AwardTrackingView Filler::run() {
     fill({"MarathonZoneStatus", 1, F::MarZoneBandProg, F::MarBandEn, -1, 2}, true);
     fill({"MarathonZoneStatus", 2, F::MarZoneModeProg, F::MarModeEn, -1, 2}, true);
   }
-  if (log.iotaActive()) {
+  if (LogDatabaseModule::GetIOTAActive()) {
     fill({"IOTAStatus", 0, F::IotaProg, F::IotaMixedEn, F::IotaWB4, 5}, false, true);
     fill({"IOTAStatus", 1, F::IotaCatProg, F::IotaCatEn, F::IotaCatWB4, 5}, false, true);
   }
-  if (log.vuccActive()) fill({"VUCCStatus", 1, F::GridBandProg, F::GridBandEn, F::GridBandWB4, 5}, false, false, true);
-  if (log.wasActive()) {
+  if (LogDatabaseModule::GetVUCCActive()) fill({"VUCCStatus", 1, F::GridBandProg, F::GridBandEn, F::GridBandWB4, 5}, false, false, true);
+  if (LogDatabaseModule::GetWASActive()) {
     fill({"WASStatus", 0, F::StateProg, F::StateEn, F::StateWB4, 5});
     fill({"WASStatus", 1, F::StateBandProg, F::StateBandEn, F::StateBandWB4, 5});
     fill({"WASStatus", 2, F::StateModeProg, F::StateModeEn, F::StateModeWB4, 5});
     if (!SpotDatabaseModule::IsWASBand(band_))
       for (int i = 0; i <= 2; ++i) notTracked("WASStatus", i);
   }
-  if (log.wpxActive()) {
+  if (LogDatabaseModule::GetWPXActive()) {
     fill({"WPXStatus", 0, F::WPXProg, F::WPXEn, F::WPXWB4, 5});
     fill({"WPXStatus", 1, F::WPXBandProg, F::WPXBandEn, F::WPXBandWB4, 5});
     fill({"WPXStatus", 2, F::WPXModeProg, F::WPXModeEn, F::WPXModeWB4, 5});
@@ -308,7 +313,7 @@ AwardTrackingView Filler::run() {
   tags.foreColor = slot(7);
   tags.caption = f(F::Tags);
   auto& path = c(QStringLiteral("LogPathname"));
-  path.caption = log.logPathName();
+  path.caption = LogDatabaseModule::GetLogPathName();
   path.toolTip = QStringLiteral("pathname of the log that is supplying award progress information");
   c(QStringLiteral("LogLabel")).caption = QStringLiteral("log pathname:");
   return view_;
@@ -345,13 +350,13 @@ bool BandTrackedForWPX(const QString& band) {
 AwardTrackingView FillAwardTracking(const FieldReader& entry) { return Filler(entry).run(); }
 
 void popDisplayAward_Click(const FieldReader& popupEntry) {
-  Common::Trap("SpotDatabaseUI.popDisplayAward_Click", [&] { NeedHooks::Main().showAwardTracking(FillAwardTracking(popupEntry)); });
+  Common::Trap("SpotDatabaseUI.popDisplayAward_Click", [&] { AwardTracking().show(FillAwardTracking(popupEntry)); });
 }
 
 void DisplayAwardProgressTimer_Timer(const FieldReader& popupEntry) {
   Common::Trap("SpotDatabaseUI.DisplayAwardProgressTimer_Timer", [&] {
     popDisplayAward_Click(popupEntry);
-    NeedHooks::Main().focusMainWindow();
+    Common::MainWindow().activate();
   });
 }
 

@@ -1,12 +1,17 @@
 #include "mainwindow/CellTips.h"
 
+#include "awards/LogDatabaseModule.h"
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
 #include "filters/FilterHooks.h"
 #include "mainwindow/CellTipsDetail.h"
-#include "mainwindow/NeedHooks.h"
+#include "awards/MarathonProgressTableDefinitions.h"
+#include "awards/WASProgressTableDefinitions.h"
+#include "awards/WAZProgressTableDefinitions.h"
+#include "awards/WPXProgressTableDefinitions.h"
+#include "common/MainWindowView.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "reference/CallGridDatabaseModule.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -24,7 +29,7 @@ namespace CellTipsDetail {
 
 namespace F = SpotFieldIndex;
 
-QString MarathonCountryName(const QString& code) { return NeedHooks::Tables().getMarathonCountryName(code, code); }
+QString MarathonCountryName(const QString& code) { return MarathonProgressTableDefinitions::GetMarathonCountryName(code); }
 
 int FieldOfName(const QString& name) {
   static const QHash<QString, int> positions = [] {
@@ -98,7 +103,6 @@ void CallsignBody(TipRow& row, QString& tip) {
   const auto marathonWord = [&](int progress, int enable) {
     return row.read(progress) == QLatin1String("U") && row.read(enable) == Y ? QStringLiteral("unworked") : QString();
   };
-  const FilterHooks::Awards& log = FilterHooks::Log();
 
   if (!items.add(word(F::CountryProgress, F::CountryWorked), QStringLiteral(" DXCC entity (") + row.dxccPrefix + QStringLiteral(") "))) {
     items.add(enabledWord(F::BandSought, F::BandProgress, F::BandWorked),
@@ -106,7 +110,7 @@ void CallsignBody(TipRow& row, QString& tip) {
     items.add(enabledWord(F::ModeSought, F::ModeProgress, F::ModeWorked),
               QStringLiteral(" DXCC entity-mode (") + row.dxccPrefix + QLatin1Char('-') + row.dxccModeName + QStringLiteral(") "));
   }
-  if (log.iotaActive() &&
+  if (LogDatabaseModule::GetIOTAActive() &&
       !items.add(enabledWord(F::IotaMixedEn, F::IotaProg, F::IotaWB4), QStringLiteral(" IOTA ") + row.island + QLatin1Char(' '))) {
     bool ok = false;
     const double kHz = row.frequency.toDouble(&ok);
@@ -114,16 +118,16 @@ void CallsignBody(TipRow& row, QString& tip) {
     items.add(enabledWord(F::IotaCatEn, F::IotaCatProg, F::IotaCatWB4),
               QStringLiteral(" IOTA ") + row.island + QLatin1Char(' ') + category + QLatin1Char(' '));
   }
-  if (log.vuccActive())
+  if (LogDatabaseModule::GetVUCCActive())
     items.add(enabledWord(F::GridBandEn, F::GridBandProg, F::GridBandWB4),
               QStringLiteral(" VUCC grid-band (") + row.grid4 + QLatin1Char('-') + row.band + QStringLiteral(") "));
-  if (log.wasActive() && row.read(F::StateEn) == Y && !items.add(word(F::StateProg, F::StateWB4), QStringLiteral(" WAS state "))) {
+  if (LogDatabaseModule::GetWASActive() && row.read(F::StateEn) == Y && !items.add(word(F::StateProg, F::StateWB4), QStringLiteral(" WAS state "))) {
     items.add(enabledWord(F::StateBandEn, F::StateBandProg, F::StateBandWB4),
               QStringLiteral(" WAS state-band (") + row.band + QStringLiteral(") "));
     items.add(enabledWord(F::StateModeEn, F::StateModeProg, F::StateModeWB4),
               QStringLiteral(" WAS state-mode (") + row.wasModeName + QStringLiteral(") "));
   }
-  if (log.wpxActive() && row.read(F::WPXEn) == Y && !items.add(word(F::WPXProg, F::WPXWB4), QStringLiteral(" WPX prefix "))) {
+  if (LogDatabaseModule::GetWPXActive() && row.read(F::WPXEn) == Y && !items.add(word(F::WPXProg, F::WPXWB4), QStringLiteral(" WPX prefix "))) {
     items.add(enabledWord(F::WPXBandEn, F::WPXBandProg, F::WPXBandWB4),
               QStringLiteral(" WPX prefix-band (") + row.band + QStringLiteral(") "));
     items.add(enabledWord(F::WPXModeEn, F::WPXModeProg, F::WPXModeWB4),
@@ -140,14 +144,14 @@ void CallsignBody(TipRow& row, QString& tip) {
         items.addPlain(QStringLiteral(" Leaderboard mode (") + row.dxccModeName + QStringLiteral(") unworked"));
     }
   }
-  if (log.wazActive() && !items.add(enabledWord(F::CQZEn, F::CQZProg, F::CQZWB4), QStringLiteral(" CQ zone "))) {
+  if (LogDatabaseModule::GetWAZActive() && !items.add(enabledWord(F::CQZEn, F::CQZProg, F::CQZWB4), QStringLiteral(" CQ zone "))) {
     items.add(enabledWord(F::CQZBandEn, F::CQZBandProg, F::CQZBandWB4), QStringLiteral(" CQ zone-band (") + row.band + QStringLiteral(") "));
     items.add(enabledWord(F::CQZModeEn, F::CQZModeProg, F::CQZModeWB4),
               QStringLiteral(" CQ zone-mode (") + row.wazModeName + QStringLiteral(") "));
     items.add(enabledWord(F::CQZBandModeEn, F::CQZBandModeProg, F::CQZBandModeWB4),
               QStringLiteral(" CQ zone-band-mode (") + row.band + QLatin1Char('-') + row.wazModeName + QStringLiteral(") "));
   }
-  if (log.marathonActive()) {
+  if (LogDatabaseModule::GetMarathonActive()) {
     if (!items.add(marathonWord(F::MarCntryProg, F::MarMixedEn), QStringLiteral(" Marathon country "))) {
       items.add(marathonWord(F::MarCntryBandProg, F::MarBandEn), QStringLiteral(" Marathon country-band (") + row.band + QStringLiteral(") "));
       items.add(marathonWord(F::MarCntryModeProg, F::MarModeEn),
@@ -169,17 +173,15 @@ using CellTipsDetail::TipRow;
 namespace F = SpotFieldIndex;
 
 QString wasModeName(const QString& mode) {
-  const NeedHooks::AwardTables& t = NeedHooks::Tables();
-  const int index = t.wasModeIndex(mode);
-  const QString name = t.wasModeFieldName(index);
-  if ((index == 21 || index == 24 || index == 25) && !FilterHooks::Log().wasModeAwardSought(index))
-    return FilterHooks::Log().wasModeAwardSought(22) ? QStringLiteral("Digital") : name + QStringLiteral(" or Digital");
+  const int index = WASProgressTableDefinitions::WASModeIndex(mode);
+  const QString name = WASProgressTableDefinitions::WASModeFieldName(std::int16_t(index));
+  if ((index == 21 || index == 24 || index == 25) && !LogDatabaseModule::WASModeAwardSought(index))
+    return LogDatabaseModule::WASModeAwardSought(22) ? QStringLiteral("Digital") : name + QStringLiteral(" or Digital");
   return name;
 }
 
 // The values of the hovered row that a data cell's body may use.
 void readCellValues(TipRow& row) {
-  const NeedHooks::AwardTables& t = NeedHooks::Tables();
   row.columnName = row.grid.ColumnDataField(row.column);
   row.cell = row.grid.CellText(row.bookmark, SpotDatabaseModule::SpotFieldName(row.column));
   row.status = row.cell.toUpper();
@@ -190,15 +192,15 @@ void readCellValues(TipRow& row) {
   row.primary = row.read(F::Primary);
   row.grid4 = row.read(F::DXGrid).left(4);
   row.island = row.read(F::IOTA);
-  if (row.mode.toUpper() == FilterHooks::Log().userDigiMode1())
+  if (row.mode.toUpper() == LogDatabaseModule::GetUserDigiMode1())
     row.dxccModeName = row.mode;
   else
     row.dxccModeName = SpotDatabaseModule::ARRLModeProgressName(SpotDatabaseModule::FullModeProgressIndex(row.mode));
   row.wasModeName = wasModeName(row.mode);
   const double now = UTC::CurrentTime();
-  row.wazModeName = t.wazModeFieldName(t.wazModeIndex(row.mode, now));
-  row.wpxModeName = t.wpxModeFieldName(t.fullWPXModeIndex(row.mode));
-  row.marathonModeName = t.marathonModeFieldName(t.marathonModeIndex(row.mode, now));
+  row.wazModeName = WAZProgressTableDefinitions::WAZModeFieldName(WAZProgressTableDefinitions::WAZModeIndex(row.mode, now));
+  row.wpxModeName = WPXProgressTableDefinitions::WPXModeFieldName(WPXProgressTableDefinitions::FullWPXModeIndex(row.mode));
+  row.marathonModeName = MarathonProgressTableDefinitions::MarathonModeFieldName(MarathonProgressTableDefinitions::MarathonModeIndex(row.mode, now));
   const QString& p = row.dxccPrefix;
   row.usEntry = p == QLatin1String("K") || p == QLatin1String("KH6") || p == QLatin1String("KL7");
   row.russianEntry = p == QLatin1String("UA") || p == QLatin1String("UA0") || p == QLatin1String("UA2") || p == QLatin1String("R1F");
@@ -221,7 +223,7 @@ void SpotGrid_FetchCellTips(const SpotGridAccess& grid, int, int colIndex, int r
     state = 2;
     if (rowIndex == -1 && colIndex >= 0) {
       cellTip = QStringLiteral("double-click to sort ") + grid.ColumnCaption(colIndex) +
-                (NeedHooks::Main().columnSortAscending(colIndex) ? QStringLiteral(" in ascending order")
+                (Common::MainWindow().columnSortAscending(colIndex) ? QStringLiteral(" in ascending order")
                                                                  : QStringLiteral(" in descending order"));
       return;
     }

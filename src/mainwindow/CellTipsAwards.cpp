@@ -1,6 +1,8 @@
 // The tip bodies of the award progress, worked-before and enable columns of
 // DXCC, IOTA, Marathon, VUCC, WAS, WAZ and WPX.
 #include "filters/FilterHooks.h"
+
+#include "awards/LogDatabaseModule.h"
 #include "mainwindow/CellTips.h"
 #include "mainwindow/CellTipsDetail.h"
 #include "mainwindow/SpotFieldIndex.h"
@@ -26,14 +28,13 @@ struct Column {
 const QString kY = QStringLiteral("Y");
 
 bool active(Award a) {
-  const FilterHooks::Awards& log = FilterHooks::Log();
   switch (a) {
-    case Award::IOTA: return log.iotaActive();
-    case Award::Marathon: return log.marathonActive();
-    case Award::VUCC: return log.vuccActive();
-    case Award::WAS: return log.wasActive();
-    case Award::WAZ: return log.wazActive();
-    case Award::WPX: return log.wpxActive();
+    case Award::IOTA: return LogDatabaseModule::GetIOTAActive();
+    case Award::Marathon: return LogDatabaseModule::GetMarathonActive();
+    case Award::VUCC: return LogDatabaseModule::GetVUCCActive();
+    case Award::WAS: return LogDatabaseModule::GetWASActive();
+    case Award::WAZ: return LogDatabaseModule::GetWAZActive();
+    case Award::WPX: return LogDatabaseModule::GetWPXActive();
     default: return true;
   }
 }
@@ -104,7 +105,7 @@ const QHash<int, Column>& columns() {
     add(F::ModeProgress, Award::DXCC, [=](TipRow& r) {
       if (r.entity == QLatin1String("?")) return unknown(r);
       if (!pursued(r, F::ModeSought)) return S("DXCC award progress is not being pursued in ") + r.mode;
-      if (r.mode.toUpper() == FilterHooks::Log().userDigiMode1())
+      if (r.mode.toUpper() == LogDatabaseModule::GetUserDigiMode1())
         return r.entity + S(" ") + r.dxccModeName + S(" user-specfied digital mode progress is ") + words(r);
       return r.entity + S(" ") + r.dxccModeName + S(" DXCC award progress is ") + words(r);
     });

@@ -1,9 +1,10 @@
 #include "mainwindow/ColourKey.h"
 
+#include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "filters/FilterHooks.h"
-#include "mainwindow/NeedHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/MainWindowView.h"
 
 #include <QStringList>
 
@@ -36,14 +37,15 @@ void openColourSettings(bool tolerant) {
     }
   };
   try {
-    if (NeedHooks::Main().filterFieldVisible()) NeedHooks::Main().focusFilterField();
+    if (Common::MainWindow().filterFieldVisible()) Common::MainWindow().focusFilterField();
   } catch (...) {
   }
-  step([] { NeedHooks::Main().showConfig(); });
-  step([] {
-    if (NeedHooks::Main().configVisible()) NeedHooks::Main().focusConfig();
+  ConfigWindowView& config = Common::ConfigWindow();
+  step([&config] { config.show(); });
+  step([&config] {
+    if (config.visible()) config.focus();
   });
-  step([] { NeedHooks::Main().setConfigTab(2); });
+  step([&config] { config.setTab(2); });
 }
 
 QString unworked(const QStringList& items) {
@@ -71,27 +73,25 @@ const std::vector<Swatch>& Swatches() {
 }
 
 QString UnworkedCounterToolTip() {
-  const FilterHooks::Awards& log = FilterHooks::Log();
   QStringList items{QStringLiteral("DXCC entities")};
-  if (log.iotaActive()) items << QStringLiteral("IOTA grps");
-  if (log.marathonActive()) items << QStringLiteral("Mrthn countries") << QStringLiteral("Mrthn zns");
-  if (log.wasActive()) items << QStringLiteral("WAS states");
-  if (log.wazActive()) items << QStringLiteral("WAZ zns");
-  if (log.wpxActive()) items << QStringLiteral("WPX prefixes");
+  if (LogDatabaseModule::GetIOTAActive()) items << QStringLiteral("IOTA grps");
+  if (LogDatabaseModule::GetMarathonActive()) items << QStringLiteral("Mrthn countries") << QStringLiteral("Mrthn zns");
+  if (LogDatabaseModule::GetWASActive()) items << QStringLiteral("WAS states");
+  if (LogDatabaseModule::GetWAZActive()) items << QStringLiteral("WAZ zns");
+  if (LogDatabaseModule::GetWPXActive()) items << QStringLiteral("WPX prefixes");
   return unworked(items);
 }
 
 QString UnworkedBandModeToolTip() {
-  const FilterHooks::Awards& log = FilterHooks::Log();
   QStringList items{QStringLiteral("DXCC entity-bnds"), QStringLiteral("DXCC entity-mds")};
-  if (log.iotaActive()) items << QStringLiteral("IOTA grp-categories");
-  if (log.marathonActive())
+  if (LogDatabaseModule::GetIOTAActive()) items << QStringLiteral("IOTA grp-categories");
+  if (LogDatabaseModule::GetMarathonActive())
     items << QStringLiteral("Mrthn cntry-bnds") << QStringLiteral("Mrthn cntry-mds") << QStringLiteral("Mrthn zn-bnds")
           << QStringLiteral("Mrthn zn-mds");
-  if (log.vuccActive()) items << QStringLiteral("VUCC grd-bnds");
-  if (log.wasActive()) items << QStringLiteral("WAS state-bnds") << QStringLiteral("WAS state-mds");
-  if (log.wazActive()) items << QStringLiteral("WAZ zn-bnds") << QStringLiteral("WAZ zn-mds");
-  if (log.wpxActive()) items << QStringLiteral("WPX prefix-bnds") << QStringLiteral("WPX prefix-mds");
+  if (LogDatabaseModule::GetVUCCActive()) items << QStringLiteral("VUCC grd-bnds");
+  if (LogDatabaseModule::GetWASActive()) items << QStringLiteral("WAS state-bnds") << QStringLiteral("WAS state-mds");
+  if (LogDatabaseModule::GetWAZActive()) items << QStringLiteral("WAZ zn-bnds") << QStringLiteral("WAZ zn-mds");
+  if (LogDatabaseModule::GetWPXActive()) items << QStringLiteral("WPX prefix-bnds") << QStringLiteral("WPX prefix-mds");
   return unworked(items);
 }
 
@@ -111,11 +111,11 @@ void ColorCodeFrame_DblClick() {
   }
   s.perfDisplay = !s.perfDisplay;
   try {
-    NeedHooks::Main().setPerfFrameVisible(s.perfDisplay);
+    Common::MainWindow().setPerfFrameVisible(s.perfDisplay);
   } catch (...) {
   }
   try {
-    NeedHooks::Main().placePerfFrame();
+    Common::MainWindow().placePerfFrame();
   } catch (...) {
   }
 }

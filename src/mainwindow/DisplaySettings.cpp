@@ -3,7 +3,6 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/Settings.h"
-#include "mainwindow/NeedHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,15 @@ DisplaySettings& DisplaySettings::Instance() {
   return settings;
 }
 
-std::uint32_t DisplaySettings::DefaultPaneColor(int slot) { return NeedHooks::DefaultPaneColor(slot); }
+DisplaySettings::DisplaySettings() {
+  for (int n = 0; n < kSlots; ++n) colours_[size_t(n)] = DefaultPaneColor(n);
+}
+
+std::uint32_t DisplaySettings::DefaultPaneColor(int slot) {
+  static const std::uint32_t defaults[kSlots] = {0x000000, 0xFF0000, 0x0000FF, 0xFFFFFF, 0x00FFFF,
+                                                 0x0000FF, 0x000000, 0xFF00FF, 0xFFD7FF, 0xFFFFD7};
+  return slot >= 0 && slot < kSlots ? defaults[slot] : 0;
+}
 
 QString DisplaySettings::SubstitutedSettingsText() {
   return QStringLiteral("one or more settings from the Configuration window's Display tab could not be recovered from the "
@@ -107,6 +114,18 @@ std::uint32_t DisplaySettings::GetPaneColor(int slot) const {
     return 0;
   }
   return colours_[size_t(slot)];
+}
+
+std::uint32_t DisplaySettings::NeedColor(int needCategory) const {
+  switch (needCategory) {
+    case -2: return GetPaneColor(7);
+    case -1: return GetPaneColor(5);
+    case 0: return GetPaneColor(2);
+    case 1: return GetPaneColor(1);
+    case 2: return GetPaneColor(0);
+    case 3: return GetPaneColor(6);
+    default: return 0;
+  }
 }
 
 void DisplaySettings::SetGridFont(const GridFont& font) {

@@ -36,9 +36,12 @@ class DisplaySettings : public QObject {
   bool LoadDisplaySettings();
   void ResetDisplayColors();
   void UpdateDisplayColor(int slot, std::uint32_t colour);
-  // The colour of a slot; black, with an error logged, for no slot. The
-  // text colour of a need category is NeedHooks::GetNeedColor, which reads this.
+  // The colour of a slot (its default until the settings are loaded); black,
+  // with an error logged, for no slot.
   std::uint32_t GetPaneColor(int slot) const;
+  // Text colour of a need category: -2 slot 7, -1 slot 5, 0 slot 2, 1 slot 1,
+  // 2 slot 0, 3 slot 6; black otherwise.
+  std::uint32_t NeedColor(int needCategory) const;
 
   GridFont gridFont() const { return font_; }
   // A font chosen in the configuration window: applied and stored.
@@ -56,7 +59,7 @@ class DisplaySettings : public QObject {
   void repaintGrid();
 
  private:
-  DisplaySettings() = default;
+  DisplaySettings();
   bool loadFont();
 
   std::array<std::uint32_t, kSlots> colours_{};

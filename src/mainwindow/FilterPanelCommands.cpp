@@ -9,6 +9,7 @@
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
+#include "filters/FilterEvents.h"
 #include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
@@ -144,7 +145,7 @@ void FilterPanelCommands::marathonChanged(bool on) {
     } else if (lastKind_ == Need) {
       SpotDatabaseModule::FilterNeeded();
     } else {
-      if (Common::SuiteLink().bandSpreadFilter() != QLatin1String("0")) FilterHooks::Svc().initiateCommandBandSpreadUpdate(true);
+      if (Common::SuiteLink().bandSpreadFilter() != QLatin1String("0")) Q_EMIT SpotDatabaseModule::FilteringEvents().bandspreadStale(true);
       SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseUI.MarathonNeedFilterCheck_Click"));
       MainWindowView& w = Common::MainWindow();
       w.startGridRefreshTimer();

@@ -3,7 +3,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "filters/SpotDisplayModel.h"
-#include "mainwindow/NeedHooks.h"
+#include "common/MainWindowView.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/SpotGridAccess.h"
 #include "mainwindow/SpotNeed.h"
@@ -19,18 +20,19 @@ int BackgroundSlot(const QString& lotw, const QString& eqsl) {
 
 void FetchRowStyle(int, const SpotGridAccess& grid, Jet::Bookmark bookmark, RowColours& style) {
   Common::Trap("SpotDatabaseUI.FetchRowStyle", [&] {
-    NeedHooks::Main().stopGridRefreshTimer();
-    style.fore = NeedHooks::GetPaneColor(0);
-    style.fore = NeedHooks::GetNeedColor(SpotGridNeed(grid, bookmark));
+    Common::MainWindow().stopGridRefreshTimer();
+    const DisplaySettings& colours = DisplaySettings::Instance();
+    style.fore = colours.GetPaneColor(0);
+    style.fore = colours.NeedColor(SpotGridNeed(grid, bookmark));
     const QString lotw = grid.FieldText(bookmark, SpotFieldIndex::LotW);
     const QString eqsl = grid.FieldText(bookmark, SpotFieldIndex::eQSL);
-    style.back = NeedHooks::GetPaneColor(BackgroundSlot(lotw, eqsl));
+    style.back = colours.GetPaneColor(BackgroundSlot(lotw, eqsl));
   });
 }
 
 std::uint32_t SpotBackgroundColor(const Jet::Recordset& recordset) {
   return Common::Trap("SpotDatabaseUI.SpotBackgroundColor", std::uint32_t(0), [&] {
-    return NeedHooks::GetPaneColor(BackgroundSlot(SpotDatabaseModule::GetSpotFieldText(recordset, SpotFieldIndex::LotW),
+    return DisplaySettings::Instance().GetPaneColor(BackgroundSlot(SpotDatabaseModule::GetSpotFieldText(recordset, SpotFieldIndex::LotW),
                                                   SpotDatabaseModule::GetSpotFieldText(recordset, SpotFieldIndex::eQSL)));
   });
 }

@@ -1,10 +1,10 @@
 #include "mainwindow/SpotNeed.h"
 
+#include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
 #include "common/NumberText.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/SpotGridAccess.h"
@@ -219,7 +219,7 @@ void Judgement::iota() {
     }
     return need;
   };
-  if (FilterHooks::Log().iotaMixedAwardSought()) {
+  if (LogDatabaseModule::IOTAMixedAwardSought()) {
     state = grid() ? 22 : 41;
     need = judge(f(F::IotaProg), F::IotaWB4);
     lower(need);
@@ -228,7 +228,7 @@ void Judgement::iota() {
   const auto kHz = Common::LocaleTextToDouble(RemoveComma(frequency_));
   if (!kHz) Common::Raise(Common::kTypeMismatch);
   const int category = *kHz < 30000 ? 1 : 2;
-  if (FilterHooks::Log().iotaCategoryAwardSought(category)) {
+  if (LogDatabaseModule::IOTACategoryAwardSought(category)) {
     state = grid() ? 24 : 45;
     need = judge(f(F::IotaCatProg), F::IotaCatWB4);
     lower(need);
@@ -359,13 +359,12 @@ std::int16_t Judgement::run() {
   } else {
     result_ = entityNeed;
   }
-  const FilterHooks::Awards& log = FilterHooks::Log();
-  if (log.wazActive()) waz();
-  if (FilterWindows::Panel().MarathonNeedFilterCheck() && log.marathonActive()) marathon();
-  if (log.iotaActive()) iota();
-  if (log.vuccActive()) vucc();
-  if (log.wasActive()) was();
-  if (log.wpxActive()) wpx();
+  if (LogDatabaseModule::GetWAZActive()) waz();
+  if (FilterWindows::Panel().MarathonNeedFilterCheck() && LogDatabaseModule::GetMarathonActive()) marathon();
+  if (LogDatabaseModule::GetIOTAActive()) iota();
+  if (LogDatabaseModule::GetVUCCActive()) vucc();
+  if (LogDatabaseModule::GetWASActive()) was();
+  if (LogDatabaseModule::GetWPXActive()) wpx();
   if (!grid() && Common::GetDebug()) {
     Common::WriteErrorLog(QStringLiteral("SpotDatabaseUI.SpotNeed"));
     const std::pair<const char*, std::int16_t> values[] = {{"EntitySpotNeed", entityNeed}, {"CQZoneSpotNeed", cqz_},

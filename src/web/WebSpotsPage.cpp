@@ -1,6 +1,6 @@
 #include "web/WebSpotsPage.h"
 
-#include "mainwindow/NeedHooks.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/SpotNeed.h"
 #include "platform/Recordset.h"
@@ -175,7 +175,7 @@ QString buttonBar(const PageInputs& in) {
 // One row of the table: the record's cells on its colours.
 QString rowLine(Jet::Recordset& r, const QStringList& columns, bool smallPage) {
   const std::uint32_t background = SpotDatabaseUI::SpotBackgroundColor(r);
-  const std::uint32_t text = NeedHooks::GetNeedColor(SpotDatabaseUI::SpotNeed(r));
+  const std::uint32_t text = DisplaySettings::Instance().NeedColor(SpotDatabaseUI::SpotNeed(r));
   QString cells;
   for (const QString& c : columns) cells += DisplayField(c, smallPage, false, r.Value(c));
   return QStringLiteral("<span style=\"background-color: #") + webColour(background) + QStringLiteral("; color: #") +

@@ -11,7 +11,8 @@
 #include "grid/PopupMenu.h"
 #include "mainwindow/AwardTracking.h"
 #include "mainwindow/DisplaySettings.h"
-#include "mainwindow/NeedHooks.h"
+#include "mainwindow/AwardTracking.h"
+#include "mainwindow/AwardTrackingWindow.h"
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/SortPanel.h"
@@ -400,11 +401,16 @@ TEST_F(MainWindowPanelsTest, TheGridsCommandsReachTheirWindows) {
   EXPECT_FALSE(Common::MainWindow().notesWindowVisible());
 
   // Award tracking is filled from the entry's row.
-  std::vector<AwardTrackingView> shownAwards;
-  NeedHooks::Main().showAwardTracking = [&](const AwardTrackingView& v) { shownAwards.push_back(v); };
+  struct Awards : AwardTrackingWindow {
+    std::vector<AwardTrackingView> shown;
+    void show(const AwardTrackingView& view) override { shown.push_back(view); }
+  } awards;
+  SpotDatabaseUI::SetAwardTrackingWindow(&awards);
+  const std::vector<AwardTrackingView>& shownAwards = awards.shown;
   SpotDatabaseUI::PopupSpotInfo entry;
   entry.indexNumber = index;
   n.showAwardTracking(entry);
+  SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
   ASSERT_EQ(shownAwards.size(), 1u);
   EXPECT_TRUE(shownAwards[0].windowCaption.contains(DisplayModel().rowAt(1)->text(0)));
 

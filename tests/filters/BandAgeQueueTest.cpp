@@ -167,24 +167,33 @@ TEST_F(BandAgeQueue, MaintenanceHoldsTheDrainBack) {
   EXPECT_EQ(fields().at(QStringLiteral("OPEN1")), QStringLiteral("N/40075"));
 }
 
-TEST_F(BandAgeQueue, AFailedBandActionLeavesTheRingAndTheOthersRun) {
+TEST_F(BandAgeQueue, AFailedActionLeavesTheRingAndTheOthersRun) {
   times("1300", "1400");
   band().SetSpotCheck(3, false);
   band().SetBandFilterStart(3, QStringLiteral("1100"));
   band().SetBandFilterEnd(3, QStringLiteral("1300"));
-  FilterHooks::Svc().getMaxSpotterDistance = [](int b) -> float {
-    if (b == 5) throw Common::RuntimeError(Common::kOverflow);
-    return 500;
-  };
-  EnqueueBandAgeFilterAction(5);
+  band().SetMaxSpotterDist(3, QStringLiteral("500"));
+  // The first action, the age filter's, fails where it asks the main window.
+  struct FailingOnce : FilterWindow {
+    mutable bool failed = false;
+    bool busy() const override {
+      if (failed) return false;
+      failed = true;
+      throw Common::RuntimeError(Common::kOverflow);
+    }
+  } failing;
+  Common::SetMainWindow(&failing);
+  EnqueueBandAgeFilterAction(-1);
   EnqueueBandAgeFilterAction(3);
   DequeueBandAgeFilterAction();
+  Common::SetMainWindow(&window);
+  EXPECT_TRUE(failing.failed);
   EXPECT_EQ(BandAgeFilterActionsPending(), 0);
   EXPECT_FALSE(GetBandFilterActionInProgress());
   EXPECT_EQ(fields().at(QStringLiteral("FORTY")), QStringLiteral("Y/500"));
   EXPECT_TRUE(log().contains(QLatin1String("in module SpotDatabaseModule.DequeueBandAgeFilterAction")));
   // The next drain starts afresh.
-  FilterHooks::Svc().getMaxSpotterDistance = [](int) { return 800.0f; };
+  band().SetMaxSpotterDist(5, QStringLiteral("800"));
   run(5);
   EXPECT_EQ(fields().at(QStringLiteral("OPEN1")), QStringLiteral("N/800"));
 }

@@ -14,7 +14,8 @@ class BandWindow : public FilterTest {
   void SetUp() override {
     FilterTest::SetUp();
     OpenWith({});
-    FilterHooks::Svc().updateSpotStatistics = [this] { ++recounts; };
+    QObject::connect(&SpotDatabaseModule::FilteringEvents(), &FilterEvents::spotStatisticsStale, &context_,
+                     [this] { ++recounts; });
   }
   BandFilterUI& w() { return FilterWindows::Band(); }
   QString stored(const QString& key) { return SettingsStore::Read(Common::Program().productName, QStringLiteral("Spot"), key).value_or(QStringLiteral("<none>")); }
@@ -24,6 +25,7 @@ class BandWindow : public FilterTest {
     return n;
   }
   int recounts = 0;
+  QObject context_;  // ends the connection with the test
 };
 
 TEST_F(BandWindow, TimeExpressions) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
@@ -9,6 +10,8 @@
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
+#include "common/Settings.h"
+#include "filters/FilterEvents.h"
 #include "filters/FilterHooks.h"
 #include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
@@ -23,6 +26,7 @@
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "support/FixtureLog.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,15 @@ struct FilterWindow : UnlinkedMainWindow {
   void selectFirstEntry() override { selected << QStringLiteral("first"); }
   void enableIgnoreUntilMenuItem(bool on) override { ignoreMenuEnabled << on; }
   QString ignoreUntilMenuCaption() const override { return ignoreCaption; }
+
+  // The main window's own controls the need display drives.
+  int gridTimerStops = 0, activations = 0;
+  QList<bool> perfFrames;
+  std::function<bool(int)> sortAscending;
+  void stopGridRefreshTimer() override { ++gridTimerStops; }
+  void activate() override { ++activations; }
+  void setPerfFrameVisible(bool on) override { perfFrames << on; }
+  bool columnSortAscending(int column) const override { return sortAscending ? sortAscending(column) : true; }
 };
 
 // The siblings as the filters read them: the items set by the test; a
@@ -126,8 +139,8 @@ class FilterTest : public ::testing::Test {
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
     QDir().mkpath(databases());
+    Seek({{"IotaBandCategory0", "0"}});  // the goals of an empty store, IOTA Mixed not sought
     SpotDatabaseHooks::Reset();
-    FilterHooks::Reset();
     FilterWindows::Reset();
     ConfigSpotDatabase::ResetSizeControlState();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
@@ -158,13 +171,17 @@ class FilterTest : public ::testing::Test {
     SpotDatabaseModule::BandAgeFilterTimer().stop();
     SpotDatabaseModule::CloseSpotDatabase();
     SpotDatabaseModule::CloseSpecialCallDatabase();
+    if (logs_ > 0) {
+      // A closed log keeps its awards active: a log without award tables ends them.
+      UseLog(testing_support::FixtureLog());
+      LogDatabaseModule::OpenLog(QString());
+    }
     DisplayModel().rebind();
     UTC::SetClock({});
     UTC::SetLocalOffsetMinutes(std::nullopt);
     Common::SetSuiteLink(nullptr);
     Options::SetCurrent(nullptr);
     FilterWindows::Reset();
-    FilterHooks::Reset();
     SpotDatabaseHooks::Reset();
     Common::SetMainWindow(nullptr);
     Common::SetMessageHandler({});
@@ -223,6 +240,26 @@ class FilterTest : public ::testing::Test {
     return calls;
   }
 
+  // The operator's log, written and opened.
+  void UseLog(const testing_support::FixtureLog& log) {
+    LogDatabaseModule::OpenLog(log.Write(home_->path() + QStringLiteral("/Log%1.mdb").arg(++logs_)));
+  }
+  // A log holding the tables of these awards ("WAZ", "Marathon", "IOTA",
+  // "VUCC", "WAS", "WPX"), which the log then tracks.
+  static testing_support::FixtureLog Tracking(std::initializer_list<const char*> awards) {
+    testing_support::FixtureLog log;
+    for (const char* a : awards) log.Table(QString::fromLatin1(a) + QStringLiteral("Progress"));
+    return log;
+  }
+  void Track(std::initializer_list<const char*> awards) { UseLog(Tracking(awards)); }
+  // Award goals as the logging application stores them, then read again.
+  static void Seek(std::initializer_list<std::pair<const char*, const char*>> goals) {
+    for (const auto& [key, value] : goals)
+      Common::SaveSetting(QString::fromLatin1(LogDatabaseModule::kVantrell), QStringLiteral("Award"), QString::fromLatin1(key),
+                          QString::fromLatin1(value));
+    LogDatabaseModule::LoadAwardGoals();
+  }
+
   QString frameCaption() const { return FilterWindows::Panel().FilterFrameCaption(); }
 
   std::unique_ptr<testing_support::TempHome> home_;
@@ -231,6 +268,7 @@ class FilterTest : public ::testing::Test {
   FilterWindow window;
   FakeSuiteLink suite;
   int nextIndex_ = 0;
+  int logs_ = 0;
 };
 
 inline QVariantMap Entry(const QString& call, QVariantMap fields = {}) {

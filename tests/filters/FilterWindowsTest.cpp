@@ -1,5 +1,6 @@
 #include "FilterTesting.h"
 
+#include "common/FileChooser.h"
 #include "common/Settings.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SettingsStore.h"
@@ -19,13 +20,15 @@ class FilterWindowsTest : public FilterTest {
     OpenWith({Entry(QStringLiteral("K1ABC")), Entry(QStringLiteral("HIDDEN1"), {{QStringLiteral("Hidden"), QStringLiteral("Y")}}),
               Entry(QStringLiteral("HIDDEN2"), {{QStringLiteral("Hidden"), QStringLiteral("Y")}})});
     window.formats = 0;  // the refreshes the windows cause, not the opening's
-    FilterHooks::Svc().updateSpotStatistics = [this] { ++recounts; };
+    QObject::connect(&SpotDatabaseModule::FilteringEvents(), &FilterEvents::spotStatisticsStale, &context_,
+                     [this] { ++recounts; });
   }
   std::optional<QString> stored(const QString& section, const QString& key) {
     return SettingsStore::Read(Common::Program().productName, section, key);
   }
   const int& refreshes = window.formats;
   int recounts = 0;
+  QObject context_;  // ends the connection with the test
 };
 
 TEST_F(FilterWindowsTest, TheVaraAndQra64BoxesCarryTheirHiddenModes) {
@@ -104,11 +107,22 @@ class SQLEditor : public FilterWindowsTest {
  protected:
   SQLFilterUI& editor() { return FilterWindows::SQL(); }
   QString file() const { return home_->path() + QStringLiteral("/filters.txt"); }
-  void choose(const QString& path) {
-    FilterHooks::Files().chooseFile = [path](bool, const QString&, const QString&, const QString&, const QString&) {
-      return std::optional<QString>(path);
-    };
+  // The file dialog answers with the path, or as cancelled without one.
+  struct Dialog : FileChooser {
+    std::optional<QString> chosen;
+    std::optional<QString> chooseFile(bool, const QString&, const QString&, const QString&, const QString&) override {
+      return chosen;
+    }
+  } dialog;
+  void SetUp() override {
+    FilterWindowsTest::SetUp();
+    Common::SetFileChooser(&dialog);
   }
+  void TearDown() override {
+    Common::SetFileChooser(nullptr);
+    FilterWindowsTest::TearDown();
+  }
+  void choose(const QString& path) { dialog.chosen = path; }
   QByteArray read() {
     QFile f(file());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -187,9 +201,7 @@ TEST_F(SQLEditor, AShortFileReplacesOnlyTheFiltersItHolds) {
   EXPECT_EQ(stored(QStringLiteral("SQLFilters"), QStringLiteral("LastSQLPathname")), file());
   EXPECT_EQ(stored(QStringLiteral("Spot"), QStringLiteral("SQLFilterFilename")), other);
   // A cancelled dialog does nothing.
-  FilterHooks::Files().chooseFile = [](bool, const QString&, const QString&, const QString&, const QString&) {
-    return std::optional<QString>();
-  };
+  dialog.chosen.reset();
   editor().RestoreCmd_Click(0);
   EXPECT_EQ(stored(QStringLiteral("Spot"), QStringLiteral("SQLFilterFilename")), other);
 }

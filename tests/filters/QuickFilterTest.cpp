@@ -135,8 +135,7 @@ TEST_F(QuickFilter, NeedFilterFollowsTheTrackedAwardsAndTheNeedMode) {
   EXPECT_EQ(GetNeedDescription(), QStringLiteral("Unworked DXCC"));
   EXPECT_TRUE(GetNeedSQL().startsWith(QLatin1String("((((BandSought='Y')and(BandProgress='U'))or((ModeSought='Y')")));
 
-  FilterHooks::Awards& log = FilterHooks::Log();
-  log.iotaActive = log.wazActive = log.marathonActive = [] { return true; };
+  Track({"IOTA", "WAZ", "Marathon"});
   EXPECT_EQ(GetNeedDescription(), QStringLiteral("Unworked DXCC, IOTA, Marathon, WAZ"));
   EXPECT_TRUE(GetNeedSQL().contains(QLatin1String("or ((MarBandEn='Y')and(MarCntryBandProg='U'))")));
   // The Marathon counts only while its box is checked too.

@@ -62,15 +62,15 @@ TEST_F(AwardTracking, CellsSayTheStatusAndColourTheNeed) {
   EXPECT_EQ(v.windowCaption, QStringLiteral("Realtime Award Tracking for K1ABC on 20M CW"));
   const auto& entity = v[QStringLiteral("DXCCStatus(0)")];
   EXPECT_EQ(entity.caption, QStringLiteral("confirmed, sought"));
-  EXPECT_EQ(entity.foreColor, NeedHooks::DefaultPaneColor(0));
+  EXPECT_EQ(entity.foreColor, DisplaySettings::DefaultPaneColor(0));
   EXPECT_EQ(caption(v, "DXCCStatus(1)"), QStringLiteral("not needed (K1ABC worked before)"));
   EXPECT_EQ(caption(v, "DXCCStatus(2)"), QStringLiteral("worked, sought"));
-  EXPECT_EQ(v[QStringLiteral("DXCCStatus(2)")].foreColor, NeedHooks::DefaultPaneColor(1));
+  EXPECT_EQ(v[QStringLiteral("DXCCStatus(2)")].foreColor, DisplaySettings::DefaultPaneColor(1));
   EXPECT_EQ(v[QStringLiteral("DXCCStatus(2)")].bold, true);
   EXPECT_EQ(caption(v, "WAZStatus(0)"), QStringLiteral(", sought"));
   // An unworked state-band is a counter colour, an unworked zone-band a band-or-mode colour.
-  EXPECT_EQ(v[QStringLiteral("WASStatus(1)")].foreColor, NeedHooks::DefaultPaneColor(5));
-  EXPECT_EQ(v[QStringLiteral("WAZStatus(1)")].foreColor, NeedHooks::DefaultPaneColor(2));
+  EXPECT_EQ(v[QStringLiteral("WASStatus(1)")].foreColor, DisplaySettings::DefaultPaneColor(5));
+  EXPECT_EQ(v[QStringLiteral("WAZStatus(1)")].foreColor, DisplaySettings::DefaultPaneColor(2));
   EXPECT_EQ(caption(v, "WASLabel"), QStringLiteral("WAS state: ME"));
   EXPECT_EQ(caption(v, "VUCCStatus(1)"), QStringLiteral("invalid grid source, sought"));
   EXPECT_EQ(caption(v, "VUCCLabel"), QStringLiteral("VUCC"));
@@ -124,7 +124,7 @@ TEST_F(AwardTracking, ModeCaptionsFollowTheCategories) {
   EXPECT_EQ(caption(fm, "WAZStatusLabel(3)"), QStringLiteral("20M- status"));
   const AwardTrackingView ft8 = FillAwardTracking(Reader(Base({{QStringLiteral("Mode"), QStringLiteral("FT8")}})));
   EXPECT_EQ(caption(ft8, "WASStatusLabel(2)"), QStringLiteral("Digital status"));
-  FilterHooks::Log().wasModeAwardSought = [](int index) { return index == 24; };
+  Seek({{"WASModeAwardFT8", "1"}});
   const AwardTrackingView sought = FillAwardTracking(Reader(Base({{QStringLiteral("Mode"), QStringLiteral("FT8")}})));
   EXPECT_EQ(caption(sought, "WASStatusLabel(2)"), QStringLiteral("FT8 status"));
   // An entry outside the US: "WAS state", its cells hidden, its row labels shown.
@@ -135,13 +135,10 @@ TEST_F(AwardTracking, ModeCaptionsFollowTheCategories) {
 }
 
 TEST_F(AwardTracking, TheWindowIsShownAndTheFocusGoesBack) {
-  QStringList shown;
-  int focus = 0;
-  NeedHooks::Main().showAwardTracking = [&](const AwardTrackingView& v) { shown << v.windowCaption; };
-  NeedHooks::Main().focusMainWindow = [&] { ++focus; };
   DisplayAwardProgressTimer_Timer(Reader(Base()));
-  EXPECT_EQ(shown, QStringList({QStringLiteral("Realtime Award Tracking for K1ABC on 20M CW")}));
-  EXPECT_EQ(focus, 1);
+  ASSERT_EQ(awards.shown.size(), 1u);
+  EXPECT_EQ(awards.shown[0].windowCaption, QStringLiteral("Realtime Award Tracking for K1ABC on 20M CW"));
+  EXPECT_EQ(window.activations, 1);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(CellTips, WhenTipsAreShownAtAll) {
 }
 
 TEST_F(CellTips, HeadingsAndRecordSelectors) {
-  NeedHooks::Main().columnSortAscending = [](int column) { return column != 9; };
+  window.sortAscending = [](int column) { return column != 9; };
   Show({{QStringLiteral("Azimuth"), 45}});
   EXPECT_EQ(TipOf(QStringLiteral("Callsign"), -1), QStringLiteral("double-click to sort Callsign in ascending order"));
   EXPECT_EQ(TipOf(QStringLiteral("Band"), -1), QStringLiteral("double-click to sort Band in descending order"));
@@ -261,8 +261,7 @@ TEST_F(CellTips, AwardColumns) {
     SCOPED_TRACE(c.tip);
     EXPECT_EQ(Tip(QString::fromLatin1(c.column), c.fields), QString::fromLatin1(c.tip));
   }
-  Track({"WAZ", "IOTA", "VUCC", "WAS", "WPX"});
-  FilterHooks::Log().userDigiMode1 = [] { return QStringLiteral("OLIVIA"); };
+  UseLog(Tracking({"WAZ", "IOTA", "VUCC", "WAS", "WPX"}).Setting(QStringLiteral("UserDigiMode1"), QStringLiteral("OLIVIA")));
   const std::vector<Case> cases = {
       {"CQZBandProg", {{QStringLiteral("CQ"), QStringLiteral("14")}, {QStringLiteral("CQZBandProg"), QStringLiteral("W")}},
        "CQZBandProg: W - CQ zone 14 20M WAZ award progress is worked"},

@@ -8,17 +8,8 @@ namespace {
 
 class ColourKeyTest : public NeedTest {
  protected:
-  void SetUp() override {
-    NeedTest::SetUp();
-    NeedHooks::Windows& w = NeedHooks::Main();
-    w.showConfig = [this] { calls << QStringLiteral("show"); };
-    w.configVisible = [] { return true; };
-    w.focusConfig = [this] { calls << QStringLiteral("focus"); };
-    w.setConfigTab = [this](int page) { calls << QStringLiteral("tab %1").arg(page); };
-    w.setPerfFrameVisible = [this](bool on) { perf << on; };
-  }
-  QStringList calls;
-  QList<bool> perf;
+  QStringList& calls = config.calls;
+  QList<bool>& perf = window.perfFrames;
 };
 
 TEST_F(ColourKeyTest, SwatchesAndTheirTooltips) {
@@ -50,7 +41,7 @@ TEST_F(ColourKeyTest, ClicksOpenTheColourPageAndCtrlDoubleClickTheFigures) {
   EXPECT_EQ(perf.size(), 2);
   // A failing step of the double-click does not stop the ones after it.
   calls.clear();
-  NeedHooks::Main().showConfig = [] { throw Common::RuntimeError(Common::kObjectRequired); };
+  config.failShow = true;
   SpotDatabaseUI::ColorCodeFrame_DblClick();
   EXPECT_EQ(calls, QStringList({QStringLiteral("focus"), QStringLiteral("tab 2")}));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "filters/FilterTesting.h"
-#include "mainwindow/NeedHooks.h"
+#include "common/ConfigWindowView.h"
+#include "mainwindow/AwardTracking.h"
+#include "mainwindow/AwardTrackingWindow.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/SpotNeed.h"
 #include "platform/RuntimeError.h"
@@ -32,26 +35,33 @@ class NeedTest : public filter_testing::FilterTest {
  protected:
   void SetUp() override {
     FilterTest::SetUp();
-    NeedHooks::Reset();
+    DisplaySettings::Instance().LoadDisplaySettings();  // the colours of an empty store
+    Common::SetConfigWindow(&config);
+    SpotDatabaseUI::SetAwardTrackingWindow(&awards);
   }
   void TearDown() override {
-    NeedHooks::Reset();
+    SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
+    Common::SetConfigWindow(nullptr);
     FilterTest::TearDown();
   }
-  // The awards the log tracks.
-  static void Track(std::initializer_list<const char*> awards) {
-    FilterHooks::Awards& log = FilterHooks::Log();
-    for (const char* a : awards) {
-      const QString name = QString::fromLatin1(a);
-      auto on = [] { return true; };
-      if (name == QLatin1String("WAZ")) log.wazActive = on;
-      if (name == QLatin1String("Marathon")) log.marathonActive = on;
-      if (name == QLatin1String("IOTA")) log.iotaActive = on;
-      if (name == QLatin1String("VUCC")) log.vuccActive = on;
-      if (name == QLatin1String("WAS")) log.wasActive = on;
-      if (name == QLatin1String("WPX")) log.wpxActive = on;
+
+  // The configuration window: its calls collected; a failing show throws.
+  struct Config : UnlinkedConfigWindow {
+    QStringList calls;
+    bool failShow = false;
+    void show() override {
+      if (failShow) throw Common::RuntimeError(Common::kObjectRequired);
+      calls << QStringLiteral("show");
     }
-  }
+    bool visible() const override { return true; }
+    void focus() override { calls << QStringLiteral("focus"); }
+    void setTab(int page) override { calls << QStringLiteral("tab %1").arg(page); }
+  } config;
+  // The award tracking window: the views it was given.
+  struct Awards : AwardTrackingWindow {
+    std::vector<AwardTrackingView> shown;
+    void show(const AwardTrackingView& view) override { shown.push_back(view); }
+  } awards;
 };
 
 }  // namespace need_testing

@@ -31,17 +31,17 @@ TEST_F(RowStyleTest, RowsTakeTheirNeedColourAndMembershipBackground) {
                                            {QStringLiteral("CountryProgress"), QStringLiteral("U")}, {QStringLiteral("eQSL"), QVariant()}}),
             Entry(QStringLiteral("DXPED"), {{QStringLiteral("Tags"), QStringLiteral("<DXPED>")}})});
   Common::SaveSetting(Common::Program().productName, QStringLiteral("Spot"), QStringLiteral("PaneColor5"), QStringLiteral("123"));
-  int stops = 0;
-  NeedHooks::Main().stopGridRefreshTimer = [&] { ++stops; };
+  DisplaySettings::Instance().LoadDisplaySettings();
+  const int& stops = window.gridTimerStops;
   DisplayModelGrid grid(DisplayModel());
   struct Case {
     int row;
     std::uint32_t fore, back;
   };
   const std::vector<Case> cases = {
-      {0, 123, NeedHooks::DefaultPaneColor(9)},                             // unworked counter, both memberships
-      {1, NeedHooks::DefaultPaneColor(2), NeedHooks::DefaultPaneColor(3)},  // the grid ends a leaderboard need at 0
-      {2, NeedHooks::DefaultPaneColor(7), NeedHooks::DefaultPaneColor(3)},  // special callsign
+      {0, 123, DisplaySettings::DefaultPaneColor(9)},                             // unworked counter, both memberships
+      {1, DisplaySettings::DefaultPaneColor(2), DisplaySettings::DefaultPaneColor(3)},  // the grid ends a leaderboard need at 0
+      {2, DisplaySettings::DefaultPaneColor(7), DisplaySettings::DefaultPaneColor(3)},  // special callsign
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -56,7 +56,7 @@ TEST_F(RowStyleTest, RowsTakeTheirNeedColourAndMembershipBackground) {
   r.MoveFirst();
   r.MoveNext();
   SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET LotW = Null, eQSL = 'A' WHERE Callsign = 'LEAD'"));
-  EXPECT_EQ(SpotBackgroundColor(r), NeedHooks::DefaultPaneColor(8));
+  EXPECT_EQ(SpotBackgroundColor(r), DisplaySettings::DefaultPaneColor(8));
   // The display model asks the need display for its colours.
   InstallGridRowStyles();
   EXPECT_EQ(DisplayModel().data(DisplayModel().index(0, 0), Qt::ForegroundRole).value<QColor>(), ToQColor(123));
@@ -70,8 +70,8 @@ TEST_F(RowStyleTest, AGridWithoutANeededColumnColoursEveryRowUnneeded) {
   grid.setMissingColumns({QStringLiteral("ModeSought")});
   RowColours style;
   FetchRowStyle(0, grid, grid.RowBookmark(0), style);
-  EXPECT_EQ(style.fore, NeedHooks::DefaultPaneColor(0));
-  EXPECT_EQ(style.back, NeedHooks::DefaultPaneColor(3));
+  EXPECT_EQ(style.fore, DisplaySettings::DefaultPaneColor(0));
+  EXPECT_EQ(style.back, DisplaySettings::DefaultPaneColor(3));
   EXPECT_TRUE(log().contains(QLatin1String("in module SpotDatabaseUI.SpotGridNeed with State = -1")));
   EXPECT_TRUE(log().contains(QLatin1String("Callsign: K1ABC")));
 }

@@ -75,7 +75,7 @@ TEST_F(SpotNeedTest, EntityAndLeaderboard) {
 
 TEST_F(SpotNeedTest, AwardsOfTheLog) {
   Track({"WAZ", "Marathon", "IOTA", "VUCC", "WAS", "WPX"});
-  FilterHooks::Log().iotaCategoryAwardSought = [](int category) { return category == 2; };
+  Seek({{"IotaBandCategory0", "0"}, {"IotaBandCategory2", "1"}});
   // Verified for DXCC and WPX: a tracked WPX lowers the category whatever its flags say.
   const Fields v = Base({{QStringLiteral("CountryProgress"), QStringLiteral("V")}, {QStringLiteral("WPXProg"), QStringLiteral("V")}});
   const auto with = [&](Fields extra) {
@@ -119,7 +119,7 @@ TEST_F(SpotNeedTest, AwardsOfTheLog) {
       {"Marathon country unworked", with({{QStringLiteral("MarMixedEn"), Y}, {QStringLiteral("MarCntryProg"), QStringLiteral("U")}}), -1},
       {"Marathon with no need caps a verified entity", v, 2},
   });
-  FilterHooks::Log().iotaMixedAwardSought = [] { return true; };
+  Seek({{"IotaBandCategory0", "1"}});
   Check({{"IOTA worked by this call", with({{QStringLiteral("IotaProg"), QStringLiteral("W")}, {QStringLiteral("IotaWB4"), Y}}), 2}});
 }
 

@@ -1,6 +1,5 @@
 #include "filters/ui/FilterWindowsUi.h"
 
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "filters/ui/BandFilterWindow.h"
 #include "filters/ui/CheckFilterWindow.h"
@@ -9,7 +8,6 @@
 #include "filters/ui/SQLFilterWindow.h"
 #include "spotdb/SpotDatabaseHooks.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 namespace FilterWindowsUi {
@@ -28,20 +26,6 @@ Windows& windows() {
   return w;
 }
 
-std::optional<QString> chooseFile(bool save, const QString& folder, const QString& fileName, const QString& filter,
-                                  const QString& extension) {
-  // "Text (*.txt)|*.txt" as the dialog writes it.
-  QString qtFilter = filter;
-  const qsizetype bar = qtFilter.indexOf(QLatin1Char('|'));
-  if (bar >= 0) qtFilter = qtFilter.left(bar);
-  const QString start = folder + QLatin1Char('/') + fileName;
-  QString path = save ? QFileDialog::getSaveFileName(nullptr, QString(), start, qtFilter)
-                      : QFileDialog::getOpenFileName(nullptr, QString(), start, qtFilter);
-  if (path.isEmpty()) return std::nullopt;
-  if (save && !path.contains(QLatin1Char('.'))) path += extension;
-  return path;
-}
-
 }  // namespace
 
 void Install() {
@@ -55,7 +39,6 @@ void Install() {
   SpotDatabaseHooks::Filtering().showSQLErrorWindow = [](const QString& caption, const QString& text) {
     SQLErrorWindow::Show(caption, text);
   };
-  FilterHooks::Files().chooseFile = chooseFile;
 }
 
 void UnloadAll() {

@@ -8,7 +8,7 @@ class SQLFilterWindow;
 // The filter windows of the program's run: created hidden at start-up over
 // the filter windows' state, shown when their state asks to be visible, and
 // unloaded at shutdown. Installing them also gives the display filter the
-// SQL error window and the editor its file dialog.
+// SQL error window.
 namespace FilterWindowsUi {
 
 void Install();

@@ -2,7 +2,6 @@
 
 #include "common/MainWindowView.h"
 #include "common/ui/WidgetWindow.h"
-#include "filters/FilterHooks.h"
 #include "spotdb/SpecialCallDatabase.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,6 @@
 
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/ColourKey.h"
-#include "mainwindow/NeedHooks.h"
 #include "mainwindow/PropagationPanel.h"
 #include "mainwindow/RowStyle.h"
 

@@ -1,0 +1,10 @@
+#include "filters/FilterEvents.h"
+
+namespace SpotDatabaseModule {
+
+FilterEvents& FilteringEvents() {
+  static FilterEvents events;
+  return events;
+}
+
+}  // namespace SpotDatabaseModule
