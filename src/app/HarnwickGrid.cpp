@@ -1,5 +1,6 @@
 #include "app/HarnwickGrid.h"
 
+#include "app/AwardProgressWindow.h"
 #include "app/HarnwickWindows.h"
 #include "common/ErrorLog.h"
 #include "common/Options.h"
@@ -111,7 +112,10 @@ void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
   static std::unique_ptr<ProgramGridNeighbours> neighbours;
   neighbours = std::make_unique<ProgramGridNeighbours>(window, windows);
   SpotDatabaseUI::SetNeighbours(neighbours.get());
+  static AwardProgressWindow awardTracking;
+  SpotDatabaseUI::SetAwardTrackingWindow(&awardTracking);
   QObject::connect(window, &QObject::destroyed, [] {
+    SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
     SpotDatabaseUI::SetNeighbours(nullptr);
     neighbours.reset();
   });

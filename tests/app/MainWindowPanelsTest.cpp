@@ -433,3 +433,20 @@ TEST_F(MainWindowPanelsTest, TheGridsCommandsReachTheirWindows) {
   EXPECT_FALSE(n.overrideDatabasePresent());
   EXPECT_FALSE(n.enqueueSNRPrediction(QStringLiteral("JA1XYZ"), QStringLiteral("14025.0"), QStringLiteral("CW"), QString(), index));
 }
+
+namespace {
+
+// The pop-up's award display fills the awards' own window and shows it.
+TEST_F(MainWindowPanelsTest, TheAwardDisplayShowsTheAwardWindowFilledForTheEntry) {
+  const QString call = DisplayModel().rowAt(1)->text(0);
+  SpotDatabaseUI::PopupSpotInfo entry;
+  entry.indexNumber = DisplayModel().rowAt(1)->text(18).toInt();
+  SpotDatabaseUI::Neighbours().showAwardTracking(entry);
+  QWidget* awards = topLevel("AwardProgress");
+  ASSERT_NE(awards, nullptr);
+  EXPECT_TRUE(awards->isVisible());
+  EXPECT_TRUE(awards->windowTitle().startsWith("Realtime Award Tracking for " + call)) << awards->windowTitle().toStdString();
+  awards->close();
+}
+
+}  // namespace
