@@ -5,6 +5,8 @@
 // window loaded and a typical band, mode and age selection.
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/UTC.h"
 #include "filters/DisplayFilter.h"
@@ -54,7 +56,7 @@ struct Fixture {
     const QString path = info.programFolder + QStringLiteral("/Databases/Spots.mdb");
     SpotDatabaseModule::CreateSpotDatabase(path);
     fill(path);
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), path);
+    Options::Set(OptionKeys::SpotDatabasePathname, path);
     SpotDatabaseModule::OpenSpotDatabase(path);
     SpotDatabaseModule::LoadSpotFilterParameters();
 

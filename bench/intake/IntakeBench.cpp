@@ -7,6 +7,8 @@
 
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "intake/IntakeHooks.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotLineTokenizer.h"
@@ -144,13 +146,8 @@ int main(int argc, char** argv) {
   ClusterModule::LoadBandModeData();
   SpotDatabaseModule::InitializeBeaconFreqs();
   // The options as the running program holds them: in memory.
-  const QHash<QString, QString> options = {{QStringLiteral("ModeFromNotes"), QStringLiteral("1")},
-                                           {QStringLiteral("ExtractSNR"), QStringLiteral("1")}};
-  IntakeHooks::SetOptionSource([&](const QString&, const QString& key) -> std::optional<QString> {
-    const auto it = options.constFind(key);
-    if (it == options.constEnd()) return std::nullopt;
-    return *it;
-  });
+  Options::Set(OptionKeys::ModeFromNotes, true);
+  Options::Set(OptionKeys::ExtractSNR, true);
   SpotDatabaseModule::InitializeIntake();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

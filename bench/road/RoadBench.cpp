@@ -7,6 +7,8 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   std::vector<QString> pool;
   if (!Setup(dir, pool)) return 1;
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("LookupGridCheck"), QStringLiteral("1"));
+  Options::Set(OptionKeys::LookupGrid, QStringLiteral("1"));
   struct Station : OperatorPosition {
     std::optional<std::pair<double, double>> location() const override { return std::pair{39.0, -77.0}; }
     bool distanceInMiles() const override { return true; }

@@ -2,6 +2,8 @@
 // and queued, its e-mail composed and queued) and the spot-rate recount over
 // a full hour. Last lines: the medians as name=value.
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
@@ -50,14 +52,14 @@ struct Fixture {
     }
     Common::SetProgram(info);
     Common::Initialize();
-    const auto option = [](const char* c, const QString& v) { SpotDatabaseHooks::Config().setOption(QString::fromLatin1(c), v); };
-    option("SoundPathname(1)", sounds + QStringLiteral("/DX!.wav"));
-    option("SoundPathname(2)", sounds);
-    option("SoundPathname(3)", sounds + QStringLiteral("/Alphanumerics"));
-    option("AudioAnnounceInfoCheck", QStringLiteral("1"));
-    option("AudioAnnounceCallsignCheck", QStringLiteral("1"));
-    option("AudioFlagLotWCheck", QStringLiteral("1"));
-    option("eMailParam(1)", QStringLiteral("op@example.org"));
+    const auto option = [](const OptionKey& key, const QString& v) { Options::Set(key, v); };
+    option(OptionKeys::AlarmPathname, sounds + QStringLiteral("/DX!.wav"));
+    option(OptionKeys::SoundFolder, sounds);
+    option(OptionKeys::AlphanumericsFolder, sounds + QStringLiteral("/Alphanumerics"));
+    option(OptionKeys::AudioAnnounceInfo, QStringLiteral("1"));
+    option(OptionKeys::AudioAnnounceCallsign, QStringLiteral("1"));
+    option(OptionKeys::AudioFlagLotW, QStringLiteral("1"));
+    option(OptionKeys::EmailToAddress, QStringLiteral("op@example.org"));
     for (int i = 0; i <= 98; ++i) FilterWindows::Mode().SetCheck(i, true);
     for (int i = 0; i <= 8; ++i) FilterWindows::Origin().SetCheck(i, true);
     for (int i = 0; i <= 7; ++i) FilterWindows::Cont().SetCheck(i, true);

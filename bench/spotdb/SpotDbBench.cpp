@@ -1,6 +1,8 @@
 // The spot database with 500,000 entries: opening it, pruning the 100,000
 // oldest by age and compacting it.
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -37,7 +39,7 @@ struct Folder {
     Common::SetProgram(info);
     Common::Initialize(dir.path() + QStringLiteral("/ErrorLog.txt"));
     UTC::SetClock([] { return UTC::ClockReading{2023, 3, 15, 12, 0, 0, 0}; });
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), spots());
+    Options::Set(OptionKeys::SpotDatabasePathname, spots());
     // The first 100,000 entries are more than a week old, the rest recent.
     SpotDatabaseModule::CreateSpotDatabaseFile(master());
     Jet::Database db = Jet::Database::Open(master());
@@ -78,8 +80,8 @@ void BM_Open500k(benchmark::State& state) {
 BENCHMARK(BM_Open500k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Prune100k(benchmark::State& state) {
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneStyle"), QStringLiteral("0"));
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneRetentionDays"), QStringLiteral("7"));
+  Options::Set(OptionKeys::PruneStyle, QStringLiteral("0"));
+  Options::Set(OptionKeys::PruneRetentionDays, QStringLiteral("7"));
   for (auto _ : state) {
     state.PauseTiming();
     folder().fresh();

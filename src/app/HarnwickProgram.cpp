@@ -16,6 +16,8 @@
 #include "app/HarnwickWeb.h"
 #include "app/HarnwickWindows.h"
 #include "app/HarnwickColours.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "mainwindow/ui/SecondaryWindows.h"
 #include "spotdb/SpotDatabaseEvents.h"
 #include "awards/LogDatabaseModule.h"
@@ -100,8 +102,6 @@ constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
 
 QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
 QString unloadLine(const QString& text) { return kUnload + QStringLiteral(": ") + text; }
-
-bool optionChecked(const QString& control) { return SpotDatabaseHooks::OptionChecked(control); }
 
 }  // namespace
 
@@ -318,11 +318,11 @@ LifecycleSequence HarnwickProgram::startupSequence() {
 }
 
 void HarnwickProgram::maintenanceAtStartup() {
-  if (optionChecked(QStringLiteral("PruneChk(2)"))) {
+  if (Options::Read(OptionKeys::ClearSpotDatabase)) {
     Common::DebugLog(loadLine(QStringLiteral("clearing spot database")));
     SpotDatabaseModule::DoClearDatabase();
     Common::DebugLog(loadLine(QStringLiteral("spot database cleared")));
-  } else if (optionChecked(QStringLiteral("PruneChk(0)"))) {
+  } else if (Options::Read(OptionKeys::PruneOnStartup)) {
     Common::DebugLog(loadLine(QStringLiteral("pruning spot database ")));
     ConfigSpotDatabase::SetReportExcessiveEntriesNotDeleted();
     ConfigSpotDatabase::DoPrune();
@@ -399,7 +399,7 @@ WorkClock::Jobs HarnwickProgram::clockJobs() {
     solar_->SaveSolarData();
     secondary_->NewHour();
     suiteLink_->Propagation().NewHour();
-    if (optionChecked(QStringLiteral("PruneChk(1)"))) {
+    if (Options::Read(OptionKeys::PruneHourly)) {
       Common::DebugLog(QStringLiteral("SpotDatabaseUI.ClockTimer_Timer: enqueuing command to prune spot database"));
       ConfigSpotDatabase::PruneDatabaseCmd();
     }

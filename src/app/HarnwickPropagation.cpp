@@ -1,6 +1,8 @@
 #include "app/HarnwickPropagation.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "intake/IntakeHooks.h"
@@ -48,7 +50,7 @@ class HarnwickPropagation::Forecasts : public PropagationForecasts {
   }
   bool connected() const override { return client_.ServerConnected(SuiteLink::kPropagation); }
   bool enqueue(const SNRPredictionRequest& r) override {
-    queue_.SetPredictionEnabled(SpotDatabaseHooks::OptionChecked(QStringLiteral("EnableSNRPredictionCheck")));
+    queue_.SetPredictionEnabled(Options::Read(OptionKeys::EnableSNRPrediction));
     return queue_.EnqueueSNRPrediction(r.callsign, r.freq, r.mode, r.grid, r.index);
   }
 
@@ -143,5 +145,5 @@ void HarnwickPropagation::RefreshAtStart() {
 }
 
 void HarnwickPropagation::NewHour() {
-  if (SpotDatabaseHooks::OptionChecked(QStringLiteral("EnableSNRPredictionCheck"))) refresh_->StartHourlyRefresh();
+  if (Options::Read(OptionKeys::EnableSNRPrediction)) refresh_->StartHourlyRefresh();
 }

@@ -3,6 +3,8 @@
 #include "app/HarnwickSuiteLink.h"
 #include "app/RecordingChannels.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "filters/FilterEvents.h"
@@ -12,7 +14,6 @@
 #include "services/DistanceUnit.h"
 #include "services/Messages.h"
 #include "services/RecentSpots.h"
-#include "services/ServiceOptions.h"
 #include "suitelink/DDEClient.h"
 #include "suitelink/SuiteNames.h"
 #include "common/ProcessPriority.h"
@@ -124,7 +125,7 @@ class ServiceCommands : public SuiteLink::DDECommandTarget {
   ServiceCommands(SpotServices& s, Bandspread& b) : s_(s), b_(b) {}
   void announceBand(const QString& band) override { s_.announcements().Band(band); }
   void updateFilter(const QString& caption, const QString& sql) override {
-    if (ServiceOptions::Checked("AcceptFilterUpdatesCheck")) Messages::UpdateSQLFilter(caption, sql);
+    if (Options::Read(OptionKeys::AcceptFilterUpdates)) Messages::UpdateSQLFilter(caption, sql);
   }
   void updateBandspread(const QString& clear) override { b_.ServiceUpdateBandspread(clear); }
 

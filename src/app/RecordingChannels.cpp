@@ -1,11 +1,12 @@
 #include "app/RecordingChannels.h"
 
 #include "common/LocaleInfo.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "reference/OriginRegions.h"
 #include "services/DistanceUnit.h"
 #include "services/EmailMessage.h"
 #include "services/OperatorLocation.h"
-#include "services/ServiceOptions.h"
 #include "services/SpotServices.h"
 
 #include <memory>
@@ -34,7 +35,7 @@ void Common(Alarm& a, const QString& callsign, bool special, const QString& band
 
 void Texts(EmailAlarm& a, const AlarmEmailTexts& t) {
   a.originInfo = EmailMessage::OriginInfo(EmailMessage::RegionsOf(t.originators), t.spotter, t.origin,
-                                          ServiceOptions::Checked("EmailConfigCheck(3)"));
+                                          Options::Read(OptionKeys::EmailSMS));
   a.notes = t.notes;
   a.subdivisions = t.prisec;
 }

@@ -3,6 +3,8 @@
 // with, and how it is written back.
 #include "config/Config.h"
 
+#include "common/OptionKeys.h"
+
 namespace {
 
 using Kind = OptionsModel::Kind;
@@ -83,6 +85,35 @@ Option font(int tab, const QString& frame, const QString& control, const QString
   return o;
 }
 
+// The same, for an option whose control, section, key and default are declared in common/OptionKeys.h.
+Option check(int tab, const QString& frame, const CheckOption& k, const QString& caption, int stage, Save save) {
+  return check(tab, frame, k.control, caption, stage, k.section, k.key, k.def, save);
+}
+
+Option group(int tab, const QString& frame, const GroupOption& k, const QStringList& captions, std::vector<int> buttons,
+             int stage, Save save) {
+  return group(tab, frame, k.control, captions, std::move(buttons), stage, k.section, k.key, k.def, save);
+}
+
+Option text(int tab, const QString& frame, const OptionKey& k, const QString& caption, int stage, Save save,
+            Transform transform = Transform::None) {
+  Option o = text(tab, frame, k.control, caption, stage, k.section, k.key, k.def, save, transform);
+  if (k.defBelowProgramFolder) {
+    o.defBelowProgramFolder = true;
+    o.design.clear();
+  }
+  return o;
+}
+
+Option path(int tab, const QString& frame, const TextOption& k, const QString& caption, int stage) {
+  return path(tab, frame, k.control, caption, stage, k.key, k.def);
+}
+
+Option slider(int tab, const QString& frame, const NumberOption& k, const QString& caption, int minimum, int maximum,
+              int stage, Getter getter) {
+  return slider(tab, frame, k.control, caption, minimum, maximum, stage, k.section, k.key, getter, k.def);
+}
+
 Option custom(Option o) {
   o.custom = true;
   return o;
@@ -109,11 +140,10 @@ std::vector<Option> buildOptions() {
   auto keyN = [](const char* stem, int i) { return QString::fromLatin1(stem) + QString::number(i); };
 
   // General tab: station.
-  add(text(General, "General", "MyCallsign", "Operator Callsign", 1, kGeneral, "Callsign", "", close, Transform::UpperCase));
+  add(text(General, "General", OptionKeys::MyCallsign, "Operator Callsign", 1, close, Transform::UpperCase));
   {
-    Option o = custom(group(General, "Operator location", "OperatorLocation",
-                            {"NA-E", "NA-M", "NA-W", "SA", "EU", "AF", "AS", "OC"}, {1, 2, 3, 4, 5, 6, 7, 8}, 1, kGeneral,
-                            "OperatorLocation", "0", close));
+    Option o = custom(group(General, "Operator location", OptionKeys::OperatorLocation,
+                            {"NA-E", "NA-M", "NA-W", "SA", "EU", "AF", "AS", "OC"}, {1, 2, 3, 4, 5, 6, 7, 8}, 1, close));
     o.design.clear();  // no region chosen
     add(o);
   }
@@ -121,48 +151,28 @@ std::vector<Option> buildOptions() {
   add(text(General, "Operator location", "DefaultQTHLatitude", "Latitude", 0, {}, {}, "", Save::None));
   add(text(General, "Operator location", "DefaultQTHLongitude", "Longitude", 0, {}, {}, "", Save::None));
   add(group(General, "Log Filter", "LogFilterButton", {"Call", "Entity"}, {0, 1}, 2, kGeneral, "LogFilter", "0", close));
-  add(group(General, "DX Unit", "DistanceUnit", {"Mi", "Km"}, {0, 1}, 2, kGeneral, "DistanceUnit", "0", change));
+  add(group(General, "DX Unit", OptionKeys::DistanceUnit, {"Mi", "Km"}, {0, 1}, 2, change));
   add(custom(check(General, "General", "DualMonitorCheck", "Use multiple monitors", 5, {}, {}, "0", Save::None)));
 
   // Spot database display tab: sort order and autoscroll.
-  add(custom(group(SpotDatabaseDisplay, "Date && Time Sort Order", "DateSort", {"Ascending", "Descending"}, {0, 1}, 3,
-                   kGeneral, "DateSortOrder", "0", change)));
-  add(check(SpotDatabaseDisplay, "Autoscroll", "EnableAutoscrollOnNewNeedCheck", "Enable on newly-needed Entry", 3,
-            kGeneral, "EnableAutoscrollOnNewNeed", "0", change));
+  add(custom(group(SpotDatabaseDisplay, "Date && Time Sort Order", OptionKeys::DateSortOrder, {"Ascending", "Descending"}, {0, 1}, 3, change)));
+  add(check(SpotDatabaseDisplay, "Autoscroll", OptionKeys::AutoscrollOnNewNeed, "Enable on newly-needed Entry", 3, change));
 
   // Spot database tab: the database file, then the spot and filter parameters.
-  {
-    Option o = text(SpotDatabase, "Spot Database File", "SpotDatabasePathname", "Pathname", 5, kSpot,
-                    "SpotDatabasePathname", "/Databases/Spots.mdb", change);
-    o.defBelowProgramFolder = true;
-    o.design.clear();
-    add(o);
-  }
+  add(text(SpotDatabase, "Spot Database File", OptionKeys::SpotDatabasePathname, "Pathname", 5, change));
   const QString controls = QStringLiteral("Controls"), combination = QStringLiteral("Combination Criteria");
-  add(custom(text(SpotDatabase, controls, "SpotAgeConstraint", "Maximum age of valid incoming spots (minutes) ", 5, kSpot,
-                  "SpotAgeConstraint", "15", close)));
-  add(custom(text(SpotDatabase, controls, "LotWUploadConstraint", "Maximum age of last LotW upload (months)", 5, kSpot,
-                  "LotWUploadConstraint", "", close)));
-  add(custom(text(SpotDatabase, controls, "eQSLUploadConstraint", "Maximum age of last eQSL upload (months)", 5, kSpot,
-                  "eQSLUploadConstraint", "", close)));
-  add(custom(text(SpotDatabase, combination, "SpotCombinationTimeConstraint", "Maximum separation in  time (minutes)", 5,
-                  kSpot, "SpotCombinationTimeConstraint", "60", close)));
-  add(custom(text(SpotDatabase, combination, "SpotCombinationFreqConstraint", "Maximum separation in  frequency (kHz)",
-                  5, kSpot, "SpotCombinationFreqConstraint", "2", close)));
-  add(custom(check(SpotDatabase, controls, "RecordCumulativeCheck(0)", "Record individual spot information", 5, kSpot,
-                   "RecordCumulative", "1", close)));
-  add(custom(check(SpotDatabase, controls, "RecordCumulativeCheck(1)", "Record skimmer spot notes", 5, kSpot,
-                   "RecordSkimmerSpotNotes", "0", close)));
-  add(custom(check(SpotDatabase, controls, "IncludeFreqInCumulativeCheck",
-                   "Record frequency with individual spot information", 5, kSpot, "IncludeFreqInCumulative", "0", close)));
-  add(custom(check(SpotDatabase, controls, "MaintainEntityBandModeFieldsCheck", "Maintain DXCC entity-band-mode fields",
-                   5, kSpot, "MaintainEntityBandModeField", "0", close)));
-  add(custom(text(SpotDatabase, "Frequency Filter", "FreqFilterRange", "Range (kHz)", 5, kSpot, "FreqFilterRangeKey",
-                  "10", close)));
-  add(custom(text(SpotDatabase, "Age Filter", "AgeFilterDuration", "Maximum age (minutes)", 5, kSpot, "AgeFilter", "60",
-                  close)));
-  add(custom(group(SpotDatabase, "Need Filter", "NeedFilterMode", {"Unworked", "Unworked or unconfirmed"}, {0, 1}, 5,
-                   kSpot, "NeedUnworked", "0", close)));
+  add(custom(text(SpotDatabase, controls, OptionKeys::SpotAgeConstraint, "Maximum age of valid incoming spots (minutes) ", 5, close)));
+  add(custom(text(SpotDatabase, controls, OptionKeys::LotWUploadConstraint, "Maximum age of last LotW upload (months)", 5, close)));
+  add(custom(text(SpotDatabase, controls, OptionKeys::eQSLUploadConstraint, "Maximum age of last eQSL upload (months)", 5, close)));
+  add(custom(text(SpotDatabase, combination, OptionKeys::SpotCombinationTime, "Maximum separation in  time (minutes)", 5, close)));
+  add(custom(text(SpotDatabase, combination, OptionKeys::SpotCombinationFreq, "Maximum separation in  frequency (kHz)", 5, close)));
+  add(custom(check(SpotDatabase, controls, OptionKeys::RecordCumulative, "Record individual spot information", 5, close)));
+  add(custom(check(SpotDatabase, controls, OptionKeys::RecordSkimmerSpotNotes, "Record skimmer spot notes", 5, close)));
+  add(custom(check(SpotDatabase, controls, OptionKeys::IncludeFreqInCumulative, "Record frequency with individual spot information", 5, close)));
+  add(custom(check(SpotDatabase, controls, OptionKeys::MaintainEntityBandModeFields, "Maintain DXCC entity-band-mode fields", 5, close)));
+  add(custom(text(SpotDatabase, "Frequency Filter", OptionKeys::FreqFilterRange, "Range (kHz)", 5, close)));
+  add(custom(text(SpotDatabase, "Age Filter", OptionKeys::AgeFilter, "Maximum age (minutes)", 5, close)));
+  add(custom(group(SpotDatabase, "Need Filter", OptionKeys::NeedFilterMode, {"Unworked", "Unworked or unconfirmed"}, {0, 1}, 5, close)));
 
   // General tab: deletion confirmation and help browser.
   add(check(General, "General", "ConfirmDeletionCheck", "Confirm spot deletion", 15, kGeneral, "DeleteConfirmation", "1",
@@ -194,39 +204,31 @@ std::vector<Option> buildOptions() {
 
   // Spot database tab: size control, priority, recomputation.
   const QString size = QStringLiteral("Size Control");
-  add(check(SpotDatabase, size, "PruneChk(2)", "Clear Spot Database on startup", 21, kSpot, "ClearSpotDatabase", "0", close));
-  add(text(SpotDatabase, size, "PruneRetentionDays", "Retention (days)", 21, kSpot, "PruneRetentionDays", "7", close));
-  add(text(SpotDatabase, size, "PruneMaxSize", "Maximum size (thousands)", 21, kSpot, "PruneMaxSize", "30", close));
-  add(custom(group(SpotDatabase, size, "PruneStyle",
-                   {"Prune Entries older than this age (days)", "Prune Spot Database to this size (thousands)"}, {0, 1}, 21,
-                   kSpot, "PruneStyle", "0", close)));
-  add(check(SpotDatabase, size, "PruneChk(0)", "Prune Spot Database on startup", 21, kSpot, "PruneOnStartup", "0", close));
-  add(check(SpotDatabase, size, "PruneChk(1)", "Prune Spot Database hourly", 21, kSpot, "PruneHourly", "0", close));
-  add(check(SpotDatabase, size, "PruneChk(3)", "Don't prune needed Spot Database Entries", 21, kSpot, "DontPruneNeeded",
-            "0", close));
+  add(check(SpotDatabase, size, OptionKeys::ClearSpotDatabase, "Clear Spot Database on startup", 21, close));
+  add(text(SpotDatabase, size, OptionKeys::PruneRetentionDays, "Retention (days)", 21, close));
+  add(text(SpotDatabase, size, OptionKeys::PruneMaxSize, "Maximum size (thousands)", 21, close));
+  add(custom(group(SpotDatabase, size, OptionKeys::PruneStyle, {"Prune Entries older than this age (days)", "Prune Spot Database to this size (thousands)"}, {0, 1}, 21, close)));
+  add(check(SpotDatabase, size, OptionKeys::PruneOnStartup, "Prune Spot Database on startup", 21, close));
+  add(check(SpotDatabase, size, OptionKeys::PruneHourly, "Prune Spot Database hourly", 21, close));
+  add(check(SpotDatabase, size, OptionKeys::DontPruneNeeded, "Don't prune needed Spot Database Entries", 21, close));
   add(group(SpotDatabase, "Process Priority", "ProcessPriority", {"High", "Above Normal", "Normal"}, {1, 2, 3}, 22, kSpot,
             "ProcessPriority", "3", close));
-  add(check(SpotDatabase, "Recomputation", "AutomaticRecomputationCheck", "Enable automatic updates", 23, kSpot,
-            "AutomaticRecomputation", "1", change));
+  add(check(SpotDatabase, "Recomputation", OptionKeys::AutomaticRecomputation, "Enable automatic updates", 23, change));
   add(check(General, "General", "LogDebugInfo", "Log debugging information", 23, kGeneral, "DiagMode", "0", change));
 
   // Audio alarm trigger, then the e-mail alarm trigger.
   const QString trigger = QStringLiteral("Audio Alarm trigger");
-  add(check(AudioAlarm, "", "AudioAlarmCheck", "Enable", 24, kGeneral, "AudioAlarm", "0", change));
-  add(group(AudioAlarm, trigger, "AudioAlarmStyle", kAlarmStyles, {0, 1, 2}, 24, kGeneral, "AudioAlarmStyle", "0", change));
-  add(text(AudioAlarm, trigger, "AudioAlarmSQLFilter", "SQL expression", 24, kGeneral, "AudioAlarmSQLFilter", "", change));
-  add(check(AudioAlarm, trigger, "AudioAlarmFollowSDBFilterCheck", "Match SDB filter", 24, kGeneral,
-            "AudioAlarmFollowSDBFilter", "0", change));
-  add(check(AudioAlarm, trigger, "AudioAnnounceSQLNeededCountersOnlyCheck", "Announce needed counters only", 24, kGeneral,
-            "AudioAnnounceSQLNeededCountersOnly", "0", change));
+  add(check(AudioAlarm, "", OptionKeys::AudioAlarm, "Enable", 24, change));
+  add(group(AudioAlarm, trigger, OptionKeys::AudioAlarmStyle, kAlarmStyles, {0, 1, 2}, 24, change));
+  add(text(AudioAlarm, trigger, OptionKeys::AudioAlarmSQLFilter, "SQL expression", 24, change));
+  add(check(AudioAlarm, trigger, OptionKeys::AudioAlarmFollowSDBFilter, "Match SDB filter", 24, change));
+  add(check(AudioAlarm, trigger, OptionKeys::AudioAnnounceNeededCountersOnly, "Announce needed counters only", 24, change));
   add(slider(AudioAlarm, "Font Size", "SQLFontSizeSlider(1)", "Font Size", 8, 24, 24, kGeneral, "AudioSQLFontSizeSlider",
              Getter::StringAsInteger, "8"));
   const QString emailTrigger = QStringLiteral("Email Alarm trigger");
-  add(group(EmailAlarm, emailTrigger, "EmailAlarmStyle", kAlarmStyles, {0, 1, 2}, 24, kGeneral, "EmailAlarmStyle", "1",
-            change));
-  add(text(EmailAlarm, emailTrigger, "EmailSQLFilter", "SQL expression", 24, kGeneral, "EmailSQLFilter", "", change));
-  add(withGetter(check(EmailAlarm, emailTrigger, "EmailSpecialCreationCheck", "Email special callsigns", 24, kGeneral,
-                       "EmailSpecialCreation", "1", change),
+  add(group(EmailAlarm, emailTrigger, OptionKeys::EmailAlarmStyle, kAlarmStyles, {0, 1, 2}, 24, change));
+  add(text(EmailAlarm, emailTrigger, OptionKeys::EmailSQLFilter, "SQL expression", 24, change));
+  add(withGetter(check(EmailAlarm, emailTrigger, OptionKeys::EmailSpecialCreation, "Email special callsigns", 24, change),
                  Getter::StringAsInteger));
   add(slider(EmailAlarm, "Font Size", "SQLFontSizeSlider(0)", "Font Size", 8, 24, 24, kGeneral, "EmailSQLFontSizeSlider",
              Getter::StringAsInteger, "8"));
@@ -234,25 +236,16 @@ std::vector<Option> buildOptions() {
   // Audio alarm announcements and sound files.
   const QString announcements = QStringLiteral("Alarm Announcements");
   const QString phonetic = QStringLiteral("Announce callsign phonetically");
-  add(check(AudioAlarm, "", "AudioAutoReenableCheck", "Automatically re-enable Audio Alarm after 15 minutes", 25, kGeneral,
-            "AudioAutoReenableKey", "0", change));
-  add(check(AudioAlarm, announcements, "AudioAnnounceInfoCheck", "Include award counters, band, and mode", 25, kGeneral,
-            "AudioAnnounceInfo", "0", change));
-  add(check(AudioAlarm, announcements, "AudioAnnounceFrequencyCheck", "Include frequency", 25, kGeneral,
-            "AudioAnnounceFrequency", "0", change));
-  add(check(AudioAlarm, trigger, "AudioAnnounceUnconfirmedInfoCheck", "Needed includes Unconfirmed as well as Unworked", 25,
-            kGeneral, "AudioAnnounceUnconfirmedInfo", "0", change));
-  add(check(AudioAlarm, "", "SuppressMarathonAnnouncementCheck", "Suppress Marathon announcements", 25, kGeneral,
-            "SuppressMarathonAudio", "0", change));
-  add(check(AudioAlarm, "", "AnnounceStormCheck", "Announce geomagnetic storms", 25, kGeneral, "AnnounceStorm", "1", change));
-  add(check(AudioAlarm, announcements, "AudioAnnounceCallsignCheck", "Include needed callsigns", 25, kGeneral,
-            "AudioAnnounceCallsign", "0", change));
-  add(check(AudioAlarm, trigger, "AnnounceSpecialCreationCheck", "Announce special callsigns", 25, kGeneral,
-            "AnnounceSpecialCreation", "1", change));
-  add(check(AudioAlarm, phonetic, "AudioAnnounceCallsignPhoneticallyCheck", "Enable", 25, kGeneral,
-            "AudioAnnounceCallsignPhonetically", "0", change));
-  add(slider(AudioAlarm, phonetic, "PhoneticsSpeedSlider", "Phonetics speed", 0, 10, 25, kGeneral, "PhoneticsSpeed",
-             Getter::Integer, "1"));
+  add(check(AudioAlarm, "", OptionKeys::AudioAutoReenable, "Automatically re-enable Audio Alarm after 15 minutes", 25, change));
+  add(check(AudioAlarm, announcements, OptionKeys::AudioAnnounceInfo, "Include award counters, band, and mode", 25, change));
+  add(check(AudioAlarm, announcements, OptionKeys::AudioAnnounceFrequency, "Include frequency", 25, change));
+  add(check(AudioAlarm, trigger, OptionKeys::AudioAnnounceUnconfirmed, "Needed includes Unconfirmed as well as Unworked", 25, change));
+  add(check(AudioAlarm, "", OptionKeys::SuppressMarathonAudio, "Suppress Marathon announcements", 25, change));
+  add(check(AudioAlarm, "", OptionKeys::AnnounceStorm, "Announce geomagnetic storms", 25, change));
+  add(check(AudioAlarm, announcements, OptionKeys::AudioAnnounceCallsign, "Include needed callsigns", 25, change));
+  add(check(AudioAlarm, trigger, OptionKeys::AnnounceSpecialCreation, "Announce special callsigns", 25, change));
+  add(check(AudioAlarm, phonetic, OptionKeys::AnnounceCallsignPhonetically, "Enable", 25, change));
+  add(slider(AudioAlarm, phonetic, OptionKeys::PhoneticsSpeed, "Phonetics speed", 0, 10, 25, Getter::Integer));
   add(text(AudioAlarm, phonetic, "TestCallsign", "Test callsign", 25, kGeneral, "TestCallsignKey", "TE1ST", change));
   add(text(SpotSources, "Talk message alert", "TalkWavFilename", "Audio message alert pathname", 25, kGeneral,
            "TalkMsgWavPathname", "", change));
@@ -261,37 +254,29 @@ std::vector<Option> buildOptions() {
             "0", change));
   add(check(AudioAlarm, transceiver, "AnnounceModeChangesCheck", "Mode changes", 26, kGeneral, "AnnounceModeChanges", "0",
             change));
-  add(check(AudioAlarm, announcements, "AudioFlagLotWCheck", "Include LotW participation", 26, kGeneral, "AudioFlagLotW",
-            "0", change));
-  add(check(AudioAlarm, announcements, "AudioFlageQSLCheck", "Include eQSL AG participation", 26, kGeneral, "AudioFlageQSL",
-            "0", change));
-  add(path(AudioAlarm, "Sound Files", "SoundPathname(1)", "Sound pathname", 26, "AudioPathname", "/Sounds/DX!.wav"));
-  add(check(AudioAlarm, "Sound Files", "PlayIntroCheck", "Play intro on startup", 27, kGeneral, "PlayIntro", "0", change));
-  add(path(AudioAlarm, "Sound Files", "SoundPathname(0)", "Intro pathname", 27, "IntroPathname", "/Sounds/Intro.wav"));
+  add(check(AudioAlarm, announcements, OptionKeys::AudioFlagLotW, "Include LotW participation", 26, change));
+  add(check(AudioAlarm, announcements, OptionKeys::AudioFlageQSL, "Include eQSL AG participation", 26, change));
+  add(path(AudioAlarm, "Sound Files", OptionKeys::AlarmPathname, "Sound pathname", 26));
+  add(check(AudioAlarm, "Sound Files", OptionKeys::PlayIntro, "Play intro on startup", 27, change));
+  add(path(AudioAlarm, "Sound Files", OptionKeys::IntroPathname, "Intro pathname", 27));
   const QString folders = QStringLiteral("Sound Folder Pathnames");
-  add(path(AudioAlarm, folders, "SoundPathname(2)", "Entities, Bands, Modes", 27, "AudioEBMPathname", "/Sounds"));
-  add(path(AudioAlarm, folders, "SoundPathname(3)", "Alphanumerics", 27, "AudioAlphanumericsPathname",
-           "/Sounds/Alphanumerics"));
-  add(path(AudioAlarm, folders, "SoundPathname(4)", "Phonetics", 27, "AudioPhoneticsPathname", "/Sounds/Phonetics"));
+  add(path(AudioAlarm, folders, OptionKeys::SoundFolder, "Entities, Bands, Modes", 27));
+  add(path(AudioAlarm, folders, OptionKeys::AlphanumericsFolder, "Alphanumerics", 27));
+  add(path(AudioAlarm, folders, OptionKeys::PhoneticsFolder, "Phonetics", 27));
 
   // General tab: spot handling.
-  add(check(General, "General", "SeekEverythingCheck", "Seek everything", 28, kGeneral, "SeekEverything", "0", close));
+  add(check(General, "General", OptionKeys::SeekEverything, "Seek everything", 28, close));
   add(check(General, "General", "XcvrSplitCheck", "Set Xcvr split", 28, kGeneral, "XcvrSplit", "1", close));
-  add(check(General, "General", "SaveSpotNotesCheck", "Save spot notes", 28, kGeneral, "SaveSpotNotes", "0", close));
+  add(check(General, "General", OptionKeys::SaveSpotNotes, "Save spot notes", 28, close));
   add(check(General, "General", "SpotXcvrSplitCheck", "Spot Xcvr split", 28, kGeneral, "XcvrSpotSplit", "1", close));
-  add(check(General, "General", "IgnoreEmptyNotesCheck", "Ignore empty spot notes", 28, kGeneral, "IgnoreEmptyNotes", "1",
-            close));
-  add(check(General, "General", "ModeFromNotesCheck", "Determine mode from notes", 28, kGeneral, "ModeFromNotes", "1",
-            close));
-  add(check(General, "General", "ModeFromNotesQSXCheck", "Use QSX to determine mode", 28, kGeneral, "ModeFromNotesQSX",
-            "0", close));
-  add(check(General, "General", "CaptureGridCheck", "Capture location info from notes", 28, kGeneral,
-            "ExtractSpotterGrid", "1", close));
-  add(check(General, "General", "LookupGridCheck", "Lookup missing location info", 28, kGeneral, "LookupGrid", "0", close));
-  add(check(General, "SNR Capture", "CaptureSNRCheck", "From Spot Notes", 28, kGeneral, "ExtractSNR", "0", close));
-  add(text(General, "SNR Capture", "MaxSNRODX", "Max Spotter Distance", 28, kGeneral, "CaptureSNRMaxODX", "200", close));
-  add(check(General, "General", "AcceptFilterUpdatesCheck", "Accept SQL filter updates", 28, kGeneral,
-            "AcceptFilterUpdates", "0", close));
+  add(check(General, "General", OptionKeys::IgnoreEmptyNotes, "Ignore empty spot notes", 28, close));
+  add(check(General, "General", OptionKeys::ModeFromNotes, "Determine mode from notes", 28, close));
+  add(check(General, "General", OptionKeys::ModeFromNotesQSX, "Use QSX to determine mode", 28, close));
+  add(check(General, "General", OptionKeys::ExtractSpotterGrid, "Capture location info from notes", 28, close));
+  add(check(General, "General", OptionKeys::LookupGrid, "Lookup missing location info", 28, close));
+  add(check(General, "SNR Capture", OptionKeys::ExtractSNR, "From Spot Notes", 28, close));
+  add(text(General, "SNR Capture", OptionKeys::CaptureSNRMaxODX, "Max Spotter Distance", 28, close));
+  add(check(General, "General", OptionKeys::AcceptFilterUpdates, "Accept SQL filter updates", 28, close));
 
   // General tab: macros, prediction, lookups, grid sources.
   const QString prediction = QStringLiteral("Propagation Prediction");
@@ -300,20 +285,16 @@ std::vector<Option> buildOptions() {
   add(check(General, "General", "TooltipsCheckbox", "Show control explanations", 29, {}, {}, "1", Save::None));
   add(check(General, prediction, "AutoPropForecastCheck", "Display prediction on double-click", 29, kGeneral,
             "AutoPropForecast", "0", close));
-  add(check(General, prediction, "EnableSNRPredictionCheck", "Enable SNR && Probability prediction", 29, kGeneral,
-            "EnableSNRPrediction", "0", close));
-  add(check(General, prediction, "SNRPredictionKindCheck(0)", "For needed stations", 29, kGeneral,
-            "EnableNeededSNRPrediction0", "0", close));
-  add(check(General, prediction, "SNRPredictionKindCheck(1)", "For all stations", 29, kGeneral,
-            "EnableNeededSNRPrediction1", "0", close));
+  add(check(General, prediction, OptionKeys::EnableSNRPrediction, "Enable SNR && Probability prediction", 29, close));
+  add(check(General, prediction, OptionKeys::PredictSNRForNeeded, "For needed stations", 29, close));
+  add(check(General, prediction, OptionKeys::PredictSNRForAll, "For all stations", 29, close));
   add(check(General, prediction, "AutostartSuvelaCheck", "Autostart Suvela", 29, kGeneral, "AutoStartSuvela", "0", close));
-  add(text(General, prediction, "DefaultSNR", "Default Required SNR (db)", 29, kGeneral, "DefaultSNR", "20", close));
-  add(check(General, "General", "AutoOrliskLookupCheck", "Automatic Orlisk lookup", 29, kGeneral, "AutoOrliskLookup", "0",
-            close));
+  add(text(General, prediction, OptionKeys::DefaultSNR, "Default Required SNR (db)", 29, close));
+  add(check(General, "General", OptionKeys::AutoOrliskLookup, "Automatic Orlisk lookup", 29, close));
   const QString vucc = QStringLiteral("Grid Sources for VUCC");
-  add(check(General, vucc, "DXGridSourceCheck(0)", "Override", 29, kGeneral, "VUCCGridSource0", "1", close));
-  add(check(General, vucc, "DXGridSourceCheck(1)", "Spots", 29, kGeneral, "VUCCGridSource1", "1", close));
-  add(check(General, vucc, "DXGridSourceCheck(3)", "USAP database", 29, kGeneral, "VUCCGridSource3", "0", close));
+  add(check(General, vucc, OptionKeys::VUCCGridFromOverride, "Override", 29, close));
+  add(check(General, vucc, OptionKeys::VUCCGridFromSpots, "Spots", 29, close));
+  add(check(General, vucc, OptionKeys::VUCCGridFromUSAP, "USAP database", 29, close));
 
   // Spot source display tab: receive pane fonts.
   const QStringList panes = {"DX Cluster", "IRC", "Packet Cluster"};
@@ -331,44 +312,35 @@ std::vector<Option> buildOptions() {
   add(text(General, "Sequence after QSY", "PostQSYCommand", "Name", 32, kGeneral, "PostQSYCommand", "", close));
   add(text(General, "Sequence after QSY", "PostQSYDelay", "Delay", 32, kGeneral, "PostQSYDelay", "0", close));
   add(text(SpotDatabaseDisplay, "Layout", "DateFormat", "Date/time format", 32, kGeneral, "DateFormat", "ddddd hhnn", close));
-  add(check(SpecialCallsigns, "", "IgnoreBadSourceCheck", "Check spotting station callsigns for BadSource tags", 32,
-            kGeneral, "IgnoreBadSource", "0", close));
+  add(check(SpecialCallsigns, "", OptionKeys::IgnoreBadSource, "Check spotting station callsigns for BadSource tags", 32, close));
   const QStringList leaderboard = {"Unworked bands are needed", "Unworked modes are needed",
                                    "Unworked band-modes are needed"};
-  for (int i = 0; i < 3; ++i)
-    add(check(SpecialCallsigns, "Leaderboard", idx("LeaderboardNeedChk", i), leaderboard[i], 32, kGeneral,
-              keyN("LeaderboardNeed", i), i == 2 ? "1" : "0", change));
+  for (std::size_t i = 0; i < 3; ++i)
+    add(check(SpecialCallsigns, "Leaderboard", OptionKeys::LeaderboardNeed[i], leaderboard[int(i)], 32, change));
 
   // Email alarm tab: message, monitor and server.
   const QString server = QStringLiteral("Outgoing Mail Server");
   const QString monitor = QStringLiteral("Station Propagation Monitor");
-  add(check(EmailAlarm, "", "EmailEnabledCheck", "Enable", 33, kEmail, "EmailEnabled", "0", change));
-  add(check(EmailAlarm, "", "EmailConfigCheck(0)", "Include spot notes in message", 33, kEmail, "EmailSpotNotes", "0", change));
-  add(check(EmailAlarm, "", "EmailConfigCheck(1)", "Include Pri  && Sec Subs in message", 33, kEmail, "EmailPriSec", "0",
-            change));
-  add(check(EmailAlarm, "", "EmailConfigCheck(2)", "Include SQL expression in message", 33, kEmail, "EmailSQL", "1", change));
-  add(check(EmailAlarm, "", "EmailConfigCheck(3)", "SMS-optimized message", 33, kEmail, "EmailSMS", "0", change));
-  add(check(EmailAlarm, emailTrigger, "EmailUnconfirmedCheck", "Needed includes Unconfirmed as well as Unworked", 33,
-            kEmail, "EmailUnconfirmed", "0", change));
-  add(text(EmailAlarm, monitor, "DXpeditionMonitorCallsign", "Callsign", 33, kEmail, "DXpeditionMonitorCallsign", "", change));
-  add(check(EmailAlarm, monitor, "DXpeditionMonitorEnabledCheck", "Enable", 33, kEmail, "DXpeditionMonitorEnabled", "0",
-            change));
-  add(text(EmailAlarm, monitor, "DXpeditioneMailParam(0)", "From email", 33, kEmail, "DXpeditionMonitorFromAddress", "",
-           change));
-  add(text(EmailAlarm, monitor, "DXpeditioneMailParam(1)", "To email", 33, kEmail, "DXpeditionMonitorToAddress", "", change));
-  add(text(EmailAlarm, "", "eMailParam(0)", "From email address", 33, kEmail, "EmailFromAddress", "", change, Transform::Trim));
-  add(text(EmailAlarm, "", "eMailParam(1)", "To email address", 33, kEmail, "EmailToAddress", "", change, Transform::Trim));
-  add(text(EmailAlarm, server, "eMailParam(2)", "Address", 33, kEmail, "EmailServerAddress", "", change, Transform::Trim));
-  add(check(EmailAlarm, server, "EmailAuthenticationCheck", "Server requires authentication", 33, kEmail,
-            "EmailServerAuthentication", "0", change));
-  add(text(EmailAlarm, server, "eMailParam(3)", "User name", 33, kEmail, "EmailServerUsername", "", change, Transform::Trim));
-  add(text(EmailAlarm, server, "eMailParam(4)", "Password", 33, kEmail, "EmailServerPassword", "", change,
+  add(check(EmailAlarm, "", OptionKeys::EmailEnabled, "Enable", 33, change));
+  add(check(EmailAlarm, "", OptionKeys::EmailSpotNotes, "Include spot notes in message", 33, change));
+  add(check(EmailAlarm, "", OptionKeys::EmailPriSec, "Include Pri  && Sec Subs in message", 33, change));
+  add(check(EmailAlarm, "", OptionKeys::EmailSQL, "Include SQL expression in message", 33, change));
+  add(check(EmailAlarm, "", OptionKeys::EmailSMS, "SMS-optimized message", 33, change));
+  add(check(EmailAlarm, emailTrigger, OptionKeys::EmailUnconfirmed, "Needed includes Unconfirmed as well as Unworked", 33, change));
+  add(text(EmailAlarm, monitor, OptionKeys::MonitorCallsign, "Callsign", 33, change));
+  add(check(EmailAlarm, monitor, OptionKeys::MonitorEnabled, "Enable", 33, change));
+  add(text(EmailAlarm, monitor, OptionKeys::MonitorFromAddress, "From email", 33, change));
+  add(text(EmailAlarm, monitor, OptionKeys::MonitorToAddress, "To email", 33, change));
+  add(text(EmailAlarm, "", OptionKeys::EmailFromAddress, "From email address", 33, change, Transform::Trim));
+  add(text(EmailAlarm, "", OptionKeys::EmailToAddress, "To email address", 33, change, Transform::Trim));
+  add(text(EmailAlarm, server, OptionKeys::EmailServerAddress, "Address", 33, change, Transform::Trim));
+  add(check(EmailAlarm, server, OptionKeys::EmailServerAuthentication, "Server requires authentication", 33, change));
+  add(text(EmailAlarm, server, OptionKeys::EmailServerUsername, "User name", 33, change, Transform::Trim));
+  add(text(EmailAlarm, server, OptionKeys::EmailServerPassword, "Password", 33, change,
            Transform::Secret));
-  add(text(EmailAlarm, server, "eMailParam(5)", "Port number", 33, kEmail, "EmailServerPort", "25", change));
-  add(check(EmailAlarm, server, "EmailConfigCheck(4)", "SSL encryption required", 33, kEmail, "EmailServerEncryption", "0",
-            change));
-  add(check(EmailAlarm, server, "EmailConfigCheck(5)", "TLS encryption required", 33, kEmail, "EmailServerTLSEncryption",
-            "0", change));
+  add(text(EmailAlarm, server, OptionKeys::EmailServerPort, "Port number", 33, change));
+  add(check(EmailAlarm, server, OptionKeys::EmailServerSSL, "SSL encryption required", 33, change));
+  add(check(EmailAlarm, server, OptionKeys::EmailServerTLS, "TLS encryption required", 33, change));
 
   // Loaded by the telnet cluster sources; written here when clicked.
   for (int i = 0; i < 4; ++i)
@@ -405,7 +377,7 @@ std::vector<Option> buildOptions() {
   // The WSJT-X source through Brindle: every key saved at once; the Enable box, loaded last, starts Brindle.
   const QString wsjtx = QStringLiteral("WSJT-X");
   const QString kWSJTX = QStringLiteral("WSJTX");
-  add(check(SpotSources, wsjtx, "WSJTXEnabled", "Enable", 34, kWSJTX, "WSJTXEnable", "0", change));
+  add(check(SpotSources, wsjtx, OptionKeys::WSJTXEnabled, "Enable", 34, change));
   add(text(SpotSources, wsjtx, "WSJTUDPServerPort", "Port", 33, kWSJTX, "WSJTXUDPPort", "2237", change));
   const QStringList colours = {"CQ color", "MyCall color", "73 color"};
   const QStringList colourKeys = {"WSJTXCQEnabled", "WSJTXMyCallEnabled", "WSJTX73Enabled"};

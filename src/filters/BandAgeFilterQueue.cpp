@@ -6,7 +6,8 @@
 #include "common/NumberText.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
-#include "filters/FilterHooks.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/FilterWindows.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -73,7 +74,7 @@ float maxSpotterDistance(std::int16_t band) {
   bool ok = false;
   const float d = FilterWindows::Band().MaxSpotterDist(band).trimmed().toFloat(&ok);
   if (ok) return d;
-  return FilterOptions::Selected(QStringLiteral("DistanceUnit")) == 0 ? 24902.0f : 40075.0f;
+  return Options::Read(OptionKeys::DistanceUnit) == 0 ? 24902.0f : 40075.0f;
 }
 
 // Brings BFA and OMDX of every entry of the band up to date with its row.

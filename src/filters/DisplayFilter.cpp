@@ -1,4 +1,6 @@
 #include "filters/DisplayFilter.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
@@ -10,7 +12,6 @@
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/FilterEvents.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
@@ -53,7 +54,7 @@ QString clauseOf(bool allChecked, bool noneChecked, const QString& condition) {
 
 // The age limit in minutes from the configuration window; 0 when it does not convert.
 int ageMinutes() {
-  return Common::LocaleTextToInteger(FilterOptions::Text(QStringLiteral("AgeFilterDuration"))).value_or(0);
+  return Common::LocaleTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
 }
 
 }  // namespace
@@ -251,9 +252,9 @@ void FilterDisplay(const QString& theFilter, const QString& theCaption, bool unf
     s.composed = filter;
 
     state = 8;
-    if (FilterOptions::Checked(QStringLiteral("AudioAlarmFollowSDBFilterCheck"))) {
-      FilterOptions::Set(QStringLiteral("AudioAlarmSQLFilter"), SpotRecordset().Filter());
-      FilterOptions::Set(QStringLiteral("AudioAlarmStyle"), QStringLiteral("2"));
+    if (Options::Read(OptionKeys::AudioAlarmFollowSDBFilter)) {
+      Options::Set(OptionKeys::AudioAlarmSQLFilter, SpotRecordset().Filter());
+      Options::Set(OptionKeys::AudioAlarmStyle, QStringLiteral("2"));
     }
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.FilterDisplay, Filter = ") + SpotRecordset().Filter());
 

@@ -1,4 +1,6 @@
 #include "filters/DisplayRefresh.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
@@ -6,7 +8,6 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -370,8 +371,8 @@ namespace {
 
 // Selects the newest entry and turns autoscroll on when the configuration asks for it.
 void followNewlyNeeded() {
-  if (!FilterOptions::Checked(QStringLiteral("EnableAutoscrollOnNewNeedCheck"))) return;
-  if (FilterOptions::Selected(QStringLiteral("DateSort")) == 0)
+  if (!Options::Read(OptionKeys::AutoscrollOnNewNeed)) return;
+  if (Options::Read(OptionKeys::DateSortOrder) == 0)
     Common::MainWindow().selectLastEntry();
   else
     Common::MainWindow().selectFirstEntry();

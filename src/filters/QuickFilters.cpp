@@ -5,8 +5,9 @@
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "platform/JetSql.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -23,7 +24,7 @@ QString& quickFilterText() {
   return text;
 }
 
-bool needFilterUnworked() { return FilterOptions::Selected(QStringLiteral("NeedFilterMode")) == 0; }
+bool needFilterUnworked() { return Options::Read(OptionKeys::NeedFilterMode) == 0; }
 
 const char* const kDXCCUnworked =
     "(((BandSought='Y')and(BandProgress='U'))or((ModeSought='Y')and(ModeProgress='U'))or(CountryProgress='U')) and "
@@ -89,7 +90,7 @@ void FilterCall(const QString& text) {
 
 void FilterFreq(double kHz, bool clearBandspread) {
   Common::Trap("SpotDatabaseModule.FilterFreq", [&] {
-    const QString rangeText = FilterOptions::Text(QStringLiteral("FreqFilterRange"));
+    const QString rangeText = Options::Read(OptionKeys::FreqFilterRange);
     double low = kHz - 5, high = kHz + 5;
     if (const auto r = Common::LocaleTextToSingle(rangeText)) {
       low = kHz - double(*r);

@@ -5,8 +5,9 @@
 #include "common/UTC.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
 #include "platform/JetSql.h"
@@ -109,7 +110,7 @@ QString replaceAll(QString text, const QString& macro, const QString& value) {
 
 QString ageCondition(int utcOffset) {
   if (!FilterWindows::Panel().AgeFilterCheck()) return QStringLiteral("TRUE");
-  const int n = Common::LocaleTextToInteger(FilterOptions::Text(QStringLiteral("AgeFilterDuration"))).value_or(0);
+  const int n = Common::LocaleTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
   if (n <= 0) return QStringLiteral("TRUE");
   return QStringLiteral("(LASTTIME > (DATEADD(\"n\",") + QString::number(utcOffset - n) + QStringLiteral(",NOW())))");
 }
@@ -206,7 +207,7 @@ QString GetExpandedCaption(const QString& caption) {
   return Common::Trap("SpotDatabaseModule.GetExpandedCaption", QString(), [&] {
     if (!FilterWindows::Panel().AgeFilterCheck()) return caption;
     return replaceAll(caption, QStringLiteral("<AGEFILTER>"),
-                      QStringLiteral("<agefilter ") + FilterOptions::Text(QStringLiteral("AgeFilterDuration")).trimmed() +
+                      QStringLiteral("<agefilter ") + Options::Read(OptionKeys::AgeFilter).trimmed() +
                           QLatin1Char('>'));
   });
 }

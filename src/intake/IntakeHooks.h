@@ -17,17 +17,6 @@ namespace IntakeHooks {
 
 void Reset();
 
-// --- Options ---------------------------------------------------------------
-// The live option values by settings section and key. By default the
-// program's options model, where it holds the control that keeps the option,
-// else the settings store under the program's name; a source set here (a
-// benchmark's fixed values) replaces both.
-using OptionSource = std::function<std::optional<QString>(const QString& section, const QString& key)>;
-void SetOptionSource(OptionSource source);
-QString OptionText(const QString& section, const QString& key, const QString& def);
-// The option as a whole number; def when it is missing or does not convert.
-std::int32_t OptionNumber(const QString& section, const QString& key, std::int32_t def);
-
 // --- Spot database, recording and display refresh ----------------------------
 struct SpotStore {
   std::function<bool()> databaseOpen;  // default true

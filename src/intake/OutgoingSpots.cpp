@@ -6,6 +6,8 @@
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
@@ -27,11 +29,7 @@ namespace {
 constexpr int kPacketSource = 4;
 constexpr int kIRCSource = 5;
 
-QString option(const char* section, const char* key, const char* def = "") {
-  return IntakeHooks::OptionText(QLatin1String(section), QLatin1String(key), QLatin1String(def));
-}
-
-bool saveSpotNotes() { return IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("SaveSpotNotes"), 0) != 0; }
+bool saveSpotNotes() { return Options::Read(OptionKeys::SaveSpotNotes); }
 
 QString productName() { return Common::Program().productName; }
 
@@ -50,8 +48,8 @@ QString phoneAsSSB(const QString& mode) {
 QString sourceName(int index) {
   IntakeHooks::SourceName n;
   if (index == kPacketSource) {
-    n.caption = option("Cluster", "PacketCaption");
-    n.host = option("Cluster", "PacketCallsign");
+    n.caption = Options::Read(OptionKeys::PacketCaption);
+    n.host = Options::Read(OptionKeys::PacketCallsign);
   } else if (index >= 0 && index <= kIRCSource) {
     n = IntakeHooks::Src().sourceName(index);
   }
@@ -85,7 +83,7 @@ enum class Sent { Yes, NotConnected, Failed };
 // is described in the text given back.
 Sent send(int index, const QString& line, QString* failure) {
   if (index == kIRCSource) {
-    const QString robot = option("Cluster", "IRCRobot");
+    const QString robot = Options::Read(OptionKeys::IRCRobot);
     const QString error = IntakeHooks::Src().ircSend(QStringLiteral("PRIVMSG ") + robot + QStringLiteral(" :") +
                                                      QChar(1) + line + QChar(1) + QStringLiteral("\r\n"));
     if (error.isEmpty()) return Sent::Yes;
@@ -97,7 +95,7 @@ Sent send(int index, const QString& line, QString* failure) {
 
 // A sibling's spot shows no message box: without a robot nothing is sent.
 void sendForSibling(int index, const QString& line) {
-  if (index == kIRCSource && option("Cluster", "IRCRobot").isEmpty()) return;
+  if (index == kIRCSource && Options::Read(OptionKeys::IRCRobot).isEmpty()) return;
   QString failure;
   switch (send(index, line, &failure)) {
     case Sent::Yes: break;
@@ -133,10 +131,10 @@ SpotQueueEntry localSpot(const QString& callsign, const QString& freqText, const
   e.Freq = freqText;
   e.SpotTime = localTime(now);
   e.SpotDate = localDate(now);
-  e.Source = option("General", "Callsign").toUpper();
+  e.Source = Options::Read(OptionKeys::MyCallsign).toUpper();
   e.Net = QStringLiteral("local");
   e.Band = band.toUpper();
-  e.Origin = GetOriginString(std::int16_t(IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("OperatorLocation"), 0)));
+  e.Origin = GetOriginString(std::int16_t(Options::Read(OptionKeys::OperatorLocation)));
   e.SNR = ClusterModule::kNoSNR;
   return e;
 }
@@ -150,7 +148,7 @@ NotesParseResult readNotes(const QString& notes, double freq, const QString& ban
 }  // namespace
 
 std::int16_t GetSpottingCluster() {
-  return std::int16_t(IntakeHooks::OptionNumber(QStringLiteral("Cluster"), QStringLiteral("ClusterOutgoingSpots"), 0));
+  return std::int16_t(Options::Read(OptionKeys::OutgoingSpots));
 }
 
 QString StripControlCharacters(const QString& text) {
@@ -224,7 +222,7 @@ void SpotCluster() {
     const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + callsign + tail;
 
     if (index == kIRCSource) {
-      if (option("Cluster", "IRCRobot").isEmpty()) {
+      if (Options::Read(OptionKeys::IRCRobot).isEmpty()) {
         Common::ShowMessage(
             QStringLiteral("can't convey an outgoing spot via IRC because no DX Robot has been specified"));
         return;

@@ -2,7 +2,8 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "intake/IntakeHooks.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "reference/DXGridModule.h"
 #include "reference/SubBandTable.h"
 #include "platform/AnsiCodec.h"
@@ -75,7 +76,7 @@ bool IsParkCode(const QString& text) {
 bool IsLikelySignalReportOr73(const QString& token, double freq, const QString& mode) {
   return Common::Trap("ClusterModule.IsLikelySignalReportOr73", false, [&] {
     if (token == QLatin1String("73")) return true;
-    const bool fromNotes = IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("ModeFromNotes"), 1) != 0;
+    const bool fromNotes = Options::Read(OptionKeys::ModeFromNotes);
     const QString effective =
         (fromNotes && !mode.isEmpty()) ? mode : GetModeForFrequency(freq);
     const int length = isPhoneMode(effective) ? 2 : 3;

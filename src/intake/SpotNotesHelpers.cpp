@@ -3,7 +3,8 @@
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "intake/IntakeHooks.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "reference/DXGridModule.h"
 #include "platform/DateValue.h"
 
@@ -19,12 +20,6 @@ std::int32_t g_lastLength = 0;
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-bool optionOn(const char* section, const char* key, int def) {
-  return IntakeHooks::OptionNumber(QLatin1String(section), QLatin1String(key), def) != 0;
-}
-bool optionExactlyOne(const char* section, const char* key, int def) {
-  return IntakeHooks::OptionNumber(QLatin1String(section), QLatin1String(key), def) == 1;
-}
 
 QString stamp(double spotTime) {
   const DateValue::Parts p = DateValue::ToParts(spotTime);
@@ -83,7 +78,7 @@ QString InsertCumNotes(QString& cumulativeSpotNotes, double spotTime, const QStr
   QString notes;
   try {
     QString result;
-    if (spotNotes.isEmpty() && optionExactlyOne("General", "IgnoreEmptyNotes", 1)) {
+    if (spotNotes.isEmpty() && Options::Read(OptionKeys::IgnoreEmptyNotes)) {
       result = cumulativeSpotNotes;
     } else {
       state = 2;
@@ -103,9 +98,9 @@ QString InsertCumNotes(QString& cumulativeSpotNotes, double spotTime, const QStr
       QString line = stamp(spotTime) + QStringLiteral(" de ") + padded(callsign, 14) + QStringLiteral(" (") +
                      padded(region + QLatin1Char(')'), 5);
       state = 5;
-      if (skimmer && !optionOn("Spot", "RecordSkimmerSpotNotes", 0)) {
+      if (skimmer && !Options::Read(OptionKeys::RecordSkimmerSpotNotes)) {
         // a skimmer's notes are machine text: the line stops at the region
-      } else if (optionOn("Spot", "IncludeFreqInCumulative", 0)) {
+      } else if (Options::Read(OptionKeys::IncludeFreqInCumulative)) {
         line += QStringLiteral(" on ") + QString(qMax<qsizetype>(0, 10 - freq.size()), QLatin1Char(' ')) + freq +
                 QStringLiteral(" : ") + notes;
       } else {
@@ -251,8 +246,8 @@ QString RemoveSSID(const QString& callsign) {
 
 QString GetEmailNotes(const SpotFieldReader& entry) {
   return Common::Trap("SpotDatabaseModule.GetEmailNotes", QString(), [&] {
-    if (!optionOn("Email", "EmailSpotNotes", 0)) return QString();
-    const bool cumulative = !optionOn("Email", "EmailSMS", 0) && optionExactlyOne("Spot", "RecordCumulative", 1);
+    if (!Options::Read(OptionKeys::EmailSpotNotes)) return QString();
+    const bool cumulative = !Options::Read(OptionKeys::EmailSMS) && Options::Read(OptionKeys::RecordCumulative);
     const std::optional<QString> v = entry(cumulative ? QStringLiteral("Cumulative") : QStringLiteral("Notes"));
     if (!v) Common::Raise(Common::kInvalidUseOfNull);
     return *v;
@@ -261,10 +256,10 @@ QString GetEmailNotes(const SpotFieldReader& entry) {
 
 QString GetEmailPriSec(const SpotFieldReader& entry) {
   return Common::Trap("SpotDatabaseModule.GetEmailPriSec", QString(), [&] {
-    if (!optionOn("Email", "EmailPriSec", 0)) return QString();
+    if (!Options::Read(OptionKeys::EmailPriSec)) return QString();
     const QString primary = entry(QStringLiteral("Primary")).value_or(QString());
     const QString secondary = entry(QStringLiteral("Secondary")).value_or(QString());
-    if (!optionOn("Email", "EmailSMS", 0))
+    if (!Options::Read(OptionKeys::EmailSMS))
       return QStringLiteral("Pri: ") + (primary.isEmpty() ? QStringLiteral("?") : primary) + QStringLiteral(", Sec: ") +
              (secondary.isEmpty() ? QStringLiteral("?") : secondary);
     if (primary.isEmpty()) return QString();

@@ -3,7 +3,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
-#include "intake/IntakeHooks.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "intake/NumberFormat.h"
 #include "intake/QSXNotation.h"
 #include "reference/SubBandTable.h"
@@ -211,7 +212,7 @@ NotesParseResult ParseNotes(double freq, const QString& band, TelnetParseRecord&
 
     state = 4;
     if (scan.mode.isEmpty() && scan.foxHound) scan.mode = QStringLiteral("FT8");
-    if (IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("ExtractSNR"), 0) == 1) {
+    if (Options::Read(OptionKeys::ExtractSNR)) {
       for (int i = first + 1; i <= last; ++i) {
         if (rec.TokenKind[i] != kWordToken || upper[std::size_t(i)] != QLatin1String("DB")) continue;
         if (const auto snr = Common::LocaleTextToInteger(rec.Token[i - 1])) result.SNR = *snr;
@@ -246,12 +247,10 @@ NotesParseResult ParseNotes(double freq, const QString& band, TelnetParseRecord&
     state = 143;
     result.QSX = qsx.theQSX;
     state = 144;
-    const QString general = QStringLiteral("General");
-    if (mode.isEmpty() || IntakeHooks::OptionNumber(general, QStringLiteral("ModeFromNotes"), 1) == 0) {
+    if (mode.isEmpty() || !Options::Read(OptionKeys::ModeFromNotes)) {
       mode.clear();
       submode.clear();
-      if (q > 0 && !qsx.theQSX.isEmpty() &&
-          IntakeHooks::OptionNumber(general, QStringLiteral("ModeFromNotesQSX"), 0) == 1)
+      if (q > 0 && !qsx.theQSX.isEmpty() && Options::Read(OptionKeys::ModeFromNotesQSX))
         mode = phoneAsSSB(GetModeForFrequency(q));
     }
     state = 146;

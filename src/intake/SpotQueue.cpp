@@ -5,6 +5,8 @@
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
 #include "intake/NumberFormat.h"
@@ -168,8 +170,7 @@ std::int16_t spotAge(const SpotQueueEntry& e, double now) {
 }
 
 int ageLimit() {
-  const QString text = IntakeHooks::OptionText(QStringLiteral("Spot"), QStringLiteral("SpotAgeConstraint"),
-                                               QStringLiteral("15"));
+  const QString text = Options::Read(OptionKeys::SpotAgeConstraint);
   const std::optional<double> v = Common::LocaleTextToDouble(text);
   return v && std::fabs(*v) < 32768 ? int(std::trunc(*v)) : 60;
 }
@@ -230,7 +231,7 @@ void InitializeSNRPredictionQueue() {
     debug(QStringLiteral("SpotDatabaseModule.InitializeSNRPredictionQueue"));
     IntakeHooks::Svc().clearSNRPredictionQueue();
     IntakeHooks::Svc().restartSNRDequeueWatchdog(
-        IntakeHooks::OptionNumber(QStringLiteral("General"), QStringLiteral("EnableSNRPrediction"), 0) == 1);
+        Options::Read(OptionKeys::EnableSNRPrediction));
   });
 }
 
@@ -528,7 +529,7 @@ void reopenUnusableDatabase(int error) {
   pass.state = 17;
   store.closeSpotDatabase();
   waitPumping(250);
-  store.openSpotDatabase(IntakeHooks::OptionText(QStringLiteral("Spot"), QStringLiteral("SpotDatabasePathname"), QString()));
+  store.openSpotDatabase(Options::Read(OptionKeys::SpotDatabasePathname));
   store.updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DequeueSpot state 17"));
   Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot: Spot Database re-opened"));
   CheckTermination();
@@ -742,12 +743,11 @@ void resumeSources() {
   pass.state = 50;
   CheckTermination();
   for (int i = 0; i < 4; ++i) {
-    const bool enabled = IntakeHooks::OptionNumber(QStringLiteral("Cluster"),
-                                                   QStringLiteral("ClusterEnabled") + QString::number(i), i == 0 ? 1 : 0) != 0;
+    const bool enabled = Options::Read(OptionKeys::ClusterEnabled[std::size_t(i)]);
     if (enabled && sources.clusterBytesReceived(i) > 0) sources.startClusterIncomingDataTimer(i);
   }
   pass.state = 51;
-  if (IntakeHooks::OptionNumber(QStringLiteral("Cluster"), QStringLiteral("IRCEnabled"), 1) != 0 &&
+  if (Options::Read(OptionKeys::IRCEnabled) &&
       sources.ircBytesReceived() > 0)
     sources.startIRCIncomingDataTimer();
   say(QStringLiteral("SpotDatabaseModule.DequeueSpot complete"));

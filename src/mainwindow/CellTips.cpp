@@ -4,8 +4,9 @@
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
-#include "filters/FilterHooks.h"
 #include "mainwindow/CellTipsDetail.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "awards/WASProgressTableDefinitions.h"
@@ -216,7 +217,7 @@ void SpotGrid_FetchCellTips(const SpotGridAccess& grid, int, int colIndex, int r
   try {
     state = 1;
     if (grid.RecordCount() == 0 || rowIndex < -1 || colIndex < -1 || colIndex >= grid.ColumnCount() ||
-        !FilterOptions::Checked(QStringLiteral("TooltipsCheckbox"))) {
+        !Options::Read(OptionKeys::ShowTooltips)) {
       cellTip.clear();
       return;
     }
@@ -290,9 +291,9 @@ QString GetDXGridSourceName(const QString& letter) {
 
 QString GetMaxSNRODX() {
   return Common::Trap("SpotDatabaseUI.GetMaxSNRODX", QString(), [] {
-    const QString range = FilterOptions::Text(QStringLiteral("MaxSNRODX")).trimmed();
+    const QString range = Options::Read(OptionKeys::CaptureSNRMaxODX).trimmed();
     if (range.isEmpty()) return QStringLiteral("anywhere");
-    const bool miles = FilterOptions::Selected(QStringLiteral("DistanceUnit")) == 0;
+    const bool miles = Options::Read(OptionKeys::DistanceUnit) == 0;
     return QStringLiteral("within ") + range + (miles ? QStringLiteral(" miles of your location") : QStringLiteral(" kilometers of your location"));
   });
 }

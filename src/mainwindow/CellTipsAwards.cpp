@@ -1,6 +1,7 @@
 // The tip bodies of the award progress, worked-before and enable columns of
 // DXCC, IOTA, Marathon, VUCC, WAS, WAZ and WPX.
-#include "filters/FilterHooks.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 #include "awards/LogDatabaseModule.h"
 #include "mainwindow/CellTips.h"
@@ -118,7 +119,7 @@ const QHash<int, Column>& columns() {
         worked(S("DXCC"), [](const TipRow& r) { return S(" on ") + r.band + S("-") + r.dxccModeName; }));
     add(F::BandModeProgress, Award::DXCC, [=](TipRow& r) {
       if (r.entity == QLatin1String("?")) return unknown(r);
-      if (FilterOptions::Checked(S("MaintainEntityBandModeFieldsCheck")) || !r.cell.isEmpty())
+      if (Options::Read(OptionKeys::MaintainEntityBandModeFields) || !r.cell.isEmpty())
         return r.entity + S(" ") + r.band + S("-") + r.dxccModeName + S(" DXCC award progress is ") + words(r);
       return S("maintainence of DXCC entity-band-mode progress is disabled");
     });

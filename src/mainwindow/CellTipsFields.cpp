@@ -3,8 +3,9 @@
 // bookkeeping, spotter regions, SNR and forecasts, need category and letters.
 #include "common/ErrorLog.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
-#include "filters/FilterHooks.h"
 #include "mainwindow/CellTips.h"
 #include "mainwindow/CellTipsDetail.h"
 #include "mainwindow/SpotFieldIndex.h"
@@ -43,7 +44,7 @@ double leadingNumber(const QString& text) {
 }
 
 QString unitPhrase() {
-  return FilterOptions::Selected(QStringLiteral("DistanceUnit")) == 0 ? QStringLiteral(" in miles") : QStringLiteral(" in kilometers");
+  return Options::Read(OptionKeys::DistanceUnit) == 0 ? QStringLiteral(" in miles") : QStringLiteral(" in kilometers");
 }
 
 // Minutes between a stored time and now, seconds of each cut off.

@@ -5,12 +5,13 @@
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/FilterEvents.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
 #include "filters/SQLFilterMacros.h"
@@ -27,7 +28,7 @@ void saveBox(const char* key, bool on) {
 }
 
 int ageMinutes() {
-  return Common::LocaleTextToInteger(FilterOptions::Text(QStringLiteral("AgeFilterDuration"))).value_or(0);
+  return Common::LocaleTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
 }
 
 // While the boxes are set from a history entry their handlers stay quiet.
@@ -169,10 +170,10 @@ bool FilterPanelCommands::AgeFilterEnabled() const {
 void FilterPanelCommands::MainAudioCheck_Click(bool checked) {
   Common::Trap("SpotDatabaseUI.MainAudioCheck_Click", [&] {
     if (ignoreAudio_) return;
-    FilterOptions::Set(QStringLiteral("AudioAlarmCheck"), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    Options::Set(OptionKeys::AudioAlarm, checked);
     MainWindowState& s = MainWindowState::Instance();
     if (checked) s.ClearAudioReenableTimer();
-    else if (FilterOptions::Checked(QStringLiteral("AudioAutoReenableCheck"))) s.SetAudioReenableTimer();
+    else if (Options::Read(OptionKeys::AudioAutoReenable)) s.SetAudioReenableTimer();
   });
 }
 

@@ -5,6 +5,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/DisplayRefresh.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/SpotNeed.h"
@@ -112,7 +114,7 @@ bool SpotsEmpty() { return !SpotDatabaseOpen() || SpotDatabase().TableEmpty(QStr
 // The completion of an entry: Needed, NeedCategory, the colours, the store.
 void Complete(EntryFields& e, Work& w, bool logOpen) {
   Jet::Recordset& r = e.recordset();
-  const bool wsjtx = Checked(QStringLiteral("WSJTXEnabled"), false);
+  const bool wsjtx = Options::Read(OptionKeys::WSJTXEnabled);
   std::optional<std::int16_t> before = w.priorCategory;
   if (logOpen) {
     w.state = 400;
@@ -385,7 +387,7 @@ void RecomputeTimer_Timer() {
 void RecompCmd_Click(bool ctrl, bool shift, bool alt) { RecomputeProgress(false, ctrl && !shift && !alt); }
 
 void RecomputeProgressCommand(const QString& recomputeFilter) {
-  if (!Recomputation::Checked(QStringLiteral("AutomaticRecomputationCheck"), true)) return;
+  if (!Options::Read(OptionKeys::AutomaticRecomputation)) return;
   FilteredRecomputeProgress(true, recomputeFilter);
 }
 

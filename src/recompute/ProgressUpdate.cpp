@@ -11,6 +11,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/DisplayRefresh.h"
 #include "mainwindow/SpotNeed.h"
 #include "platform/Transaction.h"
@@ -311,7 +313,7 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   t.state = 15;
   e.WriteIfDiffers(Field<"BandProgress">(), newBand);
   t.state = 171;
-  if (Checked(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false) && !c.v[19].isEmpty() &&
+  if (Options::Read(OptionKeys::MaintainEntityBandModeFields) && !c.v[19].isEmpty() &&
       c.bandPos == bandIndex && c.modePos == modeIndex &&
       e.f.TextOr(Field<"BandModeProgress">(), QStringLiteral("?")) != c.newBandModeProgress)
     e.Write(Field<"BandModeProgress">(), c.newBandModeProgress);
@@ -642,7 +644,7 @@ void Prepare(Command& c) {
     c.modeIndex = L::ModeProgressIndex(c.adjustedMode);
   }
   c.bandPos = BandDDEProgressIndex(c.v[2]);
-  if (Checked(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false))
+  if (Options::Read(OptionKeys::MaintainEntityBandModeFields))
     c.newBandModeProgress = StatusString::GetProgress(c.v[19], L::BandProgressIndex(c.v[2]), c.modeIndex);
 }
 

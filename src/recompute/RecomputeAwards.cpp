@@ -2,6 +2,8 @@
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "awards/WAZProgressTableDefinitions.h"
 #include "common/MainWindowView.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "recompute/RecomputeEntry.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
@@ -30,7 +32,7 @@ QString YN(bool b) { return b ? kY : kN; }
 bool Settled(const QString& p) { return p == kU || p == QLatin1String("F") || p == QLatin1String("V"); }
 bool ConfirmedOrVerified(const QString& p) { return p == QLatin1String("F") || p == QLatin1String("V"); }
 // The options "Unworked bands / modes / band-modes are needed".
-bool Leaderboard(int index) { return Checked(QStringLiteral("LeaderboardNeedChk(%1)").arg(index), index == 2); }
+bool Leaderboard(int index) { return Options::Read(OptionKeys::LeaderboardNeed[std::size_t(index)]); }
 
 // The log's answers during one run: the log was requeried at its start, and
 // the same entities, zones, bands and stations come up entry after entry.
@@ -86,7 +88,7 @@ void DXCCFields(EntryFields& e, Work& w) {
   e.Put(Field<"CountryProgress">(), c);
   QString bandModeWorked;
   bool settled = false;
-  const bool maintain = Checked(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
+  const bool maintain = Options::Read(OptionKeys::MaintainEntityBandModeFields);
   if (maintain) {
     const QString bm = Ask("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode);
     e.Put(Field<"BandModeProgress">(), bm);

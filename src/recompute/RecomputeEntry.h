@@ -64,10 +64,6 @@ void LaterAwardFields(EntryFields& e, Work& w);
 // read from it).
 void PushColours(const EntryFields& e, std::int16_t category);
 
-// A check box of the configuration window; one the window does not hold yet
-// counts as its default.
-bool Checked(const QString& control, bool byDefault);
-
 // Adds a need letter once.
 inline void AddLetter(Work& w, QChar letter) {
   if (!w.need.contains(letter)) w.need += letter;

@@ -1,4 +1,6 @@
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/WPXPrefix.h"
 #include "intake/SpotNotesHelpers.h"
 #include "platform/DateValue.h"
@@ -104,7 +106,7 @@ void OverridePath(EntryFields& e, Work& w, const QString& overridePrefix, QStrin
 void RDAStep(EntryFields& e, Work& w) {
   static const QStringList russian{QStringLiteral("UA"), QStringLiteral("UA0"), QStringLiteral("UA2"),
                                    QStringLiteral("R1F")};
-  if (!Checked(QStringLiteral("LookupGridCheck"), false) || !russian.contains(w.dxccPrefix)) return;
+  if (!Options::Read(OptionKeys::LookupGrid) || !russian.contains(w.dxccPrefix)) return;
   const QString district = RDADatabaseModule::GetRDA(w.callsign, e.Value(Field<"SpotTime">()).toDouble());
   if (district.size() != 5) return;
   const OblastLocationInfo oblast = RDADatabaseModule::GetOblastLocationInfo(district);
@@ -176,11 +178,11 @@ void LookupPath(EntryFields& e, Work& w, QString& continent) {
 }
 
 void Memberships(EntryFields& e, const Work& w) {
-  e.Put(Field<"LotW">(), IsLotWMember(w.callsign, SpotDatabaseHooks::OptionText(QStringLiteral("LotWUploadConstraint")))
+  e.Put(Field<"LotW">(), IsLotWMember(w.callsign, Options::Read(OptionKeys::LotWUploadConstraint))
                              ? kY
                              : kN);
   e.Put(Field<"eQSL">(),
-        IseQSLMember(w.callsign, SpotDatabaseHooks::OptionText(QStringLiteral("eQSLUploadConstraint")))
+        IseQSLMember(w.callsign, Options::Read(OptionKeys::eQSLUploadConstraint))
             ? QStringLiteral("A")
             : kN);
 }
@@ -236,11 +238,6 @@ FieldOrdinals OrdinalsOf(const Jet::Recordset& r) {
   FieldOrdinals ord{};
   for (int i = 0; i < kSpotFieldCount; ++i) ord[std::size_t(i)] = r.FieldOrdinal(SpotFieldName(i));
   return ord;
-}
-
-bool Checked(const QString& control, bool byDefault) {
-  const QString t = SpotDatabaseHooks::OptionText(control).trimmed();
-  return t.isEmpty() ? byDefault : t == QLatin1String("1");
 }
 
 QString EntryFields::Text(int field) const { return TextOr(field, QString()); }

@@ -7,6 +7,8 @@
 #include "awards/WPXProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "intake/NotesInfo.h"
 #include "recording/SpotRecordingContext.h"
@@ -115,13 +117,6 @@ bool NoQuery(const QString& p, bool alsoUnknown) {
   return p == kU || ConfirmedOrVerified(p) || (alsoUnknown && p == kUnknown);
 }
 
-// A check box of the configuration window; an option the window does not
-// hold yet counts as its default.
-bool OptionOn(const QString& control, bool byDefault) {
-  const QString t = SpotDatabaseHooks::OptionText(control).trimmed();
-  return t.isEmpty() ? byDefault : t == QLatin1String("1");
-}
-
 void StateLine(const SpotRecordingContext& c, int step) {
   if (c.debug)
     Common::WriteErrorLog(QStringLiteral("   State = ") + QString::number(step) + QStringLiteral(", RA_SpotNeeded = ") +
@@ -209,14 +204,14 @@ void DXCCNew(SpotRecordingContext& c) {
   Put(c, Field<"ModeProgress">(), modeProg);
   const QString countryProg = Memo("GetCountryProgress", &L::GetCountryProgress, prefix);
   Put(c, Field<"CountryProgress">(), countryProg);
-  const bool maintainBandMode = OptionOn(QStringLiteral("MaintainEntityBandModeFieldsCheck"), false);
+  const bool maintainBandMode = Options::Read(OptionKeys::MaintainEntityBandModeFields);
   Put(c, Field<"BandModeProgress">(),
       maintainBandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
 
   const QString since = GetLeaderboardStartDate();
   // A leaderboard letter: this station not worked on the item since the start date.
-  const auto leaderboard = [&](int step, QChar letter, const QString& option, bool byDefault, auto workedSince) {
-    if (c.leaderboardTag && !c.spotNeeded.contains(letter) && OptionOn(option, byDefault) && !workedSince()) {
+  const auto leaderboard = [&](int step, QChar letter, const CheckOption& option, auto workedSince) {
+    if (c.leaderboardTag && !c.spotNeeded.contains(letter) && Options::Read(option) && !workedSince()) {
       c.spotNeeded += letter;
       c.leaderboardNeeded = true;
     }
@@ -265,11 +260,11 @@ void DXCCNew(SpotRecordingContext& c) {
     };
     judge(Field<"BandWorked">(), bandProg, band == kUnknown, 1362, 1367, bandWB,
           [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, QString()); });
-    leaderboard(1366, QLatin1Char('J'), QStringLiteral("LeaderboardNeedChk(0)"), false,
+    leaderboard(1366, QLatin1Char('J'), OptionKeys::LeaderboardNeed[0],
                 [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, since); });
     judge(Field<"ModeWorked">(), modeProg, mode == kUnknown || mode.isEmpty(), 1371, 0, modeWB,
           [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, QString()); });
-    leaderboard(1375, QLatin1Char('K'), QStringLiteral("LeaderboardNeedChk(1)"), false,
+    leaderboard(1375, QLatin1Char('K'), OptionKeys::LeaderboardNeed[1],
                 [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, since); });
     if (bandWB && modeWB) Put(c, Field<"CountryWorked">(), kY);
   }
@@ -277,7 +272,7 @@ void DXCCNew(SpotRecordingContext& c) {
   if ((maintainBandMode || c.leaderboardTag) && candidate && band != kUnknown && mode != kUnknown && !mode.isEmpty()) {
     const bool wb = Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, QString());
     Put(c, Field<"BandModeWorked">(), YN(wb));
-    leaderboard(1393, QLatin1Char('L'), QStringLiteral("LeaderboardNeedChk(2)"), true, [&] {
+    leaderboard(1393, QLatin1Char('L'), OptionKeys::LeaderboardNeed[2], [&] {
       return Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, since);
     });
   }
@@ -528,7 +523,7 @@ void RecordMarathonInactive(SpotRecordingContext& c) {
   });
 }
 
-bool MarathonSuppressed() { return OptionOn(QStringLiteral("SuppressMarathonAnnouncementCheck"), false); }
+bool MarathonSuppressed() { return Options::Read(OptionKeys::SuppressMarathonAudio); }
 
 void MarathonNew(SpotRecordingContext& c) {
   if (!L::GetMarathonActive()) {
@@ -668,7 +663,7 @@ void IOTANew(SpotRecordingContext& c) {
 // group when the entry already had another one, and judges it again there.
 // The other activity references of the notes are taken over as they come.
 void IOTAReferenceFromNotes(SpotRecordingContext& c) {
-  if (!c.notesInfo && !c.spotNotes.trimmed().isEmpty() && OptionOn(QStringLiteral("CaptureGridCheck"), true))
+  if (!c.notesInfo && !c.spotNotes.trimmed().isEmpty() && Options::Read(OptionKeys::ExtractSpotterGrid))
     c.notesInfo = ClusterModule::ParseNotesForInfo(c.spotNotes, c.spot->SourceGrid, c.spotterGrid, c.theDXGrid,
                                                    c.dxGridSource);
   if (c.notesInfo) {

@@ -1,6 +1,8 @@
 #include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -44,7 +46,7 @@ QString NoLogOpen(SpotRecordingContext& c) {
     if (a.was) Fill(e, {Field<"StateWB4">(), Field<"StateBandWB4">(), Field<"StateModeWB4">()}, q);
     if (a.wpx) Fill(e, {Field<"WPXWB4">(), Field<"WPXBandWB4">(), Field<"WPXModeWB4">()}, q);
     step = 3;
-    const bool seek = SpotDatabaseHooks::OptionChecked(QStringLiteral("SeekEverythingCheck"));
+    const bool seek = Options::Read(OptionKeys::SeekEverything);
     const QString status = seek ? u : q;
     const QString sought = seek ? y : n;
     step = seek ? 132 : 133;
@@ -104,7 +106,7 @@ QString NoLogOpen(SpotRecordingContext& c) {
 void RecordAwardFieldsWithoutLog(SpotRecordingContext& c) {
   if (c.debug) Common::DebugLog(QStringLiteral("SpotDatabaseModule.AppendSpot: no log open"));
   c.spotNeeded = NoLogOpen(c);
-  c.unworked = SpotDatabaseHooks::OptionChecked(QStringLiteral("SeekEverythingCheck"));
+  c.unworked = Options::Read(OptionKeys::SeekEverything);
   c.unconfirmed = false;
 }
 

@@ -1,3 +1,5 @@
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "recording/RecordingNeighbours.h"
 #include "common/MainWindowView.h"
 #include "recording/SpotRecording.h"
@@ -9,7 +11,6 @@
 #include "common/Settings.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "filters/SQLFilterMacros.h"
 #include "intake/SpotNotesHelpers.h"
@@ -37,21 +38,6 @@ RecordingEvents& Tell() { return SpotRecording::Events(); }
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 
-// Options of the alarm panels, read live, with the configuration window's
-// defaults for a control nothing has set.
-QString Opt(const char* control, const char* fallback = "") {
-  const QString v = FilterOptions::Text(QString::fromLatin1(control));
-  return v.trimmed().isEmpty() ? QString::fromLatin1(fallback) : v;
-}
-bool Checked(const char* control, const char* fallback = "0") {
-  return Opt(control, fallback).trimmed() == QLatin1String("1");
-}
-int Selected(const char* control, const char* fallback) {
-  bool ok = false;
-  const int v = Opt(control, fallback).trimmed().toInt(&ok);
-  return ok ? v : -1;
-}
-
 QString Word(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString Procedure(const SpotRecordingContext& c) {
@@ -63,14 +49,11 @@ constexpr int kSQLStyle = 2;
 
 // One alarm channel and the controls that steer it.
 struct Channel {
-  const char* enable;
-  const char* enableSection;
-  const char* enableKey;
-  const char* style;
-  const char* styleDefault;
-  const char* unconfirmed;  // "Needed includes Unconfirmed as well as Unworked"
-  const char* special;      // announce or e-mail special callsigns
-  const char* sql;
+  const CheckOption& enable;
+  const GroupOption& style;
+  const CheckOption& unconfirmed;  // "Needed includes Unconfirmed as well as Unworked"
+  const CheckOption& special;      // announce or e-mail special callsigns
+  const TextOption& sql;
   const char* filterName;
   int updateState;  // the step of the trigger's test, for its debug line
   int newState;
@@ -79,14 +62,11 @@ struct Channel {
   bool audio;
 };
 
-const Channel kAudio{"AudioAlarmCheck",
-                     "General",
-                     "AudioAlarm",
-                     "AudioAlarmStyle",
-                     "0",
-                     "AudioAnnounceUnconfirmedInfoCheck",
-                     "AnnounceSpecialCreationCheck",
-                     "AudioAlarmSQLFilter",
+const Channel kAudio{OptionKeys::AudioAlarm,
+                     OptionKeys::AudioAlarmStyle,
+                     OptionKeys::AudioAnnounceUnconfirmed,
+                     OptionKeys::AnnounceSpecialCreation,
+                     OptionKeys::AudioAlarmSQLFilter,
                      "AudioAlarmFilter",
                      473,
                      383,
@@ -94,14 +74,11 @@ const Channel kAudio{"AudioAlarmCheck",
                      "the SQL expression specified in the Audi Alarm trigger panel on the Configuration window's Audio "
                      "Alarm tab is invalid\n\nAudio alarms have been disabled",
                      true};
-const Channel kEmail{"EmailEnabledCheck",
-                     "Email",
-                     "EmailEnabled",
-                     "EmailAlarmStyle",
-                     "1",
-                     "EmailUnconfirmedCheck",
-                     "EmailSpecialCreationCheck",
-                     "EmailSQLFilter",
+const Channel kEmail{OptionKeys::EmailEnabled,
+                     OptionKeys::EmailAlarmStyle,
+                     OptionKeys::EmailUnconfirmed,
+                     OptionKeys::EmailSpecialCreation,
+                     OptionKeys::EmailSQLFilter,
                      "EmailFilter",
                      483,
                      393,
@@ -211,9 +188,9 @@ bool LeaderboardNeeded(const SpotRecordingContext& c) {
 // here. An alarm that goes out marks the entry within the pending write.
 void Alarm(SpotRecordingContext& c, const Channel& ch, bool special, bool unworked, bool unconfirmed,
            const AwardValues& values) {
-  if (!Checked(ch.enable)) return;
-  if (!(special || unworked || (unconfirmed && Checked(ch.unconfirmed)))) return;
-  const int style = Selected(ch.style, ch.styleDefault);
+  if (!Options::Read(ch.enable)) return;
+  if (!(special || unworked || (unconfirmed && Options::Read(ch.unconfirmed)))) return;
+  const int style = Options::Read(ch.style);
   if (style == kFilteredStyle) {
     if (!GetAllSDBFilteringDisabled() && !(c.passesMOCLE && c.passesBand)) return;
   } else if (style != 0) {
@@ -332,12 +309,12 @@ void Bandspread(SpotRecordingContext& c, const Received& r, std::int16_t categor
 // The SQL trigger of one channel.
 void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
   PendingEntry& e = c.entry;
-  if (Selected(ch.style, ch.styleDefault) != kSQLStyle) return;
-  const QString expression = Opt(ch.sql);
+  if (Options::Read(ch.style) != kSQLStyle) return;
+  const QString expression = Options::Read(ch.sql);
   if (expression.trimmed().isEmpty()) return;
   // Once per entry: an entry this channel has already alarmed for stays quiet.
   if (e.Text(MarkField(ch)) == kY) return;
-  if (!Checked(ch.enable)) return;
+  if (!Options::Read(ch.enable)) return;
   bool expanded = true;
   const QString condition = GetExpandedSQL(expression, FilterWindows::Panel().FilterField(), &expanded);
   Debug(c, [&]() -> QString {
@@ -349,17 +326,13 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
   if (t == Test::Refused) {
     const int state = e.isNew() ? ch.newState : ch.updateState;
     Debug(c, [&]() -> QString { return ErrorLine(c, state, number, ch.audio && !e.isNew() ? "  " : " "); });
-    const QString style = QString::fromLatin1(ch.style) + QStringLiteral("(2)");
+    const QString style = ch.style.control + QStringLiteral("(2)");
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmCaption"), [&] {
       if (OptionsModel* m = Options::Current()) m->setProperty(style, OptionsModel::kForeColor, 0x0000FF);
       SpotDatabaseHooks::SetConfigProperty(style, SpotDatabaseHooks::kForeColor, QStringLiteral("red"));
     });
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmDisable"), [&] {
-      const QString enable = QString::fromLatin1(ch.enable);
-      FilterOptions::Set(enable, QStringLiteral("0"));
-      SpotDatabaseHooks::Config().setOption(enable, QStringLiteral("0"));
-      Common::SaveSetting(Common::Program().productName, QString::fromLatin1(ch.enableSection),
-                          QString::fromLatin1(ch.enableKey), QStringLiteral("0"));
+      Options::Store(ch.enable, QStringLiteral("0"));
     });
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmError"), [&] {
       SpotDatabaseHooks::Filtering().showSQLErrorWindow(Common::Program().productName + QLatin1String(ch.errorCaption),
@@ -369,7 +342,7 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
   }
   if (t == Test::Fails) return;
   const Received r = ReceivedSpot(c);
-  const bool countersOnly = ch.audio ? Checked("AudioAnnounceSQLNeededCountersOnlyCheck") : false;
+  const bool countersOnly = ch.audio ? Options::Read(OptionKeys::AudioAnnounceNeededCountersOnly) : false;
   AwardValues values = ch.audio && countersOnly ? NeededValues(c) : EntryValues(c);
   if (!ch.audio && !e.isNew()) {
     const AwardValues needed = NeededValues(c);
@@ -410,8 +383,8 @@ void Alarms(SpotRecordingContext& c) {
     const bool special = Special(c);
     const bool leaderboard = c.theTags.toUpper().contains(QLatin1String("LEADERBOARD"));
     for (const Channel* ch : {&kAudio, &kEmail}) {
-      if (Selected(ch->style, ch->styleDefault) == kSQLStyle) continue;
-      if (!special || !Checked(ch->special, "1")) {
+      if (Options::Read(ch->style) == kSQLStyle) continue;
+      if (!special || !Options::Read(ch->special)) {
         Alarm(c, *ch, false, c.unworked, c.unconfirmed, needed);
         continue;
       }
@@ -430,7 +403,7 @@ void Alarms(SpotRecordingContext& c) {
     return;
   }
   const auto open = [&](const Channel& ch, bool notYet) {
-    return Checked(ch.enable) && notYet && Selected(ch.style, ch.styleDefault) != kSQLStyle;
+    return Options::Read(ch.enable) && notYet && Options::Read(ch.style) != kSQLStyle;
   };
   if (hidden || !(open(kAudio, c.notYetAnnounced) || open(kEmail, c.notYetEmailed))) return;
   c.theTags = e.Text(Field<"Tags">());
@@ -438,7 +411,7 @@ void Alarms(SpotRecordingContext& c) {
     const bool leaderboard = c.theTags.toUpper().contains(QLatin1String("LEADERBOARD"));
     for (const auto& [ch, notYet] : {std::pair<const Channel*, bool*>{&kAudio, &c.notYetAnnounced},
                                      std::pair<const Channel*, bool*>{&kEmail, &c.notYetEmailed}}) {
-      if (!Checked(ch->special, "1") || !*notYet) continue;
+      if (!Options::Read(ch->special) || !*notYet) continue;
       if (!leaderboard) {
         Alarm(c, *ch, true, false, false, needed);
         *notYet = false;
@@ -449,8 +422,8 @@ void Alarms(SpotRecordingContext& c) {
     }
   }
   if (!(open(kAudio, c.notYetAnnounced) || open(kEmail, c.notYetEmailed))) return;
-  if (Checked(kAudio.enable) && c.notYetAnnounced) Alarm(c, kAudio, false, c.unworked, c.unconfirmed, needed);
-  if (Checked(kEmail.enable) && c.notYetEmailed) Alarm(c, kEmail, false, c.unworked, c.unconfirmed, needed);
+  if (Options::Read(kAudio.enable) && c.notYetAnnounced) Alarm(c, kAudio, false, c.unworked, c.unconfirmed, needed);
+  if (Options::Read(kEmail.enable) && c.notYetEmailed) Alarm(c, kEmail, false, c.unworked, c.unconfirmed, needed);
 }
 
 void TellOthers(SpotRecordingContext& c, bool moved) {
@@ -476,7 +449,7 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
                           QStringLiteral(", mode: ") + r.mode);
   }
   if (isNew) {
-    if (Checked("AutoOrliskLookupCheck") && allPass) {
+    if (Options::Read(OptionKeys::AutoOrliskLookup) && allPass) {
       Q_EMIT Tell().prefixLookup(c.callsign, e.Text(Field<"DXCCPrefix">()));
       Q_EMIT Tell().bestPosition(e.Text(Field<"DXGrid">()), c.pota, c.sota);
     }
@@ -485,7 +458,7 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
     // A newly needed (or no longer needed) entry brings the display to it.
     if (branchB) {
       EnableAutoScrollIfConfigured();
-    } else if (Checked("EnableAutoscrollOnNewNeedCheck")) {
+    } else if (Options::Read(OptionKeys::AutoscrollOnNewNeed)) {
       Common::MainWindow().setAutoScrollEnabled(true);
     }
   }
@@ -505,7 +478,7 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
 }
 
 void SqlAlarms(SpotRecordingContext& c) {
-  const bool specialAlarm = Special(c) && Checked("AnnounceSpecialCreationCheck", "1");
+  const bool specialAlarm = Special(c) && Options::Read(OptionKeys::AnnounceSpecialCreation);
   SqlTrigger(c, kAudio, specialAlarm);
   SqlTrigger(c, kEmail, specialAlarm);
 }

@@ -1,6 +1,7 @@
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/DisplayFilter.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
 #include "platform/Database.h"
@@ -63,7 +64,7 @@ bool PassesOptionalFilter(const PendingEntry& entry) {
   return Common::Trap("SpotDatabaseModule.PassesOptionalFilter", false, [&] {
     const auto f = [&](auto field) { return entry.Text(field); };
     const QString text = GetQuickFilterText().toUpper();
-    const bool unworkedOnly = FilterOptions::Selected(QStringLiteral("NeedFilterMode")) == 0;
+    const bool unworkedOnly = Options::Read(OptionKeys::NeedFilterMode) == 0;
     const QString country = f(Field<"CountryProgress">());
     const bool countryNeeded = country == kU || (!unworkedOnly && country == kW && f(Field<"CountryWorked">()) == kN);
     const auto item = [&](const QString& progress, const QString& worked, const QString& sought) {

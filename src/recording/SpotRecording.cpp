@@ -1,6 +1,8 @@
 #include "recording/SpotRecording.h"
 
 #include "awards/LogDatabaseModule.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/ValueTests.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
@@ -42,10 +44,6 @@ namespace {
 RecordingEvents& Tell() { return SpotRecording::Events(); }
 
 using namespace Qt::StringLiterals;
-
-// The control names are literals: a read makes no text of its own.
-QString Opt(const QString& control) { return SpotDatabaseHooks::OptionText(control); }
-bool Checked(const QString& control) { return SpotDatabaseHooks::OptionChecked(control); }
 
 // Whole minute boundaries from `from` to `to` (date values).
 int MinuteBoundaries(double from, double to) {
@@ -115,8 +113,8 @@ void NewEntryIdentity(SpotRecordingContext& c) {
   c.local = c.net.toUpper() == QLatin1String("LOCAL");
   if (c.local) e.SetText(Field<"Local">(), QStringLiteral("Y"));
 
-  const bool lookupGrid = Checked(u"LookupGridCheck"_s);
-  const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
+  const bool lookupGrid = Options::Read(OptionKeys::LookupGrid);
+  const QString myCall = Options::Read(OptionKeys::MyCallsign).trimmed().toUpper();
   c.dxccPrefix = c.overridePrefix;
   if (!c.dxccPrefix.isEmpty()) {
     e.SetText(Field<"PrefixOveride">(), QStringLiteral("Y"));
@@ -224,18 +222,18 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.Set(Field<"SpotCount">(), 1);
 
   // Location: spotter grid, notes, DX grid.
-  const bool lookupGrid = Checked(u"LookupGridCheck"_s);
+  const bool lookupGrid = Options::Read(OptionKeys::LookupGrid);
   c.spotterGrid = c.sourceGrid;
   if (c.spotterGrid.isEmpty() && lookupGrid) c.spotterGrid = DXCCDatabaseModule::LookupGrid(c.sourceCallsign).left(4);
   if (c.notes.trimmed().isEmpty()) {
     c.notes = QStringLiteral(" ");
-  } else if (Checked(u"CaptureGridCheck"_s) || Opt(u"CaptureGridCheck"_s).isEmpty()) {
+  } else if (Options::Read(OptionKeys::ExtractSpotterGrid)) {
     const NotesInfo info =
         ClusterModule::ParseNotesForInfo(c.notes, c.sourceGrid, c.spotterGrid, c.theDXGrid, c.dxGridSource);
     const bool notesHaveLocation = !info.DXGrid.isEmpty() || !info.POTA.isEmpty() || !info.SOTA.isEmpty();
     const bool overrideLocation = c.overridePresent && !(c.theDXGrid.isEmpty() && c.pota.isEmpty() && c.sota.isEmpty());
     if (notesHaveLocation && !overrideLocation) {
-      const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
+      const QString myCall = Options::Read(OptionKeys::MyCallsign).trimmed().toUpper();
       const QString myGrid = OperatorGrid();
       if (myCall == c.callsign && !myGrid.isEmpty()) {
         if (DXGridModule::IsGridSquare(myGrid)) {
@@ -290,9 +288,9 @@ void NewEntryDetails(SpotRecordingContext& c) {
   c.notes = StripNotesLotWPrefix(c.dxccPrefix, c.notes);
 
   // Notes, network, band and mode.
-  if (Checked(u"DXpeditionMonitorEnabledCheck"_s))
+  if (Options::Read(OptionKeys::MonitorEnabled))
     Q_EMIT Tell().dxpedition({c.callsign, c.band, c.origin, c.sourceCallsign, c.notes});
-  if (Opt(u"RecordCumulativeCheck(0)"_s) == QLatin1String("0")) {
+  if (!Options::Read(OptionKeys::RecordCumulative)) {
     e.SetText(Field<"Cumulative">(), QString());
   } else {
     QString cum;
@@ -300,7 +298,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   }
   e.SetText(Field<"Notes">(), c.notes);
   e.SetText(Field<"NoteSource">(), c.source);
-  e.SetText(Field<"Hidden">(), !Checked(u"AutoHideEnableCheck"_s) || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
+  e.SetText(Field<"Hidden">(), !Options::Read(OptionKeys::AutoHideEnable) || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
   if (c.net.isEmpty()) c.net = QStringLiteral(" ");
   e.SetText(Field<"Network">(), c.net);
   if (c.band.isEmpty()) c.band = QStringLiteral("?");
@@ -327,8 +325,8 @@ void NewEntryDetails(SpotRecordingContext& c) {
 // Membership.
 
 void Membership(SpotRecordingContext& c) {
-  c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Opt(u"LotWUploadConstraint"_s));
-  c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Opt(u"eQSLUploadConstraint"_s));
+  c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Options::Read(OptionKeys::LotWUploadConstraint));
+  c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Options::Read(OptionKeys::eQSLUploadConstraint));
   c.entry.SetText(Field<"LotW">(), c.lotwMember ? QStringLiteral("Y") : QStringLiteral("N"));
   c.entry.SetText(Field<"eQSL">(), c.eqslMember ? QStringLiteral("A") : QStringLiteral("N"));
 }
@@ -337,12 +335,12 @@ void Membership(SpotRecordingContext& c) {
 // Forecast request.
 
 bool ForecastEligible(double kHz) {
-  return SpotRecording::Forecasts().connected() && Checked(u"EnableSNRPredictionCheck"_s) && kHz > 2000 && kHz < 30000;
+  return SpotRecording::Forecasts().connected() && Options::Read(OptionKeys::EnableSNRPrediction) && kHz > 2000 && kHz < 30000;
 }
 
 bool WantedForForecast(const SpotRecordingContext& c) {
-  if (Checked(u"PredictSNRAllCheck"_s) || c.predictSNRTag) return true;
-  return Checked(u"PredictSNRNeededCheck"_s) && !c.spotNeeded.isEmpty();
+  if (Options::Read(OptionKeys::PredictSNRForAll) || c.predictSNRTag) return true;
+  return Options::Read(OptionKeys::PredictSNRForNeeded) && !c.spotNeeded.isEmpty();
 }
 
 void MarkRequested(PendingEntry& e, double now) {
@@ -481,10 +479,10 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   else e.SetText(Field<"QSX">(), q);
   c.qsxPassedOn = q;
   e.Set(Field<"SpotTime">(), c.systemTime);
-  if (Checked(u"DXpeditionMonitorEnabledCheck"_s))
+  if (Options::Read(OptionKeys::MonitorEnabled))
     Q_EMIT Tell().dxpedition({c.callsign, s.Band, s.Origin, c.sourceCallsign, s.Notes});
   SetCumulativeNotesLineAdded(false);
-  const bool recordCumulative = Opt(u"RecordCumulativeCheck(0)"_s) != QLatin1String("0");
+  const bool recordCumulative = Options::Read(OptionKeys::RecordCumulative);
   const auto cumulative = [&](const QString& notes) {
     if (!recordCumulative) {
       e.SetText(Field<"Cumulative">(), QString());
@@ -494,9 +492,9 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     e.SetText(Field<"Cumulative">(), InsertCumNotes(cum, c.newSpottime, s.Source, s.Origin, notes, c.entryIndex, s.Freq));
   };
   const std::int32_t oldODX = e.Value(Field<"ODX">()).isNull() ? -1 : e.Value(Field<"ODX">()).toInt();
-  const bool lookupGrid = Checked(u"LookupGridCheck"_s);
+  const bool lookupGrid = Options::Read(OptionKeys::LookupGrid);
   if (c.spotNotes.trimmed().isEmpty()) {
-    if (Opt(u"IgnoreEmptyNotesCheck"_s) == QLatin1String("0")) {
+    if (!Options::Read(OptionKeys::IgnoreEmptyNotes)) {
       e.SetText(Field<"Notes">(), QString());
       e.SetText(Field<"NoteSource">(), s.Source);
       cumulative(QString());
@@ -524,9 +522,9 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     e.SetText(Field<"Notes">(), c.spotNotes);
     e.SetText(Field<"NoteSource">(), s.Source);
     if (e.Text(Field<"Hidden">()) != QLatin1String("Y"))
-      e.SetText(Field<"Hidden">(), Checked(u"AutoHideEnableCheck"_s) ? AutoHide(c.spotNotes) : QStringLiteral("N"));
+      e.SetText(Field<"Hidden">(), Options::Read(OptionKeys::AutoHideEnable) ? AutoHide(c.spotNotes) : QStringLiteral("N"));
     c.spotterGrid = s.SourceGrid;
-    if (Checked(u"CaptureGridCheck"_s) || Opt(u"CaptureGridCheck"_s).isEmpty()) {
+    if (Options::Read(OptionKeys::ExtractSpotterGrid)) {
       const QString storedGrid = e.Text(Field<"DXGrid">());
       const QString storedSource = e.Text(Field<"DXGridSource">());
       const NotesInfo info =
@@ -535,7 +533,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
       if (c.theDXGrid.isEmpty()) {
         if (!info.SOTA.isEmpty()) c.sota = info.SOTA;
         if (!info.POTA.isEmpty()) c.pota = info.POTA;
-        const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
+        const QString myCall = Options::Read(OptionKeys::MyCallsign).trimmed().toUpper();
         const QString myGrid = OperatorGrid();
         if (myCall == c.callsign && DXGridModule::IsGridSquare(myGrid)) {
           c.theDXGrid = myGrid;
@@ -631,11 +629,11 @@ struct Window {
 Window ReadWindows() {
   Window w;
   bool ok = false;
-  const QString age = Opt(u"SpotAgeConstraint"_s).trimmed();
+  const QString age = Options::Read(OptionKeys::SpotAgeConstraint).trimmed();
   const double a = age.toDouble(&ok);
   if (ok) w.ageMinutes = static_cast<int>(std::clamp(std::trunc(a), -2147483647.0, 2147483647.0));
-  w.timeMinutes = OptionInt16(QStringLiteral("SpotCombinationTimeConstraint"), 15);
-  w.freqKHz = OptionInt16(QStringLiteral("SpotCombinationFreqConstraint"), 5);
+  w.timeMinutes = OptionInt16(OptionKeys::SpotCombinationTime);
+  w.freqKHz = OptionInt16(OptionKeys::SpotCombinationFreq);
   return w;
 }
 
@@ -736,7 +734,7 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
     c.theTags = EncloseTags(c.theTags);
   }
   state = 1;
-  if (Checked(u"IgnoreBadSourceCheck"_s)) {
+  if (Options::Read(OptionKeys::IgnoreBadSource)) {
     const QString sansSSID = RemoveSSID(s.Source);
     const SpecialCallTags t = GetTags(sansSSID, false);
     if (t.Valid && t.Tags.trimmed().toUpper() == QLatin1String("BADSOURCE")) {
@@ -763,7 +761,7 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   state = 4;
   c.callsign = Common::CleanCallsign(s.Callsign);
   c.sourceCallsign = Common::CleanCallsign(s.Source);
-  const QString myCall = Opt(u"MyCallsign"_s).trimmed().toUpper();
+  const QString myCall = Options::Read(OptionKeys::MyCallsign).trimmed().toUpper();
   const QString myGrid = OperatorGrid();
   if (!myCall.isEmpty() && myCall == c.sourceCallsign && DXGridModule::IsGridSquare(myGrid)) {
     s.SourceGrid = myGrid;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OptionKey.h"
 #include "intake/SpotQueueEntry.h"
 
 #include <QString>
@@ -60,8 +61,8 @@ QString GetPotaGrid(const QString& park);
 // of spot field `spotField` (-1: not cut); "" when it cannot be read.
 QString GetOverrideField(int number, int spotField);
 
-// A text option rounded to a 16-bit integer: the fallback when it does not
+// A text option rounded to a 16-bit integer: its default when it does not
 // convert, clamped (with a log line) when it is out of range.
-std::int16_t OptionInt16(const QString& control, std::int16_t fallback);
+std::int16_t OptionInt16(const TextOption& option);
 
 }  // namespace SpotDatabaseModule

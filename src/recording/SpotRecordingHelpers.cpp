@@ -1,5 +1,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "recording/RecordingNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "reference/DXGridModule.h"
@@ -17,7 +19,7 @@ QString AutoHide(const QString& notes) {
   return Common::Trap(QStringLiteral("SpotDatabaseModule.AutoHide"), QStringLiteral("N"), [&] {
     const QString n = notes.trimmed().toUpper();
     for (int i = 0; i <= 15; ++i) {
-      const QString w = SpotDatabaseHooks::OptionText(QStringLiteral("AutoHideSpotNoteWord(%1)").arg(i)).trimmed().toUpper();
+      const QString w = Options::Read(OptionKeys::AutoHideSpotNoteWord[std::size_t(i)]).trimmed().toUpper();
       if (w.isEmpty() || w.size() > n.size()) continue;
       if (w.size() == n.size() ? w == n
                                : (n.startsWith(w) || n.endsWith(w) || n.contains(QLatin1Char(' ') + w + QLatin1Char(' '))))
@@ -113,10 +115,11 @@ std::int32_t ComputeSpotterDX(const QString& grid) {
   return v.distance < 0 ? -1 : static_cast<std::int32_t>(std::lround(v.distance));
 }
 
-std::int16_t OptionInt16(const QString& control, std::int16_t fallback) {
+std::int16_t OptionInt16(const TextOption& option) {
+  const QString& control = option.control;
   bool ok = false;
-  const double v = SpotDatabaseHooks::OptionText(control).trimmed().toDouble(&ok);
-  if (!ok || std::isnan(v)) return fallback;
+  const double v = Options::Read(option).trimmed().toDouble(&ok);
+  if (!ok || std::isnan(v)) return static_cast<std::int16_t>(option.def.toInt());
   const double r = std::round(v);
   if (r > 32767 || r < -32768) {
     // Said once for each value, not for every spot.

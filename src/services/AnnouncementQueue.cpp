@@ -1,7 +1,8 @@
 #include "services/AnnouncementQueue.h"
 
 #include "common/ErrorLog.h"
-#include "services/ServiceOptions.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 #include <QFileInfo>
 
@@ -57,7 +58,7 @@ void AnnouncementQueue::advance() {
 
 void AnnouncementQueue::rearm(bool skippedMarathon) {
   if (!ring_[out_].inUse) return;
-  const bool alarmOn = ServiceOptions::Checked("AudioAlarmCheck");
+  const bool alarmOn = Options::Read(OptionKeys::AudioAlarm);
   timer_.setInterval(alarmOn && !skippedMarathon ? kInterval : kSkipInterval);
   timer_.start();
 }
@@ -71,16 +72,16 @@ void AnnouncementQueue::DequeueAnnouncement() {
   if (!e.inUse) return;
   bool advanceNow = true;
   bool skippedMarathon = false;
-  const bool alarmOn = ServiceOptions::Checked("AudioAlarmCheck");
+  const bool alarmOn = Options::Read(OptionKeys::AudioAlarm);
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: ") + e.filename +
                    QStringLiteral(", SuppressMarathonAnnouncementCheck = ") +
-                   ServiceOptions::Text("SuppressMarathonAnnouncementCheck", "0") + QStringLiteral(", MarathonOnly = ") +
+                   Options::Text(OptionKeys::SuppressMarathonAudio) + QStringLiteral(", MarathonOnly = ") +
                    QString::number(e.marathonOnly));
   if (e.filename.isEmpty() || !QFileInfo(e.filename).isFile()) {
     if (!e.filename.isEmpty())
       Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement file does not exist: ") + e.filename);
     Q_EMIT skipped(e.filename, QStringLiteral("missing"));
-  } else if (ServiceOptions::Checked("SuppressMarathonAnnouncementCheck") && e.marathonOnly) {
+  } else if (Options::Read(OptionKeys::SuppressMarathonAudio) && e.marathonOnly) {
     skippedMarathon = true;
     Q_EMIT skipped(e.filename, QStringLiteral("marathon"));
   } else if (!e.onlyIfEnabled || alarmOn) {

@@ -2,8 +2,9 @@
 
 #include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/AnnouncementQueue.h"
-#include "services/ServiceOptions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,8 +100,8 @@ QString FindCase(const QString& path) {
 
 }  // namespace
 
-QString Announcements::soundFolder() const { return ServiceOptions::Text("SoundPathname(2)"); }
-QString Announcements::alphanumerics() const { return ServiceOptions::Text("SoundPathname(3)"); }
+QString Announcements::soundFolder() const { return Options::Read(OptionKeys::SoundFolder); }
+QString Announcements::alphanumerics() const { return Options::Read(OptionKeys::AlphanumericsFolder); }
 
 QString Announcements::named(const QString& folder, const QString& name) const {
   if (!PlainName(name)) {
@@ -118,8 +119,8 @@ void Announcements::queue(const QString& path, bool marathonOnly) {
 
 void Announcements::SoundAlarm(const AudioAlarm& a) {
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.SoundAlarm: ") + a.callsign);
-  const QString alarmFile = ServiceOptions::Text("SoundPathname(1)");
-  if (!ServiceOptions::Checked("AudioAnnounceInfoCheck")) {
+  const QString alarmFile = Options::Read(OptionKeys::AlarmPathname);
+  if (!Options::Read(OptionKeys::AudioAnnounceInfo)) {
     if (!alarmFile.isEmpty()) queue_.EnqueueAnnouncement(ExistingCase(alarmFile), true, false);
     return;
   }
@@ -163,14 +164,14 @@ void Announcements::SoundAlarm(const AudioAlarm& a) {
   QString mode;
   if (a.mode != QLatin1String("?"))
     mode = found(a.mode.toUpper() == QLatin1String("FM") ? f + QStringLiteral("/FM_Mode.wav") : named(f, a.mode));
-  const QString lotw = ServiceOptions::Checked("AudioFlagLotWCheck") && a.lotw ? found(f + QStringLiteral("/LotW.wav")) : QString();
-  const QString eqsl = ServiceOptions::Checked("AudioFlageQSLCheck") && a.eqsl ? found(f + QStringLiteral("/eQSL.wav")) : QString();
+  const QString lotw = Options::Read(OptionKeys::AudioFlagLotW) && a.lotw ? found(f + QStringLiteral("/LotW.wav")) : QString();
+  const QString eqsl = Options::Read(OptionKeys::AudioFlageQSL) && a.eqsl ? found(f + QStringLiteral("/eQSL.wav")) : QString();
 
   const bool marathonFound = !country.isEmpty() || !marathonZone.isEmpty();
   const bool m = marathonFound && special.isEmpty() && entity.isEmpty() && zone.isEmpty() && iota.isEmpty() &&
                  grid.isEmpty() && state.isEmpty() && wpx.isEmpty();
 
-  if (!special.isEmpty() || (ServiceOptions::Checked("AudioAnnounceCallsignCheck") && !a.special))
+  if (!special.isEmpty() || (Options::Read(OptionKeys::AudioAnnounceCallsign) && !a.special))
     AnnounceCallsign(a.callsign, m);
   if (!special.isEmpty()) queue(special, false);
   if (!entity.isEmpty()) {
@@ -195,7 +196,7 @@ void Announcements::SoundAlarm(const AudioAlarm& a) {
     Say(a.wpxPrefix, false);
   }
   if (!band.isEmpty()) queue(band, m);
-  if (ServiceOptions::Checked("AudioAnnounceFrequencyCheck")) Say(a.frequency, m);
+  if (Options::Read(OptionKeys::AudioAnnounceFrequency)) Say(a.frequency, m);
   if (!mode.isEmpty()) queue(mode, m);
   if (!lotw.isEmpty()) queue(lotw, m);
   if (!eqsl.isEmpty()) queue(eqsl, m);
@@ -207,8 +208,8 @@ void Announcements::SoundAlarm(const AudioAlarm& a) {
 
 void Announcements::AnnounceCallsign(const QString& callsign, bool marathonOnly) {
   const QString folder =
-      ServiceOptions::Checked("AudioAnnounceCallsignPhoneticallyCheck")
-          ? ServiceOptions::Text("SoundPathname(4)") + QStringLiteral("/Speed") + ServiceOptions::Text("PhoneticsSpeedSlider", "1").trimmed()
+      Options::Read(OptionKeys::AnnounceCallsignPhonetically)
+          ? Options::Read(OptionKeys::PhoneticsFolder) + QStringLiteral("/Speed") + QString::number(Options::Read(OptionKeys::PhoneticsSpeed))
           : alphanumerics();
   for (const QChar ch : callsign) {
     QString name = ch;
@@ -244,5 +245,5 @@ void Announcements::AnnounceStorm(std::int16_t aIndex, std::int16_t previousAInd
   }
   Q_EMIT stormShown(true);
   const QString file = soundFolder() + QStringLiteral("/ThunderClap.wav");
-  if (ServiceOptions::Checked("AnnounceStormCheck", "1") && previousAIndex <= 30 && exists(file)) queue(file, false);
+  if (Options::Read(OptionKeys::AnnounceStorm) && previousAIndex <= 30 && exists(file)) queue(file, false);
 }

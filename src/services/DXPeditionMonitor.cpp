@@ -2,11 +2,12 @@
 
 #include "common/ErrorLog.h"
 #include "common/FileNames.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
 #include "reference/BandTables.h"
 #include "reference/OriginRegions.h"
-#include "services/ServiceOptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString Field(const QString& text, int width) { return text.left(width).leftJustified(width, QLatin1Char(' ')); }
 
-QString Monitored() { return ServiceOptions::Text("DXpeditionMonitorCallsign"); }
+QString Monitored() { return Options::Read(OptionKeys::MonitorCallsign); }
 
 }  // namespace
 
@@ -104,8 +105,8 @@ void DXPeditionMonitor::ReportDXPeditionStats() {
   }
   file.write(FileBlock(now).toLatin1());
   file.close();
-  const QString from = ServiceOptions::Text("DXpeditioneMailParam(0)");
-  const QString to = ServiceOptions::Text("DXpeditioneMailParam(1)");
+  const QString from = Options::Read(OptionKeys::MonitorFromAddress);
+  const QString to = Options::Read(OptionKeys::MonitorToAddress);
   if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) return;
   transport_.send({Monitored().trimmed(), MailBody(now), to, from}, [this, to](const MailResult& r) {
     if (!r.sent())

@@ -2,6 +2,8 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/BandFilterUI.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/FilterWindows.h"
@@ -11,7 +13,6 @@
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
-#include "services/ServiceOptions.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -98,9 +99,9 @@ void UpdateDistanceUnit(std::int16_t unit) {
   for (int i = 0; i < BandFilterUI::kBands; ++i) band.SetMaxSpotterDist(i, ConvertedOneDecimal(band.MaxSpotterDist(i), factor));
   UpdateMaxSpotterDistTooltips(target);
   bool ok = false;
-  const int snr = ServiceOptions::Text("MaxSNRODX").trimmed().toInt(&ok);
-  ServiceOptions::Set("MaxSNRODX", ok && snr >= -32768 && snr <= 32767 ? QString::number(std::lround(snr * double(factor))) : QString(),
-                      "General", "CaptureSNRMaxODX");
+  const int snr = Options::Read(OptionKeys::CaptureSNRMaxODX).trimmed().toInt(&ok);
+  const bool fits = ok && snr >= -32768 && snr <= 32767;
+  Options::Store(OptionKeys::CaptureSNRMaxODX, fits ? QString::number(std::lround(snr * double(factor))) : QString());
   SpotDatabaseModule::SetDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
   Common::Trap("SpotDatabaseModule.UpdateDistanceUnit", [] { ConvertEntries(); });
   SpotDatabaseModule::CheckTermination();

@@ -3,10 +3,11 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
 #include "reference/DXCCDatabaseModule.h"
-#include "services/ServiceOptions.h"
 
 #include <QDateTime>
 
@@ -41,18 +42,18 @@ QString Subject(const EmailAlarm& a) {
 }
 
 QString FilterDescription() {
-  const bool unconfirmed = ServiceOptions::Text("EmailUnconfirmedCheck", "0").trimmed() != QLatin1String("0");
+  const bool unconfirmed = Options::Read(OptionKeys::EmailUnconfirmed);
   const QString needed = unconfirmed ? QStringLiteral("Needed (unworked or unconfirmed)") : QStringLiteral("Needed (unworked)");
-  const bool special = ServiceOptions::Checked("EmailSpecialCreationCheck", "1");
-  switch (ServiceOptions::Selected("EmailAlarmStyle", "1")) {
+  const bool special = Options::Read(OptionKeys::EmailSpecialCreation);
+  switch (Options::Read(OptionKeys::EmailAlarmStyle)) {
     case 0:
       return needed + (special ? QStringLiteral(" and Special Callsign") : QString());
     case 1:
       return needed + (special ? QStringLiteral(" and Special Callsigns") : QString()) +
              QStringLiteral(" with band, mode, origin, and continent filtering");
     case 2:
-      return ServiceOptions::Text("EmailConfigCheck(2)", "1").trimmed() != QLatin1String("0")
-                 ? ServiceOptions::Text("EmailSQLFilter").trimmed()
+      return Options::Read(OptionKeys::EmailSQL)
+                 ? Options::Read(OptionKeys::EmailSQLFilter).trimmed()
                  : QString();
     default:
       return QStringLiteral("?");
@@ -82,9 +83,9 @@ QString FullBody(const EmailAlarm& a, const Lines& l) {
   if (a.eqsl && (l.waz || l.wpx)) line(QStringLiteral("QSLs via eQSL AG"));
   const QString filter = FilterDescription();
   if (!filter.isEmpty()) line(QStringLiteral("Email Filter: ") + filter);
-  if (ServiceOptions::Checked("EmailConfigCheck(0)")) {
+  if (Options::Read(OptionKeys::EmailSpotNotes)) {
     line(QString());
-    if (ServiceOptions::Checked("RecordCumulativeCheck(0)", "1")) {
+    if (Options::Read(OptionKeys::RecordCumulative)) {
       line(QStringLiteral("Spots:"));
       line(a.notes);
     } else {
@@ -118,7 +119,7 @@ QString ShortBody(const EmailAlarm& a, const Lines& l) {
   const bool eqsl = a.eqsl && (l.waz || l.wpx);
   if (lotw) line(eqsl ? QStringLiteral("eQSL AG, LotW") : QStringLiteral("LotW"));
   else if (eqsl) line(QStringLiteral("eQSL AG"));
-  if (ServiceOptions::Checked("EmailConfigCheck(0)")) line(a.notes);
+  if (Options::Read(OptionKeys::EmailSpotNotes)) line(a.notes);
   return b;
 }
 
@@ -135,9 +136,9 @@ MailMessage Compose(const EmailAlarm& a) {
   const Lines lines = Present(a);
   MailMessage m;
   m.subject = HeaderSafe(Subject(a));
-  m.body = ServiceOptions::Checked("EmailConfigCheck(3)") ? ShortBody(a, lines) : FullBody(a, lines);
-  m.to = HeaderSafe(ServiceOptions::Text("eMailParam(1)")).trimmed();
-  m.from = HeaderSafe(ServiceOptions::Text("eMailParam(0)")).trimmed();
+  m.body = Options::Read(OptionKeys::EmailSMS) ? ShortBody(a, lines) : FullBody(a, lines);
+  m.to = HeaderSafe(Options::Read(OptionKeys::EmailToAddress)).trimmed();
+  m.from = HeaderSafe(Options::Read(OptionKeys::EmailFromAddress)).trimmed();
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.SendEmail: ") + m.subject);
   Common::DebugLog(m.body);
   return m;

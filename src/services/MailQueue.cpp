@@ -1,7 +1,8 @@
 #include "services/MailQueue.h"
 
 #include "common/ErrorLog.h"
-#include "services/ServiceOptions.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 MailQueue::MailQueue(MailTransport& transport, QObject* parent) : QObject(parent), transport_(transport) {
   timer_.setSingleShot(true);
@@ -26,11 +27,11 @@ bool MailQueue::EnqueueEmail(const QString& subject, const QString& message, con
   if (Common::GetDebug()) {
     Common::DebugLog(QStringLiteral("SendMailModule.EnqueueEmail: subject = ") + subject);
     Common::DebugLog(QStringLiteral("   to = ") + to + QStringLiteral(", from = ") + from);
-    Common::DebugLog(QStringLiteral("   server = ") + ServiceOptions::Text("eMailParam(2)").trimmed() +
-                     QStringLiteral(", port = ") + ServiceOptions::Text("eMailParam(5)", "25").trimmed() +
-                     QStringLiteral(", SSL = ") + ServiceOptions::Text("EmailConfigCheck(4)", "0") +
-                     QStringLiteral(", authentication = ") + ServiceOptions::Text("EmailAuthenticationCheck", "0") +
-                     QStringLiteral(", user = ") + ServiceOptions::Text("eMailParam(3)").trimmed());
+    Common::DebugLog(QStringLiteral("   server = ") + Options::Read(OptionKeys::EmailServerAddress).trimmed() +
+                     QStringLiteral(", port = ") + Options::Text(OptionKeys::EmailServerPort).trimmed() +
+                     QStringLiteral(", SSL = ") + Options::Text(OptionKeys::EmailServerSSL) +
+                     QStringLiteral(", authentication = ") + Options::Text(OptionKeys::EmailServerAuthentication) +
+                     QStringLiteral(", user = ") + Options::Read(OptionKeys::EmailServerUsername).trimmed());
     Common::DebugLog(message);
   }
   Entry& e = ring_[in_];
@@ -91,8 +92,8 @@ void MailQueue::finished(int attempt, const MailResult& result) {
     Common::WriteErrorLog(QStringLiteral("SendMailModule.DequeueEmail: message not sent after two attempts: ") + subject +
                           QStringLiteral(": error ") + QString::number(result.number) + QStringLiteral(" : ") + result.text);
     Q_EMIT dropped(subject, result.text);
-    if (ServiceOptions::Checked("EmailEnabledCheck")) {
-      ServiceOptions::Set("EmailEnabledCheck", QStringLiteral("0"), "Email", "EmailEnabled");
+    if (Options::Read(OptionKeys::EmailEnabled)) {
+      Options::Store(OptionKeys::EmailEnabled, QStringLiteral("0"));
       Q_EMIT notificationDisabled();
     }
   }

@@ -1,9 +1,10 @@
 #include "services/SmtpSender.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "services/EmailMessage.h"
-#include "services/ServiceOptions.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -81,15 +82,14 @@ MailResult Failure(CURLcode code, const char* detail) {
 
 SmtpSettings SmtpSettings::FromOptions() {
   SmtpSettings s;
-  s.server = ServiceOptions::Text("eMailParam(2)").trimmed();
-  bool ok = false;
-  const int port = ServiceOptions::Text("eMailParam(5)", "25").trimmed().toInt(&ok);
-  s.port = ok && port > 0 && port < 65536 ? port : 25;
-  if (ServiceOptions::Checked("EmailConfigCheck(4)")) s.security = Security::Implicit;
-  else if (ServiceOptions::Checked("EmailConfigCheck(5)")) s.security = Security::StartTls;
-  s.authenticate = ServiceOptions::Text("EmailAuthenticationCheck", "0").trimmed() != QLatin1String("0");
-  s.user = ServiceOptions::Text("eMailParam(3)").trimmed();
-  s.password = ServiceOptions::Text("eMailParam(4)").trimmed();
+  s.server = Options::Read(OptionKeys::EmailServerAddress).trimmed();
+  const int port = Options::Read(OptionKeys::EmailServerPort);
+  s.port = port > 0 && port < 65536 ? port : OptionKeys::EmailServerPort.def.toInt();
+  if (Options::Read(OptionKeys::EmailServerSSL)) s.security = Security::Implicit;
+  else if (Options::Read(OptionKeys::EmailServerTLS)) s.security = Security::StartTls;
+  s.authenticate = Options::Read(OptionKeys::EmailServerAuthentication);
+  s.user = Options::Read(OptionKeys::EmailServerUsername).trimmed();
+  s.password = Options::Read(OptionKeys::EmailServerPassword).trimmed();
   const QString app = Common::Program().productName;
   s.allowLoginWithoutEncryption =
       Common::GetBooleanSetting(app, QStringLiteral("Email"), QStringLiteral("EmailAllowUnencryptedLogin"), QStringLiteral("False"));

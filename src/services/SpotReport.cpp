@@ -3,12 +3,13 @@
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Shell.h"
 #include "filters/SpotDisplayModel.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
-#include "services/ServiceOptions.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QDir>
@@ -137,7 +138,7 @@ QString GenerateSpotReport(const QStringList& captions, const QString& filterCap
                         Common::MessageButtons::OK, QStringLiteral("Harnwick Spot Report"));
     return {};
   }
-  const QByteArray bytes = Text(ServiceOptions::Text("MyCallsign"), filterCaption, today, captions, rows).toUtf8();
+  const QByteArray bytes = Text(Options::Read(OptionKeys::MyCallsign), filterCaption, today, captions, rows).toUtf8();
   if (file.write(bytes) != bytes.size() || !file.flush()) {
     Common::ReportError(0, QStringLiteral("SpotDatabaseModule.GenerateSpotReport: cannot write ") + path);
     return {};

@@ -1,7 +1,8 @@
 #include "services/SpotServices.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/EmailMessage.h"
-#include "services/ServiceOptions.h"
 #include "services/SmtpSender.h"
 
 #include <cmath>
@@ -27,8 +28,8 @@ void SpotServices::emailAlarm(const EmailAlarm& alarm) {
 }
 
 void SpotServices::playIntro() {
-  const QString intro = ServiceOptions::Text("SoundPathname(0)");
-  if (ServiceOptions::Checked("AudioAlarmCheck") && ServiceOptions::Checked("PlayIntroCheck") && !intro.isEmpty())
+  const QString intro = Options::Read(OptionKeys::IntroPathname);
+  if (Options::Read(OptionKeys::AudioAlarm) && Options::Read(OptionKeys::PlayIntro) && !intro.isEmpty())
     queue_.EnqueueAnnouncement(Announcements::ExistingCase(intro), true, false);
 }
 
@@ -37,7 +38,7 @@ void SpotServices::tick(double utc) {
   const auto minute = std::int64_t(std::floor(utc * 1440.0 + 1e-6));
   const bool newMinute = lastMinute_ >= 0 && minute != lastMinute_;
   lastMinute_ = minute;
-  if (!newMinute || !ServiceOptions::Checked("DXpeditionMonitorEnabledCheck")) return;
+  if (!newMinute || !Options::Read(OptionKeys::MonitorEnabled)) return;
   const int m = int(minute % 60);
   if (m == 0 || m == 30) {
     dxpedition_->ReportDXPeditionStats();

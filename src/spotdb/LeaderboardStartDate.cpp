@@ -1,6 +1,8 @@
 #include "spotdb/LeaderboardStartDate.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/ValueTests.h"
 #include "platform/DateValue.h"
@@ -52,7 +54,7 @@ void SetLeaderboardStartDate(const QString& text) {
 
 QString GetLeaderboardStartDate() {
   try {
-    return DateOf(SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate"))).value_or(kDefault);
+    return DateOf(Options::Read(OptionKeys::LeaderboardStartDate)).value_or(kDefault);
   } catch (...) {
     return kDefault;
   }

@@ -4,6 +4,8 @@
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
@@ -67,7 +69,7 @@ QString app() { return Common::Program().productName; }
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString operatorCall() {
-  return Common::Safefilename(OptionText(QStringLiteral("MyCallsign"))).trimmed().toUpper();
+  return Common::Safefilename(Options::Read(OptionKeys::MyCallsign)).trimmed().toUpper();
 }
 
 void closeQuietly(Jet::Recordset& r) {
@@ -681,7 +683,7 @@ void UpdateSpecialCallsignButtons() {
       SetConfigProperty(all, kVisible, true);
     } else {
       SetConfigProperty(all, kVisible, false);
-      const QString typed = OptionText(QStringLiteral("MyCallsign"));
+      const QString typed = Options::Read(OptionKeys::MyCallsign);
       if (!call.isEmpty()) {
         SetConfigProperty(make, kCaption, QStringLiteral("Make unique to ") + typed);
         SetConfigProperty(make, kToolTip,

@@ -4,6 +4,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/ValueTests.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Database.h"
@@ -458,7 +460,7 @@ QString SpecialCallGrid_FetchCellTips(int column, int row, const QString& propos
   int step = 0;
   QString name, call;
   try {
-    if (SpotDatabaseModule::SpecialCallListEntryCount() == 0 || !OptionChecked(QStringLiteral("TooltipsCheckbox")) ||
+    if (SpotDatabaseModule::SpecialCallListEntryCount() == 0 || !Options::Read(OptionKeys::ShowTooltips) ||
         column < 0 || column > 3 || row < 0)
       return {};
     const SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();

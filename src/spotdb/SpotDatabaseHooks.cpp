@@ -2,113 +2,15 @@
 
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
-#include "common/NumberText.h"
-#include "common/Options.h"
-#include "common/Settings.h"
+#include "common/OptionValues.h"
 #include "common/SpotDequeueControl.h"
 #include "common/SuiteLinkView.h"
 #include "reference/EntityOverrides.h"
 #include "spotdb/SpotDatabaseStore.h"
 
-#include <cstdlib>
-#include <vector>
-
 namespace SpotDatabaseHooks {
 
 namespace {
-
-struct StoredOption {
-  const char* control;
-  const char* section;
-  const char* key;
-  const char* def;
-  enum Form { Text, Check, Boolean, Upper, BelowProgramFolder } form;
-};
-
-// The options the store reads, with the keys and defaults the configuration
-// window loads them from.
-constexpr StoredOption kStoredOptions[] = {
-    {"SpotDatabasePathname", "Spot", "SpotDatabasePathname", "/Databases/Spots.mdb", StoredOption::BelowProgramFolder},
-    {"PruneStyle", "Spot", "PruneStyle", "0", StoredOption::Text},
-    {"PruneRetentionDays", "Spot", "PruneRetentionDays", "7", StoredOption::Text},
-    {"PruneMaxSize", "Spot", "PruneMaxSize", "30", StoredOption::Text},
-    {"PruneChk(0)", "Spot", "PruneOnStartup", "0", StoredOption::Check},
-    {"PruneChk(1)", "Spot", "PruneHourly", "0", StoredOption::Check},
-    {"PruneChk(2)", "Spot", "ClearSpotDatabase", "0", StoredOption::Check},
-    {"PruneChk(3)", "Spot", "DontPruneNeeded", "0", StoredOption::Check},
-    {"MyCallsign", "General", "Callsign", "", StoredOption::Upper},
-    {"DateSort", "General", "DateSortOrder", "0", StoredOption::Text},
-    {"TooltipsCheckbox", "General", "ShowTooltips", "True", StoredOption::Boolean},
-    {"AudioAlarmCheck", "General", "AudioAlarm", "0", StoredOption::Check},
-    {"PlayIntroCheck", "General", "PlayIntro", "0", StoredOption::Check},
-    {"SoundPathname(0)", "General", "IntroPathname", "/Sounds/Intro.wav", StoredOption::BelowProgramFolder},
-    {"LeaderboardStartDate", "Configuration", "LeaderboardStartDate", "1900-01-01", StoredOption::Text},
-    {"DefaultSNR", "General", "DefaultSNR", "20", StoredOption::Text},
-};
-
-QHash<QString, QString>& optionOverrides() {
-  static QHash<QString, QString> values;
-  return values;
-}
-
-// The stored options' texts, made once.
-struct StoredText {
-  QString control, section, key, def;
-  StoredOption::Form form;
-};
-const std::vector<StoredText>& storedTexts() {
-  static const std::vector<StoredText> texts = [] {
-    std::vector<StoredText> t;
-    for (const StoredOption& o : kStoredOptions)
-      t.push_back({QString::fromLatin1(o.control), QString::fromLatin1(o.section), QString::fromLatin1(o.key),
-                   QString::fromLatin1(o.def), o.form});
-    return t;
-  }();
-  return texts;
-}
-
-// The program's options model holds the live value of every control it
-// defines; the rest are kept here, over the settings store.
-OptionsModel* modelHolding(const QString& control) {
-  OptionsModel* m = Options::Current();
-  return m && m->defined(control) ? m : nullptr;
-}
-
-QString storedOption(const QString& control) {
-  if (const OptionsModel* m = modelHolding(control)) return m->value(control);
-  const auto set = optionOverrides().constFind(control);
-  if (set != optionOverrides().cend()) return *set;
-  for (const StoredText& o : storedTexts()) {
-    if (control != o.control) continue;
-    const QString app = Common::Program().productName;
-    const QString def = o.form == StoredOption::BelowProgramFolder ? Common::Program().programFolder + o.def : o.def;
-    switch (o.form) {
-      case StoredOption::Check:
-        return Common::GetIntegerSetting(app, o.section, o.key, def) == 1 ? QStringLiteral("1") : QStringLiteral("0");
-      case StoredOption::Boolean:
-        return Common::GetBooleanSetting(app, o.section, o.key, def) ? QStringLiteral("1") : QStringLiteral("0");
-      case StoredOption::Upper:
-        return Common::GetStringSetting(app, o.section, o.key, def).toUpper();
-      default:
-        return Common::GetStringSetting(app, o.section, o.key, def);
-    }
-  }
-  return {};
-}
-
-void setStoredOption(const QString& control, const QString& value) {
-  OptionsModel* m = modelHolding(control);
-  if (!m) {
-    optionOverrides()[control] = value;
-    return;
-  }
-  try {
-    m->setValue(control, value);
-  } catch (...) {
-    Common::WriteErrorLog(QStringLiteral("option ") + control + QStringLiteral(" cannot take \"") + value +
-                          QStringLiteral("\", kept at \"") + m->value(control) + QStringLiteral("\""));
-  }
-}
 
 struct State {
   ConfigWindow config;
@@ -123,8 +25,6 @@ State& state() {
 
 void fillDefaults(State& s) {
   s.config = {};
-  s.config.option = storedOption;
-  s.config.setOption = setStoredOption;
   s.config.property = [](const QString& c, const QString& p, const QVariant& f) { return DefaultControls().property(c, p, f); };
   s.config.setProperty = [](const QString& c, const QString& p, const QVariant& v) { DefaultControls().setProperty(c, p, v); };
   s.config.visible = [] { return false; };
@@ -166,7 +66,7 @@ struct Initializer {
 
 void Reset() {
   State& s = state();
-  optionOverrides().clear();
+  Options::Forget();
   Common::SetMainWindow(nullptr);
   Common::SetSuiteLink(nullptr);
   Common::SetSpotDequeue(nullptr);
@@ -178,13 +78,6 @@ ConfigWindow& Config() { return state().config; }
 Display& Filtering() { return state().display; }
 Services& Svc() { return state().services; }
 
-QString OptionText(const QString& control) { return Config().option(control); }
-bool OptionChecked(const QString& control) { return OptionText(control).trimmed() == QLatin1String("1"); }
-int OptionSelected(const QString& control) {
-  bool ok = false;
-  const int i = OptionText(control).trimmed().toInt(&ok);
-  return ok ? i : -1;
-}
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value) {
   Config().setProperty(control, property, value);
 }

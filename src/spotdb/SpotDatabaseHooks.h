@@ -27,17 +27,9 @@ using Common::kForeColor;
 using Common::kToolTip;
 using Common::kVisible;
 
-// --- The configuration window: option values and controls -------------------
-// Options by control name ("SpotDatabasePathname", "PruneChk(3)", "PruneStyle",
-// "MyCallsign"...) in the options model's text form: "0"/"1" for a check box,
-// the selected index for an option group, the text of a text box. By default
-// the program's options model for every control it defines, read and set
-// there, so every subsystem sees the operator's choice; any other control
-// from the settings store under the program's name, with the control's key
-// and default, and a value set here is kept in memory over the store.
+// --- The configuration window's controls ------------------------------------
+// Options are read and set through common/OptionValues.h.
 struct ConfigWindow {
-  std::function<QString(const QString& control)> option;
-  std::function<void(const QString& control, const QString& value)> setOption;
   std::function<QVariant(const QString& control, const QString& property, const QVariant& fallback)> property;
   std::function<void(const QString& control, const QString& property, const QVariant& value)> setProperty;
   std::function<bool()> visible;  // the window is shown (default false)
@@ -47,9 +39,6 @@ struct ConfigWindow {
       chooseFile;
 };
 ConfigWindow& Config();
-QString OptionText(const QString& control);
-bool OptionChecked(const QString& control);
-int OptionSelected(const QString& control);  // -1 when none
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value);
 QVariant ConfigProperty(const QString& control, const QString& property, const QVariant& fallback = {});
 

@@ -1,4 +1,6 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
@@ -412,8 +414,8 @@ bool RetryTimerArmed(int index) { return index >= 0 && index < 3 && retryTimer(i
 
 void PruneChk_Click(int index) {
   Common::Trap([index] { return QStringLiteral("Config.PruneChk_Click Index = ") + QString::number(index); }, [index] {
-    if (index == 0 && OptionChecked(QStringLiteral("PruneChk(0)"))) Config().setOption(QStringLiteral("PruneChk(2)"), QStringLiteral("0"));
-    if (index == 2 && OptionChecked(QStringLiteral("PruneChk(2)"))) Config().setOption(QStringLiteral("PruneChk(0)"), QStringLiteral("0"));
+    if (index == 0 && Options::Read(OptionKeys::PruneOnStartup)) Options::Set(OptionKeys::ClearSpotDatabase, false);
+    if (index == 2 && Options::Read(OptionKeys::ClearSpotDatabase)) Options::Set(OptionKeys::PruneOnStartup, false);
     if (index == 3) UpdateEntriesNotPrunedTooltip();
   });
 }
@@ -421,7 +423,7 @@ void PruneChk_Click(int index) {
 void UpdateEntriesNotPrunedTooltip() {
   Common::Trap("Config.UpdateEntriesNotPrunedTooltip", [] {
     SetConfigProperty(QStringLiteral("PerfParam(3)"), kToolTip,
-                      OptionChecked(QStringLiteral("PruneChk(3)"))
+                      Options::Read(OptionKeys::DontPruneNeeded)
                           ? QStringLiteral("Spot Database Entries not pruned because they are needed or are tagged with "
                                            "NoPrune in the Special Callsigns list")
                           : QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the "
@@ -819,7 +821,7 @@ void DoPrune() {
     Jet::Recordset& spots = SpotDatabaseModule::SpotRecordset();
     const double prePruneEntries = static_cast<double>(spots.RecordCount());
     const QString savedFilter = spots.Filter(), savedSort = spots.Sort();
-    const bool spareNeeded = OptionChecked(QStringLiteral("PruneChk(3)"));
+    const bool spareNeeded = Options::Read(OptionKeys::DontPruneNeeded);
 
     // Nothing to delete: release everything, count and show nothing.
     auto nothingToDo = [&] {
@@ -855,9 +857,9 @@ void DoPrune() {
       }
       state = firstState + 4;
     };
-    if (OptionSelected(QStringLiteral("PruneStyle")) != 1) {
+    if (Options::Read(OptionKeys::PruneStyle) != 1) {
       state = 5;
-      const QString text = OptionText(QStringLiteral("PruneRetentionDays"));
+      const QString text = Options::Read(OptionKeys::PruneRetentionDays);
       const std::optional<float> days = Common::LocaleTextToSingle(text);
       if (!days || !std::isfinite(*days) || *days < 0) {
         Common::WriteErrorLog(QStringLiteral("Config.DoPrune: the retention \"") + text +
@@ -890,7 +892,7 @@ void DoPrune() {
       walk(21, -1);
     } else {
       state = 26;
-      const QString text = OptionText(QStringLiteral("PruneMaxSize"));
+      const QString text = Options::Read(OptionKeys::PruneMaxSize);
       const std::optional<double> thousands = Common::LocaleTextToDouble(text);
       if (!thousands || !std::isfinite(*thousands) || *thousands < 0) {
         Common::WriteErrorLog(QStringLiteral("Config.DoPrune: the size limit \"") + text +

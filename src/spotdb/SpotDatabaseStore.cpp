@@ -1,4 +1,6 @@
 #include "spotdb/SpotDatabaseStore.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "spotdb/SpotDatabaseEvents.h"
 
 #include "common/MainWindowView.h"
@@ -109,7 +111,7 @@ QString UncompactedSpotDatabasePathname() {
   return Common::Program().programFolder + QStringLiteral("/Databases/UncompactedSpots.mdb");
 }
 
-QString ConfiguredSpotDatabasePathname() { return OptionText(QStringLiteral("SpotDatabasePathname")); }
+QString ConfiguredSpotDatabasePathname() { return Options::Read(OptionKeys::SpotDatabasePathname); }
 
 void PumpWait(int rounds) {
   for (int i = 0; i < rounds; ++i) {
@@ -237,7 +239,7 @@ void OpenSpotDatabase(const QString& pathname) {
     step = 19;
     Common::MainWindow().setSortButton(sortFieldFor(Common::GetStringSetting(app(), kSpot, QStringLiteral("SortField"), QStringLiteral("LastTime"))));
     step = 20;
-    Common::MainWindow().dateSortClick(OptionSelected(QStringLiteral("DateSort")) == 0 ? 0 : 1);
+    Common::MainWindow().dateSortClick(Options::Read(OptionKeys::DateSortOrder) == 0 ? 0 : 1);
     step = 21;
     if (s.lastSpotIndex > 0) Common::MainWindow().showCurrentRecord();
     step = 22;
@@ -466,15 +468,13 @@ void Initialize() {
     InvalidateSpecialCallsCache();
     Svc().resetWaitingFlags();
     Svc().updateSpotRate();
-    if (OptionChecked(QStringLiteral("AudioAlarmCheck")) && OptionChecked(QStringLiteral("PlayIntroCheck"))) {
-      const QString intro = OptionText(QStringLiteral("SoundPathname(0)"));
+    if (Options::Read(OptionKeys::AudioAlarm) && Options::Read(OptionKeys::PlayIntro)) {
+      const QString intro = Options::Read(OptionKeys::IntroPathname);
       if (!intro.isEmpty()) Svc().enqueueAnnouncement(intro, true, false);
     }
     InitializeBeaconFreqs();
     Svc().resetBandFilterActionFlags();
-    Config().setOption(QStringLiteral("LeaderboardStartDate"),
-                       Common::GetStringSetting(app(), QStringLiteral("Configuration"),
-                                                QStringLiteral("LeaderboardStartDate"), QStringLiteral("1900-01-01")));
+    Options::Set(OptionKeys::LeaderboardStartDate, Options::Stored(OptionKeys::LeaderboardStartDate));
     ForgetDeletedEntry();
     SetDefaultSpecialCallExpiry(DateValue::FromParts({4000, 1, 1}));
   });

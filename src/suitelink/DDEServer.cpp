@@ -2,6 +2,8 @@
 
 #include "common/DDECommon.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "platform/LinkClient.h"
 #include "suitelink/SuiteNames.h"
@@ -18,11 +20,6 @@ QStringList Fields(const QString& record, int wanted) {
   for (int i = 0; i < wanted; ++i)
     fields << (i < static_cast<int>(parsed.tokens.size()) ? parsed.tokens[static_cast<std::size_t>(i)].Value : QString());
   return fields;
-}
-
-bool OptionChecked(const char* name) {
-  OptionsModel* model = Options::Current();
-  return model && model->defined(QLatin1String(name)) && model->checked(QLatin1String(name));
 }
 
 }  // namespace
@@ -207,7 +204,7 @@ void DDEServer::run(const QString& command) {
     target_->updateProgress(Fields(after("updateprogress"), 20));
     target_->bandspreadUpdate();
   } else if (VerbIs(command, QLatin1StringView("recomputeprogress"))) {
-    if (!OptionChecked("AutomaticRecomputationCheck")) return;
+    if (!Options::Read(OptionKeys::AutomaticRecomputation)) return;
     target_->recomputeProgress(Fields(after("recomputeprogress"), 1).at(0));
     target_->bandspreadUpdate();
   } else if (VerbIs(command, QLatin1StringView("spotstation"))) {
@@ -223,7 +220,7 @@ void DDEServer::run(const QString& command) {
   } else if (VerbIs(command, QLatin1StringView("announceband"))) {
     target_->announceBand(Fields(after("announceband"), 1).at(0));
   } else if (VerbIs(command, QLatin1StringView("updatefilter"))) {
-    if (!OptionChecked("AcceptFilterUpdatesCheck")) return;
+    if (!Options::Read(OptionKeys::AcceptFilterUpdates)) return;
     const QStringList f = Fields(after("updatefilter"), 2);
     target_->updateFilter(f.at(0), f.at(1));
   } else if (VerbIs(command, QLatin1StringView("updatebandspread"))) {

@@ -1,6 +1,8 @@
 #include "HarnwickFixture.h"
 
 #include "app/HarnwickProgram.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "filters/BandAgeFilterQueue.h"
@@ -114,7 +116,7 @@ TEST_F(ClockJobsTest, TheHourlyPruneIsQueuedAtANewHourWhenChecked) {
   } given;
   Common::SetSuiteLink(&queue);
   const QStringList& queued = queue.queued;
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneChk(1)"), QStringLiteral("1"));
+  Options::Set(OptionKeys::PruneHourly, QStringLiteral("1"));
   tick(9, 59, 59);
   EXPECT_TRUE(queued.isEmpty());
   tick(10, 0, 0);

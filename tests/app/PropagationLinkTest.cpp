@@ -1,6 +1,8 @@
 #include "FilterTesting.h"  // tests/filters
 
 #include "app/HarnwickPropagation.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "recording/RecordingNeighbours.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
@@ -58,7 +60,7 @@ class PropagationLinkTest : public FilterTest {
     options.defineCheckBox(QStringLiteral("EnableSNRPredictionCheck"), true);
     options.defineCheckBox(QStringLiteral("AutostartSuvelaCheck"), false);
     options.defineTextBox(QStringLiteral("DefaultSNR"), QStringLiteral("20"));
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("EnableSNRPredictionCheck"), QStringLiteral("1"));
+    Options::Set(OptionKeys::EnableSNRPrediction, true);
     OpenWith({Entry("DL1AA"), Entry("DL2BB"), Entry("DL3CC")});
     Common::SetDebug(true);  // the dropped reply's line
   }

@@ -1,5 +1,7 @@
 #include "app/RecordingChannels.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "recording/RecordingNeighbours.h"
 #include "services/DistanceUnit.h"
@@ -29,9 +31,7 @@ class RecordingChannelsTest : public ::testing::Test {
     SpotDatabaseHooks::Reset();
     UTC::SetClock({});
   }
-  static void option(const char* control, const char* value) {
-    SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), QString::fromLatin1(value));
-  }
+  static void option(const OptionKey& key, const char* value) { Options::Set(key, QString::fromLatin1(value)); }
   testing_support::TempHome home;
   KeptMail mail;
   SpotServices services{nullptr, &mail};
@@ -39,8 +39,8 @@ class RecordingChannelsTest : public ::testing::Test {
 };
 
 TEST_F(RecordingChannelsTest, RecordingsAlarmsAndCountsReachTheServices) {
-  option("SoundPathname(1)", "/sounds/DX!.wav");
-  option("eMailParam(1)", "op@example.org");
+  option(OptionKeys::AlarmPathname, "/sounds/DX!.wav");
+  option(OptionKeys::EmailToAddress, "op@example.org");
   RecordingEvents& events = SpotRecording::Events();
   SpotAlarm alarm;
   alarm.callsign = QStringLiteral("VP8XX");
@@ -67,7 +67,7 @@ TEST_F(RecordingChannelsTest, RecordingsAlarmsAndCountsReachTheServices) {
       << mail.sent[0].body.toStdString();
   EXPECT_EQ(mail.sent[0].to, QStringLiteral("op@example.org"));
 
-  option("DXpeditionMonitorCallsign", "3Y0J");
+  option(OptionKeys::MonitorCallsign, "3Y0J");
   services.dxpedition().AcquireStats(true);
   Q_EMIT events.dxpedition({QStringLiteral("3Y0J"), QStringLiteral("20M"), QStringLiteral("EU"), QStringLiteral("DL1A"), {}});
   EXPECT_EQ(services.dxpedition().count(5, 5), 1);

@@ -1,5 +1,7 @@
 #include "FilterTesting.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "config/Config.h"
 #include "filters/QuickFilters.h"
 #include "spotdb/SpotFields.h"
@@ -63,7 +65,7 @@ TEST_F(DisplayModelTest, EveryOptionReadIsAControlOfTheConfigurationWindow) {
   DefineOptions(mine);
   for (const QString& control : mine.controls()) EXPECT_TRUE(real.defined(control)) << control.toStdString();
   // The tips switch is kept in the settings store until the window defines it.
-  EXPECT_TRUE(FilterOptions::Checked(QStringLiteral("TooltipsCheckbox")));
+  EXPECT_TRUE(Options::Read(OptionKeys::ShowTooltips));
 }
 
 }  // namespace

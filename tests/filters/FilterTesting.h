@@ -4,6 +4,8 @@
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
@@ -12,7 +14,6 @@
 #include "filters/DisplayRefresh.h"
 #include "common/Settings.h"
 #include "filters/FilterEvents.h"
-#include "filters/FilterHooks.h"
 #include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
@@ -152,7 +153,7 @@ class FilterTest : public ::testing::Test {
     SpotDatabaseModule::ResetBandAgeFilterFlags();
     DefineOptions(options);
     Options::SetCurrent(&options);
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), spotPath());
+    Options::Set(OptionKeys::SpotDatabasePathname, spotPath());
     SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
       sqlErrors << caption + QStringLiteral(" | ") + text;
     };

@@ -1,3 +1,5 @@
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "intake/IntakeWiring.h"
 
 #include "IntakeFixture.h"
@@ -22,7 +24,7 @@ class IntakeWiringTest : public IntakeTest {
     SpotDatabaseHooks::Reset();
     QDir().mkpath(home_->programFolder() + QStringLiteral("/Databases"));
     path = home_->programFolder() + QStringLiteral("/Databases/Spots.mdb");
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), path);
+    Options::Set(OptionKeys::SpotDatabasePathname, path);
     IntakeHooks::SpotStore store;
     store.recordSpot = [this](SpotQueueEntry& s) { recorded << s.Callsign; };
     IntakeHooks::SetSpotStore(store);

@@ -1,5 +1,7 @@
 #include "NeedTesting.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/DisplayRefresh.h"
 #include "mainwindow/CellTips.h"
 #include "mainwindow/SpotGridAccess.h"
@@ -87,7 +89,7 @@ TEST_F(CellTips, WhenTipsAreShownAtAll) {
     SpotGrid_FetchCellTips(grid, 0, 0, 0, tip);
     EXPECT_EQ(tip, QStringLiteral("as passed"));
   }
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("TooltipsCheckbox"), QStringLiteral("0"));
+  Options::Set(OptionKeys::ShowTooltips, QStringLiteral("0"));
   SpotGrid_FetchCellTips(grid, 0, 0, 0, tip);
   EXPECT_EQ(tip, QString());
 }

@@ -1,4 +1,6 @@
 #include "RecomputeFixture.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 using namespace recompute_testing;
 namespace S = SpotDatabaseModule;
@@ -71,8 +73,8 @@ TEST_F(AwardStepsTest, EachAwardStepWritesItsFieldsAndItsLetter) {
 TEST_F(AwardStepsTest, LeaderboardEntriesNeedWhatTheStationLacksSinceTheStartDate) {
   useLog(Log());
   special("JA1LB", "Marathon, LEADERBOARD");
-  option("LeaderboardNeedChk(0)", "1");
-  option("LeaderboardNeedChk(1)", "1");
+  option(OptionKeys::LeaderboardNeed[0], "1");
+  option(OptionKeys::LeaderboardNeed[1], "1");
   const int unworked = add("JA1LB", 14025, "20M", "CW");
   const int sixty = add("JA1LB", 5357, "60M", "CW");
   S::RecomputeProgress(false, false);
@@ -85,10 +87,10 @@ TEST_F(AwardStepsTest, LeaderboardEntriesNeedWhatTheStationLacksSinceTheStartDat
   // DL worked on 20m CW: the leaderboard counts only QSOs since the start date.
   special("DL1AB", "LEADERBOARD");
   const int dl = add("DL1AB", 14025, "20M", "CW", "CQ = '14'");
-  option("LeaderboardStartDate", "2021-01-01");
+  option(OptionKeys::LeaderboardStartDate, "2021-01-01");
   S::RecomputeProgress(false, false);
   EXPECT_EQ(entry(dl).value("Needed").toString(), QStringLiteral("JKL"));
-  option("LeaderboardStartDate", "2019-06-01");
+  option(OptionKeys::LeaderboardStartDate, "2019-06-01");
   S::RecomputeProgress(false, false);
   EXPECT_EQ(entry(dl).value("Needed").toString(), QString());
 }

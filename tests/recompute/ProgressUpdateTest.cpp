@@ -1,4 +1,6 @@
 #include "RecomputeFixture.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 using namespace recompute_testing;
 namespace S = SpotDatabaseModule;
@@ -60,7 +62,7 @@ TEST_F(ProgressUpdateTest, ANewEntityReachesItsEntriesAndTakesDFromTheLoggedStat
 }
 
 TEST_F(ProgressUpdateTest, ANewBandModeCellReachesTheEntriesOnThatBandAndMode) {
-  option("MaintainEntityBandModeFieldsCheck", "1");
+  option(OptionKeys::MaintainEntityBandModeFields, "1");
   const int same = add("JA2BB", 14025, "20M", "CW", "DXCCPrefix = 'JA', BandModeProgress = 'U', BandSought = 'N', ModeSought = 'N'");
   const int otherBand = add("JA2BB", 7025, "40M", "CW", "DXCCPrefix = 'JA', BandModeProgress = 'U', BandSought = 'N', ModeSought = 'N'");
   QString cells(44, QLatin1Char('U'));

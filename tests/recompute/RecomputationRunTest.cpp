@@ -1,6 +1,8 @@
 #include "RecomputeFixture.h"
 
 #include "common/ControlProperties.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QCoreApplication>
@@ -123,7 +125,7 @@ TEST_F(RecomputationRunTest, ColoursArePushedOnlyForAChangedCategoryWhileTheLink
   EXPECT_TRUE(colours_.pushes.isEmpty());  // the link is off
   EXPECT_FALSE(entry(ja).value("NeedCategory").isNull());
 
-  option("WSJTXEnabled", "1");
+  option(OptionKeys::WSJTXEnabled, "1");
   S::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET NeedCategory = NULL WHERE [Index] = ?"), {ja});
   S::RecomputeProgress(false, false);
   ASSERT_EQ(colours_.pushes.size(), 1);  // DL's category did not change
@@ -135,7 +137,7 @@ TEST_F(RecomputationRunTest, ColoursArePushedOnlyForAChangedCategoryWhileTheLink
 }
 
 TEST_F(RecomputationRunTest, WithoutALogTheIdentityIsRefreshedAndTheAwardFieldsKept) {
-  option("WSJTXEnabled", "1");
+  option(OptionKeys::WSJTXEnabled, "1");
   const int ja = add("JA1AA", 14025, "20M", "CW", "Needed = 'DZ', NeedCategory = 3, CountryProgress = 'U'");
   S::RecomputeProgress(false, false);
   EXPECT_EQ(Fields(entry(ja), "Needed NeedCategory CountryProgress DXCCPrefix Lead"), "DZ|3|U|JA|N");
@@ -182,10 +184,10 @@ TEST_F(RecomputationRunTest, TheSuitesRequestRunsOnlyAgainstTheLoggingApplicatio
 
   LogDatabaseModule::SetUsingVantrellLog(true);
   S::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET Needed = 'Q'"));
-  option("AutomaticRecomputationCheck", "0");
+  option(OptionKeys::AutomaticRecomputation, "0");
   S::RecomputeProgressCommand(QStringLiteral("Callsign = 'JA1AA'"));
   EXPECT_EQ(entry(ja).value("Needed").toString(), QStringLiteral("Q"));
-  option("AutomaticRecomputationCheck", "1");
+  option(OptionKeys::AutomaticRecomputation, "1");
   S::RecomputeProgressCommand(QStringLiteral("Callsign = 'JA1AA'"));
   EXPECT_EQ(entry(ja).value("Needed").toString(), QStringLiteral("D"));
 }
@@ -204,7 +206,7 @@ TEST_F(RecomputationRunTest, TheWindowsRunBetweenSlices) {
   useLog(TwoEntities());
   for (int i = 0; i < 8; ++i) add(QStringLiteral("JA1A%1").arg(QChar('A' + i)), 14025, "20M", "CW");
   S::SetRecomputeSlice({2, 1000});
-  option("WSJTXEnabled", "1");
+  option(OptionKeys::WSJTXEnabled, "1");
   int seenAt = -1;
   QTimer::singleShot(0, [&] { seenAt = int(colours_.pushes.size()); });
   S::RecomputeProgress(false, false);
@@ -225,7 +227,7 @@ TEST_F(RecomputationRunTest, AKillDuringARunLeavesEachEntryBeforeOrAfterItsUpdat
   if (child == 0) {
     S::OpenSpotDatabase(spotPath_);
     S::SetRecomputeSlice({4, 100000});
-    option("WSJTXEnabled", "1");
+    option(OptionKeys::WSJTXEnabled, "1");
     int pushes = 0;
     colours_.onPush = [&] {
       if (++pushes == 6) _exit(9);  // two entries into the second slice

@@ -4,6 +4,8 @@
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "platform/Database.h"
@@ -106,9 +108,7 @@ class RecomputeTest : public ::testing::Test {
     home_.reset();
   }
 
-  static void option(const char* control, const QString& value) {
-    SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), value);
-  }
+  static void option(const OptionKey& key, const QString& value) { Options::Set(key, value); }
   static void goal(const char* key, const char* value) {
     Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Award"), QLatin1String(key), QLatin1String(value));
   }

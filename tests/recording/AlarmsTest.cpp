@@ -1,5 +1,7 @@
 #include "PassTestsFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 
 using namespace recording_testing;
@@ -7,17 +9,17 @@ using namespace recording_testing;
 namespace {
 
 struct Channel {
-  const char* enable;
-  const char* style;
-  const char* sql;
+  const CheckOption& enable;
+  const GroupOption& style;
+  const TextOption& sql;
   const char* name;  // for the messages
   const char* field;
   QList<SpotAlarm> RecordedEvents::*alarms;
   AlarmChannel trigger;
 };
-const Channel kAudio{"AudioAlarmCheck", "AudioAlarmStyle", "AudioAlarmSQLFilter", "announce", "Announced", &RecordedEvents::announce,
+const Channel kAudio{OptionKeys::AudioAlarm, OptionKeys::AudioAlarmStyle, OptionKeys::AudioAlarmSQLFilter, "announce", "Announced", &RecordedEvents::announce,
                       AlarmChannel::Audio};
-const Channel kEmail{"EmailEnabledCheck", "EmailAlarmStyle", "EmailSQLFilter", "email", "Emailed", &RecordedEvents::email, AlarmChannel::Email};
+const Channel kEmail{OptionKeys::EmailEnabled, OptionKeys::EmailAlarmStyle, OptionKeys::EmailSQLFilter, "email", "Emailed", &RecordedEvents::email, AlarmChannel::Email};
 
 }  // namespace
 
@@ -27,7 +29,7 @@ class AlarmsTest : public DisplayFilterTest {
  protected:
   void SetUp() override {
     DisplayFilterTest::SetUp();
-    option("SeekEverythingCheck", "1");
+    option(OptionKeys::SeekEverything, "1");
   }
   // One new entry and two later spots of it, a minute apart.
   void threeSpots(const char* call = "DL1ABC") {
@@ -68,8 +70,8 @@ TEST_F(AlarmsTest, EachNeedStyleAlarmsAnEntryAtMostOnce) {
 }
 
 TEST_F(AlarmsTest, TheFilteredStyleWaitsUntilTheDisplayShowsTheEntry) {
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "1");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "1");
   FilterWindows::Mode().SetCheck(4, false);  // CW hidden
   threeSpots();
   EXPECT_TRUE(told_.announce.isEmpty());
@@ -87,8 +89,8 @@ TEST_F(AlarmsTest, TheFilteredStyleWaitsUntilTheDisplayShowsTheEntry) {
 }
 
 TEST_F(AlarmsTest, TheFilteredStyleAppliesTheSpotterDistanceLimitOfTheEntry) {
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "1");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "1");
   MarylandStation station;
   SpotRecording::SetOperatorPosition(&station);
   BandFilterUI& band = FilterWindows::Band();
@@ -108,23 +110,23 @@ TEST_F(AlarmsTest, TheFilteredStyleAppliesTheSpotterDistanceLimitOfTheEntry) {
 }
 
 TEST_F(AlarmsTest, HiddenAndUnneededEntriesRaiseNoNeedAlarm) {
-  option("AudioAlarmCheck", "1");
-  option("EmailEnabledCheck", "1");
-  option("EmailAlarmStyle", "0");
-  option("AutoHideEnableCheck", "1");
-  option("AutoHideSpotNoteWord(0)", "PIRATE");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::EmailEnabled, "1");
+  option(OptionKeys::EmailAlarmStyle, "0");
+  option(OptionKeys::AutoHideEnable, "1");
+  option(OptionKeys::AutoHideSpotNoteWord[0], "PIRATE");
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("pirate")));
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QStringLiteral("pirate 2")));
   EXPECT_EQ(entries().last().value(QStringLiteral("Hidden")).toString(), QStringLiteral("Y"));
-  option("SeekEverythingCheck", "0");
+  option(OptionKeys::SeekEverything, "0");
   record(Spot(QStringLiteral("F5ABC"), QStringLiteral("7010")));
   EXPECT_TRUE(told_.announce.isEmpty());
   EXPECT_TRUE(told_.email.isEmpty());
 }
 
 TEST_F(AlarmsTest, SpecialCallsignsAreAnnouncedAsSuchOnce) {
-  option("SeekEverythingCheck", "0");  // nothing is needed
-  option("AudioAlarmCheck", "1");
+  option(OptionKeys::SeekEverything, "0");  // nothing is needed
+  option(OptionKeys::AudioAlarm, "1");
   special("VP8XX", "DXPED");
   special("VP8NP", "NOPRUNE");
   special("VP8TWO", "NOPRUNE, DXPED");
@@ -139,17 +141,17 @@ TEST_F(AlarmsTest, SpecialCallsignsAreAnnouncedAsSuchOnce) {
 
   // With the option clear a special callsign is announced only when needed.
   told_.clear();
-  option("AnnounceSpecialCreationCheck", "0");
+  option(OptionKeys::AnnounceSpecialCreation, "0");
   special("VP8YY", "DXPED");
   record(Spot(QStringLiteral("VP8YY"), QStringLiteral("7010")));
   EXPECT_TRUE(told_.announce.isEmpty());
 }
 
 TEST_F(AlarmsTest, ASpecialCallsignFoundAgainIsAnnouncedWhenTheChannelOpens) {
-  option("SeekEverythingCheck", "0");
+  option(OptionKeys::SeekEverything, "0");
   special("VP8XX", "DXPED");
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1158Z"), QStringLiteral("a")));
-  option("AudioAlarmCheck", "1");
+  option(OptionKeys::AudioAlarm, "1");
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1159Z"), QStringLiteral("b")));
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1200Z"), QStringLiteral("c")));
   const auto& alarms = told_.announce;
@@ -187,15 +189,15 @@ TEST_F(SqlTriggerTest, AnExpressionFiresOnceForTheEntryItSelects) {
 
 TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
   const QString app = Common::Program().productName;
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "2");
-  option("AudioAlarmSQLFilter", "Notes = = 'QRT'");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "2");
+  option(OptionKeys::AudioAlarmSQLFilter, "Notes = = 'QRT'");
   threeSpots();
   ASSERT_EQ(errorWindows_.size(), 1);
   EXPECT_EQ(errorWindows_[0], app + QStringLiteral(": Audio Alarm SQL filter error | the SQL expression specified in the "
                                                    "Audi Alarm trigger panel on the Configuration window's Audio Alarm tab "
                                                    "is invalid\n\nAudio alarms have been disabled"));
-  EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("AudioAlarmCheck")), QStringLiteral("0"));
+  EXPECT_EQ(Options::Text(OptionKeys::AudioAlarm), QStringLiteral("0"));
   EXPECT_EQ(Common::GetIntegerSetting(app, QStringLiteral("General"), QStringLiteral("AudioAlarm"), QStringLiteral("1")), 0);
   EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("AudioAlarmStyle(2)"), SpotDatabaseHooks::kForeColor).toString(),
             QStringLiteral("red"));
@@ -203,9 +205,9 @@ TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
   EXPECT_EQ(entries().size(), 1);
 
   // With the channel off nothing is shown and nothing changes.
-  option("EmailEnabledCheck", "0");
-  option("EmailAlarmStyle", "2");
-  option("EmailSQLFilter", "Nonsense((");
+  option(OptionKeys::EmailEnabled, "0");
+  option(OptionKeys::EmailAlarmStyle, "2");
+  option(OptionKeys::EmailSQLFilter, "Nonsense((");
   Common::SaveSetting(app, QStringLiteral("Email"), QStringLiteral("EmailEnabled"), QStringLiteral("0"));
   record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
   EXPECT_EQ(errorWindows_.size(), 1);
@@ -213,15 +215,15 @@ TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
 }
 
 TEST_F(SqlTriggerTest, TheGuardRefusesAnExpressionThatWouldWriteOrReadElsewhere) {
-  option("EmailEnabledCheck", "1");
-  option("EmailAlarmStyle", "2");
+  option(OptionKeys::EmailEnabled, "1");
+  option(OptionKeys::EmailAlarmStyle, "2");
   const char* hostile[] = {"1=1); DELETE FROM Spots; --", "1=1) OR (1=1); DROP TABLE Spots; --",
                            "[Index] IN (SELECT Callsign FROM Callsigns)"};
   for (const char* sql : hostile) {
-    option("EmailEnabledCheck", "1");
-    option("EmailSQLFilter", QLatin1String(sql));
+    option(OptionKeys::EmailEnabled, "1");
+    option(OptionKeys::EmailSQLFilter, QLatin1String(sql));
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1159Z"), QLatin1String(sql)));
-    EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("0")) << sql;
+    EXPECT_EQ(Options::Text(OptionKeys::EmailEnabled), QStringLiteral("0")) << sql;
   }
   EXPECT_EQ(errorWindows_.size(), 3);
   EXPECT_EQ(entries().size(), 1);
@@ -229,25 +231,25 @@ TEST_F(SqlTriggerTest, TheGuardRefusesAnExpressionThatWouldWriteOrReadElsewhere)
 }
 
 TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFiresForAnotherEntry) {
-  option("EmailAlarmStyle", "2");
+  option(OptionKeys::EmailAlarmStyle, "2");
   const char* escaping[] = {"Callsign = 'F5XX') OR (Callsign = 'F5XX'", "1=1) OR (1=1", "Callsign LIKE 'F5*') OR (Callsign LIKE 'F5*'"};
   for (const char* sql : escaping) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
     told_.clear();
     errorWindows_.clear();
-    option("EmailEnabledCheck", "0");
+    option(OptionKeys::EmailEnabled, "0");
     record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
-    option("EmailEnabledCheck", "1");
-    option("EmailSQLFilter", QLatin1String(sql));
+    option(OptionKeys::EmailEnabled, "1");
+    option(OptionKeys::EmailSQLFilter, QLatin1String(sql));
     // Pasted after "[Index] = ? AND (", each would select the F5XX entry for this one.
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
     EXPECT_TRUE(told_.sqlAlarms.isEmpty()) << sql;
     EXPECT_EQ(errorWindows_.size(), 1) << sql;
-    EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("0")) << sql;
+    EXPECT_EQ(Options::Text(OptionKeys::EmailEnabled), QStringLiteral("0")) << sql;
   }
   // A whole expression of several terms still selects its own entry only.
-  option("EmailEnabledCheck", "1");
-  option("EmailSQLFilter", "(Callsign = 'W1AW') OR (Callsign = 'F5XX')");
+  option(OptionKeys::EmailEnabled, "1");
+  option(OptionKeys::EmailSQLFilter, "(Callsign = 'W1AW') OR (Callsign = 'F5XX')");
   record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("21010")));
   EXPECT_TRUE(told_.sqlAlarms.isEmpty());
   record(Spot(QStringLiteral("W1AW"), QStringLiteral("14020")));
@@ -257,9 +259,9 @@ TEST_F(SqlTriggerTest, AnExpressionThatClosesItsParenthesisIsRefusedAndNeverFire
 }
 
 TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "2");
-  option("AudioAlarmSQLFilter", "   ");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "2");
+  option(OptionKeys::AudioAlarmSQLFilter, "   ");
   threeSpots();
   EXPECT_TRUE(told_.sqlAlarms.isEmpty());
   EXPECT_TRUE(told_.announce.isEmpty());
@@ -268,14 +270,14 @@ TEST_F(SqlTriggerTest, ABlankExpressionIsNoTrigger) {
 }
 
 TEST_F(SqlTriggerTest, ASpecialCallsignsHeldBackNeedAlarmDoesNotSilenceItsTrigger) {
-  option("SeekEverythingCheck", "0");
+  option(OptionKeys::SeekEverything, "0");
   special("VP8XX", "DXPED");
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "2");
-  option("AudioAlarmSQLFilter", "Notes = 'QRT'");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "2");
+  option(OptionKeys::AudioAlarmSQLFilter, "Notes = 'QRT'");
   // The e-mail channel stays open: its filtered style holds the entry back while CW is hidden.
-  option("EmailEnabledCheck", "1");
-  option("EmailAlarmStyle", "1");
+  option(OptionKeys::EmailEnabled, "1");
+  option(OptionKeys::EmailAlarmStyle, "1");
   FilterWindows::Mode().SetCheck(4, false);
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1158Z"), QStringLiteral("CQ")));
   record(Spot(QStringLiteral("VP8XX"), QStringLiteral("7010"), QStringLiteral("1159Z"), QStringLiteral("QRT")));
@@ -287,14 +289,14 @@ TEST_F(SqlTriggerTest, ASpecialCallsignsHeldBackNeedAlarmDoesNotSilenceItsTrigge
 }
 
 TEST_F(SqlTriggerTest, NeededCountersOnlyNamesOnlyWhatTheEntryIsNeededFor) {
-  option("LookupGridCheck", "1");
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "2");
-  option("AudioAlarmSQLFilter", "Callsign LIKE 'DL*'");
+  option(OptionKeys::LookupGrid, "1");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "2");
+  option(OptionKeys::AudioAlarmSQLFilter, "Callsign LIKE 'DL*'");
   for (const char* countersOnly : {"0", "1"}) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
     told_.clear();
-    option("AudioAnnounceSQLNeededCountersOnlyCheck", QLatin1String(countersOnly));
+    option(OptionKeys::AudioAnnounceNeededCountersOnly, QLatin1String(countersOnly));
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));
     const auto& fired = told_.sqlAlarms;
     ASSERT_EQ(fired.size(), 1) << countersOnly;
@@ -305,11 +307,11 @@ TEST_F(SqlTriggerTest, NeededCountersOnlyNamesOnlyWhatTheEntryIsNeededFor) {
 }
 
 TEST_F(SqlTriggerTest, AHiddenEntryCanStillFireItsTrigger) {
-  option("AutoHideEnableCheck", "1");
-  option("AutoHideSpotNoteWord(0)", "PIRATE");
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "2");
-  option("AudioAlarmSQLFilter", "Hidden = 'Y'");
+  option(OptionKeys::AutoHideEnable, "1");
+  option(OptionKeys::AutoHideSpotNoteWord[0], "PIRATE");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "2");
+  option(OptionKeys::AudioAlarmSQLFilter, "Hidden = 'Y'");
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("pirate")));
   EXPECT_EQ(told_.sqlAlarms.size(), 1);
   EXPECT_TRUE(told_.announce.isEmpty());

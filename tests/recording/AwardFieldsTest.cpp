@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 
 #include "recording/SpotRecordingContext.h"
@@ -173,12 +175,12 @@ TEST_F(AwardFieldsTest, DXCCModeAdjustmentAndBandModeTest) {
   EXPECT_EQ(Ctx().adjustedSpotMode, QStringLiteral("PSK31"));
   EXPECT_EQ(Fields(e, "ModeProgress ModeWorked ModeSought"), "F||Y");
   // The band-mode pair is asked only while the option is on.
-  option("MaintainEntityBandModeFieldsCheck", "1");
+  option(OptionKeys::MaintainEntityBandModeFields, "1");
   e = recordNew(On("JA1AAA", "14010", "20M", "CW"));
   EXPECT_EQ(Fields(e, "BandWorked ModeWorked BandModeWorked"), "Y|N|N");
   e = recordNew(On("JA1AAA", "14070", "20M", "PSK31"));
   EXPECT_EQ(Fields(e, "BandWorked ModeWorked BandModeWorked"), "Y||Y");
-  option("MaintainEntityBandModeFieldsCheck", "0");
+  option(OptionKeys::MaintainEntityBandModeFields, "0");
   e = recordNew(On("JA1AAA", "14070", "20M", "PSK31"));
   EXPECT_EQ(Fields(e, "BandModeWorked BandModeProgress"), "|");
 }
@@ -191,18 +193,18 @@ TEST_F(AwardFieldsTest, LeaderboardLettersCountOnlyQSOsSinceTheStartDate) {
              .Rows(QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix"),
                    {"JA1AAA 20M CW 2020-01-01 JA"}));
   // An unworked entity gets all three, whatever the options say.
-  option("LeaderboardNeedChk(2)", "0");
+  option(OptionKeys::LeaderboardNeed[2], "0");
   QVariantMap e = recordNew(On("VK2AB", "14010", "20M"));
   EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QStringLiteral("DJKL"));
   EXPECT_TRUE(Ctx().leaderboardNeeded);
   // Worked before the start date: band (option 0) and band-mode (option 2) letters.
-  option("LeaderboardNeedChk(0)", "1");
-  option("LeaderboardNeedChk(2)", "1");
-  option("LeaderboardStartDate", "2021-01-01");
+  option(OptionKeys::LeaderboardNeed[0], "1");
+  option(OptionKeys::LeaderboardNeed[2], "1");
+  option(OptionKeys::LeaderboardStartDate, "2021-01-01");
   e = recordNew(On("JA1AAA", "14010", "20M"));
   EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QStringLiteral("JL"));
   EXPECT_EQ(Fields(e, "CountryWorked BandModeWorked"), "Y|Y");
-  option("LeaderboardStartDate", "2019-01-01");
+  option(OptionKeys::LeaderboardStartDate, "2019-01-01");
   e = recordNew(On("JA1AAA", "14010", "20M"));
   EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QString());
   EXPECT_FALSE(Ctx().leaderboardNeeded);
@@ -238,7 +240,7 @@ TEST_F(AwardFieldsTest, AFoundEntryKeepsItsLettersAndRederivesTheDXCCFlags) {
 // WAZ (DL is in zone 14).
 
 TEST_F(AwardFieldsTest, WAZFieldsOfANewEntry) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   const char* const kWAZ = "CQZProg CQZBandProg CQZModeProg CQZWB4 CQZBandWB4 CQZModeWB4 CQZBandModeWB4 CQZEn CQZBandEn "
                            "CQZModeEn CQZBandModeEn";
   struct Case {
@@ -277,16 +279,16 @@ TEST_F(AwardFieldsTest, WAZFieldsOfANewEntry) {
   goal("WAZBandAward20M", "1");
   goal("WAZModeAwardCW", "1");
   useLog(Base().Rows(QStringLiteral("WAZProgress"), QStringLiteral("ZONE"), {"14"}));
-  option("LookupGridCheck", "0");
+  option(OptionKeys::LookupGrid, "0");
   QVariantMap e = recordNew(On("DL1BBB", "144100", "2M"));
   EXPECT_EQ(Fields(e, kWAZ), "?|?|?|||||N|N|Y|N");
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   e = recordNew(On("DL1BBB", "29600", "10M", "FM"));
   EXPECT_EQ(Fields(e, "CQZModeEn CQZBandModeEn"), "N|N");
 }
 
 TEST_F(AwardFieldsTest, WAZNeedOfAFoundEntryComesFromItsStoredFields) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   useLog(Base().Rows(QStringLiteral("WAZProgress"), QStringLiteral("ZONE MIXED"), {"14 W"}));
   recordNew(On("DL1BBB", "14010", "20M"));
   // The zone test found the station, but the band and mode tests did not.
@@ -307,7 +309,7 @@ TEST_F(AwardFieldsTest, WAZNeedOfAFoundEntryComesFromItsStoredFields) {
 // CQ Marathon (DL is entity 230).
 
 TEST_F(AwardFieldsTest, MarathonFieldsAndLettersOfANewEntry) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   const char* const kMarathon =
       "MarCntryProg MarCntryBandProg MarCntryModeProg MarZoneProg MarZoneBandProg MarZoneModeProg MarMixedEn MarBandEn "
       "MarModeEn";
@@ -340,7 +342,7 @@ TEST_F(AwardFieldsTest, MarathonFieldsAndLettersOfANewEntry) {
     EXPECT_EQ(Ctx().neededMarathonZone, QLatin1String(c.announcedZone)) << c.what;
   }
   // Suppressed announcements keep the letters but announce nothing.
-  option("SuppressMarathonAnnouncementCheck", "1");
+  option(OptionKeys::SuppressMarathonAudio, "1");
   goal("MarathonModeAwardCW", "0");
   useLog(Base().Table(QStringLiteral("MarathonProgress")));
   const QVariantMap e = recordNew(On("DL1AAA", "14010", "20M"));
@@ -358,7 +360,7 @@ TEST_F(AwardFieldsTest, TheMarathonPrefixIsTheRegionOrTheEntitysPrefix) {
 }
 
 TEST_F(AwardFieldsTest, AFoundEntryIsAnnouncedAgainForTheMarathonWithoutNewFields) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   useLog(Base().Table(QStringLiteral("MarathonProgress")));
   recordNew(On("DL1AAA", "14010", "20M"));
   store("Needed = 'D', MarCntryProg = 'W'");
@@ -367,7 +369,7 @@ TEST_F(AwardFieldsTest, AFoundEntryIsAnnouncedAgainForTheMarathonWithoutNewField
   EXPECT_EQ(Ctx().neededMarathonZone, QStringLiteral("14"));
   EXPECT_TRUE(Ctx().unworked);
   EXPECT_EQ(Fields(e, "MarCntryProg Needed"), "W|D");
-  option("SuppressMarathonAnnouncementCheck", "1");
+  option(OptionKeys::SuppressMarathonAudio, "1");
   update(On("DL1AAA", "14010", "20M", "CW", "up2", "1202Z"));
   EXPECT_EQ(Ctx().neededMarathonCountry, QString());
   EXPECT_EQ(Ctx().marathonZone, QStringLiteral("14"));
@@ -476,9 +478,9 @@ TEST_F(AwardFieldsTest, TheGridSourcesForVUCCSayWhichGridsCount) {
       {"2", "2", "2", ""},  // a grayed box is not checked
   };
   for (const Case& c : cases) {
-    option("DXGridSourceCheck(0)", QLatin1String(c.override_));
-    option("DXGridSourceCheck(1)", QLatin1String(c.spots));
-    option("DXGridSourceCheck(3)", QLatin1String(c.usDatabase));
+    option(OptionKeys::VUCCGridFromOverride, QLatin1String(c.override_));
+    option(OptionKeys::VUCCGridFromSpots, QLatin1String(c.spots));
+    option(OptionKeys::VUCCGridFromUSAP, QLatin1String(c.usDatabase));
     QString counting;
     for (const QString letter : {"O", "S", "P", "T", "U", "D", "L", "", "o"})
       if (SpotDatabaseModule::AcceptableVUCCGridSource(letter)) counting += letter;
@@ -496,7 +498,7 @@ TEST_F(AwardFieldsTest, TheGridSourcesForVUCCSayWhichGridsCount) {
 }
 
 TEST_F(AwardFieldsTest, VUCCFieldsOfANewEntryNeedATrustedGridOnAVUCCBand) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   struct Case {
     const char* what;
     const char* gridRow;  // GRID MIXED M6; null: no VUCC table; "" no row
@@ -537,7 +539,7 @@ TEST_F(AwardFieldsTest, VUCCFieldsOfANewEntryNeedATrustedGridOnAVUCCBand) {
 }
 
 TEST_F(AwardFieldsTest, AFoundEntryIsJudgedAgainWhenItsGridOrItsGridSourceImproves) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   goal("VUCCBandAward2M", "1");
   useLog(Base().Table(QStringLiteral("VUCCProgress")));
   const char* const kGrid = "DXGrid DXGridSource GridBandProg GridBandWB4 GridBandEn Needed Announced";
@@ -552,7 +554,7 @@ TEST_F(AwardFieldsTest, AFoundEntryIsJudgedAgainWhenItsGridOrItsGridSourceImprov
   EXPECT_EQ(Ctx().neededGrid, QStringLiteral("JO40"));
 
   // A replacing grid from a source the operator does not trust: not judged, G kept.
-  option("DXGridSourceCheck(1)", "0");
+  option(OptionKeys::VUCCGridFromSpots, "0");
   recordNew(On("DL1AAA", "144100", "2M"));
   store("Needed = 'G'");
   e = update(On("DL1AAA", "144100", "2M", "CW", "fm JO40", "1201Z"));
@@ -560,7 +562,7 @@ TEST_F(AwardFieldsTest, AFoundEntryIsJudgedAgainWhenItsGridOrItsGridSourceImprov
   EXPECT_EQ(Ctx().neededGrid, QString());
 
   // The same grid from the notes raises its source and is judged.
-  option("DXGridSourceCheck(1)", "1");
+  option(OptionKeys::VUCCGridFromSpots, "1");
   recordNew(On("DL1AAA", "144100", "2M"));
   e = update(On("DL1AAA", "144100", "2M", "CW", "fm " + entityGrid, "1201Z"));
   EXPECT_EQ(Fields(e, "DXGridSource GridBandProg GridBandEn Needed"), "S|U|Y|G");
@@ -574,7 +576,7 @@ TEST_F(AwardFieldsTest, AFoundEntryIsJudgedAgainWhenItsGridOrItsGridSourceImprov
 
 // With no log open the replaced grid is undetermined, and no longer needed.
 TEST_F(AwardFieldsTest, WithoutALogAReplacedGridIsUndetermined) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   goal("VUCCBandAward2M", "1");
   awardTables(false);
   LogDatabaseModule::LoadAwardGoals();
@@ -585,7 +587,7 @@ TEST_F(AwardFieldsTest, WithoutALogAReplacedGridIsUndetermined) {
 }
 
 TEST_F(AwardFieldsTest, AFoundEntrysVUCCNeedNeedsItsStoredAward) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   useLog(Base().Table(QStringLiteral("VUCCProgress")));
   recordNew(On("DL1AAA", "144100", "2M", "CW", "JO40"));
   store("GridBandProg = 'U', GridBandEn = 'N'");
@@ -607,7 +609,7 @@ TEST_F(AwardFieldsTest, AFoundEntrysVUCCNeedNeedsItsStoredAward) {
 // WAS (W1AW in Connecticut and KH6AA in Hawaii come from the US database).
 
 TEST_F(AwardFieldsTest, WASFieldsOfANewEntry) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   const char* const kWAS =
       "StateProg StateBandProg StateModeProg StateWB4 StateBandWB4 StateModeWB4 StateEn StateBandEn StateModeEn";
   struct Case {
@@ -650,7 +652,7 @@ TEST_F(AwardFieldsTest, WASFieldsOfANewEntry) {
 }
 
 TEST_F(AwardFieldsTest, AFoundEntrysWASAndWPXNeedComesFromItsStoredFields) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   useLog(Base().Table(QStringLiteral("WASProgress")).Table(QStringLiteral("WPXProgress")));
   recordNew(On("W1AW", "14010", "20M"));
   store("StateProg = '', StateEn = '', StateBandProg = '', StateBandEn = '', WPX = '', WPXProg = 'U', WPXEn = 'Y', "
@@ -717,16 +719,16 @@ TEST_F(AwardFieldsTest, WPXFieldsOfANewEntry) {
 // Without an open log.
 
 TEST_F(AwardFieldsTest, WithNoAwardActiveOnlyTheDXCCFieldsAreWritten) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   awardTables(false);
-  option("SeekEverythingCheck", "1");
+  option(OptionKeys::SeekEverything, "1");
   QVariantMap e = recordNew(On("DL1ABC", "14010", "20M"));
   EXPECT_EQ(Fields(e, "Needed CountryProgress BandProgress ModeProgress BandModeProgress BandSought ModeSought CountryWorked "
                       "BandWorked ModeWorked BandModeWorked"),
             "D|U|U|U|U|Y|Y|?|?|?|?");
   EXPECT_EQ(Fields(e, "CQZProg CQZWB4 MarMixedEn IotaProg GridBandProg StateProg WPXProg"), "~|~|~|~|~|~|~");
   EXPECT_TRUE(SpotDatabaseModule::Context().unworked);
-  option("SeekEverythingCheck", "0");
+  option(OptionKeys::SeekEverything, "0");
   e = recordNew(On("DL1ABC", "14010", "20M"));
   EXPECT_EQ(Fields(e, "Needed CountryProgress BandModeProgress BandSought ModeSought CountryWorked"), "|?|~|N|N|?");
   EXPECT_FALSE(SpotDatabaseModule::Context().unworked);
@@ -734,9 +736,9 @@ TEST_F(AwardFieldsTest, WithNoAwardActiveOnlyTheDXCCFieldsAreWritten) {
 }
 
 TEST_F(AwardFieldsTest, SeekEverythingCountsEveryActiveAwardAsUnworked) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   awardTables(true);
-  option("SeekEverythingCheck", "1");
+  option(OptionKeys::SeekEverything, "1");
   QVariantMap e = recordNew(On("W1AW", "14010", "20M"));
   EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QStringLiteral("DGIMNSPZ"));
   EXPECT_EQ(Fields(e, "CQZProg CQZBandProg CQZModeProg CQZBandModeProg CQZWB4 CQZBandWB4 CQZModeWB4 CQZBandEn CQZModeEn "
@@ -754,9 +756,9 @@ TEST_F(AwardFieldsTest, SeekEverythingCountsEveryActiveAwardAsUnworked) {
 }
 
 TEST_F(AwardFieldsTest, WithoutSeekEverythingTheActiveAwardsAreUndetermined) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   awardTables(true);
-  option("SeekEverythingCheck", "0");
+  option(OptionKeys::SeekEverything, "0");
   const QVariantMap e = recordNew(On("W1AW", "14010", "20M"));
   EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QString());
   EXPECT_EQ(Fields(e, "CQZProg CQZBandModeProg CQZWB4 CQZBandEn CQZBandModeEn CQZEn"), "?|?|?|N|N|~");
@@ -771,9 +773,9 @@ TEST_F(AwardFieldsTest, WithoutSeekEverythingTheActiveAwardsAreUndetermined) {
 // An entry made without a log holds no WAS or WPX goals: once a log is
 // open, those awards do not make its later spots needed.
 TEST_F(AwardFieldsTest, AnEntryMadeWithoutALogLacksTheWASAndWPXGoalsLater) {
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   awardTables(true);
-  option("SeekEverythingCheck", "1");
+  option(OptionKeys::SeekEverything, "1");
   recordNew(On("W1AW", "14010", "20M"));
   LogDatabaseModule::OpenLog(FixtureLog().AllAwardTables().Write(home_->path() + QStringLiteral("/Open.mdb")));
   ASSERT_TRUE(LogDatabaseModule::LogOpen());

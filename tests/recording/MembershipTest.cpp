@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/MemberDatabases.h"
 #include "reference/ReferenceDatabases.h"
@@ -63,8 +65,8 @@ TEST_F(MembershipTest, ALastUploadOlderThanTheConstraintIsNoMembership) {
       {"-40000", "K1NEW", true},  // either way
   };
   for (const Case& c : cases) {
-    option("LotWUploadConstraint", QLatin1String(c.constraint));
-    option("eQSLUploadConstraint", QLatin1String(c.constraint));
+    option(OptionKeys::LotWUploadConstraint, QLatin1String(c.constraint));
+    option(OptionKeys::eQSLUploadConstraint, QLatin1String(c.constraint));
     const QVariantMap e = recordNew(QLatin1String(c.call));
     EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), c.member ? QStringLiteral("Y") : QStringLiteral("N"))
         << c.constraint << " " << c.call;
@@ -78,8 +80,8 @@ TEST_F(MembershipTest, ALastUploadOlderThanTheConstraintIsNoMembership) {
 TEST_F(MembershipTest, AConstraintOutOfRangeIsReportedOnceAndTheEntryStillRecorded) {
   members(Kind::LotW, true, kMembers);
   members(Kind::eQSL, true, kMembers);
-  option("LotWUploadConstraint", "40000");
-  option("eQSLUploadConstraint", "70000");
+  option(OptionKeys::LotWUploadConstraint, "40000");
+  option(OptionKeys::eQSLUploadConstraint, "70000");
   for (int i = 0; i < 3; ++i) {
     const QVariantMap e = recordNew(QStringLiteral("K1OLD"));
     EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("Y"));
@@ -98,7 +100,7 @@ TEST_F(MembershipTest, AConstraintOutOfRangeIsReportedOnceAndTheEntryStillRecord
 
 TEST_F(MembershipTest, AListWithoutUploadDatesAndAMissingListDecideAlone) {
   members(Kind::LotW, false, {"K1OLD"});
-  option("LotWUploadConstraint", "1");
+  option(OptionKeys::LotWUploadConstraint, "1");
   QVariantMap e = recordNew(QStringLiteral("K1OLD"));
   EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("Y"));
   EXPECT_EQ(e.value(QStringLiteral("eQSL")).toString(), QStringLiteral("N"));  // no eQSL list at all
@@ -108,11 +110,11 @@ TEST_F(MembershipTest, AListWithoutUploadDatesAndAMissingListDecideAlone) {
 
 TEST_F(MembershipTest, AFoundEntryKeepsTheMembershipItWasCreatedWith) {
   members(Kind::LotW, true, kMembers);
-  option("LotWUploadConstraint", "");
+  option(OptionKeys::LotWUploadConstraint, "");
   recordNew(QStringLiteral("K1OLD"));
   recordNew(QStringLiteral("K1OLD"));
   // A constraint set later does not undo it, nor does a later spot look again.
-  option("LotWUploadConstraint", "1");
+  option(OptionKeys::LotWUploadConstraint, "1");
   EXPECT_EQ(record(Spot(QStringLiteral("K1OLD"), QStringLiteral("14010"), QStringLiteral("1201Z"), QStringLiteral("up"))),
             RecordOutcome::Updated);
   EXPECT_EQ(only().value(QStringLiteral("LotW")).toString(), QStringLiteral("Y"));
@@ -135,7 +137,7 @@ TEST_F(MembershipTest, TheUploadAgeCountsCalendarMonths) {
   } cases[] = {{"0", "K1CUR", true}, {"0", "K1PRV", false}, {"1", "K1PRV", true},
                {"6", "K1SIX", true}, {"6", "K1SVN", false}};
   for (const Case& c : cases) {
-    option("LotWUploadConstraint", QLatin1String(c.constraint));
+    option(OptionKeys::LotWUploadConstraint, QLatin1String(c.constraint));
     EXPECT_EQ(recordNew(QLatin1String(c.call)).value(QStringLiteral("LotW")).toString(),
               c.member ? QStringLiteral("Y") : QStringLiteral("N"))
         << c.constraint << " " << c.call;

@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "reference/BandTables.h"
 #include "reference/ModeTables.h"
 #include "reference/RDADatabaseModule.h"
@@ -80,7 +82,7 @@ TEST_F(NewEntryTest, ARussianStationTakesItsDistrictAndOblast) {
   Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("RDADatabase"), QStringLiteral("RDADatabasePathname"), path);
   RDADatabaseModule::Initialize();
   ASSERT_TRUE(RDADatabaseModule::GetRDADatabaseOpen());
-  option("LookupGridCheck", "1");
+  option(OptionKeys::LookupGrid, "1");
   struct Case {
     const char* call;
     const char* prefix, *secondary, *primary, *cq, *iota;
@@ -107,7 +109,7 @@ TEST_F(NewEntryTest, WithoutALogSeekEverythingDecidesTheNeed) {
   } cases[] = {{"1", "D", "U"}, {"0", "", "?"}};
   for (const Case& c : cases) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
-    option("SeekEverythingCheck", QLatin1String(c.seek));
+    option(OptionKeys::SeekEverything, QLatin1String(c.seek));
     ASSERT_EQ(record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("14010"))), RecordOutcome::Appended);
     const QVariantMap e = only();
     EXPECT_EQ(e.value(QStringLiteral("Needed")).toString(), QLatin1String(c.needed)) << c.seek;
@@ -167,7 +169,7 @@ TEST(RecordingRules, NeedLettersGridsAndSpotterDistances) {
 class HookTest : public RecordingTest {};
 
 TEST_F(HookTest, AnOutOfRangeWindowIsClampedReportedAndTheSpotStillRecorded) {
-  option("SpotCombinationTimeConstraint", "99999");
+  option(OptionKeys::SpotCombinationTime, "99999");
   EXPECT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"))), RecordOutcome::Appended);
   EXPECT_EQ(record(Spot(QStringLiteral("OH2BH"), QStringLiteral("14010"), QStringLiteral("1200Z"), QStringLiteral("up"))),
             RecordOutcome::Updated);
@@ -214,9 +216,9 @@ TEST_F(HookTest, AForecastRequestIsNotRepeatedWhileItIsPending) {
   SpotRecording::SetPropagationForecasts(&forecaster);
   MarylandStation station;
   SpotRecording::SetOperatorPosition(&station);
-  option("EnableSNRPredictionCheck", "1");
-  option("PredictSNRAllCheck", "1");
-  option("LookupGridCheck", "1");
+  option(OptionKeys::EnableSNRPrediction, "1");
+  option(OptionKeys::PredictSNRForAll, "1");
+  option(OptionKeys::LookupGrid, "1");
   for (const char* t : {"1150Z", "1152Z", "1154Z", "1156Z"})
     record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QLatin1String(t), QStringLiteral("cq")));
   ASSERT_EQ(entries().size(), 1);
@@ -228,9 +230,9 @@ TEST_F(HookTest, AForecastRequestIsNotRepeatedWhileItIsPending) {
 }
 
 TEST_F(HookTest, AnSQLTriggerNamesItsEntryByIndexAndFiresOnce) {
-  option("AudioAlarmCheck", "1");
-  option("AudioAlarmStyle", "2");
-  option("AudioAlarmSQLFilter", "Notes = 'QRT'");
+  option(OptionKeys::AudioAlarm, "1");
+  option(OptionKeys::AudioAlarmStyle, "2");
+  option(OptionKeys::AudioAlarmSQLFilter, "Notes = 'QRT'");
   // Two stations on the same frequency and mode: only the one that matches fires.
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("QRT"))),
             RecordOutcome::Appended);
@@ -244,7 +246,7 @@ TEST_F(HookTest, AnSQLTriggerNamesItsEntryByIndexAndFiresOnce) {
   EXPECT_EQ(fired[0].index, 1);
   EXPECT_EQ(entries().first().value(QStringLiteral("Announced")).toString(), QStringLiteral("Y"));
   // An operator expression that tries to write is refused by the read-only guard.
-  option("AudioAlarmSQLFilter", "1=1); DELETE FROM Spots; --");
+  option(OptionKeys::AudioAlarmSQLFilter, "1=1); DELETE FROM Spots; --");
   ASSERT_EQ(record(Spot(QStringLiteral("G4ABC"), QStringLiteral("7010"))), RecordOutcome::Appended);
   EXPECT_EQ(entries().size(), 3);
 }

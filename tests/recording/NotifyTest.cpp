@@ -1,5 +1,7 @@
 #include "PassTestsFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/SQLFilterMacros.h"
 
 using namespace recording_testing;
@@ -40,7 +42,7 @@ TEST_F(NotifyTest, TheAutomaticLookupAsksOnlyForNewEntriesTheDisplayShows) {
   SpotQueueEntry s = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1158Z"), QStringLiteral("JO62"));
   record(s);
   EXPECT_TRUE(told_.prefixLookups.isEmpty());  // the option is off
-  option("AutoOrliskLookupCheck", "1");
+  option(OptionKeys::AutoOrliskLookup, "1");
   FilterWindows::Panel().SetLotWFilterCheck(true);
   record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
   EXPECT_TRUE(told_.prefixLookups.isEmpty());  // hidden by the LotW box
@@ -55,10 +57,10 @@ TEST_F(NotifyTest, TheAutomaticLookupAsksOnlyForNewEntriesTheDisplayShows) {
 }
 
 TEST_F(NotifyTest, TheDisplayScrollsToANewlyNeededEntryItShows) {
-  option("EnableAutoscrollOnNewNeedCheck", "1");
+  option(OptionKeys::AutoscrollOnNewNeed, "1");
   record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010")));  // not needed without a log
   EXPECT_TRUE(autoScroll_.isEmpty());
-  option("SeekEverythingCheck", "1");
+  option(OptionKeys::SeekEverything, "1");
   FilterWindows::Mode().SetCheck(4, false);
   record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));  // needed, but CW is not shown
   EXPECT_TRUE(autoScroll_.isEmpty());
@@ -68,7 +70,7 @@ TEST_F(NotifyTest, TheDisplayScrollsToANewlyNeededEntryItShows) {
   // A later spot that leaves the need letters as they were does not scroll again.
   record(Spot(QStringLiteral("G4ABC"), QStringLiteral("3510"), QStringLiteral("1159Z"), QStringLiteral("x")));
   EXPECT_EQ(autoScroll_.size(), 1);
-  option("EnableAutoscrollOnNewNeedCheck", "0");
+  option(OptionKeys::AutoscrollOnNewNeed, "0");
   record(Spot(QStringLiteral("JA1XYZ"), QStringLiteral("21010")));
   EXPECT_EQ(autoScroll_.size(), 1);
 }
@@ -145,7 +147,7 @@ TEST_F(BandspreadTest, AnEntryGoesOutWhenItIsNewOrChangesWhatTheControllerShows)
   EXPECT_EQ(last_.lotw, QStringLiteral("N"));
   EXPECT_FALSE(last_.local);  // this spot came by the cluster
 
-  option("SeekEverythingCheck", "1");  // needed on any band
+  option(OptionKeys::SeekEverything, "1");  // needed on any band
   EXPECT_EQ(spread(at("G4ABC", "7020", "1158Z")), QStringLiteral("New"));
   EXPECT_EQ(last_.need, 0);  // an unworked entity, as the controller counts
   enabled_ = false;

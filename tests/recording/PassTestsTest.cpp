@@ -1,5 +1,7 @@
 #include "PassTestsFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "recording/SpotRecordingContext.h"
 #include "platform/RuntimeError.h"
 #include "reference/BandTables.h"
@@ -125,7 +127,7 @@ TEST_F(PassTests, TheQuickFilterTestFollowsTheKindLastApplied) {
   for (const Case& c : cases) {
     kind = c.kind;
     SpotDatabaseModule::SetQuickFilterText(QLatin1String(c.text));
-    option("NeedFilterMode", QLatin1String(c.needMode));
+    option(OptionKeys::NeedFilterMode, QLatin1String(c.needMode));
     EXPECT_EQ(SpotDatabaseModule::PassesOptionalFilter(dl), c.dl) << c.kind << " " << c.text << " " << c.needMode;
     EXPECT_EQ(SpotDatabaseModule::PassesOptionalFilter(modeNeeded), c.modeNeeded) << c.kind << " " << c.text;
   }

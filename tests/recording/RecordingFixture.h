@@ -3,6 +3,8 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/SpotQueueEntry.h"
@@ -70,9 +72,9 @@ class RecordingTest : public ::testing::Test {
     DXCCDatabaseModule::Initialize();
     SpotDatabaseHooks::Reset();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
-    option("SpotCombinationTimeConstraint", "15");
-    option("SpotCombinationFreqConstraint", "5");
-    option("SpotAgeConstraint", "15");
+    option(OptionKeys::SpotCombinationTime, "15");
+    option(OptionKeys::SpotCombinationFreq, "5");
+    option(OptionKeys::SpotAgeConstraint, "15");
     spotPath_ = dbs + QStringLiteral("/Spots.mdb");
     ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath_));
     SpotDatabaseModule::OpenSpotDatabase(spotPath_);
@@ -93,9 +95,7 @@ class RecordingTest : public ::testing::Test {
     home_.reset();
   }
 
-  static void option(const char* control, const QString& value) {
-    SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), value);
-  }
+  static void option(const OptionKey& key, const QString& value) { Options::Set(key, value); }
 
   // A callsign in the special-callsign database with these tags.
   static void special(const char* call, const char* tags) {

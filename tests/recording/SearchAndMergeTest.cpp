@@ -1,5 +1,7 @@
 #include "RecordingFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 
 using namespace recording_testing;
@@ -18,7 +20,7 @@ TEST_F(SearchTest, TheTimeAndFrequencyWindowsIncludeTheirEdges) {
       {"1159Z", "14030.1", false},  // 5.1 kHz
       {"1159Z", "14019.9", false},
   };
-  option("SpotAgeConstraint", "60");
+  option(OptionKeys::SpotAgeConstraint, "60");
   for (const Case& c : cases) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
     ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"), QLatin1String(c.time))),
@@ -45,7 +47,7 @@ TEST_F(SearchTest, TheWindowsComeFromTheProgramsOptionsModel) {
   EXPECT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"), QStringLiteral("1200Z"), QStringLiteral("x"))),
             RecordOutcome::Updated);
 
-  option("SpotCombinationTimeConstraint", "15");
+  option(OptionKeys::SpotCombinationTime, "15");
   EXPECT_EQ(model.value(QStringLiteral("SpotCombinationTimeConstraint")), QStringLiteral("15"));
   ASSERT_EQ(record(Spot(QStringLiteral("K1ABC"), QStringLiteral("14025.0"), QStringLiteral("1120Z"))),
             RecordOutcome::Appended);
@@ -56,7 +58,7 @@ TEST_F(SearchTest, TheWindowsComeFromTheProgramsOptionsModel) {
 // A window too wide for its 16 bits is held at the widest, said once, and
 // the spots are still recorded.
 TEST_F(SearchTest, AWindowBeyondSixteenBitsIsHeldAtTheWidestAndReportedOnce) {
-  option("SpotCombinationFreqConstraint", "70000");
+  option(OptionKeys::SpotCombinationFreq, "70000");
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("14010"), QStringLiteral("1150Z"))), RecordOutcome::Appended);
   ASSERT_EQ(record(Spot(QStringLiteral("DL1ABC"), QStringLiteral("21010"), QStringLiteral("1152Z"))), RecordOutcome::Updated);
   EXPECT_EQ(entries().size(), 1);
@@ -108,7 +110,7 @@ TEST_F(SearchTest, SpotsThatMustNotBeRecordedAreDropped) {
   special("K1BAD", "BADSOURCE");
   special("K1TAG", " ");
   special("W9BAD", "BADSOURCE");
-  option("IgnoreBadSourceCheck", "1");
+  option(OptionKeys::IgnoreBadSource, "1");
   SpotQueueEntry fromBad = Spot(QStringLiteral("DL1ABC"), QStringLiteral("14025"));
   fromBad.Source = QStringLiteral("W9BAD-2");
   const SpotQueueEntry dropped[] = {

@@ -1,5 +1,7 @@
 #include "ServicesFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/AnnouncementQueue.h"
 
 #include <QSignalSpy>
@@ -39,7 +41,7 @@ class AnnouncementQueueTest : public ServicesTest {
     ServicesTest::SetUp();
     queue.setPlayer(&player);
     queue.Initialize();
-    option("AudioAlarmCheck", "1");
+    option(OptionKeys::AudioAlarm, "1");
   }
   AnnouncementQueue queue;
   FakePlayer player;
@@ -119,8 +121,8 @@ TEST_F(AnnouncementQueueTest, WhatIsNotHeardIsDroppedInTenMillisecondSteps) {
     queue.Initialize();
     player.played.clear();
     player.finish();
-    option("AudioAlarmCheck", QString::fromLatin1(c.alarm));
-    option("SuppressMarathonAnnouncementCheck", QString::fromLatin1(c.suppress));
+    option(OptionKeys::AudioAlarm, QString::fromLatin1(c.alarm));
+    option(OptionKeys::SuppressMarathonAudio, QString::fromLatin1(c.suppress));
     const QString file = c.exists ? touch(QStringLiteral("c%1.wav").arg(n)) : folder() + QStringLiteral("/none.wav");
     QSignalSpy skipped(&queue, &AnnouncementQueue::skipped);
     queue.EnqueueAnnouncement(file, c.onlyIfEnabled, c.marathonOnly);

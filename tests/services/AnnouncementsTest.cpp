@@ -3,6 +3,8 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/AnnouncementQueue.h"
 #include "services/Announcements.h"
 #include "support/FixtureLog.h"
@@ -29,11 +31,11 @@ class AnnouncementsTest : public ServicesTest {
                              "Sounds/CW.wav", "Sounds/FM_Mode.wav", "Sounds/LotW.wav", "Sounds/eQSL.wav",
                              "Sounds/marathon.wav", "Sounds/Point.wav", "Sounds/ThunderClap.wav"})
       touch(QString::fromLatin1(name));
-    option("SoundPathname(1)", f + QStringLiteral("/DX!.wav"));
-    option("SoundPathname(2)", f);
-    option("SoundPathname(3)", f + QStringLiteral("/Alphanumerics"));
-    option("SoundPathname(4)", f + QStringLiteral("/Phonetics"));
-    option("AudioAnnounceInfoCheck", "1");
+    option(OptionKeys::AlarmPathname, f + QStringLiteral("/DX!.wav"));
+    option(OptionKeys::SoundFolder, f);
+    option(OptionKeys::AlphanumericsFolder, f + QStringLiteral("/Alphanumerics"));
+    option(OptionKeys::PhoneticsFolder, f + QStringLiteral("/Phonetics"));
+    option(OptionKeys::AudioAnnounceInfo, "1");
     LogDatabaseModule::OpenLog(testing_support::FixtureLog().AllAwardTables().Write(folder() + QStringLiteral("/Log.mdb")));
     ASSERT_TRUE(LogDatabaseModule::LogOpen());
   }
@@ -59,10 +61,10 @@ class AnnouncementsTest : public ServicesTest {
 };
 
 TEST_F(AnnouncementsTest, ANeededSpotIsSpokenInItsFixedOrder) {
-  option("AudioAnnounceCallsignCheck", "1");
-  option("AudioAnnounceFrequencyCheck", "1");
-  option("AudioFlagLotWCheck", "1");
-  option("AudioFlageQSLCheck", "1");
+  option(OptionKeys::AudioAnnounceCallsign, "1");
+  option(OptionKeys::AudioAnnounceFrequency, "1");
+  option(OptionKeys::AudioFlagLotW, "1");
+  option(OptionKeys::AudioFlageQSL, "1");
   AudioAlarm a;
   a.callsign = QStringLiteral("VP8/G3");
   a.dxccPrefix = QStringLiteral("VP8");
@@ -122,7 +124,7 @@ TEST_F(AnnouncementsTest, WhatASpotIsSpokenWithDependsOnItsNeedsAndTheFilesThere
   };
   for (const Case& c : cases) {
     queue.Initialize();
-    option("AudioAnnounceInfoCheck", c.info ? QStringLiteral("1") : QStringLiteral("0"));
+    option(OptionKeys::AudioAnnounceInfo, c.info ? QStringLiteral("1") : QStringLiteral("0"));
     if (c.removeSpecial) QFile::remove(f + QStringLiteral("/Special.wav"));
     Announcements::ForgetFiles();
     AudioAlarm a;

@@ -1,5 +1,7 @@
 #include "ServicesFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/DXPeditionMonitor.h"
 #include "services/SpotServices.h"
 
@@ -22,9 +24,9 @@ class DXPeditionMonitorTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    option("DXpeditionMonitorCallsign", QStringLiteral("3Y0J"));
-    option("DXpeditioneMailParam(0)", QStringLiteral("monitor@example.org"));
-    option("DXpeditioneMailParam(1)", QStringLiteral("team@example.org"));
+    option(OptionKeys::MonitorCallsign, QStringLiteral("3Y0J"));
+    option(OptionKeys::MonitorFromAddress, QStringLiteral("monitor@example.org"));
+    option(OptionKeys::MonitorToAddress, QStringLiteral("team@example.org"));
     UTC::SetClock([] { return UTC::ClockReading{2024, 3, 5, 14, 7, 0, 0}; });
   }
   void spot(const char* band, const char* origin, const char* spotter, const char* notes = "", const char* call = "3Y0J") {
@@ -86,7 +88,7 @@ TEST_F(DXPeditionMonitorTest, EveryHalfHourTheTableGoesToTheFileAndTheMail) {
 }
 
 TEST_F(DXPeditionMonitorTest, WithoutAddressesOrCallsignNothingIsMailed) {
-  option("DXpeditioneMailParam(1)", QStringLiteral("  "));
+  option(OptionKeys::MonitorToAddress, QStringLiteral("  "));
   monitor.AcquireStats(true);
   // The Stats button before any report.
   EXPECT_EQ(monitor.DisplayDXPeditionStats().message, QStringLiteral("A propagation report for 3Y0J has not yet been recorded"));
@@ -94,7 +96,7 @@ TEST_F(DXPeditionMonitorTest, WithoutAddressesOrCallsignNothingIsMailed) {
   EXPECT_TRUE(QFileInfo::exists(monitor.reportPath()));
   EXPECT_EQ(monitor.DisplayDXPeditionStats().file, monitor.reportPath());
   EXPECT_TRUE(mail.sent.isEmpty());
-  option("DXpeditionMonitorCallsign", QStringLiteral("  "));
+  option(OptionKeys::MonitorCallsign, QStringLiteral("  "));
   monitor.AcquireStats(true);
   EXPECT_FALSE(monitor.monitoring());
 }
@@ -102,7 +104,7 @@ TEST_F(DXPeditionMonitorTest, WithoutAddressesOrCallsignNothingIsMailed) {
 TEST_F(DXPeditionMonitorTest, TheClockReportsAtMinutes0And30Only) {
   KeptMail transport;
   SpotServices services(nullptr, &transport);
-  option("DXpeditionMonitorEnabledCheck", "1");
+  option(OptionKeys::MonitorEnabled, "1");
   services.dxpedition().AcquireStats(true);
   int minute = 28;
   for (int i = 0; i < 4; ++i, ++minute) {
@@ -111,7 +113,7 @@ TEST_F(DXPeditionMonitorTest, TheClockReportsAtMinutes0And30Only) {
     services.tick(UTC::CurrentTime());  // a second tick in the same minute adds nothing
   }
   EXPECT_EQ(transport.sent.size(), 1);
-  option("DXpeditionMonitorEnabledCheck", "0");
+  option(OptionKeys::MonitorEnabled, "0");
   UTC::SetClock([] { return UTC::ClockReading{2024, 3, 5, 15, 0, 0, 0}; });
   services.tick(UTC::CurrentTime());
   EXPECT_EQ(transport.sent.size(), 1);

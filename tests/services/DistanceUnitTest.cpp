@@ -1,5 +1,7 @@
 #include "SpotDatabaseFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "filters/FilterWindows.h"
 #include "recording/RecordingNeighbours.h"
 #include "services/DistanceUnit.h"
@@ -31,7 +33,7 @@ class DistanceUnitTest : public SpotDatabaseTest {
 TEST_F(DistanceUnitTest, ASwitchConvertsTheWindowsAndEveryStoredDistanceOnce) {
   FilterWindows::Band().SetMaxSpotterDist(5, QStringLiteral("100"));
   FilterWindows::Band().SetMaxSpotterDist(6, QStringLiteral("abc"));
-  option("MaxSNRODX", QStringLiteral("200"));
+  option(OptionKeys::CaptureSNRMaxODX, QStringLiteral("200"));
   // FN42 to JN58 and a spotter in FN31; one entry without any grid.
   const int dl = entry({{"Callsign", "DL1A"}, {"Band", "20M"}, {"DXGrid", "JN58td"}, {"OriginGrid", "FN31"}, {"ODX", 1}, {"Distance", 1}});
   const int k = entry({{"Callsign", "K1X"}, {"Band", "17M"}, {"ODX", 5}, {"Distance", 5}});
@@ -39,7 +41,7 @@ TEST_F(DistanceUnitTest, ASwitchConvertsTheWindowsAndEveryStoredDistanceOnce) {
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("160.9"));
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(6), QString());
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(7), QString());
-  EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("MaxSNRODX")), QStringLiteral("322"));
+  EXPECT_EQ(Options::Text(OptionKeys::CaptureSNRMaxODX), QStringLiteral("322"));
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDistToolTip(5), QStringLiteral("Maximum distance to spotting station in kilometers"));
   const double km = field(dl, "Distance").toDouble();
   EXPECT_NEAR(km, 6150, 80) << km;
@@ -52,7 +54,7 @@ TEST_F(DistanceUnitTest, ASwitchConvertsTheWindowsAndEveryStoredDistanceOnce) {
   // The unit already in force converts nothing.
   DistanceUnit::UpdateDistanceUnit(1);
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("160.9"));
-  EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("MaxSNRODX")), QStringLiteral("322"));
+  EXPECT_EQ(Options::Text(OptionKeys::CaptureSNRMaxODX), QStringLiteral("322"));
   DistanceUnit::UpdateDistanceUnit(0);
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("100.0"));
   EXPECT_NEAR(field(dl, "Distance").toDouble(), km * 0.621371, 2);

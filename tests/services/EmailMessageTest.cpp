@@ -3,6 +3,8 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/EmailMessage.h"
 #include "support/FixtureLog.h"
 
@@ -16,8 +18,8 @@ class EmailMessageTest : public ServicesTest {
     Common::SetMessageHandler([](const QString&, Common::MessageButtons, const QString&) { return Common::MessageAnswer::OK; });
     LogDatabaseModule::OpenLog(testing_support::FixtureLog().AllAwardTables().Write(folder() + QStringLiteral("/Log.mdb")));
     ASSERT_TRUE(LogDatabaseModule::LogOpen());
-    option("eMailParam(0)", QStringLiteral(" harnwick@example.org "));
-    option("eMailParam(1)", QStringLiteral("op@example.org\r\nBcc: x@example.org"));
+    option(OptionKeys::EmailFromAddress, QStringLiteral(" harnwick@example.org "));
+    option(OptionKeys::EmailToAddress, QStringLiteral("op@example.org\r\nBcc: x@example.org"));
   }
   void TearDown() override {
     LogDatabaseModule::Terminate();
@@ -45,7 +47,7 @@ class EmailMessageTest : public ServicesTest {
 };
 
 TEST_F(EmailMessageTest, TheFullFormListsWhyTheStationIsWanted) {
-  option("EmailConfigCheck(0)", "1");
+  option(OptionKeys::EmailSpotNotes, "1");
   const MailMessage m = EmailMessage::Compose(Needed());
   EXPECT_EQ(m.subject, QStringLiteral("IT9XX on 20M in CW @ 2025-06-15 1200Z"));
   EXPECT_EQ(m.body, QStringLiteral("Frequency: 14,025.0\r\n"
@@ -68,7 +70,7 @@ TEST_F(EmailMessageTest, TheFullFormListsWhyTheStationIsWanted) {
 }
 
 TEST_F(EmailMessageTest, TheShortFormJoinsEqualZonesAndNamesTheQslWays) {
-  option("EmailConfigCheck(3)", "1");
+  option(OptionKeys::EmailSMS, "1");
   EmailAlarm a = Needed();
   a.state = QStringLiteral("TX");  // a state hides the subdivisions
   a.originInfo = EmailMessage::OriginInfo({QStringLiteral("NA-E"), QStringLiteral("SA"), QStringLiteral("EU")},
@@ -95,10 +97,10 @@ TEST_F(EmailMessageTest, ASpecialCallsignWithoutNeedsAndTheFilterLine) {
       // A LotW station needed only for IOTA gets no LotW line.
       {"2", "0", true, "Frequency: 7,010.0\r\nSpecial callsign\r\nIOTA group: AF-001\r\n"},
   };
-  option("EmailSQLFilter", QStringLiteral(" Cont = 'AF' "));
+  option(OptionKeys::EmailSQLFilter, QStringLiteral(" Cont = 'AF' "));
   for (const Case& c : cases) {
-    option("EmailAlarmStyle", QString::fromLatin1(c.style));
-    option("EmailConfigCheck(2)", QString::fromLatin1(c.sqlInMessage));
+    option(OptionKeys::EmailAlarmStyle, QString::fromLatin1(c.style));
+    option(OptionKeys::EmailSQL, QString::fromLatin1(c.sqlInMessage));
     EmailAlarm a;
     a.callsign = QStringLiteral("TO1X");
     a.special = true;

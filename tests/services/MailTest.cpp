@@ -1,6 +1,8 @@
 #include "ServicesFixture.h"
 #include "SmtpPeer.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/MailQueue.h"
 #include "services/SmtpSender.h"
 
@@ -136,7 +138,7 @@ TEST_F(MailTest, TheQueueTriesEachMessageTwiceAndSwitchesNotificationOffAfterADo
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
   settings.port = closed.serverPort();
   closed.close();
-  option("EmailEnabledCheck", "1");
+  option(OptionKeys::EmailEnabled, "1");
   QSignalSpy disabled(&queue, &MailQueue::notificationDisabled);
   QSignalSpy dropped(&queue, &MailQueue::dropped);
   queue.Initialize();
@@ -150,7 +152,7 @@ TEST_F(MailTest, TheQueueTriesEachMessageTwiceAndSwitchesNotificationOffAfterADo
   EXPECT_EQ(dropped.size(), 2);  // the second message was still tried
   EXPECT_EQ(queue.sentCount(), 0);
   EXPECT_EQ(queue.failedCount(), 2);
-  EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("0"));
+  EXPECT_EQ(Options::Text(OptionKeys::EmailEnabled), QStringLiteral("0"));
   EXPECT_EQ(log().count(QStringLiteral("message not sent after two attempts")), 2);
 }
 
@@ -158,7 +160,7 @@ TEST_F(MailTest, AServerThatTakesTheSecondAttemptGetsTheMessageOnce) {
   SmtpPeer peer(folder(), SmtpPeer::Mode::Plain, {}, {}, 1);
   ASSERT_GT(peer.port(), 0);
   settings.port = peer.port();
-  option("EmailEnabledCheck", "1");
+  option(OptionKeys::EmailEnabled, "1");
   QSignalSpy disabled(&queue, &MailQueue::notificationDisabled);
   queue.Initialize();
   queue.EnqueueEmail(QStringLiteral("first"), QStringLiteral("a"), QStringLiteral("op@example.org"), QStringLiteral("h@example.org"));
@@ -169,7 +171,7 @@ TEST_F(MailTest, AServerThatTakesTheSecondAttemptGetsTheMessageOnce) {
   EXPECT_TRUE(peer.message(2).contains(QStringLiteral("Subject: second")));
   EXPECT_EQ(queue.sentCount(), 2);
   EXPECT_TRUE(disabled.isEmpty());
-  EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("EmailEnabledCheck")), QStringLiteral("1"));
+  EXPECT_EQ(Options::Text(OptionKeys::EmailEnabled), QStringLiteral("1"));
 }
 
 // Answers every send at once with the next result of a list.

@@ -3,6 +3,8 @@
 // output device the test says so and is skipped.
 #include "ServicesFixture.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "services/AnnouncementQueue.h"
 #include "services/MediaSoundPlayer.h"
 
@@ -86,7 +88,7 @@ TEST_F(MediaSoundPlayerTest, ARealWaveFileIsPlayedToItsEndAndTheQueueGoesOn) {
   AnnouncementQueue queue;
   queue.setPlayer(&player);
   queue.Initialize();
-  option("AudioAlarmCheck", "1");
+  option(OptionKeys::AudioAlarm, "1");
   queue.EnqueueAnnouncement(path, true, false);
   queue.EnqueueAnnouncement(path, true, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 20000)) << log().toStdString();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -30,9 +32,7 @@ class ServicesTest : public ::testing::Test {
     home_.reset();
   }
 
-  static void option(const char* control, const QString& value) {
-    SpotDatabaseHooks::Config().setOption(QString::fromLatin1(control), value);
-  }
+  static void option(const OptionKey& key, const QString& value) { Options::Set(key, value); }
   // Every mode, origin, continent and band box of the display filters ticked.
   static void tickEveryFilterBox() {
     for (int i = 0; i <= 98; ++i) FilterWindows::Mode().SetCheck(i, true);

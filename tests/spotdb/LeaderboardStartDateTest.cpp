@@ -1,4 +1,6 @@
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "spotdb/LeaderboardStartDate.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -22,7 +24,7 @@ class LeaderboardStartDateTest : public ::testing::Test {
   }
   // What the operator types: the box's text, then its change event.
   static void type(const QString& text) {
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("LeaderboardStartDate"), text);
+    Options::Set(OptionKeys::LeaderboardStartDate, text);
     SpotDatabaseModule::SetLeaderboardStartDate(text);
   }
   static QString saved() {
@@ -59,7 +61,7 @@ TEST_F(LeaderboardStartDateTest, ADateIsShownAndSavedInItsOneFormAndAnythingElse
         << c.typed;
     EXPECT_EQ(box(QStringLiteral("FontBold")).toBool(), !c.valid) << c.typed;
     // The box keeps what was typed.
-    EXPECT_EQ(SpotDatabaseHooks::OptionText(QStringLiteral("LeaderboardStartDate")), QLatin1String(c.typed));
+    EXPECT_EQ(Options::Text(OptionKeys::LeaderboardStartDate), QLatin1String(c.typed));
   }
 }
 

@@ -1,4 +1,6 @@
 #include "SpotDbTesting.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 using namespace spotdb_testing;
 namespace Hooks = SpotDatabaseHooks;
@@ -39,17 +41,17 @@ class SizeControl : public SpotDbTest {
 };
 
 TEST_F(SizeControl, StartUpPruneAndClearExcludeEachOther) {
-  auto set = [](const char* box, const char* value) { Hooks::Config().setOption(QString::fromLatin1(box), QString::fromLatin1(value)); };
-  set("PruneChk(0)", "1");
-  set("PruneChk(1)", "1");
-  set("PruneChk(2)", "1");
+  const auto set = [](const CheckOption& box, bool on) { Options::Set(box, on); };
+  set(OptionKeys::PruneOnStartup, true);
+  set(OptionKeys::PruneHourly, true);
+  set(OptionKeys::ClearSpotDatabase, true);
   ConfigSpotDatabase::PruneChk_Click(2);
-  EXPECT_FALSE(Hooks::OptionChecked(QStringLiteral("PruneChk(0)")));
-  set("PruneChk(0)", "1");
+  EXPECT_FALSE(Options::Read(OptionKeys::PruneOnStartup));
+  set(OptionKeys::PruneOnStartup, true);
   ConfigSpotDatabase::PruneChk_Click(0);
-  EXPECT_FALSE(Hooks::OptionChecked(QStringLiteral("PruneChk(2)")));
-  EXPECT_TRUE(Hooks::OptionChecked(QStringLiteral("PruneChk(1)")));
-  set("PruneChk(3)", "1");
+  EXPECT_FALSE(Options::Read(OptionKeys::ClearSpotDatabase));
+  EXPECT_TRUE(Options::Read(OptionKeys::PruneHourly));
+  set(OptionKeys::DontPruneNeeded, true);
   ConfigSpotDatabase::PruneChk_Click(3);
   EXPECT_TRUE(Hooks::DefaultControls().property(QStringLiteral("PerfParam(3)"), Hooks::kToolTip).toString().contains(
       QStringLiteral("because they are needed or are tagged")));

@@ -1,5 +1,7 @@
 #include "SpotDbTesting.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/SpotDequeueControl.h"
 #include "common/UTC.h"
 #include "platform/AnsiCodec.h"
@@ -230,7 +232,7 @@ TEST_F(SpecialCallLists, CellTipsExplainTheEntry) {
   };
   for (const auto& [column, row, tip] : cases)
     EXPECT_EQ(SpecialCallGrid_FetchCellTips(column, row, QStringLiteral("proposed")), tip) << column << "," << row;
-  Hooks::Config().setOption(QStringLiteral("TooltipsCheckbox"), QStringLiteral("0"));
+  Options::Set(OptionKeys::ShowTooltips, QStringLiteral("0"));
   EXPECT_EQ(SpecialCallGrid_FetchCellTips(0, 0, QStringLiteral("proposed")), QString());
 }
 

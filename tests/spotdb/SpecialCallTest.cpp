@@ -1,5 +1,7 @@
 #include "SpotDbTesting.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "spotdb/SpecialCallLists.h"
@@ -158,7 +160,7 @@ TEST_F(SpecialCalls, FileInUseFollowsTheOperatorCallsignAndTheSetting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.toStdString());
-    Hooks::Config().setOption(QStringLiteral("MyCallsign"), c.myCall);
+    Options::Set(OptionKeys::MyCallsign, c.myCall);
     Common::SaveSetting(kApp, QStringLiteral("General"), QStringLiteral("SpecialCallsignDatabasePathname"), c.stored);
     UpdateSpecialCallDatabaseInfo();
     EXPECT_EQ(SpecialCallDatabasePathname(), c.inUse);
@@ -166,7 +168,7 @@ TEST_F(SpecialCalls, FileInUseFollowsTheOperatorCallsignAndTheSetting) {
               c.storedAfter);
     EXPECT_EQ(Property(QStringLiteral("SpecialCallsignDatabaseName"), Hooks::kCaption), QFileInfo(c.inUse).fileName());
   }
-  Hooks::Config().setOption(QStringLiteral("MyCallsign"), QStringLiteral("k1abc"));
+  Options::Set(OptionKeys::MyCallsign, QStringLiteral("k1abc"));
   UpdateSpecialCallDatabaseInfo();
   EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(8)"), Hooks::kCaption), QStringLiteral("Make unique to k1abc"));
   EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(8)"), Hooks::kVisible), QStringLiteral("true"));
@@ -272,7 +274,7 @@ TEST_F(SpecialCalls, ExpiredEntriesAreDeletedAndLeaderboardOnesReported) {
 }
 
 TEST_F(SpecialCalls, SwitchingFilesCopiesToTheUniqueOneAndMovesBack) {
-  Hooks::Config().setOption(QStringLiteral("MyCallsign"), QStringLiteral("K1ABC"));
+  Options::Set(OptionKeys::MyCallsign, QStringLiteral("K1ABC"));
   OpenSpecialCalls();
   AddSpecial(QStringLiteral("DX1"), QStringLiteral("x"));
   const QString unique = databases() + QStringLiteral("/K1ABC_SpecialCallsigns.mdb");
@@ -306,7 +308,7 @@ TEST_F(SpecialCalls, SwitchingFilesCopiesToTheUniqueOneAndMovesBack) {
 }
 
 TEST_F(SpecialCalls, SwitchRefusesWithoutCallsignOrFile) {
-  Hooks::Config().setOption(QStringLiteral("MyCallsign"), QString());
+  Options::Set(OptionKeys::MyCallsign, QString());
   UpdateSpecialCallDatabaseInfo();
   ConfigSpecialCalls::SpecialCallCmd_Click(8);
   EXPECT_EQ(messages.size(), 1u);

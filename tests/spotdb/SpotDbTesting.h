@@ -2,6 +2,8 @@
 
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/SuiteLinkView.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
@@ -103,7 +105,7 @@ class SpotDbTest : public ::testing::Test {
       titles.push_back(title);
       return answer;
     });
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), spotPath());
+    Options::Set(OptionKeys::SpotDatabasePathname, spotPath());
     SpotDatabaseModule::Initialize();
   }
 

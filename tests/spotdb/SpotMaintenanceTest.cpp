@@ -1,5 +1,7 @@
 #include "SpotDbTesting.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/SpotDequeueControl.h"
 #include "common/UTC.h"
@@ -29,9 +31,9 @@ class Maintenance : public SpotDbTest {
   void SetUp() override {
     SpotDbTest::SetUp();
     UTC::SetClock([] { return UTC::ClockReading{2024, 6, 10, 12, 0, 0, 0}; });
-    Hooks::Config().setOption(QStringLiteral("PruneStyle"), QStringLiteral("0"));
-    Hooks::Config().setOption(QStringLiteral("PruneRetentionDays"), QStringLiteral("7"));
-    Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("0"));
+    Options::Set(OptionKeys::PruneStyle, QStringLiteral("0"));
+    Options::Set(OptionKeys::PruneRetentionDays, QStringLiteral("7"));
+    Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("0"));
   }
   void TearDown() override {
     UTC::SetClock({});
@@ -75,7 +77,7 @@ TEST_F(Maintenance, AgePruneKeepsExactlyTheEntriesItMustKeep) {
     OpenSpecialCalls();
     AddSpecial(QStringLiteral("NOPRUNE"), QStringLiteral("DXPEDITION, NoPrune"));
     AddSpecial(QStringLiteral("IGNORED"), QString());
-    Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), c.spareNeeded ? QStringLiteral("1") : QStringLiteral("0"));
+    Options::Set(OptionKeys::DontPruneNeeded, c.spareNeeded ? QStringLiteral("1") : QStringLiteral("0"));
     const std::vector<Entry> entries = {
         {QStringLiteral("RECENT"), now - 1, {}, 1},
         {QStringLiteral("ATCUT"), cutOff, {}, 2},
@@ -131,7 +133,7 @@ TEST_F(Maintenance, RetentionTextDecidesTheCutOff) {
     std::vector<Entry> entries;
     for (int i = 0; i < 48; ++i) entries.push_back({QStringLiteral("H%1").arg(i), now - i / 24.0, {}, i + 1});
     OpenWith(entries);
-    Hooks::Config().setOption(QStringLiteral("PruneRetentionDays"), c.retention);
+    Options::Set(OptionKeys::PruneRetentionDays, c.retention);
     const qsizetype before = log().size();
     ConfigSpotDatabase::DoPrune();
     EXPECT_EQ(Callsigns(spotPath()).size(), c.remaining);
@@ -143,14 +145,14 @@ TEST_F(Maintenance, RetentionTextDecidesTheCutOff) {
 
 TEST_F(Maintenance, ZeroRetentionClearsUnlessNeededEntriesAreSpared) {
   OpenWith({{QStringLiteral("OLD"), now - 2, {}, 1}, {QStringLiteral("NEEDED"), now - 2, QStringLiteral("D"), 2}});
-  Hooks::Config().setOption(QStringLiteral("PruneRetentionDays"), QStringLiteral("0"));
-  Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("1"));
+  Options::Set(OptionKeys::PruneRetentionDays, QStringLiteral("0"));
+  Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("1"));
   ConfigSpotDatabase::DoPrune();
   EXPECT_EQ(Callsigns(spotPath()), QStringList{QStringLiteral("NEEDED")});
 
   // 0.01 days are 0.24 hours, which round to none: the clear follows through its retry.
-  Hooks::Config().setOption(QStringLiteral("PruneRetentionDays"), QStringLiteral("0.01"));
-  Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("0"));
+  Options::Set(OptionKeys::PruneRetentionDays, QStringLiteral("0.01"));
+  Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("0"));
   ConfigSpotDatabase::DoPrune();
   ASSERT_TRUE(PumpUntil([&] { return SpotDatabaseOpen() && SpotRecordset().RecordCount() == 0; }));
   EXPECT_TRUE(PumpUntil([&] { return dequeueEnabled() && !ConfigSpotDatabase::GetDatabaseClearInProgress(); }));
@@ -158,12 +160,12 @@ TEST_F(Maintenance, ZeroRetentionClearsUnlessNeededEntriesAreSpared) {
 }
 
 TEST_F(Maintenance, SizePruneDeletesTheOldestDownToTheLimit) {
-  Hooks::Config().setOption(QStringLiteral("PruneStyle"), QStringLiteral("1"));
-  Hooks::Config().setOption(QStringLiteral("PruneMaxSize"), QStringLiteral("1"));
+  Options::Set(OptionKeys::PruneStyle, QStringLiteral("1"));
+  Options::Set(OptionKeys::PruneMaxSize, QStringLiteral("1"));
   std::vector<Entry> entries = Series(1005, now);
   entries[0].needed = QStringLiteral("D");  // the oldest is needed
   OpenWith(entries);
-  Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("1"));
+  Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("1"));
   ConfigSpotDatabase::DoPrune();
   const QStringList left = Callsigns(spotPath());
   ASSERT_EQ(left.size(), 1000);
@@ -172,16 +174,16 @@ TEST_F(Maintenance, SizePruneDeletesTheOldestDownToTheLimit) {
   EXPECT_EQ(caption("PerfParam(3)"), QStringLiteral("1"));
 
   // At or under the limit nothing happens at all.
-  Hooks::Config().setOption(QStringLiteral("PruneMaxSize"), QStringLiteral("2"));
+  Options::Set(OptionKeys::PruneMaxSize, QStringLiteral("2"));
   ConfigSpotDatabase::DoPrune();
   EXPECT_EQ(Callsigns(spotPath()).size(), 1000);
   EXPECT_EQ(caption("PerfParam(3)"), QStringLiteral("1"));
 
   // Size 0: every prunable entry goes; without sparing, the database is cleared.
-  Hooks::Config().setOption(QStringLiteral("PruneMaxSize"), QStringLiteral("0"));
+  Options::Set(OptionKeys::PruneMaxSize, QStringLiteral("0"));
   ConfigSpotDatabase::DoPrune();
   EXPECT_EQ(Callsigns(spotPath()), QStringList{QStringLiteral("K0")});
-  Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("0"));
+  Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("0"));
   ConfigSpotDatabase::DoPrune();
   EXPECT_TRUE(Callsigns(spotPath()).isEmpty());
   EXPECT_TRUE(dequeueEnabled());
@@ -211,7 +213,7 @@ TEST_F(Maintenance, ManyKeptEntriesAreReportedWhenAsked) {
   std::vector<Entry> entries = Series(1000, now - 30);
   for (Entry& e : entries) e.needed = QStringLiteral("D");
   OpenWith(entries);
-  Hooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("1"));
+  Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("1"));
   QStringList shown;
   Hooks::Filtering().showSQLErrorWindow = [&](const QString& caption, const QString& text) { shown << caption << text; };
   ConfigSpotDatabase::DoPrune();

@@ -1,5 +1,7 @@
 #include "SpotDbTesting.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "spotdb/SpotFields.h"
 #include "support/GivenMainWindow.h"
@@ -198,9 +200,9 @@ TEST_F(SpotOpenClose, IntroIsEnqueuedOnlyWhenEnabledAndNamed) {
                         Case{"1", "0", wav, false}}) {
     QStringList enqueued;
     SpotDatabaseHooks::Svc().enqueueAnnouncement = [&](const QString& path, bool, bool) { enqueued << path; };
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("AudioAlarmCheck"), QString::fromLatin1(c.audio));
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("PlayIntroCheck"), QString::fromLatin1(c.intro));
-    SpotDatabaseHooks::Config().setOption(QStringLiteral("SoundPathname(0)"), c.path);
+    Options::Set(OptionKeys::AudioAlarm, QString::fromLatin1(c.audio));
+    Options::Set(OptionKeys::PlayIntro, QString::fromLatin1(c.intro));
+    Options::Set(OptionKeys::IntroPathname, c.path);
     Initialize();
     EXPECT_EQ(enqueued.size(), c.enqueued ? 1 : 0);
   }

@@ -1,6 +1,8 @@
 // Runs a maintenance operation on the spot database of a program folder until
 // it is killed: spotdb_kill_helper <program folder> compact|prune|clear <entries>
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "spotdb/SpotDatabaseHooks.h"
@@ -45,11 +47,11 @@ int main(int argc, char** argv) {
   Common::Initialize(folder + QStringLiteral("/ErrorLog.txt"));
 
   const QString path = folder + QStringLiteral("/Databases/Spots.mdb");
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("SpotDatabasePathname"), path);
+  Options::Set(OptionKeys::SpotDatabasePathname, path);
   // Prune by size to half the entries, nothing spared.
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneStyle"), QStringLiteral("1"));
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneMaxSize"), QString::number(entries / 2000));
-  SpotDatabaseHooks::Config().setOption(QStringLiteral("PruneChk(3)"), QStringLiteral("0"));
+  Options::Set(OptionKeys::PruneStyle, QStringLiteral("1"));
+  Options::Set(OptionKeys::PruneMaxSize, QString::number(entries / 2000));
+  Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("0"));
 
   say("ready");
   for (;;) {
