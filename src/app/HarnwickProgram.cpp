@@ -101,6 +101,52 @@ const QString kProduct = QStringLiteral("Harnwick");
 constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
 
 QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
+
+// The spot database file the configuration creates.
+class ProgramSpotDatabaseFiles : public SpotDatabaseFiles {
+ public:
+  bool create(const QString& path) override { return SpotDatabaseModule::CreateSpotDatabase(path); }
+};
+
+// The forecasts' refresh keeps the time of the last one, read and saved with the options.
+class ProgramForecasts : public ConfigPropagation {
+ public:
+  explicit ProgramForecasts(const std::unique_ptr<HarnwickSuiteLink>& link) : link_(link) {}
+  void suvelaInitialize() override {}
+  void snrDequeueWatchdog() override {}
+  void setLastSNRUpdate(const QString& text) override {
+    if (link_) link_->Propagation().Refresh().SetLastSNRUpdate(text);
+  }
+  QString lastSNRUpdate() const override { return link_ ? link_->Propagation().Refresh().GetLastSNRUpdate() : QString(); }
+
+ private:
+  const std::unique_ptr<HarnwickSuiteLink>& link_;
+};
+
+// The bridge sends Brindle the process priority.
+class ProgramBridgeLink : public ConfigBridge {
+ public:
+  explicit ProgramBridgeLink(const std::unique_ptr<HarnwickBridge>& bridge) : bridge_(bridge) {}
+  void brindleConfigure() override {}
+  void sendProcessPriority(int level) override {
+    if (bridge_) bridge_->Control().SendProcessPriority(level);
+  }
+
+ private:
+  const std::unique_ptr<HarnwickBridge>& bridge_;
+};
+
+// The program's items on the suite link, once the link exists.
+class ProgramSuiteItems : public SuiteItems {
+ public:
+  explicit ProgramSuiteItems(const std::unique_ptr<HarnwickSuiteLink>& link) : link_(link) {}
+  void setItem(const QString& item, const QString& value) override {
+    if (link_) link_->Suite().server().setItem(item, value);
+  }
+
+ private:
+  const std::unique_ptr<HarnwickSuiteLink>& link_;
+};
 QString unloadLine(const QString& text) { return kUnload + QStringLiteral(": ") + text; }
 
 }  // namespace
@@ -162,35 +208,23 @@ void HarnwickProgram::createWindows() {
   options_ = std::make_unique<OptionsModel>();
   Options::SetCurrent(options_.get());
   config_ = std::make_unique<Config>(*options_);
-  config_->hooks().createSpotDatabase = [](const QString& path) { return SpotDatabaseModule::CreateSpotDatabase(path); };
-  config_->hooks().shutdownInProgress = [] { return MainWindowState::Instance().GetShutdownInProgress(); };
-  config_->hooks().setIgnoreMainAudioCheck = [](bool on) { FilterPanelCommands::Instance().SetIgnoreMainAudioCheck(on); };
-  config_->hooks().setMainAudioCheck = [this](bool on) {
-    if (auto* box = qobject_cast<QAbstractButton*>(window_ ? window_->control(QStringLiteral("MainAudioCheck")) : nullptr))
-      box->setChecked(on);
-  };
+  spotDatabaseFiles_ = std::make_unique<ProgramSpotDatabaseFiles>();
+  config_->give(spotDatabaseFiles_.get());
+  suiteItems_ = std::make_unique<ProgramSuiteItems>(suiteLink_);
+  config_->give(suiteItems_.get());
+  forecasts_ = std::make_unique<ProgramForecasts>(suiteLink_);
+  config_->give(forecasts_.get());
+  bridgeLink_ = std::make_unique<ProgramBridgeLink>(bridge_);
+  config_->give(bridgeLink_.get());
   configWindow_ = std::make_unique<ConfigWindow>(*config_);
-  // No first-run question once a shutdown was asked for.
-  for (auto* hook : {&config_->hooks().captureOrigin, &config_->hooks().captureCallsign}) {
-    *hook = [this, ask = *hook](Config& c) {
-      if (!shutdownAfterStart_) ask(c);
-    };
-  }
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
   suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_);
   outgoing_ = std::make_unique<HarnwickOutgoingSpot>(*options_, *window_, suiteLink_->Suite().client());
-  // The time of the last forecast refresh, read and saved with the options, is the refresh's own.
-  config_->hooks().setLastSNRUpdate = [this](const QString& text) { suiteLink_->Propagation().Refresh().SetLastSNRUpdate(text); };
-  config_->hooks().getLastSNRUpdate = [this] { return suiteLink_->Propagation().Refresh().GetLastSNRUpdate(); };
-  config_->hooks().setDDEServerItem = [this](const QString& item, const QString& value) {
-    suiteLink_->Suite().server().setItem(item, value);
-  };
   // The configuration's Connect button links the keyboard application it names.
   if (auto* connectButton = configWindow_->findChild<QAbstractButton*>(QStringLiteral("DigiModeAppConnect")))
     QObject::connect(connectButton, &QAbstractButton::clicked, this,
                      [this] { suiteLink_->Suite().client().ConnectToDigiModeServer(); });
-  config_->hooks().sendProcessPriority = [this](int level) { bridge_->Control().SendProcessPriority(level); };
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
@@ -678,6 +712,8 @@ void HarnwickProgram::RequestShutdown() {
     // Asked while starting (a logout during a first-run question): the
     // question is dismissed and the shutdown follows the start-up.
     shutdownAfterStart_ = true;
+    // No first-run question once a shutdown was asked for.
+    if (config_) config_->setFirstRunQuestions(false);
     auto* dismiss = new QTimer(this);
     connect(dismiss, &QTimer::timeout, this, [this, dismiss] {
       if (!starting_) dismiss->deleteLater();

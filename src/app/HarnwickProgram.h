@@ -24,6 +24,10 @@ class HarnwickColours;
 class HarnwickConfigTabs;
 class ConfigWindow;
 class OptionsModel;
+class SpotDatabaseFiles;
+class SuiteItems;
+class ConfigPropagation;
+class ConfigBridge;
 class PrefilterUI;
 class SingleInstance;
 namespace SpotDatabaseUI {
@@ -114,6 +118,10 @@ class HarnwickProgram : public QObject {
 
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<OptionsModel> options_;
+  std::unique_ptr<SpotDatabaseFiles> spotDatabaseFiles_;  // before the configuration that asks them
+  std::unique_ptr<SuiteItems> suiteItems_;
+  std::unique_ptr<ConfigPropagation> forecasts_;
+  std::unique_ptr<ConfigBridge> bridgeLink_;
   std::unique_ptr<Config> config_;
   std::unique_ptr<ConfigWindow> configWindow_;
   class GivenConfigWindow;

@@ -8,7 +8,6 @@
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "common/MainWindowView.h"
-#include "config/ConfigHooks.h"
 #include "filters/DisplayFilter.h"
 #include "common/ui/FileDialogChooser.h"
 #include "filters/SpotDisplayModel.h"
@@ -42,6 +41,8 @@
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -82,6 +83,13 @@ class ProgramMainWindow : public UnlinkedMainWindow {
 
   bool initialized() const override { return state().GetInitialized(); }
   bool shutdownInProgress() const override { return state().GetShutdownInProgress(); }
+  void setMainAudioCheck(bool checked) override {
+    FilterPanelCommands::Instance().SetIgnoreMainAudioCheck(true);
+    if (auto* box = qobject_cast<QAbstractButton*>(window_ ? window_->control(QStringLiteral("MainAudioCheck")) : nullptr))
+      box->setChecked(checked);
+    QCoreApplication::processEvents();
+    FilterPanelCommands::Instance().SetIgnoreMainAudioCheck(false);
+  }
   void terminate() override { terminate_(); }
   bool commandInProgress() const override { return state().GetCommandInProgress(); }
   void setCommandInProgress(bool on) override { state().SetCommandInProgress(on); }

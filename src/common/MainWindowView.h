@@ -97,6 +97,14 @@ class MainWindowView {
   virtual bool filterFieldVisible() const = 0;
   virtual void focusFilterField() = 0;
 
+  // --- What the configuration's options steer -----------------------------------
+  virtual void applyDateSortOrder(bool ascending) = 0;
+  virtual void reapplySort() = 0;
+  // Mirrors the configuration's audio alarm box in the window's own, without
+  // running the window's click.
+  virtual void setMainAudioCheck(bool checked) = 0;
+  virtual void setAgeFilterToolTip(const QString& tip) = 0;
+
   // --- Panels, captions and messages -------------------------------------------
   virtual void updateCaption() = 0;
   // The time of the window's one-second clock, a UTC date value.
@@ -191,6 +199,10 @@ class UnlinkedMainWindow : public MainWindowView {
   bool filterFieldVisible() const override { return false; }
   void focusFilterField() override {}
 
+  void applyDateSortOrder(bool) override {}
+  void reapplySort() override {}
+  void setMainAudioCheck(bool) override {}
+  void setAgeFilterToolTip(const QString&) override {}
   void updateCaption() override {}
   double currentTime() const override;  // the system's UTC time
   QString spotQueueCaption() const override { return QStringLiteral("0"); }

@@ -34,7 +34,7 @@ void BridgeOptions::publish(const QString& control, const QString& item) {
   OptionsModel& m = config_.model();
   if (!m.defined(control)) return;
   m.onChange(control, [this, control, item] {
-    Common::Trap(QStringLiteral("Config.") + control, [&] { config_.hooks().setDDEServerItem(item, config_.model().value(control)); });
+    Common::Trap(QStringLiteral("Config.") + control, [&] { config_.suite().setItem(item, config_.model().value(control)); });
   });
 }
 

@@ -3,13 +3,13 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/SecretSetting.h"
 #include "common/Shell.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
-#include "config/DefaultHosts.h"
 #include "platform/DateValue.h"
 #include "platform/SettingsStore.h"
 
@@ -68,44 +68,56 @@ Config::Config(OptionsModel& model, QObject* parent) : QObject(parent), model_(m
   connect(override, &QTimer::timeout, this, [this] {
     Common::Trap("Config.OverrideRetryTimer", [&] {
       timer(QStringLiteral("OverrideRetryTimer"))->stop();
-      hooks_.updateOverrides();
+      reference_->updateOverrides();
     });
   });
   QTimer* watchdog = timer(QStringLiteral("SNRDequeueWatchdogTimer"));
   watchdog->setSingleShot(true);
   connect(watchdog, &QTimer::timeout, this, [this] {
-    Common::Trap("Config.SNRDequeueWatchdogTimer_Timer", [&] { hooks_.snrDequeueWatchdog(); });
+    Common::Trap("Config.SNRDequeueWatchdogTimer_Timer", [&] { propagation_->snrDequeueWatchdog(); });
   });
-
-  hooks_.updateSpotDatabaseOpenCmdCaption = [](Config& c) {
-    const bool exists = QFileInfo(c.model().value(QStringLiteral("SpotDatabasePathname"))).isFile();
-    OptionsModel& m = c.model();
-    m.setProperty(kOpenButton, OptionsModel::kCaption, exists ? QStringLiteral("Open") : QStringLiteral("Create"));
-    m.setProperty(kOpenButton, OptionsModel::kToolTip,
-                  exists ? QStringLiteral("click to open the specified spot database")
-                         : QStringLiteral("click to create a spot database at the specified pathname"));
-  };
-  hooks_.setLastSNRUpdate = [this](const QString& text) {
-    lastSNRUpdate_ = UTC::CurrentTime();
-    const QDateTime when = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (when.isValid()) lastSNRUpdate_ = DateValue::FromDateTime(QDateTime(when.date(), when.time(), Qt::UTC));
-  };
-  hooks_.getLastSNRUpdate = [this] { return DateValue::ToText(lastSNRUpdate_); };
-  hooks_.originFieldNameFromIndex = regionField;
-  hooks_.saveClusterHostAutoConnect = [this](int i) {
-    Common::SaveSetting(App(), QStringLiteral("Cluster"), QStringLiteral("ClusterAutoConnect") + QString::number(i),
-                        model_.value(QStringLiteral("ClusterAutoConnect(%1)").arg(i)));
-  };
-  hooks_.setupDefaultHosts = [](Config& c) { DefaultHosts::SetupDefaultHosts(c.model()); };
-  hooks_.saveBrowserPathname = [this] {
-    Common::SaveSetting(App(), kGeneral, QStringLiteral("HelpBrowser"), model_.value(QStringLiteral("BrowserPathname")));
-  };
 
   defineControls();
   installHandlers();
 }
 
 Config::~Config() = default;
+
+namespace {
+template <class T>
+T* givenOr(T* given, T* unlinked) {
+  return given ? given : unlinked;
+}
+}  // namespace
+
+void Config::give(ConfigDialog* window) { view_ = givenOr<ConfigDialog>(window, &unlinkedWindow_); }
+void Config::give(SpotDatabaseFiles* files) { files_ = givenOr<SpotDatabaseFiles>(files, &unlinkedFiles_); }
+void Config::give(SuiteItems* suite) { suite_ = givenOr<SuiteItems>(suite, &unlinkedSuite_); }
+void Config::give(ConfigFilters* filters) { filters_ = givenOr<ConfigFilters>(filters, &unlinkedFilters_); }
+void Config::give(ConfigServices* services) { services_ = givenOr<ConfigServices>(services, &unlinkedServices_); }
+void Config::give(ConfigPropagation* propagation) {
+  propagation_ = givenOr<ConfigPropagation>(propagation, &unlinkedPropagation_);
+}
+void Config::give(ConfigBridge* bridge) { bridge_ = givenOr<ConfigBridge>(bridge, &unlinkedBridge_); }
+void Config::give(ConfigReference* reference) { reference_ = givenOr<ConfigReference>(reference, &unlinkedReference_); }
+void Config::give(ConfigSources* sources) { sources_ = givenOr<ConfigSources>(sources, &unlinkedSources_); }
+
+void Config::updateSpotDatabaseOpenCmdCaption() {
+  const bool exists = QFileInfo(model_.value(QStringLiteral("SpotDatabasePathname"))).isFile();
+  model_.setProperty(kOpenButton, OptionsModel::kCaption, exists ? QStringLiteral("Open") : QStringLiteral("Create"));
+  model_.setProperty(kOpenButton, OptionsModel::kToolTip,
+                     exists ? QStringLiteral("click to open the specified spot database")
+                            : QStringLiteral("click to create a spot database at the specified pathname"));
+}
+
+void Config::saveClusterHostAutoConnect(int i) {
+  Common::SaveSetting(App(), QStringLiteral("Cluster"), QStringLiteral("ClusterAutoConnect") + QString::number(i),
+                      model_.value(QStringLiteral("ClusterAutoConnect(%1)").arg(i)));
+}
+
+void Config::saveBrowserPathname() {
+  Common::SaveSetting(App(), kGeneral, QStringLiteral("HelpBrowser"), model_.value(QStringLiteral("BrowserPathname")));
+}
 
 QTimer* Config::timer(const QString& name) {
   const auto it = timers_.find(name);
@@ -167,21 +179,21 @@ void Config::installHandlers() {
   on(QStringLiteral("OperatorLocation"), [this] {
     const int i = model_.selected(QStringLiteral("OperatorLocation"));
     state_.operatorLocationIndex = i;
-    state_.operatorLocationFieldName = hooks_.originFieldNameFromIndex(i);
+    state_.operatorLocationFieldName = regionField(i);
   });
   on(QStringLiteral("DateSort"), [this] {
     const int i = model_.selected(QStringLiteral("DateSort"));
-    hooks_.applyDateSortOrder(i == 0);
+    Common::MainWindow().applyDateSortOrder(i == 0);
     if (state_.dateSortSuppress) {
       state_.dateSortSuppress = false;
       return;
     }
     Common::SaveSetting(App(), kGeneral, QStringLiteral("DateSortOrder"), QString::number(i));
-    hooks_.reapplySort();
+    Common::MainWindow().reapplySort();
   });
   on(QStringLiteral("DualMonitorCheck"), [this] { Common::SetDualMonitor(model_.checked(QStringLiteral("DualMonitorCheck"))); });
   on(QStringLiteral("BrowserPathname"), [this] {
-    hooks_.saveBrowserPathname();
+    saveBrowserPathname();
     Common::SetBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
   });
   on(QStringLiteral("ServiceviaFKCheck(0)"), [this] { model_.setChecked(QStringLiteral("ServiceviaFKCheck(0)"), true); });
@@ -190,14 +202,14 @@ void Config::installHandlers() {
   for (int n = 0; n < 4; ++n) on(QStringLiteral("HostName(%1)").arg(n), [this, n] { HostName_Change(n); });
   on(QStringLiteral("ProcessPriority"), [this] {
     const int level = model_.selected(QStringLiteral("ProcessPriority"));
-    hooks_.setPriority(level);
-    hooks_.sendProcessPriority(level);
+    services_->setPriority(level);
+    bridge_->sendProcessPriority(level);
   });
   on(QStringLiteral("LogDebugInfo"), [this] {
     const bool on = model_.checked(QStringLiteral("LogDebugInfo"));
     Common::SetDebug(on);
-    hooks_.setDDEServerItem(QStringLiteral("LogDebuggingInfo"), checkText(on));
-    hooks_.showBandFilterXcvrFreq(on);
+    suite_->setItem(QStringLiteral("LogDebuggingInfo"), checkText(on));
+    filters_->showBandFilterXcvrFreq(on);
   });
   on(QStringLiteral("EnableSNRPredictionCheck"), [this, enable] {
     const bool on = model_.checked(QStringLiteral("EnableSNRPredictionCheck"));
@@ -214,15 +226,12 @@ void Config::installHandlers() {
                         "AudioAnnounceCallsignPhoneticallyCheck"})
     on(QString::fromLatin1(c), [this] { UpdateCallsignAnnouncement(); });
   on(QStringLiteral("AudioAlarmCheck"), [this] {
-    hooks_.setIgnoreMainAudioCheck(true);
-    hooks_.setMainAudioCheck(model_.checked(QStringLiteral("AudioAlarmCheck")));
-    QCoreApplication::processEvents();
-    hooks_.setIgnoreMainAudioCheck(false);
+    Common::MainWindow().setMainAudioCheck(model_.checked(QStringLiteral("AudioAlarmCheck")));
   });
   on(QStringLiteral("AudioAlarmFollowSDBFilterCheck"), [this] {
     // At start-up the display has no filter yet: copying it would wipe the stored expression.
     if (loading_ || !model_.checked(QStringLiteral("AudioAlarmFollowSDBFilterCheck"))) return;
-    model_.setValue(QStringLiteral("AudioAlarmSQLFilter"), hooks_.getSpotFilter());
+    model_.setValue(QStringLiteral("AudioAlarmSQLFilter"), filters_->currentSpotFilter());
     model_.select(QStringLiteral("AudioAlarmStyle"), 2);
   });
   // An edited expression is no longer known to be invalid.
@@ -259,7 +268,7 @@ void Config::installHandlers() {
   on(QStringLiteral("EmailAuthenticationCheck"), [this] { UpdateEmailAuthentication(); });
 
   for (int i = 0; i < 4; ++i)
-    on(QStringLiteral("ClusterAutoConnect(%1)").arg(i), [this, i] { hooks_.saveClusterHostAutoConnect(i); });
+    on(QStringLiteral("ClusterAutoConnect(%1)").arg(i), [this, i] { saveClusterHostAutoConnect(i); });
 }
 
 // ---- Load -----------------------------------------------------------------
@@ -396,7 +405,7 @@ void Config::checkSpotDatabaseFile() {
       }
       if (valid) {
         stage_ = 12;
-        valid = hooks_.createSpotDatabase(path);
+        valid = files_->create(path);
       }
     }
   }
@@ -407,7 +416,7 @@ void Config::checkSpotDatabaseFile() {
                         Common::MessageButtons::OK, Common::Program().productName);
   } else {
     stage_ = 14;
-    hooks_.updateSpotDatabaseOpenCmdCaption(*this);
+    updateSpotDatabaseOpenCmdCaption();
   }
   model_.setEnabled(kOpenButton, true);
 }
@@ -418,7 +427,7 @@ void Config::Form_Load() {
     Common::Trap([this] { return stageName(); }, body);
   };
   Common::DebugLog(QStringLiteral("Config.Form_Load"));
-  if (Common::Trap("Config.Form_Load", false, [&] { return hooks_.shutdownInProgress(); })) {
+  if (Common::Trap("Config.Form_Load", false, [&] { return Common::MainWindow().shutdownInProgress(); })) {
     Common::DebugLog(QStringLiteral("Config.Form_Load aborting: shutdown in progres"));
     return;
   }
@@ -437,7 +446,7 @@ void Config::Form_Load() {
     loadStage(1);
     state_.operatorLocationIndex =
         Common::GetIntegerSetting(App(), kGeneral, QStringLiteral("OperatorLocation"), QStringLiteral("0"));
-    if (state_.operatorLocationIndex == 0) hooks_.captureOrigin(*this);
+    if (state_.operatorLocationIndex == 0 && firstRunQuestions_) view_->askOrigin(*this);
     selectOperatorLocation(state_.operatorLocationIndex);
   });
   stage(2, [&] {
@@ -451,7 +460,7 @@ void Config::Form_Load() {
     state_.dateSortSuppress = false;
     loadStage(3);
   });
-  stage(4, [&] { hooks_.updateMaxSpotterDistTooltips(state_.distanceUnit); });
+  stage(4, [&] { services_->updateMaxSpotterDistTooltips(state_.distanceUnit); });
   stage(5, [&] {
     model_.setChecked(QStringLiteral("DualMonitorCheck"), Common::GetDualMonitor());
     LoadSpotParameters();
@@ -505,12 +514,12 @@ void Config::Form_Load() {
   stage(28, [&] { loadStage(28); });
   stage(29, [&] {
     loadStage(29);
-    Common::Trap([this] { return stageName(); }, [&] { hooks_.suvelaInitialize(); });
+    Common::Trap([this] { return stageName(); }, [&] { propagation_->suvelaInitialize(); });
     const QString now = DateValue::ToText(UTC::CurrentTime());
-    hooks_.setLastSNRUpdate(Common::GetStringSetting(App(), kGeneral, QStringLiteral("LastSNRUpdate"), now));
+    propagation_->setLastSNRUpdate(Common::GetStringSetting(App(), kGeneral, QStringLiteral("LastSNRUpdate"), now));
     if (model_.value(QStringLiteral("MyCallsign")).isEmpty()) {
-      hooks_.captureCallsign(*this);
-      hooks_.setupDefaultHosts(*this);
+      if (firstRunQuestions_) view_->askCallsign(*this);
+      sources_->setupDefaultHosts(*this);
     }
   });
   stage(30, [&] {
@@ -527,14 +536,14 @@ void Config::Form_Load() {
   });
   stage(32, [&] {
     loadStage(32);
-    Common::Trap([this] { return stageName(); }, [&] { hooks_.getDefaultQTH(); });
+    Common::Trap([this] { return stageName(); }, [&] { services_->getDefaultQTH(); });
     state_.layoutEdit = false;
   });
   stage(33, [&] {
     loadStage(33);
     UpdateEmailAuthentication();
     state_.bridgeStartPending = false;
-    Common::Trap([this] { return stageName(); }, [&] { hooks_.brindleConfigure(); });
+    Common::Trap([this] { return stageName(); }, [&] { bridge_->brindleConfigure(); });
     state_.reportExcess = false;
     // The network service needs a port; one missing or blank is the default, saved by its handler.
     if (model_.value(QStringLiteral("TCPServiceBasePort")).trimmed().isEmpty())
@@ -601,7 +610,7 @@ QString Config::AgeFilterToolTip(const QString& maximumAge) {
 
 void Config::UpdateAgeFilterCheckToolTip() {
   Common::Trap("Config.UpdateAgeFilterCheckToolTip",
-               [&] { hooks_.setAgeFilterToolTip(AgeFilterToolTip(model_.value(QStringLiteral("AgeFilterDuration")))); });
+               [&] { Common::MainWindow().setAgeFilterToolTip(AgeFilterToolTip(model_.value(QStringLiteral("AgeFilterDuration")))); });
 }
 
 // ---- Dependent controls ---------------------------------------------------
@@ -666,7 +675,7 @@ void Config::saveAtClose() {
                         "AutoPropForecastCheck", "EnableSNRPredictionCheck", "SNRPredictionKindCheck(0)",
                         "SNRPredictionKindCheck(1)", "DefaultSNR"})
     option(c);
-  write(kGeneral, "LastSNRUpdate", hooks_.getLastSNRUpdate());
+  write(kGeneral, "LastSNRUpdate", propagation_->lastSNRUpdate());
   for (const char* c : {"AutostartSuvelaCheck", "AutoOrliskLookupCheck", "DXGridSourceCheck(0)", "DXGridSourceCheck(1)",
                         "DXGridSourceCheck(3)", "CWMode", "RTTYMode", "DigiMode", "WSJTXMode", "ServiceviaFKCheck(1)",
                         "ServiceviaFKCheck(2)", "ServiceviaFKCheck(3)", "ServiceviaFKCheck(4)"})
@@ -695,10 +704,10 @@ void Config::Form_QueryUnload(int& cancel, int unloadMode) {
     }
     if (unloadMode == 0) {
       cancel = 1;
-      hooks_.hide();
+      view_->hideWindow();
     } else {
-      hooks_.unloadFilterWindows();
+      filters_->unloadFilterWindows();
     }
-    hooks_.closeOverrideDatabase();
+    reference_->closeOverrideDatabase();
   });
 }

@@ -2,7 +2,15 @@
 
 #include "common/Options.h"
 #include "common/WindowPlacement.h"
-#include "config/ConfigHooks.h"
+#include "config/ConfigBridge.h"
+#include "config/ConfigFilters.h"
+#include "config/ConfigPropagation.h"
+#include "config/ConfigReference.h"
+#include "config/ConfigServices.h"
+#include "config/ConfigSources.h"
+#include "config/ConfigDialog.h"
+#include "config/SpotDatabaseFiles.h"
+#include "config/SuiteItems.h"
 
 #include <QObject>
 #include <QString>
@@ -89,7 +97,20 @@ class Config : public QObject {
   ~Config() override;
 
   OptionsModel& model() { return model_; }
-  ConfigHooks& hooks() { return hooks_; }
+  // The neighbours the configuration asks, given by the composition root (or a
+  // test); null gives the unlinked default back.
+  void give(ConfigDialog* window);
+  void give(SpotDatabaseFiles* files);
+  void give(SuiteItems* suite);
+  void give(ConfigFilters* filters);
+  void give(ConfigServices* services);
+  void give(ConfigPropagation* propagation);
+  void give(ConfigBridge* bridge);
+  void give(ConfigReference* reference);
+  void give(ConfigSources* sources);
+  SuiteItems& suite() { return *suite_; }
+  // Once off, the load asks no first-run question (a shutdown was asked for meanwhile).
+  void setFirstRunQuestions(bool ask) { firstRunQuestions_ = ask; }
   State& state() { return state_; }
   const State& state() const { return state_; }
 
@@ -145,16 +166,36 @@ class Config : public QObject {
   void loadPaneFont(const QString& section, const QString& selector, const QString& slider, const QString& label);
   void saveAtClose();
   void selectOperatorLocation(int index);
+  void updateSpotDatabaseOpenCmdCaption();
+  void saveClusterHostAutoConnect(int index);
+  void saveBrowserPathname();
   QString stageName() const;
 
   OptionsModel& model_;
-  ConfigHooks hooks_;
+  UnlinkedConfigDialog unlinkedWindow_;
+  UnlinkedSpotDatabaseFiles unlinkedFiles_;
+  UnlinkedSuiteItems unlinkedSuite_;
+  UnlinkedConfigFilters unlinkedFilters_;
+  UnlinkedConfigServices unlinkedServices_;
+  UnlinkedConfigPropagation unlinkedPropagation_;
+  UnlinkedConfigBridge unlinkedBridge_;
+  UnlinkedConfigReference unlinkedReference_;
+  UnlinkedConfigSources unlinkedSources_;
+  ConfigDialog* view_ = &unlinkedWindow_;
+  SpotDatabaseFiles* files_ = &unlinkedFiles_;
+  SuiteItems* suite_ = &unlinkedSuite_;
+  ConfigFilters* filters_ = &unlinkedFilters_;
+  ConfigServices* services_ = &unlinkedServices_;
+  ConfigPropagation* propagation_ = &unlinkedPropagation_;
+  ConfigBridge* bridge_ = &unlinkedBridge_;
+  ConfigReference* reference_ = &unlinkedReference_;
+  ConfigSources* sources_ = &unlinkedSources_;
+  bool firstRunQuestions_ = true;
   State state_;
   Common::PlacedWindow* window_ = nullptr;
   std::map<QString, std::unique_ptr<QTimer>> timers_;
   int stage_ = 0;
   bool loading_ = false;
-  double lastSNRUpdate_ = 0;
   QString passwordInStore_;
   bool passwordFromStore_ = false;
 };

@@ -16,7 +16,6 @@ struct FakeBrindle : BridgeProgram {
 class BridgeOptionsTest : public ConfigTest {
  protected:
   BridgeOptionsTest() {
-    config.hooks().setDDEServerItem = [this](const QString& item, const QString& value) { items << item + "=" + value; };
     store("General", "Callsign", "W1AW");
     store("General", "OperatorLocation", "2");
   }
@@ -29,7 +28,7 @@ class BridgeOptionsTest : public ConfigTest {
 
   FakeBrindle brindle;
   BridgeOptions bridge{config, brindle};
-  QStringList items;
+  QStringList& items = neighbours.items;
 };
 
 TEST_F(BridgeOptionsTest, TheEnableBoxIsSavedAndHandedToTheBridgeProgram) {

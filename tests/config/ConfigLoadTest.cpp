@@ -161,7 +161,6 @@ TEST_F(ConfigLoadTest, ASpotDatabasePathThatCannotBeCreatedIsReportedAndKept) {
     testing_support::TempHome fresh;
     OptionsModel m;
     Config cfg(m);
-    cfg.hooks().createSpotDatabase = [](const QString&) { return false; };
     store("General", "OperatorLocation", "1");
     store("Spot", "SpotDatabasePathname", path);
     cfg.Form_Load();
@@ -174,15 +173,12 @@ TEST_F(ConfigLoadTest, ASpotDatabasePathThatCannotBeCreatedIsReportedAndKept) {
 }
 
 TEST_F(ConfigLoadTest, TheLoadAppliesOptionsThroughTheirHandlers) {
-  std::vector<int> priorities, published;
-  config.hooks().setPriority = [&](int level) { priorities.push_back(level); };
-  config.hooks().sendProcessPriority = [&](int level) { published.push_back(level); };
   store("Spot", "ProcessPriority", "1");
   store("General", "EnableSNRPrediction", "1");
   store("General", "DiagMode", "1");
   config.Form_Load();
-  EXPECT_EQ(priorities, std::vector<int>{1});
-  EXPECT_EQ(published, std::vector<int>{1});
+  EXPECT_EQ(neighbours.priorities, std::vector<int>{1});
+  EXPECT_EQ(neighbours.sentPriorities, std::vector<int>{1});
   QTimer* watchdog = config.timer("SNRDequeueWatchdogTimer");
   EXPECT_TRUE(watchdog->isActive());
   EXPECT_EQ(watchdog->interval(), 15000);
@@ -191,29 +187,25 @@ TEST_F(ConfigLoadTest, TheLoadAppliesOptionsThroughTheirHandlers) {
 }
 
 TEST_F(ConfigLoadTest, TheStoredSortOrderIsAppliedWithoutSavingOrSorting) {
-  std::vector<bool> orders;
-  int sorts = 0;
-  config.hooks().applyDateSortOrder = [&](bool ascending) { orders.push_back(ascending); };
-  config.hooks().reapplySort = [&] { ++sorts; };
   store("General", "DateSortOrder", "1");
   config.Form_Load();
-  EXPECT_EQ(orders, std::vector<bool>{false});
-  EXPECT_EQ(sorts, 0);
+  EXPECT_EQ(neighbours.orders, std::vector<bool>{false});
+  EXPECT_EQ(neighbours.sorts, 0);
   // Later changes sort the display and are saved.
   model.select("DateSort", 0);
-  EXPECT_EQ(sorts, 1);
+  EXPECT_EQ(neighbours.sorts, 1);
   EXPECT_EQ(stored("General", "DateSortOrder"), "0");
 }
 
 TEST_F(ConfigLoadTest, NoStoredRefreshTimeMeansNow) {
   config.Form_Load();
-  const QDateTime kept = QDateTime::fromString(config.hooks().getLastSNRUpdate(), "yyyy-MM-dd HH:mm:ss");
+  const QDateTime kept = QDateTime::fromString(neighbours.lastSNRUpdate(), "yyyy-MM-dd HH:mm:ss");
   ASSERT_TRUE(kept.isValid());
   EXPECT_LE(std::abs(QDateTime(kept.date(), kept.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc())), 5);
 }
 
 TEST_F(ConfigLoadTest, DuringShutdownNothingIsReadAndNothingSaved) {
-  config.hooks().shutdownInProgress = [] { return true; };
+  neighbours.shuttingDown = true;
   store("General", "Callsign", "w1aw");
   config.Form_Load();
   EXPECT_EQ(value("MyCallsign"), "");

@@ -113,19 +113,16 @@ TEST_F(ConfigSaveTest, ACloseBeforeTheLoadCompletedWritesOnlyThePosition) {
 }
 
 TEST_F(ConfigSaveTest, TheOperatorsCloseHidesAndTheProgramsUnloadsTheFilterWindows) {
-  int hides = 0, unloads = 0, overrideCloses = 0;
-  config.hooks().hide = [&] { ++hides; };
-  config.hooks().unloadFilterWindows = [&] { ++unloads; };
-  config.hooks().closeOverrideDatabase = [&] { ++overrideCloses; };
+  const auto seen = [this] { return std::tuple(neighbours.hides, neighbours.unloads, neighbours.overrideCloses); };
   config.Form_Load();
   int cancel = 0;
   config.Form_QueryUnload(cancel, 0);
   EXPECT_EQ(cancel, 1);
-  EXPECT_EQ(std::tuple(hides, unloads, overrideCloses), std::tuple(1, 0, 1));
+  EXPECT_EQ(seen(), std::tuple(1, 0, 1));
   cancel = 0;
   config.Form_QueryUnload(cancel, 1);
   EXPECT_EQ(cancel, 0);
-  EXPECT_EQ(std::tuple(hides, unloads, overrideCloses), std::tuple(1, 1, 2));
+  EXPECT_EQ(seen(), std::tuple(1, 1, 2));
 }
 
 TEST_F(ConfigSaveTest, HandlersWriteTheirKeyAsTheValueChanges) {
@@ -150,8 +147,7 @@ TEST_F(ConfigSaveTest, HandlersWriteTheirKeyAsTheValueChanges) {
 }
 
 TEST_F(ConfigSaveTest, AValueSetFromCodeRunsItsHandlerOnceAndTheIgnoreFlagSuppressesIt) {
-  std::vector<bool> mirrored;
-  config.hooks().setMainAudioCheck = [&](bool on) { mirrored.push_back(on); };
+  const std::vector<bool>& mirrored = neighbours.mirrored;
   config.Form_Load();
   model.setChecked("AudioAlarmCheck", true);
   model.setChecked("AudioAlarmCheck", true);  // no change, no handler
@@ -167,7 +163,7 @@ TEST_F(ConfigSaveTest, AValueSetFromCodeRunsItsHandlerOnceAndTheIgnoreFlagSuppre
 }
 
 TEST_F(ConfigSaveTest, TheAlarmStyleAndMatchFilterHandlersKeepTheirControlsInStep) {
-  config.hooks().getSpotFilter = [] { return QString("Band = '40M'"); };
+  neighbours.spotFilter = QString("Band = '40M'");
   config.Form_Load();
   model.setChecked("AudioAlarmFollowSDBFilterCheck", true);
   EXPECT_EQ(value("AudioAlarmSQLFilter"), "Band = '40M'");

@@ -10,7 +10,7 @@ TEST_F(ConfigTest, TheFirstRunSavesTheDefaultHostsWithTheNewCallsign) {
   ClusterSettings clusters(model);
   clusters.Define();
   // The real setup, as the program has it, in place of the fixture's recorder.
-  config.hooks().setupDefaultHosts = [](Config& c) { DefaultHosts::SetupDefaultHosts(c.model()); };
+  config.give(static_cast<ConfigSources*>(nullptr));
   config.Form_Load();
   EXPECT_EQ(value("MyCallsign"), "K1ABC");
   for (int n = 0; n < 4; ++n) {
@@ -27,7 +27,7 @@ TEST_F(ConfigTest, TheFirstRunSavesTheDefaultHostsWithTheNewCallsign) {
 }
 
 TEST_F(ConfigTest, AStoredCallsignLeavesTheHostsAlone) {
-  config.hooks().setupDefaultHosts = [](Config& c) { DefaultHosts::SetupDefaultHosts(c.model()); };
+  config.give(static_cast<ConfigSources*>(nullptr));
   store("General", "Callsign", "W1AW");
   store("General", "OperatorLocation", "1");
   config.Form_Load();

@@ -1,3 +1,5 @@
+#include "CreatedSpotDatabase.h"
+
 #include "config/ui/ColourTab.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/LayoutTab.h"
@@ -61,7 +63,7 @@ class ConfigLayoutTest : public ::testing::Test {
  protected:
   ConfigLayoutTest() {
     Common::SetMessageHandler([](const QString&, Common::MessageButtons, const QString&) { return Common::MessageAnswer::OK; });
-    config.hooks().createSpotDatabase = [](const QString&) { return true; };
+    config.give(&createdFiles);
     SettingsStore::Save("Harnwick", "General", "Callsign", "W1AW");
     SettingsStore::Save("Harnwick", "General", "OperatorLocation", "3");
     layout.InitializeSpotdatabaseDisplayLayout();
@@ -72,6 +74,7 @@ class ConfigLayoutTest : public ::testing::Test {
   testing_support::TempHome home;
   OptionsModel model;
   Config config{model};
+  CreatedSpotDatabase createdFiles;
   ConfigWindow window{config};
   SpotSourcesTab sources{window};
   SpotDatabaseTab spotDatabase{window};

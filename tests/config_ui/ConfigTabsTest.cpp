@@ -1,3 +1,5 @@
+#include "CreatedSpotDatabase.h"
+
 #include "config/BridgeOptions.h"
 #include "config/BridgeProgram.h"
 #include "config/EmailTest.h"
@@ -67,7 +69,7 @@ class ConfigTabsTest : public ::testing::Test {
       messages << (title.isEmpty() ? text : title + ": " + text);
       return Common::MessageAnswer::OK;
     });
-    config.hooks().createSpotDatabase = [](const QString&) { return true; };
+    config.give(&createdFiles);
     store("General", "Callsign", "W1AW");
     store("General", "OperatorLocation", "3");
     window.setFileChooser(&chooser);
@@ -94,6 +96,7 @@ class ConfigTabsTest : public ::testing::Test {
   testing_support::TempHome home;
   OptionsModel model;
   Config config{model};
+  CreatedSpotDatabase createdFiles;
   ConfigWindow window{config};
   AnsweringChooser chooser;
   IdleBrindle brindle;

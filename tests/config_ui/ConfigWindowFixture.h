@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CreatedSpotDatabase.h"
 #include "common/MessageBox.h"
 #include "config/ui/ConfigWindow.h"
 #include "platform/SettingsStore.h"
@@ -18,7 +19,7 @@ class ConfigWindowFixture : public ::testing::Test {
       messages << text;
       return Common::MessageAnswer::OK;
     });
-    config.hooks().createSpotDatabase = [](const QString&) { return true; };
+    config.give(&createdFiles);
     SettingsStore::Save("Harnwick", "General", "Callsign", "W1AW");
     SettingsStore::Save("Harnwick", "General", "OperatorLocation", "3");
   }
@@ -30,6 +31,7 @@ class ConfigWindowFixture : public ::testing::Test {
   testing_support::TempHome home;
   OptionsModel model;
   Config config{model};
+  CreatedSpotDatabase createdFiles;
   ConfigWindow window{config};
   QStringList messages;
 };

@@ -1,3 +1,5 @@
+#include "CreatedSpotDatabase.h"
+
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/FirstRunDialogs.h"
 
@@ -26,7 +28,7 @@ class ConfigWindowTest : public ::testing::Test {
  protected:
   ConfigWindowTest() {
     Common::SetMessageHandler([](const QString&, Common::MessageButtons, const QString&) { return Common::MessageAnswer::OK; });
-    config.hooks().createSpotDatabase = [](const QString&) { return true; };
+    config.give(&createdFiles);
   }
   ~ConfigWindowTest() override { Common::SetMessageHandler({}); }
   void store(const QString& section, const QString& key, const QString& value) {
@@ -49,6 +51,7 @@ class ConfigWindowTest : public ::testing::Test {
   testing_support::TempHome home;
   OptionsModel model;
   Config config{model};
+  CreatedSpotDatabase createdFiles;
   ConfigWindow window{config};
 };
 

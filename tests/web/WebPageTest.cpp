@@ -174,8 +174,9 @@ bool answersOn(const QHostAddress& address, quint16 port) {
   bool refused = false;
   QObject::connect(&s, &QTcpSocket::errorOccurred, [&] { refused = answer.isEmpty(); });
   s.connectToHost(address, port);
-  // The server runs on this thread: wait with the event loop running.
-  QTest::qWaitFor([&] { return refused || answer.contains("</html>"); }, 5000);
+  // The server runs on this thread: wait with the event loop running. A
+  // time-out leaves the answer short, which the check below reports.
+  (void)QTest::qWaitFor([&] { return refused || answer.contains("</html>"); }, 5000);
   return answer.startsWith("HTTP/1.1 200 OK\r\n");
 }
 

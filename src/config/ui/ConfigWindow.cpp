@@ -223,24 +223,22 @@ ConfigWindow::ConfigWindow(Config& config, QWidget* parent)
 
   placed_ = std::make_unique<Common::WidgetWindow>(this);
   config_.setPlacedWindow(placed_.get());
-  ConfigHooks& hooks = config_.hooks();
-  hooks.hide = [this] { hide(); };
-  hooks.captureOrigin = [this](Config& c) {
-    CaptureOrigin dialog(c, this);
-    dialog.exec();
-  };
-  hooks.captureCallsign = [this](Config& c) {
-    CaptureCallsign dialog(c, this);
-    dialog.exec();
-  };
+  config_.give(static_cast<ConfigDialog*>(this));
+}
+
+void ConfigWindow::askOrigin(Config& config) {
+  CaptureOrigin dialog(config, this);
+  dialog.exec();
+}
+
+void ConfigWindow::askCallsign(Config& config) {
+  CaptureCallsign dialog(config, this);
+  dialog.exec();
 }
 
 ConfigWindow::~ConfigWindow() {
   config_.setPlacedWindow(nullptr);
-  ConfigHooks& hooks = config_.hooks();
-  hooks.hide = [] {};
-  hooks.captureOrigin = [](Config&) {};
-  hooks.captureCallsign = [](Config&) {};
+  config_.give(static_cast<ConfigDialog*>(nullptr));
 }
 
 namespace {

@@ -21,7 +21,7 @@ class QVBoxLayout;
 // model both ways. It is created hidden at start-up and kept until shutdown;
 // the operator's close only hides it. It installs the first-run dialogs into
 // the configuration's load.
-class ConfigWindow : public QDialog {
+class ConfigWindow : public QDialog, public ConfigDialog {
   Q_OBJECT
 
  public:
@@ -29,6 +29,11 @@ class ConfigWindow : public QDialog {
   ~ConfigWindow() override;
 
   Config& config() { return config_; }
+
+  // What the configuration asks of its window.
+  void hideWindow() override { hide(); }
+  void askOrigin(Config& config) override;
+  void askCallsign(Config& config) override;
   QTabWidget* tabs() const { return tabs_; }
   // The widget of a control: a check box, a line edit, a slider, a label, a
   // button, or the group box holding an option group's radio buttons.

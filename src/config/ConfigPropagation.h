@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Propagation and solar data as the configuration asks them: the forecast
+// program's link, the watchdog of its replies, and the time of the last
+// forecast refresh ("yyyy-mm-dd hh:mm:ss" UTC), read and saved with the options.
+class ConfigPropagation {
+ public:
+  virtual ~ConfigPropagation() = default;
+  virtual void suvelaInitialize() = 0;
+  virtual void snrDequeueWatchdog() = 0;
+  virtual void setLastSNRUpdate(const QString& text) = 0;
+  virtual QString lastSNRUpdate() const = 0;
+};
+
+// Until the forecasts are given, the time is kept here: a text that is no
+// time means now.
+class UnlinkedConfigPropagation : public ConfigPropagation {
+ public:
+  void suvelaInitialize() override {}
+  void snrDequeueWatchdog() override {}
+  void setLastSNRUpdate(const QString& text) override;
+  QString lastSNRUpdate() const override;
+
+ private:
+  double lastSNRUpdate_ = 0;
+};
