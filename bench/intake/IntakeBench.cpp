@@ -9,7 +9,6 @@
 #include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
-#include "intake/IntakeHooks.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotLineTokenizer.h"
 #include "intake/SpotNotesParser.h"

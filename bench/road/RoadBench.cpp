@@ -11,7 +11,7 @@
 #include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
-#include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
 #include "intake/SpotQueue.h"
 #include "platform/Database.h"
@@ -183,17 +183,18 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   ms.reserve(kSpots);
   IntakeWiring::ConnectSpotDatabase();
-  SpotDatabaseModule::InstallRecordSpot();
-  {
-    IntakeHooks::SpotStore store = IntakeHooks::Store();
-    store.recordSpot = [&ms](SpotQueueEntry& spot) {
+  // Recording timed spot by spot; no display to refresh.
+  struct TimedStore : UnlinkedSpotStore {
+    std::vector<double>& ms;
+    explicit TimedStore(std::vector<double>& times) : ms(times) {}
+    void recordSpot(SpotQueueEntry& spot) override {
       QElapsedTimer t;
       t.start();
       SpotDatabaseModule::RecordSpot(spot);
       ms.push_back(t.nsecsElapsed() / 1e6);
-    };
-    IntakeHooks::SetSpotStore(store);
-  }
+    }
+  } store(ms);
+  Intake::SetSpotStore(&store);
   SpotDatabaseModule::InitializeIntake();
   SpotDatabaseModule::InitializeSpotQueue();
 

@@ -10,7 +10,7 @@
 #include "app/HarnwickProgram.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
-#include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueue.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
@@ -205,15 +205,23 @@ int main(int argc, char** argv) {
 
   HarnwickProgram program;
   if (program.Start(false) != HarnwickProgram::StartResult::Started) return Phase("the program did not start"), 1;
-  std::int64_t recorded = 0;
-  {
-    IntakeHooks::SpotStore store = IntakeHooks::Store();
-    store.recordSpot = [&recorded, record = store.recordSpot](SpotQueueEntry& spot) {
+  // The program's store, with each spot it records counted.
+  struct CountingStore : UnlinkedSpotStore {
+    SpotStore& program;
+    std::int64_t recorded = 0;
+    explicit CountingStore(SpotStore& given) : program(given) {}
+    void recordSpot(SpotQueueEntry& spot) override {
       ++recorded;
-      record(spot);
-    };
-    IntakeHooks::SetSpotStore(store);
-  }
+      program.recordSpot(spot);
+    }
+    bool updateSpotRecordsetFlag() const override { return program.updateSpotRecordsetFlag(); }
+    void clearUpdateSpotRecordsetFlag() override { program.clearUpdateSpotRecordsetFlag(); }
+    void updateSpotRecordsets(const QString& caller) override { program.updateSpotRecordsets(caller); }
+    bool updateSpotRecordsetInProgress() const override { return program.updateSpotRecordsetInProgress(); }
+    bool displayRecordsetHasEntries() const override { return program.displayRecordsetHasEntries(); }
+  } counting(Intake::Store());
+  Intake::SetSpotStore(&counting);
+  const std::int64_t& recorded = counting.recorded;
   const std::int32_t enqueuedBefore = SpotDatabaseModule::GetEnqueuedSpotCount();
   Phase("program started");
 
@@ -259,6 +267,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   probe.stop();
   const std::int64_t accounted = SpotDatabaseModule::GetEnqueuedSpotCount() - enqueuedBefore;
+  Intake::SetSpotStore(&counting.program);  // the program's own again for its end
   program.Terminate();
   if (qEnvironmentVariableIsSet("CLUSTER_KEEP_LOG")) QFile::copy(home.logPath(), qEnvironmentVariable("CLUSTER_KEEP_LOG"));
   for (auto& t : threads) {

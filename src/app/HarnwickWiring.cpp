@@ -268,18 +268,23 @@ void installReference() {
   Intake::SetEntityReference(&entities);
 }
 
-// The dequeue refreshes the display once per pass when recording marked it;
-// the display's rows are selected and sorted off the user-interface thread,
-// which goes on recording meanwhile.
-void installRefresh(const Program& p) {
-  IntakeHooks::SpotStore store = IntakeHooks::Store();
-  store.updateSpotRecordsetFlag = &SpotDatabaseModule::GetUpdateSpotRecordsetFlag;
-  store.clearUpdateSpotRecordsetFlag = [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(false); };
-  store.updateSpotRecordsets = &SpotDatabaseModule::UpdateSpotRecordsetsInBackground;
-  store.updateSpotRecordsetInProgress = &SpotDatabaseModule::GetUpdateSpotRecordsetInProgress;
-  store.displayRecordsetHasEntries = [] { return DisplayModel().entryCount() > 0; };
-  store.pruneInProgress = &ConfigSpotDatabase::GetPruneInProgress;
-  IntakeHooks::SetSpotStore(store);
+// The store as the dequeue meets it: spotdb's file, recording's merge, and
+// the display refresh, once per pass when recording marked it; the display's
+// rows are selected and sorted off the user-interface thread, which goes on
+// recording meanwhile.
+class ProgramSpotStore : public UnlinkedSpotStore {
+ public:
+  void recordSpot(SpotQueueEntry& spot) override { SpotDatabaseModule::RecordSpot(spot); }
+  bool updateSpotRecordsetFlag() const override { return SpotDatabaseModule::GetUpdateSpotRecordsetFlag(); }
+  void clearUpdateSpotRecordsetFlag() override { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(false); }
+  void updateSpotRecordsets(const QString& caller) override { SpotDatabaseModule::UpdateSpotRecordsetsInBackground(caller); }
+  bool updateSpotRecordsetInProgress() const override { return SpotDatabaseModule::GetUpdateSpotRecordsetInProgress(); }
+  bool displayRecordsetHasEntries() const override { return DisplayModel().entryCount() > 0; }
+};
+
+void installSpotStore(const Program& p) {
+  static ProgramSpotStore store;
+  Intake::SetSpotStore(&store);
   QObject::connect(&SpotRecording::Events(), &RecordingEvents::spotRecorded, p.window,
                    [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); });
 }
@@ -313,7 +318,6 @@ void Install(const Program& p) {
   shownWindow() = p.window;
   // Dequeued spots go into the spot database, and the display follows it.
   IntakeWiring::ConnectSpotDatabase();
-  SpotDatabaseModule::InstallRecordSpot();
   SpotDatabaseModule::InstallDisplayFiltering();
   SpotDatabaseUI::InstallGridRowStyles();
   FilterWindowsUi::Install();
@@ -323,7 +327,7 @@ void Install(const Program& p) {
   installCaption(p.window);
   HarnwickGrid::Install(p.window, p.windows);
   installMainWindow(p);
-  installRefresh(p);
+  installSpotStore(p);
   installReference();
   InstallRecomputation();
   installPanels();

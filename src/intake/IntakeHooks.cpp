@@ -3,29 +3,11 @@
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/OptionValues.h"
+#include "intake/IntakeNeighbours.h"
 
 namespace IntakeHooks {
 
 namespace {
-
-SpotStore defaultSpotStore() {
-  SpotStore s;
-  s.databaseOpen = [] { return true; };
-  s.spotRecordsetError = [] { return 0; };
-  s.closeSpotDatabase = [] {};
-  s.openSpotDatabase = [](const QString&) {};
-  s.pruneInProgress = [] { return false; };
-  s.updateSpotRecordsetFlag = [] { return false; };
-  s.clearUpdateSpotRecordsetFlag = [] {};
-  s.updateSpotRecordsets = [](const QString&) {};
-  s.updateSpotRecordsetInProgress = [] { return false; };
-  s.displayRecordsetHasEntries = [] { return false; };
-  s.ascendingSort = [] { return false; };
-  s.recordSpot = [](SpotQueueEntry&) {};
-  s.beginRecordingPass = [] {};
-  s.endRecordingPass = [] {};
-  return s;
-}
 
 Sources defaultSources() {
   Sources s;
@@ -68,7 +50,6 @@ void fill(Group& g, const Group& d, Members... members) {
   ((g.*members ? void() : void(g.*members = d.*members)), ...);
 }
 
-SpotStore g_store = defaultSpotStore();
 Sources g_sources = defaultSources();
 Services g_services = defaultServices();
 
@@ -77,21 +58,10 @@ Services g_services = defaultServices();
 void Reset() {
   Options::Forget();
   Common::SetMainWindow(nullptr);
-  g_store = defaultSpotStore();
+  Intake::SetSpotStore(nullptr);
   g_sources = defaultSources();
   g_services = defaultServices();
 }
-
-void SetSpotStore(SpotStore h) {
-  const SpotStore d = defaultSpotStore();
-  using S = SpotStore;
-  fill(h, d, &S::databaseOpen, &S::spotRecordsetError, &S::closeSpotDatabase, &S::openSpotDatabase,
-       &S::pruneInProgress, &S::updateSpotRecordsetFlag, &S::clearUpdateSpotRecordsetFlag,
-       &S::updateSpotRecordsets, &S::updateSpotRecordsetInProgress, &S::displayRecordsetHasEntries, &S::ascendingSort, &S::recordSpot,
-       &S::beginRecordingPass, &S::endRecordingPass);
-  g_store = std::move(h);
-}
-const SpotStore& Store() { return g_store; }
 
 void SetSources(Sources h) {
   const Sources d = defaultSources();

@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-struct SpotQueueEntry;
-
 // What spot intake needs of the subsystems around it. Each group is installed
 // by its owner as a whole; a member left empty keeps its harmless default, so
 // intake runs (and is tested) before its neighbours exist. Reset() puts every
@@ -16,31 +14,6 @@ struct SpotQueueEntry;
 namespace IntakeHooks {
 
 void Reset();
-
-// --- Spot database, recording and display refresh ----------------------------
-struct SpotStore {
-  std::function<bool()> databaseOpen;  // default true
-  // 0 while the spot recordset answers its record count, else the error number.
-  std::function<int()> spotRecordsetError;
-  std::function<void()> closeSpotDatabase;
-  std::function<void(const QString& path)> openSpotDatabase;
-  std::function<bool()> pruneInProgress;
-  std::function<bool()> updateSpotRecordsetFlag;
-  std::function<void()> clearUpdateSpotRecordsetFlag;
-  std::function<void(const QString& caller)> updateSpotRecordsets;
-  std::function<bool()> updateSpotRecordsetInProgress;
-  std::function<bool()> displayRecordsetHasEntries;
-  // The display's sort order (ascending: newest last).
-  std::function<bool()> ascendingSort;
-  // Merges one dequeued spot into the spot database; a failure it cannot
-  // handle itself is thrown.
-  std::function<void(SpotQueueEntry& spot)> recordSpot;
-  // Around the spots of one slice of a dequeue pass: their writes reach the file as one commit.
-  std::function<void()> beginRecordingPass;
-  std::function<void()> endRecordingPass;
-};
-void SetSpotStore(SpotStore hooks);
-const SpotStore& Store();
 
 // --- Spot sources: resuming held data and sending outgoing spots -------------
 struct SourceName {

@@ -6,10 +6,14 @@ namespace {
 
 const UnlinkedEntityReference kUnlinkedReference;
 const EntityReference* g_reference = nullptr;
+UnlinkedSpotStore g_unlinkedStore;
+SpotStore* g_store = nullptr;
 
 }  // namespace
 
 void SetEntityReference(const EntityReference* reference) { g_reference = reference; }
 const EntityReference& Reference() { return g_reference ? *g_reference : kUnlinkedReference; }
+void SetSpotStore(SpotStore* store) { g_store = store; }
+SpotStore& Store() { return g_store ? *g_store : g_unlinkedStore; }
 
 }  // namespace Intake

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intake/SpotStore.h"
 #include "reference/DXCCDatabaseModule.h"
 
 #include <QString>
@@ -48,5 +49,7 @@ namespace Intake {
 
 void SetEntityReference(const EntityReference* reference);
 const EntityReference& Reference();
+void SetSpotStore(SpotStore* store);
+SpotStore& Store();
 
 }  // namespace Intake

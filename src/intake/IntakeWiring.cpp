@@ -1,10 +1,7 @@
 #include "intake/IntakeWiring.h"
 
-#include "common/ErrorNumbers.h"
 #include "common/SpotDequeueControl.h"
-#include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
-#include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -33,23 +30,6 @@ class IntakeDequeue : public SpotDequeueControl {
 }  // namespace
 
 void ConnectSpotDatabase() {
-  IntakeHooks::SpotStore store = IntakeHooks::Store();
-  store.databaseOpen = [] { return SpotDatabaseModule::SpotDatabaseOpen(); };
-  store.spotRecordsetError = [] {
-    try {
-      (void)SpotDatabaseModule::SpotRecordset().RecordCount();
-      return 0;
-    } catch (...) {
-      return Common::CurrentErrorNumber();
-    }
-  };
-  store.closeSpotDatabase = [] { SpotDatabaseModule::CloseSpotDatabase(); };
-  store.openSpotDatabase = [](const QString& path) { SpotDatabaseModule::OpenSpotDatabase(path); };
-  store.beginRecordingPass = [] { SpotDatabaseModule::BeginWriteBatch(); };
-  store.endRecordingPass = [] { SpotDatabaseModule::EndWriteBatch(); };
-  store.ascendingSort = [] { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); };
-  IntakeHooks::SetSpotStore(store);
-
   static IntakeDequeue dequeue;
   Common::SetSpotDequeue(&dequeue);
   SpotDatabaseHooks::Services& services = SpotDatabaseHooks::Svc();

@@ -3,7 +3,6 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/ValueTests.h"
-#include "intake/IntakeHooks.h"
 #include "reference/DXGridModule.h"
 #include "spotdb/SpotFields.h"
 #include "intake/SpotLineTokenizer.h"

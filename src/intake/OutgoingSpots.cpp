@@ -11,6 +11,7 @@
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/NumberFormat.h"
 #include "intake/SpotNotesParser.h"
 #include "intake/SpotQueue.h"
@@ -181,7 +182,7 @@ void SpotCluster() {
     MainWindowView& main = Common::MainWindow();
     const SuiteLinkView& link = Common::SuiteLink();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotCluster"));
-    if (IntakeHooks::Store().ascendingSort())
+    if (Intake::Store().ascendingSort())
       main.selectLastEntry();
     else
       main.selectFirstEntry();

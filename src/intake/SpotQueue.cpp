@@ -9,6 +9,7 @@
 #include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/NumberFormat.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotTimeTokens.h"
@@ -468,8 +469,8 @@ void endPass(const QString& line) {
 // The writes of a slice reach the file together, also when it ends by a failure.
 class SliceBatch {
  public:
-  SliceBatch() { IntakeHooks::Store().beginRecordingPass(); }
-  ~SliceBatch() { IntakeHooks::Store().endRecordingPass(); }
+  SliceBatch() { Intake::Store().beginRecordingPass(); }
+  ~SliceBatch() { Intake::Store().endRecordingPass(); }
   SliceBatch(const SliceBatch&) = delete;
   SliceBatch& operator=(const SliceBatch&) = delete;
 };
@@ -515,7 +516,7 @@ void guarded(Step step) {
 // An unreadable spot recordset: the database is opened again (unless a
 // shutdown waits) and the queued spots wait for the next pass.
 void reopenUnusableDatabase(int error) {
-  const auto& store = IntakeHooks::Store();
+  SpotStore& store = Intake::Store();
   Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: can't reference "
                                        "SpotRecordset.RecordCount ") +
                         QString::number(error) + QStringLiteral(", PruneInProgress = ") + tf(store.pruneInProgress()));
@@ -539,7 +540,7 @@ void reopenUnusableDatabase(int error) {
 // Whether the pass may record: every gate that holds ends it (the first two
 // before it is marked running).
 bool passGates() {
-  const auto& store = IntakeHooks::Store();
+  SpotStore& store = Intake::Store();
   const auto& sources = IntakeHooks::Src();
   const auto& services = IntakeHooks::Svc();
   MainWindowView& main = Common::MainWindow();
@@ -587,7 +588,7 @@ bool passGates() {
       {services.recomputingProgress, 10, "RecomputingProgress = True", false},
       {services.generatingSpotDisplay, 11, "GetGeneratingSpotDisplay = True", true},
       {services.bandSpreadBandChangeInProgress, 13, "BandSpreadBandChangeInProgress = True", false},
-      {store.updateSpotRecordsetInProgress, 14, "UpdateSpotRecordsetInProgress = True", true},
+      {[&store] { return store.updateSpotRecordsetInProgress(); }, 14, "UpdateSpotRecordsetInProgress = True", true},
       {services.suppressSpotProcessing, 14, "SuvelaModule.GetSuppressSpotProcessing = True", false},
   };
   for (const auto& gate : gates) {
@@ -632,7 +633,7 @@ void recordAtOutPointer() {
   if (std::abs(int(age)) <= pass.ageLimit) {
     SpotQueueEntry spot = slot.spot;
     spot.Freq = removeThousandSeparators(spot.Freq);
-    IntakeHooks::Store().recordSpot(spot);
+    Intake::Store().recordSpot(spot);
   } else {
     say(QStringLiteral("SpotDatabaseModule.DequeueSpot: discarded - too old"));
   }
@@ -675,7 +676,7 @@ SliceEnd recordSlice() {
 
 // States 40 to 46: the display recordsets requeried and the current entry kept in view.
 void refreshDisplay() {
-  const auto& store = IntakeHooks::Store();
+  SpotStore& store = Intake::Store();
   MainWindowView& main = Common::MainWindow();
   timers().refresh.stop();
   pass.state = 40;
@@ -701,7 +702,7 @@ void refreshDisplay() {
 // The refresh the recorded spots ask for, when the operator's work in the grid
 // allows it; one sooner than the spacing after the last waits for the refresh timer.
 void refreshWhenAllowed(bool spaced) {
-  if (!IntakeHooks::Store().updateSpotRecordsetFlag()) return;
+  if (!Intake::Store().updateSpotRecordsetFlag()) return;
   MainWindowView& main = Common::MainWindow();
   pass.state = 29;
   const bool click = main.clickOrDoubleClickInProgress();
@@ -759,7 +760,7 @@ void finishPass(SliceEnd end) {
   pass.state = 28;
   if (pass.debug)
     say(QStringLiteral("SpotDatabaseModule.DequeueSpot Dequeue loop complete, UpdateSpotRecordsetFlag = ") +
-        tf(IntakeHooks::Store().updateSpotRecordsetFlag()));
+        tf(Intake::Store().updateSpotRecordsetFlag()));
   refreshWhenAllowed(true);
   pass.state = 49;
   say(QStringLiteral("SpotDatabaseModule.DequeueSpot clearing SpotDequeueInProgress"));
@@ -780,7 +781,7 @@ void continuePass() {
 }  // namespace
 
 void DequeueSpot() {
-  if (!IntakeHooks::Store().databaseOpen() || !Common::MainWindow().initialized()) return;
+  if (!Intake::Store().databaseOpen() || !Common::MainWindow().initialized()) return;
   guarded([] {
     pass.state = 2;
     pass.debug = Common::GetDebug();
@@ -795,7 +796,7 @@ void DequeueSpot() {
 
 void OnDequeueSliceTimer() {
   if (!q.dequeueInProgress) return;
-  if (!IntakeHooks::Store().databaseOpen()) {
+  if (!Intake::Store().databaseOpen()) {
     // Closed during the pause by a shutdown: every slice so far is committed.
     q.dequeueInProgress = false;
     return;
@@ -806,7 +807,7 @@ void OnDequeueSliceTimer() {
 void OnDisplayRefreshTimer() {
   timers().refresh.stop();
   // A running pass asks for the refresh again at its end.
-  if (q.dequeueInProgress || !IntakeHooks::Store().databaseOpen()) return;
+  if (q.dequeueInProgress || !Intake::Store().databaseOpen()) return;
   guarded([] { refreshWhenAllowed(false); });
 }
 

@@ -8,7 +8,6 @@
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
 #include "common/WPXPrefix.h"
-#include "intake/IntakeHooks.h"
 #include "intake/NotesInfo.h"
 #include "intake/SpotNotesHelpers.h"
 #include "intake/SpotTimeTokens.h"
@@ -971,12 +970,6 @@ void AppendSpot() {
   ShowPerf(c, 2, c.aCallsign, QStringLiteral(" New, D = "));
   Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot: new entry created"));
   g_outcome = RecordOutcome::Appended;
-}
-
-void InstallRecordSpot() {
-  IntakeHooks::SpotStore store = IntakeHooks::Store();
-  store.recordSpot = [](SpotQueueEntry& spot) { RecordSpot(spot); };
-  IntakeHooks::SetSpotStore(store);
 }
 
 }  // namespace SpotDatabaseModule

@@ -21,9 +21,6 @@ void RecordSpot(SpotQueueEntry& spot);
 // The new-entry path; takes everything from the recording context.
 void AppendSpot();
 
-// Fills the spot intake's recording seam with RecordSpot.
-void InstallRecordSpot();
-
 // How the last RecordSpot ended.
 enum class RecordOutcome { None, Dropped, Duplicate, Lost, Updated, Appended, Failed };
 RecordOutcome LastRecordOutcome();

@@ -19,20 +19,8 @@ class DequeueTest : public IntakeTest {
   void SetUp() override {
     IntakeTest::SetUp();
     setClock(2026, 12, 14, 12, 30, 45);
-    store.recordSpot = [this](SpotQueueEntry& s) {
-      calls << QStringLiteral("record ") + s.Callsign;
-      recorded.push_back(s);
-      if (onRecord) onRecord(s);
-    };
-    store.updateSpotRecordsetFlag = [this] { return refreshPending; };
-    store.clearUpdateSpotRecordsetFlag = [this] { refreshPending = false; };
-    store.updateSpotRecordsets = [this](const QString& caller) { calls << QStringLiteral("refresh ") + caller; };
-    store.displayRecordsetHasEntries = [] { return true; };
-    store.updateSpotRecordsetInProgress = [this] { return gate == QLatin1String("refresh"); };
-    store.spotRecordsetError = [this] { return recordsetError; };
-    store.closeSpotDatabase = [this] { calls << QStringLiteral("close"); };
-    store.openSpotDatabase = [this](const QString& path) { calls << QStringLiteral("open ") + path; };
-    IntakeHooks::SetSpotStore(store);
+    store.test = this;
+    Intake::SetSpotStore(&store);
 
     main.test = this;
     Common::SetMainWindow(&main);
@@ -87,7 +75,32 @@ class DequeueTest : public IntakeTest {
     void terminate() override { test->calls << QStringLiteral("terminate"); }
   };
 
-  IntakeHooks::SpotStore store;
+  // The store as the dequeue meets it: recording and the refresh logged, the
+  // file open unless `closed`, its recordset failing with `recordsetError`.
+  struct Store : UnlinkedSpotStore {
+    DequeueTest* test = nullptr;
+    bool closed = false;
+    bool databaseOpen() const override { return !closed; }
+    int spotRecordsetError() const override { return test->recordsetError; }
+    void closeSpotDatabase() override { test->calls << QStringLiteral("close"); }
+    void openSpotDatabase(const QString& path) override { test->calls << QStringLiteral("open ") + path; }
+    void beginRecordingPass() override { test->beginSlice(); }
+    void endRecordingPass() override { test->endSlice(); }
+    void recordSpot(SpotQueueEntry& s) override {
+      test->calls << QStringLiteral("record ") + s.Callsign;
+      test->recorded.push_back(s);
+      if (test->onRecord) test->onRecord(s);
+    }
+    bool updateSpotRecordsetFlag() const override { return test->refreshPending; }
+    void clearUpdateSpotRecordsetFlag() override { test->refreshPending = false; }
+    void updateSpotRecordsets(const QString& caller) override { test->calls << QStringLiteral("refresh ") + caller; }
+    bool updateSpotRecordsetInProgress() const override { return test->gate == QLatin1String("refresh"); }
+    bool displayRecordsetHasEntries() const override { return true; }
+  };
+  virtual void beginSlice() {}
+  virtual void endSlice() {}
+
+  Store store;
   Window main;
   QStringList calls;
   std::vector<SpotQueueEntry> recorded;
@@ -368,11 +381,9 @@ TEST_F(DequeueTest, ShutdownWaitsForTheRunningPass) {
 
 TEST_F(DequeueTest, NothingBeforeStartUpOrWithoutADatabase) {
   enqueue(QStringLiteral("A1A"));
-  store.databaseOpen = [] { return false; };
-  IntakeHooks::SetSpotStore(store);
+  store.closed = true;
   DequeueSpot();
-  store.databaseOpen = [] { return true; };
-  IntakeHooks::SetSpotStore(store);
+  store.closed = false;
   main.started = false;
   DequeueSpot();
   EXPECT_TRUE(recorded.empty());
@@ -387,16 +398,6 @@ class SlicedDequeueTest : public DequeueTest {
 
   void SetUp() override {
     DequeueTest::SetUp();
-    store.beginRecordingPass = [this] {
-      EXPECT_FALSE(inBatch) << "a slice began inside another";
-      inBatch = true;
-      sliceSizes.push_back(0);
-    };
-    store.endRecordingPass = [this] {
-      inBatch = false;
-      calls << QStringLiteral("commit");
-    };
-    IntakeHooks::SetSpotStore(store);
     onRecord = [this](SpotQueueEntry&) {
       ++sliceSizes.back();
       QElapsedTimer busy;
@@ -405,6 +406,16 @@ class SlicedDequeueTest : public DequeueTest {
       }
     };
     for (int i = 0; i < kSpots; ++i) enqueue(QStringLiteral("DX%1").arg(i));
+  }
+
+  void beginSlice() override {
+    EXPECT_FALSE(inBatch) << "a slice began inside another";
+    inBatch = true;
+    sliceSizes.push_back(0);
+  }
+  void endSlice() override {
+    inBatch = false;
+    calls << QStringLiteral("commit");
   }
 
   // Runs the event loop until the pass ends; `between` runs at each turn of it while the pass runs.

@@ -18,7 +18,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// A store whose file is open and readable, sorted newest last, that hands
+// each spot it records to `record`.
+struct OpenSpotStore : UnlinkedSpotStore {
+  std::function<void(SpotQueueEntry&)> record;
+  bool databaseOpen() const override { return true; }
+  int spotRecordsetError() const override { return 0; }
+  bool ascendingSort() const override { return true; }
+  void recordSpot(SpotQueueEntry& spot) override {
+    if (record) record(spot);
+  }
+};
 
 // A fresh program folder and settings store, a small sub-band plan, intake's
 // neighbours at their defaults and an empty spot queue.
@@ -57,6 +70,7 @@ class IntakeTest : public ::testing::Test {
     PrefilterModule::UpdatePrefilteringStatus();
     IntakeHooks::Reset();
     Intake::SetEntityReference(nullptr);
+    Intake::SetSpotStore(nullptr);
     home_.reset();
   }
 

@@ -25,9 +25,8 @@ class IntakeWiringTest : public IntakeTest {
     QDir().mkpath(home_->programFolder() + QStringLiteral("/Databases"));
     path = home_->programFolder() + QStringLiteral("/Databases/Spots.mdb");
     Options::Set(OptionKeys::SpotDatabasePathname, path);
-    IntakeHooks::SpotStore store;
-    store.recordSpot = [this](SpotQueueEntry& s) { recorded << s.Callsign; };
-    IntakeHooks::SetSpotStore(store);
+    store.record = [this](SpotQueueEntry& s) { recorded << s.Callsign; };
+    Intake::SetSpotStore(&store);
     window.test = this;
     Common::SetMainWindow(&window);
     IntakeWiring::ConnectSpotDatabase();
@@ -48,8 +47,20 @@ class IntakeWiringTest : public IntakeTest {
     EnqueueSpot(e);
   }
 
+  // The store's own file, with recording and the start of each slice given by the test.
+  struct Store : UnlinkedSpotStore {
+    std::function<void(SpotQueueEntry&)> record;
+    std::function<void()> sliceBegins;
+    void recordSpot(SpotQueueEntry& spot) override { record(spot); }
+    void beginRecordingPass() override {
+      if (sliceBegins) sliceBegins();
+      UnlinkedSpotStore::beginRecordingPass();
+    }
+  };
+
   QString path;
   QStringList recorded;
+  Store store;
   struct Window : UnlinkedMainWindow {
     IntakeWiringTest* test = nullptr;
     void terminate() override { ++test->terminations; }
@@ -81,18 +92,13 @@ TEST_F(IntakeWiringTest, EachSliceOfAPassWritesItsSpotsInOneCommit) {
   };
   QList<qint64> seen, expected;
   qint64 atSliceStart = 0;
-  IntakeHooks::SpotStore store = IntakeHooks::Store();
-  store.beginRecordingPass = [&, begin = store.beginRecordingPass] {
-    atSliceStart = seen.size();
-    begin();
-  };
-  store.recordSpot = [&](SpotQueueEntry& s) {
+  store.sliceBegins = [&] { atSliceStart = seen.size(); };
+  store.record = [&](SpotQueueEntry& s) {
     seen << onDisk();
     expected << atSliceStart;  // the spots of earlier slices only
     SpotDatabase().Execute(QStringLiteral("INSERT INTO Spots (Callsign, [Index]) VALUES (?, ?)"),
                            {s.Callsign, int(seen.size())});
   };
-  IntakeHooks::SetSpotStore(store);
   for (int i = 0; i < 40; ++i) enqueue(QStringLiteral("DX%1").arg(i).toLatin1().constData());
   runDequeuePass();
   EXPECT_EQ(seen.size(), 40);

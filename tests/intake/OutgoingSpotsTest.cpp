@@ -32,10 +32,8 @@ class OutgoingSpotsTest : public IntakeTest {
     };
     src.sourceName = [](int i) { return IntakeHooks::SourceName{i == 1 ? QStringLiteral(" Cluster 2 ") : QString(), QStringLiteral("dx.example.net")}; };
     IntakeHooks::SetSources(src);
-    IntakeHooks::SpotStore store;
-    store.recordSpot = [this](SpotQueueEntry& s) { queued.push_back(s); };
-    store.ascendingSort = [] { return true; };
-    IntakeHooks::SetSpotStore(store);
+    store.record = [this](SpotQueueEntry& s) { queued.push_back(s); };
+    Intake::SetSpotStore(&store);
     IntakeHooks::Services svc;
     svc.localQTHGrid = [] { return QStringLiteral("JO22ab"); };
     IntakeHooks::SetServices(svc);
@@ -98,6 +96,7 @@ class OutgoingSpotsTest : public IntakeTest {
   QStringList sent, messages, boxes;
   int selections = 0, autoScrolls = 0;
   std::vector<SpotQueueEntry> queued;
+  OpenSpotStore store;
 };
 
 TEST_F(OutgoingSpotsTest, PanelSpotLinesInADecimalCommaLocale) {
@@ -295,10 +294,7 @@ TEST_F(OutgoingSpotsTest, LocalSpotFromThePanel) {
 
 TEST_F(OutgoingSpotsTest, LocalSpotFrequencies) {
   QString captured;
-  IntakeHooks::SpotStore store;
-  store.recordSpot = [&](SpotQueueEntry& s) { captured = s.Freq + QLatin1Char(' ') + s.Band; };
-  store.ascendingSort = [] { return true; };
-  IntakeHooks::SetSpotStore(store);
+  store.record = [&](SpotQueueEntry& s) { captured = s.Freq + QLatin1Char(' ') + s.Band; };
   main.answer = QStringLiteral("21010");
   SpotLocal(true);
   DequeueSpot();

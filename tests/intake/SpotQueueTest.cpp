@@ -14,9 +14,8 @@ class SpotQueueTest : public IntakeTest {
   void SetUp() override {
     IntakeTest::SetUp();
     setClock(2026, 12, 14, 12, 34, 10);
-    IntakeHooks::SpotStore store;
-    store.recordSpot = [this](SpotQueueEntry& s) { recorded.push_back(s); };
-    IntakeHooks::SetSpotStore(store);
+    store.record = [this](SpotQueueEntry& s) { recorded.push_back(s); };
+    Intake::SetSpotStore(&store);
     window.test = this;
     Common::SetMainWindow(&window);
     IntakeHooks::Services s;
@@ -54,6 +53,7 @@ class SpotQueueTest : public IntakeTest {
   }
 
   std::vector<SpotQueueEntry> recorded;
+  OpenSpotStore store;
   // The performance lines and the grid's mouse, as the enqueue sees them.
   struct Window : UnlinkedMainWindow {
     SpotQueueTest* test = nullptr;
