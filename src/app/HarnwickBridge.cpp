@@ -7,6 +7,8 @@
 #include "bridgelink/BridgeLinkToken.h"
 #include "bridgelink/BrindleControl.h"
 #include "bridgelink/DecoderQSOLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
@@ -136,8 +138,7 @@ class HarnwickBridge::Colours : public RecomputeNeighbours {
   void setWSJTXSpotColor(const QString& callsign, const QString& band, std::int16_t need, bool lotw, bool eqsl,
                          const QString& mode) override {
     if (!control_.Connected()) return;
-    const bool ownHighlight = Common::GetIntegerSetting(Common::Program().productName, QStringLiteral("WSJTX"),
-                                                        QStringLiteral("WSJTXMyCallEnabled"), QStringLiteral("0")) == 1;
+    const bool ownHighlight = Options::Read(OptionKeys::WSJTXHighlight[1]);
     for (int i = 0; i < BridgeLinkServer::kClients; ++i) {
       const auto& c = server_.Clients()[size_t(i)];
       if (!c.Valid || c.DecodeBand.compare(band, Qt::CaseInsensitive) != 0) continue;
@@ -242,11 +243,10 @@ void HarnwickBridge::connectServer() {
 void HarnwickBridge::Initialize() {
   SpotDatabaseUI::SetBridge(decoders_.get());
   Recompute::SetNeighbours(colours_.get());
-  const QString app = Common::Program().productName;
-  QString base = Common::GetStringSetting(app, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"), {}).trimmed();
+  QString base = Options::Stored(OptionKeys::ServiceBasePort).trimmed();
   if (base.isEmpty()) {
-    base = QStringLiteral("52000");
-    Common::SaveSetting(app, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"), base);
+    base = OptionKeys::ServiceBasePort.def;
+    Options::Store(OptionKeys::ServiceBasePort, base);
   }
   listen(base);
   control_->Initialize();
@@ -331,18 +331,14 @@ void HarnwickBridge::LogQSO(const QString& adif) {
   if (!o.ok) return view_->informUser(o.message);
   Common::DebugLog(QStringLiteral("BrindleModule.LogQSO: ") + o.record);
   if (!c.ServerConnected(SuiteLink::kLogger)) return view_->informUser(QStringLiteral("Can't log QSO because Vantrell is not connected"));
-  const QString upload = QStringLiteral("WSJTXUploadEnable");
-  auto ticked = [](const QString& key) {
-    return Common::GetIntegerSetting(Common::Program().productName, QStringLiteral("WSJTX"), key, QStringLiteral("0")) == 1;
-  };
   SuiteLink::LoggedQSO qso;
   qso.description = o.description;
   qso.adif = o.record;
-  qso.uploadEQSL = ticked(upload + QLatin1Char('0'));
-  qso.uploadLoTW = ticked(upload + QLatin1Char('1'));
-  qso.uploadClubLog = ticked(upload + QLatin1Char('2'));
-  qso.uploadQRZ = ticked(upload + QLatin1Char('3'));
-  qso.queryCallbook = ticked(QStringLiteral("WSJTXCallbook"));
+  qso.uploadEQSL = Options::Read(OptionKeys::WSJTXUpload[0]);
+  qso.uploadLoTW = Options::Read(OptionKeys::WSJTXUpload[1]);
+  qso.uploadClubLog = Options::Read(OptionKeys::WSJTXUpload[2]);
+  qso.uploadQRZ = Options::Read(OptionKeys::WSJTXUpload[3]);
+  qso.queryCallbook = Options::Read(OptionKeys::WSJTXCallbook);
   Common::DebugLog(QStringLiteral("   logging QSO with ") + o.description);
   c.SendLogNewQSO(qso);
 }

@@ -270,7 +270,8 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   });
   add(QStringLiteral("locale"), [] { LocaleInfo::Initialize(); });
   add(QStringLiteral("debug logging"), [] {
-    Common::SetDebug(Common::GetIntegerSetting(kProduct, QStringLiteral("General"), QStringLiteral("DiagMode"), QStringLiteral("0")) == 1);
+    const CheckOption& diag = OptionKeys::DiagMode;  // stored: the options are not loaded yet
+    Common::SetDebug(Common::GetIntegerSetting(kProduct, diag.section, diag.key, diag.def) == 1);
     if (Common::GetDebug()) Common::GetOSVersion();
   });
   add(QStringLiteral("seams"), [this] { installSeams(); });

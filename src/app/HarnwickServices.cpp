@@ -25,8 +25,8 @@
 HarnwickServices::HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
     : options_(options), window_(window), services_(&player_) {
   // The unit the options are about to load is the one in force: loading it converts nothing.
-  DistanceUnit::SetUnitInForce(Common::GetIntegerSetting(Common::Program().productName, QStringLiteral("General"),
-                                                         QStringLiteral("DistanceUnit"), QStringLiteral("0")));
+  const GroupOption& unit = OptionKeys::DistanceUnit;
+  DistanceUnit::SetUnitInForce(Common::GetIntegerSetting(Common::Program().productName, unit.section, unit.key, unit.def));
   RecordingChannels::Connect(services_, &location_);
   installModuleHooks();
   connectOptions(options);

@@ -1,6 +1,7 @@
 #include "bridgelink/BrindleControl.h"
 
 #include "bridgelink/BridgeLinkServer.h"
+#include "common/OptionKeys.h"
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
 
@@ -29,8 +30,8 @@ BrindleControl::~BrindleControl() { server_.disconnect(this); }
 
 QString BrindleControl::busName() const { return setup_.busPrefix + QStringLiteral(".Brindle"); }
 
-bool BrindleControl::option(const QString& key) const {
-  return Common::GetIntegerSetting(setup_.application, kWSJTX, key, QStringLiteral("0")) == 1;
+bool BrindleControl::option(const CheckOption& o) const {
+  return Common::GetIntegerSetting(setup_.application, o.section, o.key, o.def) == 1;
 }
 
 void BrindleControl::Initialize() {
@@ -38,13 +39,14 @@ void BrindleControl::Initialize() {
   initialized_ = true;
   linked_ = false;
   view_.setLamp(kRed);
-  const bool on = option(QStringLiteral("WSJTXEnable"));
+  const bool on = option(OptionKeys::WSJTXEnabled);
   view_.showEnabled(on);
   if (on) SetEnabled(true);
 }
 
 void BrindleControl::SetEnabled(bool on) {
-  Common::SaveSetting(setup_.application, kWSJTX, QStringLiteral("WSJTXEnable"), on ? QStringLiteral("1") : QStringLiteral("0"));
+  const CheckOption& enable = OptionKeys::WSJTXEnabled;
+  Common::SaveSetting(setup_.application, enable.section, enable.key, on ? QStringLiteral("1") : QStringLiteral("0"));
   enabled_ = on;
   if (!initialized_) return;
   if (on) {
@@ -161,7 +163,7 @@ void BrindleControl::SendProcessPriority(int level) {
 }
 
 void BrindleControl::UpdateWSJTXConfiguration() {
-  if (!enabled_ || !linked_ || !option(QStringLiteral("WSJTAutoConfig"))) return;
+  if (!enabled_ || !linked_ || !option(OptionKeys::WSJTXAutoConfig)) return;
   const QString radio = view_.radioName().trimmed();
   const int local = server_.LocalInstanceClient();
   if (radio.isEmpty() || local < 0) return;
@@ -211,15 +213,15 @@ void BrindleControl::linkLost(const QString& message) {
 }
 
 void BrindleControl::ConveySettings() {
-  auto flag = [this](const char* key) { return option(QLatin1String(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
+  auto flag = [this](const CheckOption& o) { return option(o) ? QStringLiteral("1") : QStringLiteral("0"); };
   auto colour = [this](const char* key, const char* def) {
     return QString::number(Common::GetLongSetting(setup_.application, kWSJTX, QLatin1String(key), QLatin1String(def)));
   };
-  view_.publish(QStringLiteral("WSJTXCQColor"), flag("WSJTXCQEnabled"));
+  view_.publish(QStringLiteral("WSJTXCQColor"), flag(OptionKeys::WSJTXHighlight[0]));
   view_.publish(QStringLiteral("WSJTXCQColorValue"), colour("WSJTXCQColor", "36864"));
-  view_.publish(QStringLiteral("WSJTXColorMyCall"), flag("WSJTXMyCallEnabled"));
+  view_.publish(QStringLiteral("WSJTXColorMyCall"), flag(OptionKeys::WSJTXHighlight[1]));
   view_.publish(QStringLiteral("WSJTXMyCallColorValue"), colour("WSJTXMyCallColor", "8323199"));
-  view_.publish(QStringLiteral("WSJTX73Color"), flag("WSJTX73Enabled"));
+  view_.publish(QStringLiteral("WSJTX73Color"), flag(OptionKeys::WSJTXHighlight[2]));
   view_.publish(QStringLiteral("WSJTX73ColorValue"), colour("WSJTX73Color", "65280"));
-  view_.publish(QStringLiteral("WSJTXLookup"), flag("WSJTXLookup"));
+  view_.publish(QStringLiteral("WSJTXLookup"), flag(OptionKeys::WSJTXLookup));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridgelink/BrindleView.h"
+#include "common/OptionKey.h"
 #include "platform/LinkClient.h"
 
 #include <QDBusConnection>
@@ -70,7 +71,7 @@ class BrindleControl : public QObject {
   void connectionState(const QString& value);
   void clientsChanged();
   QString busName() const;
-  bool option(const QString& key) const;
+  bool option(const CheckOption& option) const;
 
   Setup setup_;
   BridgeLinkServer& server_;

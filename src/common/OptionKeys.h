@@ -70,6 +70,9 @@ inline const CheckOption AutoscrollOnNewNeed =
 // Saved by its change handler as "True"/"False".
 inline const CheckOption ShowTooltips = Make::Word("TooltipsCheckbox", "General", "ShowTooltips", "True");
 
+inline const CheckOption DiagMode = Make::Check("LogDebugInfo", "General", "DiagMode", "0");
+inline const TextOption ServiceBasePort = Make::Text("TCPServiceBasePort", "TCPServer", "ServiceBasePort", "52000");
+
 // --- Spot handling -------------------------------------------------------------------
 inline const CheckOption ModeFromNotes = Make::Check("ModeFromNotesCheck", "General", "ModeFromNotes", "1");
 inline const CheckOption ModeFromNotesQSX = Make::Check("ModeFromNotesQSXCheck", "General", "ModeFromNotesQSX", "0");
@@ -211,6 +214,18 @@ inline const std::array<CheckOption, 4> ClusterEnabled = [] {
   return row;
 }();
 inline const CheckOption WSJTXEnabled = Make::Check("WSJTXEnabled", "WSJTX", "WSJTXEnable", "0");
+inline const TextOption WSJTXUDPPort = Make::Text("WSJTUDPServerPort", "WSJTX", "WSJTXUDPPort", "2237");
+// The decoders' highlights: CQ, the operator's callsign, 73.
+inline const std::array<CheckOption, 3> WSJTXHighlight = {
+    Make::Check("WSJTXColorCheck(0)", "WSJTX", "WSJTXCQEnabled", "0"),
+    Make::Check("WSJTXColorCheck(1)", "WSJTX", "WSJTXMyCallEnabled", "0"),
+    Make::Check("WSJTXColorCheck(2)", "WSJTX", "WSJTX73Enabled", "0")};
+inline const CheckOption WSJTXLookup = Make::Check("WSJTXLookupCheck", "WSJTX", "WSJTXLookup", "0");
+inline const CheckOption WSJTXAutoConfig = Make::Check("WSJTAutoConfigCheck", "WSJTX", "WSJTAutoConfig", "0");
+inline const CheckOption WSJTXCallbook = Make::Check("WSJTXCallbookCheck", "WSJTX", "WSJTXCallbook", "0");
+// Where a QSO logged from a decoder is uploaded: eQSL, LoTW, Club Log, QRZ.
+inline const std::array<CheckOption, 4> WSJTXUpload =
+    Make::Row<CheckOption, 4>(Make::Check, "WSJTXUploadEnable", "WSJTX", "WSJTXUploadEnable", "0");
 inline const CheckOption IRCEnabled = Make::Check("IRCEnabled", "Cluster", "IRCEnabled", "1");
 inline const TextOption IRCRobot = Make::Text("IRCRobot", "Cluster", "IRCRobot", "");
 inline const TextOption PacketCaption = Make::Text("PacketCaption", "Cluster", "PacketCaption", "");

@@ -214,7 +214,7 @@ std::vector<Option> buildOptions() {
   add(group(SpotDatabase, "Process Priority", "ProcessPriority", {"High", "Above Normal", "Normal"}, {1, 2, 3}, 22, kSpot,
             "ProcessPriority", "3", close));
   add(check(SpotDatabase, "Recomputation", OptionKeys::AutomaticRecomputation, "Enable automatic updates", 23, change));
-  add(check(General, "General", "LogDebugInfo", "Log debugging information", 23, kGeneral, "DiagMode", "0", change));
+  add(check(General, "General", OptionKeys::DiagMode, "Log debugging information", 23, change));
 
   // Audio alarm trigger, then the e-mail alarm trigger.
   const QString trigger = QStringLiteral("Audio Alarm trigger");
@@ -378,20 +378,15 @@ std::vector<Option> buildOptions() {
   const QString wsjtx = QStringLiteral("WSJT-X");
   const QString kWSJTX = QStringLiteral("WSJTX");
   add(check(SpotSources, wsjtx, OptionKeys::WSJTXEnabled, "Enable", 34, change));
-  add(text(SpotSources, wsjtx, "WSJTUDPServerPort", "Port", 33, kWSJTX, "WSJTXUDPPort", "2237", change));
+  add(text(SpotSources, wsjtx, OptionKeys::WSJTXUDPPort, "Port", 33, change));
   const QStringList colours = {"CQ color", "MyCall color", "73 color"};
-  const QStringList colourKeys = {"WSJTXCQEnabled", "WSJTXMyCallEnabled", "WSJTX73Enabled"};
-  for (int i = 0; i < 3; ++i)
-    add(check(SpotSources, wsjtx, idx("WSJTXColorCheck", i), colours[i], 33, kWSJTX, colourKeys[i], "0", change));
-  add(check(SpotSources, wsjtx, "WSJTXLookupCheck", "Lookup", 33, kWSJTX, "WSJTXLookup", "0", change));
-  add(check(SpotSources, wsjtx, "WSJTAutoConfigCheck", "Auto Config", 33, kWSJTX, "WSJTAutoConfig", "0", change));
-  add(check(SpotSources, wsjtx, "WSJTXCallbookCheck", "Callbook", 33, kWSJTX, "WSJTXCallbook", "0", change));
+  for (int i = 0; i < 3; ++i) add(check(SpotSources, wsjtx, OptionKeys::WSJTXHighlight[size_t(i)], colours[i], 33, change));
+  add(check(SpotSources, wsjtx, OptionKeys::WSJTXLookup, "Lookup", 33, change));
+  add(check(SpotSources, wsjtx, OptionKeys::WSJTXAutoConfig, "Auto Config", 33, change));
+  add(check(SpotSources, wsjtx, OptionKeys::WSJTXCallbook, "Callbook", 33, change));
   const QStringList uploads = {"eQSL", "LoTW", "Club", "QRZ"};
-  for (int i = 0; i < 4; ++i)
-    add(check(SpotSources, wsjtx, idx("WSJTXUploadEnable", i), uploads[i], 33, kWSJTX, keyN("WSJTXUploadEnable", i), "0",
-              change));
-  add(text(General, "Network Service", "TCPServiceBasePort", "Base Port", 33, "TCPServer", "ServiceBasePort", "52000",
-           change));
+  for (int i = 0; i < 4; ++i) add(check(SpotSources, wsjtx, OptionKeys::WSJTXUpload[size_t(i)], uploads[i], 33, change));
+  add(text(General, "Network Service", OptionKeys::ServiceBasePort, "Base Port", 33, change));
 
   // The log award progress comes from: loaded and saved by award status.
   const QString logChoice = QStringLiteral("Log file referenced for award progress");

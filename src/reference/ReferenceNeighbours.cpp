@@ -1,6 +1,8 @@
 #include "reference/ReferenceNeighbours.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 
@@ -30,10 +32,7 @@ void SetLogDigitalModes(LogDigitalModes* modes) { given().modes = modes; }
 
 QString MyCallsign() {
   if (const OperatorStation* station = given().station) return station->myCallsign();
-  if (const OptionsModel* options = Options::Current()) return options->value(QStringLiteral("MyCallsign"));
-  return Common::GetStringSetting(Common::Program().productName, QStringLiteral("General"), QStringLiteral("Callsign"),
-                                  QString())
-      .toUpper();
+  return Options::Read(OptionKeys::MyCallsign).toUpper();
 }
 
 QString LocalQTHGrid() {
