@@ -7,6 +7,7 @@
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
 #include "common/OSFacts.h"
+#include "common/OptionKeys.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
 #include "common/ui/WidgetWindow.h"
@@ -46,7 +47,8 @@ void StartCommonServices(const Common::ProgramInfo& info) {
                       dual ? QStringLiteral("True") : QStringLiteral("False"));
   Common::Initialize();
   LocaleInfo::Initialize();
-  Common::SetDebug(Common::GetIntegerSetting(kHost, QStringLiteral("General"), QStringLiteral("DiagMode"), QStringLiteral("0")) == 1);
+  const CheckOption& diag = OptionKeys::DiagMode;
+  Common::SetDebug(Common::GetIntegerSetting(kHost, diag.section, diag.key, diag.def) == 1);
   if (Common::GetDebug()) Common::GetOSVersion();
 }
 

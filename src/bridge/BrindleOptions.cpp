@@ -1,6 +1,7 @@
 #include "bridge/BrindleOptions.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
 #include "common/Settings.h"
 
 #include <QDir>
@@ -9,9 +10,9 @@ namespace {
 
 const QString kWSJTX = QStringLiteral("WSJTX");
 
-bool On(const QString& app, const QString& key) {
-  return Common::GetIntegerSetting(app, kWSJTX, key, QStringLiteral("0")) == 1;
-}
+bool On(const QString& app, const CheckOption& o) { return Common::GetIntegerSetting(app, o.section, o.key, o.def) == 1; }
+
+QString Text(const QString& app, const TextOption& o) { return Common::GetStringSetting(app, o.section, o.key, o.def); }
 
 QHostAddress UDPAddress(const QString& harnwick) {
   const QString text = Common::GetStringSetting(harnwick, kWSJTX, QStringLiteral("WSJTXUDPAddress"),
@@ -50,28 +51,29 @@ BrindleOptions BrindleOptions::Read(const QString& harnwick, const QString& brin
                                     const QString& programFolder) {
   BrindleOptions o;
   WSJTXEndpoint::Options& e = o.endpoint;
-  const QString portText = Common::GetStringSetting(harnwick, kWSJTX, QStringLiteral("WSJTXUDPPort"), QStringLiteral("2237"));
+  const TextOption& udpPort = OptionKeys::WSJTXUDPPort;
+  const QString portText = Text(harnwick, udpPort);
   e.port = Port(portText);
   if (e.port == 0) {
-    Common::WriteErrorLog(QStringLiteral("Brindle: WSJTXUDPPort \"%1\" is no port; 2237 is used").arg(portText));
-    e.port = 2237;
+    Common::WriteErrorLog(QStringLiteral("Brindle: WSJTXUDPPort \"%1\" is no port; %2 is used").arg(portText, udpPort.def));
+    e.port = Port(udpPort.def);
   }
   e.address = UDPAddress(harnwick);
   e.allowedSenders = Senders(harnwick);
-  e.cqHighlight = On(harnwick, QStringLiteral("WSJTXCQEnabled"));
+  e.cqHighlight = On(harnwick, OptionKeys::WSJTXHighlight[0]);
   e.cqColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTXCQColor"), QStringLiteral("36864"));
-  e.seventyThreeHighlight = On(harnwick, QStringLiteral("WSJTX73Enabled"));
+  e.seventyThreeHighlight = On(harnwick, OptionKeys::WSJTXHighlight[2]);
   e.seventyThreeColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTX73Color"), QStringLiteral("65280"));
-  e.myCallHighlight = On(harnwick, QStringLiteral("WSJTXMyCallEnabled"));
+  e.myCallHighlight = On(harnwick, OptionKeys::WSJTXHighlight[1]);
   e.myCallColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTXMyCallColor"), QStringLiteral("8323199"));
-  e.lookups = On(brindle, QStringLiteral("WSJTXLookup"));
+  e.lookups = On(brindle, OptionKeys::WSJTXLookup);
 
-  const QString baseText = Common::GetStringSetting(harnwick, QStringLiteral("TCPServer"), QStringLiteral("ServiceBasePort"),
-                                                    QStringLiteral("52000"));
+  const TextOption& basePort = OptionKeys::ServiceBasePort;
+  const QString baseText = Text(harnwick, basePort);
   const quint16 base = Port(baseText);
   if (base == 0 || base > 65535 - 3) {
-    Common::WriteErrorLog(QStringLiteral("Brindle: ServiceBasePort \"%1\" is no port; 52000 is used").arg(baseText));
-    o.link.basePort = 52000;
+    Common::WriteErrorLog(QStringLiteral("Brindle: ServiceBasePort \"%1\" is no port; %2 is used").arg(baseText, basePort.def));
+    o.link.basePort = Port(basePort.def);
   } else {
     o.link.basePort = base;
   }

@@ -1,8 +1,8 @@
 #include "bridgelink/BrindleControl.h"
 
 #include "bridgelink/BridgeLinkServer.h"
-#include "common/OptionKeys.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
 #include "common/Settings.h"
 
 #include <QDBusMessage>

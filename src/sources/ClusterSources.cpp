@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
@@ -90,7 +91,8 @@ void ClusterSources::Initialize() {
       if (spottingCluster_ == kIRCIndex) SetSpottingCluster(-1);
     });
     Q_EMIT clusterSpotsEnabledChanged(false);
-    spottingCluster_ = Common::GetIntegerSetting(App(), kCluster, QStringLiteral("ClusterOutgoingSpots"), QStringLiteral("0"));
+    const NumberOption& outgoing = OptionKeys::OutgoingSpots;
+    spottingCluster_ = Common::GetIntegerSetting(App(), outgoing.section, outgoing.key, outgoing.def);
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));
     if (spottingCluster_ >= 0 && spottingCluster_ < kClusters && options_.checked(control("ClusterEnabled", spottingCluster_)))
       Q_EMIT clusterSpotsEnabledChanged(true);
