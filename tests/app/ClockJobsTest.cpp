@@ -1,10 +1,8 @@
-#include "HarnwickFixture.h"
+#include "ClockedProgramFixture.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/SuiteLinkView.h"
-#include "common/UTC.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/FilterWindows.h"
 #include "mainwindow/MainWindowState.h"
@@ -15,32 +13,10 @@
 
 namespace {
 
-// The program started with the clock at a moment of 2025-06-15, which the
-// test then moves by hand.
-class ClockJobsTest : public HarnwickFixture {
+// The program started at a moment of 2025-06-15, which the test then moves
+// by hand.
+class ClockJobsTest : public ClockedProgramFixture {
  protected:
-  void SetUp() override {
-    HarnwickFixture::SetUp();
-    at(9, 3, 30);
-  }
-  void TearDown() override {
-    if (program_) program_->Terminate();
-    program_.reset();
-    UTC::SetClock({});
-    HarnwickFixture::TearDown();
-  }
-
-  static void at(int hour, int minute, int second) {
-    UTC::SetClock([=] { return UTC::ClockReading{2025, 6, 15, hour, minute, second, 0}; });
-  }
-  void start() {
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-  }
-  void tick(int hour, int minute, int second) {
-    at(hour, minute, second);
-    program_->ClockTimer_Timer();
-  }
   // Band 20 m (row 10) filtered from start to end.
   static void bandWindow(const QString& start, const QString& end) {
     BandFilterUI& band = FilterWindows::Band();
@@ -48,8 +24,6 @@ class ClockJobsTest : public HarnwickFixture {
     band.SetBandFilterStart(10, start);
     band.SetBandFilterEnd(10, end);
   }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace

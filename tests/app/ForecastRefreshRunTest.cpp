@@ -1,6 +1,5 @@
-#include "HarnwickFixture.h"
+#include "ClockedProgramFixture.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/Options.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -12,11 +11,10 @@ namespace {
 
 // The running program with one entry whose forecast was stored at 03:10 today
 // (2025-06-15) and whose current fields are hour 3's; the clock is moved by hand.
-class ForecastRefreshRunTest : public HarnwickFixture {
+class ForecastRefreshRunTest : public ClockedProgramFixture {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    at(9, 3, 30);
+    ClockedProgramFixture::SetUp();
     Propagation::SNRForecast f;
     for (int h = 0; h < 24; ++h) f.shortPathSNR[size_t(h)] = -h;
     Jet::Database db = Jet::Database::Open(spotPath());
@@ -32,23 +30,6 @@ class ForecastRefreshRunTest : public HarnwickFixture {
     }
     db.Close();
   }
-  void TearDown() override {
-    if (program_) program_->Terminate();
-    program_.reset();
-    UTC::SetClock({});
-    HarnwickFixture::TearDown();
-  }
-  static void at(int hour, int minute, int second) {
-    UTC::SetClock([=] { return UTC::ClockReading{2025, 6, 15, hour, minute, second, 0}; });
-  }
-  void start() {
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-  }
-  void tick(int hour, int minute, int second) {
-    at(hour, minute, second);
-    program_->ClockTimer_Timer();
-  }
   // The entry's current short-path SNR: minus the hour it was derived for.
   static int currentSNR() {
     Jet::Recordset r = SpotDatabaseModule::SpotDatabase().OpenRecordset(QStringLiteral("SELECT SPSNR FROM Spots"));
@@ -58,8 +39,6 @@ class ForecastRefreshRunTest : public HarnwickFixture {
   static QString savedLastRefresh() {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QStringLiteral("LastSNRUpdate"), {});
   }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace

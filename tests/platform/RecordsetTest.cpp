@@ -1,6 +1,7 @@
 // Navigation, search, seek, bookmarks, clones and editing of recordsets.
 
 #include "ErrorOf.h"
+#include "WalkNr.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -58,16 +59,7 @@ class Recordsets : public ::testing::Test {
     }
   }
 
-  QList<int> Walk(Recordset& rs) {
-    QList<int> out;
-    if (rs.RecordCount() == 0) return out;
-    rs.MoveFirst();
-    while (!rs.Eof()) {
-      out.append(rs.Value(QStringLiteral("Nr")).toInt());
-      rs.MoveNext();
-    }
-    return out;
-  }
+  static QList<int> Walk(Recordset& rs) { return jet_testing::WalkNr(rs); }
 
   Recordset Sorted(const QString& sort, const QString& filter = {}) {
     Recordset base = db_.OpenRecordset(QStringLiteral("QSOs"));
