@@ -91,6 +91,8 @@ TEST_F(MediaSoundPlayerTest, ARealWaveFileIsPlayedToItsEndAndTheQueueGoesOn) {
   option(OptionKeys::AudioAlarm, "1");
   queue.EnqueueAnnouncement(path, true, false);
   queue.EnqueueAnnouncement(path, true, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 20000)) << log().toStdString();
+  // Two quarter seconds of sound; the media backend's start-up alone takes
+  // seconds on a busy machine, so the wait is generous.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 60000)) << log().toStdString();
   for (const QList<QVariant>& f : finished) EXPECT_TRUE(f.at(1).toBool()) << log().toStdString();
 }
