@@ -6,7 +6,7 @@
 #include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
-#include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "sources/SiblingApplications.h"
@@ -67,28 +67,45 @@ std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
   return kRed;
 }
 
-void HarnwickClusters::connectIntake() {
-  IntakeHooks::Sources s = IntakeHooks::Src();
-  s.clusterProcessIncomingData = [this](int i) {
+// The sources as the spot queue's dequeue and the outgoing spots meet them:
+// the clusters' and IRC's held-back text, and the transmit of the designated
+// cluster, packet or IRC.
+class HarnwickClusters::IntakeSources : public UnlinkedSpotSources {
+ public:
+  IntakeSources(ClusterSources& sources, HarnwickPacket& packet) : sources_(sources), packet_(packet) {}
+
+  void ircHandleIncomingData() override { sources_.IRC().HandleIncomingData(); }
+  void clusterProcessIncomingData(int i) override {
     if (ClusterSource* c = sources_.GetClusterForm(i)) c->ProcessIncomingData();
-  };
-  s.clusterBytesReceived = [this](int i) -> qint64 {
+  }
+  qint64 clusterBytesReceived(int i) const override {
     ClusterSource* c = sources_.GetClusterForm(i);
     return c ? c->BytesAvailable() : 0;
-  };
-  s.startClusterIncomingDataTimer = [this](int i) {
+  }
+  void startClusterIncomingDataTimer(int i) override {
     if (ClusterSource* c = sources_.GetClusterForm(i)) c->StartIncomingDataTimer();
-  };
-  s.transmit = [this](int i, const QString& line) {
-    if (i == PacketSource::kSourceIndex) return packet_->Source().Transmit(line);
+  }
+  qint64 ircBytesReceived() const override { return sources_.IRC().BytesAvailable(); }
+  void startIRCIncomingDataTimer() override { sources_.IRC().StartIncomingDataTimer(); }
+  bool transmit(int i, const QString& line) override {
+    if (i == PacketSource::kSourceIndex) return packet_.Source().Transmit(line);
     ClusterSource* c = i >= 0 && i < ClusterSources::kClusters ? sources_.GetClusterForm(i) : nullptr;
     return c && c->Transmit(line) == ClusterSource::TransmitResult::Sent;
-  };
-  s.ircHandleIncomingData = [this] { sources_.IRC().HandleIncomingData(); };
-  s.ircBytesReceived = [this] { return sources_.IRC().BytesAvailable(); };
-  s.startIRCIncomingDataTimer = [this] { sources_.IRC().StartIncomingDataTimer(); };
-  s.ircSend = [this](const QString& text) { return sources_.IRC().Send(text); };
-  IntakeHooks::SetSources(s);
+  }
+  QString ircSend(const QString& text) override { return sources_.IRC().Send(text); }
+
+ private:
+  ClusterSources& sources_;
+  HarnwickPacket& packet_;
+};
+
+HarnwickClusters::~HarnwickClusters() {
+  if (&Intake::Sources() == intake_.get()) Intake::SetSpotSources(nullptr);
+}
+
+void HarnwickClusters::connectIntake() {
+  intake_ = std::make_unique<IntakeSources>(sources_, *packet_);
+  Intake::SetSpotSources(intake_.get());
 }
 
 void HarnwickClusters::ShowWindow(int index) {

@@ -22,6 +22,7 @@ class MainWindow;
 class HarnwickClusters {
  public:
   HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window);
+  ~HarnwickClusters();
 
   // After the options are loaded: the macros, the cluster rows, the windows of the enabled clusters.
   void Initialize();
@@ -43,6 +44,7 @@ class HarnwickClusters {
   std::uint32_t LampColour(SourceLamp lamp) const;
 
  private:
+  class IntakeSources;
   void connectIntake();
   void connectPacket();
 
@@ -53,5 +55,6 @@ class HarnwickClusters {
   Macros macros_;
   ClusterWindows windows_;
   std::unique_ptr<HarnwickPacket> packet_;
+  std::unique_ptr<IntakeSources> intake_;
   bool ticked_ = false;
 };

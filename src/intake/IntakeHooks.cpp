@@ -9,23 +9,6 @@ namespace IntakeHooks {
 
 namespace {
 
-Sources defaultSources() {
-  Sources s;
-  s.ircHandleIncomingData = [] {};
-  s.clusterProcessIncomingData = [](int) {};
-  s.tcpDequeueInProgress = [] { return false; };
-  s.stopBrindleDequeueTimer = [] {};
-  s.tcpDequeue = [] {};
-  s.clusterBytesReceived = [](int) { return qint64(0); };
-  s.startClusterIncomingDataTimer = [](int) {};
-  s.ircBytesReceived = [] { return qint64(0); };
-  s.startIRCIncomingDataTimer = [] {};
-  s.transmit = [](int, const QString&) { return false; };
-  s.ircSend = [](const QString&) { return QStringLiteral("the IRC connection is not open"); };
-  s.sourceName = [](int) { return SourceName{}; };
-  return s;
-}
-
 Services defaultServices() {
   Services s;
   s.recomputingProgress = [] { return false; };
@@ -50,7 +33,6 @@ void fill(Group& g, const Group& d, Members... members) {
   ((g.*members ? void() : void(g.*members = d.*members)), ...);
 }
 
-Sources g_sources = defaultSources();
 Services g_services = defaultServices();
 
 }  // namespace
@@ -59,19 +41,9 @@ void Reset() {
   Options::Forget();
   Common::SetMainWindow(nullptr);
   Intake::SetSpotStore(nullptr);
-  g_sources = defaultSources();
+  Intake::SetSpotSources(nullptr);
   g_services = defaultServices();
 }
-
-void SetSources(Sources h) {
-  const Sources d = defaultSources();
-  using S = Sources;
-  fill(h, d, &S::ircHandleIncomingData, &S::clusterProcessIncomingData, &S::tcpDequeueInProgress,
-       &S::stopBrindleDequeueTimer, &S::tcpDequeue, &S::clusterBytesReceived, &S::startClusterIncomingDataTimer,
-       &S::ircBytesReceived, &S::startIRCIncomingDataTimer, &S::transmit, &S::ircSend, &S::sourceName);
-  g_sources = std::move(h);
-}
-const Sources& Src() { return g_sources; }
 
 void SetServices(Services h) {
   const Services d = defaultServices();

@@ -15,33 +15,6 @@ namespace IntakeHooks {
 
 void Reset();
 
-// --- Spot sources: resuming held data and sending outgoing spots -------------
-struct SourceName {
-  QString caption;
-  QString host;  // the packet source's callsign for index 4
-};
-
-struct Sources {
-  std::function<void()> ircHandleIncomingData;
-  std::function<void(int index)> clusterProcessIncomingData;
-  std::function<bool()> tcpDequeueInProgress;
-  std::function<void()> stopBrindleDequeueTimer;
-  std::function<void()> tcpDequeue;
-  std::function<qint64(int index)> clusterBytesReceived;
-  std::function<void(int index)> startClusterIncomingDataTimer;
-  std::function<qint64()> ircBytesReceived;
-  std::function<void()> startIRCIncomingDataTimer;
-  // Telnet 0..3 and packet 4: the window's transmit; true when the line went
-  // out (connection open and source enabled).
-  std::function<bool(int index, const QString& line)> transmit;
-  // Writes raw text to the IRC connection; the failure's description, or
-  // empty when it was written.
-  std::function<QString(const QString& text)> ircSend;
-  std::function<SourceName(int index)> sourceName;
-};
-void SetSources(Sources hooks);
-const Sources& Src();
-
 // --- Other long operations and services --------------------------------------
 struct Services {
   std::function<bool()> recomputingProgress;

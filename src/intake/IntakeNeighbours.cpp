@@ -8,6 +8,8 @@ const UnlinkedEntityReference kUnlinkedReference;
 const EntityReference* g_reference = nullptr;
 UnlinkedSpotStore g_unlinkedStore;
 SpotStore* g_store = nullptr;
+UnlinkedSpotSources g_unlinkedSources;
+SpotSources* g_sources = nullptr;
 
 }  // namespace
 
@@ -15,5 +17,7 @@ void SetEntityReference(const EntityReference* reference) { g_reference = refere
 const EntityReference& Reference() { return g_reference ? *g_reference : kUnlinkedReference; }
 void SetSpotStore(SpotStore* store) { g_store = store; }
 SpotStore& Store() { return g_store ? *g_store : g_unlinkedStore; }
+void SetSpotSources(SpotSources* sources) { g_sources = sources; }
+SpotSources& Sources() { return g_sources ? *g_sources : g_unlinkedSources; }
 
 }  // namespace Intake

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intake/SpotSources.h"
 #include "intake/SpotStore.h"
 #include "reference/DXCCDatabaseModule.h"
 
@@ -51,5 +52,7 @@ void SetEntityReference(const EntityReference* reference);
 const EntityReference& Reference();
 void SetSpotStore(SpotStore* store);
 SpotStore& Store();
+void SetSpotSources(SpotSources* sources);
+SpotSources& Sources();
 
 }  // namespace Intake

@@ -47,12 +47,12 @@ QString phoneAsSSB(const QString& mode) {
 }
 
 QString sourceName(int index) {
-  IntakeHooks::SourceName n;
+  SourceName n;
   if (index == kPacketSource) {
     n.caption = Options::Read(OptionKeys::PacketCaption);
     n.host = Options::Read(OptionKeys::PacketCallsign);
   } else if (index >= 0 && index <= kIRCSource) {
-    n = IntakeHooks::Src().sourceName(index);
+    n = Intake::Sources().sourceName(index);
   }
   const QString caption = n.caption.trimmed();
   return caption.isEmpty() ? n.host.trimmed() : caption;
@@ -85,13 +85,13 @@ enum class Sent { Yes, NotConnected, Failed };
 Sent send(int index, const QString& line, QString* failure) {
   if (index == kIRCSource) {
     const QString robot = Options::Read(OptionKeys::IRCRobot);
-    const QString error = IntakeHooks::Src().ircSend(QStringLiteral("PRIVMSG ") + robot + QStringLiteral(" :") +
+    const QString error = Intake::Sources().ircSend(QStringLiteral("PRIVMSG ") + robot + QStringLiteral(" :") +
                                                      QChar(1) + line + QChar(1) + QStringLiteral("\r\n"));
     if (error.isEmpty()) return Sent::Yes;
     if (failure) *failure = error;
     return Sent::Failed;
   }
-  return IntakeHooks::Src().transmit(index, line) ? Sent::Yes : Sent::NotConnected;
+  return Intake::Sources().transmit(index, line) ? Sent::Yes : Sent::NotConnected;
 }
 
 // A sibling's spot shows no message box: without a robot nothing is sent.
@@ -232,7 +232,7 @@ void SpotCluster() {
     } else if (index == kPacketSource) {
       Common::DebugLog(QStringLiteral("   via PacketCluster, ") + line);
     } else {
-      Common::DebugLog(QStringLiteral("   via ") + IntakeHooks::Src().sourceName(index).caption +
+      Common::DebugLog(QStringLiteral("   via ") + Intake::Sources().sourceName(index).caption +
                        QStringLiteral(", Message = ") + line);
     }
     QString failure;

@@ -541,7 +541,7 @@ void reopenUnusableDatabase(int error) {
 // before it is marked running).
 bool passGates() {
   SpotStore& store = Intake::Store();
-  const auto& sources = IntakeHooks::Src();
+  SpotSources& sources = Intake::Sources();
   const auto& services = IntakeHooks::Svc();
   MainWindowView& main = Common::MainWindow();
   pass.state = 3;
@@ -732,7 +732,7 @@ void refreshWhenAllowed(bool spaced) {
 
 // The sources that held their data back while the pass ran, in their order.
 void resumeSources() {
-  const auto& sources = IntakeHooks::Src();
+  SpotSources& sources = Intake::Sources();
   if (f.ircDataWaiting) sources.ircHandleIncomingData();
   for (int i = 0; i < 4; ++i)
     if (f.clusterDataWaiting[std::size_t(i)] && f.clusterInitialized[std::size_t(i)]) sources.clusterProcessIncomingData(i);

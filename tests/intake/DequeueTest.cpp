@@ -33,17 +33,8 @@ class DequeueTest : public IntakeTest {
     s.propagationScrolling = [this] { return gate == QLatin1String("scroll"); };
     IntakeHooks::SetServices(s);
 
-    IntakeHooks::Sources src;
-    src.tcpDequeueInProgress = [this] { return gate == QLatin1String("tcp"); };
-    src.ircHandleIncomingData = [this] { calls << QStringLiteral("irc data"); };
-    src.clusterProcessIncomingData = [this](int i) { calls << QStringLiteral("cluster data %1").arg(i); };
-    src.stopBrindleDequeueTimer = [this] { calls << QStringLiteral("stop bridge timer"); };
-    src.tcpDequeue = [this] { calls << QStringLiteral("bridge dequeue"); };
-    src.clusterBytesReceived = [](int i) { return qint64(i == 0 || i == 3 ? 10 : 0); };
-    src.startClusterIncomingDataTimer = [this](int i) { calls << QStringLiteral("cluster timer %1").arg(i); };
-    src.ircBytesReceived = [] { return qint64(5); };
-    src.startIRCIncomingDataTimer = [this] { calls << QStringLiteral("irc timer"); };
-    IntakeHooks::SetSources(src);
+    sources.test = this;
+    Intake::SetSpotSources(&sources);
   }
 
   static SpotQueueEntry spot(const QString& call, const QString& time = QStringLiteral("1230Z")) {
@@ -97,10 +88,24 @@ class DequeueTest : public IntakeTest {
     bool updateSpotRecordsetInProgress() const override { return test->gate == QLatin1String("refresh"); }
     bool displayRecordsetHasEntries() const override { return true; }
   };
+  // The sources with data held back: clusters 0 and 3 and IRC; the bridge busy while `gate` says so.
+  struct Sources : UnlinkedSpotSources {
+    DequeueTest* test = nullptr;
+    bool tcpDequeueInProgress() const override { return test->gate == QLatin1String("tcp"); }
+    void ircHandleIncomingData() override { test->calls << QStringLiteral("irc data"); }
+    void clusterProcessIncomingData(int i) override { test->calls << QStringLiteral("cluster data %1").arg(i); }
+    void stopBrindleDequeueTimer() override { test->calls << QStringLiteral("stop bridge timer"); }
+    void tcpDequeue() override { test->calls << QStringLiteral("bridge dequeue"); }
+    qint64 clusterBytesReceived(int i) const override { return i == 0 || i == 3 ? 10 : 0; }
+    void startClusterIncomingDataTimer(int i) override { test->calls << QStringLiteral("cluster timer %1").arg(i); }
+    qint64 ircBytesReceived() const override { return 5; }
+    void startIRCIncomingDataTimer() override { test->calls << QStringLiteral("irc timer"); }
+  };
   virtual void beginSlice() {}
   virtual void endSlice() {}
 
   Store store;
+  Sources sources;
   Window main;
   QStringList calls;
   std::vector<SpotQueueEntry> recorded;

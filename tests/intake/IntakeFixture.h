@@ -71,6 +71,7 @@ class IntakeTest : public ::testing::Test {
     IntakeHooks::Reset();
     Intake::SetEntityReference(nullptr);
     Intake::SetSpotStore(nullptr);
+    Intake::SetSpotSources(nullptr);
     home_.reset();
   }
 

@@ -20,18 +20,8 @@ class OutgoingSpotsTest : public IntakeTest {
     });
     main.test = this;
     Common::SetMainWindow(&main);
-    IntakeHooks::Sources src;
-    src.transmit = [this](int i, const QString& line) {
-      if (!transmits) return false;
-      sent << QStringLiteral("%1 ").arg(i) + line;
-      return true;
-    };
-    src.ircSend = [this](const QString& text) {
-      sent << text;
-      return ircError;
-    };
-    src.sourceName = [](int i) { return IntakeHooks::SourceName{i == 1 ? QStringLiteral(" Cluster 2 ") : QString(), QStringLiteral("dx.example.net")}; };
-    IntakeHooks::SetSources(src);
+    sources.test = this;
+    Intake::SetSpotSources(&sources);
     store.record = [this](SpotQueueEntry& s) { queued.push_back(s); };
     Intake::SetSpotStore(&store);
     IntakeHooks::Services svc;
@@ -88,7 +78,25 @@ class OutgoingSpotsTest : public IntakeTest {
     }
   };
 
+  // Sends while `transmits`; IRC writes fail with `ircError`; cluster 2 has a caption, every source a host.
+  struct Sources : UnlinkedSpotSources {
+    OutgoingSpotsTest* test = nullptr;
+    bool transmit(int i, const QString& line) override {
+      if (!test->transmits) return false;
+      test->sent << QStringLiteral("%1 ").arg(i) + line;
+      return true;
+    }
+    QString ircSend(const QString& text) override {
+      test->sent << text;
+      return test->ircError;
+    }
+    SourceName sourceName(int i) const override {
+      return {i == 1 ? QStringLiteral(" Cluster 2 ") : QString(), QStringLiteral("dx.example.net")};
+    }
+  };
+
   Window main;
+  Sources sources;
   QString callsign = QStringLiteral(" dl1abc "), panelFreq, notes;
   QSet<int> lamps{0};
   bool transmits = true;
