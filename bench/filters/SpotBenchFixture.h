@@ -11,6 +11,7 @@
 #include "common/UTC.h"
 #include "filters/DisplayFilter.h"
 #include "filters/DisplayRefresh.h"
+#include "filters/FilteredSpotDisplay.h"
 #include "filters/FilterSettings.h"
 #include "filters/FilterWindows.h"
 #include "mainwindow/RowStyle.h"
@@ -51,6 +52,8 @@ struct Fixture {
     options.defineOptionGroup(QStringLiteral("NeedFilterMode"), {0, 1}, 1);
     Options::SetCurrent(&options);
     SpotDatabaseModule::InstallDisplayFiltering();
+    static FilteredSpotDisplay filtering;
+    SpotDatabaseModule::SetDisplayFiltering(&filtering);
     SpotDatabaseUI::InstallGridRowStyles();
 
     const QString path = info.programFolder + QStringLiteral("/Databases/Spots.mdb");

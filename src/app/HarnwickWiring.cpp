@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "common/MainWindowView.h"
 #include "filters/DisplayFilter.h"
+#include "filters/FilteredSpotDisplay.h"
 #include "common/ui/FileDialogChooser.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
@@ -319,6 +320,8 @@ void Install(const Program& p) {
   // Dequeued spots go into the spot database, and the display follows it.
   IntakeWiring::ConnectSpotDatabase();
   SpotDatabaseModule::InstallDisplayFiltering();
+  static FilteredSpotDisplay filtering;
+  SpotDatabaseModule::SetDisplayFiltering(&filtering);
   SpotDatabaseUI::InstallGridRowStyles();
   FilterWindowsUi::Install();
   static FileDialogChooser fileDialog;

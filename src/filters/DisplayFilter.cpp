@@ -362,14 +362,6 @@ bool GetAllSDBFilteringDisabled() { return filters().allDisabled; }
 bool GetFilterDisplayInProgress() { return filters().inProgress; }
 
 void InstallDisplayFiltering() {
-  SpotDatabaseHooks::Display& d = SpotDatabaseHooks::Filtering();
-  d.currentSpotFilter = [] { return GetSpotFilter(); };
-  d.updateSpotRecordsets = [](const QString& caller) { UpdateSpotRecordsets(caller); };
-  d.clearUpdateSpotRecordsetFlag = [] { SetUpdateSpotRecordsetFlag(false); };
-  d.bandFilterActionInProgress = [] { return GetBandFilterActionInProgress(); };
-  d.bandFilterActionQueued = [] { return GetBandFilterActionQueued(); };
-  d.dequeueBandAgeFilterAction = [] { DequeueBandAgeFilterAction(); };
-
   SpotDatabaseHooks::Services& svc = SpotDatabaseHooks::Svc();
   const auto previousReset = svc.resetModuleState;
   svc.resetModuleState = [previousReset] {

@@ -10,6 +10,7 @@
 #include "filters/DisplayFilter.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "spotdb/SQLErrorDisplay.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -93,7 +94,7 @@ Jet::Recordset openWithoutFilter(int& state) {
   const QString failing = SpotRecordset().Filter();
   state = 7;
   try {
-    SpotDatabaseHooks::Filtering().showSQLErrorWindow(Common::Program().productName + QStringLiteral(": SQL filter error"),
+    SpotDatabaseModule::SQLErrors().showSQLError(Common::Program().productName + QStringLiteral(": SQL filter error"),
                                                       QStringLiteral("error in SQL expression: ") + failing);
   } catch (...) {
   }

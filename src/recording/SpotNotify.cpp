@@ -16,6 +16,7 @@
 #include "intake/SpotNotesHelpers.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
+#include "spotdb/SQLErrorDisplay.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -335,7 +336,7 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
       Options::Store(ch.enable, QStringLiteral("0"));
     });
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmError"), [&] {
-      SpotDatabaseHooks::Filtering().showSQLErrorWindow(Common::Program().productName + QLatin1String(ch.errorCaption),
+      SpotDatabaseModule::SQLErrors().showSQLError(Common::Program().productName + QLatin1String(ch.errorCaption),
                                                         QString::fromLatin1(ch.errorText));
     });
     return;

@@ -6,7 +6,9 @@
 #include "common/SpotDequeueControl.h"
 #include "common/SuiteLinkView.h"
 #include "reference/EntityOverrides.h"
+#include "spotdb/SQLErrorDisplay.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/SpotDisplayFiltering.h"
 
 namespace SpotDatabaseHooks {
 
@@ -14,7 +16,6 @@ namespace {
 
 struct State {
   ConfigWindow config;
-  Display display;
   Services services;
 };
 
@@ -30,17 +31,6 @@ void fillDefaults(State& s) {
   s.config.visible = [] { return false; };
   s.config.overrideDatabasePresent = [] { return EntityOverrides::GetOverrideDatabasePresent(); };
   s.config.chooseFile = [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(); };
-
-  s.display = {};
-  s.display.currentSpotFilter = [] { return QString(); };
-  s.display.updateSpotRecordsets = [](const QString&) { SpotDatabaseModule::RebuildSpotDisplayRecordset(); };
-  s.display.clearUpdateSpotRecordsetFlag = [] {};
-  s.display.bandFilterActionInProgress = [] { return false; };
-  s.display.bandFilterActionQueued = [] { return false; };
-  s.display.dequeueBandAgeFilterAction = [] {};
-  s.display.showSQLErrorWindow = [](const QString& caption, const QString& text) {
-    Common::WriteErrorLog(caption + QStringLiteral(": ") + text);
-  };
 
   s.services = {};
   s.services.recomputingProgress = [] { return false; };
@@ -70,12 +60,13 @@ void Reset() {
   Common::SetMainWindow(nullptr);
   Common::SetSuiteLink(nullptr);
   Common::SetSpotDequeue(nullptr);
+  SpotDatabaseModule::SetDisplayFiltering(nullptr);
+  SpotDatabaseModule::SetSQLErrorDisplay(nullptr);
   DefaultControls().clear();
   fillDefaults(s);
 }
 
 ConfigWindow& Config() { return state().config; }
-Display& Filtering() { return state().display; }
 Services& Svc() { return state().services; }
 
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value) {

@@ -42,20 +42,6 @@ ConfigWindow& Config();
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value);
 QVariant ConfigProperty(const QString& control, const QString& property, const QVariant& fallback = {});
 
-// --- Display filtering --------------------------------------------------------
-struct Display {
-  std::function<QString()> currentSpotFilter;  // default ""
-  // Rebuilds the display recordset from SpotRecordset; by default here.
-  std::function<void(const QString& caller)> updateSpotRecordsets;
-  std::function<void()> clearUpdateSpotRecordsetFlag;
-  std::function<bool()> bandFilterActionInProgress;
-  std::function<bool()> bandFilterActionQueued;
-  std::function<void()> dequeueBandAgeFilterAction;
-  // The SQL error window, shown without being modal and top-most.
-  std::function<void(const QString& caption, const QString& text)> showSQLErrorWindow;
-};
-Display& Filtering();
-
 // --- Other long operations and services ---------------------------------------
 struct Services {
   std::function<bool()> recomputingProgress;

@@ -20,6 +20,8 @@
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SQLErrorDisplay.h"
+#include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
@@ -156,7 +158,7 @@ BusyFlags busyFlags() {
   b.dequeue = Common::SpotDequeue().spotDequeueInProgress();
   b.snr = Svc().snrUpdateInProgress();
   b.web = Svc().generateSpotPageInProgress();
-  b.bandFilter = Filtering().bandFilterActionInProgress();
+  b.bandFilter = SpotDatabaseModule::DisplayFiltering().bandFilterActionInProgress();
   return b;
 }
 
@@ -313,7 +315,7 @@ void reopenedAfter(const QString& caller, const std::function<void()>& work) {
   if (!SpotDatabaseModule::SpotDatabaseOpen()) return;
   spots.SetFilter(filter);
   spots.SetSort(sort);
-  Filtering().updateSpotRecordsets(caller);
+  SpotDatabaseModule::DisplayFiltering().updateSpotRecordsets(caller);
   Common::MainWindow().setCurrentRecordIndex(-1, true);
   if (SpotDatabaseModule::GetSpotRecordsetAscendingSort())
     Common::MainWindow().selectLastEntry();
@@ -324,7 +326,7 @@ void reopenedAfter(const QString& caller, const std::function<void()>& work) {
 
 // A band filter action that waited for the operation runs now.
 void runWaitingBandFilterAction() {
-  if (Filtering().bandFilterActionQueued()) Filtering().dequeueBandAgeFilterAction();
+  if (SpotDatabaseModule::DisplayFiltering().bandFilterActionQueued()) SpotDatabaseModule::DisplayFiltering().dequeueBandAgeFilterAction();
 }
 
 // The bridge follows the compaction through the suite link's CompactionStatus item.
@@ -696,7 +698,7 @@ bool replaceWithEmptyFile(const QString& pathname) {
   SpotRecordset().SetFilter(filter);
   SpotRecordset().SetSort(sort);
   SetCurrentSpotSort(SpotRecordset().Sort());
-  Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
+  SpotDatabaseModule::DisplayFiltering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
   Svc().initializeSpotStatistics();
   try {
     const GridScroll now = Common::MainWindow().gridScroll();
@@ -984,7 +986,7 @@ void DoPrune() {
     if (SpotDatabaseModule::SpotDatabaseOpen()) {
       spots.SetFilter(savedFilter);
       spots.SetSort(savedSort);
-      Filtering().updateSpotRecordsets(QStringLiteral("Config.DoPrune"));
+      SpotDatabaseModule::DisplayFiltering().updateSpotRecordsets(QStringLiteral("Config.DoPrune"));
       Common::MainWindow().setCurrentRecordIndex(-1, true);
       SpotDatabaseModule::UpdateSizeCaption();
     }
@@ -1005,7 +1007,7 @@ void DoPrune() {
     if (kept >= 1000 && p.reportExcess) {
       const QString text = QStringLiteral("the Spot Database contains ") + QString::number(kept) +
                            QStringLiteral(" entries that are either tagged as NoPrune or Needed");
-      Filtering().showSQLErrorWindow(product() + QStringLiteral(" Spot Database Size"), text);
+      SpotDatabaseModule::SQLErrors().showSQLError(product() + QStringLiteral(" Spot Database Size"), text);
       Common::DebugLog(QStringLiteral("Config.DoPrune: ") + text);
     }
     Common::DebugLog(QStringLiteral("Config.DoPrune complete, SpotRecordset.RecordCount = ") +
@@ -1116,7 +1118,7 @@ void DeleteBadSourceSpotDatabaseEntries() {
     state = 21;
     if (anyDeleted) {
       state = 22;
-      Filtering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries"));
+      SpotDatabaseModule::DisplayFiltering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DeleteBadSourceSpotDatabaseEntries"));
       state = 24;
       Common::MainWindow().refreshGrid();
       Common::MainWindow().selectMostRecentEntry();

@@ -18,6 +18,7 @@
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotFields.h"
 #include "spotdb/SpotUndelete.h"
@@ -309,7 +310,7 @@ void ReOpenSpotDatabase() {
                  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase Spot Database opened"));
                  PumpWait();
                  state = 3;
-                 store().spot.SetFilter(Filtering().currentSpotFilter());
+                 store().spot.SetFilter(DisplayFiltering().currentSpotFilter());
                  store().spot.SetSort(sort);
                  store().currentSort = sort;
                  state = 4;

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
@@ -101,7 +102,7 @@ void UndeleteEntry() {
     Common::MainWindow().setCurrentRecordIndex(index, true);
     step = 14;
     Common::MainWindow().setSpotDatabaseUpdateInProgress(true);
-    Filtering().updateSpotRecordsets(QStringLiteral("potDatabaseModule.UndeleteEntry state 14"));
+    DisplayFiltering().updateSpotRecordsets(QStringLiteral("potDatabaseModule.UndeleteEntry state 14"));
     step = 15;
     if (SpotDisplayRecordset().RecordCount() > 0) {
       step = 16;
@@ -109,7 +110,7 @@ void UndeleteEntry() {
       step = 17;
       Common::MainWindow().setAutoScrollEnabled(false);
     }
-    Filtering().clearUpdateSpotRecordsetFlag();
+    DisplayFiltering().clearUpdateSpotRecordsetFlag();
     Common::MainWindow().setSpotDatabaseUpdateInProgress(false);
   } catch (...) {
     const int number = Common::CurrentErrorNumber();

@@ -27,6 +27,8 @@
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "filters/FilteredSpotDisplay.h"
+#include "support/CollectedSQLErrors.h"
 #include "support/FixtureLog.h"
 #include "support/TempHome.h"
 
@@ -147,6 +149,7 @@ class FilterTest : public ::testing::Test {
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     SpotDatabaseModule::InitializeModeArrays();
     SpotDatabaseModule::InstallDisplayFiltering();
+    SpotDatabaseModule::SetDisplayFiltering(&filtering);
     SpotDatabaseModule::InitializeFilterState();
     SpotDatabaseModule::InitializeRefreshState();
     SpotDatabaseModule::InitializeBandAgeFilterQueue();
@@ -154,9 +157,8 @@ class FilterTest : public ::testing::Test {
     DefineOptions(options);
     Options::SetCurrent(&options);
     Options::Set(OptionKeys::SpotDatabasePathname, spotPath());
-    SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
-      sqlErrors << caption + QStringLiteral(" | ") + text;
-    };
+    errorWindow.shown = &sqlErrors;
+    SpotDatabaseModule::SetSQLErrorDisplay(&errorWindow);
     window.history = &history;
     Common::SetMainWindow(&window);
     Common::SetSuiteLink(&suite);
@@ -181,6 +183,8 @@ class FilterTest : public ::testing::Test {
     UTC::SetClock({});
     UTC::SetLocalOffsetMinutes(std::nullopt);
     Common::SetSuiteLink(nullptr);
+    SpotDatabaseModule::SetSQLErrorDisplay(nullptr);
+    SpotDatabaseModule::SetDisplayFiltering(nullptr);
     Options::SetCurrent(nullptr);
     FilterWindows::Reset();
     SpotDatabaseHooks::Reset();
@@ -268,6 +272,8 @@ class FilterTest : public ::testing::Test {
   QStringList sqlErrors, history, messages;
   FilterWindow window;
   FakeSuiteLink suite;
+  testing_support::CollectedSQLErrors errorWindow;
+  FilteredSpotDisplay filtering;
   int nextIndex_ = 0;
   int logs_ = 0;
 };

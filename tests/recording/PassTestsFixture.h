@@ -3,6 +3,7 @@
 #include "RecordingFixture.h"
 
 #include "filters/FilterWindows.h"
+#include "support/CollectedSQLErrors.h"
 #include "filters/QuickFilters.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "common/MainWindowView.h"
@@ -25,13 +26,13 @@ class DisplayFilterTest : public RecordingTest {
     }
     for (int b = 0; b < BandFilterUI::kBands; ++b) FilterWindows::Band().SetSpotCheck(b, true);
     SpotDatabaseModule::SetQuickFilterText(QString());
-    SpotDatabaseHooks::Filtering().showSQLErrorWindow = [this](const QString& caption, const QString& text) {
-      errorWindows_.push_back(caption + QStringLiteral(" | ") + text);
-    };
+    errorWindow_.shown = &errorWindows_;
+    SpotDatabaseModule::SetSQLErrorDisplay(&errorWindow_);
     window_.autoScroll = &autoScroll_;
     Common::SetMainWindow(&window_);
   }
   void TearDown() override {
+    SpotDatabaseModule::SetSQLErrorDisplay(nullptr);
     Common::SetMainWindow(nullptr);
     FilterWindows::Reset();
     RecordingTest::TearDown();
@@ -52,6 +53,7 @@ class DisplayFilterTest : public RecordingTest {
   };
 
   QStringList errorWindows_;
+  testing_support::CollectedSQLErrors errorWindow_;
   QList<bool> autoScroll_;
   Window window_;
 };

@@ -3,6 +3,7 @@
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
+#include "support/CollectedSQLErrors.h"
 #include "common/SpotDequeueControl.h"
 #include "common/UTC.h"
 #include "spotdb/SpotDatabaseFiles.h"
@@ -215,14 +216,17 @@ TEST_F(Maintenance, ManyKeptEntriesAreReportedWhenAsked) {
   OpenWith(entries);
   Options::Set(OptionKeys::DontPruneNeeded, QStringLiteral("1"));
   QStringList shown;
-  Hooks::Filtering().showSQLErrorWindow = [&](const QString& caption, const QString& text) { shown << caption << text; };
+  testing_support::CollectedSQLErrors errorWindow;
+  errorWindow.shown = &shown;
+  SpotDatabaseModule::SetSQLErrorDisplay(&errorWindow);
   ConfigSpotDatabase::DoPrune();
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(Hooks::ConfigProperty(QStringLiteral("PerfParam(3)"), Hooks::kForeColor).toString(), QStringLiteral("red"));
   ConfigSpotDatabase::SetReportExcessiveEntriesNotDeleted();
   ConfigSpotDatabase::DoPrune();
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("Harnwick Spot Database Size"),
-                                QStringLiteral("the Spot Database contains 1000 entries that are either tagged as NoPrune or Needed")}));
+  SpotDatabaseModule::SetSQLErrorDisplay(nullptr);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Harnwick Spot Database Size | "
+                                               "the Spot Database contains 1000 entries that are either tagged as NoPrune or Needed")}));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
+#include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotFields.h"
 #include "support/GivenMainWindow.h"
 
@@ -145,10 +146,14 @@ TEST_F(SpotOpenClose, ClosingTwiceOrBeforeAnyOpenIsHarmless) {
 
 TEST_F(SpotOpenClose, ReOpenLogsTheDiagnosticsAndRestoresFilterAndSort) {
   OpenWith({{QStringLiteral("K1ABC"), Date(2024, 1, 1), {}, 1}, {QStringLiteral("DL1ABC"), Date(2024, 1, 2), {}, 2}});
-  SpotDatabaseHooks::Filtering().currentSpotFilter = [] { return QStringLiteral("Callsign Like 'K*'"); };
+  struct KFilter : UnlinkedSpotDisplayFiltering {
+    QString currentSpotFilter() const override { return QStringLiteral("Callsign Like 'K*'"); }
+  } filtering;
+  SpotDatabaseModule::SetDisplayFiltering(&filtering);
   SetCurrentSpotSort(QStringLiteral("LastTime desc"));
   RecordSizeLimitDiagnostic(kLastCompactStart);
   ReOpenSpotDatabase();
+  SpotDatabaseModule::SetDisplayFiltering(nullptr);
   ASSERT_TRUE(SpotDatabaseOpen());
   EXPECT_EQ(SpotRecordset().Filter(), QStringLiteral("Callsign Like 'K*'"));
   EXPECT_EQ(SpotRecordset().Sort(), QStringLiteral("LastTime desc"));

@@ -6,7 +6,7 @@
 #include "filters/ui/HiddenFilterWindow.h"
 #include "filters/ui/SQLErrorWindow.h"
 #include "filters/ui/SQLFilterWindow.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SQLErrorDisplay.h"
 
 #include <QPointer>
 
@@ -26,6 +26,12 @@ Windows& windows() {
   return w;
 }
 
+// Failed SQL filters and maintenance reports in the SQL error window.
+class WindowSQLErrors : public SQLErrorDisplay {
+ public:
+  void showSQLError(const QString& caption, const QString& text) override { SQLErrorWindow::Show(caption, text); }
+};
+
 }  // namespace
 
 void Install() {
@@ -36,9 +42,8 @@ void Install() {
   if (!w.cont) w.cont = new CheckFilterWindow(FilterWindows::Cont());
   if (!w.hidden) w.hidden = new HiddenFilterWindow(FilterWindows::Hidden());
   if (!w.sql) w.sql = new SQLFilterWindow(FilterWindows::SQL());
-  SpotDatabaseHooks::Filtering().showSQLErrorWindow = [](const QString& caption, const QString& text) {
-    SQLErrorWindow::Show(caption, text);
-  };
+  static WindowSQLErrors errors;
+  SpotDatabaseModule::SetSQLErrorDisplay(&errors);
 }
 
 void UnloadAll() {
