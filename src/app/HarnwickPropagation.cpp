@@ -14,7 +14,7 @@
 #include "propagation/PropagationAutostart.h"
 #include "propagation/SNRForecastQueue.h"
 #include "recording/RecordingNeighbours.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SNRForecastRefresh.h"
 #include "suitelink/DDEClient.h"
 #include "suitelink/SuiteNames.h"
 
@@ -117,18 +117,29 @@ class HarnwickPropagation::Starter {
   Propagation::PropagationAutostart autostart_;
 };
 
+// Whether the forecasts are being refreshed, for the store's maintenance.
+class HarnwickPropagation::RefreshState : public SNRForecastRefresh {
+ public:
+  explicit RefreshState(const Propagation::ForecastRefresh& refresh) : refresh_(refresh) {}
+  bool snrUpdateInProgress() const override { return refresh_.GetSNRUpdateInProgress(); }
+
+ private:
+  const Propagation::ForecastRefresh& refresh_;
+};
+
 HarnwickPropagation::HarnwickPropagation(DDEClient& client, OptionsModel& options, const QString& busPrefix)
     : link_(std::make_unique<Link>(client)),
       forecasts_(std::make_unique<Forecasts>(client, *link_)),
       starter_(std::make_unique<Starter>(client, options, busPrefix)),
-      refresh_(std::make_unique<Propagation::ForecastRefresh>()) {
+      refresh_(std::make_unique<Propagation::ForecastRefresh>()),
+      refreshState_(std::make_unique<RefreshState>(*refresh_)) {
   SpotRecording::SetPropagationForecasts(forecasts_.get());
   // Pruning, compaction and clearing wait while a refresh runs.
-  SpotDatabaseHooks::Svc().snrUpdateInProgress = [this] { return refresh_->GetSNRUpdateInProgress(); };
+  SpotDatabaseModule::SetSNRForecastRefresh(refreshState_.get());
 }
 
 HarnwickPropagation::~HarnwickPropagation() {
-  SpotDatabaseHooks::Svc().snrUpdateInProgress = [] { return false; };
+  SpotDatabaseModule::SetSNRForecastRefresh(nullptr);
   SpotRecording::SetPropagationForecasts(nullptr);
 }
 

@@ -44,4 +44,6 @@ class HarnwickPropagation {
   std::unique_ptr<Forecasts> forecasts_;
   std::unique_ptr<Starter> starter_;
   std::unique_ptr<Propagation::ForecastRefresh> refresh_;
+  class RefreshState;
+  std::unique_ptr<RefreshState> refreshState_;
 };

@@ -4,17 +4,28 @@
 #include "intake/IntakeHooks.h"
 #include "recompute/ProgressRecomputation.h"
 #include "spotdb/LeaderboardStartDate.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/ProgressRecomputer.h"
 
 #include <QObject>
 
 namespace HarnwickWiring {
 
+namespace {
+
+// The progress recomputation the store, the filters and intake ask.
+class Recomputation : public ProgressRecomputer {
+ public:
+  bool recomputing() const override { return SpotDatabaseModule::GetRecomputingProgress(); }
+  void recompute(bool requireCurrentLog, bool recomputeBands) override {
+    SpotDatabaseModule::RecomputeProgress(requireCurrentLog, recomputeBands);
+  }
+};
+
+}  // namespace
+
 void InstallRecomputation() {
-  SpotDatabaseHooks::Svc().recomputingProgress = &SpotDatabaseModule::GetRecomputingProgress;
-  SpotDatabaseHooks::Svc().recomputeProgress = [](std::int16_t requireCurrentLog, std::int16_t recomputeBands) {
-    SpotDatabaseModule::RecomputeProgress(requireCurrentLog != 0, recomputeBands != 0);
-  };
+  static Recomputation recomputation;
+  SpotDatabaseModule::SetProgressRecomputer(&recomputation);
   IntakeHooks::Services services = IntakeHooks::Svc();
   services.recomputingProgress = &SpotDatabaseModule::GetRecomputingProgress;
   IntakeHooks::SetServices(services);

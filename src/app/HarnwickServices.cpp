@@ -17,18 +17,18 @@
 #include "suitelink/DDEClient.h"
 #include "suitelink/SuiteNames.h"
 #include "common/ProcessPriority.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/StoreServices.h"
 
 #include <QFont>
 #include <QWidget>
 
 HarnwickServices::HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
-    : options_(options), window_(window), services_(&player_) {
+    : options_(options), window_(window), services_(&player_), storeServices_(services_) {
   // The unit the options are about to load is the one in force: loading it converts nothing.
   const GroupOption& unit = OptionKeys::DistanceUnit;
   DistanceUnit::SetUnitInForce(Common::GetIntegerSetting(Common::Program().productName, unit.section, unit.key, unit.def));
   RecordingChannels::Connect(services_, &location_);
-  installModuleHooks();
+  connectNeighbours();
   connectOptions(options);
   QObject::connect(&services_, &SpotServices::emailNotificationDisabled, [] {
     SpotDatabaseModule::SetEmailNotificationDisabled();
@@ -44,16 +44,13 @@ HarnwickServices::HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWi
   });
 }
 
+void HarnwickServices::ForStore::enqueueAnnouncement(const QString& path, bool onlyIfEnabled, bool marathonOnly) {
+  services_.announcementQueue().EnqueueAnnouncement(Announcements::ExistingCase(path), onlyIfEnabled, marathonOnly);
+}
+
 // What the spot database module's start-up, clearing and end ask of the services.
-void HarnwickServices::installModuleHooks() {
-  SpotDatabaseHooks::Services& svc = SpotDatabaseHooks::Svc();
-  svc.initializeAnnounceQueue = [this] { services_.announcementQueue().Initialize(); };
-  svc.sendMailInitialize = [this] { services_.mail().Initialize(); };
-  svc.enqueueAnnouncement = [this](const QString& path, bool onlyIfEnabled, bool marathonOnly) {
-    services_.announcementQueue().EnqueueAnnouncement(Announcements::ExistingCase(path), onlyIfEnabled, marathonOnly);
-  };
-  svc.initializeSpotStatistics = [this] { services_.statistics().InitializeSpotStatistics(); };
-  svc.finalizeSpotStatistics = [this] { services_.statistics().FinalizeSpotStatistics(); };
+void HarnwickServices::connectNeighbours() {
+  SpotDatabaseModule::SetStoreServices(&storeServices_);
   IntakeHooks::Services intake = IntakeHooks::Svc();
   intake.clearAnnounceQueue = [this] { services_.announcementQueue().Initialize(); };
   intake.recentSpotCount = [this] { return std::int32_t(services_.statistics().bandTotal()); };
@@ -84,6 +81,7 @@ void HarnwickServices::connectOptions(OptionsModel& options) {
 }
 
 HarnwickServices::~HarnwickServices() {
+  SpotDatabaseModule::SetStoreServices(nullptr);
   if (link_) link_->SetServiceCommands(nullptr);
   RecordingChannels::Disconnect();
 }

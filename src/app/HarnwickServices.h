@@ -8,6 +8,7 @@
 #include <memory>
 #include "services/SpotServices.h"
 #include "services/ui/StatsWindow.h"
+#include "spotdb/StoreServices.h"
 
 class HarnwickSuiteLink;
 class OptionsModel;
@@ -42,7 +43,7 @@ class HarnwickServices {
   StatsWindow* Statistics() { return stats_.get(); }
 
  private:
-  void installModuleHooks();
+  void connectNeighbours();
   void connectOptions(OptionsModel& options);
 
   OptionsModel& options_;
@@ -50,6 +51,19 @@ class HarnwickServices {
   SpotDatabaseUI::MainWindow& window_;
   MediaSoundPlayer player_;
   SpotServices services_;
+  // What the spot database store's start-up, clearing and end ask of them.
+  class ForStore : public StoreServices {
+   public:
+    explicit ForStore(SpotServices& services) : services_(services) {}
+    void initializeSpotStatistics() override { services_.statistics().InitializeSpotStatistics(); }
+    void finalizeSpotStatistics() override { services_.statistics().FinalizeSpotStatistics(); }
+    void initializeMail() override { services_.mail().Initialize(); }
+    void enqueueAnnouncement(const QString& path, bool onlyIfEnabled, bool marathonOnly) override;
+
+   private:
+    SpotServices& services_;
+  };
+  ForStore storeServices_;
   OperatorLocation location_;
   Bandspread bandspread_;
   std::unique_ptr<TransceiverController> controller_;

@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "intake/IntakeHooks.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotPageGenerator.h"
 #include "suitelink/DDEClient.h"
 #include "web/WebServerModule.h"
 
@@ -14,9 +14,15 @@ namespace {
 
 constexpr int kTransceiverController = 0;
 
+// The store's maintenance waits while the running server generates a page.
+class ServerSpotPages : public SpotPageGenerator {
+ public:
+  bool generateSpotPageInProgress() const override { return WebServerModule::GetGenerateSpotPageInProgress(); }
+};
+
 void installGuards(bool on) {
-  SpotDatabaseHooks::Svc().generateSpotPageInProgress =
-      on ? &WebServerModule::GetGenerateSpotPageInProgress : +[] { return false; };
+  static ServerSpotPages pages;
+  SpotDatabaseModule::SetSpotPageGenerator(on ? &pages : nullptr);
   IntakeHooks::Services intake = IntakeHooks::Svc();
   intake.generatingSpotDisplay = on ? &WebServerModule::GetGeneratingSpotDisplay : +[] { return false; };
   IntakeHooks::SetServices(intake);

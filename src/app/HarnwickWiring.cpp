@@ -101,6 +101,13 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   bool clickOrDoubleClickInProgress() const override { return grid() && grid()->GetClickOrDoubleClickInProgress(); }
   bool colMoveInProgress() const override { return grid() && grid()->GetColMoveInProgress(); }
   bool sortInProgress() const override { return SpotDatabaseModule::GetSortInProgress(); }
+  void loadDisplaySettings() override {
+    if (DisplaySettings::Instance().LoadDisplaySettings())
+      Common::ShowMessage(DisplaySettings::SubstitutedSettingsText(), Common::MessageButtons::OK, QStringLiteral("Harnwick startup"));
+  }
+  void resetColumnSort() override { SortPanel::Instance().ResetColumnSort(); }
+  void initializeSpotHistory() override { SpotHistory::Instance().InitializeSpotHistory(); }
+  void initializeFilterHistory() override { FilterPanelCommands::Instance().Reset(); }
   void initializeDisplayLayout() override { HarnwickGrid::InitializeDisplayLayout(); }
   void formatSpotGrid() override { HarnwickGrid::FormatSpotGrid(); }
   void enableIgnoreUntilMenuItem(bool enabled) override {
@@ -290,19 +297,6 @@ void installSpotStore(const Program& p) {
                    [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); });
 }
 
-// The main window's own state that the spot database module starts up, and
-// the pane colours every display reads.
-void installPanels() {
-  SpotDatabaseHooks::Services& svc = SpotDatabaseHooks::Svc();
-  svc.loadDisplaySettings = [] {
-    if (DisplaySettings::Instance().LoadDisplaySettings())
-      Common::ShowMessage(DisplaySettings::SubstitutedSettingsText(), Common::MessageButtons::OK, QStringLiteral("Harnwick startup"));
-  };
-  svc.resetColumnSort = [] { SortPanel::Instance().ResetColumnSort(); };
-  svc.initializeSpotHistory = [] { SpotHistory::Instance().InitializeSpotHistory(); };
-  svc.initializeFilterHistory = [] { FilterPanelCommands::Instance().Reset(); };
-}
-
 }  // namespace
 
 ScrolledGrid& GridScrollColumns() {
@@ -333,7 +327,6 @@ void Install(const Program& p) {
   installSpotStore(p);
   installReference();
   InstallRecomputation();
-  installPanels();
 }
 
 }  // namespace HarnwickWiring

@@ -41,6 +41,13 @@ class MainWindowView {
   // The mark of a running display refresh.
   virtual bool spotDatabaseUpdateInProgress() const = 0;
   virtual void setSpotDatabaseUpdateInProgress(bool busy) = 0;
+  // The window's own state that the spot database store starts afresh, each
+  // at its place in the store's start-up: the display settings loaded, the
+  // column sort, the spot history and the filter panel's history reset.
+  virtual void loadDisplaySettings() = 0;
+  virtual void resetColumnSort() = 0;
+  virtual void initializeSpotHistory() = 0;
+  virtual void initializeFilterHistory() = 0;
 
   // --- The grid: current entry, autoscroll, sort and scroll -------------------
   virtual std::int32_t currentRecordIndex() const = 0;  // -1 for none
@@ -157,6 +164,10 @@ class UnlinkedMainWindow : public MainWindowView {
   bool spotGridMouseMoving() const override { return false; }
   bool spotDatabaseUpdateInProgress() const override { return false; }
   void setSpotDatabaseUpdateInProgress(bool) override {}
+  void loadDisplaySettings() override {}
+  void resetColumnSort() override {}
+  void initializeSpotHistory() override {}
+  void initializeFilterHistory() override {}
 
   std::int32_t currentRecordIndex() const override { return currentRecordIndex_; }
   void setCurrentRecordIndex(std::int32_t index, bool) override { currentRecordIndex_ = index; }

@@ -10,6 +10,7 @@
 #include "common/OptionValues.h"
 #include "filters/FilterWindows.h"
 #include "platform/Recordset.h"
+#include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -63,7 +64,7 @@ bool maintenanceRunning() {
 }
 
 bool ageActionAllowed() {
-  return !Common::MainWindow().busy() && !SpotDatabaseHooks::Svc().recomputingProgress() && !GetFilterDisplayInProgress() &&
+  return !Common::MainWindow().busy() && !SpotDatabaseModule::Recomputer().recomputing() && !GetFilterDisplayInProgress() &&
          !Common::MainWindow().sortInProgress() && Common::MainWindow().autoScrollEnabled() &&
          !SpotDatabaseHooks::ConfigProperty(QStringLiteral("Config"), SpotDatabaseHooks::kBusy, false).toBool();
 }

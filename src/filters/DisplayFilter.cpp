@@ -362,16 +362,6 @@ bool GetAllSDBFilteringDisabled() { return filters().allDisabled; }
 bool GetFilterDisplayInProgress() { return filters().inProgress; }
 
 void InstallDisplayFiltering() {
-  SpotDatabaseHooks::Services& svc = SpotDatabaseHooks::Svc();
-  const auto previousReset = svc.resetModuleState;
-  svc.resetModuleState = [previousReset] {
-    if (previousReset) previousReset();
-    InitializeFilterState();
-    InitializeRefreshState();
-  };
-  svc.initializeBandAgeFilterQueue = [] { InitializeBandAgeFilterQueue(); };
-  svc.resetBandFilterActionFlags = [] { ResetBandAgeFilterFlags(); };
-
   // The grid's model follows the display recordset wherever it is replaced.
   QObject::connect(&Events(), &SpotDatabaseEvents::displayRecordsetReplaced, &DisplayModel(), &SpotDisplayModel::rebind,
                    Qt::UniqueConnection);

@@ -56,9 +56,9 @@ QString GetLastFilterCaption();
 bool GetAllSDBFilteringDisabled();
 bool GetFilterDisplayInProgress();
 
-// Fills the spot database store's seams for display filtering (the display
-// refresh, the SQL error window's fallback, the band and age queue, the
-// filter's part of the module start-up) with this subsystem's procedures.
+// The grid's model follows the display recordset wherever the store replaces
+// it. (What the store asks of the filters is FilteredSpotDisplay, given with
+// SpotDatabaseModule::SetDisplayFiltering.)
 void InstallDisplayFiltering();
 
 }  // namespace SpotDatabaseModule

@@ -12,3 +12,9 @@ void FilteredSpotDisplay::clearUpdateSpotRecordsetFlag() { SetUpdateSpotRecordse
 bool FilteredSpotDisplay::bandFilterActionInProgress() const { return GetBandFilterActionInProgress(); }
 bool FilteredSpotDisplay::bandFilterActionQueued() const { return GetBandFilterActionQueued(); }
 void FilteredSpotDisplay::dequeueBandAgeFilterAction() { DequeueBandAgeFilterAction(); }
+void FilteredSpotDisplay::resetFilterState() {
+  InitializeFilterState();
+  InitializeRefreshState();
+}
+void FilteredSpotDisplay::initializeBandAgeFilterQueue() { InitializeBandAgeFilterQueue(); }
+void FilteredSpotDisplay::resetBandFilterActionFlags() { ResetBandAgeFilterFlags(); }

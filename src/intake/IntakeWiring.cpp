@@ -2,20 +2,12 @@
 
 #include "common/SpotDequeueControl.h"
 #include "intake/SpotQueue.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotIntake.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 namespace IntakeWiring {
 
 namespace {
-
-// The hook with the store's own default kept, then ours.
-void chain(std::function<void()>& hook, std::function<void()> ours) {
-  hook = [before = hook, ours = std::move(ours)] {
-    if (before) before();
-    ours();
-  };
-}
 
 // The queue's dequeue as the store and the reference data pause it.
 class IntakeDequeue : public SpotDequeueControl {
@@ -27,17 +19,23 @@ class IntakeDequeue : public SpotDequeueControl {
   bool spotDequeueInProgress() const override { return SpotDatabaseModule::GetSpotDequeueInProgress(); }
 };
 
+// The queues, flags and rate the store's start-up begins afresh.
+class QueuedSpotIntake : public SpotIntake {
+ public:
+  void initializeSpotQueue() override { SpotDatabaseModule::InitializeSpotQueue(); }
+  void initializeSNRPredictionQueue() override { SpotDatabaseModule::InitializeSNRPredictionQueue(); }
+  void initializeAnnounceQueue() override { SpotDatabaseModule::InitializeAnnounceQueue(); }
+  void resetWaitingFlags() override { SpotDatabaseModule::InitializeIntake(); }
+  void updateSpotRate() override { SpotDatabaseModule::UpdateSpotRate(); }
+};
+
 }  // namespace
 
 void ConnectSpotDatabase() {
   static IntakeDequeue dequeue;
   Common::SetSpotDequeue(&dequeue);
-  SpotDatabaseHooks::Services& services = SpotDatabaseHooks::Svc();
-  services.initializeSpotQueue = &SpotDatabaseModule::InitializeSpotQueue;
-  services.initializeSNRPredictionQueue = &SpotDatabaseModule::InitializeSNRPredictionQueue;
-  services.initializeAnnounceQueue = &SpotDatabaseModule::InitializeAnnounceQueue;
-  services.updateSpotRate = &SpotDatabaseModule::UpdateSpotRate;
-  chain(services.resetWaitingFlags, &SpotDatabaseModule::InitializeIntake);
+  static QueuedSpotIntake intake;
+  SpotDatabaseModule::SetSpotIntake(&intake);
 }
 
 }  // namespace IntakeWiring

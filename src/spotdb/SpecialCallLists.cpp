@@ -13,6 +13,7 @@
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpotDatabaseFiles.h"
+#include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
@@ -243,7 +244,7 @@ void SpecialCallLoadCmd(const QString& given) {
     if (leaderboardAdded &&
         askRecompute(QStringLiteral("One or more Special Callsigns with Leaderboard tags was added; recompute award progress "
                                     "for all entries in the Spot Database Display?")))
-      Svc().recomputeProgress(0, 0);
+      SpotDatabaseModule::Recomputer().recompute(false, false);
     setBusyPointer(false);
     Common::MainWindow().setCommandInProgress(false);
   } catch (...) {
@@ -365,7 +366,7 @@ void DeleteSpecialCmd_Click(int index) {
       if (askRecompute(kLeaderboardRemoved)) {
         step = 8;
         setLabel(kRestingCaption);
-        Svc().recomputeProgress(0, 0);
+        SpotDatabaseModule::Recomputer().recompute(false, false);
       }
     }
     step = 9;
@@ -404,7 +405,7 @@ void SpecialCallClearCmd() {
     showGrid(false);
     if (SpotDatabaseModule::ClearSpecialCallDatabase() && askRecompute(kLeaderboardRemoved)) {
       setLabel(kRestingCaption);
-      Svc().recomputeProgress(0, 0);
+      SpotDatabaseModule::Recomputer().recompute(false, false);
     }
     setLabel(kRestingCaption);
     showGrid(true);

@@ -8,7 +8,12 @@
 #include "reference/EntityOverrides.h"
 #include "spotdb/SQLErrorDisplay.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/ProgressRecomputer.h"
+#include "spotdb/SNRForecastRefresh.h"
 #include "spotdb/SpotDisplayFiltering.h"
+#include "spotdb/SpotIntake.h"
+#include "spotdb/SpotPageGenerator.h"
+#include "spotdb/StoreServices.h"
 
 namespace SpotDatabaseHooks {
 
@@ -16,7 +21,6 @@ namespace {
 
 struct State {
   ConfigWindow config;
-  Services services;
 };
 
 State& state() {
@@ -32,20 +36,6 @@ void fillDefaults(State& s) {
   s.config.overrideDatabasePresent = [] { return EntityOverrides::GetOverrideDatabasePresent(); };
   s.config.chooseFile = [](bool, const QString&, const QString&, const QString&) { return std::optional<QString>(); };
 
-  s.services = {};
-  s.services.recomputingProgress = [] { return false; };
-  s.services.recomputeProgress = [](std::int16_t, std::int16_t) {};
-  s.services.snrUpdateInProgress = [] { return false; };
-  s.services.generateSpotPageInProgress = [] { return false; };
-  for (auto* f : {&s.services.initializeSpotStatistics, &s.services.finalizeSpotStatistics, &s.services.saveSpotGridLayout,
-                  &s.services.unloadNotesWindow, &s.services.resetModuleState, &s.services.loadDisplaySettings,
-                  &s.services.clearSNRReplyFlag, &s.services.resetColumnSort, &s.services.initializeBandAgeFilterQueue,
-                  &s.services.initializeSpotQueue, &s.services.initializeSNRPredictionQueue,
-                  &s.services.initializeAnnounceQueue, &s.services.loadWWV, &s.services.initializeSpotHistory,
-                  &s.services.initializeFilterHistory, &s.services.sendMailInitialize, &s.services.resetBandspreadState,
-                  &s.services.resetWaitingFlags, &s.services.updateSpotRate, &s.services.resetBandFilterActionFlags})
-    *f = [] {};
-  s.services.enqueueAnnouncement = [](const QString&, bool, bool) {};
 }
 
 struct Initializer {
@@ -62,12 +52,16 @@ void Reset() {
   Common::SetSpotDequeue(nullptr);
   SpotDatabaseModule::SetDisplayFiltering(nullptr);
   SpotDatabaseModule::SetSQLErrorDisplay(nullptr);
+  SpotDatabaseModule::SetSpotIntake(nullptr);
+  SpotDatabaseModule::SetStoreServices(nullptr);
+  SpotDatabaseModule::SetProgressRecomputer(nullptr);
+  SpotDatabaseModule::SetSNRForecastRefresh(nullptr);
+  SpotDatabaseModule::SetSpotPageGenerator(nullptr);
   DefaultControls().clear();
   fillDefaults(s);
 }
 
 ConfigWindow& Config() { return state().config; }
-Services& Svc() { return state().services; }
 
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value) {
   Config().setProperty(control, property, value);

@@ -42,36 +42,4 @@ ConfigWindow& Config();
 void SetConfigProperty(const QString& control, const QString& property, const QVariant& value);
 QVariant ConfigProperty(const QString& control, const QString& property, const QVariant& fallback = {});
 
-// --- Other long operations and services ---------------------------------------
-struct Services {
-  std::function<bool()> recomputingProgress;
-  std::function<void(std::int16_t, std::int16_t)> recomputeProgress;
-  std::function<bool()> snrUpdateInProgress;
-  std::function<bool()> generateSpotPageInProgress;
-  std::function<void()> initializeSpotStatistics;
-  std::function<void()> finalizeSpotStatistics;
-  std::function<void()> saveSpotGridLayout;
-  std::function<void()> unloadNotesWindow;
-  std::function<void(const QString& path, bool onlyIfEnabled, bool marathonOnly)> enqueueAnnouncement;
-  // The start-up of the other subsystems' state, queues and tables, in the
-  // order the module's Initialize calls them; each does nothing by default.
-  std::function<void()> resetModuleState;  // the other subsystems' state of the module
-  std::function<void()> loadDisplaySettings;
-  std::function<void()> clearSNRReplyFlag;
-  std::function<void()> resetColumnSort;
-  std::function<void()> initializeBandAgeFilterQueue;
-  std::function<void()> initializeSpotQueue;
-  std::function<void()> initializeSNRPredictionQueue;
-  std::function<void()> initializeAnnounceQueue;
-  std::function<void()> loadWWV;
-  std::function<void()> initializeSpotHistory;
-  std::function<void()> initializeFilterHistory;
-  std::function<void()> sendMailInitialize;
-  std::function<void()> resetBandspreadState;
-  std::function<void()> resetWaitingFlags;
-  std::function<void()> updateSpotRate;
-  std::function<void()> resetBandFilterActionFlags;
-};
-Services& Svc();
-
 }  // namespace SpotDatabaseHooks

@@ -21,7 +21,11 @@
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SQLErrorDisplay.h"
+#include "spotdb/ProgressRecomputer.h"
+#include "spotdb/SNRForecastRefresh.h"
 #include "spotdb/SpotDisplayFiltering.h"
+#include "spotdb/SpotPageGenerator.h"
+#include "spotdb/StoreServices.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 
@@ -151,13 +155,13 @@ struct BusyFlags {
 BusyFlags busyFlags() {
   BusyFlags b{};
   b.command = Common::MainWindow().commandInProgress();
-  b.recomputing = Svc().recomputingProgress();
+  b.recomputing = SpotDatabaseModule::Recomputer().recomputing();
   b.prune = panel().pruneInProgress;
   b.compact = panel().compactInProgress;
   b.clear = panel().clearInProgress;
   b.dequeue = Common::SpotDequeue().spotDequeueInProgress();
-  b.snr = Svc().snrUpdateInProgress();
-  b.web = Svc().generateSpotPageInProgress();
+  b.snr = SpotDatabaseModule::ForecastRefresh().snrUpdateInProgress();
+  b.web = SpotDatabaseModule::SpotPages().generateSpotPageInProgress();
   b.bandFilter = SpotDatabaseModule::DisplayFiltering().bandFilterActionInProgress();
   return b;
 }
@@ -699,7 +703,7 @@ bool replaceWithEmptyFile(const QString& pathname) {
   SpotRecordset().SetSort(sort);
   SetCurrentSpotSort(SpotRecordset().Sort());
   SpotDatabaseModule::DisplayFiltering().updateSpotRecordsets(QStringLiteral("SpotDatabaseModule.DoClearDatabase"));
-  Svc().initializeSpotStatistics();
+  SpotDatabaseModule::Services().initializeSpotStatistics();
   try {
     const GridScroll now = Common::MainWindow().gridScroll();
     if (scroll.splits > 1 && now.splits >= 2) {
@@ -1022,7 +1026,7 @@ void DoPrune() {
 
 void DeleteBadSourceSDBEntriesCmd() {
   try {
-    if (Common::MainWindow().commandInProgress() || Svc().recomputingProgress()) return;
+    if (Common::MainWindow().commandInProgress() || SpotDatabaseModule::Recomputer().recomputing()) return;
     const qint64 entries = SpotDatabaseModule::SpecialCallListEntryCount();
     Common::DebugLog(QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd: SpecialCallPosition.Recordset = ") +
                      QString::number(entries));

@@ -19,6 +19,8 @@
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDisplayFiltering.h"
+#include "spotdb/SpotIntake.h"
+#include "spotdb/StoreServices.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotFields.h"
 #include "spotdb/SpotUndelete.h"
@@ -434,6 +436,40 @@ void DateSortReapply(int index) {
 // ---------------------------------------------------------------------------
 // Module start-up and shutdown
 
+namespace {
+
+// The subsystems built on the store start afresh with it, each step in its
+// place among the store's own.
+void startNeighbours() {
+  MainWindowView& window = Common::MainWindow();
+  SpotDisplayFiltering& filtering = DisplayFiltering();
+  SpotIntake& intake = Intake();
+  filtering.resetFilterState();
+  window.setAutoScrollEnabled(false);
+  window.loadDisplaySettings();
+  window.resetColumnSort();
+  filtering.initializeBandAgeFilterQueue();
+  intake.initializeSpotQueue();
+  intake.initializeSNRPredictionQueue();
+  intake.initializeAnnounceQueue();
+  window.initializeSpotHistory();
+  window.initializeFilterHistory();
+  Services().initializeSpotStatistics();
+  InitializeModeArrays();
+  Services().initializeMail();
+  InvalidateSpecialCallsCache();
+  intake.resetWaitingFlags();
+  intake.updateSpotRate();
+  if (Options::Read(OptionKeys::AudioAlarm) && Options::Read(OptionKeys::PlayIntro)) {
+    const QString intro = Options::Read(OptionKeys::IntroPathname);
+    if (!intro.isEmpty()) Services().enqueueAnnouncement(intro, true, false);
+  }
+  InitializeBeaconFreqs();
+  filtering.resetBandFilterActionFlags();
+}
+
+}  // namespace
+
 void Initialize() {
   Common::Trap("SpotDatabaseModule.Initialize", [] {
     Store& s = store();
@@ -450,31 +486,7 @@ void Initialize() {
     s.deferTermination = false;
     s.deferTerminationID.clear();
     s.open = false;
-    Svc().resetModuleState();
-    Common::MainWindow().setAutoScrollEnabled(false);
-    Svc().loadDisplaySettings();
-    Svc().clearSNRReplyFlag();
-    Svc().resetColumnSort();
-    Svc().initializeBandAgeFilterQueue();
-    Svc().initializeSpotQueue();
-    Svc().initializeSNRPredictionQueue();
-    Svc().initializeAnnounceQueue();
-    Svc().loadWWV();
-    Svc().initializeSpotHistory();
-    Svc().initializeFilterHistory();
-    Svc().initializeSpotStatistics();
-    InitializeModeArrays();
-    Svc().sendMailInitialize();
-    Svc().resetBandspreadState();
-    InvalidateSpecialCallsCache();
-    Svc().resetWaitingFlags();
-    Svc().updateSpotRate();
-    if (Options::Read(OptionKeys::AudioAlarm) && Options::Read(OptionKeys::PlayIntro)) {
-      const QString intro = Options::Read(OptionKeys::IntroPathname);
-      if (!intro.isEmpty()) Svc().enqueueAnnouncement(intro, true, false);
-    }
-    InitializeBeaconFreqs();
-    Svc().resetBandFilterActionFlags();
+    startNeighbours();
     Options::Set(OptionKeys::LeaderboardStartDate, Options::Stored(OptionKeys::LeaderboardStartDate));
     ForgetDeletedEntry();
     SetDefaultSpecialCallExpiry(DateValue::FromParts({4000, 1, 1}));
@@ -484,9 +496,7 @@ void Initialize() {
 void Terminate() {
   Common::Trap("SpotDatabaseModule.Terminate", [] {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.Terminate"));
-    Svc().finalizeSpotStatistics();
-    if (SpotDatabaseOpen()) Svc().saveSpotGridLayout();
-    Svc().unloadNotesWindow();
+    Services().finalizeSpotStatistics();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.Terminate complete"));
   });
 }

@@ -4,8 +4,9 @@
 
 // What the spot database store asks of display filtering, built on it: the
 // filter in force on the store's recordset, the display rebuilt after an
-// operation changed the entries, and the band filter's queued actions that
-// wait for a maintenance operation to end. Display filtering gives itself
+// operation changed the entries, the band filter's queued actions that wait
+// for a maintenance operation to end, and the filters' state, band filter
+// queue and action flags started afresh with the store. Display filtering gives itself
 // with SpotDatabaseModule::SetDisplayFiltering; until then
 // UnlinkedSpotDisplayFiltering answers: no filter, the display rebuilt from
 // the store as it is, no band action.
@@ -18,6 +19,9 @@ class SpotDisplayFiltering {
   virtual bool bandFilterActionInProgress() const = 0;
   virtual bool bandFilterActionQueued() const = 0;
   virtual void dequeueBandAgeFilterAction() = 0;
+  virtual void resetFilterState() = 0;
+  virtual void initializeBandAgeFilterQueue() = 0;
+  virtual void resetBandFilterActionFlags() = 0;
 };
 
 class UnlinkedSpotDisplayFiltering : public SpotDisplayFiltering {
@@ -28,6 +32,9 @@ class UnlinkedSpotDisplayFiltering : public SpotDisplayFiltering {
   bool bandFilterActionInProgress() const override { return false; }
   bool bandFilterActionQueued() const override { return false; }
   void dequeueBandAgeFilterAction() override {}
+  void resetFilterState() override {}
+  void initializeBandAgeFilterQueue() override {}
+  void resetBandFilterActionFlags() override {}
 };
 
 namespace SpotDatabaseModule {

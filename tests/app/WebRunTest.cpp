@@ -7,7 +7,7 @@
 #include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "spotdb/SpotPageGenerator.h"
 #include "web/WebServerForm.h"
 #include "web/WebServerModule.h"
 
@@ -110,13 +110,13 @@ TEST_F(WebRunTest, NoSpotIsRecordedWhileAPageReadsTheDisplayNorMaintenanceRunsWh
     WebServerModule::PageInProgress page;
     page.ReadingDisplay(true);
     EXPECT_TRUE(IntakeHooks::Svc().generatingSpotDisplay());
-    EXPECT_TRUE(SpotDatabaseHooks::Svc().generateSpotPageInProgress());
+    EXPECT_TRUE(SpotDatabaseModule::SpotPages().generateSpotPageInProgress());
     enqueueSpot(QStringLiteral("VK2DEF"));
     QTest::qWait(1500);  // several dequeue runs
     EXPECT_EQ(DisplayModel().rowCount(), 2);
   }
   EXPECT_FALSE(IntakeHooks::Svc().generatingSpotDisplay());
-  EXPECT_FALSE(SpotDatabaseHooks::Svc().generateSpotPageInProgress());
+  EXPECT_FALSE(SpotDatabaseModule::SpotPages().generateSpotPageInProgress());
   EXPECT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
   EXPECT_TRUE(Get(port_, "/spots").contains("VK2DEF"));
 }

@@ -110,8 +110,7 @@ TEST_F(SpecialCallLists, SavedListLoadsBackIntoTheSameEntries) {
   EXPECT_FALSE(Common::MainWindow().commandInProgress());
 
   SpotDatabaseModule::SpecialCallDatabase().Execute(QStringLiteral("DELETE FROM Callsigns"));
-  int recomputed = 0;
-  Hooks::Svc().recomputeProgress = [&](std::int16_t, std::int16_t) { ++recomputed; };
+  const int& recomputed = recomputer.recomputations;
   SpecialCallLoadCmd(file);
   EXPECT_EQ(Entries(), before);
   EXPECT_EQ(recomputed, 1);
@@ -193,8 +192,7 @@ TEST_F(SpecialCallLists, RemovingLeaderboardEntriesOffersARecomputation) {
   AddSpecial(QStringLiteral("OLD"), QStringLiteral("x, Leaderboard"), QStringLiteral("2024-01-01"));
   AddSpecial(QStringLiteral("NEW"), QStringLiteral("x"));
   SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
-  int recomputed = 0;
-  Hooks::Svc().recomputeProgress = [&](std::int16_t, std::int16_t) { ++recomputed; };
+  const int& recomputed = recomputer.recomputations;
   SpecialCallCmd_Click(6);
   EXPECT_EQ(messages.size(), 2u);
   EXPECT_EQ(recomputed, 1);

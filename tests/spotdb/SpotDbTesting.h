@@ -10,10 +10,12 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 #include "platform/Transaction.h"
+#include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/StoreServices.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +91,27 @@ struct TestSuiteLink : UnlinkedSuiteLink {
   QString compactionStatus;
 };
 
-// A fresh program folder, the store's hooks at their defaults and every
-// message the operator would see collected (answered with `answer`).
+// The progress recomputation as the store meets it: running while a test
+// says so, each recomputation asked counted.
+struct TestRecomputer : UnlinkedProgressRecomputer {
+  bool recomputing() const override { return running; }
+  void recompute(bool, bool) override { ++recomputations; }
+  bool running = false;
+  int recomputations = 0;
+};
+
+// The spot services as the store meets them: the statistics' starts and the
+// announcements kept.
+struct TestServices : UnlinkedStoreServices {
+  void initializeSpotStatistics() override { ++statisticsStarts; }
+  void enqueueAnnouncement(const QString& path, bool, bool) override { announced << path; }
+  int statisticsStarts = 0;
+  QStringList announced;
+};
+
+// A fresh program folder, the store started with its neighbours unlinked,
+// then a recomputation and services a test drives, and every message the
+// operator would see collected (answered with `answer`).
 class SpotDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,6 +128,8 @@ class SpotDbTest : public ::testing::Test {
     });
     Options::Set(OptionKeys::SpotDatabasePathname, spotPath());
     SpotDatabaseModule::Initialize();
+    SpotDatabaseModule::SetProgressRecomputer(&recomputer);
+    SpotDatabaseModule::SetStoreServices(&services);
   }
 
   void TearDown() override {
@@ -133,6 +156,8 @@ class SpotDbTest : public ::testing::Test {
 
   std::unique_ptr<testing_support::TempHome> home_;
   TestSuiteLink suite;
+  TestRecomputer recomputer;
+  TestServices services;
   std::vector<QString> messages, titles;
   Common::MessageAnswer answer = Common::MessageAnswer::Yes;
 };

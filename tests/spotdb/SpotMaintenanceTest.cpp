@@ -250,8 +250,8 @@ TEST_F(Maintenance, BusyOperationsWaitWithTheDequeuePausedAndRunOnceIdle) {
     Jet::Database::DeleteDatabaseFile(spotPath());
     Jet::Database::DeleteDatabaseFile(UncompactedSpotDatabasePathname());
     OpenWith({{QStringLiteral("NEW"), now, {}, 1}, {QStringLiteral("OLD"), now - 30, {}, 2}});
-    bool recomputing = true;
-    Hooks::Svc().recomputingProgress = [&] { return recomputing; };
+    bool& recomputing = recomputer.running;
+    recomputing = true;
     c.request();
     // Several retries go by while the recomputation runs.
     PumpUntil([] { return false; }, 400);
@@ -272,8 +272,8 @@ TEST_F(Maintenance, WaitingOperationThatFindsTheDatabaseClosedResumesTheDequeue)
     CloseSpotDatabase();
     Jet::Database::DeleteDatabaseFile(spotPath());
     OpenWith({{QStringLiteral("OLD"), now - 30, {}, 1}});
-    bool busy = true;
-    Hooks::Svc().recomputingProgress = [&] { return busy; };
+    bool& busy = recomputer.running;
+    busy = true;
     const QString verb = QString::fromLatin1(op);
     DispatchMaintenanceCommand(QStringLiteral("004") + verb);
     ASSERT_FALSE(dequeueEnabled());
@@ -447,8 +447,7 @@ TEST_F(Maintenance, CompactionRequestOnAClosedDatabaseDoesNothing) {
 
 TEST_F(Maintenance, ClearEmptiesTheDatabaseAndKeepsTheDisplaySettings) {
   OpenWith(Series(10, now));
-  int statistics = 0;
-  Hooks::Svc().initializeSpotStatistics = [&] { ++statistics; };
+  const int& statistics = services.statisticsStarts;
   SetDeletedSpotDatabaseEntries(3);
   SpotRecordset().SetFilter(QStringLiteral("Band = '20m'"));
   SpotRecordset().SetSort(QStringLiteral("LastTime desc"));

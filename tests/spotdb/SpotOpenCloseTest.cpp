@@ -4,10 +4,12 @@
 #include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "spotdb/SpotDisplayFiltering.h"
+#include "spotdb/SpotIntake.h"
 #include "spotdb/SpotFields.h"
 #include "support/GivenMainWindow.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
@@ -203,14 +205,84 @@ TEST_F(SpotOpenClose, IntroIsEnqueuedOnlyWhenEnabledAndNamed) {
   const QString wav = home_->programFolder() + QStringLiteral("/Sounds/Intro.wav");
   for (const Case& c : {Case{"1", "1", wav, true}, Case{"1", "1", QString(), false}, Case{"0", "1", wav, false},
                         Case{"1", "0", wav, false}}) {
-    QStringList enqueued;
-    SpotDatabaseHooks::Svc().enqueueAnnouncement = [&](const QString& path, bool, bool) { enqueued << path; };
+    QStringList& enqueued = services.announced;
+    enqueued.clear();
     Options::Set(OptionKeys::AudioAlarm, QString::fromLatin1(c.audio));
     Options::Set(OptionKeys::PlayIntro, QString::fromLatin1(c.intro));
     Options::Set(OptionKeys::IntroPathname, c.path);
     Initialize();
     EXPECT_EQ(enqueued.size(), c.enqueued ? 1 : 0);
   }
+}
+
+// Every neighbour's start-up step, as one log, so the order shows.
+struct StartupLog {
+  QStringList steps;
+};
+
+struct LoggingWindow : UnlinkedMainWindow {
+  explicit LoggingWindow(StartupLog& log) : log_(log) {}
+  void setAutoScrollEnabled(bool on) override { log_.steps << (on ? "autoscroll on" : "autoscroll off"); }
+  void loadDisplaySettings() override { log_.steps << "display settings"; }
+  void resetColumnSort() override { log_.steps << "column sort"; }
+  void initializeSpotHistory() override { log_.steps << "spot history"; }
+  void initializeFilterHistory() override { log_.steps << "filter history"; }
+  StartupLog& log_;
+};
+
+struct LoggingFiltering : UnlinkedSpotDisplayFiltering {
+  explicit LoggingFiltering(StartupLog& log) : log_(log) {}
+  void resetFilterState() override { log_.steps << "filter state"; }
+  void initializeBandAgeFilterQueue() override { log_.steps << "band filter queue"; }
+  void resetBandFilterActionFlags() override { log_.steps << "band filter flags"; }
+  StartupLog& log_;
+};
+
+struct LoggingIntake : UnlinkedSpotIntake {
+  explicit LoggingIntake(StartupLog& log) : log_(log) {}
+  void initializeSpotQueue() override { log_.steps << "spot queue"; }
+  void initializeSNRPredictionQueue() override { log_.steps << "SNR queue"; }
+  void initializeAnnounceQueue() override { log_.steps << "announce queue"; }
+  void resetWaitingFlags() override { log_.steps << "waiting flags"; }
+  void updateSpotRate() override { log_.steps << "spot rate"; }
+  StartupLog& log_;
+};
+
+struct LoggingServices : UnlinkedStoreServices {
+  explicit LoggingServices(StartupLog& log) : log_(log) {}
+  void initializeSpotStatistics() override { log_.steps << "statistics"; }
+  void finalizeSpotStatistics() override { log_.steps << "statistics finished"; }
+  void initializeMail() override { log_.steps << "mail"; }
+  void enqueueAnnouncement(const QString& path, bool onlyIfEnabled, bool) override {
+    log_.steps << QStringLiteral("announce %1%2").arg(QFileInfo(path).fileName(), onlyIfEnabled ? "" : " always");
+  }
+  StartupLog& log_;
+};
+
+TEST_F(SpotOpenClose, StartUpStartsEachNeighbourInItsPlaceAndTheEndFinishesTheStatistics) {
+  StartupLog log;
+  LoggingWindow window(log);
+  testing_support::GivenMainWindow given(window);
+  LoggingFiltering filtering(log);
+  LoggingIntake intake(log);
+  LoggingServices logged(log);
+  SetDisplayFiltering(&filtering);
+  SetSpotIntake(&intake);
+  SetStoreServices(&logged);
+  Options::Set(OptionKeys::AudioAlarm, QStringLiteral("1"));
+  Options::Set(OptionKeys::PlayIntro, QStringLiteral("1"));
+  Options::Set(OptionKeys::IntroPathname, home_->programFolder() + QStringLiteral("/Sounds/Intro.wav"));
+  Initialize();
+  EXPECT_EQ(log.steps, (QStringList{"filter state", "autoscroll off", "display settings", "column sort",
+                                    "band filter queue", "spot queue", "SNR queue", "announce queue", "spot history",
+                                    "filter history", "statistics", "mail", "waiting flags", "spot rate",
+                                    "announce Intro.wav", "band filter flags"}));
+  log.steps.clear();
+  Terminate();
+  EXPECT_EQ(log.steps, QStringList{"statistics finished"});
+  SetDisplayFiltering(nullptr);
+  SetSpotIntake(nullptr);
+  SetStoreServices(nullptr);
 }
 
 TEST_F(SpotOpenClose, ShutdownRequestedDuringADeferralWaitsForItsEnd) {
