@@ -8,10 +8,9 @@ namespace SpotDatabaseUI {
 class MainWindow;
 }
 
-// Where Harnwick's modules meet: each seam the modules leave open is filled
-// here with the module that now exists, in one visible place. What has no
-// module yet (sources, suite link, services, propagation, bridge, web)
-// keeps its seam's default.
+// Where the main window meets the subsystems: its state, the spot store and
+// the grid are given here to the subsystems that ask for them. The other
+// areas are given by their own Harnwick<Area> (see README.md).
 namespace HarnwickWiring {
 
 struct Program {
