@@ -51,6 +51,7 @@
 #include "filters/ui/HiddenFilterWindow.h"
 #include "filters/ui/CheckFilterWindow.h"
 #include "filters/ui/BandFilterWindow.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
 #include "intake/OutgoingSpots.h"
 #include "intake/SpotQueue.h"
@@ -66,7 +67,9 @@
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "propagation/PropagationAutostart.h"
 #include "recording/SpotRecording.h"
+#include "web/WebServerModule.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/EntityOverrides.h"
 #include "reference/MemberDatabases.h"
@@ -390,7 +393,29 @@ void HarnwickProgram::startTimers() {
   clockTimer_.start();
 }
 
+// The program's long operations that hold a dequeue pass back while they run.
+class HarnwickProgram::DequeueHeldBack : public DequeueHolds {
+ public:
+  explicit DequeueHeldBack(const HarnwickProgram& program) : p_(program) {}
+  ~DequeueHeldBack() override {
+    if (&Intake::Holds() == this) Intake::SetDequeueHolds(nullptr);
+  }
+  bool generatingSpotDisplay() const override { return WebServerModule::GetGeneratingSpotDisplay(); }
+  bool bandSpreadBandChangeInProgress() const override {
+    return p_.services_ && p_.services_->BandspreadUpdates().bandChangeInProgress();
+  }
+  bool suppressSpotProcessing() const override {
+    return p_.suiteLink_ && p_.suiteLink_->Propagation().Autostart().GetSuppressSpotProcessing();
+  }
+  bool propagationScrolling() const override { return p_.secondary_ && p_.secondary_->AnalysisScrolling(); }
+
+ private:
+  const HarnwickProgram& p_;
+};
+
 void HarnwickProgram::installSeams() {
+  dequeueHolds_ = std::make_unique<DequeueHeldBack>(*this);
+  Intake::SetDequeueHolds(dequeueHolds_.get());
   HarnwickWiring::Install({window_.get(),
                            [this] {
                              // Carried out once the operation that asked has returned.

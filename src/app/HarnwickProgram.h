@@ -148,4 +148,6 @@ class HarnwickProgram : public QObject {
   bool terminating_ = false;
   bool starting_ = false;
   bool shutdownAfterStart_ = false;
+  class DequeueHeldBack;
+  std::unique_ptr<DequeueHeldBack> dequeueHolds_;  // last: gone before what it asks
 };

@@ -5,7 +5,6 @@
 #include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
-#include "intake/IntakeHooks.h"
 #include "intake/SpotQueue.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
@@ -89,14 +88,6 @@ class HarnwickPropagation::Starter {
     QObject::connect(&autostart_, &Propagation::PropagationAutostart::spotsReleased, &autostart_, [] {
       if (SpotDatabaseModule::GetActiveSpotQueueEntries() > 0) SpotDatabaseModule::StartDequeueTimers(1);
     });
-    IntakeHooks::Services intake = IntakeHooks::Svc();
-    intake.suppressSpotProcessing = [this] { return autostart_.GetSuppressSpotProcessing(); };
-    IntakeHooks::SetServices(intake);
-  }
-  ~Starter() {
-    IntakeHooks::Services intake = IntakeHooks::Svc();
-    intake.suppressSpotProcessing = [] { return false; };
-    IntakeHooks::SetServices(intake);
   }
 
   void Initialize() {

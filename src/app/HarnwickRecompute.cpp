@@ -1,7 +1,6 @@
 #include "app/HarnwickRecompute.h"
 
 #include "common/Options.h"
-#include "intake/IntakeHooks.h"
 #include "recompute/ProgressRecomputation.h"
 #include "spotdb/LeaderboardStartDate.h"
 #include "spotdb/ProgressRecomputer.h"
@@ -26,9 +25,6 @@ class Recomputation : public ProgressRecomputer {
 void InstallRecomputation() {
   static Recomputation recomputation;
   SpotDatabaseModule::SetProgressRecomputer(&recomputation);
-  IntakeHooks::Services services = IntakeHooks::Svc();
-  services.recomputingProgress = &SpotDatabaseModule::GetRecomputingProgress;
-  IntakeHooks::SetServices(services);
   if (OptionsModel* options = Options::Current()) {
     QObject::connect(options, &OptionsModel::valueChanged, options, [](const QString& name, const QString& value) {
       if (name == QLatin1String("LeaderboardStartDate")) SpotDatabaseModule::SetLeaderboardStartDate(value);

@@ -1,7 +1,6 @@
 #include "app/HarnwickSecondaryWindows.h"
 
 #include "common/ErrorLog.h"
-#include "intake/IntakeHooks.h"
 #include "propagation/ui/PropagationAnalysisWindow.h"
 #include "propagation/ui/SolarHistoryWindow.h"
 #include "services/DistanceUnit.h"
@@ -25,18 +24,14 @@ HarnwickSecondaryWindows::HarnwickSecondaryWindows(Propagation::SolarData& solar
     : solar_(solar), distance_(std::make_unique<AnalysisDistance>(*this)) {
   SpotDatabaseUI::SetSecondaryWindows(this);
   DistanceUnit::SetHeldDistance(distance_.get());
-  IntakeHooks::Services intake = IntakeHooks::Svc();
-  intake.propagationScrolling = [this] { return analysis_ && analysis_->ScrollInProgress(); };
-  IntakeHooks::SetServices(intake);
 }
 
 HarnwickSecondaryWindows::~HarnwickSecondaryWindows() {
-  IntakeHooks::Services intake = IntakeHooks::Svc();
-  intake.propagationScrolling = [] { return false; };
-  IntakeHooks::SetServices(intake);
   DistanceUnit::SetHeldDistance(nullptr);
   SpotDatabaseUI::SetSecondaryWindows(nullptr);
 }
+
+bool HarnwickSecondaryWindows::AnalysisScrolling() const { return analysis_ && analysis_->ScrollInProgress(); }
 
 void HarnwickSecondaryWindows::Initialize() {
   if (!solarWindow_) solarWindow_ = std::make_unique<Propagation::SolarHistoryWindow>(solar_);

@@ -28,6 +28,9 @@ class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
   // The clock's new UTC hour: the analysis's current-hour marker moves.
   void NewHour();
 
+  // Whether the analysis's chart thumb is being dragged (spot intake waits meanwhile).
+  bool AnalysisScrolling() const;
+
   // The spot-rate window Stats opens, made by the spot services.
   void SetStatisticsWindow(QWidget* stats) { stats_ = stats; }
 

@@ -8,9 +8,10 @@
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "filters/FilterEvents.h"
-#include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "reference/ReferenceNeighbours.h"
 #include "services/DistanceUnit.h"
 #include "services/Messages.h"
 #include "services/RecentSpots.h"
@@ -29,6 +30,7 @@ HarnwickServices::HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWi
   DistanceUnit::SetUnitInForce(Common::GetIntegerSetting(Common::Program().productName, unit.section, unit.key, unit.def));
   RecordingChannels::Connect(services_, &location_);
   connectNeighbours();
+  giveIntakeAndReference();
   connectOptions(options);
   QObject::connect(&services_, &SpotServices::emailNotificationDisabled, [] {
     SpotDatabaseModule::SetEmailNotificationDisabled();
@@ -51,10 +53,8 @@ void HarnwickServices::ForStore::enqueueAnnouncement(const QString& path, bool o
 // What the spot database module's start-up, clearing and end ask of the services.
 void HarnwickServices::connectNeighbours() {
   SpotDatabaseModule::SetStoreServices(&storeServices_);
-  IntakeHooks::Services intake = IntakeHooks::Svc();
-  intake.clearAnnounceQueue = [this] { services_.announcementQueue().Initialize(); };
-  intake.recentSpotCount = [this] { return std::int32_t(services_.statistics().bandTotal()); };
-  IntakeHooks::SetServices(intake);
+  QObject::connect(&Intake::Events(), &IntakeEvents::announcementQueueReset, &services_,
+                   [this] { services_.announcementQueue().Initialize(); });
   // A filter window's change recounts the last hour by the filters now ticked;
   // a display filter the bandspread follows sends it again.
   FilterEvents& filtering = SpotDatabaseModule::FilteringEvents();
@@ -74,14 +74,39 @@ void HarnwickServices::connectOptions(OptionsModel& options) {
     DistanceUnit::UpdateDistanceUnit(std::int16_t(options.selected(QStringLiteral("DistanceUnit")) == 1 ? 1 : 0));
   });
   on("ProcessPriority", [&options] { ProcessPriority::SetPriority(std::int16_t(options.selected(QStringLiteral("ProcessPriority")))); });
-  IntakeHooks::Services intake = IntakeHooks::Svc();
-  intake.localQTHGrid = [this] { return location_.GetLocalQTHGrid(); };
-  intake.bandSpreadBandChangeInProgress = [this] { return bandspread_.bandChangeInProgress(); };
-  IntakeHooks::SetServices(intake);
+}
+
+// The spots of the last hour by DX band, which pace intake's dequeue.
+class HarnwickServices::RecentSpotCount : public SpotCounts {
+ public:
+  explicit RecentSpotCount(SpotServices& services) : services_(services) {}
+  std::int32_t recentSpotCount() const override { return std::int32_t(services_.statistics().bandTotal()); }
+
+ private:
+  SpotServices& services_;
+};
+
+// The operator's station with the grid of the location the configuration holds.
+class HarnwickServices::Station : public UnlinkedOperatorStation {
+ public:
+  explicit Station(const OperatorLocation& location) : location_(location) {}
+  QString localQTHGrid() const override { return location_.GetLocalQTHGrid(); }
+
+ private:
+  const OperatorLocation& location_;
+};
+
+void HarnwickServices::giveIntakeAndReference() {
+  recent_ = std::make_unique<RecentSpotCount>(services_);
+  Intake::SetSpotCounts(recent_.get());
+  station_ = std::make_unique<Station>(location_);
+  ReferenceData::SetOperatorStation(station_.get());
 }
 
 HarnwickServices::~HarnwickServices() {
   SpotDatabaseModule::SetStoreServices(nullptr);
+  if (&Intake::Counts() == recent_.get()) Intake::SetSpotCounts(nullptr);
+  ReferenceData::SetOperatorStation(nullptr);
   if (link_) link_->SetServiceCommands(nullptr);
   RecordingChannels::Disconnect();
 }

@@ -43,7 +43,11 @@ class HarnwickServices {
   StatsWindow* Statistics() { return stats_.get(); }
 
  private:
+  class RecentSpotCount;
+  class Station;
   void connectNeighbours();
+  // The recent spot count intake paces its dequeue by, and the operator's station the reference data reads.
+  void giveIntakeAndReference();
   void connectOptions(OptionsModel& options);
 
   OptionsModel& options_;
@@ -70,4 +74,6 @@ class HarnwickServices {
   std::unique_ptr<SuiteLink::DDECommandTarget> commands_;
   std::unique_ptr<StatsWindow> stats_;
   HarnwickSuiteLink* link_ = nullptr;
+  std::unique_ptr<RecentSpotCount> recent_;
+  std::unique_ptr<Station> station_;
 };

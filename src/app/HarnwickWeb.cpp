@@ -1,7 +1,6 @@
 #include "app/HarnwickWeb.h"
 
 #include "config/Config.h"
-#include "intake/IntakeHooks.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "spotdb/SpotPageGenerator.h"
 #include "suitelink/DDEClient.h"
@@ -23,9 +22,6 @@ class ServerSpotPages : public SpotPageGenerator {
 void installGuards(bool on) {
   static ServerSpotPages pages;
   SpotDatabaseModule::SetSpotPageGenerator(on ? &pages : nullptr);
-  IntakeHooks::Services intake = IntakeHooks::Svc();
-  intake.generatingSpotDisplay = on ? &WebServerModule::GetGeneratingSpotDisplay : +[] { return false; };
-  IntakeHooks::SetServices(intake);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "filters/ui/FilterWindowsUi.h"
 #include "grid/GridSort.h"
 #include "grid/ui/SpotGridController.h"
-#include "intake/IntakeHooks.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
 #include "intake/SpotQueue.h"

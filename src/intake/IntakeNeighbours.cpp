@@ -10,6 +10,10 @@ UnlinkedSpotStore g_unlinkedStore;
 SpotStore* g_store = nullptr;
 UnlinkedSpotSources g_unlinkedSources;
 SpotSources* g_sources = nullptr;
+const UnlinkedDequeueHolds kUnlinkedHolds;
+const DequeueHolds* g_holds = nullptr;
+const UnlinkedSpotCounts kUnlinkedCounts;
+const SpotCounts* g_counts = nullptr;
 
 }  // namespace
 
@@ -19,5 +23,9 @@ void SetSpotStore(SpotStore* store) { g_store = store; }
 SpotStore& Store() { return g_store ? *g_store : g_unlinkedStore; }
 void SetSpotSources(SpotSources* sources) { g_sources = sources; }
 SpotSources& Sources() { return g_sources ? *g_sources : g_unlinkedSources; }
+void SetDequeueHolds(const DequeueHolds* holds) { g_holds = holds; }
+const DequeueHolds& Holds() { return g_holds ? *g_holds : kUnlinkedHolds; }
+void SetSpotCounts(const SpotCounts* counts) { g_counts = counts; }
+const SpotCounts& Counts() { return g_counts ? *g_counts : kUnlinkedCounts; }
 
 }  // namespace Intake

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "intake/DequeueHolds.h"
+#include "intake/IntakeEvents.h"
+#include "intake/SpotCounts.h"
 #include "intake/SpotSources.h"
 #include "intake/SpotStore.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -45,7 +48,7 @@ class UnlinkedEntityReference : public EntityReference {
   std::vector<EntityTableRow> entityRows() const override { return {}; }
 };
 
-// The neighbours intake was given (nullptr: unlinked).
+// The neighbours intake was given (nullptr: unlinked), and its own signals.
 namespace Intake {
 
 void SetEntityReference(const EntityReference* reference);
@@ -54,5 +57,12 @@ void SetSpotStore(SpotStore* store);
 SpotStore& Store();
 void SetSpotSources(SpotSources* sources);
 SpotSources& Sources();
+void SetDequeueHolds(const DequeueHolds* holds);
+const DequeueHolds& Holds();
+void SetSpotCounts(const SpotCounts* counts);
+const SpotCounts& Counts();
+
+// What intake tells.
+IntakeEvents& Events();
 
 }  // namespace Intake

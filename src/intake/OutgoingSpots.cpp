@@ -10,7 +10,6 @@
 #include "common/OptionValues.h"
 #include "common/SuiteLinkView.h"
 #include "common/UTC.h"
-#include "intake/IntakeHooks.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/NumberFormat.h"
 #include "intake/SpotNotesParser.h"
@@ -18,6 +17,7 @@
 #include "platform/DateValue.h"
 #include "reference/BandTables.h"
 #include "reference/OriginRegions.h"
+#include "reference/ReferenceNeighbours.h"
 #include "reference/SubBandTable.h"
 
 #include <QCoreApplication>
@@ -323,7 +323,7 @@ void SpotLocal(bool askForFrequency) {
     e.Mode = r.Mode.isEmpty() ? phoneAsSSB(ClusterModule::GetModeForFrequency(freq)) : r.Mode;
     e.Submode = r.Submode;
     e.Notes = notes;
-    e.SourceGrid = IntakeHooks::Svc().localQTHGrid();
+    e.SourceGrid = ReferenceData::LocalQTHGrid();
     e.QSXCertain = r.QSXCertain;
     EnqueueSpot(e);
     resetPanel();

@@ -5,7 +5,6 @@
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
 #include "common/ValueTests.h"
-#include "intake/IntakeHooks.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueueEntry.h"
 #include "intake/SpotTimeTokens.h"
@@ -81,7 +80,7 @@ void UpdatePrefilteringStatus() {
     }
     Common::MainWindow().setSpotStatusCaption(g_active ? QStringLiteral("Spot source status: pre-filtered")
                                                       : QStringLiteral("Spot source status"));
-    IntakeHooks::Svc().showPrefilterStatus(g_active);
+    Q_EMIT Intake::Events().prefilterStatusChanged(g_active);
   });
 }
 

@@ -8,13 +8,13 @@
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/UTC.h"
-#include "intake/IntakeHooks.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/NumberFormat.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotTimeTokens.h"
 #include "platform/DateValue.h"
 #include "reference/DXGridModule.h"
+#include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>
@@ -230,14 +230,12 @@ void InitializeSpotQueue() {
 void InitializeSNRPredictionQueue() {
   Common::Trap("SpotDatabaseModule.InitializeSNRPredictionQueue", [&] {
     debug(QStringLiteral("SpotDatabaseModule.InitializeSNRPredictionQueue"));
-    IntakeHooks::Svc().clearSNRPredictionQueue();
-    IntakeHooks::Svc().restartSNRDequeueWatchdog(
-        Options::Read(OptionKeys::EnableSNRPrediction));
+    Q_EMIT Intake::Events().snrForecastQueueReset(Options::Read(OptionKeys::EnableSNRPrediction));
   });
 }
 
 void InitializeAnnounceQueue() {
-  Common::Trap("SpotDatabaseModule.InitializeAnnounceQueue", [&] { IntakeHooks::Svc().clearAnnounceQueue(); });
+  Common::Trap("SpotDatabaseModule.InitializeAnnounceQueue", [&] { Q_EMIT Intake::Events().announcementQueueReset(); });
 }
 
 // ---- Enqueue -----------------------------------------------------------------
@@ -317,7 +315,7 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     Slot& slot = q.ring[std::size_t(q.inPtr)];
     const bool overrun = slot.spot.Valid;
     const std::int16_t activeAfter = overrun ? q.active : std::int16_t(q.active + 1);
-    const std::int32_t recent = IntakeHooks::Svc().recentSpotCount();
+    const std::int32_t recent = Intake::Counts().recentSpotCount();
     int interval = 3000;
     if (activeAfter >= 512) {
       q.dequeuePending = true;
@@ -403,9 +401,9 @@ void UpdateSpotRate() {
     q.rateCount = 0;
     q.rateStart = UTC::CurrentTime();
     const DateValue::Parts p = DateValue::ToParts(q.rateStart);
-    IntakeHooks::Svc().setSpotRateCaption(QStringLiteral("Spots per minute since %1:%2 Z")
-                                              .arg(p.hour, 2, 10, QLatin1Char('0'))
-                                              .arg(p.minute, 2, 10, QLatin1Char('0')));
+    Q_EMIT Intake::Events().spotRateCaptionChanged(QStringLiteral("Spots per minute since %1:%2 Z")
+                                                       .arg(p.hour, 2, 10, QLatin1Char('0'))
+                                                       .arg(p.minute, 2, 10, QLatin1Char('0')));
   });
 }
 
@@ -414,7 +412,7 @@ void ComputeSpotRate() {
     const double seconds = std::round((UTC::CurrentTime() - q.rateStart) * 86400.0);
     const double s = (seconds > 32767 || seconds < -32768) ? 0 : seconds;
     const double rate = s > 15 ? q.rateCount / s * 60.0 : 0.0;
-    IntakeHooks::Svc().showSpotRate(NumberFormat::Format(rate, NumberFormat::kGroupedOneDecimalZero));
+    Q_EMIT Intake::Events().spotRateChanged(NumberFormat::Format(rate, NumberFormat::kGroupedOneDecimalZero));
   } catch (...) {
   }
 }
@@ -542,7 +540,7 @@ void reopenUnusableDatabase(int error) {
 bool passGates() {
   SpotStore& store = Intake::Store();
   SpotSources& sources = Intake::Sources();
-  const auto& services = IntakeHooks::Svc();
+  const DequeueHolds& elsewhere = Intake::Holds();
   MainWindowView& main = Common::MainWindow();
   pass.state = 3;
   if (q.dequeueInProgress) {
@@ -567,7 +565,7 @@ bool passGates() {
   pass.state = 6;
   if (q.active < 512) {
     const bool moving = main.spotGridMouseMoving();
-    const bool scrolling = services.propagationScrolling();
+    const bool scrolling = elsewhere.propagationScrolling();
     if (moving || scrolling) {
       pass.state = 7;
       StartDequeueTimers(2000);
@@ -585,11 +583,11 @@ bool passGates() {
     bool retry;  // the operation behind the gate does not start the next pass
   } gates[] = {
       {[] { return !q.dequeueEnabled; }, 9, "SpotDequeueEnabled = False", false},
-      {services.recomputingProgress, 10, "RecomputingProgress = True", false},
-      {services.generatingSpotDisplay, 11, "GetGeneratingSpotDisplay = True", true},
-      {services.bandSpreadBandChangeInProgress, 13, "BandSpreadBandChangeInProgress = True", false},
+      {[] { return Recomputer().recomputing(); }, 10, "RecomputingProgress = True", false},
+      {[&elsewhere] { return elsewhere.generatingSpotDisplay(); }, 11, "GetGeneratingSpotDisplay = True", true},
+      {[&elsewhere] { return elsewhere.bandSpreadBandChangeInProgress(); }, 13, "BandSpreadBandChangeInProgress = True", false},
       {[&store] { return store.updateSpotRecordsetInProgress(); }, 14, "UpdateSpotRecordsetInProgress = True", true},
-      {services.suppressSpotProcessing, 14, "SuvelaModule.GetSuppressSpotProcessing = True", false},
+      {[&elsewhere] { return elsewhere.suppressSpotProcessing(); }, 14, "SuvelaModule.GetSuppressSpotProcessing = True", false},
   };
   for (const auto& gate : gates) {
     if (!gate.holds()) continue;
@@ -650,7 +648,6 @@ void recordAtOutPointer() {
 
 // Spots in ring order for at most one slice's time, committed at its end.
 SliceEnd recordSlice() {
-  const auto& services = IntakeHooks::Svc();
   SliceBatch batch;
   QElapsedTimer clock;
   clock.start();
@@ -659,7 +656,7 @@ SliceEnd recordSlice() {
       say(QStringLiteral("SpotDatabaseModule.DequeueSpot SpotDequeueEnabled no longer enabled"));
       return SliceEnd::Stopped;
     }
-    if (services.recomputingProgress()) {
+    if (Recomputer().recomputing()) {
       say(QStringLiteral("SpotDatabaseModule.DequeueSpot RecomputngProgress"));
       return SliceEnd::Stopped;
     }

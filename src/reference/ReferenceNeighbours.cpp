@@ -6,6 +6,8 @@
 #include "common/Options.h"
 #include "common/Settings.h"
 
+QString UnlinkedOperatorStation::myCallsign() const { return Options::Read(OptionKeys::MyCallsign).toUpper(); }
+
 namespace ReferenceData {
 
 namespace {
@@ -32,7 +34,7 @@ void SetLogDigitalModes(LogDigitalModes* modes) { given().modes = modes; }
 
 QString MyCallsign() {
   if (const OperatorStation* station = given().station) return station->myCallsign();
-  return Options::Read(OptionKeys::MyCallsign).toUpper();
+  return UnlinkedOperatorStation().myCallsign();
 }
 
 QString LocalQTHGrid() {

@@ -32,6 +32,14 @@ class OperatorStation {
   virtual QString localQTHGrid() const = 0;  // empty when none
 };
 
+// Until the station is given: the configured callsign, upper-cased, and no
+// grid. The program's station derives from it and gives the grid.
+class UnlinkedOperatorStation : public OperatorStation {
+ public:
+  QString myCallsign() const override;
+  QString localQTHGrid() const override { return {}; }
+};
+
 // The open log's user-defined digital mode family; empty before a log is opened.
 class LogDigitalModes {
  public:
@@ -40,8 +48,7 @@ class LogDigitalModes {
 };
 
 // The neighbours the reference data was given (nullptr: unlinked). Unlinked,
-// the callsign is the options model's, or the stored General/Callsign
-// setting upper-cased; there is no grid and no digital mode family.
+// the station is an UnlinkedOperatorStation and there is no digital mode family.
 namespace ReferenceData {
 
 ReferenceEvents& Events();

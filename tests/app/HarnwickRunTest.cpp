@@ -10,6 +10,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "reference/ReferenceNeighbours.h"
 
 #include <QSignalSpy>
 #include <QTableView>
@@ -117,6 +118,23 @@ TEST_F(HarnwickRunTest, AFailingStepStopsTheStartUpAndIsReported) {
   QSignalSpy finished(&program, &HarnwickProgram::finished);
   program.RequestShutdown();
   EXPECT_EQ(finished.count(), 1);
+}
+
+// The operator's own spots from the decoder bridge and the lookup of the
+// operator's own callsign take the grid of the location the services hold.
+TEST_F(HarnwickRunTest, TheReferenceDataReadsTheOperatorsGridWhileTheProgramRuns) {
+  const std::pair<const char*, const char*> fn42mm[] = {{"LatDeg", "42"}, {"LatMin", "30"}, {"LatSec", "0"},
+                                                        {"LatSign", "-1"}, {"LonDeg", "71"}, {"LonMin", "0"},
+                                                        {"LonSec", "0"}, {"LonSign", "-1"}};
+  for (const auto& [key, value] : fn42mm) setting("QTH", key, QLatin1String(value));
+  {
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    EXPECT_EQ(ReferenceData::LocalQTHGrid(), QStringLiteral("FN42mm"));
+    EXPECT_EQ(ReferenceData::MyCallsign(), QStringLiteral("K1ABC"));
+    program.Terminate();
+  }
+  EXPECT_TRUE(ReferenceData::LocalQTHGrid().isEmpty());
 }
 
 TEST_F(HarnwickRunTest, AShutdownDuringADeferringOperationWaitsForItsEnd) {

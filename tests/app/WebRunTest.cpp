@@ -4,7 +4,7 @@
 #include "app/HarnwickProgram.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
-#include "intake/IntakeHooks.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "spotdb/SpotPageGenerator.h"
@@ -109,13 +109,13 @@ TEST_F(WebRunTest, NoSpotIsRecordedWhileAPageReadsTheDisplayNorMaintenanceRunsWh
   {
     WebServerModule::PageInProgress page;
     page.ReadingDisplay(true);
-    EXPECT_TRUE(IntakeHooks::Svc().generatingSpotDisplay());
+    EXPECT_TRUE(Intake::Holds().generatingSpotDisplay());
     EXPECT_TRUE(SpotDatabaseModule::SpotPages().generateSpotPageInProgress());
     enqueueSpot(QStringLiteral("VK2DEF"));
     QTest::qWait(1500);  // several dequeue runs
     EXPECT_EQ(DisplayModel().rowCount(), 2);
   }
-  EXPECT_FALSE(IntakeHooks::Svc().generatingSpotDisplay());
+  EXPECT_FALSE(Intake::Holds().generatingSpotDisplay());
   EXPECT_FALSE(SpotDatabaseModule::SpotPages().generateSpotPageInProgress());
   EXPECT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
   EXPECT_TRUE(Get(port_, "/spots").contains("VK2DEF"));

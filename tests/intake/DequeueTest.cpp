@@ -3,6 +3,7 @@
 #include "IntakeFixture.h"
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
+#include "spotdb/ProgressRecomputer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -25,13 +26,10 @@ class DequeueTest : public IntakeTest {
     main.test = this;
     Common::SetMainWindow(&main);
 
-    IntakeHooks::Services s;
-    s.recomputingProgress = [this] { return gate == QLatin1String("recompute"); };
-    s.generatingSpotDisplay = [this] { return gate == QLatin1String("web"); };
-    s.bandSpreadBandChangeInProgress = [this] { return gate == QLatin1String("bandspread"); };
-    s.suppressSpotProcessing = [this] { return gate == QLatin1String("propagation"); };
-    s.propagationScrolling = [this] { return gate == QLatin1String("scroll"); };
-    IntakeHooks::SetServices(s);
+    holds.test = this;
+    Intake::SetDequeueHolds(&holds);
+    recomputation.test = this;
+    SetProgressRecomputer(&recomputation);
 
     sources.test = this;
     Intake::SetSpotSources(&sources);
@@ -101,11 +99,26 @@ class DequeueTest : public IntakeTest {
     qint64 ircBytesReceived() const override { return 5; }
     void startIRCIncomingDataTimer() override { test->calls << QStringLiteral("irc timer"); }
   };
+  // The program's other long operations, each running while `gate` names it.
+  struct Holds : DequeueHolds {
+    const DequeueTest* test = nullptr;
+    bool generatingSpotDisplay() const override { return test->gate == QLatin1String("web"); }
+    bool bandSpreadBandChangeInProgress() const override { return test->gate == QLatin1String("bandspread"); }
+    bool suppressSpotProcessing() const override { return test->gate == QLatin1String("propagation"); }
+    bool propagationScrolling() const override { return test->gate == QLatin1String("scroll"); }
+  };
+  // The recomputation, running while `gate` says so.
+  struct Recomputation : UnlinkedProgressRecomputer {
+    const DequeueTest* test = nullptr;
+    bool recomputing() const override { return test->gate == QLatin1String("recompute"); }
+  };
   virtual void beginSlice() {}
   virtual void endSlice() {}
 
   Store store;
   Sources sources;
+  Holds holds;
+  Recomputation recomputation;
   Window main;
   QStringList calls;
   std::vector<SpotQueueEntry> recorded;

@@ -4,12 +4,14 @@
 #include "common/LocaleInfo.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
-#include "intake/IntakeHooks.h"
+#include "common/MainWindowView.h"
+#include "common/OptionValues.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotQueue.h"
 #include "reference/ModeTables.h"
 #include "reference/SubBandTable.h"
+#include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/TempHome.h"
 
@@ -39,7 +41,7 @@ class IntakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
-    IntakeHooks::Reset();
+    unlink();
     writeSubBands(
         "1800,2000,CW,160M\n"
         "3500,3600,CW,80M\n"
@@ -68,11 +70,20 @@ class IntakeTest : public ::testing::Test {
     SpotDatabaseModule::InitializeSpotQueue();
     PrefilterModule::Options() = {};
     PrefilterModule::UpdatePrefilteringStatus();
-    IntakeHooks::Reset();
+    unlink();
+    home_.reset();
+  }
+
+  // Intake's neighbours back at their unlinked defaults, and the options forgotten.
+  static void unlink() {
+    Options::Forget();
+    Common::SetMainWindow(nullptr);
     Intake::SetEntityReference(nullptr);
     Intake::SetSpotStore(nullptr);
     Intake::SetSpotSources(nullptr);
-    home_.reset();
+    Intake::SetDequeueHolds(nullptr);
+    Intake::SetSpotCounts(nullptr);
+    SpotDatabaseModule::SetProgressRecomputer(nullptr);
   }
 
   static void setOption(const char* section, const char* key, const QString& value) {

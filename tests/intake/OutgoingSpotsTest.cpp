@@ -4,6 +4,7 @@
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/SuiteLinkView.h"
+#include "reference/ReferenceNeighbours.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ class OutgoingSpotsTest : public IntakeTest {
     Intake::SetSpotSources(&sources);
     store.record = [this](SpotQueueEntry& s) { queued.push_back(s); };
     Intake::SetSpotStore(&store);
-    IntakeHooks::Services svc;
-    svc.localQTHGrid = [] { return QStringLiteral("JO22ab"); };
-    IntakeHooks::SetServices(svc);
+    ReferenceData::SetOperatorStation(&station);
     setOption("Cluster", "ClusterOutgoingSpots", QStringLiteral("0"));
     setOption("General", "Callsign", QStringLiteral("n0call"));
     setOption("General", "OperatorLocation", QStringLiteral("5"));
@@ -34,6 +33,7 @@ class OutgoingSpotsTest : public IntakeTest {
   void TearDown() override {
     Common::SetMessageHandler({});
     Common::SetSuiteLink(nullptr);
+    ReferenceData::SetOperatorStation(nullptr);
     IntakeTest::TearDown();
   }
   // A transceiver controller linked, whose frequency item answers `freq` (nullptr: no answer).
@@ -95,8 +95,14 @@ class OutgoingSpotsTest : public IntakeTest {
     }
   };
 
+  // The operator's station at JO22ab.
+  struct Station : UnlinkedOperatorStation {
+    QString localQTHGrid() const override { return QStringLiteral("JO22ab"); }
+  };
+
   Window main;
   Sources sources;
+  Station station;
   QString callsign = QStringLiteral(" dl1abc "), panelFreq, notes;
   QSet<int> lamps{0};
   bool transmits = true;

@@ -181,9 +181,8 @@ TEST_F(PrefilterTest, StatusShowsWhetherPrefilteringIsActive) {
   testing_support::GivenMainWindow given(window);
   QString& caption = window.caption;
   bool labels = true;
-  IntakeHooks::Services s;
-  s.showPrefilterStatus = [&](bool shown) { labels = shown; };
-  IntakeHooks::SetServices(s);
+  QObject listener;
+  QObject::connect(&Intake::Events(), &IntakeEvents::prefilterStatusChanged, &listener, [&](bool shown) { labels = shown; });
 
   auto& o = Options();
   o.DXCC[2] = QStringLiteral("F");

@@ -18,11 +18,11 @@ class SpotQueueTest : public IntakeTest {
     Intake::SetSpotStore(&store);
     window.test = this;
     Common::SetMainWindow(&window);
-    IntakeHooks::Services s;
-    s.recentSpotCount = [this] { return recent; };
-    s.showSpotRate = [this](const QString& r) { rate = r; };
-    s.setSpotRateCaption = [this](const QString& c) { rateCaption = c; };
-    IntakeHooks::SetServices(s);
+    recentSpots.test = this;
+    Intake::SetSpotCounts(&recentSpots);
+    QObject::connect(&Intake::Events(), &IntakeEvents::spotRateChanged, &listener, [this](const QString& r) { rate = r; });
+    QObject::connect(&Intake::Events(), &IntakeEvents::spotRateCaptionChanged, &listener,
+                     [this](const QString& c) { rateCaption = c; });
   }
 
   static SpotQueueEntry spot(const QString& call, const char* time = "1234Z") {
@@ -67,6 +67,11 @@ class SpotQueueTest : public IntakeTest {
   Window window;
   std::int32_t recent = 0;
   QString rate, rateCaption;
+  struct Counts : SpotCounts {
+    const SpotQueueTest* test = nullptr;
+    std::int32_t recentSpotCount() const override { return test->recent; }
+  } recentSpots;
+  QObject listener;  // the connections to intake's signals end with the test
 };
 
 TEST_F(SpotQueueTest, RepeatOfTheSpotQueuedJustBefore) {

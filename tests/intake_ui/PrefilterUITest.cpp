@@ -3,7 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/Settings.h"
-#include "intake/IntakeHooks.h"
+#include "common/OptionValues.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/Prefilter.h"
 #include "support/TempHome.h"
@@ -20,18 +20,18 @@ namespace {
 class PrefilterUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    IntakeHooks::Reset();
+    Options::Forget();
     Intake::SetEntityReference(&entities);
     window.test = this;
     Common::SetMainWindow(&window);
-    IntakeHooks::Services s;
-    s.showPrefilterStatus = [this](bool shown) { labels = shown; };
-    IntakeHooks::SetServices(s);
+    QObject::connect(&Intake::Events(), &IntakeEvents::prefilterStatusChanged, &listener,
+                     [this](bool shown) { labels = shown; });
   }
   void TearDown() override {
     PrefilterModule::Options() = {};
     PrefilterModule::SetLoading(false);
-    IntakeHooks::Reset();
+    Options::Forget();
+    Common::SetMainWindow(nullptr);
     Intake::SetEntityReference(nullptr);
   }
 
@@ -76,6 +76,7 @@ class PrefilterUITest : public ::testing::Test {
   QString caption;
   bool labels = false;
   Window window;
+  QObject listener;  // the connection to intake's signal ends with the test
 };
 
 TEST_F(PrefilterUITest, LoadsTheStoredOptionsIntoTheLiveValues) {

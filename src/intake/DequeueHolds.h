@@ -1,0 +1,23 @@
+#pragma once
+
+// The long operations elsewhere in the program that hold a dequeue pass back
+// while they run: the web server reading the display, a band change of the
+// bandspread, the propagation program's start-up, and the scroll of the
+// propagation analysis window.
+class DequeueHolds {
+ public:
+  virtual ~DequeueHolds() = default;
+  virtual bool generatingSpotDisplay() const = 0;
+  virtual bool bandSpreadBandChangeInProgress() const = 0;
+  virtual bool suppressSpotProcessing() const = 0;
+  virtual bool propagationScrolling() const = 0;
+};
+
+// Until the program gives them: nothing holds the dequeue back.
+class UnlinkedDequeueHolds : public DequeueHolds {
+ public:
+  bool generatingSpotDisplay() const override { return false; }
+  bool bandSpreadBandChangeInProgress() const override { return false; }
+  bool suppressSpotProcessing() const override { return false; }
+  bool propagationScrolling() const override { return false; }
+};
