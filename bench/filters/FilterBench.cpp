@@ -21,7 +21,6 @@
 #include "platform/DateValue.h"
 #include "platform/Transaction.h"
 #include "reference/ModeTables.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <benchmark/benchmark.h>

@@ -18,7 +18,6 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "reference/ModeTables.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QDir>

@@ -17,7 +17,6 @@
 #include "recompute/ProgressUpdate.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/RefDataBuilder.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/FixtureLog.h"
 

@@ -21,7 +21,6 @@
 #include "recording/SpotRecording.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/RefDataBuilder.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/FixtureLog.h"
 

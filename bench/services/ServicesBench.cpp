@@ -8,7 +8,6 @@
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
 #include "services/SpotServices.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,6 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 

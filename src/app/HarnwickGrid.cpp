@@ -19,7 +19,6 @@
 #include "recording/RecordingNeighbours.h"
 #include "reference/EntityOverrides.h"
 #include "services/Bandspread.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpecialCallLists.h"
 
 #include <QLineEdit>
@@ -76,7 +75,7 @@ class ProgramGridNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
     config.show();
     if (config.visible()) config.focus();
     config.setTab(kSpecialCallsignsTab);
-    SpotDatabaseHooks::SetConfigProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), call);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), call);
     ConfigSpecialCalls::SearchCallsignCmd_Click();
   }
   void openIgnoreUntil(const QString& call) override {

@@ -74,7 +74,6 @@
 #include "reference/EntityOverrides.h"
 #include "reference/MemberDatabases.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
@@ -544,7 +543,7 @@ void HarnwickProgram::commandClicked(const QString& control, int shift) {
 // Shows the configuration window, or restores it when minimized; a window
 // shown afresh goes where the operator last closed it, kept on the screen.
 // The configuration window as the subsystems that open it see it.
-class HarnwickProgram::GivenConfigWindow : public ConfigWindowView {
+class HarnwickProgram::GivenConfigWindow : public UnlinkedConfigWindow {
  public:
   explicit GivenConfigWindow(HarnwickProgram& program) : p_(program) {}
   void show() override { p_.ShowConfig(); }

@@ -38,7 +38,6 @@
 #include "recording/SpotRecording.h"
 #include "filters/DisplayRefresh.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,16 @@
 #include "common/ConfigWindowView.h"
 
+#include "common/ControlProperties.h"
+
+QVariant UnlinkedConfigWindow::controlProperty(const QString& control, const QString& property,
+                                               const QVariant& fallback) const {
+  return Common::DefaultControls().property(control, property, fallback);
+}
+
+void UnlinkedConfigWindow::setControlProperty(const QString& control, const QString& property, const QVariant& value) {
+  Common::DefaultControls().setProperty(control, property, value);
+}
+
 namespace Common {
 
 namespace {

@@ -1,9 +1,15 @@
 #pragma once
 
-// The configuration window as the subsystems that open it see it: shown
-// (or restored), brought to the front, on one of its tabs. The composition
-// root gives the real window with Common::SetConfigWindow; until then
-// UnlinkedConfigWindow answers: never shown.
+#include <QString>
+#include <QVariant>
+
+// The configuration window as the subsystems see it: shown (or restored),
+// brought to the front, on one of its tabs, and its controls' display
+// properties by control name and property (common/ControlProperties.h: the
+// caption, tooltip, enabled, visible, colour, focus and the busy pointer). The
+// composition root gives the real window with Common::SetConfigWindow; until
+// then UnlinkedConfigWindow answers: never shown, the controls kept in
+// Common::DefaultControls(), which the window's tabs follow.
 class ConfigWindowView {
  public:
   virtual ~ConfigWindowView() = default;
@@ -11,6 +17,9 @@ class ConfigWindowView {
   virtual bool visible() const = 0;
   virtual void focus() = 0;
   virtual void setTab(int page) = 0;
+  virtual QVariant controlProperty(const QString& control, const QString& property,
+                                   const QVariant& fallback = {}) const = 0;
+  virtual void setControlProperty(const QString& control, const QString& property, const QVariant& value) = 0;
 };
 
 class UnlinkedConfigWindow : public ConfigWindowView {
@@ -19,6 +28,9 @@ class UnlinkedConfigWindow : public ConfigWindowView {
   bool visible() const override { return false; }
   void focus() override {}
   void setTab(int) override {}
+  QVariant controlProperty(const QString& control, const QString& property,
+                           const QVariant& fallback = {}) const override;
+  void setControlProperty(const QString& control, const QString& property, const QVariant& value) override;
 };
 
 namespace Common {

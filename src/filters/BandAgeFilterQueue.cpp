@@ -11,7 +11,8 @@
 #include "filters/FilterWindows.h"
 #include "platform/Recordset.h"
 #include "spotdb/ProgressRecomputer.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -64,9 +65,10 @@ bool maintenanceRunning() {
 }
 
 bool ageActionAllowed() {
-  return !Common::MainWindow().busy() && !SpotDatabaseModule::Recomputer().recomputing() && !GetFilterDisplayInProgress() &&
-         !Common::MainWindow().sortInProgress() && Common::MainWindow().autoScrollEnabled() &&
-         !SpotDatabaseHooks::ConfigProperty(QStringLiteral("Config"), SpotDatabaseHooks::kBusy, false).toBool();
+  return !Common::MainWindow().busy() && !SpotDatabaseModule::Recomputer().recomputing() &&
+         !GetFilterDisplayInProgress() && !Common::MainWindow().sortInProgress() &&
+         Common::MainWindow().autoScrollEnabled() &&
+         !Common::ConfigWindow().controlProperty(QStringLiteral("Config"), Common::kBusy, false).toBool();
 }
 
 // The band row's maximum spotter distance; an empty or unreadable box is the

@@ -21,7 +21,6 @@
 #include "platform/Recordset.h"
 #include "reference/ModeTables.h"
 #include "reference/OriginRegions.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 namespace SpotDatabaseModule {

@@ -11,7 +11,6 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "spotdb/SQLErrorDisplay.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 

@@ -5,7 +5,6 @@
 #include "common/Settings.h"
 #include "filters/DisplayFilter.h"
 #include "platform/Recordset.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>

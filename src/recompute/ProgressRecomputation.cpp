@@ -16,7 +16,7 @@
 #include "recompute/RecomputeNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -51,7 +51,7 @@ QTimer& Timer() {
 }
 
 void ConfigControl(const QString& control, const QString& property, const QVariant& value) {
-  SpotDatabaseHooks::SetConfigProperty(control, property, value);
+  Common::ConfigWindow().setControlProperty(control, property, value);
 }
 void WindowControl(const QString& control, const QString& property, const QVariant& value) {
   Common::MainWindow().setControlProperty(control, property, value);

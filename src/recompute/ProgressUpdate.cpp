@@ -22,7 +22,6 @@
 #include "reference/BandTables.h"
 #include "reference/ModeModule.h"
 #include "reference/ModeTables.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,6 @@
 #include "reference/BandTables.h"
 #include "reference/ModeModule.h"
 #include "spotdb/LeaderboardStartDate.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <QHash>
 

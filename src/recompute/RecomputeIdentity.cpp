@@ -16,7 +16,6 @@
 #include "reference/RDADatabaseModule.h"
 #include "reference/SubBandTable.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <cmath>
 

@@ -17,7 +17,6 @@
 #include "reference/ModeModule.h"
 #include "reference/ModeTables.h"
 #include "spotdb/LeaderboardStartDate.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <QElapsedTimer>
 #include <QHash>

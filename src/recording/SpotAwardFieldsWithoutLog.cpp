@@ -5,7 +5,6 @@
 #include "common/OptionValues.h"
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <initializer_list>
 

@@ -17,7 +17,8 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "spotdb/SQLErrorDisplay.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <cmath>
@@ -330,7 +331,7 @@ void SqlTrigger(SpotRecordingContext& c, const Channel& ch, bool specialAlarm) {
     const QString style = ch.style.control + QStringLiteral("(2)");
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmCaption"), [&] {
       if (OptionsModel* m = Options::Current()) m->setProperty(style, OptionsModel::kForeColor, 0x0000FF);
-      SpotDatabaseHooks::SetConfigProperty(style, SpotDatabaseHooks::kForeColor, QStringLiteral("red"));
+      Common::ConfigWindow().setControlProperty(style, Common::kForeColor, QStringLiteral("red"));
     });
     Common::Trap(QStringLiteral("SpotDatabaseModule.SQLAlarmDisable"), [&] {
       Options::Store(ch.enable, QStringLiteral("0"));

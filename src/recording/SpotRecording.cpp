@@ -29,7 +29,6 @@
 #include "reference/SOTADatabaseModule.h"
 #include "reference/LatLonModule.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QElapsedTimer>

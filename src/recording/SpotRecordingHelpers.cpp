@@ -6,7 +6,6 @@
 #include "recording/SpotRecording.h"
 #include "reference/DXGridModule.h"
 #include "reference/LatLonModule.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <QHash>
 #include <QRegularExpression>

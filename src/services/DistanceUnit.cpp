@@ -13,7 +13,7 @@
 #include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <cmath>
@@ -83,10 +83,11 @@ void UpdateMaxSpotterDistTooltips(std::int16_t unit) {
   BandFilterUI& band = FilterWindows::Band();
   for (int i = 0; i < BandFilterUI::kBands; ++i)
     band.SetMaxSpotterDistToolTip(i, QStringLiteral("Maximum distance to spotting station in ") + name);
-  SpotDatabaseHooks::SetConfigProperty(QStringLiteral("MaxSNRODX"), QStringLiteral("ToolTip"),
-                                       QStringLiteral("SNR reports from spotting stations further away from your location "
-                                                      "than this distance (in ") + name +
-                                           QStringLiteral(") are ignored; clear to process all SNR reports"));
+  Common::ConfigWindow().setControlProperty(
+      QStringLiteral("MaxSNRODX"), QStringLiteral("ToolTip"),
+      QStringLiteral("SNR reports from spotting stations further away from your location "
+                     "than this distance (in ") +
+          name + QStringLiteral(") are ignored; clear to process all SNR reports"));
 }
 
 void UpdateDistanceUnit(std::int16_t unit) {

@@ -6,7 +6,8 @@
 #include "common/Settings.h"
 #include "common/ValueTests.h"
 #include "platform/DateValue.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 
 #include <optional>
 
@@ -43,11 +44,11 @@ void SetLeaderboardStartDate(const QString& text) {
   const std::optional<QString> date = DateOf(text);
   const QString value = date.value_or(kDefault);
   const QString box = QStringLiteral("LeaderboardStartDate");
-  Quietly([&] { SpotDatabaseHooks::SetConfigProperty(box, SpotDatabaseHooks::kForeColor, date ? "black" : "red"); });
-  Quietly([&] { SpotDatabaseHooks::SetConfigProperty(box, QStringLiteral("FontBold"), !date); });
+  Quietly([&] { Common::ConfigWindow().setControlProperty(box, Common::kForeColor, date ? "black" : "red"); });
+  Quietly([&] { Common::ConfigWindow().setControlProperty(box, QStringLiteral("FontBold"), !date); });
   Quietly([&] {
-    SpotDatabaseHooks::SetConfigProperty(QStringLiteral("CurrentLeaderboardStartDate"), SpotDatabaseHooks::kCaption,
-                                         QStringLiteral("Start Date: ") + value);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("CurrentLeaderboardStartDate"), Common::kCaption,
+                                              QStringLiteral("Start Date: ") + value);
   });
   Quietly([&] { Common::SaveSetting(Product(), QStringLiteral("Configuration"), box, value); });
 }

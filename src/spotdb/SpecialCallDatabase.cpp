@@ -16,7 +16,8 @@
 #include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpotDatabaseFiles.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -33,8 +34,6 @@
 namespace SpotDatabaseModule {
 
 namespace {
-
-using namespace SpotDatabaseHooks;
 
 const QString kCallsigns = QStringLiteral("Callsigns");
 const QString kIndexName = QStringLiteral("SpecialCallIndex");
@@ -174,7 +173,7 @@ QString SpecialCallLockFileName(const QString& pathname) { return pathname.left(
 void UpdateSpecialCallDatabaseInfo() {
   Common::Trap("SpotDatabaseModule.UpdateSpecialCallDatabaseInfo", [] {
     Special& s = special();
-    SetConfigProperty(QStringLiteral("label(44)"), kVisible, false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("label(44)"), Common::kVisible, false);
     const QString folder = Common::Program().programFolder + QStringLiteral("/Databases/");
     s.defaultPathname = folder + QStringLiteral("SpecialCallsigns.mdb");
     const QString call = operatorCall();
@@ -186,9 +185,10 @@ void UpdateSpecialCallDatabaseInfo() {
     }
     if (inUse.toUpper() != s.uniquePathname.toUpper()) inUse = s.defaultPathname;
     s.pathname = inUse;
-    SetConfigProperty(QStringLiteral("SpecialCallsignDatabaseName"), kCaption, Common::SimpleName(s.pathname));
-    SetConfigProperty(QStringLiteral("SpecialCallCmd(8)"), kVisible, false);
-    SetConfigProperty(QStringLiteral("SpecialCallCmd(9)"), kVisible, false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallsignDatabaseName"), Common::kCaption,
+                                              Common::SimpleName(s.pathname));
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallCmd(8)"), Common::kVisible, false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallCmd(9)"), Common::kVisible, false);
     UpdateSpecialCallsignButtons();
   });
 }
@@ -543,8 +543,8 @@ bool DeleteExpiredSpecialCallDatabase() {
       }
       if (!expires.isEmpty() && now > *date) {
         if (leaderboard(fieldText(r, 2))) leader = true;
-        SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption,
-                          QStringLiteral("Special Callsign List: deleting ") + fieldText(r, 0));
+        Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallsignListLabel"), Common::kCaption,
+                                                  QStringLiteral("Special Callsign List: deleting ") + fieldText(r, 0));
         r.Delete();
       }
       MoveNextOrEnd(r);
@@ -578,8 +578,9 @@ bool ClearSpecialCallDatabase() {
         qint64 n = r.RecordCount();
         if (n == 0) break;
         while (!r.Eof()) {
-          SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption,
-                            QStringLiteral("Special Callsign List: Clearing ") + QString::number(n));
+          Common::ConfigWindow().setControlProperty(
+              QStringLiteral("SpecialCallsignListLabel"), Common::kCaption,
+              QStringLiteral("Special Callsign List: Clearing ") + QString::number(n));
           if (leaderboard(fieldText(r, 2))) leader = true;
           r.Delete();
           MoveNextOrEnd(r);
@@ -662,9 +663,10 @@ void DisableSpecialCallsignDatabaseOps() {
   Common::Trap("SpotDatabaseModule.DisableSpecialCallsignDatabaseOps", [] {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DisableSpecialCallsignDatabaseOps"));
     for (int element : {0, 1, 2, 3, 5, 6})
-      SetConfigProperty(QStringLiteral("SpecialCallCmd(%1)").arg(element), kEnabled, false);
-    SetConfigProperty(QStringLiteral("SearchCallsign"), kEnabled, false);
-    SetConfigProperty(QStringLiteral("SpecialCallGrid"), kEnabled, false);
+      Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallCmd(%1)").arg(element), Common::kEnabled,
+                                                false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SearchCallsign"), Common::kEnabled, false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), Common::kEnabled, false);
   });
 }
 
@@ -675,30 +677,35 @@ void UpdateSpecialCallsignButtons() {
     const bool unique = !call.isEmpty() && fileName.startsWith(call + QLatin1Char('_'));
     const QString make = QStringLiteral("SpecialCallCmd(8)"), all = QStringLiteral("SpecialCallCmd(9)");
     if (unique) {
-      SetConfigProperty(make, kVisible, false);
-      SetConfigProperty(all, kCaption, QStringLiteral("Use with all Operator Callsigns "));
-      SetConfigProperty(all, kToolTip,
-                        QStringLiteral("click to terminate Orlisk (if running) and use the Special Callsigns Database "
-                                       "with all Operator Callsigns"));
-      SetConfigProperty(all, kVisible, true);
+      Common::ConfigWindow().setControlProperty(make, Common::kVisible, false);
+      Common::ConfigWindow().setControlProperty(all, Common::kCaption,
+                                                QStringLiteral("Use with all Operator Callsigns "));
+      Common::ConfigWindow().setControlProperty(
+          all, Common::kToolTip,
+          QStringLiteral("click to terminate Orlisk (if running) and use the Special Callsigns Database "
+                         "with all Operator Callsigns"));
+      Common::ConfigWindow().setControlProperty(all, Common::kVisible, true);
     } else {
-      SetConfigProperty(all, kVisible, false);
+      Common::ConfigWindow().setControlProperty(all, Common::kVisible, false);
       const QString typed = Options::Read(OptionKeys::MyCallsign);
       if (!call.isEmpty()) {
-        SetConfigProperty(make, kCaption, QStringLiteral("Make unique to ") + typed);
-        SetConfigProperty(make, kToolTip,
-                          QStringLiteral("click to terminate Orlisk (if running) and make the Special Callsign Database "
-                                         "unique to ") +
-                              typed);
+        Common::ConfigWindow().setControlProperty(make, Common::kCaption, QStringLiteral("Make unique to ") + typed);
+        Common::ConfigWindow().setControlProperty(
+            make, Common::kToolTip,
+            QStringLiteral("click to terminate Orlisk (if running) and make the Special Callsign Database "
+                           "unique to ") +
+                typed);
       } else {
-        SetConfigProperty(make, kCaption, QStringLiteral("Make unique"));
-        SetConfigProperty(make, kToolTip,
-                          QStringLiteral("To make the Special Callsign Database unique to a callsign, specify that "
-                                         "callsign in the Operator Callsign box on the Configuration window's General tab"));
+        Common::ConfigWindow().setControlProperty(make, Common::kCaption, QStringLiteral("Make unique"));
+        Common::ConfigWindow().setControlProperty(
+            make, Common::kToolTip,
+            QStringLiteral("To make the Special Callsign Database unique to a callsign, specify that "
+                           "callsign in the Operator Callsign box on the Configuration window's General tab"));
       }
-      SetConfigProperty(make, kVisible, true);
+      Common::ConfigWindow().setControlProperty(make, Common::kVisible, true);
     }
-    if (Config().visible()) SetConfigProperty(QStringLiteral("SpecialCallGrid"), QStringLiteral("Focus"), true);
+    if (Common::ConfigWindow().visible())
+      Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), QStringLiteral("Focus"), true);
   });
 }
 
@@ -726,7 +733,7 @@ void RenameSpecialCallDatabase(bool unique) {
     if (wasOpen) CloseSpecialCallDatabase();
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("SpotDatabaseModule.RenameSpecialCallDatabase"));
-    SetConfigProperty(waitLabel, kVisible, false);
+    Common::ConfigWindow().setControlProperty(waitLabel, Common::kVisible, false);
     return;
   }
 
@@ -737,19 +744,20 @@ void RenameSpecialCallDatabase(bool unique) {
     Common::SuiteLink().shutdownOrlisk();
     int counter = 60;
     const QString lockFile = SpecialCallLockFileName(s.pathname);
-    SetConfigProperty(waitLabel, kVisible, true);
+    Common::ConfigWindow().setControlProperty(waitLabel, Common::kVisible, true);
     // The engine this program uses keeps a shared-memory file beside the database instead.
     const QString sharedMemory = s.pathname + QStringLiteral("-shm");
     auto held = [&] { return SpotDatabaseFiles::FileExists(lockFile) || SpotDatabaseFiles::FileExists(sharedMemory); };
     while (held()) {
       --counter;
-      SetConfigProperty(waitLabel, kCaption, QStringLiteral("Waiting for Orlisk to terminate: ") + QString::number(counter));
+      Common::ConfigWindow().setControlProperty(
+          waitLabel, Common::kCaption, QStringLiteral("Waiting for Orlisk to terminate: ") + QString::number(counter));
       if (counter < 1) {
         Common::DebugLog(QStringLiteral("SpotDatabaseModule.RenameSpecialCallDatabase renaming failed: could not gain "
                                         "permission to rename"));
         Common::ShowMessage(QStringLiteral("The Special Callsign database cannot be renamed because Orlisk did not terminate"));
         if (wasOpen) OpenSpecialCallDatabase();
-        SetConfigProperty(waitLabel, kVisible, false);
+        Common::ConfigWindow().setControlProperty(waitLabel, Common::kVisible, false);
         return;
       }
       for (int i = 0; i < 1000 && held(); i += 10) {
@@ -757,7 +765,7 @@ void RenameSpecialCallDatabase(bool unique) {
         QCoreApplication::processEvents();
       }
     }
-    SetConfigProperty(waitLabel, kVisible, false);
+    Common::ConfigWindow().setControlProperty(waitLabel, Common::kVisible, false);
     if (!SpotDatabaseFiles::FileExists(target)) {
       if (unique) {
         if (!QFile::copy(s.pathname, target)) Common::Raise(Common::kPermissionDenied);
@@ -767,7 +775,7 @@ void RenameSpecialCallDatabase(bool unique) {
     }
   } catch (...) {
     failure = Common::ErrorText(Common::CurrentErrorNumber());
-    SetConfigProperty(waitLabel, kVisible, false);
+    Common::ConfigWindow().setControlProperty(waitLabel, Common::kVisible, false);
   }
   if (!failure.isEmpty()) {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.RenameSpecialCallDatabase renaming failed: ") + failure);
@@ -778,7 +786,8 @@ void RenameSpecialCallDatabase(bool unique) {
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.RenameSpecialCallDatabase renamed to ") + target);
   s.pathname = target;
   Common::SaveSetting(app(), kGeneral, kPathKey, target);
-  SetConfigProperty(QStringLiteral("SpecialCallsignDatabaseName"), kCaption, Common::SimpleName(target));
+  Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallsignDatabaseName"), Common::kCaption,
+                                            Common::SimpleName(target));
   UpdateSpecialCallsignButtons();
   if (wasOpen) OpenSpecialCallDatabase();
 }

@@ -14,7 +14,9 @@
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpotDatabaseFiles.h"
 #include "spotdb/ProgressRecomputer.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
+#include "common/FileChooser.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,6 @@ namespace ConfigSpecialCalls {
 
 namespace {
 
-using namespace SpotDatabaseHooks;
 using SpotDatabaseModule::SpecialCallFieldName;
 
 const QString kMarker = QStringLiteral("<expires:");
@@ -36,10 +37,14 @@ const QString kGrid = QStringLiteral("SpecialCallGrid");
 const QString kRestingCaption = QStringLiteral("Special Callsign List");
 constexpr int kCallsignSize = 16;
 
-void setBusyPointer(bool busy) { SetConfigProperty(QStringLiteral("Config"), kBusy, busy); }
-void showGrid(bool shown) { SetConfigProperty(kGrid, kVisible, shown); }
-void focusGrid() { SetConfigProperty(kGrid, QStringLiteral("Focus"), true); }
-void setLabel(const QString& caption) { SetConfigProperty(kListLabel, kCaption, caption); }
+void setBusyPointer(bool busy) {
+  Common::ConfigWindow().setControlProperty(QStringLiteral("Config"), Common::kBusy, busy);
+}
+void showGrid(bool shown) { Common::ConfigWindow().setControlProperty(kGrid, Common::kVisible, shown); }
+void focusGrid() { Common::ConfigWindow().setControlProperty(kGrid, QStringLiteral("Focus"), true); }
+void setLabel(const QString& caption) {
+  Common::ConfigWindow().setControlProperty(kListLabel, Common::kCaption, caption);
+}
 
 void ignoreErrors(const std::function<void()>& body) {
   try {
@@ -144,7 +149,9 @@ void SpecialCallLoadCmd(const QString& given) {
     setBusyPointer(true);
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     const std::optional<QString> chosen =
-        given.isEmpty() ? Config().chooseFile(false, listFolder(), kListFilter, QStringLiteral(".txt")) : given;
+        given.isEmpty()
+            ? Common::Files().chooseFile(false, listFolder(), QString(), kListFilter, QStringLiteral(".txt"))
+            : given;
     if (!chosen) {
       endLoad();
       return;
@@ -268,7 +275,8 @@ void SpecialCallSaveCmd(const QString& given) {
       return;
     }
     const std::optional<QString> chosen =
-        given.isEmpty() ? Config().chooseFile(true, listFolder(), kListFilter, QStringLiteral(".txt")) : given;
+        given.isEmpty() ? Common::Files().chooseFile(true, listFolder(), QString(), kListFilter, QStringLiteral(".txt"))
+                        : given;
     if (!chosen) {
       setBusyPointer(false);
       Common::MainWindow().setCommandInProgress(false);
@@ -326,7 +334,8 @@ void SpecialCallCmd_Click(int index) {
       case 6: DeleteSpecialCmd_Click(1); break;
       case 7: ConfigSpotDatabase::DeleteBadSourceSDBEntriesCmd(); break;
       case 8:
-        if (ConfigProperty(QStringLiteral("SpecialCallCmd(8)"), kCaption).toString() == QLatin1String("Make unique"))
+        if (Common::ConfigWindow().controlProperty(QStringLiteral("SpecialCallCmd(8)"), Common::kCaption).toString() ==
+            QLatin1String("Make unique"))
           Common::ShowMessage(QStringLiteral("To make the Special Callsign Database unique to a callsign, specify that "
                                              "callsign in the Operator Callsign box on the Configuration window's General tab"));
         else
@@ -440,7 +449,10 @@ void SpecialCallSortCmd() {
 
 void SearchCallsignCmd_Click() {
   Common::Trap("Config.SearchCallsignCmd_Click", [] {
-    const QString call = ConfigProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text")).toString().trimmed();
+    const QString call = Common::ConfigWindow()
+                             .controlProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"))
+                             .toString()
+                             .trimmed();
     if (call.isEmpty() || SpotDatabaseModule::SpecialCallListEntryCount() == 0) return;
     SpotDatabaseModule::SpecialCallList().moveToCallsign(call);
   });

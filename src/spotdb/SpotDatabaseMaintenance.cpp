@@ -19,7 +19,9 @@
 #include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseFiles.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
+#include "reference/EntityOverrides.h"
 #include "spotdb/SQLErrorDisplay.h"
 #include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SNRForecastRefresh.h"
@@ -38,8 +40,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-
-using namespace SpotDatabaseHooks;
 
 namespace SpotDatabaseMaintenance {
 
@@ -116,7 +116,9 @@ QString byteCount(double bytes) {
   return digits;
 }
 
-void setBusyPointer(bool busy) { SetConfigProperty(QStringLiteral("Config"), kBusy, busy); }
+void setBusyPointer(bool busy) {
+  Common::ConfigWindow().setControlProperty(QStringLiteral("Config"), Common::kBusy, busy);
+}
 
 void pauseDequeue(Operation op) { Common::SpotDequeue().setSpotDequeueEnabled(false, kPauseId[op]); }
 void resumeDequeue(Operation op) {
@@ -369,9 +371,9 @@ void SetReportExcessiveEntriesNotDeleted() { panel().reportExcess = true; }
 void EnableSizeLimitButtons(bool enabled) {
   Common::DebugLog(QStringLiteral("Config.EnableSizeLimitButtons Enable = ") + boolText(enabled));
   SpotDatabaseModule::InitializeSizeLimitButtons(enabled);
-  if (!Config().visible()) return;
+  if (!Common::ConfigWindow().visible()) return;
   for (const char* control : {"RecompCmd", "SizeControlGroupCmd(0)", "SizeControlGroupCmd(1)", "SizeControlGroupCmd(2)"})
-    SetConfigProperty(QString::fromLatin1(control), kEnabled, enabled);
+    Common::ConfigWindow().setControlProperty(QString::fromLatin1(control), Common::kEnabled, enabled);
 }
 
 void Form_Paint() {
@@ -428,12 +430,13 @@ void PruneChk_Click(int index) {
 
 void UpdateEntriesNotPrunedTooltip() {
   Common::Trap("Config.UpdateEntriesNotPrunedTooltip", [] {
-    SetConfigProperty(QStringLiteral("PerfParam(3)"), kToolTip,
-                      Options::Read(OptionKeys::DontPruneNeeded)
-                          ? QStringLiteral("Spot Database Entries not pruned because they are needed or are tagged with "
-                                           "NoPrune in the Special Callsigns list")
-                          : QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the "
-                                           "Special Callsigns list"));
+    Common::ConfigWindow().setControlProperty(
+        QStringLiteral("PerfParam(3)"), Common::kToolTip,
+        Options::Read(OptionKeys::DontPruneNeeded)
+            ? QStringLiteral("Spot Database Entries not pruned because they are needed or are tagged with "
+                             "NoPrune in the Special Callsigns list")
+            : QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the "
+                             "Special Callsigns list"));
   });
 }
 
@@ -961,10 +964,13 @@ void DoPrune() {
     if (total > 1000 && ratio > 0.1) {
       state = 48;
       const QString frameCaption =
-          Common::MainWindow().controlProperty(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Recomputing")).toString();
-      Common::MainWindow().setControlProperty(QStringLiteral("RecomputeProgressBar"), kVisible, false);
-      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kCaption, QStringLiteral("Compacting Spot Database"));
-      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kVisible, true);
+          Common::MainWindow()
+              .controlProperty(QStringLiteral("RecompFrame"), Common::kCaption, QStringLiteral("Recomputing"))
+              .toString();
+      Common::MainWindow().setControlProperty(QStringLiteral("RecomputeProgressBar"), Common::kVisible, false);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), Common::kCaption,
+                                              QStringLiteral("Compacting Spot Database"));
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), Common::kVisible, true);
       GridScroll scroll;
       noteScroll(scroll);
       SpotDatabaseModule::PumpWait();
@@ -981,9 +987,9 @@ void DoPrune() {
       SpotDatabaseModule::OpenSpotDatabase(pathname);
       Common::DebugLog(QStringLiteral("   spot database re-opened"));
       restoreScroll(scroll);
-      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kVisible, false);
-      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), kCaption, frameCaption);
-      Common::MainWindow().setControlProperty(QStringLiteral("RecomputeProgressBar"), kVisible, true);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), Common::kVisible, false);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecompFrame"), Common::kCaption, frameCaption);
+      Common::MainWindow().setControlProperty(QStringLiteral("RecomputeProgressBar"), Common::kVisible, true);
     }
 
     state = 60;
@@ -1004,10 +1010,11 @@ void DoPrune() {
     Common::MainWindow().setAutoScrollEnabled(autoScroll);
 
     state = 62;
-    SetConfigProperty(QStringLiteral("PerfParam(3)"), kCaption, QString::number(kept));
+    Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(3)"), Common::kCaption, QString::number(kept));
     const QString colour = kept >= 1000 ? QStringLiteral("red") : QStringLiteral("black");
-    SetConfigProperty(QStringLiteral("PerfParam(3)"), kForeColor, colour);
-    SetConfigProperty(QStringLiteral("NeededSpotDatabaseEntriesLabel"), kForeColor, colour);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(3)"), Common::kForeColor, colour);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("NeededSpotDatabaseEntriesLabel"), Common::kForeColor,
+                                              colour);
     if (kept >= 1000 && p.reportExcess) {
       const QString text = QStringLiteral("the Spot Database contains ") + QString::number(kept) +
                            QStringLiteral(" entries that are either tagged as NoPrune or Needed");
@@ -1037,11 +1044,12 @@ void DeleteBadSourceSDBEntriesCmd() {
       return;
     Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
-    SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), Common::kVisible, false);
     SpotDatabaseModule::DeleteBadSourceSpotDatabaseEntries();
-    SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption, QStringLiteral("Special Callsign List"));
-    SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, true);
-    SetConfigProperty(QStringLiteral("SpecialCallGrid"), QStringLiteral("Focus"), true);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallsignListLabel"), Common::kCaption,
+                                              QStringLiteral("Special Callsign List"));
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), Common::kVisible, true);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), QStringLiteral("Focus"), true);
     setBusyPointer(false);
     Common::MainWindow().setCommandInProgress(false);
     Common::DebugLog(QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd: complete"));
@@ -1049,8 +1057,9 @@ void DeleteBadSourceSDBEntriesCmd() {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.DeleteBadSourceSDBEntriesCmd"));
     ignoreErrors([] {
       setBusyPointer(false);
-      SetConfigProperty(QStringLiteral("SpecialCallsignListLabel"), kCaption, QStringLiteral("Special Callsign List"));
-      SetConfigProperty(QStringLiteral("SpecialCallGrid"), kVisible, true);
+      Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallsignListLabel"), Common::kCaption,
+                                                QStringLiteral("Special Callsign List"));
+      Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), Common::kVisible, true);
       Common::MainWindow().setCommandInProgress(false);
     });
   }
@@ -1058,7 +1067,7 @@ void DeleteBadSourceSDBEntriesCmd() {
 
 void DisplayOrliskOverridesCmd_Click() {
   Common::Trap("Config.DisplayOrliskOverridesCmd_Click", [] {
-    const bool present = Config().overrideDatabasePresent();
+    const bool present = EntityOverrides::GetOverrideDatabasePresent();
     if (present && Common::SuiteLink().serverConnected(3)) {
       Common::SuiteLink().displayOrliskOverrides();
       return;

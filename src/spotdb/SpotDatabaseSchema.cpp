@@ -9,7 +9,6 @@
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
 #include "spotdb/SpotDatabaseFiles.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"

@@ -17,7 +17,8 @@
 #include "reference/ModeTables.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseFiles.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 #include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotIntake.h"
 #include "spotdb/StoreServices.h"
@@ -38,8 +39,6 @@
 namespace SpotDatabaseModule {
 
 namespace {
-
-using namespace SpotDatabaseHooks;
 
 const QString kSpot = QStringLiteral("Spot");
 
@@ -219,15 +218,15 @@ void OpenSpotDatabase(const QString& pathname) {
     } catch (...) {
     }
     try {
-      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), kEnabled, false);
-      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), kEnabled, true);
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), Common::kEnabled, false);
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), Common::kEnabled, true);
       Common::MainWindow().setCurrentRecordIndex(-1, false);
       Common::MainWindow().setHorizontalScrollLeftCols(0, 0, 0);
     } catch (...) {
     }
     Q_EMIT Events().opened();
     step = 15;
-    SetConfigProperty(QStringLiteral("SpotDatabaseFileGroupCmd(1)"), kEnabled, false);
+    Common::ConfigWindow().setControlProperty(QStringLiteral("SpotDatabaseFileGroupCmd(1)"), Common::kEnabled, false);
     Common::MainWindow().bindDisplayRecordset(pathname);
     Q_EMIT Events().displayRecordsetReplaced();
     step = 16;
@@ -352,11 +351,13 @@ void UpdateSpotDatabaseOpenCmdCaption() {
   Common::Trap("SpotDatabaseModule.UpdateSpotDatabaseOpenCmdCaption", [] {
     const QString control = QStringLiteral("SpotDatabaseFileGroupCmd(1)");
     if (SpotDatabaseFiles::FileExists(ConfiguredSpotDatabasePathname())) {
-      SetConfigProperty(control, kCaption, QStringLiteral("Open"));
-      SetConfigProperty(control, kToolTip, QStringLiteral("click to open the specified spot database"));
+      Common::ConfigWindow().setControlProperty(control, Common::kCaption, QStringLiteral("Open"));
+      Common::ConfigWindow().setControlProperty(control, Common::kToolTip,
+                                                QStringLiteral("click to open the specified spot database"));
     } else {
-      SetConfigProperty(control, kCaption, QStringLiteral("Create"));
-      SetConfigProperty(control, kToolTip, QStringLiteral("click to create a spot database at the specified pathname"));
+      Common::ConfigWindow().setControlProperty(control, Common::kCaption, QStringLiteral("Create"));
+      Common::ConfigWindow().setControlProperty(
+          control, Common::kToolTip, QStringLiteral("click to create a spot database at the specified pathname"));
     }
   });
 }
@@ -382,8 +383,10 @@ void SetCompactedDatabaseSize(double size) { store().compactedSize = size; }
 
 void UpdateSizeCaption() {
   Common::Trap("SpotDatabaseModule.UpdateSizeCaption", [] {
-    SetConfigProperty(QStringLiteral("PerfParam(0)"), kCaption, QString::number(store().spot.RecordCount()));
-    SetConfigProperty(QStringLiteral("PerfParam(1)"), kCaption, Common::LocaleNumberText(store().deletedEntries));
+    Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(0)"), Common::kCaption,
+                                              QString::number(store().spot.RecordCount()));
+    Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(1)"), Common::kCaption,
+                                              Common::LocaleNumberText(store().deletedEntries));
   });
 }
 
@@ -421,12 +424,16 @@ void DateSortReapply(int index) {
     const QString first = QStringLiteral("click to select the first entry in the Spot Database Display and ");
     const QString last = QStringLiteral("click to select the last entry in the Spot Database Display and ");
     if (index == 0) {
-      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("disable Autoscroll mode"));
-      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("enable Autoscroll mode"));
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), Common::kToolTip,
+                                              first + QStringLiteral("disable Autoscroll mode"));
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), Common::kToolTip,
+                                              last + QStringLiteral("enable Autoscroll mode"));
       Common::MainWindow().selectLastEntry();
     } else {
-      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), kToolTip, first + QStringLiteral("enable Autoscroll mode"));
-      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), kToolTip, last + QStringLiteral("disable Autoscroll mode"));
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotFirstCmd"), Common::kToolTip,
+                                              first + QStringLiteral("enable Autoscroll mode"));
+      Common::MainWindow().setControlProperty(QStringLiteral("SpotLastCmd"), Common::kToolTip,
+                                              last + QStringLiteral("disable Autoscroll mode"));
       Common::MainWindow().selectFirstEntry();
     }
     Common::MainWindow().showCurrentRecord();

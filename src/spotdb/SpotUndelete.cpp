@@ -5,7 +5,7 @@
 #include "common/ErrorNumbers.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ControlProperties.h"
 #include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
@@ -18,8 +18,6 @@
 namespace SpotDatabaseModule {
 
 namespace {
-
-using namespace SpotDatabaseHooks;
 
 struct Kept {
   std::array<QVariant, kSpotFieldCount> fields;
@@ -67,8 +65,9 @@ void SaveDeletedEntry() {
     }
     copy.callsign = copy.fields[kCallsignField].toString();
     kept() = copy;
-    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kCaption, QStringLiteral("Un-delete the Entry for ") + copy.callsign);
-    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kEnabled, true);
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kCaption,
+                                            QStringLiteral("Un-delete the Entry for ") + copy.callsign);
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kEnabled, true);
     entry.Close();
   });
 }
@@ -96,8 +95,9 @@ void UndeleteEntry() {
     UpdateSizeCaption();
     step = 12;
     k.callsign.clear();
-    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kCaption, QStringLiteral("Un-delete"));
-    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), kEnabled, false);
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kCaption,
+                                            QStringLiteral("Un-delete"));
+    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kEnabled, false);
     step = 13;
     Common::MainWindow().setCurrentRecordIndex(index, true);
     step = 14;

@@ -7,7 +7,6 @@
 #include "filters/FilterWindows.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "spotdb/SpotDatabaseHooks.h"
 
 #include <QCheckBox>
 

@@ -20,7 +20,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "common/Options.h"
 #include "common/Settings.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "platform/DateValue.h"
 
@@ -426,7 +426,7 @@ TEST_F(MainWindowPanelsTest, TheGridsCommandsReachTheirWindows) {
   ASSERT_NE(config, nullptr);
   EXPECT_TRUE(configWindow->isVisible());
   EXPECT_EQ(config->tabText(config->currentIndex()), QStringLiteral("Special Callsigns"));
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text")).toString(),
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text")).toString(),
             QStringLiteral("JA1XYZ"));
 
   // No override database and no propagation application in this run.

@@ -7,7 +7,7 @@
 #include "services/DistanceUnit.h"
 #include "services/OperatorLocation.h"
 #include "services/SpotServices.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,12 @@ class RecordingChannelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 12, 0, 0, 0}; });
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     RecordingChannels::Connect(services, &location);
   }
   void TearDown() override {
     RecordingChannels::Disconnect();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     UTC::SetClock({});
   }
   static void option(const OptionKey& key, const char* value) { Options::Set(key, QString::fromLatin1(value)); }

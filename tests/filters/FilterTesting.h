@@ -24,7 +24,7 @@
 #include "platform/Transaction.h"
 #include "reference/ModeTables.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "filters/FilteredSpotDisplay.h"
@@ -143,7 +143,7 @@ class FilterTest : public ::testing::Test {
     home_ = std::make_unique<testing_support::TempHome>();
     QDir().mkpath(databases());
     Seek({{"IotaBandCategory0", "0"}});  // the goals of an empty store, IOTA Mixed not sought
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     FilterWindows::Reset();
     ConfigSpotDatabase::ResetSizeControlState();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
@@ -187,7 +187,7 @@ class FilterTest : public ::testing::Test {
     SpotDatabaseModule::SetDisplayFiltering(nullptr);
     Options::SetCurrent(nullptr);
     FilterWindows::Reset();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     Common::SetMainWindow(nullptr);
     Common::SetMessageHandler({});
     home_.reset();

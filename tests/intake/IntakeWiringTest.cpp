@@ -6,7 +6,7 @@
 #include "common/MainWindowView.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ class IntakeWiringTest : public IntakeTest {
   void SetUp() override {
     IntakeTest::SetUp();
     setClock(2026, 12, 14, 12, 34, 0);
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     QDir().mkpath(home_->programFolder() + QStringLiteral("/Databases"));
     path = home_->programFolder() + QStringLiteral("/Databases/Spots.mdb");
     Options::Set(OptionKeys::SpotDatabasePathname, path);
@@ -34,7 +34,7 @@ class IntakeWiringTest : public IntakeTest {
   }
   void TearDown() override {
     CloseSpotDatabase();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     IntakeTest::TearDown();
   }
   static void enqueue(const char* call) {

@@ -1,5 +1,6 @@
 #include "RecomputeFixture.h"
 
+#include "common/ConfigWindowView.h"
 #include "common/ControlProperties.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -61,9 +62,11 @@ TEST_F(RecomputationRunTest, AFullRunRecomputesEveryEntryWithACallsignAndRestore
   EXPECT_FALSE(Control("RecompFrame", Common::kVisible).toBool());
   EXPECT_EQ(Control("RecomputeProgressBar", QStringLiteral("Max")).toInt(), 3);
   EXPECT_EQ(Control("RecomputeProgressBar", QStringLiteral("Value")).toInt(), 3);
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("RecomputeProgressBar"), Common::kVisible).toBool(), false);
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("AutomaticRecomputationCheck"), Common::kVisible).toBool(),
-            true);
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(QStringLiteral("RecomputeProgressBar"), Common::kVisible).toBool(),
+            false);
+  EXPECT_EQ(
+      Common::ConfigWindow().controlProperty(QStringLiteral("AutomaticRecomputationCheck"), Common::kVisible).toBool(),
+      true);
   EXPECT_EQ(S::SpotRecordset().Filter(), QString());
   EXPECT_FALSE(programErrors()) << log().toStdString();
 }

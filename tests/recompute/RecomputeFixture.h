@@ -17,7 +17,7 @@
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/ModeModule.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/FixtureLog.h"
 #include "support/RealEntityDatabase.h"
@@ -84,7 +84,7 @@ class RecomputeTest : public ::testing::Test {
     DXCCDatabaseModule::Initialize();
     ModeModule::InitializeMode(QStringLiteral("PSK31"), false, QStringLiteral("DXCC_RTTY, WAZ_Digital, PSK, WPX_DIGITAL"));
     ModeModule::InitializeMode(QStringLiteral("FT8"), false, QStringLiteral("WAZ_Digital"));
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     Recompute::SetNeighbours(&colours_);
     spotPath_ = dbs + QStringLiteral("/Spots.mdb");
@@ -102,7 +102,7 @@ class RecomputeTest : public ::testing::Test {
     DXCCDatabaseModule::CloseDXCCDatabase();
     Recompute::SetNeighbours(nullptr);
     SpotDatabaseModule::SetRecomputeSlice({});
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     Common::SetMainWindow(nullptr);
     Common::SetDebug(false);
     home_.reset();

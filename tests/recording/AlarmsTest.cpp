@@ -1,5 +1,7 @@
 #include "PassTestsFixture.h"
 
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
@@ -199,7 +201,7 @@ TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
                                                    "is invalid\n\nAudio alarms have been disabled"));
   EXPECT_EQ(Options::Text(OptionKeys::AudioAlarm), QStringLiteral("0"));
   EXPECT_EQ(Common::GetIntegerSetting(app, QStringLiteral("General"), QStringLiteral("AudioAlarm"), QStringLiteral("1")), 0);
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("AudioAlarmStyle(2)"), SpotDatabaseHooks::kForeColor).toString(),
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(QStringLiteral("AudioAlarmStyle(2)"), Common::kForeColor).toString(),
             QStringLiteral("red"));
   EXPECT_TRUE(told_.sqlAlarms.isEmpty());
   EXPECT_EQ(entries().size(), 1);
@@ -211,7 +213,8 @@ TEST_F(SqlTriggerTest, AnInvalidExpressionSwitchesItsChannelOffAndSaysSoOnce) {
   Common::SaveSetting(app, QStringLiteral("Email"), QStringLiteral("EmailEnabled"), QStringLiteral("0"));
   record(Spot(QStringLiteral("F5XX"), QStringLiteral("7010")));
   EXPECT_EQ(errorWindows_.size(), 1);
-  EXPECT_FALSE(SpotDatabaseHooks::ConfigProperty(QStringLiteral("EmailAlarmStyle(2)"), SpotDatabaseHooks::kForeColor).isValid());
+  EXPECT_FALSE(
+      Common::ConfigWindow().controlProperty(QStringLiteral("EmailAlarmStyle(2)"), Common::kForeColor).isValid());
 }
 
 TEST_F(SqlTriggerTest, TheGuardRefusesAnExpressionThatWouldWriteOrReadElsewhere) {

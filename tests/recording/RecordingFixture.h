@@ -16,7 +16,7 @@
 #include "reference/DXCCDatabaseModule.h"
 #include "support/RealEntityDatabase.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
 #include "support/FixtureLog.h"
@@ -70,7 +70,7 @@ class RecordingTest : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(entityDatabase_.path(), dbs + QStringLiteral("/DXCC.mdb")));
     DXCCDatabaseModule::OpenDXCCDatabase();
     DXCCDatabaseModule::Initialize();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
     option(OptionKeys::SpotCombinationTime, "15");
     option(OptionKeys::SpotCombinationFreq, "5");
@@ -86,7 +86,7 @@ class RecordingTest : public ::testing::Test {
     SpotDatabaseModule::CloseSpotDatabase();
     SpotDatabaseModule::CloseSpecialCallDatabase();
     DXCCDatabaseModule::CloseDXCCDatabase();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     SpotRecording::SetOperatorPosition(nullptr);
     SpotRecording::SetBandspreadController(nullptr);
     SpotRecording::SetPropagationForecasts(nullptr);

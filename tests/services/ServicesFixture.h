@@ -5,7 +5,7 @@
 #include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -23,11 +23,11 @@ class ServicesTest : public ::testing::Test {
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
     UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 12, 0, 0, 0}; });
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
   }
   void TearDown() override {
     UTC::SetClock({});
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     Common::SetDebug(false);
     home_.reset();
   }

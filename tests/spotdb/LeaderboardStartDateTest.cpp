@@ -3,7 +3,9 @@
 #include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "spotdb/LeaderboardStartDate.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
+#include "support/UnlinkedNeighbours.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,10 @@ class LeaderboardStartDateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
   }
   void TearDown() override {
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     home_.reset();
   }
   // What the operator types: the box's text, then its change event.
@@ -32,7 +34,7 @@ class LeaderboardStartDateTest : public ::testing::Test {
                                     QStringLiteral("LeaderboardStartDate"), QStringLiteral("<none>"));
   }
   static QVariant box(const QString& property) {
-    return SpotDatabaseHooks::ConfigProperty(QStringLiteral("LeaderboardStartDate"), property);
+    return Common::ConfigWindow().controlProperty(QStringLiteral("LeaderboardStartDate"), property);
   }
   std::unique_ptr<testing_support::TempHome> home_;
 };
@@ -53,12 +55,12 @@ TEST_F(LeaderboardStartDateTest, ADateIsShownAndSavedInItsOneFormAndAnythingElse
     type(QLatin1String(c.typed));
     EXPECT_EQ(SpotDatabaseModule::GetLeaderboardStartDate(), QLatin1String(c.inUse)) << c.typed;
     EXPECT_EQ(saved(), QLatin1String(c.inUse)) << c.typed;
-    EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("CurrentLeaderboardStartDate"), SpotDatabaseHooks::kCaption)
+    EXPECT_EQ(Common::ConfigWindow()
+                  .controlProperty(QStringLiteral("CurrentLeaderboardStartDate"), Common::kCaption)
                   .toString(),
               QStringLiteral("Start Date: ") + QLatin1String(c.inUse))
         << c.typed;
-    EXPECT_EQ(box(SpotDatabaseHooks::kForeColor).toString(), c.valid ? QStringLiteral("black") : QStringLiteral("red"))
-        << c.typed;
+    EXPECT_EQ(box(Common::kForeColor).toString(), c.valid ? QStringLiteral("black") : QStringLiteral("red")) << c.typed;
     EXPECT_EQ(box(QStringLiteral("FontBold")).toBool(), !c.valid) << c.typed;
     // The box keeps what was typed.
     EXPECT_EQ(Options::Text(OptionKeys::LeaderboardStartDate), QLatin1String(c.typed));

@@ -1,9 +1,9 @@
 #include "SpotDbTesting.h"
+#include "support/GivenConfigWindow.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 
 using namespace spotdb_testing;
-namespace Hooks = SpotDatabaseHooks;
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(SizeControlKeys, EachBoxTakesOnlyItsKeys) {
 class SizeControl : public SpotDbTest {
  protected:
   QVariant Enabled(const char* control) {
-    return Hooks::DefaultControls().property(QString::fromLatin1(control), Hooks::kEnabled);
+    return Common::DefaultControls().property(QString::fromLatin1(control), Common::kEnabled);
   }
 };
 
@@ -53,13 +53,19 @@ TEST_F(SizeControl, StartUpPruneAndClearExcludeEachOther) {
   EXPECT_TRUE(Options::Read(OptionKeys::PruneHourly));
   set(OptionKeys::DontPruneNeeded, true);
   ConfigSpotDatabase::PruneChk_Click(3);
-  EXPECT_TRUE(Hooks::DefaultControls().property(QStringLiteral("PerfParam(3)"), Hooks::kToolTip).toString().contains(
-      QStringLiteral("because they are needed or are tagged")));
+  EXPECT_TRUE(Common::DefaultControls()
+                  .property(QStringLiteral("PerfParam(3)"), Common::kToolTip)
+                  .toString()
+                  .contains(QStringLiteral("because they are needed or are tagged")));
 }
 
 TEST_F(SizeControl, ButtonStateSetWhileHiddenReachesTheButtonsAtTheNextPaint) {
-  bool visible = false;
-  Hooks::Config().visible = [&] { return visible; };
+  struct Window : UnlinkedConfigWindow {
+    bool shown = false;
+    bool visible() const override { return shown; }
+  } window;
+  testing_support::GivenConfigWindow given(window);
+  bool& visible = window.shown;
   ConfigSpotDatabase::EnableSizeLimitButtons(false);
   EXPECT_FALSE(Enabled("SizeControlGroupCmd(0)").isValid());
   EXPECT_FALSE(SpotDatabaseModule::GetSizeLimitButtonsEnabled());

@@ -1,5 +1,6 @@
 #include "SpotDbTesting.h"
 
+#include "common/FileChooser.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/SpotDequeueControl.h"
@@ -13,7 +14,6 @@
 
 using namespace spotdb_testing;
 using namespace ConfigSpecialCalls;
-namespace Hooks = SpotDatabaseHooks;
 
 namespace {
 
@@ -92,6 +92,38 @@ class SpecialCallLists : public SpotDbTest {
     return out;
   }
 };
+
+// The file dialog as the list commands meet it: each question kept, answered
+// with a pathname or, without one, as cancelled.
+struct ListDialog : UnlinkedFileChooser {
+  std::optional<QString> chooseFile(bool save, const QString& folder, const QString&, const QString& filter,
+                                    const QString& extension) override {
+    asked << QStringLiteral("%1 %2 %3 %4").arg(save ? "save" : "open", folder, filter, extension);
+    return answer;
+  }
+  QStringList asked;
+  std::optional<QString> answer;
+};
+
+TEST_F(SpecialCallLists, CommandsWithoutAPathnameAskTheFileDialogAndACancelChangesNothing) {
+  AddSpecial(QStringLiteral("K1ABC"), QString());
+  SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
+  ListDialog dialog;
+  Common::SetFileChooser(&dialog);
+  const QString folder = home_->programFolder() + QStringLiteral("/SpecialCallsigns");
+  const QString filter = QStringLiteral("Special Callsign Files (*.txt,*.csv)|*.txt;*.csv");
+  SpecialCallSaveCmd(QString());
+  SpecialCallLoadCmd(QString());
+  EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("save %1 %2 .txt").arg(folder, filter),
+                                       QStringLiteral("open %1 %2 .txt").arg(folder, filter)}));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("K1ABC||")});
+  EXPECT_FALSE(Common::MainWindow().commandInProgress());
+
+  dialog.answer = listFile(QStringLiteral("chosen.txt"), "K2ABC,DX\r\n");
+  SpecialCallLoadCmd(QString());
+  Common::SetFileChooser(nullptr);
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("K1ABC||"), QStringLiteral("K2ABC|DX|")}));
+}
 
 TEST_F(SpecialCallLists, SavedListLoadsBackIntoTheSameEntries) {
   AddSpecial(QStringLiteral("K1ABC"), QString());
@@ -197,7 +229,7 @@ TEST_F(SpecialCallLists, RemovingLeaderboardEntriesOffersARecomputation) {
   EXPECT_EQ(messages.size(), 2u);
   EXPECT_EQ(recomputed, 1);
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("NEW|x|")});
-  EXPECT_EQ(Hooks::DefaultControls().property(QStringLiteral("SpecialCallsignListLabel"), Hooks::kCaption).toString(),
+  EXPECT_EQ(Common::DefaultControls().property(QStringLiteral("SpecialCallsignListLabel"), Common::kCaption).toString(),
             QStringLiteral("Special Callsign List"));
   messages.clear();
   SpecialCallCmd_Click(3);
@@ -255,7 +287,8 @@ TEST_F(SpecialCallLists, EnterKeySortsAndKeepsTheRowsCallsignCurrent) {
   EXPECT_EQ(list.text(0, 0), QStringLiteral("A1"));
   EXPECT_EQ(list.text(1, 0), QStringLiteral("C1"));
   EXPECT_EQ(list.currentRow(), 1);
-  Hooks::DefaultControls().setProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"), QStringLiteral(" m1 "));
+  Common::DefaultControls().setProperty(QStringLiteral("SearchCallsign"), QStringLiteral("Text"),
+                                        QStringLiteral(" m1 "));
   SearchCallsignCmd_Click();
   EXPECT_EQ(list.currentRow(), 2);
   SpecialCallCmd_Click(5);

@@ -11,7 +11,6 @@
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
-namespace Hooks = SpotDatabaseHooks;
 
 namespace {
 
@@ -36,7 +35,7 @@ class SpecialCalls : public SpotDbTest {
     return db.TableDefinition(QStringLiteral("Callsigns"));
   }
   QString Property(const QString& control, const QString& property) {
-    return Hooks::DefaultControls().property(control, property).toString();
+    return Common::DefaultControls().property(control, property).toString();
   }
   QStringList& orlisk = suite.orlisk;
 };
@@ -136,9 +135,9 @@ TEST_F(SpecialCalls, LockedTableAsksUntilTheOperatorGivesUp) {
   EXPECT_EQ(messages[0], QStringLiteral("Harnwick cannot add a Tags field to the Special Callsign Database because Orlisk is "
                                         "running; terminate Orlisk and then click the OK button"));
   EXPECT_EQ(titles[0], QStringLiteral("Harnwick Special Callsign Database Update"));
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(1)"), Hooks::kEnabled), QStringLiteral("false"));
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallGrid"), Hooks::kEnabled), QStringLiteral("false"));
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(7)"), Hooks::kEnabled), QString());
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(1)"), Common::kEnabled), QStringLiteral("false"));
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallGrid"), Common::kEnabled), QStringLiteral("false"));
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(7)"), Common::kEnabled), QString());
   EXPECT_FALSE(GetTags(QStringLiteral("W9XYZ"), false).Valid);
 }
 
@@ -166,13 +165,13 @@ TEST_F(SpecialCalls, FileInUseFollowsTheOperatorCallsignAndTheSetting) {
     EXPECT_EQ(SpecialCallDatabasePathname(), c.inUse);
     EXPECT_EQ(Common::GetStringSetting(kApp, QStringLiteral("General"), QStringLiteral("SpecialCallsignDatabasePathname"), {}),
               c.storedAfter);
-    EXPECT_EQ(Property(QStringLiteral("SpecialCallsignDatabaseName"), Hooks::kCaption), QFileInfo(c.inUse).fileName());
+    EXPECT_EQ(Property(QStringLiteral("SpecialCallsignDatabaseName"), Common::kCaption), QFileInfo(c.inUse).fileName());
   }
   Options::Set(OptionKeys::MyCallsign, QStringLiteral("k1abc"));
   UpdateSpecialCallDatabaseInfo();
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(8)"), Hooks::kCaption), QStringLiteral("Make unique to k1abc"));
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(8)"), Hooks::kVisible), QStringLiteral("true"));
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(9)"), Hooks::kVisible), QStringLiteral("false"));
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(8)"), Common::kCaption), QStringLiteral("Make unique to k1abc"));
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(8)"), Common::kVisible), QStringLiteral("true"));
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(9)"), Common::kVisible), QStringLiteral("false"));
 }
 
 TEST_F(SpecialCalls, LookupHonoursTagsExpiryAndThePartsOfAPortableCall) {
@@ -284,8 +283,8 @@ TEST_F(SpecialCalls, SwitchingFilesCopiesToTheUniqueOneAndMovesBack) {
   EXPECT_TRUE(QFile::exists(shared()));
   EXPECT_TRUE(SpecialCallDatabaseOpen());
   EXPECT_TRUE(GetTags(QStringLiteral("DX1"), true).Valid);
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(9)"), Hooks::kVisible), QStringLiteral("true"));
-  EXPECT_EQ(Property(QStringLiteral("SpecialCallsignDatabaseName"), Hooks::kCaption),
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallCmd(9)"), Common::kVisible), QStringLiteral("true"));
+  EXPECT_EQ(Property(QStringLiteral("SpecialCallsignDatabaseName"), Common::kCaption),
             QStringLiteral("K1ABC_SpecialCallsigns.mdb"));
 
   // Back with a shared file present: it is taken up, the unique one stays.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ConfigWindowView.h"
+#include "common/ControlProperties.h"
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
 #include "common/OptionKeys.h"
@@ -12,7 +14,7 @@
 #include "platform/Transaction.h"
 #include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpecialCallDatabase.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "support/UnlinkedNeighbours.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/StoreServices.h"
@@ -117,7 +119,7 @@ class SpotDbTest : public ::testing::Test {
   void SetUp() override {
     home_ = std::make_unique<testing_support::TempHome>();
     QDir().mkpath(databases());
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     Common::SetSuiteLink(&suite);
     ConfigSpotDatabase::ResetSizeControlState();
     SpotDatabaseModule::InvalidateSpecialCallsCache();
@@ -136,7 +138,7 @@ class SpotDbTest : public ::testing::Test {
     SpotDatabaseModule::CloseSpotDatabase();
     SpotDatabaseModule::CloseSpecialCallDatabase();
     ConfigSpotDatabase::ResetSizeControlState();
-    SpotDatabaseHooks::Reset();
+    testing_support::UnlinkNeighbours();
     Common::SetSuiteLink(nullptr);
     Common::SetMessageHandler({});
     home_.reset();

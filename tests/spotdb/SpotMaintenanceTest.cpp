@@ -21,7 +21,6 @@
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
-namespace Hooks = SpotDatabaseHooks;
 
 namespace {
 
@@ -41,7 +40,7 @@ class Maintenance : public SpotDbTest {
     SpotDbTest::TearDown();
   }
   QString caption(const char* control) {
-    return Hooks::ConfigProperty(QString::fromLatin1(control), Hooks::kCaption).toString();
+    return Common::ConfigWindow().controlProperty(QString::fromLatin1(control), Common::kCaption).toString();
   }
   bool dequeueEnabled() { return Common::SpotDequeue().spotDequeueEnabled(); }
   // A new database of `n` recent entries, the first of them old enough to
@@ -221,7 +220,8 @@ TEST_F(Maintenance, ManyKeptEntriesAreReportedWhenAsked) {
   SpotDatabaseModule::SetSQLErrorDisplay(&errorWindow);
   ConfigSpotDatabase::DoPrune();
   EXPECT_TRUE(shown.isEmpty());
-  EXPECT_EQ(Hooks::ConfigProperty(QStringLiteral("PerfParam(3)"), Hooks::kForeColor).toString(), QStringLiteral("red"));
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(QStringLiteral("PerfParam(3)"), Common::kForeColor).toString(),
+            QStringLiteral("red"));
   ConfigSpotDatabase::SetReportExcessiveEntriesNotDeleted();
   ConfigSpotDatabase::DoPrune();
   SpotDatabaseModule::SetSQLErrorDisplay(nullptr);

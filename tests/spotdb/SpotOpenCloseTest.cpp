@@ -95,7 +95,7 @@ TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {
   EXPECT_EQ(GetLastSpotIndex(), 0);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(bound, spotPath());
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("PerfParam(0)"), SpotDatabaseHooks::kCaption).toString(),
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(QStringLiteral("PerfParam(0)"), Common::kCaption).toString(),
             QStringLiteral("0"));
   CloseSpotDatabase();
 
@@ -106,7 +106,7 @@ TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {
   EXPECT_EQ(SpotRecordset().Sort(), QStringLiteral("Index"));
   EXPECT_EQ(GetCurrentSpotSort(), QStringLiteral("Index"));
   EXPECT_EQ(SpotDisplayRecordset().RecordCount(), 2);
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(QStringLiteral("PerfParam(0)"), SpotDatabaseHooks::kCaption).toString(),
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(QStringLiteral("PerfParam(0)"), Common::kCaption).toString(),
             QStringLiteral("2"));
 }
 
@@ -172,10 +172,10 @@ TEST_F(SpotOpenClose, ReOpenLogsTheDiagnosticsAndRestoresFilterAndSort) {
 TEST_F(SpotOpenClose, OpenCommandIsCaptionedAfterWhetherTheFileExists) {
   const QString button = QStringLiteral("SpotDatabaseFileGroupCmd(1)");
   UpdateSpotDatabaseOpenCmdCaption();
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(button, SpotDatabaseHooks::kCaption).toString(), QStringLiteral("Create"));
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(button, Common::kCaption).toString(), QStringLiteral("Create"));
   ASSERT_TRUE(CreateSpotDatabase(spotPath()));
   UpdateSpotDatabaseOpenCmdCaption();
-  EXPECT_EQ(SpotDatabaseHooks::ConfigProperty(button, SpotDatabaseHooks::kCaption).toString(), QStringLiteral("Open"));
+  EXPECT_EQ(Common::ConfigWindow().controlProperty(button, Common::kCaption).toString(), QStringLiteral("Open"));
 }
 
 TEST_F(SpotOpenClose, DeletedEntryCountBelongsToTheFileItWasStoredFor) {

@@ -5,7 +5,6 @@
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
-namespace Hooks = SpotDatabaseHooks;
 
 namespace {
 
@@ -41,7 +40,9 @@ class Undelete : public SpotDbTest {
         QStringLiteral("SELECT * FROM Spots WHERE [Index] = %1").arg(index), Jet::RecordsetType::Snapshot);
     return r.Eof() ? QVariant(QStringLiteral("<none>")) : r.Value(QString::fromLatin1(field));
   }
-  QString Menu(const QString& property) { return Hooks::DefaultControls().property(QStringLiteral("popUndelete"), property).toString(); }
+  QString Menu(const QString& property) {
+    return Common::DefaultControls().property(QStringLiteral("popUndelete"), property).toString();
+  }
   Grid grid;
 };
 
@@ -52,7 +53,7 @@ TEST_F(Undelete, OnlyTheLastDeletedEntryComesBackAndOnlyOnce) {
   DeleteInGrid(1);
   DeleteInGrid(2);
   EXPECT_EQ(DeletedEntryCallsign(), QStringLiteral("K2ABC"));
-  EXPECT_EQ(Menu(Hooks::kCaption), QStringLiteral("Un-delete the Entry for K2ABC"));
+  EXPECT_EQ(Menu(Common::kCaption), QStringLiteral("Un-delete the Entry for K2ABC"));
   const std::int32_t& selected = grid.selected;
   grid.setAutoScrollEnabled(true);
   UndeleteEntry();
@@ -60,8 +61,8 @@ TEST_F(Undelete, OnlyTheLastDeletedEntryComesBackAndOnlyOnce) {
   EXPECT_EQ(Field(2, "LastTime").toDouble(), Date(2024, 1, 2));
   EXPECT_EQ(selected, 2);
   EXPECT_FALSE(grid.autoScrollEnabled());
-  EXPECT_EQ(Menu(Hooks::kCaption), QStringLiteral("Un-delete"));
-  EXPECT_EQ(Menu(Hooks::kEnabled), QStringLiteral("false"));
+  EXPECT_EQ(Menu(Common::kCaption), QStringLiteral("Un-delete"));
+  EXPECT_EQ(Menu(Common::kEnabled), QStringLiteral("false"));
   UndeleteEntry();
   EXPECT_EQ(Callsigns(spotPath()).size(), 2);
 }

@@ -1,5 +1,6 @@
 #include "spotdb/SpotDbTesting.h"
 
+#include "support/GivenConfigWindow.h"
 #include "common/Settings.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/ui/SizeControlPanel.h"
@@ -14,15 +15,19 @@
 #include <QTest>
 
 using namespace spotdb_testing;
-namespace Hooks = SpotDatabaseHooks;
 
 namespace {
 
 class SpotDbWidgets : public SpotDbTest {};
 
 TEST_F(SpotDbWidgets, PanelShowsTheButtonStateRememberedWhileHidden) {
-  SizeControlPanel panel(Hooks::DefaultControls());
-  Hooks::Config().visible = [&] { return panel.isVisible(); };
+  SizeControlPanel panel(Common::DefaultControls());
+  struct Window : UnlinkedConfigWindow {
+    const QWidget* panel = nullptr;
+    bool visible() const override { return panel->isVisible(); }
+  } window;
+  window.panel = &panel;
+  testing_support::GivenConfigWindow given(window);
   suite.keepCommands = true;
   const QStringList& queued = suite.queued;
   QTest::mouseClick(panel.button(0), Qt::LeftButton);
@@ -33,7 +38,7 @@ TEST_F(SpotDbWidgets, PanelShowsTheButtonStateRememberedWhileHidden) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(panel.button(i)->isEnabled()) << i;
   ConfigSpotDatabase::EnableSizeLimitButtons(true);
   EXPECT_TRUE(panel.button(2)->isEnabled());
-  Hooks::SetConfigProperty(QStringLiteral("PerfParam(3)"), Hooks::kCaption, QStringLiteral("1234"));
+  Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(3)"), Common::kCaption, QStringLiteral("1234"));
   EXPECT_EQ(panel.figure(3)->text(), QStringLiteral("1234"));
 }
 
@@ -54,7 +59,7 @@ TEST_F(SpotDbWidgets, GridShowsTheListAndKeepsTheWidthTheOperatorGivesIt) {
   AddSpecial(QStringLiteral("W1AW"), QStringLiteral("NOPRUNE"));
   AddSpecial(QStringLiteral("K1ABC"), QString());
   SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
-  SpecialCallTab tab(Hooks::DefaultControls());
+  SpecialCallTab tab(Common::DefaultControls());
   tab.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
   QTableView* grid = tab.grid();
@@ -75,9 +80,10 @@ TEST_F(SpotDbWidgets, GridShowsTheListAndKeepsTheWidthTheOperatorGivesIt) {
   EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("A1AA"));
   EXPECT_EQ(SpotDatabaseModule::SpecialCallList().currentRow(), 0);
 
-  Hooks::SetConfigProperty(QStringLiteral("SpecialCallCmd(8)"), Hooks::kCaption, QStringLiteral("Make unique to K1ABC"));
+  Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallCmd(8)"), Common::kCaption,
+                                            QStringLiteral("Make unique to K1ABC"));
   EXPECT_EQ(tab.command(8)->text(), QStringLiteral("Make unique to K1ABC"));
-  Hooks::SetConfigProperty(QStringLiteral("SpecialCallGrid"), Hooks::kVisible, false);
+  Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallGrid"), Common::kVisible, false);
   EXPECT_FALSE(grid->isVisible());
 }
 
@@ -91,7 +97,7 @@ class SpecialCallGrid : public SpotDbTest {
     AddSpecial(QStringLiteral("K1ABC"), QStringLiteral("LEADERBOARD"));
     AddSpecial(QStringLiteral("O'NE1"), QStringLiteral("BADSOURCE"));
     SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
-    tab = std::make_unique<SpecialCallTab>(Hooks::DefaultControls());
+    tab = std::make_unique<SpecialCallTab>(Common::DefaultControls());
   }
   void TearDown() override {
     tab.reset();

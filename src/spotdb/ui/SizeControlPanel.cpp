@@ -1,6 +1,6 @@
 #include "spotdb/ui/SizeControlPanel.h"
 
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ControlProperties.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QGridLayout>
@@ -44,8 +44,7 @@ SizeControlPanel::SizeControlPanel(ControlProperties& properties, QWidget* paren
   grid->addLayout(row, 4, 0, 1, 2);
   connect(&properties, &ControlProperties::propertyChanged, this, &SizeControlPanel::showProperty);
   for (auto it = controls_.cbegin(); it != controls_.cend(); ++it)
-    for (const QString& p : {SpotDatabaseHooks::kCaption, SpotDatabaseHooks::kToolTip, SpotDatabaseHooks::kEnabled,
-                             SpotDatabaseHooks::kForeColor}) {
+    for (const QString& p : {Common::kCaption, Common::kToolTip, Common::kEnabled, Common::kForeColor}) {
       const QVariant v = properties.property(it.key(), p);
       if (v.isValid()) showProperty(it.key(), p, v);
     }
@@ -60,14 +59,14 @@ QLabel* SizeControlPanel::figure(int index) const { return qobject_cast<QLabel*>
 void SizeControlPanel::showProperty(const QString& control, const QString& property, const QVariant& value) {
   QWidget* w = controls_.value(control);
   if (!w) return;
-  if (property == SpotDatabaseHooks::kCaption) {
+  if (property == Common::kCaption) {
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(value.toString());
     if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(value.toString());
-  } else if (property == SpotDatabaseHooks::kToolTip) {
+  } else if (property == Common::kToolTip) {
     w->setToolTip(value.toString());
-  } else if (property == SpotDatabaseHooks::kEnabled) {
+  } else if (property == Common::kEnabled) {
     w->setEnabled(value.toBool());
-  } else if (property == SpotDatabaseHooks::kForeColor) {
+  } else if (property == Common::kForeColor) {
     w->setStyleSheet(QStringLiteral("color: %1").arg(value.toString()));
   }
 }

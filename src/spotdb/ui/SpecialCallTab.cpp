@@ -6,7 +6,7 @@
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpecialCallLists.h"
-#include "spotdb/SpotDatabaseHooks.h"
+#include "common/ControlProperties.h"
 #include "spotdb/ui/SpecialCallNewRow.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,6 @@ QString commandName(int index) { return QStringLiteral("SpecialCallCmd(%1)").arg
 }  // namespace
 
 SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) : QWidget(parent) {
-  using namespace SpotDatabaseHooks;
   SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();
   auto* page = new QVBoxLayout(this);
 
@@ -135,7 +134,7 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
 
   connect(&properties, &ControlProperties::propertyChanged, this, &SpecialCallTab::showProperty);
   for (auto it = controls_.cbegin(); it != controls_.cend(); ++it)
-    for (const QString& p : {kCaption, kToolTip, kEnabled, kVisible}) {
+    for (const QString& p : {Common::kCaption, Common::kToolTip, Common::kEnabled, Common::kVisible}) {
       const QVariant v = properties.property(it.key(), p);
       if (v.isValid()) showProperty(it.key(), p, v);
     }
@@ -177,8 +176,7 @@ bool SpecialCallTab::searchKey(QKeyEvent& key) {
 QPushButton* SpecialCallTab::command(int index) const { return qobject_cast<QPushButton*>(controls_.value(commandName(index))); }
 
 void SpecialCallTab::showProperty(const QString& control, const QString& property, const QVariant& value) {
-  using namespace SpotDatabaseHooks;
-  if (control == QLatin1String("Config") && property == kBusy) {
+  if (control == QLatin1String("Config") && property == Common::kBusy) {
     if (value.toBool())
       setCursor(Qt::WaitCursor);
     else
@@ -187,14 +185,14 @@ void SpecialCallTab::showProperty(const QString& control, const QString& propert
   }
   QWidget* w = controls_.value(control);
   if (!w) return;
-  if (property == kCaption) {
+  if (property == Common::kCaption) {
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(value.toString());
     if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(value.toString());
-  } else if (property == kToolTip) {
+  } else if (property == Common::kToolTip) {
     w->setToolTip(value.toString());
-  } else if (property == kEnabled) {
+  } else if (property == Common::kEnabled) {
     w->setEnabled(value.toBool());
-  } else if (property == kVisible) {
+  } else if (property == Common::kVisible) {
     w->setVisible(value.toBool());
   } else if (property == QLatin1String("Text")) {
     // Another window's callsign for the find box (the grid's IgnoreUntil command).

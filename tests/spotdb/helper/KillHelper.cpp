@@ -5,7 +5,6 @@
 #include "common/OptionValues.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
-#include "spotdb/SpotDatabaseHooks.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
 
