@@ -10,7 +10,6 @@
 #include "spotdb/ui/SpecialCallNewRow.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -233,17 +232,4 @@ bool SpecialCallTab::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
-}
-
-std::optional<QString> SpecialCallTab::ChooseListFile(QWidget* parent, bool save, const QString& folder, const QString& filter,
-                                                      const QString& extension) {
-  // The filter is written "description|patterns"; the dialog wants "description (patterns)".
-  const QString description = filter.section(QLatin1Char('|'), 0, 0);
-  QFileDialog dialog(parent, QString(), folder, description);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(extension.mid(extension.startsWith(QLatin1Char('.')) ? 1 : 0));
-  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the save asks itself
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
 }

@@ -3,8 +3,6 @@
 #include <QHash>
 #include <QWidget>
 
-#include <optional>
-
 class QKeyEvent;
 class QLabel;
 class QModelIndex;
@@ -28,10 +26,6 @@ class SpecialCallTab : public QWidget {
   QTableView* grid() const { return grid_; }
   QPushButton* command(int index) const;  // SpecialCallCmd(0) .. (9)
   QLineEdit* searchBox() const { return search_; }
-
-  // The list file dialog, for the configuration window's file hook.
-  static std::optional<QString> ChooseListFile(QWidget* parent, bool save, const QString& folder, const QString& filter,
-                                               const QString& extension);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
