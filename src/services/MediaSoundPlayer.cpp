@@ -1,5 +1,7 @@
 #include "services/MediaSoundPlayer.h"
 
+#include "common/ErrorLog.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -7,7 +9,17 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {}
+#include <chrono>
+
+namespace {
+constexpr qint64 kEndMargin = 3000;  // ms past the sound's length
+constexpr std::chrono::milliseconds kUnknownLength{60000};  // to start, or while the length is not known
+}  // namespace
+
+MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {
+  overrun_.setSingleShot(true);
+  connect(&overrun_, &QTimer::timeout, this, &MediaSoundPlayer::overrun);
+}
 
 QMediaPlayer* MediaSoundPlayer::player() {
   if (player_) return player_;
@@ -21,6 +33,11 @@ QMediaPlayer* MediaSoundPlayer::player() {
       error_ = file_ + QStringLiteral(": ") + player_->errorString();
       end(false);
     }
+  });
+  connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+    if (!busy_ || state != QMediaPlayer::PlayingState) return;
+    const qint64 length = player_->duration();
+    overrun_.start(length > 0 ? std::chrono::milliseconds(length + kEndMargin) : kUnknownLength);
   });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
     if (!busy_) return;
@@ -43,6 +60,7 @@ bool MediaSoundPlayer::play(const QString& file) {
   file_ = file;
   error_.clear();
   busy_ = true;
+  overrun_.start(kUnknownLength);
   player()->setSource(QUrl::fromLocalFile(file));
   player_->play();
   return busy_ || error_.isEmpty();
@@ -54,8 +72,24 @@ QString MediaSoundPlayer::takeError() {
   return e;
 }
 
+// The media back end now and then never reports the end of a sound that
+// played: after its length and a margin, it is taken as played so the queue
+// goes on; one that never started playing is an error.
+void MediaSoundPlayer::overrun() {
+  if (!busy_) return;
+  const bool playing = player_->playbackState() == QMediaPlayer::PlayingState;
+  Common::WriteErrorLog(QStringLiteral("MediaSoundPlayer: ") + file_ +
+                        (playing ? QStringLiteral(" had its time without an end from the media back end; taken as played")
+                                 : QStringLiteral(" did not start playing")));
+  if (!playing) error_ = file_ + QStringLiteral(": did not start playing");
+  end(playing);
+}
+
+// Told once the media player's own signal has returned, so the next file is
+// not set from inside its status handler.
 void MediaSoundPlayer::end(bool played) {
+  overrun_.stop();
   busy_ = false;
   player_->stop();
-  Q_EMIT finished(file_, played);
+  QMetaObject::invokeMethod(this, [this, file = file_, played] { Q_EMIT finished(file, played); }, Qt::QueuedConnection);
 }

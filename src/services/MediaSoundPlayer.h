@@ -3,6 +3,7 @@
 #include "services/SoundPlayer.h"
 
 #include <QObject>
+#include <QTimer>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -29,10 +30,14 @@ class MediaSoundPlayer : public QObject, public SoundPlayer {
 
  private:
   void end(bool played);
+  void overrun();
   QMediaPlayer* player();
 
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* output_ = nullptr;
+  // Ends a sound the media back end never reports at its end: its length
+  // and a margin after it started playing.
+  QTimer overrun_;
   QString file_;
   QString error_;
   bool busy_ = false;
