@@ -59,16 +59,28 @@ QPointer<SpotDatabaseUI::MainWindow>& shownWindow() {
   return w;
 }
 
-void installCaption(SpotDatabaseUI::MainWindow* window) {
-  SpotDatabaseModule::SetCaptionSink([window](const QString& caption) { window->setWindowTitle(caption); });
-  SpotDatabaseModule::SetCaptionEntrySource([]() -> std::optional<qint64> {
+// The caption is the main window's title, over the display's entries and the open log.
+class ProgramCaption : public SpotDatabaseModule::CaptionNeighbours {
+ public:
+  explicit ProgramCaption(SpotDatabaseUI::MainWindow* window) : window_(window) {}
+  void showCaption(const QString& caption) override { window_->setWindowTitle(caption); }
+  std::optional<qint64> displayEntries() const override {
     if (!SpotDatabaseModule::SpotDatabaseOpen()) return std::nullopt;
     return DisplayModel().entryCount();
-  });
-  SpotDatabaseModule::SetCaptionLogSource([]() -> std::optional<QString> {
+  }
+  std::optional<QString> openLog() const override {
     if (!LogDatabaseModule::LogOpen()) return std::nullopt;
     return LogDatabaseModule::GetLogSimpleName();
-  });
+  }
+
+ private:
+  SpotDatabaseUI::MainWindow* window_;
+};
+
+void installCaption(SpotDatabaseUI::MainWindow* window) {
+  static std::unique_ptr<ProgramCaption> caption;
+  caption = std::make_unique<ProgramCaption>(window);
+  SpotDatabaseModule::SetCaptionNeighbours(caption.get());
   Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   Common::SetInteropCaptionSource([] { return SpotDatabaseModule::GetInteropCaption().trimmed(); });
 }

@@ -16,9 +16,7 @@ struct CaptionState {
   bool emailDisabled = false;
   double captionTime = 0;
   QString caption = QStringLiteral("Spot Database");
-  std::function<void(const QString&)> sink;
-  std::function<std::optional<qint64>()> entries;
-  std::function<std::optional<QString>()> log;
+  CaptionNeighbours* neighbours = nullptr;
 };
 
 CaptionState& state() {
@@ -45,12 +43,12 @@ QString ComposeCaption(const CaptionInputs& in) {
   return c + in.autoStartStatus;
 }
 
-void SetCaptionSink(std::function<void(const QString&)> sink) { state().sink = std::move(sink); }
-void SetCaptionEntrySource(std::function<std::optional<qint64>()> source) { state().entries = std::move(source); }
-void SetCaptionLogSource(std::function<std::optional<QString>()> source) { state().log = std::move(source); }
+void SetCaptionNeighbours(CaptionNeighbours* neighbours) { state().neighbours = neighbours; }
 
 void UpdateCaption() {
   CaptionState& s = state();
+  static UnlinkedCaptionNeighbours unlinked;
+  CaptionNeighbours& given = s.neighbours ? *s.neighbours : unlinked;
   try {
     CaptionInputs in;
     in.version = Common::Version();
@@ -60,19 +58,17 @@ void UpdateCaption() {
     in.errorLogWritten = ErrorLog();
     in.errorLogPath = Common::LogPath();
     try {
-      if (s.entries) in.entries = s.entries();
+      in.entries = given.displayEntries();
     } catch (...) {
       in.entries.reset();
     }
-    if (s.log) {
-      const std::optional<QString> log = s.log();
-      in.logOpen = log.has_value();
-      in.logSimpleName = log.value_or(QString());
-    }
+    const std::optional<QString> log = given.openLog();
+    in.logOpen = log.has_value();
+    in.logSimpleName = log.value_or(QString());
     in.emailNotificationDisabled = s.emailDisabled;
     s.captionTime = in.now;
     s.caption = ComposeCaption(in);
-    if (s.sink) s.sink(s.caption);
+    given.showCaption(s.caption);
   } catch (const Common::RuntimeError& e) {
     Common::ReportError(e.number(), QStringLiteral("SpotDatabaseModule.UpdateCaption"));
   } catch (const std::exception&) {

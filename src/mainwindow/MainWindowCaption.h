@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The main window's caption, the program's status line: name, version, UTC
@@ -27,12 +26,28 @@ struct CaptionInputs {
 
 QString ComposeCaption(const CaptionInputs& in);
 
-// Where the composed caption goes (the main window's title).
-void SetCaptionSink(std::function<void(const QString&)> sink);
-// Sources of the inputs this library does not own: the display's entry
-// count and the open log (file name, or none).
-void SetCaptionEntrySource(std::function<std::optional<qint64>()> source);
-void SetCaptionLogSource(std::function<std::optional<QString>()> source);
+// What the caption asks of the program around it: the window whose title it
+// is, and the inputs this library does not own. Until the program gives its
+// own, nothing shows the caption, the entries are unknown and no log is open.
+class CaptionNeighbours {
+ public:
+  virtual ~CaptionNeighbours() = default;
+  virtual void showCaption(const QString& caption) = 0;
+  // The display's entry count; none when the display cannot say.
+  virtual std::optional<qint64> displayEntries() const = 0;
+  // The open log's file name; none without a log.
+  virtual std::optional<QString> openLog() const = 0;
+};
+
+class UnlinkedCaptionNeighbours : public CaptionNeighbours {
+ public:
+  void showCaption(const QString&) override {}
+  std::optional<qint64> displayEntries() const override { return std::nullopt; }
+  std::optional<QString> openLog() const override { return std::nullopt; }
+};
+
+// Null gives the unlinked neighbours back.
+void SetCaptionNeighbours(CaptionNeighbours* neighbours);
 
 // Rebuilds the caption from the current state.
 void UpdateCaption();

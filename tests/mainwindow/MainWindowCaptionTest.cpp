@@ -64,10 +64,14 @@ TEST(MainWindowCaption, UpdateReadsTheModuleStateAndReachesTheSink) {
   UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 9, 5, 0, 0}; });
   SpotDatabaseModule::ResetCaptionState();
   SpotDatabaseModule::ClearErrorLog();
-  QString shown;
-  SpotDatabaseModule::SetCaptionSink([&](const QString& c) { shown = c; });
-  SpotDatabaseModule::SetCaptionEntrySource([] { return std::optional<qint64>(7); });
-  SpotDatabaseModule::SetCaptionLogSource([] { return std::optional<QString>(QStringLiteral("Log.mdb")); });
+  struct Window : SpotDatabaseModule::UnlinkedCaptionNeighbours {
+    QString shown;
+    void showCaption(const QString& c) override { shown = c; }
+    std::optional<qint64> displayEntries() const override { return 7; }
+    std::optional<QString> openLog() const override { return QStringLiteral("Log.mdb"); }
+  } window;
+  const QString& shown = window.shown;
+  SpotDatabaseModule::SetCaptionNeighbours(&window);
   SpotDatabaseModule::SetInteropCaption(QStringLiteral("ML"));
   SpotDatabaseModule::SetEmailNotificationDisabled();
   SpotDatabaseModule::UpdateCaption();
@@ -76,9 +80,7 @@ TEST(MainWindowCaption, UpdateReadsTheModuleStateAndReachesTheSink) {
   EXPECT_DOUBLE_EQ(SpotDatabaseModule::GetCaptionTime(), UTC::CurrentTime());
   SpotDatabaseModule::SetInteropCaption(QString());
   EXPECT_TRUE(SpotDatabaseModule::GetInteropCaption().isEmpty());
-  SpotDatabaseModule::SetCaptionSink({});
-  SpotDatabaseModule::SetCaptionEntrySource({});
-  SpotDatabaseModule::SetCaptionLogSource({});
+  SpotDatabaseModule::SetCaptionNeighbours(nullptr);
   SpotDatabaseModule::ResetCaptionState();
   UTC::SetClock({});
 }
