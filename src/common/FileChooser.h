@@ -12,7 +12,8 @@
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
-  // The chosen pathname; nothing when cancelled.
+  // The chosen pathname; nothing when cancelled. A save does not confirm
+  // replacing an existing file: the caller decides what to do with it.
   virtual std::optional<QString> chooseFile(bool save, const QString& folder, const QString& fileName,
                                             const QString& filter, const QString& defaultExtension) = 0;
 };
