@@ -1,6 +1,7 @@
 #include "common/ConfigWindowView.h"
 
 #include "common/ControlProperties.h"
+#include "common/Given.h"
 
 QVariant UnlinkedConfigWindow::controlProperty(const QString& control, const QString& property,
                                                const QVariant& fallback) const {
@@ -15,18 +16,14 @@ namespace Common {
 
 namespace {
 
-ConfigWindowView*& given() {
-  static ConfigWindowView* window = nullptr;
-  return window;
+Given<ConfigWindowView, UnlinkedConfigWindow>& given() {
+  static Given<ConfigWindowView, UnlinkedConfigWindow> g;
+  return g;
 }
 
 }  // namespace
 
-ConfigWindowView& ConfigWindow() {
-  static UnlinkedConfigWindow unlinked;
-  return given() ? *given() : unlinked;
-}
-
-void SetConfigWindow(ConfigWindowView* window) { given() = window; }
+ConfigWindowView& ConfigWindow() { return given()(); }
+void SetConfigWindow(ConfigWindowView* window) { given().set(window); }
 
 }  // namespace Common

@@ -1,21 +1,19 @@
 #include "common/FileChooser.h"
 
+#include "common/Given.h"
+
 namespace Common {
 
 namespace {
 
-FileChooser*& given() {
-  static FileChooser* chooser = nullptr;
-  return chooser;
+Given<FileChooser, UnlinkedFileChooser>& given() {
+  static Given<FileChooser, UnlinkedFileChooser> g;
+  return g;
 }
 
 }  // namespace
 
-FileChooser& Files() {
-  static UnlinkedFileChooser unlinked;
-  return given() ? *given() : unlinked;
-}
-
-void SetFileChooser(FileChooser* chooser) { given() = chooser; }
+FileChooser& Files() { return given()(); }
+void SetFileChooser(FileChooser* chooser) { given().set(chooser); }
 
 }  // namespace Common

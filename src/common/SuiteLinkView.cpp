@@ -1,15 +1,19 @@
 #include "common/SuiteLinkView.h"
 
+#include "common/Given.h"
+
 namespace Common {
 
 namespace {
 
-UnlinkedSuiteLink g_unlinked;
-SuiteLinkView* g_given = nullptr;
+Given<SuiteLinkView, UnlinkedSuiteLink>& given() {
+  static Given<SuiteLinkView, UnlinkedSuiteLink> g;
+  return g;
+}
 
 }  // namespace
 
-SuiteLinkView& SuiteLink() { return g_given ? *g_given : g_unlinked; }
-void SetSuiteLink(SuiteLinkView* link) { g_given = link; }
+SuiteLinkView& SuiteLink() { return given()(); }
+void SetSuiteLink(SuiteLinkView* link) { given().set(link); }
 
 }  // namespace Common
