@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/OSFacts.h"
 #include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
 #include "common/ui/WidgetWindow.h"
@@ -47,8 +48,7 @@ void StartCommonServices(const Common::ProgramInfo& info) {
                       dual ? QStringLiteral("True") : QStringLiteral("False"));
   Common::Initialize();
   LocaleInfo::Initialize();
-  const CheckOption& diag = OptionKeys::DiagMode;
-  Common::SetDebug(Common::GetIntegerSetting(kHost, diag.section, diag.key, diag.def) == 1);
+  Common::SetDebug(Options::StoredIn(kHost, OptionKeys::DiagMode));
   if (Common::GetDebug()) Common::GetOSVersion();
 }
 

@@ -272,8 +272,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   });
   add(QStringLiteral("locale"), [] { LocaleInfo::Initialize(); });
   add(QStringLiteral("debug logging"), [] {
-    const CheckOption& diag = OptionKeys::DiagMode;  // stored: the options are not loaded yet
-    Common::SetDebug(Common::GetIntegerSetting(kProduct, diag.section, diag.key, diag.def) == 1);
+    Common::SetDebug(Options::StoredIn(kProduct, OptionKeys::DiagMode));  // the options are not loaded yet
     if (Common::GetDebug()) Common::GetOSVersion();
   });
   add(QStringLiteral("seams"), [this] { installSeams(); });

@@ -26,8 +26,7 @@
 HarnwickServices::HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
     : options_(options), window_(window), services_(&player_), storeServices_(services_) {
   // The unit the options are about to load is the one in force: loading it converts nothing.
-  const GroupOption& unit = OptionKeys::DistanceUnit;
-  DistanceUnit::SetUnitInForce(Common::GetIntegerSetting(Common::Program().productName, unit.section, unit.key, unit.def));
+  DistanceUnit::SetUnitInForce(Options::StoredIn(Common::Program().productName, OptionKeys::DistanceUnit));
   RecordingChannels::Connect(services_, &location_);
   connectNeighbours();
   giveIntakeAndReference();

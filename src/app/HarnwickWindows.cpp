@@ -3,6 +3,7 @@
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickWiring.h"
 #include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/Options.h"
@@ -152,8 +153,7 @@ void HarnwickWindows::InitializeTooltips(ClusterWindows& clusters, QWidget& conf
   groups.push_back({covered(&clusters.MacroEditorWindow())});
   groups.push_back({covered(&clusters.MacroEditorWindow().Editor())});
   tooltips_.setGroups(std::move(groups));
-  const CheckOption& tips = OptionKeys::ShowTooltips;
-  const bool show = Common::GetBooleanSetting(Common::Program().productName, tips.section, tips.key, tips.def);
+  const bool show = Options::StoredIn(Common::Program().productName, OptionKeys::ShowTooltips);
   tooltips_.InitializeTooltips(show, [this] {
     if (options_.defined(kTooltips)) options_.setChecked(kTooltips, false);
     else tooltips_.OptionChanged(false, [](bool on) { Common::SaveTooltipSetting(on); });

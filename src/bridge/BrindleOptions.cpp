@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 
 #include <QDir>
@@ -10,9 +11,6 @@ namespace {
 
 const QString kWSJTX = QStringLiteral("WSJTX");
 
-bool On(const QString& app, const CheckOption& o) { return Common::GetIntegerSetting(app, o.section, o.key, o.def) == 1; }
-
-QString Text(const QString& app, const TextOption& o) { return Common::GetStringSetting(app, o.section, o.key, o.def); }
 
 QHostAddress UDPAddress(const QString& harnwick) {
   const QString text = Common::GetStringSetting(harnwick, kWSJTX, QStringLiteral("WSJTXUDPAddress"),
@@ -52,7 +50,7 @@ BrindleOptions BrindleOptions::Read(const QString& harnwick, const QString& brin
   BrindleOptions o;
   WSJTXEndpoint::Options& e = o.endpoint;
   const TextOption& udpPort = OptionKeys::WSJTXUDPPort;
-  const QString portText = Text(harnwick, udpPort);
+  const QString portText = Options::StoredIn(harnwick, udpPort);
   e.port = Port(portText);
   if (e.port == 0) {
     Common::WriteErrorLog(QStringLiteral("Brindle: WSJTXUDPPort \"%1\" is no port; %2 is used").arg(portText, udpPort.def));
@@ -60,16 +58,16 @@ BrindleOptions BrindleOptions::Read(const QString& harnwick, const QString& brin
   }
   e.address = UDPAddress(harnwick);
   e.allowedSenders = Senders(harnwick);
-  e.cqHighlight = On(harnwick, OptionKeys::WSJTXHighlight[0]);
+  e.cqHighlight = Options::StoredIn(harnwick, OptionKeys::WSJTXHighlight[0]);
   e.cqColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTXCQColor"), QStringLiteral("36864"));
-  e.seventyThreeHighlight = On(harnwick, OptionKeys::WSJTXHighlight[2]);
+  e.seventyThreeHighlight = Options::StoredIn(harnwick, OptionKeys::WSJTXHighlight[2]);
   e.seventyThreeColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTX73Color"), QStringLiteral("65280"));
-  e.myCallHighlight = On(harnwick, OptionKeys::WSJTXHighlight[1]);
+  e.myCallHighlight = Options::StoredIn(harnwick, OptionKeys::WSJTXHighlight[1]);
   e.myCallColour = Common::GetLongSetting(harnwick, kWSJTX, QStringLiteral("WSJTXMyCallColor"), QStringLiteral("8323199"));
-  e.lookups = On(brindle, OptionKeys::WSJTXLookup);
+  e.lookups = Options::StoredIn(brindle, OptionKeys::WSJTXLookup);
 
   const TextOption& basePort = OptionKeys::ServiceBasePort;
-  const QString baseText = Text(harnwick, basePort);
+  const QString baseText = Options::StoredIn(harnwick, basePort);
   const quint16 base = Port(baseText);
   if (base == 0 || base > 65535 - 3) {
     Common::WriteErrorLog(QStringLiteral("Brindle: ServiceBasePort \"%1\" is no port; %2 is used").arg(baseText, basePort.def));

@@ -3,6 +3,7 @@
 #include "bridgelink/BridgeLinkServer.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 
 #include <QDBusMessage>
@@ -31,7 +32,7 @@ BrindleControl::~BrindleControl() { server_.disconnect(this); }
 QString BrindleControl::busName() const { return setup_.busPrefix + QStringLiteral(".Brindle"); }
 
 bool BrindleControl::option(const CheckOption& o) const {
-  return Common::GetIntegerSetting(setup_.application, o.section, o.key, o.def) == 1;
+  return Options::StoredIn(setup_.application, o);
 }
 
 void BrindleControl::Initialize() {

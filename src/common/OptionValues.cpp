@@ -45,6 +45,24 @@ QString Stored(const OptionKey& o) {
   return Common::GetStringSetting(app(), o.section, o.key, storedDefault(o));
 }
 
+bool StoredIn(const QString& application, const CheckOption& o) {
+  if (o.storedAsWord) return Common::GetBooleanSetting(application, o.section, o.key, o.def);
+  return Common::GetIntegerSetting(application, o.section, o.key, o.def) == 1;
+}
+
+int StoredIn(const QString& application, const GroupOption& o) {
+  return Common::GetIntegerSetting(application, o.section, o.key, o.def);
+}
+
+int StoredIn(const QString& application, const NumberOption& o) {
+  return wholeNumber(Common::GetStringSetting(application, o.section, o.key, o.def).trimmed(), wholeNumber(o.def, 0));
+}
+
+QString StoredIn(const QString& application, const TextOption& o) {
+  if (o.secret || o.key.isEmpty()) return o.def;
+  return Common::GetStringSetting(application, o.section, o.key, o.def);
+}
+
 QString Text(const OptionKey& o) {
   if (const OptionsModel* m = modelHolding(o)) return m->value(o.control);
   if (const QString* v = setValue(o)) return *v;
@@ -54,21 +72,20 @@ QString Text(const OptionKey& o) {
 bool Read(const CheckOption& o) {
   if (const OptionsModel* m = modelHolding(o)) return m->checked(o.control);
   if (const QString* v = setChoice(o)) return v->trimmed() == QLatin1String("1");
-  if (o.storedAsWord) return Common::GetBooleanSetting(app(), o.section, o.key, o.def);
-  return Common::GetIntegerSetting(app(), o.section, o.key, o.def) == 1;
+  return StoredIn(app(), o);
 }
 
 int Read(const GroupOption& o) {
   if (const OptionsModel* m = modelHolding(o)) return m->selected(o.control);
   if (const QString* v = setChoice(o)) return wholeNumber(v->trimmed(), -1);
-  return Common::GetIntegerSetting(app(), o.section, o.key, o.def);
+  return StoredIn(app(), o);
 }
 
 int Read(const NumberOption& o) {
   const int fallback = wholeNumber(o.def, 0);
   if (const OptionsModel* m = modelHolding(o)) return wholeNumber(m->value(o.control).trimmed(), fallback);
   if (const QString* v = setValue(o)) return wholeNumber(v->trimmed(), fallback);
-  return wholeNumber(Common::GetStringSetting(app(), o.section, o.key, o.def).trimmed(), fallback);
+  return StoredIn(app(), o);
 }
 
 QString Read(const TextOption& o) { return Text(o); }

@@ -20,6 +20,12 @@ QString Read(const TextOption& option);
 QString Text(const OptionKey& option);
 // What the settings store keeps for the option, its default when nothing.
 QString Stored(const OptionKey& option);
+// The same as its type, from the store of `application`: for a step before
+// the options are loaded, or for another program that reads this one's.
+bool StoredIn(const QString& application, const CheckOption& option);
+int StoredIn(const QString& application, const GroupOption& option);
+int StoredIn(const QString& application, const NumberOption& option);
+QString StoredIn(const QString& application, const TextOption& option);
 
 // Sets the option as the operator would where the model defines its control
 // (its change handlers run; a value the control cannot take is logged and

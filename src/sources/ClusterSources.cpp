@@ -4,6 +4,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
 #include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
@@ -91,8 +92,7 @@ void ClusterSources::Initialize() {
       if (spottingCluster_ == kIRCIndex) SetSpottingCluster(-1);
     });
     Q_EMIT clusterSpotsEnabledChanged(false);
-    const NumberOption& outgoing = OptionKeys::OutgoingSpots;
-    spottingCluster_ = Common::GetIntegerSetting(App(), outgoing.section, outgoing.key, outgoing.def);
+    spottingCluster_ = Options::StoredIn(App(), OptionKeys::OutgoingSpots);
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));
     if (spottingCluster_ >= 0 && spottingCluster_ < kClusters && options_.checked(control("ClusterEnabled", spottingCluster_)))
       Q_EMIT clusterSpotsEnabledChanged(true);

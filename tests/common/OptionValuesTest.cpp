@@ -124,3 +124,25 @@ TEST_F(OptionValues, StoreWritesUnderTheOptionsKey) {
 }
 
 }  // namespace
+
+// Another program's store, or this one's before the options load: the live
+// model does not answer, and each kind falls back to its one default.
+TEST_F(OptionValues, StoredInReadsTheNamedProgramsStoreWhateverTheModelShows) {
+  using namespace OptionKeys;
+  OptionsModel model;
+  model.defineCheckBox(DiagMode.control, false);
+  model.defineOptionGroup(DistanceUnit.control, {0, 1}, 0);
+  Options::SetCurrent(&model);
+  const QString other = QStringLiteral("OtherProgram");
+  Common::SaveSetting(other, DiagMode.section, DiagMode.key, QStringLiteral("1"));
+  Common::SaveSetting(other, DistanceUnit.section, DistanceUnit.key, QStringLiteral("1"));
+  Common::SaveSetting(other, ShowTooltips.section, ShowTooltips.key, QStringLiteral("False"));
+  Common::SaveSetting(other, EmailServerPort.section, EmailServerPort.key, QStringLiteral("x"));
+  EXPECT_TRUE(Options::StoredIn(other, DiagMode));
+  EXPECT_EQ(Options::StoredIn(other, DistanceUnit), 1);
+  EXPECT_FALSE(Options::StoredIn(other, ShowTooltips));
+  EXPECT_EQ(Options::StoredIn(other, EmailServerPort), 25) << "unreadable: the default";
+  EXPECT_EQ(Options::StoredIn(other, WSJTXUDPPort), QStringLiteral("2237"));
+  EXPECT_EQ(Options::StoredIn(other, EmailServerPassword), QString()) << "a secret never comes from the plain store";
+  EXPECT_FALSE(Options::Read(DiagMode)) << "this program's live model";
+}
