@@ -1,5 +1,7 @@
 #include "platform/AnsiCodec.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // 0x80..0x9F; 0 marks the unassigned bytes.
@@ -27,6 +29,12 @@ QString FromAnsi(QByteArrayView bytes) {
     }
   }
   return out;
+}
+
+QString FromUtf8OrAnsi(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QString text = utf8.decode(bytes);
+  return utf8.hasError() ? FromAnsi(bytes) : text;
 }
 
 int AnsiCode(QChar c) {

@@ -10,6 +10,10 @@ namespace AnsiCodec {
 // Windows-1252 bytes to text; the five unassigned bytes map to U+FFFD.
 QString FromAnsi(QByteArrayView bytes);
 
+// A line from the network: UTF-8 when it is valid UTF-8 (which plain ASCII
+// is), else Windows-1252 as above.
+QString FromUtf8OrAnsi(QByteArrayView bytes);
+
 // Text to Windows-1252 bytes; characters the code page lacks become "?".
 QByteArray ToAnsi(QStringView text);
 

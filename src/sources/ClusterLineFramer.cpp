@@ -17,7 +17,7 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
     const auto code = static_cast<unsigned char>(byte);
     if (byte == kBell || byte == kLineFeed) continue;
     if (byte == kCarriageReturn) {
-      if (!overflowing_) r.lines.push_back(AnsiCodec::FromAnsi(line_));
+      if (!overflowing_) r.lines.push_back(AnsiCodec::FromUtf8OrAnsi(line_));
       line_.clear();
       overflowing_ = false;
       continue;
@@ -31,7 +31,7 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
     if (line_.size() >= kMaxLineLength) {
       overflowing_ = true;
       r.overflowBegan = true;
-      r.overflowHead = AnsiCodec::FromAnsi(line_.left(kOverflowHeadLength));
+      r.overflowHead = AnsiCodec::FromUtf8OrAnsi(line_.left(kOverflowHeadLength));
       line_.clear();
       continue;
     }
@@ -40,7 +40,7 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
   return r;
 }
 
-QString ClusterLineFramer::Partial() const { return AnsiCodec::FromAnsi(line_); }
+QString ClusterLineFramer::Partial() const { return AnsiCodec::FromUtf8OrAnsi(line_); }
 
 void ClusterLineFramer::Clear() {
   line_.clear();

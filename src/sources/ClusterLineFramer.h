@@ -7,8 +7,9 @@
 #include <vector>
 
 // Cuts a node's byte stream into lines: a carriage return ends a line; bell
-// and line feed are dropped, as is every other control code; bytes 32..255
-// are characters of the Windows-1252 code page. The partial line waits for
+// and line feed are dropped, as is every other control code; a line is UTF-8
+// when it is valid UTF-8, else its bytes 32..255 are characters of the
+// Windows-1252 code page. The partial line waits for
 // the next batch. A line longer than kMaxLineLength is not kept: the framer
 // drops it whole when its carriage return comes and says so once.
 class ClusterLineFramer {

@@ -10,6 +10,7 @@
 #include "reference/OriginRegions.h"
 #include "reference/SubBandTable.h"
 #include "sources/ClusterLineParser.h"
+#include "sources/IRCTyping.h"
 
 #include <QDate>
 
@@ -122,7 +123,8 @@ void robotLine(Outcome& o, const QString& line, const QString& nick, const QStri
                const QString& channel) {
   o.step = 7;
   const qsizetype comma = params.indexOf(QLatin1Char(','));
-  const QString spotText = comma >= 0 ? params.mid(comma + 3) : params.mid(2);
+  // A robot's colours and styles are for the window; a spot takes the plain text.
+  const QString spotText = IRCTyping::StripFormatting(comma >= 0 ? params.mid(comma + 3) : params.mid(2));
   TelnetParseRecord rec;
   Parse(spotText, kSpotLineMode, rec);
   const int n = rec.TokenCount;

@@ -1,5 +1,8 @@
 #include "sources/IRCTyping.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace IRCTyping {
 
 namespace {
@@ -12,6 +15,27 @@ constexpr std::uint32_t kPalette[16] = {rgb(255, 255, 255), rgb(0, 0, 0),       
                                         rgb(0, 0, 255),     rgb(255, 192, 192), rgb(128, 128, 128), rgb(192, 192, 192)};
 
 bool digitAt(const QString& s, qsizetype i) { return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); }
+
+bool hexAt(const QString& s, qsizetype i) { return i < s.size() && QStringLiteral("0123456789abcdefABCDEF").contains(s[i]); }
+
+// The end of a run of up to max characters that test holds for, from i.
+template <class Test>
+qsizetype runEnd(const QString& s, qsizetype i, int max, Test test) {
+  for (int k = 0; k < max && test(s, i); ++k) ++i;
+  return i;
+}
+
+// The end of a colour code's digits from i: a foreground, then a comma and a
+// background only when the comma is followed by one.
+template <class Test>
+qsizetype colourEnd(const QString& s, qsizetype i, int max, Test test) {
+  i = runEnd(s, i, max, test);
+  if (i < s.size() && s[i] == QLatin1Char(',') && test(s, i + 1)) i = runEnd(s, i + 1, max, test);
+  return i;
+}
+
+constexpr char16_t kColour = 3, kHexColour = 4;
+constexpr char16_t kStyleCodes[] = {1, 2, 0x0F, 0x11, 0x16, 0x1D, 0x1E, 0x1F};
 
 Typed ctcp(const QString& text) {
   const QString rest = text.mid(6).trimmed();
@@ -67,6 +91,22 @@ std::vector<Segment> ColourSegments(const QString& line, std::uint32_t defaultCo
     i = j - 1;
   }
   if (!pending.isEmpty()) out.push_back({pending, colour});
+  return out;
+}
+
+QString StripFormatting(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == kColour) {
+      i = colourEnd(text, i + 1, 2, digitAt) - 1;
+    } else if (c == kHexColour) {
+      i = colourEnd(text, i + 1, 6, hexAt) - 1;
+    } else if (std::find(std::begin(kStyleCodes), std::end(kStyleCodes), c) == std::end(kStyleCodes)) {
+      out += text[i];
+    }
+  }
   return out;
 }
 

@@ -32,6 +32,13 @@ struct Segment {
 // digit returns to the default. Other style codes are not interpreted.
 std::vector<Segment> ColourSegments(const QString& line, std::uint32_t defaultColour);
 
+// The text without IRC formatting: colour (code 3 with up to two digits and
+// a comma with up to two more; code 4 with six hexadecimal digits and a
+// comma with six more), bold, italics, underline, strike-through, monospace,
+// reverse, reset and the CTCP quote. A comma after a colour is text unless a
+// digit follows it.
+QString StripFormatting(const QString& text);
+
 // The colour of IRC colour code 0..15; black for any other.
 std::uint32_t IRCColor(int code);
 

@@ -54,3 +54,13 @@ TEST(ClusterLineFramer, ALineOfExactlyTheLimitIsKept) {
   EXPECT_EQ(r.lines[0].size(), ClusterLineFramer::kMaxLineLength);
   EXPECT_FALSE(r.overflowBegan);
 }
+
+TEST(ClusterLineFramer, AUtf8LineIsDecodedWholeEvenWhenASequenceIsSplitAcrossBatches) {
+  ClusterLineFramer f;
+  auto first = f.Feed("DX de DL1ABC: 7010.0 DL2XYZ Gr\xC3");
+  auto second = f.Feed("\xBC\xC3\x9F" "e\r\xFC\r");
+  EXPECT_TRUE(first.lines.empty());
+  ASSERT_EQ(second.lines.size(), 2u);
+  EXPECT_EQ(second.lines[0], QStringLiteral("DX de DL1ABC: 7010.0 DL2XYZ Gr\u00FC\u00DFe"));
+  EXPECT_EQ(second.lines[1], QStringLiteral("\u00FC"));  // a code page line after it
+}

@@ -177,3 +177,35 @@ TEST(IRCTypingTest, ColourCodesSplitTheLine) {
   EXPECT_EQ(segments(QStringLiteral("a") + c3 + QStringLiteral("99b")), QStringLiteral("a=123456|b=0"));
   EXPECT_EQ(segments(QStringLiteral("bold ") + QChar(2) + QStringLiteral("x")), QStringLiteral("bold ") + QChar(2) + QStringLiteral("x=123456"));
 }
+
+TEST(IRCTypingTest, FormattingIsStrippedToThePlainText) {
+  const struct {
+    QString in, out;
+  } cases[] = {
+      {QStringLiteral("\x03" "04,12red\x03plain"), QStringLiteral("redplain")},
+      {QStringLiteral("\x03" "4CW"), QStringLiteral("CW")},
+      {QStringLiteral("\x03" "04,text"), QStringLiteral(",text")},  // a comma with no digit after it is text
+      {QStringLiteral("\x03" "123"), QStringLiteral("3")},         // two digits at most
+      {QStringLiteral("\x02" "bold\x02 \x1F" "under\x1F \x16rev\x0F \x1Dital\x1E\x11"), QStringLiteral("bold under rev ital")},
+      {QStringLiteral("\x01" "ACTION waves\x01"), QStringLiteral("ACTION waves")},
+      {QStringLiteral("\x04" "FF00AA,00ff00hex\x04x"), QStringLiteral("hexx")},
+      {QStringLiteral("Gr\u00FC\u00DF" "e 14025.0"), QStringLiteral("Gr\u00FC\u00DF" "e 14025.0")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IRCTyping::StripFormatting(c.in), c.out) << c.in.toStdString();
+}
+
+TEST_F(IRCLineTest, ARobotsFormattingNeverReachesTheSpot) {
+  const QString line = QStringLiteral(":DXS!r@h PRIVMSG #CQDX :DX, <SPOTTER \x02" "14025.0\x02 \x03" "04DXCALL\x03 "
+                                      "\x1F" "CQ\x1F \x03" "12,01up 2\x0F 1234");
+  const Outcome o = HandleLine(line, ctx());
+  ASSERT_TRUE(o.spot.has_value());
+  EXPECT_EQ(o.spot->Callsign, QStringLiteral("DXCALL"));
+  EXPECT_EQ(o.spot->Freq, QStringLiteral("14,025.0"));
+  EXPECT_EQ(o.spot->Notes, QStringLiteral("CQ up 2"));
+  EXPECT_EQ(o.spot->SpotTime, QStringLiteral("1234Z"));
+  // A robot's other text keeps its colours for the window.
+  const Outcome text = HandleLine(QStringLiteral(":DXS!r@h PRIVMSG #CQDX :DX, \x03" "04hello"), ctx());
+  ASSERT_EQ(text.shown.size(), 1u);
+  EXPECT_TRUE(text.shown[0].text.contains(QChar(3)));
+  EXPECT_TRUE(text.shown[0].colourCodes);
+}
