@@ -11,6 +11,7 @@
 #include "filters/DisplayFilter.h"
 #include "filters/FilteredSpotDisplay.h"
 #include "common/ui/FileDialogChooser.h"
+#include "common/ui/WidgetWindow.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
 #include "grid/GridSort.h"
@@ -237,6 +238,9 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   QString panelFreq() const override { return box(QStringLiteral("SpotFreq"))->text(); }
   QString panelNotes() const override { return box(QStringLiteral("SpotNotes"))->text(); }
   void setPanelNotes(const QString& text) override { box(QStringLiteral("SpotNotes"))->setText(text); }
+  std::optional<QString> inputBox(const QString& prompt) override {
+    return Common::AskText(window_, prompt, Common::Program().productName);
+  }
 
  private:
   static SpotDatabaseUI::SpotGridController* grid() { return HarnwickGrid::Controller(); }

@@ -2,6 +2,7 @@
 
 #include "common/MessageBox.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -122,6 +123,16 @@ void InstallMessageBoxHandler() {
       default: return MessageAnswer::OK;
     }
   });
+}
+
+std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title) {
+  QInputDialog box(parent);
+  box.setObjectName(QStringLiteral("InputBox"));
+  box.setWindowTitle(title);
+  box.setLabelText(prompt);
+  box.setInputMode(QInputDialog::TextInput);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.textValue();
 }
 
 }  // namespace Common

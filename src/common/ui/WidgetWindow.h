@@ -2,6 +2,10 @@
 
 #include "common/WindowPlacement.h"
 
+#include <QString>
+
+#include <optional>
+
 class QWidget;
 
 // Placement's view of a top-level QWidget: geometry in twips from the
@@ -41,5 +45,9 @@ void MakeNormalZOrder(QWidget* widget);
 
 // Shows messages in modal boxes titled with the program's name.
 void InstallMessageBoxHandler();
+
+// Asks the operator for one line of text in a modal box ("InputBox") over the
+// parent; nothing when cancelled.
+std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title);
 
 }  // namespace Common
