@@ -120,6 +120,13 @@ void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
   });
   if (OptionsModel* options = Options::Current(); options && options->defined(QStringLiteral("DateFormat")))
     options->onChange(QStringLiteral("DateFormat"), [] { FormatSpotGrid(); });
+  // A step through the spot history activates its entry, now the grid's current row, as a plain double-click does.
+  QObject::connect(&SpotHistory::Instance(), &SpotHistory::activateSpot, controller(), [] {
+    SpotDatabaseUI::SpotGridController* c = Controller();
+    std::int16_t plain = 0;
+    c->CaptureSelectedSpotInfo();
+    c->ActivateSpot(plain);
+  });
 }
 
 void ConnectBandspread(Bandspread& bandspread) {

@@ -222,6 +222,10 @@ void HarnwickProgram::createWindows() {
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
   suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_);
+  // The siblings read whether an outgoing-spot source is designated from the server's item.
+  connect(&clusters_->Sources(), &ClusterSources::clusterSpotsEnabledChanged, this, [this](bool enabled) {
+    suiteLink_->Suite().server().setItem(QStringLiteral("ClusterSpotsEnabled"), enabled ? QStringLiteral("1") : QStringLiteral("0"));
+  });
   outgoing_ = std::make_unique<HarnwickOutgoingSpot>(*options_, *window_, suiteLink_->Suite().client());
   // The configuration's Connect button links the keyboard application it names.
   if (auto* connectButton = configWindow_->findChild<QAbstractButton*>(QStringLiteral("DigiModeAppConnect")))
@@ -416,11 +420,9 @@ void HarnwickProgram::installSeams() {
   Intake::SetDequeueHolds(dequeueHolds_.get());
   HarnwickWiring::Install({window_.get(),
                            [this] {
-                             // Carried out once the operation that asked has returned.
-                             QTimer::singleShot(0, this, [this] {
-                               if (SpotDatabaseModule::GetDeferTermination()) return;
-                               Terminate();
-                             });
+                             // Carried out once the operation that asked has returned; one that
+                             // defers termination still runs, and the end follows it.
+                             QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
                            },
                            windows_.get()});
   windows_->WatchGridScroll();

@@ -74,6 +74,10 @@ class HarnwickProgram : public QObject {
   HarnwickBridge& Bridge() { return *bridge_; }
   // The suite link, whose items the transceiver-control application reports.
   HarnwickSuiteLink& SuiteLink() { return *suiteLink_; }
+  // The spot sources, the spot services and the solar data.
+  HarnwickClusters& Clusters() { return *clusters_; }
+  HarnwickServices& Services() { return *services_; }
+  HarnwickSolar& Solar() { return *solar_; }
 
   // The configuration window shown (or restored), placed where it was last closed.
   void ShowConfig();

@@ -12,14 +12,19 @@
 #include "common/MainWindowView.h"
 #include "common/Options.h"
 #include "common/SuiteLinkView.h"
+#include "config/DataModeCaptions.h"
+#include "filters/BandFilterUI.h"
+#include "filters/FilterWindows.h"
 #include "grid/DecoderBridge.h"
 #include "intake/OutgoingSpots.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "recompute/ProgressRecomputation.h"
 #include "recompute/ProgressUpdate.h"
 #include "recording/RecordingNeighbours.h"
 #include "reference/BandTables.h"
+#include "reference/OverrideModule.h"
 #include "common/NumberText.h"
 #include "app/HarnwickGrid.h"
 #include "grid/SuiteCommands.h"
@@ -351,4 +356,13 @@ void HarnwickSuiteLink::connectClient() {
     else SpotDatabaseModule::SpotLocalServer(r.callsign, r.frequency, r.mode, r.submode, r.notes);
   });
   QObject::connect(&c, &DDEClient::bridgeMessage, &window_, [](const QString& text) { Common::WriteErrorLog(text); });
+  // The entity lookup's sun times are the band filter's sunrise and sunset; its override table is read again.
+  QObject::connect(&c, &DDEClient::sunriseChanged, &window_, [](const QString& hhmm) { FilterWindows::Band().SetSunrise(hhmm); });
+  QObject::connect(&c, &DDEClient::sunsetChanged, &window_, [](const QString& hhmm) { FilterWindows::Band().SetSunset(hhmm); });
+  QObject::connect(&c, &DDEClient::overridesChanged, &window_, [] { OverrideModule::UpdateOverrides(); });
+  // The transceiver-mode choices take the controller's name for its data modes.
+  QObject::connect(&c, &DDEClient::dataModeCaptionChanged, &window_,
+                   [this](const QString& caption) { DataModeCaptions::UpdatePktDataCaption(options_, caption); });
+  // The siblings that colour spots read the pane colours again.
+  QObject::connect(&DisplaySettings::Instance(), &DisplaySettings::newSpotColors, &c, [&c] { c.SendNewSpotColors(); });
 }

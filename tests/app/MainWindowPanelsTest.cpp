@@ -450,3 +450,24 @@ TEST_F(MainWindowPanelsTest, TheAwardDisplayShowsTheAwardWindowFilledForTheEntry
 }
 
 }  // namespace
+
+// Each step through the spot history selects its entry and activates it
+// again as a plain double-click does: the outgoing spot panel takes its call.
+TEST_F(MainWindowPanelsTest, TheSpotHistoryStepsActivateTheirEntries) {
+  window()->show();
+  const auto indexOf = [](int row) { return DisplayModel().rowAt(row)->text(18).toInt(); };
+  for (int row = 0; row < 3; ++row) SpotHistory::Instance().NewSpotHistory(indexOf(row));
+  const QStringList calls = shownCalls();
+  const struct {
+    const char* button;
+    int row;
+  } steps[] = {{"PrevSpotCmd", 1}, {"PrevSpotCmd", 0}, {"NextSpotCmd", 1}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.button);
+    Common::MainWindow().setPanelCallsign(QString());
+    button(s.button)->click();
+    EXPECT_EQ(grid()->currentIndex().row(), s.row);
+    EXPECT_EQ(Common::MainWindow().panelCallsign(), calls.at(s.row));
+    EXPECT_EQ(Common::MainWindow().currentRecordIndex(), indexOf(s.row));
+  }
+}

@@ -1,10 +1,16 @@
 #include "HarnwickFixture.h"
 
+#include "app/HarnwickClusters.h"
 #include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "common/Options.h"
+#include "config/Config.h"
+#include "filters/BandFilterUI.h"
+#include "filters/FilterWindows.h"
 #include "grid/SuiteCommands.h"
+#include "mainwindow/DisplaySettings.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "spotdb/SpotDatabaseStore.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
 #include <QAbstractButton>
@@ -86,4 +92,122 @@ TEST_F(SuiteLinkRunTest, TheConnectButtonLinksTheKeyboardApplicationItNames) {
   ASSERT_TRUE(WaitFor([&] { return keyboard.commands.commands.size() >= 2; }));
   EXPECT_EQ(keyboard.commands.commands, (QStringList{QStringLiteral("006invokemacro0"), QStringLiteral("006invokemacro23")}));
   program.window()->close();
+}
+
+// A sibling reads from the program's item whether an outgoing-spot source is
+// designated, at start and as the designation changes.
+TEST_F(SuiteLinkRunTest, TheClusterSpotsEnabledItemFollowsTheDesignatedSource) {
+  using namespace SuiteDoubles;
+  struct Case {
+    const char* designated;
+    QString atStart;
+  } cases[] = {{"-1", QStringLiteral("0")}, {"0", QStringLiteral("1")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.designated);
+    setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+    setting("Cluster", "ClusterOutgoingSpots", QLatin1String(c.designated));
+    Sibling reader(QStringLiteral("Vantrell"), LoggerItems());
+    ASSERT_TRUE(reader.start());
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    Link::Client client(reader.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+    client.advise(QStringLiteral("ClusterSpotsEnabled"), Link::Advise::Hot);
+    QSignalSpy linked(&client, &Link::Client::linked);
+    QSignalSpy changed(&client, &Link::Client::itemChanged);
+    client.connectToTopic();
+    ASSERT_TRUE(WaitFor([&] { return !linked.isEmpty(); }));
+    EXPECT_EQ(linked.first().at(1).toMap().value(QStringLiteral("ClusterSpotsEnabled")).toString(), c.atStart);
+    const bool designate = c.atStart == QLatin1String("0");
+    program.Clusters().Sources().SetSpottingCluster(designate ? 0 : -1);
+    ASSERT_TRUE(WaitFor([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(changed.last().at(1).toString(), designate ? QStringLiteral("1") : QStringLiteral("0"));
+    program.Terminate();
+  }
+}
+
+// A changed pane colour is announced to each connected sibling that colours spots.
+TEST_F(SuiteLinkRunTest, APaneColourChangeIsAnnouncedToTheConnectedSiblings) {
+  using namespace SuiteDoubles;
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(xcvr.start());
+  ASSERT_TRUE(logger.start());
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(0) && SpotDatabaseUI::Suite().serverConnected(1); }, 5000));
+  xcvr.commands.commands.clear();
+  logger.commands.commands.clear();
+  DisplaySettings::Instance().UpdateDisplayColor(3, 0x00FFFFu);
+  const struct {
+    Sibling& sibling;
+    QString command;
+  } cases[] = {{xcvr, QStringLiteral("000newspotcolors")}, {logger, QStringLiteral("001newspotcolors")}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WaitFor([&] { return c.sibling.commands.commands.contains(c.command); })) << c.command.toStdString();
+    EXPECT_EQ(c.sibling.commands.commands.count(c.command), 1);
+  }
+  program.Terminate();
+}
+
+// A sibling's "shutdown" while an operation defers termination is kept, and
+// the program ends when that operation does; without one it ends at once.
+TEST_F(SuiteLinkRunTest, ASiblingsShutdownWaitsForTheOperationThatDefersIt) {
+  using namespace SuiteDoubles;
+  for (const bool deferred : {true, false}) {
+    SCOPED_TRACE(deferred ? "deferred" : "at once");
+    Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+    ASSERT_TRUE(xcvr.start());
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    if (deferred) SpotDatabaseModule::SetDeferTermination(QStringLiteral("a long operation"));
+    Link::Client client(xcvr.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+    QSignalSpy done(&client, &Link::Client::done);
+    client.execute(QStringLiteral("000shutdown"));
+    ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+    if (deferred) {
+      QTest::qWait(1600);  // past the second the program gives the sibling's conversation
+      ASSERT_FALSE(program.Finished());
+      EXPECT_TRUE(SpotDatabaseModule::GetTerminationFlag());
+      SpotDatabaseModule::CheckTermination();  // the operation ends
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.Finished(); }, 5000));
+  }
+}
+
+// The entity lookup's sun times fill the band filter's sunrise and sunset;
+// the controller's data-mode name relabels the configuration's data-mode choices.
+TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterAndTheConfiguration) {
+  using namespace SuiteDoubles;
+  QVariantMap items = TransceiverItems();
+  items.insert(QStringLiteral("DataModeCaption"), QStringLiteral("DATA"));
+  Sibling xcvr(QStringLiteral("Maltren"), items, QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  Sibling lookup(QStringLiteral("Orlisk"), LookupItems(), QStringLiteral("OrliskMain"),
+                 {{QStringLiteral("AntPath"), QStringLiteral("2")}, {QStringLiteral("RotorHeading"), QStringLiteral("45")}});
+  ASSERT_TRUE(xcvr.start() && lookup.start());
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  const auto option = [&program](const char* control) {
+    return program.config()->model().property(QLatin1String(control), OptionsModel::kCaption).toString();
+  };
+  BandFilterUI& band = FilterWindows::Band();
+  const struct {
+    Sibling& sibling;
+    const char* item;
+    QString value;
+    std::function<QString()> shown;
+    QString expected;
+  } cases[] = {
+      {lookup, "Sunrise", {}, [&] { return band.Sunrise(); }, QStringLiteral("0545")},
+      {lookup, "Sunset", {}, [&] { return band.Sunset(); }, QStringLiteral("1730")},
+      {xcvr, "DataModeCaption", {}, [&] { return option("RTTYMode(4)") + '|' + option("DigiMode(5)"); }, QStringLiteral("Data-L|Data-U")},
+      {lookup, "Sunrise", QStringLiteral("612"), [&] { return band.Sunrise(); }, QStringLiteral("0612")},
+      {xcvr, "DataModeCaption", QStringLiteral("dig"), [&] { return option("RTTYMode(5)") + '|' + option("DigiMode(4)"); }, QStringLiteral("DIGU|DIGL")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.value.toStdString());
+    if (!c.value.isEmpty()) c.sibling.topic->setItem(QLatin1String(c.item), c.value);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown() == c.expected; }, 5000)) << c.shown().toStdString();
+  }
+  EXPECT_TRUE(program.config()->model().property(QStringLiteral("DigiMode(4)"), OptionsModel::kToolTip).toString().endsWith(" DIGL mode"));
+  program.Terminate();
 }
