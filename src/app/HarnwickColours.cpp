@@ -6,8 +6,12 @@
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/RowStyle.h"
+#include "sources/ClusterSources.h"
+#include "sources/IRCSource.h"
 #include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
 #include "sources/ui/IRCUI.h"
+#include "sources/ui/PacketUI.h"
 #include "sources/ui/TerminalStyle.h"
 #include "suitelink/DDEServer.h"
 
@@ -80,6 +84,33 @@ void HarnwickColours::receivePaneColour(Family family, int index, std::uint32_t 
   } else {
     clusters_.Packet().Window().UpdateDisplayColor(index, colour);
   }
+  // Slots 0 and 1 are the receive pane's own background and text.
+  if (index <= 1) ApplyLooks(family);
+}
+
+void HarnwickColours::ApplyLooks(Family family) {
+  switch (family) {
+    case Family::SpotDatabase: DisplayModel().refreshRows(); return;
+    case Family::Telnet:
+      for (int i = 0; i < 4; ++i) clusters_.Windows().Window(i).ApplyLooks();
+      return;
+    case Family::IRC: clusters_.Windows().IRCWindow().ApplyLooks(); return;
+    case Family::Packet: clusters_.Packet().Window().ApplyLooks(); return;
+  }
+}
+
+void HarnwickColours::ResetDisplayColors() {
+  for (const Family family : {Family::Telnet, Family::IRC, Family::Packet}) {
+    for (int slot = 0; slot < 6; ++slot)
+      receivePaneColour(family, slot,
+                        family == Family::IRC ? IRCSource::kDefaultColours[slot] : ClusterSources::kDefaultColours[slot]);
+    const QString section = ColorSelectorUI::KeyboardSection(family);
+    Common::SaveSetting(Common::Program().productName, section, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"));
+    Common::SaveSetting(Common::Program().productName, section, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"));
+    ApplyLooks(family);
+  }
+  DisplaySettings::Instance().ResetDisplayColors();
+  DisplayModel().refreshRows();
 }
 
 // The text or background of the family's keyboard panes; the other colour stays as stored.

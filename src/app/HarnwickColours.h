@@ -29,6 +29,11 @@ class HarnwickColours : public ColorSelectorNeighbours {
   void receivePaneColour(Family family, int index, std::uint32_t colour) override;
   void keyboardColour(Family family, bool background, std::uint32_t colour) override;
 
+  // The open windows of a family take the fonts and colours now stored.
+  void ApplyLooks(Family family);
+  // Every receive and transmit pane colour and the grid's ten back to their defaults, applied and saved.
+  void ResetDisplayColors();
+
  private:
   std::uint32_t keyboardSetting(Family family, bool background) const;
 

@@ -1,5 +1,6 @@
 #include "app/HarnwickConfigTabs.h"
 
+#include "app/HarnwickClusters.h"
 #include "app/HarnwickColours.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickServices.h"
@@ -7,12 +8,13 @@
 #include "config/EmailTest.h"
 #include "config/ui/AudioTab.h"
 #include "config/ui/ColourTab.h"
+#include "config/ui/FontTab.h"
 #include "config/ui/LayoutTab.h"
 #include "config/ui/LogChoiceTab.h"
 #include "config/ui/QTHBoxes.h"
 #include "awards/LogDatabaseModule.h"
+#include "config/ui/TNCModelList.h"
 #include "config/ui/TNCTab.h"
-#include "sources/TNCComm.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/EmailTab.h"
 #include "config/ui/GeneralTab.h"
@@ -28,7 +30,8 @@
 #include "web/WebServerModule.h"
 
 struct HarnwickConfigTabs::Tabs {
-  Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours, BridgeProgram& brindle)
+  Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters, HarnwickColours& colours,
+       BridgeProgram& brindle)
       : bridge(window.config(), brindle),
         emailTest(window.config(), services.Services().transport()),
         general(window, bridge),
@@ -38,11 +41,12 @@ struct HarnwickConfigTabs::Tabs {
         spotDatabase(window),
         specialCallsigns(window),
         colour(window, colours.Selector(), colours),
+        fonts(new FontTab(window)),
         layout(window, HarnwickGrid::Layout()),
         logChoice(window),
         qth(new QTHBoxes(window, services.Location())),
-        tncPort(QStringLiteral("Harnwick")),
-        tnc(new TNCTab(window, (tncPort.InitializePort(), tncPort))),
+        tnc(new TNCTab(window, clusters.Packet().Source().Port())),
+        tncModels(new TNCModelList(window, clusters.Packet().Source().Models())),
         overrides(new OverridesTab(window)),
         recompute(new HeldKeysButton(window, QStringLiteral("RecompCmd"), HeldKeysButton::Focus::ToHelp)),
         restartWeb(new HeldKeysButton(window, QStringLiteral("RestartWebCmd"))),
@@ -58,8 +62,21 @@ struct HarnwickConfigTabs::Tabs {
                        SpotDatabaseModule::FilteredRecomputeProgress(
                            false, QStringLiteral("Callsign = ") + SpotDatabaseModule::JetTextLiteral(call.trimmed()));
                      });
+    QObject::connect(fonts, &FontTab::looksChanged, &window, [&colours](ColorSelectorNeighbours::Family family) {
+      colours.ApplyLooks(family);
+    });
+    QObject::connect(fonts, &FontTab::resetRequested, &window, [this, &colours] {
+      colours.ResetDisplayColors();
+      colour.Refresh();
+    });
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
+    // The source reads its port settings and models at start-up, after the tabs are made.
+    PacketSource& packet = clusters.Packet().Source();
+    QObject::connect(&packet, &PacketSource::modelsListed, tncModels, [this] {
+      tnc->showSettings();
+      tncModels->refresh();
+    });
   }
   ~Tabs() { LogDatabaseModule::SetLogChoiceWindow(nullptr); }
 
@@ -72,20 +89,20 @@ struct HarnwickConfigTabs::Tabs {
   SpotDatabaseTab spotDatabase;
   SpecialCallsignsTab specialCallsigns;
   ColourTab colour;
+  FontTab* fonts;  // owned by the window
   LayoutTab layout;
   LogChoiceTab logChoice;
   QTHBoxes* qth;  // owned by the window
-  // The TNC port's settings; the packet source opens its own port with them.
-  TNCComm tncPort;
-  TNCTab* tnc;  // owned by the window
+  TNCTab* tnc;  // owned by the window; the packet source's own port
+  TNCModelList* tncModels;  // owned by the window
   OverridesTab* overrides;  // owned by the window
   HeldKeysButton* recompute;   // owned by the window
   HeldKeysButton* restartWeb;  // owned by the window
   PropagationMonitorTab* monitor;  // owned by the window
 };
 
-HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours,
-                                       BridgeProgram& bridge)
-    : tabs_(std::make_unique<Tabs>(window, services, colours, bridge)) {}
+HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters,
+                                       HarnwickColours& colours, BridgeProgram& bridge)
+    : tabs_(std::make_unique<Tabs>(window, services, clusters, colours, bridge)) {}
 
 HarnwickConfigTabs::~HarnwickConfigTabs() = default;

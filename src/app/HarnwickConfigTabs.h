@@ -4,6 +4,7 @@
 
 class BridgeProgram;
 class ConfigWindow;
+class HarnwickClusters;
 class HarnwickColours;
 class HarnwickServices;
 
@@ -12,7 +13,8 @@ class HarnwickServices;
 // announcement queue and the spot database store's panels.
 class HarnwickConfigTabs {
  public:
-  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickColours& colours, BridgeProgram& bridge);
+  HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters, HarnwickColours& colours,
+                     BridgeProgram& bridge);
   ~HarnwickConfigTabs();
 
  private:

@@ -235,7 +235,7 @@ void HarnwickProgram::createWindows() {
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
   bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_);
-  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *colours_, bridge_->Program());
+  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *clusters_, *colours_, bridge_->Program());
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });

@@ -255,11 +255,12 @@ void Config::installHandlers() {
                      QStringLiteral("AudioAlarmSQLFilter"));
   });
   const QStringList panes = {"Cluster", "IRC", "Packet"};
-  for (int i = 0; i < 3; ++i) {
-    const QString slider = panes[i] + QStringLiteral("DisplayFontSizeSlider");
-    const QString label = QStringLiteral("SpotSourceDisplayFontSizeLabel(%1)").arg(i);
-    on(slider, [this, slider, label] { applySliderLabel(slider, label, {}); });
-  }
+  for (int i = 0; i < 3; ++i)
+    for (const char* pane : {"Display", "Keyboard"}) {
+      const QString slider = panes[i] + QLatin1String(pane) + QStringLiteral("FontSizeSlider");
+      const QString label = QStringLiteral("SpotSource%1FontSizeLabel(%2)").arg(QLatin1String(pane)).arg(i);
+      on(slider, [this, slider, label] { applySliderLabel(slider, label, {}); });
+    }
 
   // E-mail alarm.
   on(QStringLiteral("EmailAlarmStyle"), [this, enable] {
@@ -524,11 +525,12 @@ void Config::Form_Load() {
   });
   stage(30, [&] {
     loadStage(30);
-    for (int i = 0; i < 3; ++i) {
-      static const char* panes[] = {"Cluster", "IRC", "Packet"};
-      applySliderLabel(QString::fromLatin1(panes[i]) + QStringLiteral("DisplayFontSizeSlider"),
-                       QStringLiteral("SpotSourceDisplayFontSizeLabel(%1)").arg(i), {});
-    }
+    for (int i = 0; i < 3; ++i)
+      for (const char* pane : {"Display", "Keyboard"}) {
+        static const char* panes[] = {"Cluster", "IRC", "Packet"};
+        applySliderLabel(QString::fromLatin1(panes[i]) + QLatin1String(pane) + QStringLiteral("FontSizeSlider"),
+                         QStringLiteral("SpotSource%1FontSizeLabel(%2)").arg(QLatin1String(pane)).arg(i), {});
+      }
   });
   stage(31, [&] {
     loadStage(31);

@@ -74,6 +74,8 @@ class Config : public QObject {
   static const std::vector<Option>& Options();
   static const std::vector<Fixture>& Fixtures();
   static const Option* FindOption(const QString& control);
+  // The frames of the Spot Source Display tab: kind 0 the cluster windows, 1 IRC, 2 packet.
+  static QString PaneFrame(int kind, bool transmit);
 
   // Window state the load initialises.
   struct State {

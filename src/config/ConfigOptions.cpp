@@ -78,8 +78,8 @@ Option slider(int tab, const QString& frame, const QString& control, const QStri
   return o;
 }
 
-Option font(int tab, const QString& frame, const QString& control, const QString& section) {
-  Option o = text(tab, frame, control, QStringLiteral("Font"), 30, section, QStringLiteral("PaneFontName"),
+Option font(int tab, const QString& frame, const QString& control, const QString& section, const QString& pane) {
+  Option o = text(tab, frame, control, QStringLiteral("Font"), 30, section, pane + QStringLiteral("FontName"),
                   QStringLiteral("MS Sans Serif"), Save::OnChange);
   o.kind = Kind::FontName;
   return o;
@@ -296,14 +296,17 @@ std::vector<Option> buildOptions() {
   add(check(General, vucc, OptionKeys::VUCCGridFromSpots, "Spots", 29, close));
   add(check(General, vucc, OptionKeys::VUCCGridFromUSAP, "USAP database", 29, close));
 
-  // Spot source display tab: receive pane fonts.
-  const QStringList panes = {"DX Cluster", "IRC", "Packet Cluster"};
+  // Spot source display tab: the receive and transmit pane fonts of each window kind.
   const QStringList sections = {"Display", "IRCDisplay", "PacketDisplay"};
   const QStringList prefixes = {"Cluster", "IRC", "Packet"};
   for (int i = 0; i < 3; ++i) {
-    add(font(SpotSourceDisplay, panes[i], prefixes[i] + "DisplayFontSelector", sections[i]));
-    add(slider(SpotSourceDisplay, panes[i], prefixes[i] + "DisplayFontSizeSlider", "Size", 6, 32, 30, sections[i],
+    const QString receive = Config::PaneFrame(i, false), transmit = Config::PaneFrame(i, true);
+    add(font(SpotSourceDisplay, receive, prefixes[i] + "DisplayFontSelector", sections[i], "Pane"));
+    add(slider(SpotSourceDisplay, receive, prefixes[i] + "DisplayFontSizeSlider", "Size", 6, 24, 30, sections[i],
                "PaneFontSize", Getter::Single, "10"));
+    add(font(SpotSourceDisplay, transmit, prefixes[i] + "KeyboardFontSelector", sections[i], "Keyboard"));
+    add(slider(SpotSourceDisplay, transmit, prefixes[i] + "KeyboardFontSizeSlider", "Size", 6, 24, 30, sections[i],
+               "KeyboardFontSize", Getter::Single, "10"));
   }
 
   // General tab: application name and the sequence after QSY; display, special callsigns.
@@ -374,6 +377,17 @@ std::vector<Option> buildOptions() {
   add(text(SpotSources, irc, "IRCPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
   add(check(SpotSources, irc, idx("SourceHidden", 5), "Hide", 0, {}, {}, "0", Save::None));
 
+  // The packet cluster through a TNC, loaded and written by the packet source.
+  const QString packet = QStringLiteral("PacketCluster");
+  add(check(SpotSources, packet, "PacketEnabled", "Enable", 0, {}, {}, "0", Save::None));
+  add(check(SpotSources, packet, "PacketAutoConnect", "Auto", 0, {}, {}, "0", Save::None));
+  add(check(SpotSources, packet, "PacketKeepAliveCheck", "Keep", 0, {}, {}, "0", Save::None));
+  add(check(SpotSources, packet, "PacketMsgsOnly", "Ann/Talk", 0, {}, {}, "0", Save::None));
+  add(check(SpotSources, packet, idx("SourceHidden", 4), "Hide", 0, {}, {}, "0", Save::None));
+  add(text(SpotSources, packet, "PacketCallsign", "Callsign", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, packet, "PacketCmd", "Cmd", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, packet, "PacketClusterByeCmd", "Bye Cmd", 0, {}, {}, "", Save::None));
+
   // The WSJT-X source through Brindle: every key saved at once; the Enable box, loaded last, starts Brindle.
   const QString wsjtx = QStringLiteral("WSJT-X");
   const QString kWSJTX = QStringLiteral("WSJTX");
@@ -440,9 +454,13 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {AudioAlarm, "Font Size", "SQLFontSizeLabel(1)", "8", false},
       {AudioAlarm, "Announce callsign phonetically", "PhoneticsSpeedLabel", "Phonetics speed", false},
       {AudioAlarm, "Announce callsign phonetically", "TestAudioEmailSQLcmd(2)", "Test", true},
-      {SpotSourceDisplay, "DX Cluster", "SpotSourceDisplayFontSizeLabel(0)", "10", false},
-      {SpotSourceDisplay, "IRC", "SpotSourceDisplayFontSizeLabel(1)", "10", false},
-      {SpotSourceDisplay, "Packet Cluster", "SpotSourceDisplayFontSizeLabel(2)", "10", false},
+      {SpotSourceDisplay, PaneFrame(0, false), "SpotSourceDisplayFontSizeLabel(0)", "10", false},
+      {SpotSourceDisplay, PaneFrame(1, false), "SpotSourceDisplayFontSizeLabel(1)", "10", false},
+      {SpotSourceDisplay, PaneFrame(2, false), "SpotSourceDisplayFontSizeLabel(2)", "10", false},
+      {SpotSourceDisplay, PaneFrame(0, true), "SpotSourceKeyboardFontSizeLabel(0)", "10", false},
+      {SpotSourceDisplay, PaneFrame(1, true), "SpotSourceKeyboardFontSizeLabel(1)", "10", false},
+      {SpotSourceDisplay, PaneFrame(2, true), "SpotSourceKeyboardFontSizeLabel(2)", "10", false},
+      {SpotSourceDisplay, "", "ResetDisplayColorCmd", "Reset", true},
       {TNCSerialPort, "Serial port", "ScommVersionCaption", "Scomm version:", false},
       {TNCSerialPort, "Serial port", "ScommVersionLabel", "", false},
       {General, "General", "DisplayInfoCmd(0)", "Display Error Log", true},
@@ -464,6 +482,11 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotSources, "Talk message alert", "AudioAlertGroupCmd(1)", "Test", true},
   };
   return fixtures;
+}
+
+QString Config::PaneFrame(int kind, bool transmit) {
+  static const char* const kinds[] = {"DX Cluster", "IRC", "Packet Cluster"};
+  return QLatin1String(kinds[kind]) + (transmit ? QStringLiteral(" Transmit Pane") : QStringLiteral(" Receive Pane"));
 }
 
 const Config::Option* Config::FindOption(const QString& control) {

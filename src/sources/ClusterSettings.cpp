@@ -91,7 +91,7 @@ void ClusterSettings::Define() {
   }
   for (const auto& [control, section, k] :
        {std::tuple{"TalkAlertCheck", kGeneral, "TalkAlert"}, std::tuple{"SlashZeroCheckbox", kDisplay, "ShowSlashedZero"}}) {
-    if (model_.defined(QLatin1String(control))) continue;
+    // The configuration window may have defined the box already; its saver is installed here all the same.
     define(QLatin1String(control), true, QStringLiteral("0"));
     saveOnChange(QLatin1String(control), section, QLatin1String(k));
   }

@@ -48,6 +48,7 @@ PacketSource::PacketSource(ClusterSources& sources, QObject* parent)
   connect(&packetCmdTimer_, &QTimer::timeout, this, &PacketSource::PacketCmdTimer_Timer);
   connect(&fileTimer_, &QTimer::timeout, this, &PacketSource::sendNextFileLine);
   connect(&port_, &TNCComm::received, this, &PacketSource::HandleIncomingChar);
+  connect(&port_, &TNCComm::lost, this, &PacketSource::PortLost);
 }
 
 PacketSource::~PacketSource() = default;
@@ -72,6 +73,7 @@ void PacketSource::Initialize() {
     port_.InitializePort();
     models_.Initialize();
     models_.LoadModels();
+    Q_EMIT modelsListed();
     installHandlers();
   });
 }
@@ -108,6 +110,7 @@ void PacketSource::enabledChanged() {
       }
       Q_EMIT showRequested();
       models_.LoadModels();
+      Q_EMIT modelsListed();
       models_.LoadModelParameters();
       AutoConnect();
       return;
@@ -248,9 +251,9 @@ void PacketSource::MakeConnection(const QString& callsign) {
       Common::ShowMessage(QStringLiteral("no PacketCluster Callsign specfied"));
       return true;
     }
-    port_.ClosePort();
     setLamp(SourceLamp::Connecting);
-    port_.OpenPort();
+    port_.OpenPort();  // reopened, so that a port changed meanwhile is the one used
+    if (port_.PortLost()) note(QStringLiteral("the TNC serial port cannot be opened; trying again in a minute"));
     writeCommand(TNCModel::kInitCmd);
     writeCommand(TNCModel::kPacketConnectCmd, SpotDatabaseModule::StripControlCharacters(callsign) + kCR + kCR);
     setState(PacketConnecting);
@@ -274,6 +277,19 @@ void PacketSource::ClearConnection() {
     setButtons(false, false);
     keepAliveTimer_.stop();
     disconnectTimer_.start();
+  });
+}
+
+// The port failed under an open link: shown in the pane and retried as after the TNC's disconnection.
+void PacketSource::PortLost(const QString& why) {
+  Common::Trap("PacketUI.PortLost", [&] {
+    note(QStringLiteral("the TNC serial port was lost: ") + why);
+    keepAliveTimer_.stop();
+    packetCmdTimer_.stop();
+    disconnectTimer_.stop();
+    clusterReady_ = false;
+    framer_.Clear();
+    ConnectionCleared();
   });
 }
 

@@ -83,6 +83,7 @@ class PacketSource : public QObject {
   // at the TNC's disconnect message or a minute later.
   void ClearConnection();
   void ConnectionCleared();
+  void PortLost(const QString& why);
   // The main window's clock: connects when the source is on, set to connect, and down.
   void AutoConnect();
 
@@ -126,6 +127,8 @@ class PacketSource : public QObject {
   void hideRequested();
   // The source turned off: the window saves its placement and hides.
   void closeRequested();
+  // The TNC models were listed again (Models().Names(), the chosen one Models().Model()).
+  void modelsListed();
   void qsyRequested(const QString& freqText, const QString& mode, const QString& callsign);
 
  private:

@@ -6,6 +6,21 @@
 TNCComm::TNCComm(QString app, QObject* parent) : QObject(parent), app_(std::move(app)) {
   port_.setReadBufferSize(32766);
   connect(&port_, &QSerialPort::readyRead, this, &TNCComm::received);
+  connect(&port_, &QSerialPort::errorOccurred, this, &TNCComm::portError);
+}
+
+// Errors that leave the device unusable end the port; a time-out or a refused setting does not.
+void TNCComm::portError(QSerialPort::SerialPortError error) {
+  if (!opened_) return;
+  if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
+      error != QSerialPort::DeviceNotFoundError)
+    return;
+  const QString why = port_.portName() + QStringLiteral(": ") + port_.errorString();
+  Common::WriteErrorLog(QStringLiteral("TNCComm: serial port lost: ") + why);
+  port_.close();
+  opened_ = false;
+  lost_ = true;
+  Q_EMIT lost(why);
 }
 
 TNCComm::~TNCComm() { ClosePort(); }
@@ -40,6 +55,7 @@ void TNCComm::OpenPort() {
   if (!port_.open(QIODevice::ReadWrite)) {
     const QString number = QString::number(settings_.port);
     Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + port_.errorString());
+    if (lost_) return;
     Common::ShowMessage(port_.error() == QSerialPort::PermissionError
                             ? QStringLiteral("TNC serial port Com") + number + QStringLiteral(" is already in use")
                             : QStringLiteral("Unable to open TNC serial port Com") + number);
@@ -48,6 +64,7 @@ void TNCComm::OpenPort() {
   if (const QString why = settings_.ApplyTo(port_); !why.isEmpty()) return failOpen(why);
   port_.clear();
   opened_ = true;
+  lost_ = false;
 }
 
 void TNCComm::failOpen(const QString& why) {
@@ -57,6 +74,7 @@ void TNCComm::failOpen(const QString& why) {
 }
 
 void TNCComm::ClosePort() {
+  lost_ = false;
   if (!opened_) return;
   port_.close();
   opened_ = false;

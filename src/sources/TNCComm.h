@@ -7,7 +7,10 @@
 
 // The serial port of the packet TNC: keeps the six port settings, opens,
 // reopens and closes the port, and reads and writes text. received() follows
-// the arrival of characters; ReadPort then takes everything waiting.
+// the arrival of characters; ReadPort then takes everything waiting. A port
+// that fails while open (the device unplugged, the pty's other end gone) is
+// closed and told by lost(); until it opens again, a failed open is only logged,
+// so that the retries of a lost port do not stack message boxes.
 class TNCComm : public QObject {
   Q_OBJECT
  public:
@@ -15,9 +18,13 @@ class TNCComm : public QObject {
   ~TNCComm() override;
 
   bool PortOpened() const { return opened_; }
+  bool PortLost() const { return lost_; }
+  // The open port's speed in bits per second; 0 while closed.
+  qint32 OpenSpeed() const { return opened_ ? port_.baudRate() : 0; }
   // Loads the six settings; leaves the port closed.
   void InitializePort();
   const TNCPortSettings& Settings() const { return settings_; }
+  const QString& App() const { return app_; }
 
   // Each stores its code and, while the port is open, reopens it with it.
   void SetTNCPort(std::int16_t code);
@@ -35,13 +42,16 @@ class TNCComm : public QObject {
 
  Q_SIGNALS:
   void received();
+  void lost(const QString& why);
 
  private:
   void set(std::int16_t TNCPortSettings::*field, const char* key, std::int16_t code);
   void failOpen(const QString& why);
+  void portError(QSerialPort::SerialPortError error);
 
   QString app_;
   TNCPortSettings settings_;
   QSerialPort port_;
   bool opened_ = false;
+  bool lost_ = false;
 };

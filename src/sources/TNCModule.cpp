@@ -31,6 +31,7 @@ QStringList TNCModule::LoadModels() {
     for (const QString& file : QDir(folder_).entryList({QLatin1Char('*') + kExtension}, QDir::Files, QDir::Name))
       names << file.left(file.size() - kExtension.size());
     if (names.contains(model_)) SaveModel();
+    names_ = names;
     return names;
   });
 }

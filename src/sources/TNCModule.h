@@ -22,6 +22,8 @@ class TNCModule {
   void Initialize();
   // The model names found (file names less ".txt", sorted) and the saved choice among them.
   QStringList LoadModels();
+  // The names the last LoadModels found.
+  const QStringList& Names() const { return names_; }
   QString Model() const { return model_; }
   // The operator picked a model: its file is read and the choice saved.
   void ModelChange(const QString& model);
@@ -41,5 +43,6 @@ class TNCModule {
   const OptionsModel& options_;
   QString folder_;
   QString model_;
+  QStringList names_;
   TNCModel::Table table_;
 };

@@ -87,6 +87,18 @@ void TNCPortSettings::SetDeviceOf(const QString& app, int port, const QString& d
   if (inRange(port, 1, 64)) Common::SaveSetting(app, kSection, QStringLiteral("TNCDevice") + QString::number(port), device);
 }
 
+int TNCPortSettings::AssignDevice(const QString& app, const QString& device, const QStringList& systemDevices) {
+  for (int n = 1; n <= 64; ++n)
+    if (DeviceOf(app, n) == device) return n;
+  for (int n = 1; n <= 64; ++n) {
+    const bool stored = !Common::GetStringSetting(app, kSection, QStringLiteral("TNCDevice") + QString::number(n), {}).isEmpty();
+    if (stored || systemDevices.contains(QStringLiteral("/dev/ttyS") + QString::number(n - 1))) continue;
+    SetDeviceOf(app, n, device);
+    return n;
+  }
+  return 0;
+}
+
 QStringList TNCPortSettings::ListEntries(int list) {
   switch (list) {
     case 0: {

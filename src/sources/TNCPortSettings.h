@@ -39,6 +39,10 @@ struct TNCPortSettings {
   // The device of a port number, or empty for port 0 or one outside 1..64.
   static QString DeviceOf(const QString& app, int port);
   static void SetDeviceOf(const QString& app, int port, const QString& device);
+  // The port number that names the device: the one already naming it, else the
+  // first with no device stored whose default device is not among the system's
+  // ports, which then names it; 0 when all 64 are taken.
+  static int AssignDevice(const QString& app, const QString& device, const QStringList& systemDevices);
 
   // The entries of the six TNC lists of the configuration window and the
   // position each code selects (-1: none).

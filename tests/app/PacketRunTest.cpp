@@ -13,8 +13,14 @@
 #include "sources/TNCPortSettings.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include "app/HarnwickClusters.h"
+#include "sources/PacketSource.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QSerialPortInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -98,5 +104,100 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kRed; }, 10000));
   program.ClockTimer_Timer();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.ConnectRequests() == 2 && tnc_.Connected(); }, 10000));
+  program.Terminate();
+}
+
+namespace {
+
+// A control of the configuration window, by its name.
+template <class T>
+T* configControl(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("Config")) return w->findChild<T*>(name);
+  return nullptr;
+}
+
+void choose(QComboBox* box, const QString& entry) {
+  const int p = box->findText(entry);
+  ASSERT_GE(p, 0) << entry.toStdString();
+  box->setCurrentIndex(p);
+  Q_EMIT box->activated(p);
+}
+
+}  // namespace
+
+TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHoldsTheShippedModels) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  TNCComm& port = program.Clusters().Packet().Source().Port();
+  ASSERT_TRUE(port.PortOpened());
+  EXPECT_EQ(port.OpenSpeed(), 9600);
+
+  // One port: the speed chosen in the window is the open port's at once, and stored.
+  auto* speed = configControl<QComboBox>(QStringLiteral("TNCCombo(1)"));
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(speed->currentText(), QStringLiteral("9600"));
+  choose(speed, QStringLiteral("38400"));
+  EXPECT_TRUE(port.PortOpened());
+  EXPECT_EQ(port.OpenSpeed(), 38400);
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("TNC"), QStringLiteral("TNCSpeed"), {}),
+            QStringLiteral("8"));
+  // The port selector names the stored port and lists the system's own ports.
+  auto* ports = configControl<QComboBox>(QStringLiteral("TNCCombo(0)"));
+  ASSERT_NE(ports, nullptr);
+  EXPECT_EQ(ports->currentText(), QStringLiteral("COM3"));
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    EXPECT_GE(ports->findData(info.systemLocation()), 0) << info.systemLocation().toStdString();
+
+  // The models shipped with the program are listed beside the operator's own, the stored one chosen.
+  auto* models = configControl<QComboBox>(QStringLiteral("TNCModel"));
+  ASSERT_NE(models, nullptr);
+  QStringList listed;
+  for (int i = 0; i < models->count(); ++i) listed << models->itemText(i);
+  for (const char* shipped : {"TAPR TNC-2", "Kantronics KPC-3", "Timewave PK-232", "Kenwood TNC"})
+    EXPECT_TRUE(listed.contains(QLatin1String(shipped))) << listed.join(u'|').toStdString();
+  EXPECT_EQ(models->currentText(), QStringLiteral("Double"));
+  choose(models, QStringLiteral("TAPR TNC-2"));
+  TNCModule& module = program.Clusters().Packet().Source().Models();
+  EXPECT_EQ(module.Model(), QStringLiteral("TAPR TNC-2"));
+  EXPECT_EQ(module.TNCCommand(TNCModel::kPacketConnectMsg), QStringLiteral("*** CONNECTED TO"));
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("TNC"), QStringLiteral("Model"), {}),
+            QStringLiteral("TAPR TNC-2"));
+
+  // The PacketCluster frame holds the source's options: clearing Enable closes the port.
+  auto* enabled = configControl<QCheckBox>(QStringLiteral("PacketEnabled"));
+  ASSERT_NE(enabled, nullptr);
+  EXPECT_TRUE(enabled->isChecked());
+  enabled->click();
+  EXPECT_FALSE(port.PortOpened());
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketEnabled"), {}),
+            QStringLiteral("0"));
+  program.Terminate();
+}
+
+TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  PacketSource& packet = program.Clusters().Packet().Source();
+  program.ClockTimer_Timer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000)) << tnc_.Received().toStdString();
+
+  tnc_.Unplug();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kRed; }, 10000));
+  EXPECT_FALSE(packet.Port().PortOpened());
+  EXPECT_EQ(packet.ConnectionStateName(), QStringLiteral("Disconnected"));
+  EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("the TNC serial port was lost"))) << packet.Pane().Text().toStdString();
+  // While the device is missing each attempt fails quietly: no message box, a line in the pane.
+  program.ClockTimer_Timer();
+  EXPECT_FALSE(packet.Port().PortOpened());
+  EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("trying again in a minute")));
+
+  // The device is back (a new pty for port 3): the minute's retry connects.
+  TNCDouble again;
+  ASSERT_TRUE(again.Ready());
+  TNCPortSettings::SetDeviceOf(QStringLiteral("Harnwick"), 3, again.ProgramEnd());
+  packet.ConnectTimer_Timer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return again.Connected(); }, 10000)) << again.Received().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
   program.Terminate();
 }

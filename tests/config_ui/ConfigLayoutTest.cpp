@@ -4,10 +4,12 @@
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/LayoutTab.h"
 #include "config/ui/OverridesTab.h"
+#include "config/ui/TNCModelList.h"
 #include "config/ui/TNCTab.h"
 #include "grid/DisplayLayout.h"
 #include "mainwindow/ColorSelector.h"
 #include "sources/TNCComm.h"
+#include "sources/TNCModule.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
 #include "common/MessageBox.h"
@@ -86,6 +88,8 @@ class ConfigLayoutTest : public ::testing::Test {
   LayoutTab layoutTab{window, layout};
   TNCComm port{QStringLiteral("Harnwick")};
   TNCTab* tnc = new TNCTab(window, port);
+  TNCModule models{QStringLiteral("Harnwick"), model};
+  TNCModelList* tncModels = new TNCModelList(window, models);
   OverridesTab* overrides = new OverridesTab(window);
 };
 

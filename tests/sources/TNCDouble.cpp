@@ -22,6 +22,12 @@ TNCDouble::~TNCDouble() {
   socat_.waitForFinished();
 }
 
+void TNCDouble::Unplug() {
+  port_.close();
+  socat_.kill();
+  socat_.waitForFinished();
+}
+
 void TNCDouble::write(const QByteArray& text) {
   port_.write(text);
   port_.flush();

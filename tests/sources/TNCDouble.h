@@ -38,6 +38,8 @@ class TNCDouble : public QObject {
   void Send(const QByteArray& text);
   // The radio link fades: the TNC reports the disconnection by itself.
   void Drop();
+  // The device goes away: socat ends and both ends of the pty pair with it.
+  void Unplug();
 
   bool answerConnect = true;
 

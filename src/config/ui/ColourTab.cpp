@@ -11,6 +11,21 @@
 #include <functional>
 #include <vector>
 
+class ColourPanel : public QWidget {
+ public:
+  ColourPanel(const QString& name, ColorSelectorNeighbours& colours, ColorSelectorNeighbours::Family family);
+  void add(int index, const QString& caption, const QString& button, const QString& swatch, std::function<void()> click);
+  void refresh();
+
+ private:
+  void paint(int index, QLabel* s);
+
+  ColorSelectorNeighbours& colours_;
+  std::vector<std::pair<int, QLabel*>> swatches_;
+  ColorSelectorNeighbours::Family family_;
+  QGridLayout* grid_;
+};
+
 namespace {
 
 using Family = ColorSelectorNeighbours::Family;
@@ -19,44 +34,41 @@ constexpr int kSpotSourcesTab = 1, kSpotDatabaseDisplayTab = 2, kSpotSourceDispl
 
 QColor fromWindowsRgb(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
+}  // namespace
+
 // A panel of buttons, each with its swatch beside it.
-class ColourPanel : public QWidget {
- public:
-  ColourPanel(const QString& name, ColorSelectorNeighbours& colours, Family family)
-      : colours_(colours), family_(family), grid_(new QGridLayout(this)) {
-    setObjectName(name);
-    grid_->setContentsMargins(0, 0, 0, 0);
-  }
-  void add(int index, const QString& caption, const QString& button, const QString& swatch, std::function<void()> click) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(button);
-    auto* s = new QLabel;
-    s->setObjectName(swatch);
-    s->setFixedSize(28, 18);
-    s->setFrameShape(QFrame::Box);
-    swatches_.push_back({index, s});
-    paint(index, s);
-    QObject::connect(b, &QPushButton::clicked, b, std::move(click));
-    const int row = grid_->rowCount();
-    grid_->addWidget(b, row, 0);
-    grid_->addWidget(s, row, 1);
-  }
+ColourPanel::ColourPanel(const QString& name, ColorSelectorNeighbours& colours, Family family)
+    : colours_(colours), family_(family), grid_(new QGridLayout(this)) {
+  setObjectName(name);
+  grid_->setContentsMargins(0, 0, 0, 0);
+}
 
-  // Every swatch shows its target's colour now.
-  void refresh() {
-    for (auto& [index, s] : swatches_) paint(index, s);
-  }
+void ColourPanel::add(int index, const QString& caption, const QString& button, const QString& swatch,
+                      std::function<void()> click) {
+  auto* b = new QPushButton(caption);
+  b->setObjectName(button);
+  auto* s = new QLabel;
+  s->setObjectName(swatch);
+  s->setFixedSize(28, 18);
+  s->setFrameShape(QFrame::Box);
+  swatches_.push_back({index, s});
+  paint(index, s);
+  QObject::connect(b, &QPushButton::clicked, b, std::move(click));
+  const int row = grid_->rowCount();
+  grid_->addWidget(b, row, 0);
+  grid_->addWidget(s, row, 1);
+}
 
- private:
-  void paint(int index, QLabel* s) {
-    s->setStyleSheet(QStringLiteral("background:%1;").arg(fromWindowsRgb(colours_.currentColour(family_, index)).name()));
-  }
+// Every swatch shows its target's colour now.
+void ColourPanel::refresh() {
+  for (auto& [index, s] : swatches_) paint(index, s);
+}
 
-  ColorSelectorNeighbours& colours_;
-  std::vector<std::pair<int, QLabel*>> swatches_;
-  Family family_;
-  QGridLayout* grid_;
-};
+void ColourPanel::paint(int index, QLabel* s) {
+  s->setStyleSheet(QStringLiteral("background:%1;").arg(fromWindowsRgb(colours_.currentColour(family_, index)).name()));
+}
+
+namespace {
 
 const char* const kGridColours[] = {"Unneeded DX", "Unconfirmed DX",      "Unworked DX Band or Mode", "Normal",  "LotW",
                                     "Unworked DX Counter", "Verified DX", "Tagged Special Callsign", "eQSL AG", "LotW && eQSL AG"};
@@ -89,15 +101,15 @@ ColourTab::ColourTab(ConfigWindow& window, ColorSelectorUI& selector, ColorSelec
   panels.push_back(highlights);
 
   struct Source {
-    const char* frame;
+    int kind;
     const char* prefix;
     Family family;
     const char* const* captions;
     void (ColorSelectorUI::*select)(std::int16_t);
   };
-  const Source sources[] = {{"DX Cluster", "Cluster", Family::Telnet, kPaneColours, &ColorSelectorUI::SelectTelnetColor},
-                            {"IRC", "IRC", Family::IRC, kIRCPaneColours, &ColorSelectorUI::SelectIRCColor},
-                            {"Packet Cluster", "Packet", Family::Packet, kPaneColours, &ColorSelectorUI::SelectPacketColor}};
+  const Source sources[] = {{0, "Cluster", Family::Telnet, kPaneColours, &ColorSelectorUI::SelectTelnetColor},
+                            {1, "IRC", Family::IRC, kIRCPaneColours, &ColorSelectorUI::SelectIRCColor},
+                            {2, "Packet", Family::Packet, kPaneColours, &ColorSelectorUI::SelectPacketColor}};
   for (const Source& s : sources) {
     const QString prefix = QLatin1String(s.prefix);
     auto* panel = new ColourPanel(prefix + QStringLiteral("Colors"), colours, s.family);
@@ -105,14 +117,20 @@ ColourTab::ColourTab(ConfigWindow& window, ColorSelectorUI& selector, ColorSelec
     for (int i = 0; i < 6; ++i)
       panel->add(i, QLatin1String(s.captions[i]), prefix + QStringLiteral("DisplayColorCmd(%1)").arg(i),
                  prefix + QStringLiteral("DisplayColorCmdSwatch(%1)").arg(i), pick(i));
-    panel->add(6, QStringLiteral("Text"), prefix + QStringLiteral("KeyboardTextColorCmd"),
-               prefix + QStringLiteral("KeyboardTextColorSwatch"), pick(6));
-    panel->add(7, QStringLiteral("Background"), prefix + QStringLiteral("KeyboardBackgroundColorCmd"),
-               prefix + QStringLiteral("KeyboardBackgroundColorSwatch"), pick(7));
-    window.addPanel(kSpotSourceDisplayTab, QLatin1String(s.frame), panel);
-    panels.push_back(panel);
+    // The transmit pane's two colours stand in its own frame, beside its font.
+    auto* keyboard = new ColourPanel(prefix + QStringLiteral("KeyboardColors"), colours, s.family);
+    keyboard->add(7, QStringLiteral("Background"), prefix + QStringLiteral("KeyboardBackgroundColorCmd"),
+                  prefix + QStringLiteral("KeyboardBackgroundColorSwatch"), pick(7));
+    keyboard->add(6, QStringLiteral("Text"), prefix + QStringLiteral("KeyboardTextColorCmd"),
+                  prefix + QStringLiteral("KeyboardTextColorSwatch"), pick(6));
+    window.addPanel(kSpotSourceDisplayTab, Config::PaneFrame(s.kind, false), panel);
+    window.addPanel(kSpotSourceDisplayTab, Config::PaneFrame(s.kind, true), keyboard);
+    panels.insert(panels.end(), {panel, keyboard});
   }
-  QObject::connect(&selector, &ColorSelectorUI::selectionDone, &window, [panels] {
-    for (ColourPanel* p : panels) p->refresh();
-  });
+  panels_ = panels;
+  QObject::connect(&selector, &ColorSelectorUI::selectionDone, &window, [this] { Refresh(); });
+}
+
+void ColourTab::Refresh() {
+  for (ColourPanel* p : panels_) p->refresh();
 }

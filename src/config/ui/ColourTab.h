@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 class ColorSelectorNeighbours;
+class ColourPanel;
 class ColorSelectorUI;
 class ConfigWindow;
 
@@ -12,4 +15,9 @@ class ConfigWindow;
 class ColourTab {
  public:
   ColourTab(ConfigWindow& window, ColorSelectorUI& selector, ColorSelectorNeighbours& colours);
+  // Every swatch repainted from its target's colour (after a reset).
+  void Refresh();
+
+ private:
+  std::vector<ColourPanel*> panels_;  // owned by the window
 };

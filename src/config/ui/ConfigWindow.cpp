@@ -405,6 +405,15 @@ std::optional<QString> ConfigWindow::chooseFile(const QString& caption, const QS
   return chosen;
 }
 
+std::optional<QFont> ConfigWindow::chooseFont(const QFont& initial) {
+  if (config_.state().fileDialogBusy) return std::nullopt;
+  config_.state().fileDialogBusy = true;
+  std::optional<QFont> chosen;
+  Common::Trap("Config.ConfigSelector", [&] { chosen = chooser_->chooseFont(this, initial); });
+  config_.state().fileDialogBusy = false;
+  return chosen;
+}
+
 std::optional<QString> ConfigWindow::chooseFolder(const QString& caption, const QString& folder) {
   std::optional<QString> chosen;
   Common::Trap("Config.FolderBrowser", [&] { chosen = chooser_->openFolder(this, caption, folder); });

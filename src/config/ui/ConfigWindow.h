@@ -54,6 +54,8 @@ class ConfigWindow : public QDialog, public ConfigDialog {
   // The window's one file dialog: nothing while another of its dialogs is
   // open or when the operator cancels.
   std::optional<QString> chooseFile(const QString& caption, const QString& folder, const QString& filter);
+  // The font dialog, under the file dialog's busy flag.
+  std::optional<QFont> chooseFont(const QFont& initial);
   // The folder dialog, beside the file dialog's busy flag.
   std::optional<QString> chooseFolder(const QString& caption, const QString& folder);
   void setFileChooser(FileChooser* chooser) { chooser_ = chooser ? chooser : &defaultChooser_; }

@@ -1,6 +1,7 @@
 #include "config/ui/FileChooser.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 
 std::optional<QString> DialogFileChooser::openFile(QWidget* parent, const QString& caption, const QString& folder,
                                                    const QString& filter) {
@@ -12,5 +13,12 @@ std::optional<QString> DialogFileChooser::openFile(QWidget* parent, const QStrin
 std::optional<QString> DialogFileChooser::openFolder(QWidget* parent, const QString& caption, const QString& folder) {
   const QString chosen = QFileDialog::getExistingDirectory(parent, caption, folder).trimmed();
   if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QFont> FileChooser::chooseFont(QWidget* parent, const QFont& initial) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Font"));
+  if (!ok) return std::nullopt;
   return chosen;
 }

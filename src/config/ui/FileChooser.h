@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,8 @@ class FileChooser {
                                           const QString& filter) = 0;
   // An existing folder; nothing on cancel.
   virtual std::optional<QString> openFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
+  // A font, starting from the one given; nothing on cancel. The desktop's font dialog unless overridden.
+  virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
 };
 
 // The desktop's open-file dialog.

@@ -264,20 +264,12 @@ void ClusterUI::Macro_Click(int button) {
 
 // ---- Display settings and placement -------------------------------------------------
 
-namespace {
-
-}  // namespace
+void ClusterUI::ApplyLooks() {
+  frame_.ApplyLooks(QStringLiteral("Display"), sources_.GetReceivePaneColor(0), sources_.GetReceivePaneColor(1));
+}
 
 void ClusterUI::InitializeClusterWindow() {
-  const QString app = ClusterSources::App();
-  const QString display = QStringLiteral("Display");
-  display_->setFont(TerminalStyle::FontFrom(display, QStringLiteral("Pane"), true));
-  TerminalStyle::Paint(display_, sources_.GetReceivePaneColor(0), sources_.GetReceivePaneColor(1));
-  keyboard_->setFont(TerminalStyle::FontFrom(display, QStringLiteral("Keyboard"), false));
-  keyboard_->setFixedHeight(QFontMetrics(keyboard_->font()).height() + 12);
-  TerminalStyle::Paint(keyboard_,
-        std::uint32_t(Common::GetLongSetting(app, display, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"))),
-        std::uint32_t(Common::GetLongSetting(app, display, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"))));
+  ApplyLooks();
   if (bank_->AltChecked())
     DisplayAltMacros();
   else

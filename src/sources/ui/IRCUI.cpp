@@ -213,18 +213,14 @@ bool IRCUI::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Settings and placement ---------------------------------------------------------
 
+void IRCUI::ApplyLooks() { frame_.ApplyLooks(kSection, source_.Colour(0), source_.Colour(1)); }
+
 void IRCUI::InitializeIRCWindow() {
   const QString app = ClusterSources::App();
   for (int slot = 0; slot < 6; ++slot)
     source_.SetColour(slot, std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("PaneColor") + QString::number(slot),
                                                                  QString::number(IRCSource::kDefaultColours[slot]))));
-  display_->setFont(TerminalStyle::FontFrom(kSection, QStringLiteral("Pane"), true));
-  TerminalStyle::Paint(display_, source_.Colour(0), source_.Colour(1));
-  keyboard_->setFont(TerminalStyle::FontFrom(kSection, QStringLiteral("Keyboard"), false));
-  keyboard_->setFixedHeight(QFontMetrics(keyboard_->font()).height() + 12);
-  TerminalStyle::Paint(keyboard_,
-                       std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"))),
-                       std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"))));
+  ApplyLooks();
   if (bank_->AltChecked())
     bank_->DisplayAltMacros();
   else

@@ -38,6 +38,8 @@ class IRCUI : public QWidget {
   void SaveFile(const QString& path);
   void TransmitFile(const QString& path);
   // Fonts, colours and placement from the settings (section IRCDisplay, General/IRCUI…).
+  // Fonts and colours as the settings hold them now; the transmit pane refitted to its font.
+  void ApplyLooks();
   void InitializeIRCWindow();
   void SaveWindowPosition();
 

@@ -243,19 +243,14 @@ void PacketUI::paintPanes() {
   TerminalStyle::Paint(frame_.display, source_.GetReceivePaneColor(0), source_.GetReceivePaneColor(1));
 }
 
+void PacketUI::ApplyLooks() {
+  frame_.ApplyLooks(kSection, source_.GetReceivePaneColor(0), source_.GetReceivePaneColor(1));
+}
+
 void PacketUI::InitializePacketWindow() {
   Common::Trap("PacketDisplayModule.InitializePacketWindow", [&] {
-    const QString app = ClusterSources::App();
     source_.LoadDisplayColors();
-    paintPanes();
-    frame_.display->setFont(TerminalStyle::FontFrom(kSection, QStringLiteral("Pane"), true));
-    QPlainTextEdit* keyboard = frame_.keyboard;
-    keyboard->setFont(TerminalStyle::FontFrom(kSection, QStringLiteral("Keyboard"), false));
-    keyboard->setFixedHeight(QFontMetrics(keyboard->font()).height() + 12);
-    frame_.clear->setFixedSize(keyboard->height(), keyboard->height());
-    TerminalStyle::Paint(keyboard,
-                         std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"))),
-                         std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"))));
+    ApplyLooks();
     if (bank_->AltChecked()) bank_->DisplayAltMacros();
     else bank_->DisplayNormalMacros();
     TerminalStyle::RestorePlacement(this, placementKey());

@@ -40,6 +40,8 @@ class PacketUI : public QWidget {
 
   // Colours, fonts and placement from section PacketDisplay and General/PacketUI…;
   // done the first time the window is shown.
+  // Fonts and colours as the settings hold them now; the transmit pane refitted to its font.
+  void ApplyLooks();
   void InitializePacketWindow();
   bool Initialized() const { return initialized_; }
   void SaveWindowPosition();

@@ -1,6 +1,9 @@
 #include "sources/ui/TerminalFrame.h"
 
+#include "common/Settings.h"
+#include "sources/ClusterSources.h"
 #include "common/Shell.h"
+#include "sources/ui/TerminalStyle.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -16,12 +19,11 @@ TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) 
 
   f.keyboard = new QPlainTextEdit;
   f.keyboard->setToolTip(QStringLiteral("Enter information to be transmitted, then strike the Enter key to transmit it"));
-  f.keyboard->setFixedHeight(f.keyboard->fontMetrics().height() + 12);
   f.keyboard->setContextMenuPolicy(Qt::CustomContextMenu);
   f.keyboard->installEventFilter(keyFilter);
   f.clear = new QPushButton(QStringLiteral("X"));
   f.clear->setToolTip(QStringLiteral("click to  clear the transmit pane"));
-  f.clear->setFixedWidth(f.keyboard->height());
+  f.UpdateKeyboardHeight();
   f.transmitRow = new QHBoxLayout;
   f.transmitRow->addWidget(f.keyboard);
   f.transmitRow->addWidget(f.clear);
@@ -43,4 +45,22 @@ TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) 
 void TerminalFrame::ShowConnect(bool visible) const {
   connect->setVisible(visible);
   disconnect->setVisible(!visible);
+}
+
+void TerminalFrame::UpdateKeyboardHeight() const {
+  const int height = keyboard->fontMetrics().height() + 12;
+  keyboard->setFixedHeight(height);
+  clear->setFixedSize(height, height);
+}
+
+void TerminalFrame::ApplyLooks(const QString& section, std::uint32_t paneBackground, std::uint32_t paneText) const {
+  const QString app = ClusterSources::App();
+  display->setFont(TerminalStyle::FontFrom(section, QStringLiteral("Pane"), true));
+  TerminalStyle::Paint(display, paneBackground, paneText);
+  keyboard->setFont(TerminalStyle::FontFrom(section, QStringLiteral("Keyboard"), false));
+  UpdateKeyboardHeight();
+  const auto colour = [&](const char* key, const char* def) {
+    return std::uint32_t(Common::GetLongSetting(app, section, QLatin1String(key), QLatin1String(def)));
+  };
+  TerminalStyle::Paint(keyboard, colour("KeyboardBackgroundColor", "16777215"), colour("KeyboardColor", "16711680"));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QHBoxLayout;
 class QObject;
 class QPlainTextEdit;
@@ -27,4 +29,10 @@ struct TerminalFrame {
   static TerminalFrame Build(QObject* keyFilter, const QString& helpPage);
   // Connect shows while the source is down, Disconnect while it is up.
   void ShowConnect(bool visible) const;
+  // The panes' fonts and the transmit pane's colours as the settings section
+  // holds them now, the receive pane in the two colours given; the transmit
+  // pane refitted to its font.
+  void ApplyLooks(const QString& section, std::uint32_t paneBackground, std::uint32_t paneText) const;
+  // The transmit pane one line of its font high, the clear button as high and as wide.
+  void UpdateKeyboardHeight() const;
 };
