@@ -45,9 +45,9 @@ class ClusterUI : public QWidget {
   void SaveFile(const QString& path);
   void TransmitClipboard();
   void TransmitFile(const QString& path);
-  // The shared display settings (section Display): pane fonts and colours, then the placement.
   // Fonts and colours as the settings hold them now; the transmit pane refitted to its font.
   void ApplyLooks();
+  // The shared display settings (section Display): pane fonts and colours, then the placement.
   void InitializeClusterWindow();
   // Placement in section General under ClusterUILeft0 and the like, in twips.
   void InitializePosition();

@@ -37,9 +37,9 @@ class IRCUI : public QWidget {
   void SelectClickedLine(const QString& line);
   void SaveFile(const QString& path);
   void TransmitFile(const QString& path);
-  // Fonts, colours and placement from the settings (section IRCDisplay, General/IRCUI…).
   // Fonts and colours as the settings hold them now; the transmit pane refitted to its font.
   void ApplyLooks();
+  // Fonts, colours and placement from the settings (section IRCDisplay, General/IRCUI…).
   void InitializeIRCWindow();
   void SaveWindowPosition();
 

@@ -38,10 +38,10 @@ class PacketUI : public QWidget {
   void TransmitClipboard();
   void TransmitFile(const QString& path);
 
-  // Colours, fonts and placement from section PacketDisplay and General/PacketUI…;
-  // done the first time the window is shown.
   // Fonts and colours as the settings hold them now; the transmit pane refitted to its font.
   void ApplyLooks();
+  // Colours, fonts and placement from section PacketDisplay and General/PacketUI…;
+  // done the first time the window is shown.
   void InitializePacketWindow();
   bool Initialized() const { return initialized_; }
   void SaveWindowPosition();

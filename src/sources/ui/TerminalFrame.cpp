@@ -22,6 +22,7 @@ TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) 
   f.keyboard->setContextMenuPolicy(Qt::CustomContextMenu);
   f.keyboard->installEventFilter(keyFilter);
   f.clear = new QPushButton(QStringLiteral("X"));
+  f.clear->setObjectName(QStringLiteral("ClearXmitPaneCmd"));
   f.clear->setToolTip(QStringLiteral("click to  clear the transmit pane"));
   f.UpdateKeyboardHeight();
   f.transmitRow = new QHBoxLayout;

@@ -1,0 +1,126 @@
+// The configuration window in the running program: each frame's controls act
+// on the live modules at once, without a restart.
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickClusters.h"
+#include "app/HarnwickColours.h"
+#include "app/HarnwickProgram.h"
+#include "config/ui/ConfigWindow.h"
+#include "config/ui/FileChooser.h"
+#include "sources/ClusterSources.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
+#include "sources/ui/ReceivePaneView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+// The font dialog answers with the font it was told to.
+struct FontAnswer : FileChooser {
+  std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
+  std::optional<QString> openFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override {
+    asked = initial;
+    return font;
+  }
+  std::optional<QFont> font;
+  std::optional<QString> file;
+  QFont asked;
+};
+
+class ConfigWindowRunTest : public HarnwickFixture {
+ protected:
+  static ConfigWindow* window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* c = qobject_cast<ConfigWindow*>(w)) return c;
+    return nullptr;
+  }
+  template <class T>
+  static T* control(const QString& name) {
+    return window() ? window()->findChild<T*>(name) : nullptr;
+  }
+  static QString stored(const char* section, const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), {});
+  }
+};
+
+TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindowsFontAtOnceAndIsStored) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_NE(window(), nullptr);
+  FontAnswer chooser;
+  window()->setFileChooser(&chooser);
+  ClusterUI& cluster = program.Clusters().Windows().Window(0);
+
+  // The receive pane: name, size (a fraction shown in the label, whole in the slider and the store), bold.
+  QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+  chosen.setPointSizeF(13.5);
+  chosen.setBold(true);
+  chooser.font = chosen;
+  auto* selector = control<QLabel>(QStringLiteral("ClusterDisplayFontSelector"));
+  ASSERT_NE(selector, nullptr);
+  QTest::mouseDClick(selector, Qt::LeftButton);
+  EXPECT_EQ(chooser.asked.pointSize(), 10);  // the slider's size was the dialog's start
+  EXPECT_EQ(cluster.Display()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(cluster.Display()->font().pointSize(), 14);
+  EXPECT_TRUE(cluster.Display()->font().bold());
+  EXPECT_EQ(selector->text(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(control<QSlider>(QStringLiteral("ClusterDisplayFontSizeSlider"))->value(), 14);
+  EXPECT_EQ(control<QLabel>(QStringLiteral("SpotSourceDisplayFontSizeLabel(0)"))->text(), QLocale().toString(13.5));
+  EXPECT_EQ(stored("Display", "PaneFontName"), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(stored("Display", "PaneFontSize"), QStringLiteral("14"));
+  EXPECT_EQ(stored("Display", "PaneFontBold"), QStringLiteral("True"));
+
+  // The transmit pane's size slider refits the pane and its clear button to the new size.
+  const int before = cluster.Keyboard()->height();
+  auto* keyboardSize = control<QSlider>(QStringLiteral("ClusterKeyboardFontSizeSlider"));
+  ASSERT_NE(keyboardSize, nullptr);
+  keyboardSize->setValue(22);
+  EXPECT_EQ(cluster.Keyboard()->font().pointSize(), 22);
+  EXPECT_GT(cluster.Keyboard()->height(), before);
+  auto* clear = cluster.findChild<QPushButton*>(QStringLiteral("ClearXmitPaneCmd"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->size(), QSize(cluster.Keyboard()->height(), cluster.Keyboard()->height()));
+  EXPECT_EQ(control<QLabel>(QStringLiteral("SpotSourceKeyboardFontSizeLabel(0)"))->text(), QStringLiteral("22"));
+  EXPECT_EQ(stored("Display", "KeyboardFontSize"), QStringLiteral("22"));
+
+  // A cancelled dialog changes nothing.
+  chooser.font.reset();
+  QTest::mouseDClick(selector, Qt::LeftButton);
+  EXPECT_EQ(cluster.Display()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+  window()->setFileChooser(nullptr);
+  program.Terminate();
+}
+
+TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEveryDefaultColour) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ClusterUI& cluster = program.Clusters().Windows().Window(0);
+  using Family = ColorSelectorNeighbours::Family;
+  program.Colours().receivePaneColour(Family::Telnet, 0, 0x00FFFF);  // yellow
+  EXPECT_EQ(cluster.Display()->palette().color(QPalette::Base), QColor(255, 255, 0));
+  program.Colours().keyboardColour(Family::Telnet, true, 0x0000FF);
+  EXPECT_EQ(stored("Display", "PaneColor0"), QString::number(0x00FFFF));
+
+  auto* reset = control<QPushButton>(QStringLiteral("ResetDisplayColorCmd"));
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->text(), QStringLiteral("Reset"));
+  reset->click();
+  EXPECT_EQ(cluster.Display()->palette().color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_EQ(cluster.Keyboard()->palette().color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_EQ(stored("Display", "PaneColor0"), QStringLiteral("16777215"));
+  EXPECT_EQ(stored("Display", "KeyboardBackgroundColor"), QStringLiteral("16777215"));
+  EXPECT_EQ(stored("IRCDisplay", "PaneColor2"), QStringLiteral("16711680"));
+  EXPECT_EQ(stored("Spot", "PaneColor1"), QStringLiteral("16711680"));
+  program.Terminate();
+}
+
+}  // namespace
