@@ -68,8 +68,6 @@ class HarnwickProgram : public QObject {
   WorkClock& clock() { return clock_; }
   // The IRC source (its supervision can be driven without waiting ten seconds).
   IRCSource& IRC();
-  // The cluster, IRC and packet sources and their windows.
-  HarnwickClusters& Clusters() { return *clusters_; }
   // The colour selector the configuration window's colour buttons call.
   HarnwickColours& Colours() { return *colours_; }
   // The bridge to WSJT-X: its link server and Brindle's control.
