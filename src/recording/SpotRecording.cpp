@@ -81,6 +81,16 @@ void ShowPerf(const SpotRecordingContext& c, int label, const QString& callsign,
 
 QString OperatorGrid() { return GetDefaultQTH(); }
 
+// When the spotter is in the operator's own region the entry keeps the first
+// and the latest spot time from there (the latest even when it is older).
+void MarkOperatorRegion(PendingEntry& e, const QString& originField, double spottime, bool isNew) {
+  const QString own = GetOriginFieldNameFromIndex(std::int16_t(Options::Read(OptionKeys::OperatorLocation)));
+  if (own.compare(originField, Qt::CaseInsensitive) != 0) return;
+  const QVariant first = e.Value(Field<"FirstOpLocationTime">());
+  if (isNew || first.isNull() || first.toDouble() == 0) e.Set(Field<"FirstOpLocationTime">(), spottime);
+  e.Set(Field<"LastOpLocationTime">(), spottime);
+}
+
 QString GridOf(double latitude, double longitude) {
   LatLonLocation where;
   where.Latitude = LatLonModule::DegreesToDMS(-latitude);
@@ -310,6 +320,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.SetText(Field<"Origin">(), c.origin);
   const QString originField = GetOriginFieldName(c.origin);
   e.SetText(SpotFieldIndex(originField), QStringLiteral("Y"));
+  MarkOperatorRegion(e, originField, c.newSpottime, true);
   e.Set(Field<"SPSNR">(), -9999);
   e.Set(Field<"LPSNR">(), -9999);
   e.SetText(Field<"SNRPred">(), QString());
@@ -597,6 +608,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     const QVariant slot = e.Value(Field<"SpotRateArrayIndex">());
     Q_EMIT Tell().originAdded(slot.isNull() ? -1 : slot.toInt(), s.Callsign, s.Origin);
   }
+  MarkOperatorRegion(e, originField, c.newSpottime, false);
   c.notYetAnnounced = e.Text(Field<"Announced">()) != QLatin1String("Y");
   c.notYetEmailed = e.Text(Field<"Emailed">()) != QLatin1String("Y");
 
