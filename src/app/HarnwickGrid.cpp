@@ -11,7 +11,10 @@
 #include "grid/PopupMenu.h"
 #include "grid/ui/SpotGridController.h"
 #include "grid/ui/SpotGridLayoutView.h"
+#include "awards/ui/AwardProgress.h"
 #include "mainwindow/AwardTracking.h"
+#include "mainwindow/CellTips.h"
+#include "mainwindow/SpotGridAccess.h"
 #include "common/ConfigWindowView.h"
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
@@ -20,6 +23,7 @@
 #include "reference/EntityOverrides.h"
 #include "services/Bandspread.h"
 #include "spotdb/SpecialCallLists.h"
+#include "spotdb/SpotFields.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -52,7 +56,13 @@ QPointer<SpotDatabaseUI::SpotGridController>& controller() {
 // ignore-until window, the entity overrides and the SNR forecast queue.
 class ProgramGridNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
  public:
-  ProgramGridNeighbours(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : window_(window), windows_(windows) {}
+  ProgramGridNeighbours(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : window_(window), windows_(windows) {
+    tipGrid_.setCaption([](int field) {
+      const int row = layout().rowOfField(field);
+      const QString caption = row < 0 ? QString() : layout().rows()[size_t(row)].caption;
+      return caption.isEmpty() ? SpotDatabaseModule::SpotFieldName(field) : caption;
+    });
+  }
 
   void newSpotHistory(std::int32_t index) override { SpotHistory::Instance().NewSpotHistory(index); }
   void showAwardTracking(const SpotDatabaseUI::PopupSpotInfo& entry) override {
@@ -88,11 +98,18 @@ class ProgramGridNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
   void headingSort(int column, const QString& field, const QString& caption) override {
     SortPanel::Instance().HeadingDoubleClicked(column, field, caption);
   }
+  bool awardTrackingVisible() const override { return AwardProgress::Loaded() && AwardProgress::Get()->isVisible(); }
+  QString cellTip(int column, int row, const QString& shown) const override {
+    QString tip = shown;
+    SpotDatabaseUI::SpotGrid_FetchCellTips(tipGrid_, 0, column, row, tip);
+    return tip;
+  }
 
  private:
   static constexpr int kSpecialCallsignsTab = 7;
   SpotDatabaseUI::MainWindow* window_;
   HarnwickWindows* windows_;
+  DisplayModelGrid tipGrid_{DisplayModel()};
 };
 
 QString dateFormat() {

@@ -14,6 +14,7 @@
 #include "app/HarnwickSolar.h"
 #include "app/HarnwickWiring.h"
 #include "app/HarnwickWeb.h"
+#include "app/HarnwickWindowStates.h"
 #include "app/HarnwickWindows.h"
 #include "app/HarnwickColours.h"
 #include "common/OptionKeys.h"
@@ -250,6 +251,7 @@ void HarnwickProgram::createWindows() {
   secondary_ = std::make_unique<HarnwickSecondaryWindows>(solar_->Solar());
   secondary_->SetStatisticsWindow(services_->Statistics());
   prefilter_ = std::make_unique<PrefilterUI>();
+  windowStates_ = std::make_unique<HarnwickWindowStates>(*window_, *configWindow_, *options_);
   connectWindow();
 }
 

@@ -29,6 +29,7 @@ class SuiteItems;
 class ConfigPropagation;
 class ConfigBridge;
 class PrefilterUI;
+class HarnwickWindowStates;
 class SingleInstance;
 namespace SpotDatabaseUI {
 class MainWindow;
@@ -131,6 +132,7 @@ class HarnwickProgram : public QObject {
   class GivenConfigWindow;
   std::unique_ptr<GivenConfigWindow> givenConfig_;
   std::unique_ptr<PrefilterUI> prefilter_;
+  std::unique_ptr<HarnwickWindowStates> windowStates_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives

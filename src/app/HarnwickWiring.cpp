@@ -27,6 +27,9 @@
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
 #include "mainwindow/MainWindowState.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
+#include "mainwindow/ColourKey.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/HorizontalScroll.h"
 #include "mainwindow/ui/GridColumns.h"
@@ -214,7 +217,11 @@ class ProgramMainWindow : public UnlinkedMainWindow {
     FilterPanelCommands::Instance().NewFilterHistory(filter, caption, unfiltered);
   }
   int lastQuickFilterKind() const override { return FilterPanelCommands::Instance().GetLastFilter(); }
-  bool perfDisplayEnabled() const override { return window_->control(QStringLiteral("PerfFrame"))->isVisible(); }
+  bool perfDisplayEnabled() const override { return ColourKey::PerfDisplayEnabled(); }
+  void setAgeFilterToolTip(const QString& tip) override {
+    // While explanations are switched off the box keeps none.
+    if (Options::Read(OptionKeys::ShowTooltips)) window_->control(QStringLiteral("AgeFilterCheck"))->setToolTip(tip);
+  }
 
   void showQueueCount(std::int16_t count) override { label(QStringLiteral("SpotQueueEntries"))->setText(QString::number(count)); }
   void showQueueOverrun(bool red) override {

@@ -10,7 +10,11 @@
 #include "common/Shell.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
+#include "filters/BandAgeFilterQueue.h"
+#include "filters/FilterPanel.h"
+#include "filters/FilterWindows.h"
 #include "platform/DateValue.h"
+#include "spotdb/SpecialCallDatabase.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -180,6 +184,13 @@ void Config::installHandlers() {
     const int i = model_.selected(QStringLiteral("OperatorLocation"));
     state_.operatorLocationIndex = i;
     state_.operatorLocationFieldName = regionField(i);
+  });
+  // The special callsign list offers to become unique to the callsign as it is typed.
+  on(QStringLiteral("MyCallsign"), [] { SpotDatabaseModule::UpdateSpecialCallsignButtons(); });
+  // Each key in the maximum-age box applies at once: its tooltip and, with the age filter on, the display.
+  on(QStringLiteral("AgeFilterDuration"), [this] {
+    UpdateAgeFilterCheckToolTip();
+    if (FilterWindows::Panel().AgeFilterCheck()) SpotDatabaseModule::EnqueueBandAgeFilterAction(SpotDatabaseModule::kAgeFilterAction);
   });
   on(QStringLiteral("DateSort"), [this] {
     const int i = model_.selected(QStringLiteral("DateSort"));

@@ -445,6 +445,8 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotDatabase, "Spot Database File", "SpotDatabaseFileGroupCmd(1)", "Open", true},
       {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
       {SpotDatabase, "Recomputation", "RecompCmd", "Recompute", true},
+      {SpotDatabase, "Controls", "LotWUploadConstraintLabel", "Maximum age of last LotW upload (months)", false},
+      {SpotDatabase, "Controls", "eQSLUploadConstraintLabel", "Maximum age of last eQSL upload (months)", false},
       {SpotDatabase, "Web Server", "RestartWebCmd", "Restart", true},
       {EmailAlarm, "Station Propagation Monitor", "DXPeditionStatsCmd", "Stats", true},
       {SpotDatabase, "Recomputation", "RecomputingLabel", "Recomputing", false},

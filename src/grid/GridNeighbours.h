@@ -35,6 +35,10 @@ class GridNeighbours {
   // direction flips with each double-click, ascending first; it sets the sort
   // frame's caption and clears the sort buttons.
   virtual void headingSort(int column, const QString& field, const QString& caption) = 0;
+  // The floating tip of a cell: column -1 is a row's record selector, row -1
+  // the heading (rows count from the display's first); `shown` is the cell's
+  // text. Empty: no tip.
+  virtual QString cellTip(int column, int row, const QString& shown) const = 0;
 };
 
 class UnlinkedGridNeighbours : public GridNeighbours {
@@ -51,6 +55,7 @@ class UnlinkedGridNeighbours : public GridNeighbours {
                             std::int32_t index) override;
   // Sorts the display itself, keeping each column's direction.
   void headingSort(int column, const QString& field, const QString& caption) override;
+  QString cellTip(int, int, const QString& shown) const override { return shown; }
 
  private:
   std::array<bool, 133> descending_ = [] {

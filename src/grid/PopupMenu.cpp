@@ -154,6 +154,9 @@ void ReadPopupSpotInfo(PopupSpotInfo& i, const FieldReader& row) {
 
 void ReadPopupAwardValues(PopupSpotInfo& i, const FieldReader& row) {
   readEntry(i, row);
+  // The award tracking finds its entry again by Index.
+  i.index = cell(row, "Index");
+  i.indexNumber = Common::LocaleTextToLong(i.index).value_or(0);
   if (LogDatabaseModule::GetWAZActive()) i.cq = cell(row, "CQ");
   if (LogDatabaseModule::GetIOTAActive()) i.iota = cell(row, "IOTA");
   if (LogDatabaseModule::GetVUCCActive()) i.dxGrid = cell(row, "DXGrid");

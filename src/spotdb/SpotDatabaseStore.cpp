@@ -383,8 +383,9 @@ void SetCompactedDatabaseSize(double size) { store().compactedSize = size; }
 
 void UpdateSizeCaption() {
   Common::Trap("SpotDatabaseModule.UpdateSizeCaption", [] {
-    Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(0)"), Common::kCaption,
-                                              QString::number(store().spot.RecordCount()));
+    // The table's own count: the store's recordset keeps the rows it had when it was opened.
+    const qint64 entries = store().database.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table).RecordCount();
+    Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(0)"), Common::kCaption, QString::number(entries));
     Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(1)"), Common::kCaption,
                                               Common::LocaleNumberText(store().deletedEntries));
   });

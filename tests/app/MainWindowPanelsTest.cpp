@@ -23,6 +23,7 @@
 #include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "platform/DateValue.h"
+#include "reference/ReferenceDatabases.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +43,9 @@ class MainWindowPanelsTest : public HarnwickFixture {
  protected:
   void SetUp() override {
     HarnwickFixture::SetUp();
+    // Member lists with nobody on them: their filter boxes can be ticked and show nothing.
+    ReferenceDatabases::Create(ReferenceDatabases::Kind::LotW, databases() + QStringLiteral("/LotW.mdb"));
+    ReferenceDatabases::Create(ReferenceDatabases::Kind::eQSL, databases() + QStringLiteral("/eQSLAG.mdb"), false);
     program_ = std::make_unique<HarnwickProgram>();
     ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
     for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueueSpot(QLatin1String(call));

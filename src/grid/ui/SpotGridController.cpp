@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolTip>
 
 namespace SpotDatabaseUI {
 
@@ -64,7 +65,8 @@ SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::Dis
     : QObject(parent),
       layout_(layout),
       dateFormat_(QStringLiteral("ddddd hhnn")) {
-  for (QTimer* t : {&clickInProgressTimer_, &doubleClickTimer_, &rowChangeLookupTimer_, &menuTimer_, &scrollTimer_, &awardTimer_})
+  for (QTimer* t : {&clickInProgressTimer_, &doubleClickTimer_, &rowChangeLookupTimer_, &menuTimer_, &scrollTimer_, &awardTimer_,
+                    &tipTimer_})
     t->setSingleShot(true);
   clickInProgressTimer_.setInterval(1000);
   doubleClickTimer_.setInterval(500);
@@ -72,6 +74,8 @@ SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::Dis
   menuTimer_.setInterval(10000);
   scrollTimer_.setInterval(500);
   awardTimer_.setInterval(100);
+  tipTimer_.setInterval(kCellTipRestMs);
+  connect(&tipTimer_, &QTimer::timeout, this, &SpotGridController::showCellTip);
   connect(&clickInProgressTimer_, &QTimer::timeout, this, &SpotGridController::ClickHoldEnded);
   connect(&doubleClickTimer_, &QTimer::timeout, this, &SpotGridController::DoubleClickWindowEnded);
   connect(&rowChangeLookupTimer_, &QTimer::timeout, this, &SpotGridController::RowChangeLookup);
@@ -155,9 +159,10 @@ void SpotGridController::buildSplits(QTableView* grid) {
 void SpotGridController::watch(QTableView* view) {
   watched_[view == splits_[0] ? 0 : 1] = {view, view->viewport(), view->horizontalHeader()->viewport(),
                                            view->verticalHeader()->viewport()};
-  view->viewport()->installEventFilter(this);
-  view->horizontalHeader()->viewport()->installEventFilter(this);
-  view->verticalHeader()->viewport()->installEventFilter(this);
+  for (QWidget* area : {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()}) {
+    area->installEventFilter(this);
+    area->setMouseTracking(true);  // the tips follow the resting pointer
+  }
   view->installEventFilter(this);
   view->setContextMenuPolicy(Qt::PreventContextMenu);
   view->horizontalHeader()->setSectionsMovable(true);
@@ -275,6 +280,11 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool cells = watched == w.cells, heading = watched == w.heading, selector = watched == w.selector;
+    if (cells || heading || selector) {
+      if (event->type() == QEvent::ToolTip) return true;  // the tips come after their own, shorter rest
+      if (event->type() == QEvent::MouseMove) restTipTimer(view, watched, static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (event->type() == QEvent::Leave) tipTimer_.stop();
+    }
     if (!mouseEvent || (!cells && !heading && !selector)) continue;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
@@ -297,6 +307,38 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void SpotGridController::restTipTimer(QTableView* view, const QObject* area, QPoint pos) {
+  tip_ = {view, area, pos};
+  tipTimer_.start();
+}
+
+// Heading tips name the column by its section; record selectors are column
+// -1; data cells are addressed by their field (the column's logical index)
+// and their row counted from the display's first.
+void SpotGridController::showCellTip() {
+  QTableView* view = tip_.view;
+  if (!view || !view->isVisible()) return;
+  const bool heading = tip_.area == view->horizontalHeader()->viewport();
+  const bool selector = tip_.area == view->verticalHeader()->viewport();
+  const int column = selector ? -1 : heading ? view->horizontalHeader()->logicalIndexAt(tip_.pos.x()) : view->columnAt(tip_.pos.x());
+  const int row = heading ? -1 : view->rowAt(tip_.pos.y());
+  if ((!heading && row < 0) || (!selector && column < 0)) return;
+  const QModelIndex cell = view->model()->index(std::max(row, 0), std::max(column, 0));
+  const QString shown = heading ? view->model()->headerData(column, Qt::Horizontal).toString()
+                                : selector ? QString() : cell.data().toString();
+  const QString tip = Neighbours().cellTip(column, row, shown);
+  auto* area = const_cast<QWidget*>(static_cast<const QWidget*>(tip_.area));
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    return;
+  }
+  const QRect rect = heading ? QRect(view->horizontalHeader()->sectionViewportPosition(column), 0,
+                                     view->horizontalHeader()->sectionSize(column), area->height())
+                     : selector ? QRect(0, view->rowViewportPosition(row), area->width(), view->rowHeight(row))
+                                : view->visualRect(cell);
+  QToolTip::showText(area->mapToGlobal(tip_.pos), tip, area, rect);
 }
 
 void SpotGridController::MouseDown(QTableView* view, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row,

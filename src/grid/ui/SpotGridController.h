@@ -35,6 +35,8 @@ class SpotGridController : public QObject {
 
  public:
   enum PostedMessage : std::int16_t { kPostRightClick = 1, kColMove = 2, kSplitAdjust = 3, kAwardRefresh = 4 };
+  // How long the pointer rests on a cell before its tip shows.
+  static constexpr int kCellTipRestMs = 100;
   // Shows a menu at a point and returns once it has closed; the default runs QMenu::exec.
   using MenuRunner = std::function<void(QMenu& menu, QPoint at)>;
 
@@ -102,6 +104,9 @@ class SpotGridController : public QObject {
   void DoubleClickWindowEnded();
   void ClickHoldEnded();
   void headingSort(QTableView* view, QPoint pos);
+  // Floating cell tips, shown once the pointer has rested on a cell.
+  void restTipTimer(QTableView* view, const QObject* watched, QPoint pos);
+  void showCellTip();
   // Posted messages.
   void post(std::int16_t message);
   void PostEvent(std::int16_t message);
@@ -138,6 +143,12 @@ class SpotGridController : public QObject {
   SelectedSpotInfo selected_;
   PopupSpotInfo popup_;
 
+  struct TipRequest {
+    QTableView* view = nullptr;
+    const QObject* area = nullptr;
+    QPoint pos;
+  } tip_;
+  QTimer tipTimer_;
   QTimer clickInProgressTimer_, doubleClickTimer_, rowChangeLookupTimer_, menuTimer_, scrollTimer_, awardTimer_;
   bool clickInProgress_ = false, doubleClickInProgress_ = false, colMoveInProgress_ = false;
   bool expectRowColChange_ = false, clickedSelectionColumn_ = false, clickedColumnHeading_ = false;

@@ -100,7 +100,29 @@ QCheckBox* MainWindow::box(const QString& name, const QString& caption, const QS
   return c;
 }
 
+// A swatch keeps its mouse to itself: its click opens the colour settings, and
+// neither its press nor its double-click counts as one on the key around it.
+bool MainWindow::colourKeyEvent(QObject* watched, QEvent* event) {
+  const bool swatch = watched->objectName().startsWith(QLatin1String("KeySwatch("));
+  const bool key = watched == controls_.value(QStringLiteral("ColorCodeFrame"));
+  if (!swatch && !key) return false;
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (swatch) {
+    if (type == QEvent::MouseButtonRelease && static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+      KeySwatch_Click(watched->property("slot").toInt());
+    return true;
+  }
+  // Qt's double-click stands for the second mouse-down, so it records its keys too.
+  if (type != QEvent::MouseButtonRelease)
+    ColorCodeFrame_MouseDown(int(mouse->button()), shiftOf(mouse->modifiers()), float(mouse->position().x()), float(mouse->position().y()));
+  if (type == QEvent::MouseButtonDblClick) ColorCodeFrame_DblClick();
+  return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (colourKeyEvent(watched, event)) return true;
   if (event->type() == QEvent::MouseButtonPress) {
     watched->setProperty(kShiftProperty, shiftOf(static_cast<QMouseEvent*>(event)->modifiers()));
     for (int i = 0; i < kSourceLamps; ++i)
@@ -432,6 +454,7 @@ QGroupBox* MainWindow::buildFilterFrame() {
 
 QGroupBox* MainWindow::buildColorCodeFrame() {
   auto* frame = named(QStringLiteral("ColorCodeFrame"), new QGroupBox(QStringLiteral("Color codes")));
+  frame->installEventFilter(this);
   auto* g = new QGridLayout(frame);
   g->setHorizontalSpacing(4);
   g->setVerticalSpacing(1);
@@ -441,6 +464,7 @@ QGroupBox* MainWindow::buildColorCodeFrame() {
     swatch->setFixedSize(12, 12);
     swatch->setToolTip(s.toolTip);
     swatch->setProperty("slot", s.slot);
+    swatch->installEventFilter(this);
     auto* caption = new QLabel(QString(s.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
     caption->setToolTip(s.toolTip);
     g->addWidget(swatch, s.row - 1, (s.column - 1) * 2);

@@ -105,6 +105,7 @@ class MainWindow : public QMainWindow {
   QGroupBox* buildColorCodeFrame();
   QGroupBox* buildPerfFrame();
   void buildGrid();
+  bool colourKeyEvent(QObject* watched, QEvent* event);
   bool outgoingSpotKey(QObject* watched, const QKeyEvent* key, int shift);
   bool callsignCharacter(int code);
   bool freqCharacter(int code) const;

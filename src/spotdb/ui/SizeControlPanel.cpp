@@ -25,8 +25,8 @@ SizeControlPanel::SizeControlPanel(ControlProperties& properties, QWidget* paren
     auto* value = new QLabel(QStringLiteral("0"), this);
     value->setObjectName(arrayName("PerfParam", i));
     controls_.insert(value->objectName(), value);
-    if (i == 3) {
-      caption->setObjectName(QStringLiteral("NeededSpotDatabaseEntriesLabel"));
+    if (i == 2 || i == 3) {
+      caption->setObjectName(i == 2 ? QStringLiteral("SpotRateLabel") : QStringLiteral("NeededSpotDatabaseEntriesLabel"));
       controls_.insert(caption->objectName(), caption);
     }
     grid->addWidget(caption, i, 0);

@@ -1,0 +1,286 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "awards/ui/AwardProgress.h"
+#include "common/ConfigWindowView.h"
+#include "common/MainWindowView.h"
+#include "common/Options.h"
+#include "filters/SpotDisplayModel.h"
+#include "grid/GridNeighbours.h"
+#include "grid/PopupMenu.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "reference/ReferenceDatabases.h"
+#include "spotdb/SpotFields.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+// The running program with three spots shown, oldest first, and its
+// configuration window at hand.
+class WindowsFollowTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    startWith({"DL1ABC", "JA1XYZ", "VK2DEF"});
+  }
+  void TearDown() override {
+    QToolTip::hideText();
+    stop();
+    HarnwickFixture::TearDown();
+  }
+
+  void startWith(std::initializer_list<const char*> calls) {
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    for (const char* call : calls) enqueueSpot(QLatin1String(call));
+    const int count = int(calls.size());
+    ASSERT_TRUE(QTest::qWaitFor([count] { return DisplayModel().rowCount() >= count; }, 15000));
+  }
+  void stop() {
+    if (!program_) return;
+    program_->Terminate();
+    program_.reset();
+  }
+
+  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
+  QTableView* grid() const { return window()->grid(); }
+  static QWidget* configWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("ConfigWindow")) return w;
+    return nullptr;
+  }
+  template <class W = QWidget>
+  static W* configControl(const char* name) {
+    QWidget* config = configWindow();
+    return config ? config->findChild<W*>(QLatin1String(name)) : nullptr;
+  }
+
+  // The tip shown once the pointer has rested on that place of the area.
+  static QString restOn(QWidget* area, QPoint pos) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QStringLiteral("<still showing>");
+    QMouseEvent move(QEvent::MouseMove, pos, area->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000) ? QToolTip::text() : QString();
+  }
+  QPoint cellCentre(int row, int field) const { return grid()->visualRect(grid()->model()->index(row, field)).center(); }
+
+  std::unique_ptr<HarnwickProgram> program_;
+};
+
+}  // namespace
+
+// Resting the pointer on a cell, a heading or a row's selector explains it;
+// with explanations switched off nothing shows.
+TEST_F(WindowsFollowTest, TheGridExplainsTheCellUnderThePointer) {
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  const int row = 0;
+  const QString call = DisplayModel().rowAt(row)->text(0);
+  const QString cellTip = restOn(grid()->viewport(), cellCentre(row, 0));
+  EXPECT_TRUE(cellTip.startsWith(QStringLiteral("Callsign: ") + call + QStringLiteral(" - "))) << cellTip.toStdString();
+  EXPECT_TRUE(cellTip.contains(QStringLiteral("spotted from eastern North America"))) << cellTip.toStdString();
+
+  QHeaderView* heading = grid()->horizontalHeader();
+  const QPoint headingPos(heading->sectionViewportPosition(0) + heading->sectionSize(0) / 2, heading->height() / 2);
+  EXPECT_TRUE(restOn(heading->viewport(), headingPos).startsWith(QStringLiteral("double-click to sort ")));
+
+  QHeaderView* selectors = grid()->verticalHeader();
+  const QPoint selectorPos(selectors->width() / 2, grid()->rowViewportPosition(row) + grid()->rowHeight(row) / 2);
+  EXPECT_TRUE(restOn(selectors->viewport(), selectorPos).startsWith(QStringLiteral("click to convey ") + call));
+
+  Options::Current()->setChecked(QStringLiteral("TooltipsCheckbox"), false);
+  EXPECT_EQ(restOn(grid()->viewport(), cellCentre(row, 0)), QString());
+}
+
+// A click on a swatch or a double-click on the key opens the colour page; a
+// double-click with Ctrl alone shows and hides the performance lines.
+TEST_F(WindowsFollowTest, TheColourKeyOpensTheColourPageOrThePerformanceDisplay) {
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  QWidget* key = window()->control(QStringLiteral("ColorCodeFrame"));
+  QWidget* perf = window()->control(QStringLiteral("PerfFrame"));
+  const QPoint corner(2, key->height() - 2);  // on the frame, beside the swatches
+  QTest::mouseDClick(key, Qt::LeftButton, Qt::ControlModifier, corner);
+  EXPECT_TRUE(perf->isVisible());
+  EXPECT_TRUE(Common::MainWindow().perfDisplayEnabled());
+  QTest::mouseDClick(key, Qt::LeftButton, Qt::ControlModifier, corner);
+  EXPECT_FALSE(perf->isVisible());
+  EXPECT_FALSE(configWindow() && configWindow()->isVisible());
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Ctrl+Shift double-click", [&] { QTest::mouseDClick(key, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, corner); }},
+      {"plain double-click", [&] { QTest::mouseDClick(key, Qt::LeftButton, Qt::NoModifier, corner); }},
+      {"unneeded swatch", [&] { QTest::mouseClick(window()->control(QStringLiteral("KeySwatch(0)")), Qt::LeftButton); }},
+      {"LotW swatch", [&] { QTest::mouseClick(window()->control(QStringLiteral("KeySwatch(4)")), Qt::LeftButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (QWidget* config = configWindow()) {
+      config->hide();
+      config->findChild<QTabWidget*>()->setCurrentIndex(0);
+    }
+    c.act();
+    ASSERT_NE(configWindow(), nullptr);
+    EXPECT_TRUE(configWindow()->isVisible());
+    EXPECT_EQ(configWindow()->findChild<QTabWidget*>()->currentIndex(), 2);
+    EXPECT_FALSE(perf->isVisible());
+  }
+}
+
+// Once shown, the award tracking follows the row the operator selects.
+TEST_F(WindowsFollowTest, TheAwardTrackingFollowsTheSelectedRow) {
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  SpotDatabaseUI::PopupSpotInfo first;
+  first.indexNumber = DisplayModel().rowAt(0)->text(SpotDatabaseModule::SpotFieldIndex(QStringLiteral("Index"))).toInt();
+  SpotDatabaseUI::Neighbours().showAwardTracking(first);
+  ASSERT_TRUE(AwardProgress::Loaded() && AwardProgress::Get()->isVisible());
+  EXPECT_TRUE(AwardProgress::Get()->windowTitle().contains(DisplayModel().rowAt(0)->text(0)));
+
+  const QString other = DisplayModel().rowAt(1)->text(0);
+  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return AwardProgress::Get()->windowTitle().contains(other); }, 5000))
+      << AwardProgress::Get()->windowTitle().toStdString();
+  AwardProgress::Get()->hide();
+}
+
+// The configuration window's spot rate and entry count follow intake and
+// recording; the entry count is current whenever the window is shown.
+TEST_F(WindowsFollowTest, TheSpotRateAndTheEntryCountFollowTheSpots) {
+  program_->ShowConfig();
+  auto* rateCaption = configControl<QLabel>("SpotRateLabel");
+  ASSERT_NE(rateCaption, nullptr);
+  EXPECT_TRUE(rateCaption->text().startsWith(QStringLiteral("Spots per minute since "))) << rateCaption->text().toStdString();
+  EXPECT_TRUE(rateCaption->text().endsWith(QStringLiteral(" Z")));
+  EXPECT_TRUE(configControl<QLabel>("PerfParam(2)")->text().contains(QLatin1Char('.')));  // "0.0" once spots came
+
+  auto* entries = configControl<QLabel>("PerfParam(0)");
+  EXPECT_EQ(entries->text(), QStringLiteral("3"));
+  enqueueSpot(QStringLiteral("ZS6AAA"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entries->text() == QLatin1String("4"); }, 5000)) << entries->text().toStdString();
+
+  configWindow()->hide();
+  enqueueSpot(QStringLiteral("ZL1BBB"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 5; }, 15000));
+  program_->ShowConfig();
+  EXPECT_EQ(entries->text(), QStringLiteral("5"));
+}
+
+// The open log names its awards in the colour tooltips and enables
+// "Recompute"; without a log the button stays disabled.
+TEST_F(WindowsFollowTest, TheLogDecidesRecomputeAndTheAwardTooltips) {
+  program_->ShowConfig();
+  EXPECT_TRUE(configControl("RecompCmd")->isEnabled());
+  EXPECT_TRUE(window()->control(QStringLiteral("KeySwatch(5)"))->toolTip().startsWith(
+      QStringLiteral("font color of spot database entries with unworked DXCC entities")));
+  EXPECT_TRUE(window()->control(QStringLiteral("KeySwatch(2)"))->toolTip().startsWith(
+      QStringLiteral("font color of spot database entries with unworked DXCC entity-bnds, DXCC entity-mds")));
+
+  stop();
+  setting("Configuration", "FixedLogPathname", QString());
+  startWith({"DL1ABC"});
+  program_->ShowConfig();
+  EXPECT_FALSE(configControl("RecompCmd")->isEnabled());
+}
+
+// The LotW and eQSL controls can be used while their member list is there;
+// the upload limit needs a list that records uploads.
+TEST_F(WindowsFollowTest, TheMemberListsDecideTheirControls) {
+  const auto expect = [this](const char* service, bool filter, bool upload) {
+    SCOPED_TRACE(service);
+    const QString s = QLatin1String(service);
+    EXPECT_EQ(window()->control(s + QStringLiteral("FilterCheck"))->isEnabled(), filter);
+    for (const QString& control : {s + QStringLiteral("UploadConstraint"), s + QStringLiteral("UploadConstraintLabel")}) {
+      ASSERT_NE(configControl(control.toLatin1().constData()), nullptr);
+      EXPECT_EQ(configControl(control.toLatin1().constData())->isEnabled(), upload) << control.toStdString();
+    }
+  };
+  program_->ShowConfig();
+  expect("LotW", false, false);
+  expect("eQSL", false, false);
+
+  stop();
+  ReferenceDatabases::Create(ReferenceDatabases::Kind::LotW, databases() + QStringLiteral("/LotW.mdb"));
+  ReferenceDatabases::Create(ReferenceDatabases::Kind::eQSL, databases() + QStringLiteral("/eQSLAG.mdb"), false);
+  startWith({"DL1ABC"});
+  program_->ShowConfig();
+  expect("LotW", true, true);
+  expect("eQSL", true, false);
+}
+
+// What is typed in the configuration window applies as it is typed: the
+// special callsign list offers to become unique to the callsign, and the
+// age box explains its effect on the main window's age filter.
+TEST_F(WindowsFollowTest, TypedCallsignAndMaximumAgeApplyAtOnce) {
+  program_->ShowConfig();
+  auto* callsign = configControl<QLineEdit>("MyCallsign");
+  ASSERT_NE(callsign, nullptr);
+  callsign->selectAll();
+  QTest::keyClicks(callsign, QStringLiteral("W1XYZ"));
+  auto* unique = configControl<QAbstractButton>("SpecialCallCmd(8)");
+  ASSERT_NE(unique, nullptr);
+  EXPECT_EQ(unique->text(), QStringLiteral("Make unique to W1XYZ"));
+
+  struct Case {
+    const char* typed;
+    const char* tipHas;
+  };
+  const Case cases[] = {{"0", "no effect"}, {"1", "within the last minute"}, {"25", "25 minutes"}};
+  auto* age = configControl<QLineEdit>("AgeFilterDuration");
+  ASSERT_NE(age, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    age->selectAll();
+    QTest::keyClicks(age, QLatin1String(c.typed));
+    EXPECT_TRUE(window()->control(QStringLiteral("AgeFilterCheck"))->toolTip().contains(QLatin1String(c.tipHas)))
+        << window()->control(QStringLiteral("AgeFilterCheck"))->toolTip().toStdString();
+  }
+}
+
+// An entry keeps when it was first and last spotted from the operator's own
+// region (eastern North America here); spots from elsewhere leave both.
+TEST_F(WindowsFollowTest, AnEntryKeepsItsSpotTimesFromTheOperatorsRegion) {
+  const int first = SpotDatabaseModule::SpotFieldIndex(QStringLiteral("FirstOpLocationTime"));
+  const int last = SpotDatabaseModule::SpotFieldIndex(QStringLiteral("LastOpLocationTime"));
+  const auto entry = [](const QString& call) {
+    for (int i = 0; i < DisplayModel().rowCount(); ++i)
+      if (DisplayModel().rowAt(i)->text(0) == call) return DisplayModel().rowAt(i);
+    return std::shared_ptr<const SpotDisplayModel::Row>();
+  };
+  ASSERT_TRUE(entry(QStringLiteral("DL1ABC")));
+  const QString firstSeen = entry(QStringLiteral("DL1ABC"))->text(first);
+  EXPECT_FALSE(firstSeen.isEmpty());
+  EXPECT_EQ(entry(QStringLiteral("DL1ABC"))->text(last), firstSeen);
+
+  SpotQueueEntry european = recentSpot(QStringLiteral("OH2XYZ"), QStringLiteral("14030.0"));
+  european.Origin = QStringLiteral("EU");
+  SpotDatabaseModule::EnqueueSpot(european);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(entry(QStringLiteral("OH2XYZ"))); }, 15000));
+  EXPECT_TRUE(entry(QStringLiteral("OH2XYZ"))->text(first).isEmpty());
+  EXPECT_TRUE(entry(QStringLiteral("OH2XYZ"))->text(last).isEmpty());
+
+  european.Origin = QStringLiteral("NA-E");
+  european.Source = QStringLiteral("K1TTT");  // another spotter, a little higher: the same entry, not a duplicate
+  european.Freq = QStringLiteral("14031.0");
+  european.Notes = QStringLiteral("up 2");
+  SpotDatabaseModule::EnqueueSpot(european);
+  const int source = SpotDatabaseModule::SpotFieldIndex(QStringLiteral("Source"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entry(QStringLiteral("OH2XYZ"))->text(source) == QLatin1String("K1TTT"); }, 15000));
+  EXPECT_FALSE(entry(QStringLiteral("OH2XYZ"))->text(first).isEmpty());
+  EXPECT_EQ(entry(QStringLiteral("OH2XYZ"))->text(last), entry(QStringLiteral("OH2XYZ"))->text(first));
+}
