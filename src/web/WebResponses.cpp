@@ -16,12 +16,16 @@ int weekday(int y, int m, int d) {
   return (sunday0 + 6) % 7;
 }
 
+// Only this server's own pages may frame its pages, so another site cannot
+// lay its page over them and have the operator click their commands.
+const QString kFraming = QStringLiteral("Content-Security-Policy: frame-ancestors 'self'\r\nX-Frame-Options: SAMEORIGIN\r\n");
+
 QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
 QString statusBlock(const char* statusLine, qsizetype length, bool server) {
   QString h = QLatin1String(statusLine) + QStringLiteral("\r\nDate: ") + WebDate() + QStringLiteral("\r\n");
   if (server) h += QStringLiteral("Server: Harnwick ") + Common::Version() + QStringLiteral("\r\n");
-  h += QStringLiteral("Content-type: text/html; charset=utf-8\r\nContent-length: ") + QString::number(length) +
+  h += kFraming + QStringLiteral("Content-type: text/html; charset=utf-8\r\nContent-length: ") + QString::number(length) +
        QStringLiteral("\r\nConnection: close\r\n\r\n");
   return h;
 }
@@ -38,8 +42,8 @@ QString WebDate(const UTC::ClockReading& u) {
 QString WebDate() { return WebDate(UTC::ReadClock()); }
 
 QString GenerateHeader(qsizetype length) {
-  return QStringLiteral("HTTP/1.1 200 OK\r\nDate: ") + WebDate() +
-         QStringLiteral("\r\nContent-type: text/html; charset=utf-8\r\nContent-length: ") + QString::number(length) +
+  return QStringLiteral("HTTP/1.1 200 OK\r\nDate: ") + WebDate() + QStringLiteral("\r\n") + kFraming +
+         QStringLiteral("Content-type: text/html; charset=utf-8\r\nContent-length: ") + QString::number(length) +
          QStringLiteral("\r\nConnection: close\r\n\r\n");
 }
 

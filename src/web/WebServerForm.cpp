@@ -13,6 +13,7 @@
 #include "reference/OriginRegions.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "web/WebAccess.h"
 #include "web/WebPanels.h"
 #include "web/WebResponses.h"
 #include "web/WebServerModule.h"
@@ -22,7 +23,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QTcpSocket>
-#include <QUrl>
 
 #include <cmath>
 
@@ -35,32 +35,10 @@ void setBox(const char* control, const QString& text) {
   if (options()) options()->setValue(QLatin1String(control), text);
 }
 
+// Text from a request as it may reach the log.
+QString logged(const QString& text) { return WebAccess::LogText(text, WebServerForm::kLoggedRequestLimit); }
+
 QString tf(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-
-// A header's value in a request's header block, empty when absent.
-QString headerValue(const QByteArray& request, const char* name) {
-  const QByteArray wanted = QByteArray(name).toLower();
-  const qsizetype end = request.indexOf("\r\n\r\n");
-  for (const QByteArray& raw : request.left(end < 0 ? request.size() : end).split('\n')) {
-    const qsizetype colon = raw.indexOf(':');
-    if (colon > 0 && raw.left(colon).trimmed().toLower() == wanted) return QString::fromLatin1(raw.mid(colon + 1).trimmed());
-  }
-  return {};
-}
-
-// Whether a command comes from a page of this server: an Origin or Referer
-// naming another site means another site's page is posting through the browser.
-bool sameSite(const QByteArray& request) {
-  const QString host = headerValue(request, "Host");
-  for (const char* h : {"Origin", "Referer"}) {
-    const QString v = headerValue(request, h);
-    if (v.isEmpty()) continue;
-    const QUrl url(v);
-    const QString authority = url.host() + (url.port() >= 0 ? QLatin1Char(':') + QString::number(url.port()) : QString());
-    if (host.isEmpty() || authority.compare(host, Qt::CaseInsensitive) != 0) return false;
-  }
-  return true;
-}
 
 // A 16-bit whole number, rounding halves to even, as the command table reads values.
 std::optional<int> toInt16(const QString& text) {
@@ -78,6 +56,9 @@ WebServerForm::WebServerForm(WebServerNeighbours& neighbours, QObject* parent) :
   connect(&webTimer_, &QTimer::timeout, this, &WebServerForm::WebTimer_Timer);
   connect(&retryTimer_, &QTimer::timeout, this, &WebServerForm::RetryTimer_Timer);
   connect(&server_, &QTcpServer::newConnection, this, &WebServerForm::Webserver_ConnectionRequest);
+  pageTimer_.setSingleShot(true);
+  pageTimer_.setInterval(0);
+  connect(&pageTimer_, &QTimer::timeout, this, &WebServerForm::workOnPages);
 }
 
 WebServerForm::~WebServerForm() { closeAll(); }
@@ -117,6 +98,9 @@ void WebServerForm::closeAll() {
     socket->deleteLater();
   }
   deferred_.clear();
+  pages_.clear();
+  building_.reset();
+  pageTimer_.stop();
 }
 
 void WebServerForm::Restart() {
@@ -155,6 +139,7 @@ void WebServerForm::WebTimer_Timer() {
     Common::DebugLog(QStringLiteral("WebServerForm.WebTimer_Timer, ") + WebStateString(nullptr));
     webTimer_.stop();
     if (server_.listen(address_, port_)) {
+      refreshNames();
       state_ = State::Listening;
       Q_EMIT listening(server_.serverPort());
       return;
@@ -185,6 +170,8 @@ void WebServerForm::Webserver_ConnectionRequest() {
       Restart();
       return;
     }
+    // The answer waits here, not in the system's buffers, for a browser that does not read it.
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBufferBytes);
     auto c = std::make_unique<Connection>();
     // The lowest index no open connection holds, for the debug lines.
     int index = 1;
@@ -197,6 +184,12 @@ void WebServerForm::Webserver_ConnectionRequest() {
     c->deadline.setSingleShot(true);
     c->deadline.start(requestTimeoutMs_);
     connect(&c->deadline, &QTimer::timeout, socket, [this, socket] {
+      const auto it = connections_.find(socket);
+      if (it != connections_.end() && it->second->answered) {
+        Common::DebugLog(QStringLiteral("WebServerForm: answer not read in time, ") + WebStateString(socket));
+        socket->abort();
+        return;
+      }
       Common::DebugLog(QStringLiteral("WebServerForm: request not complete in time, ") + WebStateString(socket));
       send(socket, WebServerModule::ErrorResponse(408, QStringLiteral("Request Timeout")));
     });
@@ -233,10 +226,40 @@ void WebServerForm::Webserver_DataArrival(QTcpSocket* socket) {
   handle(socket, c.reader.Request());
 }
 
+// Refused before anything of the request is logged but the one bounded line.
+bool WebServerForm::refused(QTcpSocket* socket, const QByteArray& request, bool command) {
+  using V = WebAccess::Verdict;
+  V verdict = command ? WebAccess::CheckCommand(request, names_, server_.serverPort()) : WebAccess::CheckHost(request, names_);
+  if (verdict == V::WrongHost && namesAge_.hasExpired(kNamesRefreshMs)) {
+    // The machine's addresses may have changed since the server started.
+    refreshNames();
+    verdict = command ? WebAccess::CheckCommand(request, names_, server_.serverPort()) : WebAccess::CheckHost(request, names_);
+  }
+  if (verdict == V::Allowed) return false;
+  const QString requestLine = QString::fromLatin1(request.left(request.indexOf('\n')));
+  if (verdict == V::WrongHost) {
+    Common::WriteErrorLog(QStringLiteral("WebServerForm.Webserver_DataArrival: request for another host refused, Host = ") +
+                          WebAccess::LogText(WebAccess::HeaderValue(request, "Host"), 100) + QStringLiteral(", ") +
+                          WebAccess::LogText(requestLine, 200));
+    send(socket, WebServerModule::ErrorResponse(421, QStringLiteral("Misdirected Request")));
+  } else {
+    Common::WriteErrorLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command from another site refused, ") +
+                          WebAccess::LogText(requestLine, 200));
+    send(socket, WebServerModule::ErrorResponse(403, QStringLiteral("Forbidden")));
+  }
+  return true;
+}
+
+void WebServerForm::refreshNames() {
+  names_ = address_ == QHostAddress(QHostAddress::LocalHost) ? WebAccess::LoopbackNames() : WebAccess::MachineNames();
+  namesAge_.start();
+}
+
 void WebServerForm::handle(QTcpSocket* socket, const QByteArray& request) {
   const QString text = QString::fromLatin1(request);
-  Common::DebugLog(text);
   const WebRequest::Request r = WebRequest::Parse(text);
+  if (refused(socket, request, r.method == WebRequest::Method::Post)) return;
+  Common::DebugLog(logged(text));
   using M = WebRequest::Method;
   switch (r.method) {
     case M::Get: handleGet(socket, r); break;
@@ -246,7 +269,7 @@ void WebServerForm::handle(QTcpSocket* socket, const QByteArray& request) {
       send(socket, WebServerModule::UnimplementedResponse(QStringLiteral("SEARCH (WebDAV)")));
       break;
     case M::Other:
-      Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: unknown = ") + text);
+      Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: unknown = ") + logged(text));
       send(socket, WebServerModule::UnimplementedResponse(text));
       break;
   }
@@ -258,12 +281,12 @@ void WebServerForm::handleGet(QTcpSocket* socket, const WebRequest::Request& r) 
     send(socket, WebServerModule::ErrorResponse(400, QStringLiteral("Bad Request")));
     return;
   }
-  Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command = ") + r.target);
+  Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command = ") + logged(r.target));
   if (r.target == QLatin1String("SPOTS")) GenerateSpotsPage(socket, false);
   else if (r.target == QLatin1String("SMALLSPOTS")) GenerateSpotsPage(socket, true);
   else if (r.target == QLatin1String("FAVICON.ICO")) send(socket, WebServerModule::UnimplementedResponse({}));
   else {
-    Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: unknown command: ") + r.target);
+    Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: unknown command: ") + logged(r.target));
     send(socket, WebServerModule::UnimplementedResponse(QStringLiteral("GET ") + r.target));
   }
 }
@@ -272,13 +295,8 @@ void WebServerForm::handlePost(QTcpSocket* socket, const WebRequest::Request& r,
   if (r.tooManyPairs) {
     Common::ReportError(0, QStringLiteral("WebServerForm.Webserver_DataArrival, ") + WebStateString(socket));
     Common::WriteErrorLog(QStringLiteral("   Request length = ") + QString::number(request.size()));
-    Common::WriteErrorLog(QStringLiteral("   Request = ") + QString::fromLatin1(request));
+    Common::WriteErrorLog(QStringLiteral("   Request = ") + logged(QString::fromLatin1(request)));
     send(socket, WebServerModule::ErrorResponse(400, QStringLiteral("Bad Request")));
-    return;
-  }
-  if (!sameSite(request)) {
-    Common::WriteErrorLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command from another site refused: ") + r.target);
-    send(socket, WebServerModule::ErrorResponse(403, QStringLiteral("Forbidden")));
     return;
   }
   bool accepted = false;
@@ -292,7 +310,7 @@ void WebServerForm::handlePost(QTcpSocket* socket, const WebRequest::Request& r,
     accepted = *result;
   }
   send(socket, accepted ? WebServerModule::PositiveResponse() : WebServerModule::UnimplementedResponse(QStringLiteral("POST ") + r.target));
-  Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command = ") + r.target);
+  Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command = ") + logged(r.target));
 }
 
 bool WebServerForm::runCommand(const WebRequest::Request& r) {
@@ -392,61 +410,116 @@ QString WebServerForm::GetIntervalSetting() const {
 void WebServerForm::RetryTimer_Timer() {
   Common::Trap("WebServerForm.RetryTimer_Timer", [this] {
     Common::DebugLog(QStringLiteral("WebServerModule.RetryGenerateSpotsPage"));
-    std::vector<Deferred> waiting = std::exchange(deferred_, {});
-    for (const Deferred& d : waiting)
-      if (d.socket) GenerateSpotsPage(d.socket, d.smallPage);
+    for (const Deferred& d : std::exchange(deferred_, {}))
+      if (d.socket) pages_.push_back(d);
+    workOnPages();
   });
 }
 
 void WebServerForm::GenerateSpotsPage(QTcpSocket* socket, bool smallPage) {
-  WebServerModule::PageInProgress guard;
   Common::DebugLog(QStringLiteral("WebServerModule.GenerateSpotsPage, SmallPage = ") + tf(smallPage));
+  pages_.push_back({socket, smallPage});
+  workOnPages();
+}
+
+// Pages are built one at a time, since they share the web recordset's
+// position, and a slice of rows at a time: between slices the event loop runs.
+void WebServerForm::workOnPages() {
+  int budget = kPageSliceRows;
+  while (budget > 0) {
+    if (!building_ && !startPage()) break;
+    if (building_) budget -= sliceOfPage(budget);
+  }
+  if (building_ || !pages_.empty()) pageTimer_.start();
+}
+
+bool WebServerForm::startPage() {
+  if (pages_.empty()) return false;
   if (ConfigSpotDatabase::GetPruneInProgress() || ConfigSpotDatabase::GetCompactInProgress() ||
       ConfigSpotDatabase::GetDatabaseClearInProgress()) {
     // Every page asked for meanwhile is kept and answered once the maintenance ends.
-    deferred_.push_back({socket, smallPage});
+    for (const Deferred& d : std::exchange(pages_, {})) deferred_.push_back(d);
     retryTimer_.start(100);
     Common::DebugLog(QStringLiteral("WebServerModule.GenerateSpotsPage delay and retry"));
-    return;
+    return false;
   }
-  QString document;
-  int step = 0;
-  const bool built = Common::Trap([&] { return QStringLiteral("WebServerModule.GenerateSpotsPage - state = ") + QString::number(step); },
-                                  false, [&] {
-    WebServerModule::PageInputs in;
-    in.smallPage = smallPage;
-    in.panel = WebServerModule::SecondaryForm();
-    const QStringList solar = neighbours_.solarIndices();
-    in.sfi = solar.value(0);
-    in.a = solar.value(1);
-    in.k = solar.value(2);
-    const UTC::ClockReading now = UTC::ReadClock();
-    in.timeText = QLocale().toString(QDate(now.year, now.month, now.day), QLocale::ShortFormat) + QStringLiteral("  ") +
-                  QString::asprintf("%02d%02d", now.hour, now.minute);
-    in.filterText = FilterWindows::Panel().FilterField();
-    in.filterCaption = FilterWindows::Panel().FilterFrameCaption();
-    if (!smallPage) in.transceiver = neighbours_.transceiver();
-    in.rowLimitText = box("WebServerParam(1)");
-    in.intervalText = box("WebServerParam(2)");
-    in.probabilities = ticked("WebServerEnableCheck(1)");
-    in.ascending = !options() || options()->selected(QStringLiteral("DateSort")) != 1;
-    in.regionField = neighbours_.operatorRegionField();
-    in.spotCountSetting = GetSpotCountSetting();
-    in.intervalSetting = GetIntervalSetting();
-    step = 1;
-    WebServerModule::PageRows rows;
-    guard.ReadingDisplay(true);
+  const Deferred job = pages_.front();
+  pages_.pop_front();
+  if (!job.socket) return true;
+  auto build = std::make_unique<PageBuild>();
+  build->socket = job.socket;
+  const bool started = Common::Trap(QStringLiteral("WebServerModule.GenerateSpotsPage - state = 0"), false, [&] {
+    build->in = pageInputs(job.smallPage);
+    build->guard.ReadingDisplay(true);
     SpotDatabaseModule::UpdateWebServerRecordset();
     Jet::Recordset& web = SpotDatabaseModule::WebServerRecordset();
-    rows = WebServerModule::ReadPageRows(web.isOpen() ? &web : nullptr, in);
-    guard.ReadingDisplay(false);
-    step = 16;
-    document = WebServerModule::BuildSpotsPage(in, rows);
-    Common::DebugLog(QStringLiteral("WebServerModule.GenerateSpotsPage: sending HTML for ") + QString::number(rows.read) +
-                     QStringLiteral(" entries"));
+    build->reader.emplace(web.isOpen() ? &web : nullptr, build->in);
     return true;
   });
-  if (!built) document = WebServerModule::ErrorPage();
+  if (!started) {
+    sendPage(job.socket, WebServerModule::ErrorPage());
+    return true;
+  }
+  building_ = std::move(build);
+  return true;
+}
+
+WebServerModule::PageInputs WebServerForm::pageInputs(bool smallPage) const {
+  WebServerModule::PageInputs in;
+  in.smallPage = smallPage;
+  in.panel = WebServerModule::SecondaryForm();
+  const QStringList solar = neighbours_.solarIndices();
+  in.sfi = solar.value(0);
+  in.a = solar.value(1);
+  in.k = solar.value(2);
+  const UTC::ClockReading now = UTC::ReadClock();
+  in.timeText = QLocale().toString(QDate(now.year, now.month, now.day), QLocale::ShortFormat) + QStringLiteral("  ") +
+                QString::asprintf("%02d%02d", now.hour, now.minute);
+  in.filterText = FilterWindows::Panel().FilterField();
+  in.filterCaption = FilterWindows::Panel().FilterFrameCaption();
+  if (!smallPage) in.transceiver = neighbours_.transceiver();
+  in.rowLimitText = box("WebServerParam(1)");
+  in.intervalText = box("WebServerParam(2)");
+  in.probabilities = ticked("WebServerEnableCheck(1)");
+  in.ascending = !options() || options()->selected(QStringLiteral("DateSort")) != 1;
+  in.regionField = neighbours_.operatorRegionField();
+  in.spotCountSetting = GetSpotCountSetting();
+  in.intervalSetting = GetIntervalSetting();
+  return in;
+}
+
+// Reads up to `rows` rows of the page being built, and sends it once it has
+// them all; the rows it spent. A browser that left ends its page's build.
+int WebServerForm::sliceOfPage(int rows) {
+  PageBuild& b = *building_;
+  if (!b.socket || b.socket->state() != QAbstractSocket::ConnectedState) {
+    Common::DebugLog(QStringLiteral("WebServerModule.GenerateSpotsPage: not connected"));
+    building_.reset();
+    return kPageCostRows;
+  }
+  std::optional<bool> done;
+  const int before = b.reader->RowsRead();
+  Common::Trap(QStringLiteral("WebServerModule.GenerateSpotsPage - state = 4"), [&] { done = b.reader->Read(rows); });
+  if (done && !*done) return rows;
+  const int spent = b.reader->RowsRead() - before + kPageCostRows;
+  QString document;
+  if (done) {
+    b.guard.ReadingDisplay(false);
+    Common::Trap(QStringLiteral("WebServerModule.GenerateSpotsPage - state = 16"), [&] {
+      const WebServerModule::PageRows pageRows = b.reader->Take();
+      document = WebServerModule::BuildSpotsPage(b.in, pageRows);
+      Common::DebugLog(QStringLiteral("WebServerModule.GenerateSpotsPage: sending HTML for ") + QString::number(pageRows.read) +
+                       QStringLiteral(" entries"));
+    });
+  }
+  if (document.isEmpty()) document = WebServerModule::ErrorPage();
+  const QPointer<QTcpSocket> socket = b.socket;
+  building_.reset();
+  sendPage(socket, document);
+  return spent;
+}
+
+void WebServerForm::sendPage(QTcpSocket* socket, const QString& document) {
   const QByteArray body = document.toUtf8();
   send(socket, WebServerModule::GenerateHeader(body.size()).toUtf8() + body + "\r\n");
   Common::DebugLog(QStringLiteral("WebServerModule.GenerateSpotsPage complete"));
@@ -454,7 +527,12 @@ void WebServerForm::GenerateSpotsPage(QTcpSocket* socket, bool smallPage) {
 
 void WebServerForm::send(QTcpSocket* socket, const QByteArray& bytes) {
   if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
-  if (const auto it = connections_.find(socket); it != connections_.end()) it->second->deadline.stop();
+  if (const auto it = connections_.find(socket); it != connections_.end()) {
+    // A browser that does not read its answer in time is dropped with it.
+    Connection& c = *it->second;
+    c.answered = true;
+    c.deadline.start(writeTimeoutMs_);
+  }
   socket->write(bytes);
   // Every answer ends its connection, once the bytes are out.
   socket->disconnectFromHost();

@@ -2,15 +2,20 @@
 
 #include "web/HttpRequestReader.h"
 #include "web/WebRequest.h"
+#include "web/WebServerModule.h"
+#include "web/WebSpotsPage.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTcpSocket;
@@ -29,6 +34,15 @@ class WebServerForm : public QObject {
 
   static constexpr int kMaxConnections = 999;
   static constexpr int kRequestTimeoutMs = 10000;
+  static constexpr int kWriteTimeoutMs = 30000;
+  static constexpr int kSendBufferBytes = 64 * 1024;
+  // Rows read between two turns of the event loop; building a document counts as kPageCostRows.
+  static constexpr int kPageSliceRows = 250;
+  static constexpr int kPageCostRows = 25;
+  // The longest part of a request that reaches the log.
+  static constexpr int kLoggedRequestLimit = 2000;
+  // How old the machine's names may be before a request for an unknown host looks again.
+  static constexpr int kNamesRefreshMs = 10000;
 
   explicit WebServerForm(WebServerNeighbours& neighbours, QObject* parent = nullptr);
   ~WebServerForm() override;
@@ -49,6 +63,8 @@ class WebServerForm : public QObject {
 
   // How long a connection may take to send its whole request (tests shorten it).
   void SetRequestTimeout(int ms) { requestTimeoutMs_ = ms; }
+  // How long a browser may take to read its whole answer before it is dropped.
+  void SetWriteTimeout(int ms) { writeTimeoutMs_ = ms; }
 
   QTimer& WebTimer() { return webTimer_; }
   QTimer& RetryTimer() { return retryTimer_; }
@@ -65,11 +81,19 @@ class WebServerForm : public QObject {
   struct Connection {
     int index = 0;
     HttpRequestReader reader;
-    QTimer deadline;
+    QTimer deadline;       // for the request, then for the answer to be read
+    bool answered = false;
   };
   struct Deferred {
     QPointer<QTcpSocket> socket;
     bool smallPage = false;
+  };
+  // The page being built: its rows are read a slice at a time.
+  struct PageBuild {
+    QPointer<QTcpSocket> socket;
+    WebServerModule::PageInProgress guard;
+    WebServerModule::PageInputs in;
+    std::optional<WebServerModule::PageRowReader> reader;
   };
 
   void WebTimer_Timer();
@@ -78,6 +102,8 @@ class WebServerForm : public QObject {
   void Webserver_DataArrival(QTcpSocket* socket);
   void closeAll();
   void handle(QTcpSocket* socket, const QByteArray& request);
+  bool refused(QTcpSocket* socket, const QByteArray& request, bool command);
+  void refreshNames();
   void handleGet(QTcpSocket* socket, const WebRequest::Request& r);
   void handlePost(QTcpSocket* socket, const WebRequest::Request& r, const QByteArray& request);
   bool runCommand(const WebRequest::Request& r);
@@ -85,6 +111,11 @@ class WebServerForm : public QObject {
   bool runSettingCommand(const WebRequest::Request& r);
   bool runFilterButton(const QString& value);
   void GenerateSpotsPage(QTcpSocket* socket, bool smallPage);
+  void workOnPages();
+  bool startPage();
+  int sliceOfPage(int rows);
+  void sendPage(QTcpSocket* socket, const QString& document);
+  WebServerModule::PageInputs pageInputs(bool smallPage) const;
   void send(QTcpSocket* socket, const QByteArray& bytes);
   QString WebStateString(QTcpSocket* socket) const;
 
@@ -92,11 +123,16 @@ class WebServerForm : public QObject {
   QTcpServer server_;
   std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
   std::vector<Deferred> deferred_;
-  QTimer webTimer_, retryTimer_;
+  std::deque<Deferred> pages_;  // asked for, waiting for the page being built
+  std::unique_ptr<PageBuild> building_;
+  QTimer webTimer_, retryTimer_, pageTimer_;
   State state_ = State::Closed;
   quint16 port_ = 80;
   int requestTimeoutMs_ = kRequestTimeoutMs;
+  int writeTimeoutMs_ = kWriteTimeoutMs;
   QHostAddress address_ = QHostAddress::LocalHost;
+  QStringList names_;  // the Host names that mean this machine
+  QElapsedTimer namesAge_;
   QString pendingSpotCount_, pendingRefreshInterval_;
   bool pendingSpotCountSet_ = false, pendingRefreshIntervalSet_ = false;
 };

@@ -182,38 +182,6 @@ QString rowLine(Jet::Recordset& r, const QStringList& columns, bool smallPage) {
          webColour(text) + QStringLiteral("; \" >") + cells + QStringLiteral("</span>") + kCRLF;
 }
 
-// Rows from the display's newest end in display order: a row that went
-// while it was read is stepped over by counting again from that end.
-PageRows readRows(Jet::Recordset& r, const PageInputs& in, int limit) {
-  PageRows out;
-  const QStringList columns = PageColumns(in);
-  QStringList rows;
-  auto toStart = [&] { in.ascending ? r.MoveLast() : r.MoveFirst(); };
-  auto step = [&] { in.ascending ? r.MovePrevious() : r.MoveNext(); };
-  auto atEnd = [&] { return in.ascending ? r.Bof() : r.Eof(); };
-  toStart();
-  bool recovered = false;
-  while (!atEnd() && (limit <= 0 || out.read < limit)) {
-    QString row;
-    try {
-      row = rowLine(r, columns, in.smallPage);
-    } catch (const Common::RuntimeError&) {
-      if (recovered) break;
-      recovered = true;
-      toStart();
-      for (int i = 0; i < out.read && !atEnd(); ++i) step();
-      continue;
-    }
-    recovered = false;
-    ++out.read;
-    if (in.ascending) rows.prepend(row);
-    else rows.append(row);
-    step();
-  }
-  out.text = rows.join(QString());
-  return out;
-}
-
 }  // namespace
 
 QStringList PageColumns(const PageInputs& in) {
@@ -243,15 +211,64 @@ int RowLimit(const QString& text) {
   const double n = QLocale().toDouble(text.trimmed(), &ok);
   if (!ok || !std::isfinite(n)) return 25;
   const double rounded = std::nearbyint(n);
-  return rounded < -32768 || rounded > 32767 ? 25 : int(rounded);
+  if (rounded < -32768 || rounded > 32767) return 25;
+  return rounded <= 0 || rounded > kMaxPageRows ? kMaxPageRows : int(rounded);
+}
+
+PageRowReader::PageRowReader(Jet::Recordset* recordset, const PageInputs& in)
+    : recordset_(recordset && recordset->RecordCount() > 0 ? recordset : nullptr),
+      ascending_(in.ascending),
+      smallPage_(in.smallPage),
+      limit_(RowLimit(in.rowLimitText)),
+      columns_(PageColumns(in)) {
+  if (recordset_) toStart();
+}
+
+void PageRowReader::toStart() { ascending_ ? recordset_->MoveLast() : recordset_->MoveFirst(); }
+void PageRowReader::step() { ascending_ ? recordset_->MovePrevious() : recordset_->MoveNext(); }
+bool PageRowReader::atEnd() const { return ascending_ ? recordset_->Bof() : recordset_->Eof(); }
+
+// A row that went while it was read is stepped over by counting again from the newest end.
+bool PageRowReader::Read(int rows) {
+  for (int n = 0; n < rows && !Done(); ++n) {
+    QString row;
+    try {
+      row = rowLine(*recordset_, columns_, smallPage_);
+    } catch (const Common::RuntimeError&) {
+      if (recovered_) {
+        finished_ = true;
+        break;
+      }
+      recovered_ = true;
+      toStart();
+      for (int i = 0; i < read_ && !atEnd(); ++i) step();
+      continue;
+    }
+    recovered_ = false;
+    ++read_;
+    if (ascending_) rows_.prepend(row);
+    else rows_.append(row);
+    step();
+  }
+  return Done();
+}
+
+bool PageRowReader::Done() const { return finished_ || !recordset_ || read_ >= limit_ || atEnd(); }
+
+PageRows PageRowReader::Take() {
+  PageRows out;
+  out.read = read_;
+  out.text = rows_.join(QString());
+  rows_.clear();
+  for (int i = read_; i < limit_; ++i) out.text += QStringLiteral("<span style=\"background-color: #FFFFFF;\"> </span>") + kCRLF;
+  return out;
 }
 
 PageRows ReadPageRows(Jet::Recordset* recordset, const PageInputs& in) {
-  PageRows out;
-  const int limit = RowLimit(in.rowLimitText);
-  if (recordset && recordset->RecordCount() > 0) out = readRows(*recordset, in, limit);
-  for (int i = out.read; i < limit; ++i) out.text += QStringLiteral("<span style=\"background-color: #FFFFFF;\"> </span>") + kCRLF;
-  return out;
+  PageRowReader reader(recordset, in);
+  while (!reader.Read(kMaxPageRows)) {
+  }
+  return reader.Take();
 }
 
 QString BuildSpotsPage(const PageInputs& in, const PageRows& rows) {

@@ -40,12 +40,42 @@ struct PageRows {
 QStringList PageColumns(const PageInputs& in);
 // The refresh interval in seconds from the box's minutes (300 when it is no number).
 int RefreshSeconds(const QString& minutesText);
-// The row limit from the box (25 when it is no 16-bit number; 0 or less: no limit).
+// The most rows one page carries, also for a box of 0 or less ("no limit"),
+// so that a page stays quick to build and small to hold.
+constexpr int kMaxPageRows = 2000;
+// The row limit from the box: 25 when it is no 16-bit number, else at most kMaxPageRows.
 int RowLimit(const QString& text);
 
 // The newest entries at the display's time end, in display order, each row
 // coloured by its membership background and need colour, then blank rows up
 // to the limit. Without a recordset (no spot database open), blank rows only.
+// Read a slice at a time, so a long page leaves the event loop free between
+// slices; the recordset must not move meanwhile.
+class PageRowReader {
+ public:
+  PageRowReader(Jet::Recordset* recordset, const PageInputs& in);
+  // Reads up to `rows` more rows; true once the page has all its rows.
+  bool Read(int rows);
+  bool Done() const;
+  int RowsRead() const { return read_; }
+  // The rows read, then the blank rows up to the limit.
+  PageRows Take();
+
+ private:
+  void toStart();
+  void step();
+  bool atEnd() const;
+
+  Jet::Recordset* recordset_;
+  bool ascending_, smallPage_;
+  int limit_;
+  QStringList columns_;
+  QStringList rows_;
+  int read_ = 0;
+  bool recovered_ = false, finished_ = false;
+};
+
+// All the rows at once.
 PageRows ReadPageRows(Jet::Recordset* recordset, const PageInputs& in);
 // The whole document around the rows.
 QString BuildSpotsPage(const PageInputs& in, const PageRows& rows);

@@ -50,7 +50,7 @@ TEST_F(WebServerTest, BothPagesAndTheGonePageAnswerWhatIsAsked) {
 TEST_F(WebServerTest, ARequestInPiecesIsAnsweredOnceAndBadRequestsGetTheirStatus) {
   OpenWith({Entry(QStringLiteral("K1ABC"))});
   Start();
-  const QByteArray split = Exchange(port, {"GET /spo", "ts HTTP/1.1\r\nHost: x\r\n", "\r\n"}, 50);
+  const QByteArray split = Exchange(port, {"GET /spo", "ts HTTP/1.1\r\nHost: localhost\r\n", "\r\n"}, 50);
   EXPECT_TRUE(split.startsWith("HTTP/1.1 200 OK\r\n"));
   EXPECT_EQ(split.count("HTTP/1.1 "), 1);
 

@@ -2,10 +2,8 @@
 // reads what it shows, works its filter panels and page settings, and keeps
 // screenshots. Usage: node drive.mjs <base address> <screenshot folder>.
 // Prints one line per failed check and exits with 1 when any failed.
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 
 const [base, shots] = process.argv.slice(2);
 const failures = [];
@@ -13,14 +11,7 @@ const check = (ok, what) => {
   if (!ok) failures.push(what);
 };
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'harnwick-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const { browser, close } = await launchChromium();
 
 // The page's posts are synchronous and followed by a reload: a click ends once the reloaded page is there.
 async function clickAndReload(page, selector) {
@@ -147,8 +138,7 @@ try {
 } catch (e) {
   failures.push(`error: ${e.stack || e}`);
 } finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }
 
 for (const f of failures) console.log(`FAILED ${f}`);
