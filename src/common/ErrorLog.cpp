@@ -12,6 +12,7 @@
 #include "platform/DateValue.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -155,17 +156,38 @@ void ReportError(int number, const QString& name) {
                 QStringLiteral(": ") + ErrorText(number));
 }
 
+namespace {
+
+// Where a full log is set aside: "ErrorLog-old.txt" beside "ErrorLog.txt".
+QString setAsidePath(const QString& logPath) {
+  const QFileInfo info(logPath);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral("-old.") + info.suffix());
+}
+
+// Above the size limit the log is set aside, replacing the one set aside
+// before, and writing goes on in a new one: later errors are not lost.
+bool setAside(const QString& logPath) {
+  const QString old = setAsidePath(logPath);
+  QFile::remove(old);
+  return QFile::rename(logPath, old);
+}
+
+}  // namespace
+
 void WriteErrorLog(const QString& text) {
   LogState& s = state();
   try {
     if (s.openDepth == 0) {
       const QFileInfo info(s.logPath);
-      if (info.exists() && info.size() > kLogSizeLimit) {
+      const bool full = info.exists() && info.size() > kLogSizeLimit;
+      if (full) {
         s.debug = false;
-        return;
+        if (!setAside(s.logPath)) return;
       }
       s.file.setFileName(s.logPath);
       if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+      if (full) writeRaw(UTC::MillisecondDateTimeStamp() + QStringLiteral(" > Common.WriteErrorLog: the log reached its limit; its earlier lines are in ") +
+                         setAsidePath(s.logPath));
     }
     ++s.openDepth;
     if (!s.headerWritten) {

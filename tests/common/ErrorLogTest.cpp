@@ -5,6 +5,7 @@
 #include "common/UTC.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -103,22 +104,35 @@ TEST_F(ErrorLogTest, EveryRunStartsWithAFreshHeaderAndShutdownLine) {
   EXPECT_EQ(log.count(QStringLiteral("> Common.Terminate: Harnwick shutdown")), 1);
 }
 
-TEST_F(ErrorLogTest, SizeLimitStopsWritingAndDebugging) {
+TEST_F(ErrorLogTest, AFullLogIsSetAsideKeepingOneAndWritingGoesOn) {
   const auto fill = [&](qint64 size) {
     QFile f(home.logPath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_TRUE(f.resize(size));
   };
+  const QFileInfo logFile(home.logPath());
+  const QString aside = logFile.dir().filePath(logFile.completeBaseName() + QStringLiteral("-old.txt"));
   Common::WriteErrorLog(QStringLiteral("header written"));
   fill(Common::kLogSizeLimit);
   Common::SetDebug(true);
   Common::WriteErrorLog(QStringLiteral("at the limit"));
   EXPECT_GT(QFileInfo(home.logPath()).size(), Common::kLogSizeLimit);
   EXPECT_TRUE(Common::GetDebug());
+  EXPECT_FALSE(QFileInfo::exists(aside));
+
   fill(Common::kLogSizeLimit + 1);
   Common::ReportError(5, QStringLiteral("Over.Limit"));
-  EXPECT_EQ(QFileInfo(home.logPath()).size(), Common::kLogSizeLimit + 1);
+  EXPECT_EQ(QFileInfo(aside).size(), Common::kLogSizeLimit + 1);
   EXPECT_FALSE(Common::GetDebug());
+  QString log = home.readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("the log reached its limit; its earlier lines are in ") + aside));
+  EXPECT_TRUE(log.contains(QStringLiteral("in module Over.Limit")));
+
+  // The next time, the new log replaces the one set aside: one is kept.
+  fill(Common::kLogSizeLimit + 2);
+  Common::WriteErrorLog(QStringLiteral("after the second"));
+  EXPECT_EQ(QFileInfo(aside).size(), Common::kLogSizeLimit + 2);
+  EXPECT_TRUE(home.readLog().contains(QStringLiteral("after the second")));
 }
 
 TEST_F(ErrorLogTest, DeletedFileIsCreatedAgainWithoutANewHeader) {
