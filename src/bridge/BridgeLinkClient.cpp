@@ -1,5 +1,6 @@
 #include "bridge/BridgeLinkClient.h"
 
+#include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/BridgeLinkToken.h"
 #include "bridgelink/SocketOptionModule.h"
 #include "common/ErrorLog.h"
@@ -26,6 +27,10 @@ BridgeLinkClient::BridgeLinkClient(Options options, QObject* parent) : QObject(p
   connect(&logTimer_, &QTimer::timeout, this, [this] {
     logFailure(QStringLiteral("Unable to log QSO: no confirmation from Harnwick within %1 seconds; unlogged QSO appended to ")
                    .arg(options_.logWaitMs / 1000));
+  });
+  handshakeTimer_.setSingleShot(true);
+  connect(&handshakeTimer_, &QTimer::timeout, this, [this] {
+    reject(QStringLiteral("no proof within %1 seconds").arg(kHandshakeMs / 1000));
   });
   connect(&socket_, &QTcpSocket::connected, this, &BridgeLinkClient::onConnected);
   connect(&socket_, &QTcpSocket::disconnected, this, &BridgeLinkClient::onDisconnected);
@@ -54,19 +59,53 @@ void BridgeLinkClient::connectNow() {
   socket_.connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(options_.basePort + 3));
 }
 
+// Only a greeting with a fresh nonce goes out until the listener has proved
+// it holds this run's token.
 void BridgeLinkClient::onConnected() {
   cutter_.Clear();
   // Each frame goes at once: spots and acknowledgements are small and waited for.
   SocketOptionModule::SetNoTCPDelay(socket_);
   buffersSized_ = false;
-  const QString token = BridgeLinkToken::Read(options_.tokenPath);
-  if (token.isEmpty()) {
+  token_ = BridgeLinkToken::Read(options_.tokenPath);
+  if (token_.isEmpty()) {
     Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: no token in ") + options_.tokenPath);
     socket_.abort();
     retryTimer_.start();
     return;
   }
-  socket_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), token));
+  nonce_ = BridgeLinkHandshake::NewNonce();
+  harnwickNonce_.clear();
+  socket_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), nonce_));
+  handshakeTimer_.start(kHandshakeMs);
+}
+
+// The listener's challenge must carry Harnwick's proof; Brindle's own goes back,
+// and Harnwick's welcome brings the link up. Anything else ends the connection.
+bool BridgeLinkClient::handshake(const TCPCommon::ParsedMessage& m) {
+  const QString command = m.Command.toLower();
+  if (harnwickNonce_.isEmpty()) {
+    const std::vector<QString> f = TCPCommon::FieldValues(m.Parameters);
+    const QString nonce = TCPCommon::Field(f, 1);
+    if (command != QLatin1String("hnwchallenge") || !BridgeLinkHandshake::IsNonce(nonce) ||
+        !BridgeLinkHandshake::SameProof(BridgeLinkHandshake::HarnwickProof(token_, nonce_, nonce), TCPCommon::Field(f, 2))) {
+      reject(QStringLiteral("it did not prove it holds this run's token"));
+      return false;
+    }
+    harnwickNonce_ = nonce;
+    socket_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwproof"), BridgeLinkHandshake::BrindleProof(token_, nonce_, nonce)));
+    return true;
+  }
+  if (command != QLatin1String("hnwwelcome")) {
+    reject(QStringLiteral("it sent \"%1\" before its welcome").arg(m.Command.left(40)));
+    return false;
+  }
+  linked();
+  return true;
+}
+
+void BridgeLinkClient::linked() {
+  handshakeTimer_.stop();
+  token_.clear();
   connected_ = true;
   SendStatus(firstConnect_ ? 1 : (decoderPresent_ ? 3 : 2));
   firstConnect_ = false;
@@ -75,9 +114,20 @@ void BridgeLinkClient::onConnected() {
   if (!qsos_.empty() && !logTimer_.isActive() && !sentDuringCompaction_) sendNextQSO();
 }
 
+void BridgeLinkClient::reject(const QString& why) {
+  Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: the listener on port %1 is not taken for Harnwick: %2")
+                            .arg(options_.basePort + 3)
+                            .arg(why));
+  handshakeTimer_.stop();
+  token_.clear();
+  socket_.abort();
+  if (started_) retryTimer_.start();
+}
+
 void BridgeLinkClient::onDisconnected() {
   const bool was = connected_;
   connected_ = false;
+  handshakeTimer_.stop();
   repeatTimer_.stop();
   if (was) Q_EMIT linkDown();
   if (started_) retryTimer_.start();
@@ -90,7 +140,13 @@ void BridgeLinkClient::readSocket() {
     SocketOptionModule::SetSendBufferSize(socket_, 65536);
     Common::DebugLog(SocketOptionModule::GetSocketStatus(socket_));
   }
-  for (const TCPCommon::ParsedMessage& m : cutter_.Feed(socket_.readAll())) handle(m);
+  for (const TCPCommon::ParsedMessage& m : cutter_.Feed(socket_.readAll())) {
+    if (!connected_) {
+      if (!handshake(m)) return;
+      continue;
+    }
+    handle(m);
+  }
   for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
 }
 

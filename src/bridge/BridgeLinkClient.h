@@ -10,7 +10,9 @@
 #include <deque>
 
 // Brindle's end of the bridge link: connects to Harnwick on the loopback
-// address, proves itself with the run's token, sends spots and client
+// address, takes the listener for Harnwick only once it has proved it holds
+// the run's token, proves the same of itself (BridgeLinkHandshake.h, the
+// token itself is never sent), sends spots and client
 // changes, repeats lookups and clears until acknowledged, and hands logged
 // QSOs over one at a time with a 30-second wait for the acknowledgement.
 // QSOs that cannot be handed over are appended to the unlogged-QSO file.
@@ -24,6 +26,7 @@ class BridgeLinkClient : public QObject {
   static constexpr int kRetryMs = 2000;
   static constexpr int kRepeatMs = 250;
   static constexpr int kLogWaitMs = 30000;
+  static constexpr int kHandshakeMs = 5000;
 
   struct Options {
     quint16 basePort = 52000;
@@ -74,6 +77,9 @@ class BridgeLinkClient : public QObject {
   void onConnected();
   void onDisconnected();
   void readSocket();
+  bool handshake(const TCPCommon::ParsedMessage& m);
+  void linked();
+  void reject(const QString& why);
   void handle(const TCPCommon::ParsedMessage& m);
   bool send(const QString& command, const QString& parameters);
   void sendNextQSO();
@@ -84,7 +90,8 @@ class BridgeLinkClient : public QObject {
   Options options_;
   QTcpSocket socket_;
   TCPCommon::FrameCutter cutter_;
-  QTimer retryTimer_, repeatTimer_, logTimer_;
+  QTimer retryTimer_, repeatTimer_, logTimer_, handshakeTimer_;
+  QString token_, nonce_, harnwickNonce_;  // while the link is proved
   void inform(const QString& text, const QString& caption = QStringLiteral("Dismiss")) { Q_EMIT notice(caption, text); }
 
   bool connected_ = false, started_ = false, firstConnect_ = true, decoderPresent_ = false;

@@ -1,17 +1,11 @@
 #include "bridgelink/BridgeLinkServer.h"
 
+#include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/SocketOptionModule.h"
 #include "common/ErrorLog.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
-
-namespace {
-
-constexpr int kAuthWaitMs = 5000;
-const QString kHello = QStringLiteral("hnwhello");
-
-}  // namespace
 
 BridgeLinkServer::BridgeLinkServer(QString token, QObject* parent)
     : QObject(parent), token_(std::move(token)), server_(new QTcpServer(this)) {
@@ -24,6 +18,7 @@ BridgeLinkServer::BridgeLinkServer(QString token, QObject* parent)
 // The sockets are children, deleted after the members their signals reach.
 BridgeLinkServer::~BridgeLinkServer() {
   if (socket_) socket_->disconnect(this);
+  for (const auto& c : candidates_) c->socket->disconnect(this);
   server_->disconnect(this);
 }
 
@@ -50,21 +45,47 @@ quint16 BridgeLinkServer::Port() const { return server_->serverPort(); }
 
 void BridgeLinkServer::Close() {
   server_->close();
+  for (auto& c : std::exchange(candidates_, {})) {
+    c->socket->disconnect(this);
+    c->socket->abort();
+    c->socket->deleteLater();
+  }
   if (socket_) socket_->abort();
 }
 
+// Each connection waits apart, with its own deadline, until it proves it
+// holds the token; the first that does becomes Brindle's link. The oldest
+// waiting one gives way when too many wait, so silent connections cannot
+// keep Brindle out.
 void BridgeLinkServer::accept() {
   while (QTcpSocket* incoming = server_->nextPendingConnection()) {
-    if (socket_) {
+    if (Connected()) {
       refuse(incoming, QStringLiteral("Brindle is already connected"));
       continue;
     }
-    socket_ = incoming;
-    authenticated_ = false;
-    cutter_.Clear();
-    pending_.clear();
-    connect(incoming, &QTcpSocket::readyRead, this, &BridgeLinkServer::readSocket);
+    if (candidates_.size() >= kMaxCandidates)
+      refuse(candidates_.front()->socket, QStringLiteral("more connections wait to prove themselves"));
+    auto c = std::make_unique<Candidate>();
+    c->socket = incoming;
+    c->harnwickNonce = BridgeLinkHandshake::NewNonce();
+    // The socket's child: it goes with the socket, not in the midst of its own signal.
+    auto* deadline = new QTimer(incoming);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, incoming] {
+      refuse(incoming, QStringLiteral("no proof of this run's token within %1 seconds").arg(kProofWaitMs / 1000));
+    });
+    deadline->start(kProofWaitMs);
+    c->deadline = deadline;
+    candidates_.push_back(std::move(c));
+    connect(incoming, &QTcpSocket::readyRead, this, [this, incoming] {
+      if (incoming == socket_) readSocket();
+      else readCandidate(incoming);
+    });
     connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
+      if (takeCandidate(incoming)) {
+        incoming->deleteLater();
+        return;
+      }
       if (incoming != socket_) return;
       const bool wasAuthenticated = authenticated_;
       socket_ = nullptr;
@@ -72,41 +93,88 @@ void BridgeLinkServer::accept() {
       incoming->deleteLater();
       if (wasAuthenticated) lost(QStringLiteral("lost TCP connection to Brindle; the WSJT-X spot source has been disabled"));
     });
-    QTimer::singleShot(kAuthWaitMs, incoming, [this, incoming] {
-      if (incoming == socket_ && !authenticated_) refuse(incoming, QStringLiteral("no token within 5 seconds"));
-    });
   }
+}
+
+std::unique_ptr<BridgeLinkServer::Candidate> BridgeLinkServer::takeCandidate(QTcpSocket* socket) {
+  for (auto it = candidates_.begin(); it != candidates_.end(); ++it) {
+    if ((*it)->socket != socket) continue;
+    std::unique_ptr<Candidate> c = std::move(*it);
+    candidates_.erase(it);
+    return c;
+  }
+  return nullptr;
 }
 
 void BridgeLinkServer::refuse(QTcpSocket* socket, const QString& why) {
   Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: connection from %1 refused: %2")
                             .arg(socket->peerAddress().toString(), why));
   Q_EMIT peerRefused(why);
+  takeCandidate(socket);
   if (socket == socket_) {
     socket_ = nullptr;
     pending_.clear();
   }
+  socket->disconnect(this);
   socket->abort();
   socket->deleteLater();
 }
 
-void BridgeLinkServer::readSocket() {
-  if (!socket_ || pending_.size() >= kMaxPending) return;
-  for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket_->readAll())) {
-    if (!authenticated_) {
-      if (m.Command != kHello || m.Parameters != token_ || token_.isEmpty()) {
-        refuse(socket_, QStringLiteral("the first frame does not carry this run's token"));
-        return;
-      }
-      authenticated_ = true;
-      // Brindle's bursts of spots and the colours going back want room on both sides.
-      SocketOptionModule::SetRcvBufferSize(*socket_, kBufferBytes);
-      SocketOptionModule::SetSendBufferSize(*socket_, kBufferBytes);
-      Common::DebugLog(SocketOptionModule::GetSocketStatus(*socket_));
+// Brindle's greeting is answered with Harnwick's nonce and proof; its own
+// proof then makes it the link. Anything else, or too much, is refused.
+void BridgeLinkServer::readCandidate(QTcpSocket* socket) {
+  Candidate* c = nullptr;
+  for (const auto& each : candidates_)
+    if (each->socket == socket) c = each.get();
+  if (!c) return;
+  std::vector<TCPCommon::ParsedMessage> messages = c->cutter.Feed(socket->readAll());
+  if (c->cutter.Pending() > kCandidateBytes) return refuse(socket, QStringLiteral("too much data before its proof"));
+  for (size_t i = 0; i < messages.size(); ++i) {
+    const TCPCommon::ParsedMessage& m = messages[i];
+    const QString command = m.Command.toLower();
+    if (c->brindleNonce.isEmpty()) {
+      if (command != QLatin1String("hnwhello") || !BridgeLinkHandshake::IsNonce(m.Parameters))
+        return refuse(socket, QStringLiteral("the first frame is no greeting with a nonce"));
+      c->brindleNonce = m.Parameters;
+      socket->write(TCPCommon::ComposeFrame(
+          QStringLiteral("hnwchallenge"),
+          TCPCommon::ComposeFields({{QStringLiteral("nonce"), c->harnwickNonce},
+                                    {QStringLiteral("proof"),
+                                     BridgeLinkHandshake::HarnwickProof(token_, c->brindleNonce, c->harnwickNonce)}})));
       continue;
     }
-    pending_.push_back(std::move(m));
+    if (token_.isEmpty() || command != QLatin1String("hnwproof") ||
+        !BridgeLinkHandshake::SameProof(BridgeLinkHandshake::BrindleProof(token_, c->brindleNonce, c->harnwickNonce), m.Parameters))
+      return refuse(socket, QStringLiteral("no proof of this run's token"));
+    messages.erase(messages.begin(), messages.begin() + qsizetype(i) + 1);
+    return link(socket, std::move(messages));
   }
+}
+
+void BridgeLinkServer::link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMessage> following) {
+  std::unique_ptr<Candidate> c = takeCandidate(socket);
+  c->deadline->stop();
+  for (auto& other : std::exchange(candidates_, {})) {
+    QTcpSocket* s = other->socket;
+    other.reset();
+    refuse(s, QStringLiteral("Brindle is already connected"));
+  }
+  socket_ = socket;
+  authenticated_ = true;
+  cutter_ = std::move(c->cutter);
+  pending_.clear();
+  socket_->write(TCPCommon::ComposeFrame(QStringLiteral("hnwwelcome"), {}));
+  // Brindle's bursts of spots and the colours going back want room on both sides.
+  SocketOptionModule::SetRcvBufferSize(*socket_, kBufferBytes);
+  SocketOptionModule::SetSendBufferSize(*socket_, kBufferBytes);
+  Common::DebugLog(SocketOptionModule::GetSocketStatus(*socket_));
+  for (TCPCommon::ParsedMessage& m : following) pending_.push_back(std::move(m));
+  if (!pending_.empty()) dispatchTimer_.start();
+}
+
+void BridgeLinkServer::readSocket() {
+  if (!socket_ || pending_.size() >= kMaxPending) return;
+  for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket_->readAll())) pending_.push_back(std::move(m));
   for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
   if (pending_.size() >= kMaxPending && !holding_) {
     holding_ = true;

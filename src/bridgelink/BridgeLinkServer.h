@@ -10,12 +10,15 @@
 
 #include <array>
 #include <deque>
+#include <memory>
+#include <vector>
 
 class QTcpServer;
 
 // Harnwick's end of the bridge link: listens on the loopback address only,
-// serves one Brindle at a time, and takes a connection only when its first
-// frame carries this run's token. Brindle's commands are cut from the stream
+// serves one Brindle at a time, and takes a connection only once it has
+// proved it holds this run's token (BridgeLinkHandshake.h), having proved
+// the same of itself first. Brindle's commands are cut from the stream
 // by the frame library, each delivered once and in order, and carried out
 // here or told as typed signals; lookups, clears and logged QSOs are
 // acknowledged at once and handed on afterwards, each only when it differs
@@ -30,6 +33,10 @@ class BridgeLinkServer : public QObject {
   static constexpr size_t kMaxPending = 4096;
   // Send and receive buffers of Brindle's connection.
   static constexpr int kBufferBytes = 65536;
+  // Connections waiting to prove themselves: how many, how long each, and how much each may send.
+  static constexpr size_t kMaxCandidates = 8;
+  static constexpr int kProofWaitMs = 3000;
+  static constexpr qsizetype kCandidateBytes = 4096;
 
   struct DecoderClient {
     bool Valid = false;
@@ -72,7 +79,17 @@ class BridgeLinkServer : public QObject {
   void peerRefused(const QString& why);
 
  private:
+  struct Candidate {
+    QTcpSocket* socket = nullptr;
+    TCPCommon::FrameCutter cutter;
+    QString brindleNonce, harnwickNonce;
+    QTimer* deadline = nullptr;
+  };
+
   void accept();
+  std::unique_ptr<Candidate> takeCandidate(QTcpSocket* socket);
+  void readCandidate(QTcpSocket* socket);
+  void link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMessage> following);
   void readSocket();
   void dispatch();
   void handle(const TCPCommon::ParsedMessage& message);
@@ -86,6 +103,7 @@ class BridgeLinkServer : public QObject {
   QString token_;
   QTcpServer* server_;
   QPointer<QTcpSocket> socket_;
+  std::vector<std::unique_ptr<Candidate>> candidates_;
   bool authenticated_ = false;
   TCPCommon::FrameCutter cutter_;
   std::deque<TCPCommon::ParsedMessage> pending_;

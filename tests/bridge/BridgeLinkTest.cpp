@@ -1,7 +1,9 @@
 #include "bridge/BridgeLinkClient.h"
+#include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BridgeLinkToken.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -16,6 +18,28 @@ QString oneSpot() {
   BridgeSpot s;
   s.callsign = QStringLiteral("K1ABC");
   return SpotParameters(s);
+}
+
+// Harnwick's side of the handshake on a listener of the test's own, which
+// then takes everything and never answers.
+void AnswerHandshakes(QTcpServer& server, const QString& token) {
+  QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, token] {
+    while (QTcpSocket* s = server.nextPendingConnection()) {
+      auto cutter = std::make_shared<TCPCommon::FrameCutter>();
+      const QString harnwickNonce = BridgeLinkHandshake::NewNonce();
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s, cutter, harnwickNonce, token] {
+        for (const TCPCommon::ParsedMessage& m : cutter->Feed(s->readAll())) {
+          if (m.Command == QLatin1String("hnwhello"))
+            s->write(TCPCommon::ComposeFrame(
+                QStringLiteral("hnwchallenge"),
+                TCPCommon::ComposeFields({{QStringLiteral("nonce"), harnwickNonce},
+                                          {QStringLiteral("proof"), BridgeLinkHandshake::HarnwickProof(token, m.Parameters, harnwickNonce)}})));
+          else if (m.Command == QLatin1String("hnwproof"))
+            s->write(TCPCommon::ComposeFrame(QStringLiteral("hnwwelcome"), {}));
+        }
+      });
+    }
+  });
 }
 
 class BridgeLink : public ::testing::Test {
@@ -48,6 +72,7 @@ class BridgeLink : public ::testing::Test {
   std::unique_ptr<BridgeLinkClient> clientOfASilentServer(QTcpServer& silent, int logWaitMs) {
     server_->Close();
     if (!silent.listen(QHostAddress::LocalHost, quint16(base_ + 3))) return nullptr;
+    AnswerHandshakes(silent, token_);
     BridgeLinkClient::Options o = clientOptions();
     o.logWaitMs = logWaitMs;
     auto client = std::make_unique<BridgeLinkClient>(o);
@@ -81,17 +106,23 @@ TEST_F(BridgeLink, OnlyAClientCarryingThisRunsTokenIsServed) {
     const char* name;
     QByteArray firstFrames;
   };
+  const QString nonce = BridgeLinkHandshake::NewNonce();
   const std::vector<Intruder> intruders = {
-      {"a wrong token", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), QStringLiteral("guess"))},
+      {"the token itself, as once", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), token_)},
       {"no greeting", TCPCommon::ComposeFrame(QStringLiteral("hnwspot"), oneSpot())},
-      {"the token's file name", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), QStringLiteral("token"))},
+      {"a greeting and no proof", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), nonce)},
+      {"a wrong proof", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), nonce) +
+                            TCPCommon::ComposeFrame(QStringLiteral("hnwproof"), BridgeLinkHandshake::NewNonce())},
+      {"Harnwick's proof sent back", TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), nonce) +
+                                         TCPCommon::ComposeFrame(QStringLiteral("hnwproof"),
+                                                                 BridgeLinkHandshake::HarnwickProof(token_, nonce, nonce))},
   };
   for (const Intruder& i : intruders) {
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, server_->Port());
     ASSERT_TRUE(raw.waitForConnected(3000)) << i.name;
     raw.write(i.firstFrames + TCPCommon::ComposeFrame(QStringLiteral("hnwspot"), oneSpot()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 3000)) << i.name;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 6000)) << i.name;
   }
   EXPECT_EQ(refused.size(), int(intruders.size()));
   EXPECT_EQ(spots.size(), 0);
@@ -238,6 +269,75 @@ TEST_F(BridgeLink, ALostLinkIsToldOnBothSidesAndBrindleConnectsAgain) {
   EXPECT_EQ(status[0][0].toInt(), 3);  // a reconnect reports the decoder state, not a start
   client->Stop();
   ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 1; }, 3000));
+}
+
+// With Harnwick stopped, whatever listens on its port learns nothing secret
+// from Brindle and cannot command it.
+TEST_F(BridgeLink, AFakeListenerGetsNoSecretAndIsNotObeyed) {
+  server_->Close();
+  QTcpServer fake;
+  ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, quint16(base_ + 3)));
+  QByteArray heard;
+  int connections = 0;
+  QObject::connect(&fake, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = fake.nextPendingConnection()) {
+      ++connections;
+      QObject::connect(s, &QTcpSocket::readyRead, [&heard, s] { heard += s->readAll(); });
+      const QString client = TCPCommon::ComposeFields({{QStringLiteral("Client"), QStringLiteral("0")},
+                                                       {QStringLiteral("ConfigurationName"), QStringLiteral("Other")}});
+      s->write(TCPCommon::ComposeFrame(QStringLiteral("hnwswitchconfig"), client));
+      s->write(TCPCommon::ComposeFrame(QStringLiteral("hnwcc"), client));
+      s->write(TCPCommon::ComposeFrame(QStringLiteral("hnwchallenge"),
+                                       TCPCommon::ComposeFields({{QStringLiteral("nonce"), BridgeLinkHandshake::NewNonce()},
+                                                                 {QStringLiteral("proof"), BridgeLinkHandshake::NewNonce()}})));
+    }
+  });
+  BridgeLinkClient client(clientOptions());
+  QSignalSpy up(&client, &BridgeLinkClient::linkUp);
+  QSignalSpy switched(&client, &BridgeLinkClient::switchRequested);
+  QSignalSpy configured(&client, &BridgeLinkClient::configureRequested);
+  client.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connections >= 2; }, 10000)) << "Brindle tries again";
+  client.Stop();
+  EXPECT_EQ(up.size(), 0);
+  EXPECT_EQ(switched.size(), 0);
+  EXPECT_EQ(configured.size(), 0);
+  EXPECT_FALSE(heard.contains(token_.toLatin1()));
+  TCPCommon::FrameCutter cutter;
+  for (const TCPCommon::ParsedMessage& m : cutter.Feed(heard)) {
+    EXPECT_EQ(m.Command, QStringLiteral("hnwhello"));
+    EXPECT_TRUE(BridgeLinkHandshake::IsNonce(m.Parameters));
+  }
+}
+
+TEST_F(BridgeLink, SilentConnectionsDoNotKeepBrindleOut) {
+  QSignalSpy refused(server_.get(), &BridgeLinkServer::peerRefused);
+  std::vector<std::unique_ptr<QTcpSocket>> silent;
+  for (size_t i = 0; i < BridgeLinkServer::kMaxCandidates + 4; ++i) {
+    silent.push_back(std::make_unique<QTcpSocket>());
+    silent.back()->connectToHost(QHostAddress::LocalHost, server_->Port());
+    ASSERT_TRUE(silent.back()->waitForConnected(3000));
+  }
+  silent.front()->write(TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), BridgeLinkHandshake::NewNonce()));
+  QTest::qWait(100);
+  QElapsedTimer linking;
+  linking.start();
+  auto client = linkedClient(clientOptions());
+  EXPECT_TRUE(server_->Connected());
+  EXPECT_LT(linking.elapsed(), BridgeLinkServer::kProofWaitMs) << "Brindle waited for a silent connection's deadline";
+  // The silent ones are all refused, by their deadlines or once Brindle is linked; Brindle stays.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    for (const auto& s : silent)
+      if (s->state() != QAbstractSocket::UnconnectedState) return false;
+    return true;
+  }, 3 * BridgeLinkServer::kProofWaitMs));
+  EXPECT_EQ(refused.size(), int(silent.size()));
+  EXPECT_TRUE(server_->Connected());
+  QSignalSpy spots(server_.get(), &BridgeLinkServer::spotReceived);
+  BridgeSpot s;
+  s.callsign = QStringLiteral("K1ABC");
+  client->SendSpot(s);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return spots.size() == 1; }, 3000));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BrindleControl.h"
 #include "bridgelink/TCPCommon.h"
@@ -101,7 +102,7 @@ class LinkedControl : public Control {
     ASSERT_TRUE(listening_);
     brindle_.connectToHost(QHostAddress::LocalHost, server_.Port());
     ASSERT_TRUE(brindle_.waitForConnected(5000));
-    brindle_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), QStringLiteral("token")));
+    proveItself();
     brindle_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwcr"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QStringLiteral("0")}})));
     brindle_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwloc"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QStringLiteral("0")}})));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.LocalInstanceClient() == 0; }, 5000));
@@ -112,6 +113,20 @@ class LinkedControl : public Control {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !published.isEmpty(); }, 5000));
   }
   void TearDown() override { bus_.unpublish(); }
+  // Brindle's side of the handshake, with the server's token.
+  void proveItself() {
+    const QString nonce = BridgeLinkHandshake::NewNonce();
+    brindle_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwhello"), nonce));
+    std::vector<TCPCommon::ParsedMessage> challenge;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      brindle_.waitForReadyRead(10);
+      for (TCPCommon::ParsedMessage& m : cutter_.Feed(brindle_.readAll())) challenge.push_back(std::move(m));
+      return !challenge.empty();
+    }, 5000));
+    const QString harnwickNonce = TCPCommon::Field(TCPCommon::FieldValues(challenge.front().Parameters), 1);
+    brindle_.write(TCPCommon::ComposeFrame(QStringLiteral("hnwproof"),
+                                           BridgeLinkHandshake::BrindleProof(QStringLiteral("token"), nonce, harnwickNonce)));
+  }
   // The configuration names switched to, in the order Brindle was asked.
   QStringList switches() {
     while (brindle_.waitForReadyRead(100)) {
