@@ -1,6 +1,7 @@
 #include "bridge/BrindleProgram.h"
 
 #include "common/ErrorLog.h"
+#include "suitelink/Suite.h"
 #include "suitelink/SuiteNames.h"
 
 #include <QDateTime>
@@ -97,6 +98,7 @@ bool BrindleProgram::Start(QString* error) {
   topic_->setItem(QStringLiteral("ConnectionState"), QString::number(std::max(1, endpoint_->ConnectionState())));
   topic_->setItem(QStringLiteral("HarnwickDDERequest"), QStringLiteral("HarnwickDDERequest"));
   topic_->setExecuteHandler(this);
+  SuiteLink::LogRefusals(topic_);
   server_.setTrustedNames({SuiteLink::BusName(setup_.busPrefix, SuiteLink::kProgramApplication)});
   connect(&server_, &Link::Server::published, this, [](bool ok, const QString& why) {
     if (!ok) Common::WriteErrorLog(QStringLiteral("Brindle: the suite link name cannot be had: ") + why);

@@ -14,6 +14,13 @@ class Suite::Announcements : public Link::ExecuteHandler {
   DDEClient* client_;
 };
 
+void LogRefusals(Link::Topic* topic) {
+  QObject::connect(topic, &Link::Topic::accessDenied, topic, [topic](const QString& caller, const QString& what) {
+    Common::WriteErrorLog(QStringLiteral("suite link: %1 on topic %2 refused to %3, which owns no suite name")
+                              .arg(WithoutControlCharacters(what.left(200)), topic->name(), WithoutControlCharacters(caller.left(100))));
+  });
+}
+
 Suite::Suite(QDBusConnection bus, QString prefix, QObject* parent)
     : QObject(parent), prefix_(std::move(prefix)), link_(bus) {
   client_ = std::make_unique<DDEClient>(bus, prefix_);
@@ -21,6 +28,7 @@ Suite::Suite(QDBusConnection bus, QString prefix, QObject* parent)
   announcements_ = std::make_unique<Announcements>(client_.get());
   link_.topic(QStringLiteral("DDEClient"))->setItem(QStringLiteral("RequestDDEConnection"), QString());
   link_.topic(QStringLiteral("DDEClient"))->setExecuteHandler(announcements_.get());
+  for (const char* topic : {"DDEServer", "DDEClient"}) LogRefusals(link_.topic(QLatin1String(topic)));
   connect(&link_, &Link::Server::published, this, [this](bool ok, const QString& error) {
     if (!ok) Common::WriteErrorLog(QStringLiteral("suite link: the program's bus name could not be taken: ") + error);
     Q_EMIT published(ok, error);

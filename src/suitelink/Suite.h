@@ -15,6 +15,9 @@
 // queue. Only the suite's applications may execute or poke.
 namespace SuiteLink {
 
+// Each state-changing call the topic refuses, to a caller owning no suite name, writes one line in the log.
+void LogRefusals(Link::Topic* topic);
+
 class Suite : public QObject {
   Q_OBJECT
  public:

@@ -1,6 +1,7 @@
 #include "SiblingDoubles.h"
 
 #include "common/Options.h"
+#include "support/TempHome.h"
 #include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
@@ -93,12 +94,18 @@ TEST_F(SuiteServer, ImmediateCommandsRunAtOnceAndOthersGoThroughTheQueue) {
   EXPECT_EQ(program.suite.server().queuedCount(), 0);
 }
 
-TEST_F(SuiteServer, ACallerOwningNoSuiteNameIsRefusedAndNothingHappens) {
+TEST_F(SuiteServer, ACallerOwningNoSuiteNameIsRefusedWithALogLineAndNothingHappens) {
+  testing_support::TempHome home;
   Connection stranger(QStringLiteral("stranger"));
   EXPECT_FALSE(send(QStringLiteral("004shutdown"), &stranger));
-  EXPECT_FALSE(send(QStringLiteral("004prune"), &stranger));
+  EXPECT_FALSE(send(QStringLiteral("004prune\r\nforged line"), &stranger));
   settle();
   EXPECT_TRUE(target.done.isEmpty());
+  const QString written = home.readLog();
+  const QString shutdown = QStringLiteral("suite link: Execute 004shutdown on topic DDEServer refused to ");
+  const QString prune = QStringLiteral("suite link: Execute 004pruneforged line on topic DDEServer refused to ");
+  EXPECT_TRUE(written.contains(shutdown)) << written.toStdString();
+  EXPECT_TRUE(written.contains(prune)) << written.toStdString();
   EXPECT_TRUE(send(QStringLiteral("004shutdown")));
   EXPECT_EQ(target.done, QStringList{"shutdown"});
 }
