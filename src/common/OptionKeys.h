@@ -228,6 +228,8 @@ inline const std::array<CheckOption, 4> WSJTXUpload =
     Make::Row<CheckOption, 4>(Make::Check, "WSJTXUploadEnable", "WSJTX", "WSJTXUploadEnable", "0");
 inline const CheckOption IRCEnabled = Make::Check("IRCEnabled", "Cluster", "IRCEnabled", "1");
 inline const TextOption IRCRobot = Make::Text("IRCRobot", "Cluster", "IRCRobot", "");
+// The senders whose channel lines are spots, each maybe pinned to its user@host (sources/IRCRobots.h).
+inline const TextOption IRCSpotRobots = Make::Text("IRCSpotRobots", "Cluster", "IRCSpotRobots", "DXS DDX DXC DXSP*");
 inline const TextOption PacketCaption = Make::Text("PacketCaption", "Cluster", "PacketCaption", "");
 inline const TextOption PacketCallsign = Make::Text("PacketCallsign", "Cluster", "PacketCallsign", "");
 // The source outgoing spots go through: telnet 0 to 3, packet 4, IRC 5.

@@ -374,6 +374,7 @@ std::vector<Option> buildOptions() {
   add(text(SpotSources, irc, "IRCUserName", "Username", 0, {}, {}, "", Save::None));
   add(text(SpotSources, irc, "IRCFirstName", "First Name", 0, {}, {}, "", Save::None));
   add(text(SpotSources, irc, "IRCRobot", "Robot", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, irc, OptionKeys::IRCSpotRobots, "Spot robots", 25, change));
   add(text(SpotSources, irc, "IRCPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
   add(check(SpotSources, irc, idx("SourceHidden", 5), "Hide", 0, {}, {}, "0", Save::None));
 

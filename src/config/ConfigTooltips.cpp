@@ -58,6 +58,7 @@ QString ToolTip(const QString& control) {
       {"IRCUserName", "IRC username (double-click for your callsign)"},
       {"IRCFirstName", "your first name (used to inform members of a channel that you have joined)"},
       {"IRCRobot", "#CQDX spotting robot (DXS or DDX)"},
+      {"IRCSpotRobots", "nicks whose channel lines are spots, e.g. DXS DXSP*; pin one to its host with DXS!*@host"},
       {"OutgoingSpots(5)", "click to convey outgoing spots via IRC"},
       {"SourceHidden(5)", "Check to hide IRC window after connection"},
       {"MsgsOnly(5)", "check to display only announcements and talk messages"},

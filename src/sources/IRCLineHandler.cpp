@@ -10,6 +10,7 @@
 #include "reference/OriginRegions.h"
 #include "reference/SubBandTable.h"
 #include "sources/ClusterLineParser.h"
+#include "sources/IRCRobots.h"
 #include "sources/IRCTyping.h"
 
 #include <QDate>
@@ -20,9 +21,6 @@ namespace {
 
 using namespace ClusterModule;
 
-// The robots' nicks; the fourth entry is a prefix of four characters.
-const QStringList kRobotNicks = {QStringLiteral("DXS"), QStringLiteral("DDX"), QStringLiteral("DXC")};
-const QString kRobotPrefix = QStringLiteral("DXSP");
 constexpr int kMaxCallsign = 12;
 
 struct Malformed {
@@ -152,7 +150,7 @@ void privmsg(Outcome& o, const QString& line, const QString& prefix, const QStri
   const QString nick = bang < 0 ? QString() : prefix.left(bang);
   const QString own = QLatin1Char('#') + channel;
   // Spots come only from the robots, and only on the configured channel.
-  if (IsSpottingRobot(nick) && params.toUpper().startsWith(own.toUpper() + QStringLiteral(" :")))
+  if (IRCRobots::IsRobot(prefix, ctx.robots) && params.toUpper().startsWith(own.toUpper() + QStringLiteral(" :")))
     return robotLine(o, line, nick, params, ctx, channel);
   o.step = 6;
   const QString target = params.left(params.indexOf(QLatin1Char(' ')));
@@ -205,11 +203,6 @@ void dispatch(Outcome& o, const QString& line, const QString& prefix, const QStr
 }
 
 }  // namespace
-
-bool IsSpottingRobot(const QString& nick) {
-  const QString n = nick.toUpper();
-  return kRobotNicks.contains(n) || n.left(4) == kRobotPrefix;
-}
 
 QString IRCNoteTrim(const QString& note) {
   QString t = note.trimmed();

@@ -21,6 +21,7 @@ enum Slot : int { kBackground = 0, kReceived = 1, kTransmitted = 2, kError = 3, 
 struct Context {
   QString channel;     // the option as it stands, maybe with its "#"
   QString robot;       // the robot the operator works with (no alert for its private lines)
+  QString robots;      // the senders whose channel lines are spots (IRCRobots.h); empty: the default ones
   QString myCallsign;
   std::int16_t operatorLocation = 0;
   bool joinPending = false;
@@ -47,9 +48,6 @@ struct Outcome {
 };
 
 Outcome HandleLine(const QString& line, const Context& ctx);
-
-// A sender is a spotting robot by its nick alone, whatever the options say.
-bool IsSpottingRobot(const QString& nick);
 
 // The note with its surrounding blanks and every non-breaking space removed.
 QString IRCNoteTrim(const QString& note);

@@ -3,6 +3,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
@@ -317,6 +319,7 @@ void IRCSource::handleLine(const QString& line) {
   IRCLineHandler::Context ctx;
   ctx.channel = opt("IRCChannel");
   ctx.robot = opt("IRCRobot");
+  ctx.robots = Options::Read(OptionKeys::IRCSpotRobots);
   ctx.myCallsign = opt("MyCallsign");
   ctx.operatorLocation = std::int16_t(options_.selected(QStringLiteral("OperatorLocation")));
   ctx.joinPending = joinPending_;

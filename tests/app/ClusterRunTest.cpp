@@ -48,6 +48,27 @@ class ClusterRunTest : public HarnwickFixture {
     setting("Cluster", "ClusterCaption0", QStringLiteral("TESTNODE"));
     setting("Cluster", "ClusterUsername0", QStringLiteral("K1ABC"));
   }
+  // The IRC source alone, aimed at the server's channel, logging in as K1ABC.
+  void aimIRCAt(const IRCServer& server) {
+    setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));
+    setting("Cluster", "IRCEnabled", QStringLiteral("1"));
+    setting("Cluster", "IRCAutoConnect", QStringLiteral("1"));
+    setting("Cluster", "IRCHost", server.HostText());
+    setting("Cluster", "IRCChannel", QLatin1String(IRCServer::kChannel));
+    setting("Cluster", "IRCUsername", QStringLiteral("K1ABC"));
+    setting("Cluster", "IRCFirstName", QStringLiteral("Op"));
+    setting("Cluster", "IRCPassword", QLatin1String(IRCServer::kPassword));  // plain: moved to the secret store
+  }
+  // The supervision's ticks until the robot sees the operator join; then the lamp turns connected.
+  static void joinSeenBy(HarnwickProgram& program, IRCClient& robot) {
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
+    tick.start(500);
+    // In the channel once the robot sees the join (the server paces a new client's first commands).
+    ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
+    tick.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Common::MainWindow().sourceLampConnected(5); }, 10000));
+  }
 };
 
 }  // namespace
@@ -129,15 +150,8 @@ TEST_F(ClusterRunTest, ThePrefilterDropsSpotsOfChosenEntitiesAndLocationsBeforeT
 TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsGoToTheRobot) {
   IRCServer server;
   ASSERT_TRUE(server.Start());
-  setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));
-  setting("Cluster", "IRCEnabled", QStringLiteral("1"));
-  setting("Cluster", "IRCAutoConnect", QStringLiteral("1"));
-  setting("Cluster", "IRCHost", server.HostText());
-  setting("Cluster", "IRCChannel", QLatin1String(IRCServer::kChannel));
-  setting("Cluster", "IRCUsername", QStringLiteral("K1ABC"));
-  setting("Cluster", "IRCFirstName", QStringLiteral("Op"));
+  aimIRCAt(server);
   setting("Cluster", "IRCRobot", QStringLiteral("DXS"));
-  setting("Cluster", "IRCPassword", QLatin1String(IRCServer::kPassword));  // plain: moved to the secret store
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("5"));
   HarnwickProgram program;
   ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
@@ -145,14 +159,8 @@ TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsG
             QLatin1String(IRCServer::kPassword));
   IRCClient robot(QStringLiteral("DXS"));
   ASSERT_TRUE(robot.LogIn(server.Port()));
-  // The supervision's first tick connects; the lamp turns connected once the channel is joined.
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
-  tick.start(500);
-  // In the channel once the robot sees the join (the server paces a new client's first commands).
-  ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
-  tick.stop();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Common::MainWindow().sourceLampConnected(5); }, 10000));
+  joinSeenBy(program, robot);
+  if (HasFatalFailure()) return;
   const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
   const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
   robot.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq test " + hhmm);
@@ -164,6 +172,45 @@ TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsG
   EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
   SpotDatabaseModule::SpotClusterServer(QStringLiteral("VK2DEF"), QStringLiteral("14030"), QStringLiteral("CW"), {}, QStringLiteral("tnx"));
   EXPECT_TRUE(robot.WaitFor("PRIVMSG DXS :\x01" "DX 14030.0 VK2DEF CW tnx\x01"));
+  program.Terminate();
+}
+
+// On a network without nick registration: the operator pins the robot to
+// its host, and a user who takes its nick from another host, or any nick
+// that is no robot, has no spots recorded.
+TEST_F(ClusterRunTest, ARobotNickTakenFromAnotherHostHasNoSpotsRecorded) {
+  IRCServer server;
+  ASSERT_TRUE(server.Start());
+  aimIRCAt(server);
+  setting("Cluster", "IRCSpotRobots", QStringLiteral("DXS!*@127.0.0.1"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  auto robot = std::make_unique<IRCClient>(QStringLiteral("DXS"));
+  ASSERT_TRUE(robot->LogIn(server.Port()));
+  joinSeenBy(program, *robot);
+  if (HasFatalFailure()) return;
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+  const auto shown = [&](const char* text) { return program.IRC().Pane().Text().contains(QLatin1String(text)); };
+
+  const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
+  IRCClient other(QStringLiteral("DXC"), elsewhere);
+  ASSERT_TRUE(other.LogIn(server.Port()));
+  other.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 VK2DEF not a robot " + hhmm);
+  robot->Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ from the robot " + hhmm);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1 && shown("not a robot"); }, 15000))
+      << entries() << program.IRC().Pane().Text().toStdString();
+  robot->Quit();
+  robot.reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("DXS has quit"); }, 10000));
+  IRCClient impostor(QStringLiteral("DXS"), elsewhere);
+  ASSERT_TRUE(impostor.LogIn(server.Port()));
+  impostor.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 ZL1ABC from the impostor " + hhmm);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("from the impostor"); }, 15000));
+  QTest::qWait(300);
+  EXPECT_EQ(entries(), 1);
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  EXPECT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
   program.Terminate();
 }
 

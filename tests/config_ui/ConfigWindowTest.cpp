@@ -146,6 +146,7 @@ TEST_F(ConfigWindowTest, ControlsCarryTheirExplanationsAndGetNoNewOnesWhileTheyA
   } cases[] = {
       {"HostName(2)", "internet address of this DXCluster's host"},
       {"IRCRobot", "#CQDX spotting robot (DXS or DDX)"},
+      {"IRCSpotRobots", "nicks whose channel lines are spots, e.g. DXS DXSP*; pin one to its host with DXS!*@host"},
       {"eMailParam(5)", "Outgoing email server port (default is 25)"},
       {"EmailConfigCheck(5)", "check if the outgoing email server requires the use of TLS encryption"},
       {"DefaultQTHLatitude", "QTH Latitude, e.g. 42 20' N  (double-click to specify a grid square)"},

@@ -60,6 +60,7 @@ bool IRCClient::LogIn(quint16 port, bool join) {
       received_[at + 1] = 'X';  // answered
     }
   });
+  if (from_ != QHostAddress(QHostAddress::LocalHost) && !socket_.bind(from_)) return false;
   socket_.connectToHost(QHostAddress::LocalHost, port);
   if (!socket_.waitForConnected(3000)) return false;
   Send(QByteArray("PASS ") + IRCServer::kPassword);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QProcess>
 #include <QString>
 #include <QTcpSocket>
@@ -29,10 +30,12 @@ class IRCServer {
 };
 
 // A client of the server (a spotting robot, another operator): logs in, joins
-// the channel, sends raw lines and keeps everything it receives.
+// the channel, sends raw lines and keeps everything it receives. It connects
+// from the loopback address given, so the server tells two hosts apart.
 class IRCClient {
  public:
-  explicit IRCClient(const QString& nick) : nick_(nick) {}
+  explicit IRCClient(const QString& nick, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost))
+      : nick_(nick), from_(from) {}
   bool LogIn(quint16 port, bool join = true);
   void Send(const QByteArray& line);
   bool WaitFor(const QByteArray& needle, int ms = 5000);
@@ -41,6 +44,7 @@ class IRCClient {
 
  private:
   QString nick_;
+  QHostAddress from_;
   QTcpSocket socket_;
   QByteArray received_;
 };
