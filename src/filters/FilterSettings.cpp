@@ -113,6 +113,8 @@ void loadSQLFilters() {
 }  // namespace
 
 void LoadSpotFilterParameters() {
+  // The windows' loads save what they repair or never had: one write at the end.
+  const SettingsStore::WriteBatch batch;
   try {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.LoadSpotFilterParameters"));
     setIgnoreFlags(true);

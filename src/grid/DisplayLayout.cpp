@@ -4,6 +4,7 @@
 #include "common/MainWindowView.h"
 #include "common/Settings.h"
 #include "platform/FieldDef.h"
+#include "platform/SettingsStore.h"
 #include "spotdb/SpotFields.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ Qt::Alignment DisplayLayout::Alignment(const QString& text) {
 
 void DisplayLayout::InitializeSpotdatabaseDisplayLayout() {
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.InitializeSpotdatabaseDisplayLayout"));
+  const SettingsStore::WriteBatch batch;  // the whole layout is saved again below: one write
   split0_ = Common::GetLongSetting(app(), kSpot, QStringLiteral("SpotGridSplitSize0"), QStringLiteral("0"));
   split1_ = Common::GetLongSetting(app(), kSpot, QStringLiteral("SpotGridSplitSize1"), QStringLiteral("0"));
   const float height = Common::GetSingleSetting(app(), kDisplay, QStringLiteral("SpotGridRowHeight"), QStringLiteral("240"));

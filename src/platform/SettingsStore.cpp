@@ -24,7 +24,13 @@ struct StoreFile {
   // keys to match their case. QSettings itself sees the file again only when it
   // syncs, so the answers are dropped on every write and sync.
   QHash<QString, std::optional<QString>> reads;
+  bool unsynced = false;  // changed within a write batch, written when it ends
 };
+
+int& batchDepth() {
+  static int depth = 0;
+  return depth;
+}
 
 std::map<QString, StoreFile>& files() {
   static std::map<QString, StoreFile> open;
@@ -198,12 +204,21 @@ std::optional<QString> Read(const QString& application, const QString& section, 
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value) {
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
   StoreFile& f = fileFor(application);
-  f.reads.clear();
   QSettings& s = *f.settings;
   s.beginGroup(storedSection(s, section));
   const QString stored = storedSpelling(s.childKeys(), key);
-  s.setValue(stored.isEmpty() ? key : stored, value);
+  const QVariant held = stored.isEmpty() ? QVariant() : s.value(stored);
+  // A value the file already holds is not written again: each write rewrites
+  // and syncs the whole file, and start-up saves hundreds of unchanged values.
+  const bool unchanged = held.typeId() == QMetaType::QString && held.toString() == value;
+  if (!unchanged) s.setValue(stored.isEmpty() ? key : stored, value);
   s.endGroup();
+  if (unchanged) return s.status() == QSettings::NoError;
+  f.reads.clear();
+  if (batchDepth() > 0) {
+    f.unsynced = true;
+    return s.status() == QSettings::NoError;
+  }
   // Written through at once: a crash must not lose an option the operator changed.
   s.sync();
   return s.status() == QSettings::NoError;
@@ -225,7 +240,19 @@ void Flush() {
   for (auto& [path, f] : files()) {
     f.settings->sync();
     f.reads.clear();
+    f.unsynced = false;
   }
+}
+
+WriteBatch::WriteBatch() { ++batchDepth(); }
+
+WriteBatch::~WriteBatch() {
+  if (--batchDepth() > 0) return;
+  for (auto& [path, f] : files())
+    if (std::exchange(f.unsynced, false)) {
+      f.settings->sync();
+      f.reads.clear();
+    }
 }
 
 void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler) {

@@ -24,6 +24,18 @@ std::optional<QString> Read(const QString& application, const QString& section, 
 // The settings store's save call. Returns false when the store cannot be written.
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value);
 
+// While one is alive, saves change the files in memory only; when the last
+// one ends, each changed file is written once. For a step that saves many
+// values together (start-up's display layout and filters), where rewriting
+// the file for each of them would cost far more than the step itself.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+};
+
 // Removes a key; returns whether one was there.
 bool Remove(const QString& application, const QString& section, const QString& key);
 

@@ -1,10 +1,14 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -100,4 +104,58 @@ TEST_F(SettingsStoreTest, AnotherConfigFolderIsReadAtOnce) {
   EXPECT_TRUE(QFile::exists(other.path() + "/Quorlan/Harnwick.ini"));
   qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
   EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("K1ABC"));
+}
+
+// Whether the file on disk, as another program or the next start reads it,
+// holds the line (a QSettings of this process would share the store's memory).
+// The file's inode: a rewrite puts a new file in place of the old.
+ino_t inodeOf(const QString& path) {
+  struct stat st {};
+  return stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool onDisk(const QString& path, const QByteArray& line) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.readAll().split('\n').contains(line);
+}
+
+TEST_F(SettingsStoreTest, AnUnchangedValueLeavesTheFileAlone) {
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName0", "Callsign"));
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName1", ""));
+  const QDateTime written = QFileInfo(path).lastModified();
+  const auto inode = inodeOf(path);
+  // Saving what the file holds (under any spelling) does not rewrite it.
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "spot", "fieldname0", "Callsign"));
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName1", ""));
+  EXPECT_EQ(inodeOf(path), inode);
+  EXPECT_EQ(QFileInfo(path).lastModified(), written);
+  // A blank value over a missing key is still a change.
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName2", ""));
+  EXPECT_NE(inodeOf(path), inode);
+  SettingsStore::Reset();
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "Spot", "FieldName2"), QString(""));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "Spot", "FieldName0"), QString("Callsign"));
+}
+
+TEST_F(SettingsStoreTest, AWriteBatchWritesTheFileOnceWhenTheLastBatchEnds) {
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FirstLayout", "-1"));
+  {
+    const SettingsStore::WriteBatch outer;
+    {
+      const SettingsStore::WriteBatch inner;
+      EXPECT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FirstLayout", "0"));
+      EXPECT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName0", "Callsign"));
+    }
+    // Read back at once, on disk only at the end of the outer batch.
+    EXPECT_EQ(SettingsStore::Read("Harnwick", "Spot", "FirstLayout"), QString("0"));
+    EXPECT_TRUE(onDisk(path, "FirstLayout=-1"));
+    EXPECT_FALSE(onDisk(path, "FieldName0=Callsign"));
+  }
+  EXPECT_TRUE(onDisk(path, "FirstLayout=0"));
+  EXPECT_TRUE(onDisk(path, "FieldName0=Callsign"));
+  // Outside a batch every save is written through again.
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName0", "Band"));
+  EXPECT_TRUE(onDisk(path, "FieldName0=Band"));
 }
