@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "platform/SettingsStore.h"
 
 #include <QHash>
 
@@ -38,6 +39,53 @@ QString storedDefault(const OptionKey& o) { return o.defBelowProgramFolder ? Com
 
 int wholeNumber(const QString& text, int fallback) { return Common::LocaleTextToLong(text).value_or(fallback); }
 
+// What each option read as, kept while nothing it may come from changed: the
+// road of a spot reads dozens of options for every spot, and each read goes
+// through the model's or the store's text and parses it.
+struct Stamp {
+  quint64 options = ~quint64(0), store = ~quint64(0);
+  QString product, folder;
+  bool operator==(const Stamp&) const = default;
+};
+
+template <class T>
+struct KeptValue {
+  QString section, key, def;  // two declarations may share a control
+  T value{};
+};
+
+template <class T>
+using KeptValues = QHash<QString, KeptValue<T>>;
+
+struct Kept {
+  Stamp stamp;
+  KeptValues<bool> checks;
+  KeptValues<int> groups, numbers;
+  KeptValues<QString> texts;
+};
+
+// The kept values of this thread, emptied when anything they came from changed.
+Kept& kept() {
+  thread_local Kept k;
+  Stamp now{Options::ChangeCount(), SettingsStore::ChangeCount(), {}, {}};
+  if (now.options != k.stamp.options || now.store != k.stamp.store || k.stamp.product != Common::Program().productName ||
+      k.stamp.folder != Common::Program().programFolder) {
+    now.product = Common::Program().productName;
+    now.folder = Common::Program().programFolder;
+    k = Kept{std::move(now), {}, {}, {}, {}};
+  }
+  return k;
+}
+
+template <class T, class Key, class ReadIt>
+T keptRead(KeptValues<T>& values, const Key& o, ReadIt read) {
+  const auto it = values.constFind(o.control);
+  if (it != values.cend() && it->key == o.key && it->section == o.section && it->def == o.def) return it->value;
+  T value = read(o);
+  values.insert(o.control, {o.section, o.key, o.def, value});
+  return value;
+}
+
 }  // namespace
 
 QString Stored(const OptionKey& o) {
@@ -63,37 +111,46 @@ QString StoredIn(const QString& application, const TextOption& o) {
   return Common::GetStringSetting(application, o.section, o.key, o.def);
 }
 
-QString Text(const OptionKey& o) {
+namespace {
+
+QString textNow(const OptionKey& o) {
   if (const OptionsModel* m = modelHolding(o)) return m->value(o.control);
   if (const QString* v = setValue(o)) return *v;
   return Stored(o);
 }
 
-bool Read(const CheckOption& o) {
+bool checkNow(const CheckOption& o) {
   if (const OptionsModel* m = modelHolding(o)) return m->checked(o.control);
   if (const QString* v = setChoice(o)) return v->trimmed() == QLatin1String("1");
   return StoredIn(app(), o);
 }
 
-int Read(const GroupOption& o) {
+int groupNow(const GroupOption& o) {
   if (const OptionsModel* m = modelHolding(o)) return m->selected(o.control);
   if (const QString* v = setChoice(o)) return wholeNumber(v->trimmed(), -1);
   return StoredIn(app(), o);
 }
 
-int Read(const NumberOption& o) {
+int numberNow(const NumberOption& o) {
   const int fallback = wholeNumber(o.def, 0);
   if (const OptionsModel* m = modelHolding(o)) return wholeNumber(m->value(o.control).trimmed(), fallback);
   if (const QString* v = setValue(o)) return wholeNumber(v->trimmed(), fallback);
   return StoredIn(app(), o);
 }
 
+}  // namespace
+
+QString Text(const OptionKey& o) { return keptRead(kept().texts, o, textNow); }
+bool Read(const CheckOption& o) { return keptRead(kept().checks, o, checkNow); }
+int Read(const GroupOption& o) { return keptRead(kept().groups, o, groupNow); }
+int Read(const NumberOption& o) { return keptRead(kept().numbers, o, numberNow); }
 QString Read(const TextOption& o) { return Text(o); }
 
 void Set(const OptionKey& o, const QString& value) {
   OptionsModel* m = modelHolding(o);
   if (!m) {
     setHere()[o.control] = value;
+    CountChange();
     return;
   }
   try {
@@ -111,6 +168,9 @@ void Store(const OptionKey& o, const QString& value) {
   Common::SaveSetting(app(), o.section, o.key, value);
 }
 
-void Forget() { setHere().clear(); }
+void Forget() {
+  setHere().clear();
+  CountChange();
+}
 
 }  // namespace Options

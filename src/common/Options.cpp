@@ -3,10 +3,12 @@
 #include "platform/RuntimeError.h"
 
 #include <algorithm>
+#include <atomic>
 
 OptionsModel::OptionsModel(QObject* parent) : QObject(parent) {}
 
 void OptionsModel::define(Control c) {
+  Options::CountChange();
   const QString name = c.name;
   values_[name] = c.design;
   const auto it = index_.find(name);
@@ -95,6 +97,7 @@ void OptionsModel::setValue(const QString& name, const QString& value) {
   const QString v = accepted(control(name), value);
   if (values_.value(name) == v) return;
   values_[name] = v;
+  Options::CountChange();
   Q_EMIT valueChanged(name, v);
   if (ignoring(name)) return;
   // A copy: a handler may add handlers or set this control again.
@@ -123,9 +126,15 @@ void OptionsModel::setProperty(const QString& name, const QString& property, con
 
 namespace {
 OptionsModel* current = nullptr;
-}
+std::atomic<quint64> changes{0};
+}  // namespace
 
 namespace Options {
 OptionsModel* Current() { return current; }
-void SetCurrent(OptionsModel* model) { current = model; }
+void SetCurrent(OptionsModel* model) {
+  current = model;
+  CountChange();
+}
+quint64 ChangeCount() { return changes.load(std::memory_order_acquire); }
+void CountChange() { changes.fetch_add(1, std::memory_order_acq_rel); }
 }  // namespace Options

@@ -122,4 +122,10 @@ namespace Options {
 OptionsModel* Current();
 void SetCurrent(OptionsModel* model);
 
+// Counts every change of any model's values or controls, of the current
+// model, and of the values Options::Set keeps without a model: a reader that
+// keeps what it read holds it while the count stays.
+quint64 ChangeCount();
+void CountChange();
+
 }  // namespace Options

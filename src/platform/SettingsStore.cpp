@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -26,6 +27,9 @@ struct StoreFile {
   QHash<QString, std::optional<QString>> reads;
   bool unsynced = false;  // changed within a write batch, written when it ends
 };
+
+std::atomic<quint64> changes{0};
+void countChange() { changes.fetch_add(1, std::memory_order_acq_rel); }
 
 int& batchDepth() {
   static int depth = 0;
@@ -141,6 +145,8 @@ StoreFile& fileFor(const QString& application) {
   if (last.file && last.application == application && last.configHome == configHome && last.home == home)
     return *last.file;
   StoreFile& f = openFile(application);
+  // Another folder's file answers differently from the one before.
+  if (last.file && (last.configHome != configHome || last.home != home)) countChange();
   last = {application, QByteArray(configHome), QByteArray(home), &f};
   return f;
 }
@@ -215,6 +221,7 @@ bool Save(const QString& application, const QString& section, const QString& key
   s.endGroup();
   if (unchanged) return s.status() == QSettings::NoError;
   f.reads.clear();
+  countChange();
   if (batchDepth() > 0) {
     f.unsynced = true;
     return s.status() == QSettings::NoError;
@@ -227,6 +234,7 @@ bool Save(const QString& application, const QString& section, const QString& key
 bool Remove(const QString& application, const QString& section, const QString& key) {
   StoreFile& f = fileFor(application);
   f.reads.clear();
+  countChange();
   QSettings& s = *f.settings;
   s.beginGroup(storedSection(s, section));
   const QString stored = storedSpelling(s.childKeys(), key);
@@ -236,7 +244,10 @@ bool Remove(const QString& application, const QString& section, const QString& k
   return !stored.isEmpty();
 }
 
+quint64 ChangeCount() { return changes.load(std::memory_order_acquire); }
+
 void Flush() {
+  countChange();
   for (auto& [path, f] : files()) {
     f.settings->sync();
     f.reads.clear();
@@ -250,6 +261,7 @@ WriteBatch::~WriteBatch() {
   if (--batchDepth() > 0) return;
   for (auto& [path, f] : files())
     if (std::exchange(f.unsynced, false)) {
+      countChange();
       f.settings->sync();
       f.reads.clear();
     }
@@ -265,6 +277,7 @@ void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler) {
 
 void Reset() {
   Flush();
+  countChange();
   lastFile() = {};
   files().clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,12 @@ struct UnreadableFile {
 // Called for each unreadable file; those found before a handler is set are
 // handed to it when it is set.
 void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler);
+
+// Counts every change the store's answers may show: a save that changed a
+// value, a removal, a sync (which reads what other programs wrote) and a
+// reset. A reader that keeps what it read holds it while the count stays; a
+// switch of $XDG_CONFIG_HOME is seen by such a reader after Reset().
+quint64 ChangeCount();
 
 // Writes pending changes of every open application file to disk.
 void Flush();

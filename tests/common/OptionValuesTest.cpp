@@ -123,6 +123,56 @@ TEST_F(OptionValues, StoreWritesUnderTheOptionsKey) {
             QStringLiteral("1"));
 }
 
+// Read values are kept between reads: each read must still follow whatever
+// it came from, whichever changed since the last one.
+TEST_F(OptionValues, AValueReadAgainFollowsEveryChangeOfWhereItCameFrom) {
+  using namespace OptionKeys;
+  const auto path = [] { return Options::Read(SpotDatabasePathname); };
+  EXPECT_EQ(path(), Common::Program().programFolder + QStringLiteral("/Databases/Spots.mdb"));
+  // Another program folder moves the default below it.
+  Common::ProgramInfo info = Common::Program();
+  info.programFolder = QStringLiteral("/opt/other");
+  Common::SetProgram(info);
+  EXPECT_EQ(path(), QStringLiteral("/opt/other/Databases/Spots.mdb"));
+
+  EXPECT_EQ(Options::Read(EmailServerPort), 25);
+  store(EmailServerPort, "20");
+  EXPECT_EQ(Options::Read(EmailServerPort), 20);
+  // Two declarations of one control with other keys and defaults each read their own.
+  NumberOption twin = EmailServerPort;
+  twin.key = QStringLiteral("SomethingElse");
+  twin.def = QStringLiteral("3");
+  EXPECT_EQ(Options::Read(twin), 3);
+  EXPECT_EQ(Options::Read(EmailServerPort), 20);
+
+  {
+    OptionsModel model;
+    model.defineTextBox(EmailServerPort.control, QStringLiteral("9"));
+    Options::SetCurrent(&model);
+    EXPECT_EQ(Options::Read(EmailServerPort), 9);
+    // A handler reading the option sees the operator's new value.
+    int seen = 0;
+    model.onChange(EmailServerPort.control, [&] { seen = Options::Read(EmailServerPort); });
+    model.setValue(EmailServerPort.control, QStringLiteral("11"));
+    EXPECT_EQ(seen, 11);
+    EXPECT_EQ(Options::Read(EmailServerPort), 11);
+    Options::SetCurrent(nullptr);
+  }
+  EXPECT_EQ(Options::Read(EmailServerPort), 20);
+  {
+    // A new model where the old one was reads its own values.
+    OptionsModel model;
+    model.defineTextBox(EmailServerPort.control, QStringLiteral("9"));
+    Options::SetCurrent(&model);
+    EXPECT_EQ(Options::Read(EmailServerPort), 9);
+    Options::SetCurrent(nullptr);
+  }
+  Options::Set(EmailServerPort, QStringLiteral("4"));
+  EXPECT_EQ(Options::Read(EmailServerPort), 4);
+  Options::Forget();
+  EXPECT_EQ(Options::Read(EmailServerPort), 20);
+}
+
 }  // namespace
 
 // Another program's store, or this one's before the options load: the live
