@@ -21,7 +21,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 
-#include <cstring>
+#include <tuple>
+#include <unordered_map>
 
 // The award fields of an entry and its need letters, judged against the
 // operator's log: every award of a new entry, and on a found entry the fields
@@ -37,19 +38,14 @@ namespace L = LogDatabaseModule;
 // until another log is opened or anyone writes to the log: a cluster brings
 // the same entities, zones and bands over and over.
 
-// A question, as the step's name and its arguments, with its hash kept: the
-// questions share long beginnings, and a lookup then compares the texts only
-// of the questions whose hashes match.
-struct Question {
-  size_t hash = 0;
-  QString text;
-  friend bool operator==(const Question& a, const Question& b) { return a.hash == b.hash && a.text == b.text; }
-};
-size_t qHash(const Question& q, size_t seed) { return q.hash ^ seed; }
+// The kept answers are dropped together: each step's table holds the
+// generation it was filled in, and is emptied when that is not the current one.
+quint64 g_answersGeneration = 0;
+qsizetype g_answersKept = 0;
 
-QHash<Question, QVariant>& Answers() {
-  static QHash<Question, QVariant> answers;
-  return answers;
+void DropAnswers() {
+  ++g_answersGeneration;
+  g_answersKept = 0;
 }
 
 // Whether the kept answers were checked against the log during this spot.
@@ -63,40 +59,44 @@ void RefreshAnswers() {
   const quint64 opens = L::LogOpenCount();
   if (opens != lastOpens || !sinceRead.isValid() || sinceRead.hasExpired(100)) {
     const quint64 stamp = L::LogChangeStamp();
-    if (opens != lastOpens || stamp != lastStamp) Answers().clear();
+    if (opens != lastOpens || stamp != lastStamp) DropAnswers();
     lastOpens = opens;
     lastStamp = stamp;
     sinceRead.start();
   }
-  if (Answers().size() > 100000) Answers().clear();
+  if (g_answersKept > 100000) DropAnswers();
   g_answersChecked = true;
 }
 
-qsizetype PartSize(const QString& v) { return 1 + v.size(); }
-qsizetype PartSize(bool) { return 2; }
-qsizetype PartSize(std::int16_t) { return 7; }
-void AddPart(QString& key, const QString& v) { key.append(QChar(0x1f)).append(v); }
-void AddPart(QString& key, bool v) { key.append(QChar(0x1f)).append(QLatin1Char(v ? '1' : '0')); }
-void AddPart(QString& key, std::int16_t v) { key.append(QChar(0x1f)).append(QString::number(v)); }
+// The answers of the steps with one list of argument types, by the step and
+// its arguments as they are: a question costs the hash of its few short
+// texts and no text of its own.
+template <class R, class... A>
+struct AnswerTable {
+  using Key = std::tuple<quintptr, A...>;
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      return std::apply([](const auto&... part) { return qHashMulti(0, part...); }, k);
+    }
+  };
+  std::unordered_map<Key, R, Hash> answers;
+  quint64 generation = 0;
+};
 
 template <class R, class... P, class... A>
-R Memo(const char* name, R (*fn)(P...), const A&... args) {
+R Memo(R (*fn)(P...), const A&... args) {
   if (!g_answersChecked) RefreshAnswers();
-  // The question is written into one kept buffer: most are answered from
-  // the kept answers, and then the buffer is all the text they need.
-  static QString buffer;
-  buffer.resize(0);
-  buffer.reserve(qsizetype(std::strlen(name)) + (PartSize(args) + ... + 0));
-  buffer.append(QLatin1String(name));
-  (AddPart(buffer, args), ...);
-  Question key;
-  key.text = buffer;
-  key.hash = qHash(key.text);
-  QHash<Question, QVariant>& answers = Answers();
-  const auto it = answers.constFind(key);
-  if (it != answers.constEnd()) return it->template value<R>();
+  static AnswerTable<R, A...> table;
+  if (table.generation != g_answersGeneration) {
+    table.answers.clear();
+    table.generation = g_answersGeneration;
+  }
+  typename AnswerTable<R, A...>::Key key{reinterpret_cast<quintptr>(fn), args...};
+  const auto it = table.answers.find(key);
+  if (it != table.answers.end()) return it->second;
   const R r = fn(args...);
-  answers.insert(key, QVariant::fromValue(r));
+  table.answers.emplace(std::move(key), r);
+  ++g_answersKept;
   return r;
 }
 
@@ -197,15 +197,15 @@ void DXCCNew(SpotRecordingContext& c) {
 
   const bool dxccBand = IsDXCCBand(band);
   c.spotNeeded.clear();
-  const QString bandProg = Memo("GetBandProgress", &L::GetBandProgress, prefix, band);
+  const QString bandProg = Memo(&L::GetBandProgress, prefix, band);
   Put(c, Field<"BandProgress">(), bandProg);
-  const QString modeProg = Memo("GetModeProgress", &L::GetModeProgress, prefix, mode);
+  const QString modeProg = Memo(&L::GetModeProgress, prefix, mode);
   Put(c, Field<"ModeProgress">(), modeProg);
-  const QString countryProg = Memo("GetCountryProgress", &L::GetCountryProgress, prefix);
+  const QString countryProg = Memo(&L::GetCountryProgress, prefix);
   Put(c, Field<"CountryProgress">(), countryProg);
   const bool maintainBandMode = Options::Read(OptionKeys::MaintainEntityBandModeFields);
   Put(c, Field<"BandModeProgress">(),
-      maintainBandMode ? Memo("GetBandModeProgress", &L::GetBandModeProgress, prefix, band, mode) : QString());
+      maintainBandMode ? Memo(&L::GetBandModeProgress, prefix, band, mode) : QString());
 
   const QString since = GetLeaderboardStartDate();
   // A leaderboard letter: this station not worked on the item since the start date.
@@ -258,21 +258,21 @@ void DXCCNew(SpotRecordingContext& c) {
       }
     };
     judge(Field<"BandWorked">(), bandProg, band == kUnknown, 1362, 1367, bandWB,
-          [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, QString()); });
+          [&] { return Memo(&L::BandWorkedBefore, prefix, call, band, false, QString()); });
     leaderboard(1366, QLatin1Char('J'), OptionKeys::LeaderboardNeed[0],
-                [&] { return Memo("BandWorkedBefore", &L::BandWorkedBefore, prefix, call, band, false, since); });
+                [&] { return Memo(&L::BandWorkedBefore, prefix, call, band, false, since); });
     judge(Field<"ModeWorked">(), modeProg, mode == kUnknown || mode.isEmpty(), 1371, 0, modeWB,
-          [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, QString()); });
+          [&] { return Memo(&L::ModeWorkedBefore, prefix, call, mode, false, QString()); });
     leaderboard(1375, QLatin1Char('K'), OptionKeys::LeaderboardNeed[1],
-                [&] { return Memo("ModeWorkedBefore", &L::ModeWorkedBefore, prefix, call, mode, false, since); });
+                [&] { return Memo(&L::ModeWorkedBefore, prefix, call, mode, false, since); });
     if (bandWB && modeWB) Put(c, Field<"CountryWorked">(), kY);
   }
 
   if ((maintainBandMode || c.leaderboardTag) && candidate && band != kUnknown && mode != kUnknown && !mode.isEmpty()) {
-    const bool wb = Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, QString());
+    const bool wb = Memo(&L::BandModeWorkedBefore, prefix, call, band, mode, false, QString());
     Put(c, Field<"BandModeWorked">(), YN(wb));
     leaderboard(1393, QLatin1Char('L'), OptionKeys::LeaderboardNeed[2], [&] {
-      return Memo("BandModeWorkedBefore", &L::BandModeWorkedBefore, prefix, call, band, mode, false, since);
+      return Memo(&L::BandModeWorkedBefore, prefix, call, band, mode, false, since);
     });
   }
 
@@ -364,13 +364,13 @@ void WAZNew(SpotRecordingContext& c) {
   const QString& call = c.aCallsign;
   const QString& adjusted = c.adjustedSpotMode;
   const std::int16_t zone = static_cast<std::int16_t>(z.toInt());
-  const QString bandProg = Memo("GetCQZoneBandProgress", &L::GetCQZoneBandProgress, z, band);
+  const QString bandProg = Memo(&L::GetCQZoneBandProgress, z, band);
   Put(c, Field<"CQZBandProg">(), bandProg);
-  const QString modeProg = Memo("GetCQZoneModeProgress", &L::GetCQZoneModeProgress, z, c.mode);
+  const QString modeProg = Memo(&L::GetCQZoneModeProgress, z, c.mode);
   Put(c, Field<"CQZModeProg">(), modeProg);
-  const QString bandModeProg = Memo("CQZoneBandModeProgress", &L::CQZoneBandModeProgress, z, band, c.mode);
+  const QString bandModeProg = Memo(&L::CQZoneBandModeProgress, z, band, c.mode);
   Put(c, Field<"CQZBandModeProg">(), bandModeProg);
-  const QString zoneProg = Memo("GetCQZoneProgress", &L::GetCQZoneProgress, z);
+  const QString zoneProg = Memo(&L::GetCQZoneProgress, z);
   Put(c, Field<"CQZProg">(), zoneProg);
 
   bool bandWB = false, modeWB = false, bandModeWB = false, anyWB = false, bandOrModeConfirmed = false;
@@ -399,12 +399,12 @@ void WAZNew(SpotRecordingContext& c) {
       }
     };
     item(Field<"CQZBandWB4">(), bandProg, bandWB,
-         [&] { return Memo("CQZoneBandWorkedBefore", &L::CQZoneBandWorkedBefore, call, zone, band, false); });
+         [&] { return Memo(&L::CQZoneBandWorkedBefore, call, zone, band, false); });
     item(Field<"CQZModeWB4">(), modeProg, modeWB,
-         [&] { return Memo("CQZoneModeWorkedBefore", &L::CQZoneModeWorkedBefore, call, zone, adjusted, false); });
+         [&] { return Memo(&L::CQZoneModeWorkedBefore, call, zone, adjusted, false); });
     // The pair is tested only when it is worked and its award pursued.
     if (bandModeProg == kW && bandModeSought) {
-      bandModeWB = Memo("CQZoneBandModeWorkedBefore", &L::CQZoneBandModeWorkedBefore, call, zone, band, adjusted, false);
+      bandModeWB = Memo(&L::CQZoneBandModeWorkedBefore, call, zone, band, adjusted, false);
       Put(c, Field<"CQZBandModeWB4">(), YN(bandModeWB));
       anyWB = anyWB || bandModeWB;
     }
@@ -412,7 +412,7 @@ void WAZNew(SpotRecordingContext& c) {
       Put(c, Field<"CQZWB4">(), QString());
     } else if (anyWB) {
       Put(c, Field<"CQZWB4">(), kY);
-    } else if (Memo("CQZoneWorkedBefore", &L::CQZoneWorkedBefore, call, zone, false)) {
+    } else if (Memo(&L::CQZoneWorkedBefore, call, zone, false)) {
       Put(c, Field<"CQZWB4">(), kY);
       anyWB = true;
     } else {
@@ -484,21 +484,21 @@ struct MarathonStatus {
 };
 
 MarathonStatus CountryStatus(const QString& id, const QString& region, const QString& band, const QString& mode) {
-  return {Memo("GetMarathonCountryProgress", &L::GetMarathonCountryProgress, id, region),
-          Memo("GetMarathonCountryBandProgress", &L::GetMarathonCountryBandProgress, id, region, band),
-          Memo("GetMarathonCountryModeProgress", &L::GetMarathonCountryModeProgress, id, region, mode)};
+  return {Memo(&L::GetMarathonCountryProgress, id, region),
+          Memo(&L::GetMarathonCountryBandProgress, id, region, band),
+          Memo(&L::GetMarathonCountryModeProgress, id, region, mode)};
 }
 
 MarathonStatus ZoneStatus(const QString& id, const QString& zone, const QString& band, const QString& mode) {
-  return {Memo("GetMarathonZoneProgress", &L::GetMarathonZoneProgress, id, zone),
-          Memo("GetMarathonZoneBandProgress", &L::GetMarathonZoneBandProgress, id, zone, band),
-          Memo("GetMarathonZoneModeProgress", &L::GetMarathonZoneModeProgress, id, zone, mode)};
+  return {Memo(&L::GetMarathonZoneProgress, id, zone),
+          Memo(&L::GetMarathonZoneBandProgress, id, zone, band),
+          Memo(&L::GetMarathonZoneModeProgress, id, zone, mode)};
 }
 
 bool KnownEntity(const QString& id) { return !id.isEmpty() && id != QLatin1String("0"); }
 
 QString CachedMarathonPrefix(const QString& id, const QString& region) {
-  return Memo("GetMarathonPrefix", &GetMarathonPrefix, id, region);
+  return Memo(&GetMarathonPrefix, id, region);
 }
 
 void NoMarathonCountry(SpotRecordingContext& c) {
@@ -631,10 +631,10 @@ void IOTANew(SpotRecordingContext& c) {
   const QString& group = c.iota;
   const QString& call = c.aCallsign;
   IOTAJudgement j;
-  j.progress = Memo("GetIOTAProgress", &L::GetIOTAProgress, group);
+  j.progress = Memo(&L::GetIOTAProgress, group);
   Put(c, Field<"IotaProg">(), j.progress);
   j.workedBefore = WorkedBeforeField(c, Field<"IotaWB4">(), j.progress, false,
-                                     [&] { return Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, call, group, false); });
+                                     [&] { return Memo(&L::IOTAWorkedBefore, call, group, false); });
   j.sought = L::IOTAMixedAwardSought();
   Put(c, Field<"IotaMixedEn">(), YN(j.sought));
   const std::int16_t category = IOTACategory(c.band);
@@ -647,10 +647,10 @@ void IOTANew(SpotRecordingContext& c) {
     return;
   }
   const QString name = IOTAProgressTableDefinitions::IOTACategoryName(category);
-  j.categoryProgress = Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, group, name);
+  j.categoryProgress = Memo(&L::GetIOTACategoryProgress, group, name);
   Put(c, Field<"IotaCatProg">(), j.categoryProgress);
   j.categoryWorkedBefore = WorkedBeforeField(c, Field<"IotaCatWB4">(), j.categoryProgress, false, [&] {
-    return Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, call, group, name, false);
+    return Memo(&L::IOTACategoryWorkedBefore, call, group, name, false);
   });
   j.categorySought = L::IOTACategoryAwardSought(category);
   Put(c, Field<"IotaCatEn">(), YN(j.categorySought));
@@ -681,7 +681,7 @@ void IOTAReferenceFromNotes(SpotRecordingContext& c) {
     if (L::GetIOTAActive()) {
       const QString& group = c.iota;
       const QString& call = c.spot->Callsign;
-      const QString progress = Memo("GetIOTAProgress", &L::GetIOTAProgress, group);
+      const QString progress = Memo(&L::GetIOTAProgress, group);
       Put(c, Field<"IotaProg">(), progress);
       const bool mixedSought = L::IOTAMixedAwardSought();
       Put(c, Field<"IotaMixedEn">(), YN(mixedSought));
@@ -693,13 +693,13 @@ void IOTAReferenceFromNotes(SpotRecordingContext& c) {
       } else if (ConfirmedOrVerified(progress)) {
         Put(c, Field<"IotaWB4">(), QString());
       } else {
-        const bool wb = Memo("IOTAWorkedBefore", &L::IOTAWorkedBefore, call, group, false);
+        const bool wb = Memo(&L::IOTAWorkedBefore, call, group, false);
         Put(c, Field<"IotaWB4">(), YN(wb));
         needed = !wb && mixedSought;
       }
       const std::int16_t category = IOTACategory(c.spot->Band);
       const QString name = IOTAProgressTableDefinitions::IOTACategoryName(category);
-      const QString categoryProgress = Memo("GetIOTACategoryProgress", &L::GetIOTACategoryProgress, group, name);
+      const QString categoryProgress = Memo(&L::GetIOTACategoryProgress, group, name);
       Put(c, Field<"IotaCatProg">(), categoryProgress);
       const bool categorySought = L::IOTACategoryAwardSought(category);
       Put(c, Field<"IotaCatEn">(), YN(categorySought));
@@ -709,7 +709,7 @@ void IOTAReferenceFromNotes(SpotRecordingContext& c) {
       } else if (ConfirmedOrVerified(categoryProgress)) {
         Put(c, Field<"IotaCatWB4">(), QString());
       } else {
-        const bool wb = Memo("IOTACategoryWorkedBefore", &L::IOTACategoryWorkedBefore, call, group, name, false);
+        const bool wb = Memo(&L::IOTACategoryWorkedBefore, call, group, name, false);
         Put(c, Field<"IotaCatWB4">(), YN(wb));
         needed = needed || (!wb && categorySought);
       }
@@ -779,10 +779,10 @@ void VUCCNew(SpotRecordingContext& c) {
     Put(c, Field<"GridBandEn">(), QString());
   } else {
     const QString& grid = c.theDXGrid;
-    j.progress = Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, c.band);
+    j.progress = Memo(&L::GetVUCCBandProgress, grid, c.band);
     Put(c, Field<"GridBandProg">(), j.progress);
     j.workedBefore = WorkedBeforeField(c, Field<"GridBandWB4">(), j.progress, true, [&] {
-      return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.aCallsign, grid, c.band, false);
+      return Memo(&L::VUCCBandWorkedBefore, c.aCallsign, grid, c.band, false);
     });
     Put(c, Field<"GridBandEn">(), YN(j.sought));
     if (j.sought) {
@@ -818,12 +818,12 @@ void VUCCJudgeAgain(SpotRecordingContext& c, bool replaced) {
   if (bi < 0) return;
   const QString& grid = c.theDXGrid;
   GridJudgement j;
-  j.progress = Memo("GetVUCCBandProgress", &L::GetVUCCBandProgress, grid, band);
+  j.progress = Memo(&L::GetVUCCBandProgress, grid, band);
   Put(c, Field<"GridBandProg">(), j.progress);
   j.sought = L::VUCCBandAwardSought(bi);
   const auto workedBefore = [&] {
     j.workedBefore = WorkedBeforeField(c, Field<"GridBandWB4">(), j.progress, true, [&] {
-      return Memo("VUCCBandWorkedBefore", &L::VUCCBandWorkedBefore, c.spot->Callsign, grid, band, false);
+      return Memo(&L::VUCCBandWorkedBefore, c.spot->Callsign, grid, band, false);
     });
   };
   if (replaced) workedBefore();
@@ -908,7 +908,6 @@ void NoWPX(SpotRecordingContext& c) { ClearThree(c, WPXFields(), "SpotDatabaseMo
 // prefix) overall, on a band and in a mode, and whether a station was worked
 // for each.
 struct ThreeQueries {
-  const char* names[6];
   QString (*mixed)(const QString&);
   QString (*band)(const QString&, const QString&);
   QString (*mode)(const QString&, const QString&);
@@ -917,17 +916,13 @@ struct ThreeQueries {
   bool (*workedMode)(const QString&, const QString&, const QString&, bool);
 };
 
-const ThreeQueries kWASQueries{{"GetWASProgress", "GetWASBandProgress", "GetWASModeProgress", "WASWorkedBefore",
-                                "WASBandWorkedBefore", "WASModeWorkedBefore"},
-                               &L::GetWASProgress,
+const ThreeQueries kWASQueries{&L::GetWASProgress,
                                &L::GetWASBandProgress,
                                &L::GetWASModeProgress,
                                &L::WASWorkedBefore,
                                &L::WASBandWorkedBefore,
                                &L::WASModeWorkedBefore};
-const ThreeQueries kWPXQueries{{"GetWPXProgress", "GetWPXBandProgress", "GetWPXModeProgress", "WPXWorkedBefore",
-                                "WPXBandWorkedBefore", "WPXModeWorkedBefore"},
-                               &L::GetWPXProgress,
+const ThreeQueries kWPXQueries{&L::GetWPXProgress,
                                &L::GetWPXBandProgress,
                                &L::GetWPXModeProgress,
                                &L::WPXWorkedBefore,
@@ -936,9 +931,9 @@ const ThreeQueries kWPXQueries{{"GetWPXProgress", "GetWPXBandProgress", "GetWPXM
 
 ThreeItems AskStatuses(const ThreeQueries& q, const QString& key, const QString& band, const QString& mode) {
   ThreeItems items;
-  items.progress[0] = Memo(q.names[0], q.mixed, key);
-  items.progress[1] = Memo(q.names[1], q.band, key, band);
-  items.progress[2] = Memo(q.names[2], q.mode, key, mode);
+  items.progress[0] = Memo(q.mixed, key);
+  items.progress[1] = Memo(q.band, key, band);
+  items.progress[2] = Memo(q.mode, key, mode);
   return items;
 }
 
@@ -950,9 +945,9 @@ void RecordThree(SpotRecordingContext& c, const ThreeFields& f, const ThreeQueri
   const QString& call = c.aCallsign;
   const QString& band = c.band;
   const auto worked = [&](int i) {
-    if (i == 0) return Memo(q.names[3], q.workedMixed, call, key, false);
-    if (i == 1) return Memo(q.names[4], q.workedBand, call, key, band, false);
-    return Memo(q.names[5], q.workedMode, call, key, modeName, false);
+    if (i == 0) return Memo(q.workedMixed, call, key, false);
+    if (i == 1) return Memo(q.workedBand, call, key, band, false);
+    return Memo(q.workedMode, call, key, modeName, false);
   };
   for (int i = 0; i < 3; ++i) Put(c, f.prog[i], items.progress[i]);
   for (int i = 0; i < 3; ++i) {
@@ -1007,7 +1002,7 @@ void WASNew(SpotRecordingContext& c) {
   if ((mi == kRTTY || mi == kFT8 || mi == kFT4) && !items.sought[2] && L::WASModeAwardSought(kDigital)) {
     modeName = W::WASModeFieldName(kDigital);
     items.sought[2] = true;
-    items.progress[2] = Memo("GetWASModeProgress", &L::GetWASModeProgress, st, modeName);
+    items.progress[2] = Memo(&L::GetWASModeProgress, st, modeName);
   }
   RecordThree(c, WASFields(), kWASQueries, items, IsWASBand(band), QLatin1Char('S'), c.neededState, st, modeName, 268);
 }
