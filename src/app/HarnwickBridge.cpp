@@ -52,19 +52,7 @@ QString BrindleProgramPath() {
 
 qint32 Swatch(int slot) { return qint32(DisplaySettings::Instance().GetPaneColor(slot)); }
 
-// The grid's font colour of a need category, and its background of the memberships.
-qint32 NeedForeground(int need) {
-  switch (need) {
-    case -2: return Swatch(7);
-    case -1: return Swatch(5);
-    case 0: return Swatch(2);
-    case 1: return Swatch(1);
-    case 2: return Swatch(0);
-    case 3: return Swatch(6);
-    default: return 0;
-  }
-}
-
+// The grid's background of the memberships.
 qint32 MembershipBackground(bool lotw, bool eqsl) { return Swatch(lotw ? (eqsl ? 9 : 4) : (eqsl ? 8 : 3)); }
 
 }  // namespace
@@ -105,7 +93,7 @@ class HarnwickBridge::View : public BrindleView {
 };
 
 // The decoder clients as weak-signal activation and the filters see them.
-class HarnwickBridge::Decoders : public SpotDatabaseUI::UnlinkedDecoderBridge {
+class HarnwickBridge::Decoders : public SpotDatabaseUI::DecoderBridge {
  public:
   Decoders(BridgeLinkServer& server, BrindleControl& control) : server_(server), control_(control) {}
   bool connected() const override { return control_.Connected(); }
@@ -125,10 +113,14 @@ class HarnwickBridge::Decoders : public SpotDatabaseUI::UnlinkedDecoderBridge {
   void configureClient(std::int16_t client, const QString& call, const QString& mode, const QString& grid) override {
     server_.ConfigureClient(client, call, mode, grid);
   }
+  // The weak-signal sub-bands Brindle reports.
+  const BrindleModule::TolvarBaseFreq& baseFreq() const override { return table_; }
+  BrindleModule::TolvarBaseFreq& table() { return table_; }
 
  private:
   BridgeLinkServer& server_;
   BrindleControl& control_;
+  BrindleModule::TolvarBaseFreq table_;
 };
 
 // Need colours to every instance decoding on the entry's band (and mode).
@@ -146,7 +138,7 @@ class HarnwickBridge::Colours : public RecomputeNeighbours {
       if (ownHighlight && callsign == c.MyCall) {
         server_.SetCallsignColour(i, callsign, Swatch(7), kWhite);
       } else {
-        server_.SetCallsignColour(i, callsign, NeedForeground(need), MembershipBackground(lotw, eqsl));
+        server_.SetCallsignColour(i, callsign, qint32(DisplaySettings::Instance().NeedColor(need)), MembershipBackground(lotw, eqsl));
       }
     }
   }

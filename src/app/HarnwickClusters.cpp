@@ -70,7 +70,7 @@ std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
 // The sources as the spot queue's dequeue and the outgoing spots meet them:
 // the clusters' and IRC's held-back text, and the transmit of the designated
 // cluster, packet or IRC.
-class HarnwickClusters::IntakeSources : public UnlinkedSpotSources {
+class HarnwickClusters::IntakeSources : public SpotSources {
  public:
   IntakeSources(ClusterSources& sources, HarnwickPacket& packet) : sources_(sources), packet_(packet) {}
 
@@ -93,8 +93,20 @@ class HarnwickClusters::IntakeSources : public UnlinkedSpotSources {
     return c && c->Transmit(line) == ClusterSource::TransmitResult::Sent;
   }
   QString ircSend(const QString& text) override { return sources_.IRC().Send(text); }
+  // A telnet cluster or the IRC host by its caption and host name; the packet source names itself.
+  SourceName sourceName(int i) const override {
+    if (i == ClusterSources::kIRCIndex) return {option(QStringLiteral("IRCHostCaption")), option(QStringLiteral("IRCHostName"))};
+    if (i < 0 || i >= ClusterSources::kClusters) return {};
+    return {option(QStringLiteral("HostCaption(%1)").arg(i)), option(QStringLiteral("HostName(%1)").arg(i))};
+  }
+  // The bridge link enqueues each spot as it arrives and keeps no queue of its own to hold or resume.
+  bool tcpDequeueInProgress() const override { return false; }
+  void stopBrindleDequeueTimer() override {}
+  void tcpDequeue() override {}
 
  private:
+  QString option(const QString& control) const { return sources_.Options().value(control); }
+
   ClusterSources& sources_;
   HarnwickPacket& packet_;
 };

@@ -54,7 +54,7 @@ QPointer<SpotDatabaseUI::SpotGridController>& controller() {
 // spot history, filter box and sort panel, the award tracking fill, the
 // notes window, the configuration window at its special-callsign list, the
 // ignore-until window, the entity overrides and the SNR forecast queue.
-class ProgramGridNeighbours : public SpotDatabaseUI::UnlinkedGridNeighbours {
+class ProgramGridNeighbours : public SpotDatabaseUI::GridNeighbours {
  public:
   ProgramGridNeighbours(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : window_(window), windows_(windows) {
     tipGrid_.setCaption([](int field) {

@@ -17,6 +17,7 @@
 #include "app/HarnwickWindowStates.h"
 #include "app/HarnwickWindows.h"
 #include "app/HarnwickColours.h"
+#include "common/ControlProperties.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "mainwindow/ui/SecondaryWindows.h"
@@ -39,6 +40,7 @@
 #include "common/ui/WidgetWindow.h"
 #include "config/Config.h"
 #include "config/ui/ConfigWindow.h"
+#include "app/HarnwickConfigNeighbours.h"
 #include "app/HarnwickConfigTabs.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
@@ -105,51 +107,6 @@ constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
 
 QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
 
-// The spot database file the configuration creates.
-class ProgramSpotDatabaseFiles : public SpotDatabaseFiles {
- public:
-  bool create(const QString& path) override { return SpotDatabaseModule::CreateSpotDatabase(path); }
-};
-
-// The forecasts' refresh keeps the time of the last one, read and saved with the options.
-class ProgramForecasts : public ConfigPropagation {
- public:
-  explicit ProgramForecasts(const std::unique_ptr<HarnwickSuiteLink>& link) : link_(link) {}
-  void suvelaInitialize() override {}
-  void snrDequeueWatchdog() override {}
-  void setLastSNRUpdate(const QString& text) override {
-    if (link_) link_->Propagation().Refresh().SetLastSNRUpdate(text);
-  }
-  QString lastSNRUpdate() const override { return link_ ? link_->Propagation().Refresh().GetLastSNRUpdate() : QString(); }
-
- private:
-  const std::unique_ptr<HarnwickSuiteLink>& link_;
-};
-
-// The bridge sends Brindle the process priority.
-class ProgramBridgeLink : public ConfigBridge {
- public:
-  explicit ProgramBridgeLink(const std::unique_ptr<HarnwickBridge>& bridge) : bridge_(bridge) {}
-  void brindleConfigure() override {}
-  void sendProcessPriority(int level) override {
-    if (bridge_) bridge_->Control().SendProcessPriority(level);
-  }
-
- private:
-  const std::unique_ptr<HarnwickBridge>& bridge_;
-};
-
-// The program's items on the suite link, once the link exists.
-class ProgramSuiteItems : public SuiteItems {
- public:
-  explicit ProgramSuiteItems(const std::unique_ptr<HarnwickSuiteLink>& link) : link_(link) {}
-  void setItem(const QString& item, const QString& value) override {
-    if (link_) link_->Suite().server().setItem(item, value);
-  }
-
- private:
-  const std::unique_ptr<HarnwickSuiteLink>& link_;
-};
 QString unloadLine(const QString& text) { return kUnload + QStringLiteral(": ") + text; }
 
 }  // namespace
@@ -211,14 +168,8 @@ void HarnwickProgram::createWindows() {
   options_ = std::make_unique<OptionsModel>();
   Options::SetCurrent(options_.get());
   config_ = std::make_unique<Config>(*options_);
-  spotDatabaseFiles_ = std::make_unique<ProgramSpotDatabaseFiles>();
-  config_->give(spotDatabaseFiles_.get());
-  suiteItems_ = std::make_unique<ProgramSuiteItems>(suiteLink_);
-  config_->give(suiteItems_.get());
-  forecasts_ = std::make_unique<ProgramForecasts>(suiteLink_);
-  config_->give(forecasts_.get());
-  bridgeLink_ = std::make_unique<ProgramBridgeLink>(bridge_);
-  config_->give(bridgeLink_.get());
+  configNeighbours_ = std::make_unique<HarnwickConfigNeighbours>(suiteLink_, bridge_, services_);
+  configNeighbours_->GiveTo(*config_);
   configWindow_ = std::make_unique<ConfigWindow>(*config_);
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
@@ -546,7 +497,7 @@ void HarnwickProgram::commandClicked(const QString& control, int shift) {
 // Shows the configuration window, or restores it when minimized; a window
 // shown afresh goes where the operator last closed it, kept on the screen.
 // The configuration window as the subsystems that open it see it.
-class HarnwickProgram::GivenConfigWindow : public UnlinkedConfigWindow {
+class HarnwickProgram::GivenConfigWindow : public ConfigWindowView {
  public:
   explicit GivenConfigWindow(HarnwickProgram& program) : p_(program) {}
   void show() override { p_.ShowConfig(); }
@@ -556,6 +507,13 @@ class HarnwickProgram::GivenConfigWindow : public UnlinkedConfigWindow {
     p_.configWindow_->activateWindow();
   }
   void setTab(int page) override { p_.configWindow_->tabs()->setCurrentIndex(page); }
+  // The window's tabs follow the shared property store.
+  QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {
+    return Common::DefaultControls().property(control, property, fallback);
+  }
+  void setControlProperty(const QString& control, const QString& property, const QVariant& value) override {
+    Common::DefaultControls().setProperty(control, property, value);
+  }
 
  private:
   HarnwickProgram& p_;

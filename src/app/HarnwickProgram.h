@@ -21,13 +21,10 @@ class HarnwickSolar;
 class HarnwickWeb;
 class HarnwickWindows;
 class HarnwickColours;
+class HarnwickConfigNeighbours;
 class HarnwickConfigTabs;
 class ConfigWindow;
 class OptionsModel;
-class SpotDatabaseFiles;
-class SuiteItems;
-class ConfigPropagation;
-class ConfigBridge;
 class PrefilterUI;
 class HarnwickWindowStates;
 class SingleInstance;
@@ -123,10 +120,7 @@ class HarnwickProgram : public QObject {
 
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<OptionsModel> options_;
-  std::unique_ptr<SpotDatabaseFiles> spotDatabaseFiles_;  // before the configuration that asks them
-  std::unique_ptr<SuiteItems> suiteItems_;
-  std::unique_ptr<ConfigPropagation> forecasts_;
-  std::unique_ptr<ConfigBridge> bridgeLink_;
+  std::unique_ptr<HarnwickConfigNeighbours> configNeighbours_;  // before the configuration that asks them
   std::unique_ptr<Config> config_;
   std::unique_ptr<ConfigWindow> configWindow_;
   class GivenConfigWindow;

@@ -86,9 +86,10 @@ class HarnwickServices::RecentSpotCount : public SpotCounts {
 };
 
 // The operator's station with the grid of the location the configuration holds.
-class HarnwickServices::Station : public UnlinkedOperatorStation {
+class HarnwickServices::Station : public OperatorStation {
  public:
   explicit Station(const OperatorLocation& location) : location_(location) {}
+  QString myCallsign() const override { return Options::Read(OptionKeys::MyCallsign).toUpper(); }
   QString localQTHGrid() const override { return location_.GetLocalQTHGrid(); }
 
  private:
@@ -142,7 +143,7 @@ class LinkedController : public TransceiverController {
 };
 
 // The siblings' commands the services carry out.
-class ServiceCommands : public SuiteLink::DDECommandTarget {
+class ServiceCommands : public HarnwickSuiteLink::ServiceCommands {
  public:
   ServiceCommands(SpotServices& s, Bandspread& b) : s_(s), b_(b) {}
   void announceBand(const QString& band) override { s_.announcements().Band(band); }
@@ -150,6 +151,7 @@ class ServiceCommands : public SuiteLink::DDECommandTarget {
     if (Options::Read(OptionKeys::AcceptFilterUpdates)) Messages::UpdateSQLFilter(caption, sql);
   }
   void updateBandspread(const QString& clear) override { b_.ServiceUpdateBandspread(clear); }
+  void bandspreadUpdate() override { b_.InitiateCommandBandSpreadUpdate(true); }
 
  private:
   SpotServices& s_;

@@ -3,7 +3,7 @@
 #include "services/Bandspread.h"
 #include "services/MediaSoundPlayer.h"
 #include "services/OperatorLocation.h"
-#include "suitelink/DDECommandTarget.h"
+#include "app/HarnwickSuiteLink.h"
 
 #include <memory>
 #include "services/SpotServices.h"
@@ -71,7 +71,7 @@ class HarnwickServices {
   OperatorLocation location_;
   Bandspread bandspread_;
   std::unique_ptr<TransceiverController> controller_;
-  std::unique_ptr<SuiteLink::DDECommandTarget> commands_;
+  std::unique_ptr<HarnwickSuiteLink::ServiceCommands> commands_;
   std::unique_ptr<StatsWindow> stats_;
   HarnwickSuiteLink* link_ = nullptr;
   std::unique_ptr<RecentSpotCount> recent_;

@@ -24,6 +24,9 @@
 #include "recompute/ProgressUpdate.h"
 #include "recording/RecordingNeighbours.h"
 #include "reference/BandTables.h"
+#include "reference/DXCCDatabaseModule.h"
+#include "reference/POTADatabaseModule.h"
+#include "reference/SOTADatabaseModule.h"
 #include "reference/OverrideModule.h"
 #include "common/NumberText.h"
 #include "app/HarnwickGrid.h"
@@ -114,15 +117,26 @@ class HarnwickSuiteLink::GridSuite : public SpotDatabaseUI::SuiteCommands {
   SuiteLink::DDEServer& server_;
 };
 
+// Lamp 6, the bridge's, shows green (&HBBGGRR) while the decoder is connected.
+static bool bridgeLampGreen(const SpotDatabaseUI::MainWindow& window) { return window.lampColour(6) == 0x00FF00u; }
+
 class HarnwickSuiteLink::Neighbours : public SuiteLink::SuiteNeighbours {
  public:
   explicit Neighbours(SpotDatabaseUI::MainWindow& window) : window_(window) {}
   // The link's retries of dead siblings wait while a spot source connects.
   bool spotSourceConnecting() const override { return SourceLamps::ConnectionInProgress(window_.lampColours()); }
+  bool potaDatabaseAvailable() const override { return POTADatabaseModule::GetPOTADatabaseOpen(); }
+  bool sotaDatabaseAvailable() const override { return SOTADatabaseModule::GetSOTADatabaseOpen(); }
+  QString entityPrefix(const QString& callsign) const override { return DXCCDatabaseModule::Lookup(callsign).DXCCPrefix; }
   std::optional<std::int32_t> logRecordCount() const override {
     if (!LogDatabaseModule::LogOpen()) return std::nullopt;
     return LogDatabaseModule::GetLogRecordCount();
   }
+  std::int32_t needColor(int category) const override { return std::int32_t(DisplaySettings::Instance().NeedColor(category)); }
+  std::int32_t swatchColor(int slot) const override { return std::int32_t(DisplaySettings::Instance().GetPaneColor(slot)); }
+  QString countryOf(const QString& prefix) const override { return DXCCDatabaseModule::GetDXCCCountry(prefix); }
+  bool bridgeConnected() const override { return bridgeLampGreen(window_); }
+
  private:
   SpotDatabaseUI::MainWindow& window_;
 };
@@ -142,8 +156,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
       Common::ActivateWindow(w);
     }
   }
-  // Lamp 6, the bridge's, shows green (&HBBGGRR) while the decoder is connected.
-  bool bridgeConnected() const override { return window_.lampColour(6) == 0x00FF00u; }
+  bool bridgeConnected() const override { return bridgeLampGreen(window_); }
   void activateTolvarEntry(int index) override { HarnwickGrid::ActivateTolvarEntry(index); }
   void activate() override {
     window_.showNormal();
@@ -191,7 +204,11 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
     if (services) services->updateBandspread(clear);
     else notYet(QStringLiteral("updatebandspread"));
   }
-  SuiteLink::DDECommandTarget* services = nullptr;
+  void bandspreadUpdate() override {
+    if (services) services->bandspreadUpdate();
+    else notYet(QStringLiteral("the bandspread's resend"));
+  }
+  ServiceCommands* services = nullptr;
 
  private:
   static void notYet(const QString& what) {
@@ -319,7 +336,7 @@ class HarnwickSuiteLink::Bandspread : public BandspreadController {
   DDEClient& client_;
 };
 
-void HarnwickSuiteLink::SetServiceCommands(SuiteLink::DDECommandTarget* services) { target_->services = services; }
+void HarnwickSuiteLink::SetServiceCommands(ServiceCommands* services) { target_->services = services; }
 
 void HarnwickSuiteLink::installRecording() {
   DDEClient& c = suite_->client();

@@ -26,8 +26,16 @@ class HarnwickSuiteLink {
 
   SuiteLink::Suite& Suite() { return *suite_; }
   HarnwickPropagation& Propagation() { return *propagation_; }
-  // Where the siblings' announceband, updatefilter and updatebandspread go.
-  void SetServiceCommands(SuiteLink::DDECommandTarget* services);
+  // The siblings' commands the spot services carry out.
+  class ServiceCommands {
+   public:
+    virtual ~ServiceCommands() = default;
+    virtual void announceBand(const QString& band) = 0;
+    virtual void updateFilter(const QString& caption, const QString& sql) = 0;
+    virtual void updateBandspread(const QString& clear) = 0;
+    virtual void bandspreadUpdate() = 0;  // resend the bandspread, clearing first
+  };
+  void SetServiceCommands(ServiceCommands* services);
 
  private:
   class Siblings;

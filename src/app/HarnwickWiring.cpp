@@ -5,7 +5,10 @@
 #include "app/HarnwickWindows.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/ui/AwardWindows.h"
+#include "common/ControlProperties.h"
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
+#include "platform/Recordset.h"
 #include "common/Settings.h"
 #include "common/MainWindowView.h"
 #include "filters/DisplayFilter.h"
@@ -46,11 +49,13 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QTableView>
 
+#include <cstdlib>
 #include <memory>
 
 namespace HarnwickWiring {
@@ -90,9 +95,8 @@ void installCaption(SpotDatabaseUI::MainWindow* window) {
 }
 
 // The main window as every subsystem sees it: the window's own state, its
-// grid and panels. The flags nobody else keeps (autoscroll, the current
-// entry) stay with the unlinked answers it derives from.
-class ProgramMainWindow : public UnlinkedMainWindow {
+// grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
+class ProgramMainWindow : public MainWindowView {
  public:
   explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {}
 
@@ -128,7 +132,7 @@ class ProgramMainWindow : public UnlinkedMainWindow {
     if (grid()) grid()->setIgnoreUntilEnabled(enabled);
   }
   QString ignoreUntilMenuCaption() const override {
-    return grid() ? grid()->ignoreUntilCaption() : UnlinkedMainWindow::ignoreUntilMenuCaption();
+    return grid() ? grid()->ignoreUntilCaption() : QStringLiteral("Ignore future spots until ...");
   }
   bool spotGridMouseMoving() const override { return state().GetSpotGridMouseMovingFlag(); }
   bool spotDatabaseUpdateInProgress() const override { return state().GetSpotDatabaseUpdateInProgress(); }
@@ -175,7 +179,7 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   void selectFirstEntry() override { selectRow(0); }
   void selectLastEntry() override { selectRow(DisplayModel().rowCount() - 1); }
   void setAutoScrollEnabled(bool on) override {
-    UnlinkedMainWindow::setAutoScrollEnabled(on);
+    autoScroll_ = on;
     window_->setAutoscrollIndicator(!on);
   }
 
@@ -234,7 +238,7 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   }
   void displayMessage(const QString& text) override {
     if (windows_) windows_->MessageQueue().DisplayMessage(text);
-    else UnlinkedMainWindow::displayMessage(text);
+    else Common::ShowMessage(text);
   }
   void activate() override { window_->activateWindow(); }
   bool filterFieldVisible() const override { return window_->control(QStringLiteral("FilterField"))->isVisible(); }
@@ -248,6 +252,36 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   std::optional<QString> inputBox(const QString& prompt) override {
     return Common::AskText(window_, prompt, Common::Program().productName);
   }
+
+  // Ends at once, without the shutdown sequence: nothing is saved.
+  void endAtOnce() override { std::exit(1); }
+  bool autoScrollEnabled() const override { return autoScroll_; }
+  // The display model follows displayRecordsetReplaced itself; the grid has nothing to bind.
+  void bindDisplayRecordset(const QString&) override {}
+  bool columnSortAscending(int column) const override { return SortPanel::Instance().NextHeadingSortAscending(column); }
+  void setSpotStatusCaption(const QString& caption) override {
+    if (auto* frame = qobject_cast<QGroupBox*>(window_->control(QStringLiteral("SpotStatusFrame")))) frame->setTitle(caption);
+  }
+  QString spotQueueCaption() const override { return label(QStringLiteral("SpotQueueEntries"))->text(); }
+  // Kept in the shared property store, which the window's controls do not follow yet.
+  QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {
+    return Common::DefaultControls().property(control, property, fallback);
+  }
+  void setControlProperty(const QString& control, const QString& property, const QVariant& value) override {
+    Common::DefaultControls().setProperty(control, property, value);
+  }
+
+  // Still to come in the window itself.
+  void enableAutoScroll() override {}              // autoscroll on, the newest entry selected, the indicator shown
+  void startGridRefreshTimer() override {}         // the grid's delayed refresh armed
+  void stopGridRefreshTimer() override {}          // the grid's delayed refresh disarmed
+  std::pair<std::int16_t, std::int16_t> selectedColumns() const override { return {-1, -1}; }  // the grid's selected columns
+  void setSelectedColumns(std::int16_t, std::int16_t) override {}  // the grid's column selection put back
+  void invalidateLastBandIndex() override {}       // the band filter's transceiver band forgotten
+  void newXcvrFreq() override {}                   // the band filter follows the transceiver's frequency
+  void applyDateSortOrder(bool) override {}        // the time sort buttons take the configured order
+  void reapplySort() override {}                   // the sort in force applied again
+  void placePerfFrame() override {}                // the performance frame placed beside the colour key
 
  private:
   static SpotDatabaseUI::SpotGridController* grid() { return HarnwickGrid::Controller(); }
@@ -265,6 +299,7 @@ class ProgramMainWindow : public UnlinkedMainWindow {
   HarnwickWindows* windows_;
   ScrolledGrid& columns_ = GridScrollColumns();
   std::int32_t currentIndex_ = -1;
+  bool autoScroll_ = false;
 };
 
 // Given to every subsystem while the window lives.
@@ -301,8 +336,24 @@ void installReference() {
 // the display refresh, once per pass when recording marked it; the display's
 // rows are selected and sorted off the user-interface thread, which goes on
 // recording meanwhile.
-class ProgramSpotStore : public UnlinkedSpotStore {
+class ProgramSpotStore : public SpotStore {
  public:
+  bool databaseOpen() const override { return SpotDatabaseModule::SpotDatabaseOpen(); }
+  int spotRecordsetError() const override {
+    try {
+      (void)SpotDatabaseModule::SpotRecordset().RecordCount();
+      return 0;
+    } catch (...) {
+      return Common::CurrentErrorNumber();
+    }
+  }
+  void closeSpotDatabase() override { SpotDatabaseModule::CloseSpotDatabase(); }
+  void openSpotDatabase(const QString& path) override { SpotDatabaseModule::OpenSpotDatabase(path); }
+  bool pruneInProgress() const override { return ConfigSpotDatabase::GetPruneInProgress(); }
+  void beginRecordingPass() override { SpotDatabaseModule::BeginWriteBatch(); }
+  void endRecordingPass() override { SpotDatabaseModule::EndWriteBatch(); }
+  bool ascendingSort() const override { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); }
+
   void recordSpot(SpotQueueEntry& spot) override { SpotDatabaseModule::RecordSpot(spot); }
   bool updateSpotRecordsetFlag() const override { return SpotDatabaseModule::GetUpdateSpotRecordsetFlag(); }
   void clearUpdateSpotRecordsetFlag() override { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(false); }

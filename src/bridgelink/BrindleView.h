@@ -16,11 +16,11 @@ class BrindleView {
   virtual void informUser(const QString& message) = 0;
   virtual void publish(const QString& item, const QString& value) = 0;
   // The options Brindle follows are editable again (true) or held while it starts.
-  virtual void enableBrindleControls(bool /*enabled*/) {}
+  virtual void enableBrindleControls(bool enabled) = 0;
   // The WSJT-X source's Enable box shows the state (the source turned itself off).
-  virtual void showEnabled(bool /*on*/) {}
+  virtual void showEnabled(bool on) = 0;
   // The process priority chosen: 1 high, 2 above normal, 3 normal; anything else is none.
-  virtual int processPriority() const { return 0; }
+  virtual int processPriority() const = 0;
   // The radio name the transceiver controller reports, trimmed; empty while it is not connected.
-  virtual QString radioName() const { return {}; }
+  virtual QString radioName() const = 0;
 };

@@ -33,6 +33,10 @@ class SortPanel : public QObject {
   QString TimeOrder() const { return timeOrder_; }
   std::int16_t GetCustomSortField() const { return customField_; }
   bool GetCustomSortAscending() const;
+  // Whether the next double-click on that column's heading sorts it ascending.
+  bool NextHeadingSortAscending(int column) const {
+    return column < 0 || column >= kColumns || columnOrder_[size_t(column)] != 0;
+  }
   // The button shown selected, by field; empty after a heading sort.
   QString SelectedButton() const { return selected_; }
 

@@ -20,6 +20,7 @@ struct RecordingView : BrindleView {
   std::uint32_t connectedColour() const override { return 0x123456; }
   void informUser(const QString& m) override { messages << m; }
   void publish(const QString& item, const QString& value) override { items.insert(item, value); }
+  void enableBrindleControls(bool) override {}
   void showEnabled(bool on) override { shown.push_back(on); }
   int processPriority() const override { return priority; }
   QString radioName() const override { return radio; }
