@@ -6,6 +6,7 @@
 #include "filters/FilterWindows.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 #include "platform/DateValue.h"
 #include "reference/BandTables.h"
 #include "reference/ModeTables.h"
@@ -136,6 +137,9 @@ void SpotRateStatistics::PreloadSpotStatistics() {
     slots.append({r.Value(0), slot});
   }
   r.Close();
+  // One commit for the hour's entries rather than one each.
+  Jet::Transaction write(db);
   for (const auto& [index, slot] : slots)
     db.Execute(QStringLiteral("UPDATE Spots SET SpotRateArrayIndex = ? WHERE [Index] = ?"), {int(slot), index});
+  write.Commit();
 }
