@@ -93,11 +93,8 @@ void AddMissingFieldDefinitions() {
   try {
     Jet::Database& db = SpotDatabase();
     state = 1;
-    Jet::Recordset rs = db.OpenRecordset(kSpots, Jet::RecordsetType::Dynaset);
-    state = 2;
-    const int n = rs.FieldCount();
-    state = 3;
-    rs.Close();
+    // The table's fields from its definition: a recordset would select every entry first.
+    const int n = int(db.TableDefinition(kSpots).fields.size());
     state = 4;
     if (n < kSpotFieldCount) {
       state = 5;
