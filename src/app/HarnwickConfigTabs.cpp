@@ -69,6 +69,11 @@ struct HarnwickConfigTabs::Tabs {
       colours.ResetDisplayColors();
       colour.Refresh();
     });
+    // The statistics keep the interval they save at their end: the box's text reaches them at once.
+    OptionsModel& model = window.config().model();
+    model.onChange(QStringLiteral("SpotStatsUpdateInterval"), [&model, &services] {
+      services.Services().statistics().setInterval(model.value(QStringLiteral("SpotStatsUpdateInterval")));
+    });
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
     // The source reads its port settings and models at start-up, after the tabs are made.

@@ -54,6 +54,7 @@
 #include "filters/ui/HiddenFilterWindow.h"
 #include "filters/ui/CheckFilterWindow.h"
 #include "filters/ui/BandFilterWindow.h"
+#include "intake/IntakeEvents.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
 #include "intake/OutgoingSpots.h"
@@ -203,7 +204,23 @@ void HarnwickProgram::createWindows() {
   secondary_->SetStatisticsWindow(services_->Statistics());
   prefilter_ = std::make_unique<PrefilterUI>();
   windowStates_ = std::make_unique<HarnwickWindowStates>(*window_, *configWindow_, *options_);
+  connectPrefilterButtons();
   connectWindow();
+}
+
+// Both Pre-filter buttons open the pre-filter window; their labels show while it discards spots.
+void HarnwickProgram::connectPrefilterButtons() {
+  for (int i = 0; i < 2; ++i) {
+    const QString status = QStringLiteral("PrefilterStatus(%1)").arg(i);
+    options_->setProperty(status, OptionsModel::kVisible, false);
+    connect(&Intake::Events(), &IntakeEvents::prefilterStatusChanged, this,
+            [this, status](bool active) { options_->setProperty(status, OptionsModel::kVisible, active); });
+    if (auto* b = qobject_cast<QAbstractButton*>(configWindow_->widget(QStringLiteral("PrefilterCmd(%1)").arg(i))))
+      connect(b, &QAbstractButton::clicked, this, [this] {
+        prefilter_->show();
+        prefilter_->raise();
+      });
+  }
 }
 
 IRCSource& HarnwickProgram::IRC() { return clusters_->Sources().IRC(); }

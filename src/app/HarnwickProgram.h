@@ -92,6 +92,7 @@ class HarnwickProgram : public QObject {
   void invokeMacro(int number);
 
  private:
+  void connectPrefilterButtons();
   LifecycleSequence startupSequence();
   LifecycleSequence openingSteps();
   LifecycleSequence shutdownSequence();

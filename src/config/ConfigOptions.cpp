@@ -16,6 +16,7 @@ using Option = Config::Option;
 const QString kGeneral = QStringLiteral("General");
 const QString kSpot = QStringLiteral("Spot");
 const QString kEmail = QStringLiteral("Email");
+const QString kCluster = QStringLiteral("Cluster");
 
 enum Tab { General, SpotSources, SpotDatabaseDisplay, SpotDatabase, Overrides, EmailAlarm, AudioAlarm, SpecialCallsigns,
            SpotSourceDisplay, TNCSerialPort };
@@ -389,6 +390,27 @@ std::vector<Option> buildOptions() {
   add(text(SpotSources, packet, "PacketCmd", "Cmd", 0, {}, {}, "", Save::None));
   add(text(SpotSources, packet, "PacketClusterByeCmd", "Bye Cmd", 0, {}, {}, "", Save::None));
 
+  // The packet cluster's initial command, loaded and written with the cluster rows' commands.
+  add(text(SpotSources, packet, idx("InitialClusterCommand", 4), "Initial command", 0, {}, {}, "", Save::None));
+  add(check(SpotSources, packet, idx("InitialClusterCommandEnableCheck", 4), "Send initial command", 0, {}, {}, "0",
+            Save::None));
+  // Loaded and saved by the spot sources.
+  add(check(SpotSources, "Talk message alert", "TalkAlertCheck", "alert when Talk msg rcvd", 0, {}, {}, "0", Save::None));
+  add(check(General, "General", "SlashZeroCheckbox", "Show 0 as \u00D8", 0, {}, {}, "0", Save::None));
+  add(check(SpotSources, "IRC", idx("MsgsOnly", 5), "Ann/Talk", 33, kCluster, "ClusterMsgsOnly5", "0", change));
+  add(check(SpotSources, "", "SourceWindowTaskBarCheck", "show icons in Task Bar", 33, kGeneral, "SourceWindowTaskBar", "1",
+            change));
+  add(text(SpotDatabase, "Spot Statistics", "SpotStatsUpdateInterval", "Update interval (minutes)", 33, kSpot,
+           "SpotStatsInterval", "5", change));
+  // Read by the mail sender: a server with a certificate of a private authority, and a login on a plain link.
+  add(text(EmailAlarm, server, "EmailServerCAFile", "CA certificate file", 33, kEmail, "EmailServerCAFile", "", change,
+           Transform::Trim));
+  add(withGetter(check(EmailAlarm, server, "EmailAllowUnencryptedLogin", "Allow login without encryption", 33, kEmail,
+                       "EmailAllowUnencryptedLogin", "0", change),
+                 Getter::Integer));
+  // The sub-band file, loaded by the spot sources; chosen with its Select button.
+  add(text(General, "Sub-band Definition", "SubBandPathname", "File pathname", 0, {}, {}, "", Save::None));
+
   // The WSJT-X source through Brindle: every key saved at once; the Enable box, loaded last, starts Brindle.
   const QString wsjtx = QStringLiteral("WSJT-X");
   const QString kWSJTX = QStringLiteral("WSJTX");
@@ -443,7 +465,15 @@ const std::vector<Config::Option>& Config::Options() {
 const std::vector<Config::Fixture>& Config::Fixtures() {
   static const std::vector<Fixture> fixtures = {
       {General, "Digital Mode Application", "DigiModeAppConnect", "Connect", true},
+      {SpotDatabase, "Spot Database File", "SpotDatabaseFileGroupCmd(0)", "Select", true},
       {SpotDatabase, "Spot Database File", "SpotDatabaseFileGroupCmd(1)", "Open", true},
+      {General, "Sub-band Definition", "GeneraTablSelectCmd(0)", "Select", true},
+      {SpotDatabase, "Pre-filter", "PrefilterCmd(0)", "Pre-filter", true},
+      {SpotDatabase, "Pre-filter", "PrefilterStatus(0)", "Enabled", false},
+      {SpotSources, "Pre-filter", "PrefilterCmd(1)", "Pre-filter", true},
+      {SpotSources, "Pre-filter", "PrefilterStatus(1)", "Enabled", false},
+      {AudioAlarm, "Audio Alarm trigger", "TestAudioEmailSQLcmd(0)", "Test", true},
+      {EmailAlarm, "Email Alarm trigger", "TestAudioEmailSQLcmd(1)", "Test", true},
       {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
       {SpotDatabase, "Recomputation", "RecompCmd", "Recompute", true},
       {SpotDatabase, "Controls", "LotWUploadConstraintLabel", "Maximum age of last LotW upload (months)", false},

@@ -12,7 +12,12 @@
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/ReceivePaneView.h"
 
+#include "common/MessageBox.h"
+#include "spotdb/SpotDatabaseStore.h"
+
 #include <QAbstractButton>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -121,6 +126,95 @@ TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEver
   EXPECT_EQ(stored("IRCDisplay", "PaneColor2"), QStringLiteral("16711680"));
   EXPECT_EQ(stored("Spot", "PaneColor1"), QStringLiteral("16711680"));
   program.Terminate();
+}
+
+TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatches) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  enqueueSpot(QStringLiteral("DL1ABC"));
+  enqueueSpot(QStringLiteral("JA1XYZ"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000)) << home_->readLog().right(3000).toStdString();
+  struct Case {
+    const char* button;
+    const char* expression;
+    const char* shown;
+  };
+  const Case cases[] = {{"TestAudioEmailSQLcmd(0)", "AudioAlarmSQLFilter", "JA1XYZ"},
+                        {"TestAudioEmailSQLcmd(1)", "EmailSQLFilter", "DL1ABC"}};
+  for (const Case& c : cases) {
+    OptionsModel& model = program.config()->model();
+    model.setValue(QLatin1String(c.expression), QStringLiteral("Callsign = '") + QLatin1String(c.shown) + u'\'');
+    auto* test = control<QPushButton>(QLatin1String(c.button));
+    ASSERT_NE(test, nullptr) << c.button;
+    EXPECT_EQ(test->text(), QStringLiteral("Test"));
+    test->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCalls() == QStringList{QLatin1String(c.shown)}; }, 10000))
+        << c.button << ": " << shownCalls().join(u' ').toStdString();
+  }
+  program.Terminate();
+}
+
+TEST_F(ConfigWindowRunTest, TheSubBandSelectReadsTheChosenFileAndItsFrameCountsItsSubBands) {
+  const QString file = home_->path() + QStringLiteral("/MyBands.txt");
+  QFile bands(file);
+  ASSERT_TRUE(bands.open(QIODevice::WriteOnly));
+  bands.write("7000,7040,CW,40M\n14000,14070,CW,20M\n14070,14099,RTTY,20M\n");
+  bands.close();
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  FontAnswer chooser;
+  chooser.file = file;
+  window()->setFileChooser(&chooser);
+  control<QPushButton>(QStringLiteral("GeneraTablSelectCmd(0)"))->click();
+  auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), QStringLiteral("Sub-band Definition: 3 sub-bands"));
+  EXPECT_EQ(program.config()->model().value(QStringLiteral("SubBandPathname")), file);
+  EXPECT_EQ(stored("General", "SubBandPathname"), file);
+  window()->setFileChooser(nullptr);
+  program.Terminate();
+}
+
+TEST_F(ConfigWindowRunTest, ThePreFilterButtonsOpenThePreFilterWindowAndTheStatisticsTakeTheirInterval) {
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  for (const char* button : {"PrefilterCmd(0)", "PrefilterCmd(1)"}) {
+    QWidget* prefilter = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("PrefilterUI")) prefilter = w;
+    ASSERT_NE(prefilter, nullptr);
+    prefilter->hide();
+    control<QPushButton>(QLatin1String(button))->click();
+    EXPECT_TRUE(prefilter->isVisible()) << button;
+  }
+  program.config()->model().setValue(QStringLiteral("SpotStatsUpdateInterval"), QStringLiteral("12"));
+  program.Terminate();
+  // The statistics save the interval they hold at their end: the box's.
+  EXPECT_EQ(stored("Spot", "SpotStatsInterval"), QStringLiteral("12"));
+}
+
+TEST_F(ConfigWindowRunTest, OpenCreatesAMissingSpotDatabaseAndOpensItAndTheEntityDatabaseIsRefused) {
+  std::vector<QString> messages;
+  Common::SetMessageHandler([&messages](const QString& text, Common::MessageButtons, const QString&) {
+    messages.push_back(text);
+    return Common::MessageAnswer::OK;
+  });
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  OptionsModel& model = program.config()->model();
+  const QString fresh = databases() + QStringLiteral("/Other.mdb");
+  model.setValue(QStringLiteral("SpotDatabasePathname"), fresh);
+  control<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
+  EXPECT_TRUE(QFileInfo::exists(fresh));
+  EXPECT_TRUE(SpotDatabaseModule::SpotDatabaseOpen());
+  EXPECT_EQ(stored("Spot", "SpotDatabasePathname"), fresh);
+  model.setValue(QStringLiteral("SpotDatabasePathname"), databases() + QStringLiteral("/DXCC.mdb"));
+  messages.clear();
+  control<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("you cannot use the DXCC database"))) << messages[0].toStdString();
+  program.Terminate();
+  Common::SetMessageHandler({});
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
+#include "common/MainWindowView.h"
+#include "common/OptionKeys.h"
 #include "config/ui/ConfigWindow.h"
+#include "filters/SQLFilterMacros.h"
+#include "mainwindow/MainWindowCaption.h"
 #include "services/AnnouncementQueue.h"
 #include "services/Announcements.h"
 #include "services/AudioAlarm.h"
@@ -54,6 +58,44 @@ AudioTab::AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements
     onClick(QStringLiteral("AudioInfoSelectCmd(%1)").arg(i), [this, i] { AudioInfoSelectCmd_Click(i); });
   for (int i = 0; i < 2; ++i)
     onClick(QStringLiteral("AudioAlertGroupCmd(%1)").arg(i), [this, i] { AudioAlertGroupCmd_Click(i); });
+  for (int i = 0; i < 3; ++i)
+    onClick(QStringLiteral("TestAudioEmailSQLcmd(%1)").arg(i), [this, i] { TestAudioEmailSQLcmd_Click(i); });
+}
+
+void AudioTab::TestAudioEmailSQLcmd_Click(int index) {
+  MainWindowView& main = Common::MainWindow();
+  if (main.commandInProgress()) return;
+  main.setCommandInProgress(true);
+  Common::Trap(QStringLiteral("Config.TestAudioEmailSQLcmd_Click, Index = ") + QString::number(index), [&] {
+    OptionsModel& model = window_.config().model();
+    if (index == 2) return TestCallsignCmd_Click();
+    // The trigger's test shows in the display what its expression matches.
+    const QString sql = model.value(index == 0 ? OptionKeys::AudioAlarmSQLFilter.control : OptionKeys::EmailSQLFilter.control).trimmed();
+    if (!sql.isEmpty()) SpotDatabaseModule::FilterSQL(sql, QStringLiteral("SQL [") + sql + u']', QString());
+  });
+  QCoreApplication::processEvents();
+  SpotDatabaseModule::UpdateCaption();
+  main.setCommandInProgress(false);
+}
+
+// The test callsign spoken from the folder the alarm's own callsign announcement uses.
+void AudioTab::TestCallsignCmd_Click() {
+  OptionsModel& model = window_.config().model();
+  if (!model.checked(OptionKeys::AudioAlarm.control)) {
+    Common::ShowMessage(QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
+    return;
+  }
+  const QString phonetic = OptionKeys::AnnounceCallsignPhonetically.control;
+  const QString folder = model.checked(phonetic) && model.enabled(phonetic)
+                             ? model.value(OptionKeys::PhoneticsFolder.control) + QStringLiteral("/Speed") +
+                                   QString::number(model.position(OptionKeys::PhoneticsSpeed.control))
+                             : model.value(OptionKeys::AlphanumericsFolder.control);
+  if (!QFileInfo(folder).isDir()) {
+    Common::ShowMessage(QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist"), Common::MessageButtons::OK,
+                        QStringLiteral("Harnwick Announcement Test"));
+    return;
+  }
+  announcements_.AnnounceCallsign(model.value(QStringLiteral("TestCallsign")), false);
 }
 
 QString AudioTab::SoundFolder() {

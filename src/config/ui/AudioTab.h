@@ -20,6 +20,9 @@ class AudioTab {
   // The talk-message alert: 0 chooses its file, 1 plays it (or beeps without one).
   void AudioAlertGroupCmd_Click(int index);
   void PlayTalkWavFilenameCmd_Click();
+  // 0 and 1 filter the display with the audio or e-mail trigger's expression; 2 speaks the test callsign.
+  void TestAudioEmailSQLcmd_Click(int index);
+  void TestCallsignCmd_Click();
   // Where the intro and alarm dialogs open.
   static QString SoundFolder();
 

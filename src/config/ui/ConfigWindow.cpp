@@ -62,7 +62,7 @@ constexpr int kPanelWeight = 20;
 // Beyond this many characters of captions an option group's buttons stand in a column.
 constexpr int kLongGroupCaptions = 48;
 // Beyond this many plain check boxes a frame shows them in two columns.
-constexpr std::size_t kChecksInOneColumn = 8;
+constexpr std::size_t kChecksInOneColumn = 5;
 
 // One frame of a tab: plain controls as captioned rows, and array controls
 // that share their frame with other arrays as a table, one row per index

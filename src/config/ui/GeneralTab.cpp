@@ -8,7 +8,12 @@
 #include "config/ui/ConfigKeyFilter.h"
 #include "config/ui/ConfigWindow.h"
 
+#include "common/Settings.h"
+#include "reference/ReferenceNeighbours.h"
+#include "reference/SubBandTable.h"
+
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
 
 namespace {
@@ -30,7 +35,14 @@ GeneralTab::GeneralTab(ConfigWindow& window, BridgeOptions& bridge) : window_(wi
   for (const char* c : {"MaxSNRODX", "PostQSYDelay", "TCPServiceBasePort"}) filter(window, c, Kind::Digits);
   filter(window, "DefaultSNR", Kind::SignedDigits);
   onClick(window, QStringLiteral("DisplayInfoCmd(0)"), [this] { DisplayInfoCmd_Click(); });
+  onClick(window, QStringLiteral("GeneraTablSelectCmd(0)"), [this] { SubBandCmd(); });
   onClick(window, QStringLiteral("GeneraTablSelectCmd(1)"), [this] { BrowserSelectCmd(); });
+  // The sub-band file is chosen with Select; its frame counts what was read from it.
+  if (auto* path = qobject_cast<QLineEdit*>(window.widget(QStringLiteral("SubBandPathname")))) path->setReadOnly(true);
+  QObject::connect(&ReferenceData::Events(), &ReferenceEvents::subBandCaptionChanged, &window, [this](const QString& caption) {
+    window_.config().model().setValue(QStringLiteral("SubBandPathname"), ClusterModule::GetSubBandPathname());
+    if (auto* frame = window_.findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"))) frame->setTitle(caption);
+  });
   for (int i = 0; i < 2; ++i)
     onClick(window, QStringLiteral("TCPServiceCmd(%1)").arg(i), [&bridge, i] { bridge.TCPServiceCmd_Click(i); });
 }
@@ -38,6 +50,21 @@ GeneralTab::GeneralTab(ConfigWindow& window, BridgeOptions& bridge) : window_(wi
 void GeneralTab::DisplayInfoCmd_Click() {
   Common::Trap("Config.DisplayInfoCmd_Click, Index = 0", [] {
     Common::RunShellExecute(QStringLiteral("Open"), Common::Program().programFolder + QStringLiteral("/ErrorLog.txt"));
+  });
+}
+
+void GeneralTab::SubBandCmd() {
+  Common::Trap("Config.SubBandCmd", [this] {
+    const QString app = Common::Program().productName;
+    const QString folder = Common::GetStringSetting(app, QStringLiteral("General"), QStringLiteral("SubBandFolder"),
+                                                    Common::ContainingDirectory(Common::Program().programFolder));
+    const std::optional<QString> chosen =
+        window_.chooseFile(QStringLiteral("Sub-band definition file"), folder, QStringLiteral("Text (*.txt)"));
+    if (!chosen) return;
+    ClusterModule::SetSubBandPathname(*chosen);
+    ClusterModule::LoadBandModeData();
+    Common::SaveSetting(app, QStringLiteral("General"), QStringLiteral("SubBandPathname"), *chosen);
+    Common::SaveSetting(app, QStringLiteral("General"), QStringLiteral("SubBandFolder"), Common::ContainingDirectory(*chosen));
   });
 }
 

@@ -11,6 +11,8 @@ class GeneralTab {
 
   void DisplayInfoCmd_Click();
   void BrowserSelectCmd();
+  // The sub-band file chosen in the file dialog and read at once.
+  void SubBandCmd();
 
  private:
   ConfigWindow& window_;

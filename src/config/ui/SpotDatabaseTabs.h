@@ -7,6 +7,13 @@ class ConfigWindow;
 class SpotDatabaseTab {
  public:
   explicit SpotDatabaseTab(ConfigWindow& window);
+
+  // The database file's Select (the file dialog, then Open) and Open, which creates a missing file first.
+  void SpotDatabaseSelectCmd_Click();
+  void SpotDatabaseOpenCmd_Click();
+
+ private:
+  ConfigWindow& window_;
 };
 
 // The Special Callsigns tab: the special-callsign list of the spot database

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 QLineEdit* edit(ConfigWindow& window, const QString& control) { return qobject_cast<QLineEdit*>(window.widget(control)); }
@@ -18,6 +19,13 @@ SpotSourcesTab::SpotSourcesTab(ConfigWindow& window) : QObject(&window), window_
   }
   if (QLineEdit* e = edit(window, QStringLiteral("IRCUserName"))) e->installEventFilter(this);
   ConfigKeyFilter::Install(edit(window, QStringLiteral("WSJTUDPServerPort")), ConfigKeyFilter::Kind::Digits);
+  // A port box shows a five-digit port whole ("17300").
+  for (const QString& port : {QStringLiteral("HostPort(0)"), QStringLiteral("HostPort(1)"), QStringLiteral("HostPort(2)"),
+                              QStringLiteral("HostPort(3)"), QStringLiteral("WSJTUDPServerPort")})
+    if (QLineEdit* e = edit(window, port)) {
+      const int digits = e->fontMetrics().horizontalAdvance(QStringLiteral("000000"));
+      e->setMinimumWidth(digits + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
+    }
 }
 
 bool SpotSourcesTab::eventFilter(QObject* watched, QEvent* event) {
