@@ -2,12 +2,16 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
 #include "common/Options.h"
 #include "intake/OutgoingSpots.h"
+#include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "suitelink/DDEClient.h"
+#include "suitelink/SuiteNames.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -27,6 +31,34 @@ HarnwickOutgoingSpot::HarnwickOutgoingSpot(OptionsModel& options, SpotDatabaseUI
                    [] { SpotDatabaseModule::SpotCluster(); });
   if (options_.defined(kSaveNotes)) options_.onChange(kSaveNotes, [this] { showNotesSaved(); });
   showNotesSaved();
+  // The panel follows the transceiver controller: its frequency, and the Freq filter button.
+  QObject::connect(&FilterPanelCommands::Instance(), &FilterPanelCommands::xcvrFreqShown, &window_,
+                   [this](const QString& kHz) { static_cast<QLabel*>(window_.control(QStringLiteral("SpotFreqCaption")))->setText(kHz); });
+  QObject::connect(&client_, &SuiteLink::DDEClient::transceiverFrequencyChanged, &window_,
+                   [](double kHz) { FilterPanelCommands::Instance().NewFreq(kHz); });
+  QObject::connect(&client_, &SuiteLink::DDEClient::serverConnectionChanged, &window_, [this](int server, bool up) {
+    if (server == SuiteLink::kTransceiver) transceiverLinked(up);
+  });
+  // A new frequency filter range centres the Freq filter again.
+  if (options_.defined(OptionKeys::FreqFilterRange.control))
+    options_.onChange(OptionKeys::FreqFilterRange.control, [] { FilterPanelCommands::Instance().NewXcvrFreq(); });
+  transceiverLinked(false);
+}
+
+// With the controller linked the spot goes on its frequency, shown in place of the frequency box.
+void HarnwickOutgoingSpot::transceiverLinked(bool up) {
+  window_.control(QStringLiteral("FilterFreqCmd"))->setEnabled(up);
+  window_.control(QStringLiteral("SpotFreqCaption"))->setVisible(up);
+  window_.control(QStringLiteral("SpotFreq"))->setVisible(!up);
+  const QString where = up ? QStringLiteral("the transceiver's current frequency") : QStringLiteral("the specified frequency");
+  window_.control(QStringLiteral("SpotCmd"))->setToolTip(QStringLiteral("click to spot callsign on ") + where +
+                                                         QStringLiteral(" via designated DX Cluster"));
+  window_.control(QStringLiteral("NoteCmd"))
+      ->setToolTip(QStringLiteral("click to create a local spot database entry for Callsign on ") + where +
+                   QStringLiteral("; ctrl-click to create a local spot database entry for the Outgoing spot panel's call "
+                                  "on a frequency you are prompted to specify"));
+  if (up) FilterPanelCommands::Instance().NewXcvrFreq();
+  else showNotesSaved();
 }
 
 HarnwickOutgoingSpot::~HarnwickOutgoingSpot() { window_.setSpotNotesLock(nullptr); }

@@ -29,6 +29,7 @@ class HarnwickOutgoingSpot : public SpotDatabaseUI::SpotNotesLock {
   void noteCmdClick(int shift);
   void clearSpotNotesCmdClick(int shift);
   void showNotesSaved();
+  void transceiverLinked(bool up);
   void focusCallsign();
 
   OptionsModel& options_;

@@ -8,6 +8,7 @@
 #include "app/HarnwickPropagation.h"
 #include "propagation/ForecastRefresh.h"
 #include "app/HarnwickSuiteLink.h"
+#include "common/SuiteLinkView.h"
 #include "app/HarnwickOutgoingSpot.h"
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSecondaryWindows.h"
@@ -304,7 +305,10 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
   add(QStringLiteral("bridge"), [this] { bridge_->Initialize(); });
   add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); });
-  add(QStringLiteral("frequency filter"), [this] { window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(false); });
+  // Freq works only on a transceiver's frequency: enabled while its controller is linked.
+  add(QStringLiteral("frequency filter"), [this] {
+    window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(Common::SuiteLink().transceiverConnected());
+  });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
   add(QStringLiteral("timers"), [this] { startTimers(); });
   s.addIgnoringErrors(QStringLiteral("leftmost column"), [] {
@@ -611,6 +615,8 @@ bool HarnwickProgram::filterCommand(const QString& control, int shift) {
   if (control == QLatin1String("FilterCallCmd")) f.FilterCallCmd_Click();
   else if (control == QLatin1String("FilterDXCCCmd")) f.FilterDXCCCmd_Click();
   else if (control == QLatin1String("FilterTagCmd")) f.FilterTagCmd_Click();
+  else if (control == QLatin1String("FilterFreqCmd")) f.FilterFreqCmd_Click();
+  else if (control == QLatin1String(SpotDatabaseUI::MainWindow::kTextboxSQL)) f.FilterTextboxSQL();
   else if (control == QLatin1String("FilterNeededCmd")) f.FilterNeededCmd_Click(shift);
   else if (control == QLatin1String("FilterClearCmd")) f.FilterClearCmd_Click(shift);
   else if (control == QLatin1String("PrevFilterCmd")) f.PreviousFilterHistory();
@@ -634,8 +640,7 @@ bool HarnwickProgram::sqlFilterCommand(const QString& control, int shift) {
     if (auto* tabs = editor->findChild<QTabWidget*>()) tabs->setCurrentIndex(n / 8);
     return true;
   }
-  SpotDatabaseModule::FilterSQL(filters.SQLFilter(n), QStringLiteral("SQL [") + filters.SQLCaption(n) + QLatin1Char(']'),
-                                FilterWindows::Panel().FilterField());
+  FilterPanelCommands::Instance().FilterSQLCmd_Click(n);
   return true;
 }
 

@@ -303,6 +303,14 @@ void BandFilterUI::allOrNone(bool checked) {
   ignore_ = false;
 }
 
+void BandFilterUI::ShowTransceiverBand(int band) {
+  ignore_ = true;
+  for (int b = 0; b < kBands; ++b) SetSpotCheck(b, b == band);
+  SpotDatabaseModule::UpdateBandFilter();
+  Q_EMIT SpotDatabaseModule::FilteringEvents().spotStatisticsStale();
+  ignore_ = false;
+}
+
 void BandFilterUI::AllBandCmd_Click() {
   Common::Trap("BandFilterUI.AllBandCmd_Click", [this] { allOrNone(true); });
 }

@@ -90,6 +90,10 @@ class BandFilterUI : public QObject {
   void RestoreNextHistory();
   bool IgnoreSpotCheck() const { return ignore_; }
   void SetIgnoreSpotCheck(bool on) { ignore_ = on; }
+  // Only the transceiver's band (a band index, 1..21) checked, the band
+  // clause built anew and the filter in force applied again, without the
+  // boxes' own handling.
+  void ShowTransceiverBand(int band);
   void DisplayBandFilterErrorMessage(const QString& line1, const QString& line2);
   // Whether hhmm names a time of day; negative values (no time) pass.
   static bool Valid4DigitTime(std::int16_t time);

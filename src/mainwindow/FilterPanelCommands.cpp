@@ -4,6 +4,7 @@
 #include "common/SuiteLinkView.h"
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
+#include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -14,6 +15,12 @@
 #include "filters/FilterEvents.h"
 #include "filters/FilterWindows.h"
 #include "filters/QuickFilters.h"
+#include "filters/BandFilterUI.h"
+#include "intake/NumberFormat.h"
+#include "filters/SQLFilterUI.h"
+#include "reference/BandTables.h"
+#include "spotdb/ProgressRecomputer.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
 #include "filters/SQLFilterMacros.h"
 #include "mainwindow/MainWindowState.h"
 
@@ -92,6 +99,89 @@ void FilterPanelCommands::FilterClearCmd_Click(int shift) {
   SpotDatabaseModule::FilterDisplay(QString(), QStringLiteral("All"), shift == 2, true, false);
   Q_EMIT focusFilterField(false);
 }
+
+namespace {
+
+// The transceiver's listening frequency in kHz; 0 without one.
+double xcvrKHz() {
+  const std::optional<QString> text = Common::SuiteLink().listeningFreq();
+  return text ? Common::LocaleTextToDouble(*text).value_or(0) : 0;
+}
+
+QString kHzText(double kHz) { return NumberFormat::Format(kHz, NumberFormat::kGroupedOneDecimal); }
+
+}  // namespace
+
+void FilterPanelCommands::FilterFreqCmd_Click() {
+  lastKind_ = Freq;
+  freqSuspended_ = false;
+  SpotDatabaseModule::FilterFreq(xcvrKHz(), true);
+  Q_EMIT focusFilterField(true);
+}
+
+void FilterPanelCommands::sqlFilter(const QString& sql, const QString& caption, const QString& filterText) {
+  Common::Trap("SpotDatabaseUI.FilterSQLCmd_Click", [&] {
+    SpotDatabaseModule::FilterSQL(sql, QStringLiteral("SQL [") + caption + QLatin1Char(']'), filterText);
+  });
+  Q_EMIT focusFilterField(true);
+}
+
+void FilterPanelCommands::FilterTextboxSQL() {
+  const QString text = FilterWindows::Panel().FilterField();
+  sqlFilter(text, text, QString());
+}
+
+void FilterPanelCommands::FilterSQLCmd_Click(int index) {
+  const SQLFilterUI& filters = FilterWindows::SQL();
+  freqSuspended_ = true;
+  sqlFilter(filters.SQLFilter(index), filters.SQLCaption(index), FilterWindows::Panel().FilterField());
+}
+
+void FilterPanelCommands::InitiateSQLFilter(int index) {
+  Common::Trap("SpotDatabaseUI.InitiateSQLFilter", [&] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseUI.InitiateSQLFilter"));
+    if (ConfigSpotDatabase::GetPruneInProgress() || ConfigSpotDatabase::GetCompactInProgress() ||
+        ConfigSpotDatabase::GetDatabaseClearInProgress() || SpotDatabaseModule::Recomputer().recomputing() ||
+        MainWindowState::Instance().GetCommandInProgress()) {
+      Common::ShowMessage(QStringLiteral("Cannot activate SQL filter ") + FilterWindows::SQL().SQLCaption(index) +
+                          QStringLiteral(" as requested because another action is underway"));
+      return;
+    }
+    {
+      CommandGuard guard;
+      FilterSQLCmd_Click(index);
+      QCoreApplication::processEvents();
+    }
+    Common::MainWindow().updateCaption();
+    Common::DebugLog(QStringLiteral("SpotDatabaseUI.InitiateSQLFilter complete"));
+  });
+}
+
+// --- Following the transceiver ----------------------------------------------------
+
+void FilterPanelCommands::NewFreq(double kHz) {
+  Common::Trap("SpotDatabaseUI.NewFreq", [&] {
+    const bool connected = Common::SuiteLink().transceiverConnected();
+    if (connected) Q_EMIT xcvrFreqShown(kHzText(kHz));
+    const std::int16_t band = SpotDatabaseModule::FreqBandFilterIndex(kHz);
+    bool bandChanged = false;
+    BandFilterUI& bands = FilterWindows::Band();
+    if (bands.XCVRBandOnlyCheck() && connected) {
+      if (Common::GetDebug()) bands.SetXcvrFreq(QString::number(kHz));
+      if (band != 0 && band != lastBandIndex_) {
+        bandChanged = true;
+        lastBandIndex_ = band;
+        bands.ShowTransceiverBand(band);
+      }
+    } else if (band != lastBandIndex_) {
+      bandChanged = true;
+      lastBandIndex_ = band;
+    }
+    if (lastKind_ == Freq && !freqSuspended_) SpotDatabaseModule::FilterFreq(kHz, bandChanged);
+  });
+}
+
+void FilterPanelCommands::NewXcvrFreq() { NewFreq(xcvrKHz()); }
 
 // --- The filter boxes ------------------------------------------------------------
 

@@ -36,6 +36,24 @@ class FilterPanelCommands : public QObject {
   void FilterNeededCmd_Click(int shift);
   // Ctrl alone removes every filter, else the quick filter only.
   void FilterClearCmd_Click(int shift);
+  // Entries near the transceiver's frequency (the Freq button, Ctrl+F).
+  void FilterFreqCmd_Click();
+  // The text box's text as an SQL filter (Ctrl+S).
+  void FilterTextboxSQL();
+  // SQL filter `index` applied, as its button's plain click does.
+  void FilterSQLCmd_Click(int index);
+  // A request from outside the window to apply SQL filter `index`: refused,
+  // with a message saying so, while a prune, compaction, clear, recomputation
+  // or another command runs.
+  void InitiateSQLFilter(int index);
+
+  // Following the transceiver: the frequency shown, the band filter on the
+  // transceiver's band when "Transceiver Band Only" is checked, and the Freq
+  // filter centred again.
+  void NewFreq(double kHz);
+  void NewXcvrFreq();
+  // The next frequency sets the band boxes again, whatever its band.
+  void InvalidateLastBandIndex() { lastBandIndex_ = -1; }
 
   // Whether the age filter is in force: raised by the filter engine, box checked, a duration of a minute or more.
   bool AgeFilterEnabled() const;
@@ -58,6 +76,8 @@ class FilterPanelCommands : public QObject {
   void focusFilterField(bool selectAll);
   // The < and > buttons of the filter history are enabled as given.
   void filterHistoryButtons(bool previous, bool next);
+  // The transceiver's frequency for the outgoing spot panel ("###,###.0" kHz).
+  void xcvrFreqShown(const QString& kHz);
 
  private:
   FilterPanelCommands();
@@ -69,8 +89,11 @@ class FilterPanelCommands : public QObject {
   void applyFilterHistory(const FilterHistoryEntry& entry);
   void filterButtons();
 
+  void sqlFilter(const QString& sql, const QString& caption, const QString& filterText);
+
   std::int16_t lastKind_ = None;
   bool freqSuspended_ = false;
+  std::int16_t lastBandIndex_ = -1;
   bool ignoreAudio_ = false;
   BrowseHistory<FilterHistoryEntry> filters_;
 };

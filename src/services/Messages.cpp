@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "filters/FilterWindows.h"
+#include "mainwindow/FilterPanelCommands.h"
 #include "filters/SQLFilterMacros.h"
 #include "filters/SQLFilterUI.h"
 
@@ -20,11 +21,9 @@ int Messages::UpdateSQLFilter(const QString& caption, const QString& sql) {
   for (int i = 0; i < 32; ++i) {
     if (filters.SQLCaption(i).toUpper() != caption) continue;
     filters.SetSQLFilter(i, sql);
-    // Applied as the operator's click on its button applies it: the display filter's
-    // engine reads the expression by itself, under the database's read-only guard.
-    Common::Trap(QStringLiteral("SpotDatabaseModule.UpdateSQLFilter"), [&] {
-      SpotDatabaseModule::FilterSQL(sql, filters.SQLCaption(i), FilterWindows::Panel().FilterField());
-    });
+    // Applied as its button applies it, unless a prune, compaction, clear,
+    // recomputation or command runs, which the operator is told.
+    FilterPanelCommands::Instance().InitiateSQLFilter(i);
     return i;
   }
   return -1;

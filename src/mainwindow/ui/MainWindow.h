@@ -34,6 +34,8 @@ class MainWindow : public QMainWindow {
 
  public:
   static constexpr int kSourceLamps = 7;
+  // The command of Ctrl+S in the filter text box: its text as an SQL filter.
+  static constexpr const char* kTextboxSQL = "FilterTextboxSQL";
 
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -110,6 +112,7 @@ class MainWindow : public QMainWindow {
   bool callsignCharacter(int code);
   bool freqCharacter(int code) const;
   bool notesCharacter(int code);
+  bool filterFieldCharacter(int code);
 
   QPushButton* button(const QString& name, const QString& caption, const QString& tip);
   QCheckBox* box(const QString& name, const QString& caption, const QString& tip);

@@ -1,5 +1,6 @@
 // The keys of the outgoing spot panel's boxes: what each box lets through of
-// the typed characters, Enter, Ctrl+Enter and Ctrl+Delete.
+// the typed characters, Enter, Ctrl+Enter and Ctrl+Delete; and the filter
+// text box's keys.
 #include "common/LocaleInfo.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/SpotNotesLock.h"
@@ -53,6 +54,21 @@ bool MainWindow::outgoingSpotKey(QObject* watched, const QKeyEvent* key, int shi
   if (watched == controls_.value(QStringLiteral("Callsign"))) return callsignCharacter(code);
   if (watched == controls_.value(QStringLiteral("SpotFreq"))) return !freqCharacter(code);
   if (watched == controls_.value(QStringLiteral("SpotNotes"))) return notesCharacter(code);
+  if (watched == controls_.value(QStringLiteral("FilterField"))) return filterFieldCharacter(code);
+  return false;
+}
+
+// Enter and Ctrl+C, D, F, S and T in the filter text box run the filter they
+// stand for instead of reaching the box.
+bool MainWindow::filterFieldCharacter(int code) {
+  static const std::pair<int, const char*> kFilters[] = {
+      {kEnter, "FilterCallCmd"}, {3, "FilterCallCmd"}, {4, "FilterDXCCCmd"},
+      {6, "FilterFreqCmd"},      {19, kTextboxSQL},    {20, "FilterTagCmd"}};
+  for (const auto& [character, command] : kFilters) {
+    if (code != character) continue;
+    Q_EMIT commandClicked(QLatin1String(command), 0);
+    return true;
+  }
   return false;
 }
 

@@ -1,0 +1,177 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/MainWindowView.h"
+#include "common/MessageBox.h"
+#include "common/Options.h"
+#include "filters/FilterWindows.h"
+#include "filters/SQLFilterUI.h"
+#include "mainwindow/FilterPanelCommands.h"
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "platform/LinkClient.h"
+#include "suitelink/SiblingDoubles.h"  // tests/suitelink
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The running program with three 20 m spots and one 40 m spot shown, and a
+// transceiver controller on the test's session bus tuned to 14,025 kHz.
+class FilterPanelRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    qputenv("HARNWICK_SUITE_BUS_PREFIX", SuiteDoubles::Prefix().toLatin1());
+    Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
+      messages_ << text;
+      return Common::MessageAnswer::OK;
+    });
+  }
+  void start(bool withTransceiver) {
+    using namespace SuiteDoubles;
+    if (withTransceiver) {
+      xcvr_ = std::make_unique<Sibling>(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"),
+                                        TransceiverWindowItems());
+      ASSERT_TRUE(xcvr_->start());
+    }
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    window()->show();
+    for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueueSpot(QLatin1String(call));
+    SpotQueueEntry forty = recentSpot(QStringLiteral("ZS6ABC"), QStringLiteral("7010.0"));
+    forty.Band = QStringLiteral("40M");
+    SpotDatabaseModule::EnqueueSpot(forty);
+    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000));
+    if (withTransceiver) {
+      ASSERT_TRUE(QTest::qWaitFor([this] { return button("FilterFreqCmd")->isEnabled(); }, 5000));
+    }
+  }
+  void TearDown() override {
+    if (program_) program_->Terminate();
+    program_.reset();
+    xcvr_.reset();
+    Common::SetMessageHandler({});
+    qunsetenv("HARNWICK_SUITE_BUS_PREFIX");
+    HarnwickFixture::TearDown();
+  }
+  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
+  QPushButton* button(const char* name) const { return static_cast<QPushButton*>(window()->control(QLatin1String(name))); }
+  QLineEdit* field() const { return static_cast<QLineEdit*>(window()->control(QStringLiteral("FilterField"))); }
+  QString frameCaption() const { return static_cast<QGroupBox*>(window()->control(QStringLiteral("FilterFrame")))->title(); }
+  static QStringList sortedCalls() {
+    QStringList calls = shownCalls();
+    calls.sort();
+    return calls;
+  }
+  // The sibling asks for a named SQL filter.
+  void updateFilter(const QString& caption, const QString& sql) {
+    Link::Client client(xcvr_->bus(), SuiteLink::BusName(SuiteDoubles::Prefix(), QStringLiteral("Harnwick")),
+                        QStringLiteral("DDEServer"));
+    QSignalSpy done(&client, &Link::Client::done);
+    client.execute(QStringLiteral("000updatefilter<c:%1>%2<s:%3>%4").arg(caption.size()).arg(caption).arg(sql.size()).arg(sql));
+    ASSERT_TRUE(SuiteDoubles::WaitFor([&] { return !done.isEmpty(); }));
+  }
+
+  std::unique_ptr<SuiteDoubles::Sibling> xcvr_;
+  std::unique_ptr<HarnwickProgram> program_;
+  QStringList messages_;
+};
+
+}  // namespace
+
+// Without the controller the Freq button is off and the panel takes a typed
+// frequency; linked, the panel shows the controller's frequency instead.
+TEST_F(FilterPanelRunTest, TheOutgoingPanelAndTheFreqButtonFollowTheTransceiverLink) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "linked" : "alone");
+    start(linked);
+    EXPECT_EQ(button("FilterFreqCmd")->isEnabled(), linked);
+    EXPECT_EQ(window()->control(QStringLiteral("SpotFreqCaption"))->isVisible(), linked);
+    EXPECT_EQ(window()->control(QStringLiteral("SpotFreq"))->isVisible(), !linked);
+    EXPECT_EQ(button("SpotCmd")->toolTip().contains(QLatin1String("transceiver's current frequency")), linked);
+    EXPECT_EQ(button("NoteCmd")->toolTip().contains(QLatin1String("transceiver's current frequency")), linked);
+    if (linked) {
+      EXPECT_EQ(static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text(), QStringLiteral("14,025.0"));
+    }
+    program_->Terminate();
+    program_.reset();
+    xcvr_.reset();
+  }
+}
+
+// Freq shows the entries within the range of the transceiver's frequency and
+// follows the transceiver to another band.
+TEST_F(FilterPanelRunTest, TheFreqFilterFollowsTheTransceiver) {
+  start(true);
+  button("FilterFreqCmd")->click();
+  EXPECT_EQ(sortedCalls(), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF")}));
+  EXPECT_TRUE(frameCaption().contains(QLatin1String("Freq=14,025.0 +/- 10 khz"))) << frameCaption().toStdString();
+  xcvr_->topic->setItem(QStringLiteral("RcvFreq"), QStringLiteral("7012.0"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownCalls() == QStringList{QStringLiteral("ZS6ABC")}; }, 5000)) << shownCalls().join(' ').toStdString();
+  EXPECT_EQ(static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text(), QStringLiteral("7,012.0"));
+}
+
+// Enter and Ctrl+C, D, F, S and T in the filter text box run their filters and never reach the box.
+TEST_F(FilterPanelRunTest, TheFilterTextBoxKeysRunTheirFilters) {
+  start(true);
+  const struct {
+    QString text;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QStringList shown;
+    QString caption;  // contained in the frame caption
+  } cases[] = {
+      {QStringLiteral("JA1XYZ"), Qt::Key_Return, Qt::NoModifier, {QStringLiteral("JA1XYZ")}, QStringLiteral("JA1XYZ")},
+      {QStringLiteral("VK2DEF"), Qt::Key_C, Qt::ControlModifier, {QStringLiteral("VK2DEF")}, QStringLiteral("VK2DEF")},
+      {QStringLiteral("ZS6ABC"), Qt::Key_D, Qt::ControlModifier, {QStringLiteral("ZS6ABC")}, QString()},
+      {QString(), Qt::Key_F, Qt::ControlModifier,
+       {QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF")}, QStringLiteral("Freq=")},
+      {QStringLiteral("Callsign = 'DL1ABC'"), Qt::Key_S, Qt::ControlModifier, {QStringLiteral("DL1ABC")},
+       QStringLiteral("SQL [Callsign = 'DL1ABC']")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString() + " " + QKeySequence(int(c.modifiers) | c.key).toString().toStdString());
+    field()->setText(c.text);
+    QTest::keyClick(field(), c.key, c.modifiers);
+    EXPECT_EQ(field()->text(), c.text);  // the key did not reach the box
+    EXPECT_EQ(sortedCalls(), c.shown);
+    EXPECT_TRUE(frameCaption().contains(c.caption)) << frameCaption().toStdString();
+  }
+}
+
+// A sibling's update of a named SQL filter is applied at once under its
+// caption, unless another action runs, which the operator is told.
+TEST_F(FilterPanelRunTest, ASiblingsSQLFilterUpdateIsAppliedOrRefusedWhileAnotherActionRuns) {
+  setting("General", "AcceptFilterUpdates", QStringLiteral("1"));
+  start(true);
+  FilterWindows::SQL().SetSQLCaption(2, QStringLiteral("DX"));
+  const struct {
+    bool busy;
+    QString sql;
+    QStringList shown;
+  } cases[] = {
+      {true, QStringLiteral("Callsign = 'JA1XYZ'"), {QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF"), QStringLiteral("ZS6ABC")}},
+      {false, QStringLiteral("Callsign = 'VK2DEF'"), {QStringLiteral("VK2DEF")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.busy ? "busy" : "idle");
+    messages_.clear();
+    MainWindowState::Instance().SetCommandInProgress(c.busy);
+    updateFilter(QStringLiteral("DX"), c.sql);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FilterWindows::SQL().SQLFilter(2) == c.sql; }, 5000));
+    QTest::qWait(100);
+    MainWindowState::Instance().SetCommandInProgress(false);
+    EXPECT_EQ(sortedCalls(), c.shown);
+    if (c.busy) {
+      EXPECT_EQ(messages_, QStringList{QStringLiteral("Cannot activate SQL filter DX as requested because another action is underway")});
+    } else {
+      EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+      EXPECT_TRUE(frameCaption().contains(QLatin1String("SQL [DX]"))) << frameCaption().toStdString();
+    }
+  }
+}
