@@ -9,6 +9,7 @@
 #include "propagation/ForecastRefresh.h"
 #include "app/HarnwickSuiteLink.h"
 #include "common/SuiteLinkView.h"
+#include "common/ui/WidgetProperties.h"
 #include "app/HarnwickOutgoingSpot.h"
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSecondaryWindows.h"
@@ -528,12 +529,14 @@ class HarnwickProgram::GivenConfigWindow : public ConfigWindowView {
     p_.configWindow_->activateWindow();
   }
   void setTab(int page) override { p_.configWindow_->tabs()->setCurrentIndex(page); }
-  // The window's tabs follow the shared property store.
+  // Display properties reach the window's control of that name ("Config": the window itself) and are kept.
   QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {
     return Common::DefaultControls().property(control, property, fallback);
   }
   void setControlProperty(const QString& control, const QString& property, const QVariant& value) override {
     Common::DefaultControls().setProperty(control, property, value);
+    ConfigWindow& w = *p_.configWindow_;
+    Common::ShowWidgetProperty(control == w.objectName() ? &w : w.widget(control), property, value);
   }
 
  private:

@@ -14,6 +14,7 @@
 #include "filters/DisplayFilter.h"
 #include "filters/FilteredSpotDisplay.h"
 #include "common/ui/FileDialogChooser.h"
+#include "common/ui/WidgetProperties.h"
 #include "common/ui/WidgetWindow.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
@@ -53,7 +54,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QTableView>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -98,7 +101,11 @@ void installCaption(SpotDatabaseUI::MainWindow* window) {
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
 class ProgramMainWindow : public MainWindowView {
  public:
-  explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {}
+  explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(kGridRefreshMs);
+    QObject::connect(&refreshTimer_, &QTimer::timeout, [] { DisplayModel().refreshRows(); });
+  }
 
   bool initialized() const override { return state().GetInitialized(); }
   bool shutdownInProgress() const override { return state().GetShutdownInProgress(); }
@@ -259,29 +266,56 @@ class ProgramMainWindow : public MainWindowView {
   // The display model follows displayRecordsetReplaced itself; the grid has nothing to bind.
   void bindDisplayRecordset(const QString&) override {}
   bool columnSortAscending(int column) const override { return SortPanel::Instance().NextHeadingSortAscending(column); }
-  void setSpotStatusCaption(const QString& caption) override {
-    if (auto* frame = qobject_cast<QGroupBox*>(window_->control(QStringLiteral("SpotStatusFrame")))) frame->setTitle(caption);
-  }
-  QString spotQueueCaption() const override { return label(QStringLiteral("SpotQueueEntries"))->text(); }
-  // Kept in the shared property store, which the window's controls do not follow yet.
+  // Display properties reach the window's own control of that name, and are
+  // kept for those the window has none of (the grid's menu items).
   QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {
     return Common::DefaultControls().property(control, property, fallback);
   }
   void setControlProperty(const QString& control, const QString& property, const QVariant& value) override {
     Common::DefaultControls().setProperty(control, property, value);
+    Common::ShowWidgetProperty(window_->control(control), property, value);
   }
+  void setSpotStatusCaption(const QString& caption) override {
+    setControlProperty(QStringLiteral("SpotStatusFrame"), Common::kCaption, caption);
+  }
+  QString spotQueueCaption() const override { return label(QStringLiteral("SpotQueueEntries"))->text(); }
+  // The layout places the performance frame wherever the window's size puts it.
+  void placePerfFrame() override {}
 
-  // Still to come in the window itself.
-  void enableAutoScroll() override {}              // autoscroll on, the newest entry selected, the indicator shown
-  void startGridRefreshTimer() override {}         // the grid's delayed refresh armed
-  void stopGridRefreshTimer() override {}          // the grid's delayed refresh disarmed
-  std::pair<std::int16_t, std::int16_t> selectedColumns() const override { return {-1, -1}; }  // the grid's selected columns
-  void setSelectedColumns(std::int16_t, std::int16_t) override {}  // the grid's column selection put back
-  void invalidateLastBandIndex() override {}       // the band filter's transceiver band forgotten
-  void newXcvrFreq() override {}                   // the band filter follows the transceiver's frequency
-  void applyDateSortOrder(bool) override {}        // the time sort buttons take the configured order
-  void reapplySort() override {}                   // the sort in force applied again
-  void placePerfFrame() override {}                // the performance frame placed beside the colour key
+  // The band filter's "Transceiver Band Only" and the Freq filter follow the transceiver.
+  void invalidateLastBandIndex() override { FilterPanelCommands::Instance().InvalidateLastBandIndex(); }
+  void newXcvrFreq() override { FilterPanelCommands::Instance().NewXcvrFreq(); }
+
+  // The configuration's time order applies at once: the time sort in force is applied again.
+  void applyDateSortOrder(bool ascending) override {
+    dateSortAscending_ = ascending;
+    SortPanel::Instance().SetTimeOrder(ascending ? QString() : QStringLiteral(" desc"));
+  }
+  void reapplySort() override { SpotDatabaseModule::DateSortReapply(dateSortAscending_ ? 0 : 1); }
+  // The newest entry selected with autoscroll on.
+  void enableAutoScroll() override { setCurrentRecordIndex(-1, true); }
+
+  // The grid repaints a moment after the last of a burst of changes.
+  void startGridRefreshTimer() override { refreshTimer_.start(); }
+  void stopGridRefreshTimer() override { refreshTimer_.stop(); }
+
+  // The first and last selected column of the grid's current row.
+  std::pair<std::int16_t, std::int16_t> selectedColumns() const override {
+    int first = -1, last = -1;
+    for (const QModelIndex& i : window_->grid()->selectionModel()->selectedIndexes()) {
+      if (i.row() != window_->grid()->currentIndex().row()) continue;
+      first = first < 0 ? i.column() : std::min(first, i.column());
+      last = std::max(last, i.column());
+    }
+    return {std::int16_t(first), std::int16_t(last)};
+  }
+  void setSelectedColumns(std::int16_t first, std::int16_t last) override {
+    QTableView* view = window_->grid();
+    const int row = view->currentIndex().row();
+    if (row < 0 || first < 0 || last < first) return;
+    view->selectionModel()->select(QItemSelection(view->model()->index(row, first), view->model()->index(row, last)),
+                                   QItemSelectionModel::ClearAndSelect);
+  }
 
  private:
   static SpotDatabaseUI::SpotGridController* grid() { return HarnwickGrid::Controller(); }
@@ -300,6 +334,9 @@ class ProgramMainWindow : public MainWindowView {
   ScrolledGrid& columns_ = GridScrollColumns();
   std::int32_t currentIndex_ = -1;
   bool autoScroll_ = false;
+  bool dateSortAscending_ = true;
+  static constexpr int kGridRefreshMs = 100;
+  QTimer refreshTimer_;
 };
 
 // Given to every subsystem while the window lives.

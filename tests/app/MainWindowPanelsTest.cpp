@@ -19,6 +19,8 @@
 #include "mainwindow/SpotHistory.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "common/Options.h"
+#include "config/Config.h"
+#include "recompute/ProgressRecomputation.h"
 #include "common/Settings.h"
 #include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -30,6 +32,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -473,5 +476,76 @@ TEST_F(MainWindowPanelsTest, TheSpotHistoryStepsActivateTheirEntries) {
     EXPECT_EQ(grid()->currentIndex().row(), s.row);
     EXPECT_EQ(Common::MainWindow().panelCallsign(), calls.at(s.row));
     EXPECT_EQ(Common::MainWindow().currentRecordIndex(), indexOf(s.row));
+  }
+}
+
+// While a recomputation runs its frame stands in the outgoing spot panel's
+// place with the progress, and the filter and sort frames are held; after
+// it everything is back.
+TEST_F(MainWindowPanelsTest, ARecomputationShowsItsProgressAndHoldsTheFilterAndSortFrames) {
+  window()->show();
+  auto* bar = qobject_cast<QProgressBar*>(window()->control(QStringLiteral("RecomputeProgressBar")));
+  ASSERT_NE(bar, nullptr);
+  struct Seen {
+    bool recompFrame, outgoingFrame, filterFrame, sortFrame;
+    QString filterCaption;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int done) {
+    if (done == 0) return;  // the run being set up
+    seen.push_back({window()->control(QStringLiteral("RecompFrame"))->isVisible(),
+                    window()->control(QStringLiteral("OutgoingSpotFrame"))->isVisible(),
+                    window()->control(QStringLiteral("FilterFrame"))->isEnabled(),
+                    window()->control(QStringLiteral("SortFrame"))->isEnabled(), frameCaption("FilterFrame")});
+  });
+  SpotDatabaseModule::RecompCmd_Click(false, false, false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseModule::GetRecomputingProgress(); }, 30000));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.front().recompFrame);
+  EXPECT_FALSE(seen.front().outgoingFrame);
+  EXPECT_FALSE(seen.front().filterFrame);
+  EXPECT_FALSE(seen.front().sortFrame);
+  EXPECT_EQ(seen.front().filterCaption, QStringLiteral("Recomputing..."));
+  EXPECT_EQ(bar->maximum(), 3);
+  EXPECT_FALSE(window()->control(QStringLiteral("RecompFrame"))->isVisible());
+  EXPECT_TRUE(window()->control(QStringLiteral("OutgoingSpotFrame"))->isVisible());
+  EXPECT_TRUE(window()->control(QStringLiteral("FilterFrame"))->isEnabled());
+  EXPECT_TRUE(window()->control(QStringLiteral("SortFrame"))->isEnabled());
+}
+
+// The spot source status frame says when the pre-filter is in force.
+TEST_F(MainWindowPanelsTest, TheSpotStatusCaptionShowsPrefiltering) {
+  QWidget* prefilter = topLevel("PrefilterUI");
+  ASSERT_NE(prefilter, nullptr);
+  const auto check = [prefilter](const char* name) { prefilter->findChild<QAbstractButton*>(QLatin1String(name))->click(); };
+  check("PrefilterNCDXFBeaconsCheck");
+  EXPECT_EQ(frameCaption("SpotStatusFrame"), QStringLiteral("Spot source status"));
+  check("PrefilterEnableCheck");
+  EXPECT_EQ(frameCaption("SpotStatusFrame"), QStringLiteral("Spot source status: pre-filtered"));
+  check("PrefilterEnableCheck");
+  EXPECT_EQ(frameCaption("SpotStatusFrame"), QStringLiteral("Spot source status"));
+}
+
+// The configuration's time order applies at once: the time sort in force is
+// applied again and the First and Last buttons say which end autoscroll follows.
+TEST_F(MainWindowPanelsTest, TheTimeSortOrderAppliesAtOnce) {
+  window()->show();
+  box("SortFirstButton")->click();
+  OptionsModel& options = program_->config()->model();
+  const struct {
+    int order;
+    bool ascending;
+    const char* first;
+    const char* last;
+  } cases[] = {{1, false, "enable", "disable"}, {0, true, "disable", "enable"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    options.select(QStringLiteral("DateSort"), c.order);
+    EXPECT_EQ(SpotDatabaseModule::GetSpotRecordsetAscendingSort(), c.ascending);
+    EXPECT_EQ(stored("General", "DateSortOrder"), QString::number(c.order));
+    EXPECT_TRUE(button("SpotFirstCmd")->toolTip().endsWith(QLatin1String(c.first) + QStringLiteral(" Autoscroll mode")))
+        << button("SpotFirstCmd")->toolTip().toStdString();
+    EXPECT_TRUE(button("SpotLastCmd")->toolTip().endsWith(QLatin1String(c.last) + QStringLiteral(" Autoscroll mode")));
+    EXPECT_EQ(grid()->currentIndex().row(), c.ascending ? 2 : 0);  // the newest end
   }
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -159,6 +160,7 @@ QWidget* MainWindow::buildTopBand() {
   row->addLayout(history);
   row->addWidget(buildPropFrame());
   row->addWidget(buildOutgoingSpotFrame(), 1);
+  row->addWidget(buildRecompFrame(), 1);
   row->addWidget(buildSpotStatusFrame());
   row->addWidget(buildWindowButtons());
   row->addWidget(buildNavigation());
@@ -210,6 +212,15 @@ QGroupBox* MainWindow::buildPropFrame() {
                       QStringLiteral("display history of solar flux, A-index, and K-index; CTRL-click to place the history "
                                      "window \"on top\" if it overlaps the Main window")),
                1, 0, 1, 6);
+  return frame;
+}
+
+// Stands in the outgoing spot panel's place while a recomputation runs.
+QGroupBox* MainWindow::buildRecompFrame() {
+  auto* frame = named(QStringLiteral("RecompFrame"), new QGroupBox(QStringLiteral("Recomputing award progress")));
+  auto* column = new QVBoxLayout(frame);
+  column->addWidget(named(QStringLiteral("RecomputeProgressBar"), new QProgressBar));
+  frame->hide();
   return frame;
 }
 

@@ -98,6 +98,7 @@ class MainWindow : public QMainWindow {
   QWidget* buildTopBand();
   QGroupBox* buildPropFrame();
   QGroupBox* buildOutgoingSpotFrame();
+  QGroupBox* buildRecompFrame();
   QGroupBox* buildSpotStatusFrame();
   QWidget* buildWindowButtons();
   QWidget* buildNavigation();
