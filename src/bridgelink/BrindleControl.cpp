@@ -185,12 +185,16 @@ void BrindleControl::stopBrindle() {
   setConnected(false);
 }
 
+// During the shutdown nothing but the shutdown happens: the link it closes
+// and whatever Brindle says meanwhile change no option.
 void BrindleControl::Terminate() {
   Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
+  terminating_ = true;
   if (linked_ && brindle_ && brindle_->isConnected()) stopBrindle();
 }
 
 void BrindleControl::statusReported(int status) {
+  if (terminating_) return;
   if (status == 0) {
     setConnected(false);
     SetEnabled(false);
@@ -208,7 +212,7 @@ void BrindleControl::statusReported(int status) {
 }
 
 void BrindleControl::linkLost(const QString& message) {
-  if (!enabled_) return;
+  if (!enabled_ || terminating_) return;
   SetEnabled(false);
   view_.informUser(message);
 }

@@ -81,5 +81,6 @@ class BrindleControl : public QObject {
   bool initialized_ = false;
   bool enabled_ = false;
   bool linked_ = false;
+  bool terminating_ = false;
   int localInstance_ = -1;
 };

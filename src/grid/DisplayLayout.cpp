@@ -156,9 +156,14 @@ void DisplayLayout::loadOrderAndWidths() {
   }
 }
 
+// One row a field but the old Tag, which every load shows as Tags (a field
+// of its own): a Tag row stored now would be dropped by the next start, and
+// the rows after it moved up, so the layout would change with no one's edit.
 void DisplayLayout::buildDefaultRows() {
   rows_.clear();
-  for (int i = 0; i < kLayoutFieldCount; ++i) rows_.push_back(DefaultRow(order_[i]));
+  for (int i = 0; i < kLayoutFieldCount; ++i)
+    if (SpotFieldName(order_[i]).compare(QLatin1StringView("Tag"), Qt::CaseInsensitive) != 0)
+      rows_.push_back(DefaultRow(order_[i]));
 }
 
 std::array<int, kLayoutFieldCount> DisplayLayout::displayOrder() const {

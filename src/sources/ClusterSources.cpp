@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -175,6 +176,10 @@ void ClusterSources::SetSourceHiddenGuarded(int index, bool hidden) {
   ClusterModule::SetIgnoreHiddenClick(std::int16_t(index), true);
   options_.setChecked(control("SourceHidden", index), hidden);
   ClusterModule::SetIgnoreHiddenClick(std::int16_t(index), false);
+}
+
+void ClusterSources::WindowClosed(int index) {
+  if (!Common::MainWindow().shutdownInProgress()) SetSourceHiddenGuarded(index, true);
 }
 
 // ---- Login and commands ----------------------------------------------------------------

@@ -65,6 +65,9 @@ class ClusterSources : public QObject {
   ClusterLineParser::SpotContext SpotContextFor(int index) const;
   // Sets the source's hide box without its handler hiding or showing the window.
   void SetSourceHiddenGuarded(int index, bool hidden);
+  // A source window closed: the operator's close ticks its hide box; the
+  // shutdown's, which closes every window, leaves the box as it is.
+  void WindowClosed(int index);
   // A host the sources cannot use: the row is disabled, not connected at start-up, and hidden.
   void RefuseHost(int index);
 

@@ -172,4 +172,28 @@ TEST_F(BridgeRunTest, ALostLinkClearsTheEnableBoxAndTheSubBandsReachWeakSignalAc
   program.Terminate();
 }
 
+// Both programs shut down twice with a decoder reporting: neither stores
+// anything the next start would read otherwise (the source stays on).
+TEST_F(BridgeRunTest, ANormalShutdownChangesNoOptionOfEitherProgram) {
+  const QMap<QString, QString> given = storedOptions();
+  QMap<QString, QString> after[2];
+  for (QMap<QString, QString>& options : after) {
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Control().Connected(); }, 20000))
+        << home_->readLog().right(3000).toStdString();
+    WSJTXDouble decoder(udpPort_);
+    decoder.heartbeat();
+    decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); },
+                                10000));
+    program.window()->close();
+    ASSERT_TRUE(program.Finished());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+    options = storedOptions();
+  }
+  expectSameOptions(given, after[0], after[1]);
+  EXPECT_EQ(after[1].value(QStringLiteral("Harnwick.ini:WSJTX/WSJTXEnable")), QStringLiteral("1"));
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "HarnwickFixture.h"
-#include "IRCServer.h"
-#include "NodeDouble.h"
+#include "SourcePeers.h"
 
 #include "app/HarnwickProgram.h"
 #include "common/UTC.h"
@@ -40,14 +39,7 @@ class ClusterRunTest : public HarnwickFixture {
     SpotDatabaseModule::SpotRecordset().Requery();
     return SpotDatabaseModule::SpotRecordset().RecordCount();
   }
-  void aimClusterAt(const NodeDouble& node) {
-    setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
-    setting("Cluster", "ClusterAutoConnect0", QStringLiteral("1"));
-    setting("Cluster", "ClusterHost0", QStringLiteral("127.0.0.1"));
-    setting("Cluster", "ClusterPort0", QString::number(node.Port()));
-    setting("Cluster", "ClusterCaption0", QStringLiteral("TESTNODE"));
-    setting("Cluster", "ClusterUsername0", QStringLiteral("K1ABC"));
-  }
+  static void aimClusterAt(const NodeDouble& node) { source_peers::AimClusterAt(node); }
   // The IRC source alone, aimed at the server's channel, logging in as K1ABC.
   void aimIRCAt(const IRCServer& server) {
     setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));

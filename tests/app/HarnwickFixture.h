@@ -13,7 +13,10 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -54,6 +57,35 @@ class HarnwickFixture : public ::testing::Test {
   QString spotPath() const { return databases() + QStringLiteral("/Spots.mdb"); }
   QString logPath() const { return home_->path() + QStringLiteral("/Station.mdb"); }
   QString settingsFile() const { return home_->path() + QStringLiteral("/config/Quorlan/Harnwick.ini"); }
+
+  // Every option stored in the settings files below the home folder, by file and key.
+  QMap<QString, QString> storedOptions() const {
+    QMap<QString, QString> all;
+    QDirIterator files(home_->path() + QStringLiteral("/config"), {QStringLiteral("*.ini")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString file = files.next();
+      QSettings ini(file, QSettings::IniFormat);
+      for (const QString& key : ini.allKeys())
+        all.insert(QFileInfo(file).fileName() + QLatin1Char(':') + key, ini.value(key).toString());
+    }
+    return all;
+  }
+
+  // A normal shutdown changes no stored option: what the first run found
+  // stays, and a second run leaves what the first one left.
+  static void expectSameOptions(const QMap<QString, QString>& given, const QMap<QString, QString>& first,
+                                const QMap<QString, QString>& second) {
+    for (auto it = given.begin(); it != given.end(); ++it) {
+      if (it.key() == QLatin1String("Harnwick.ini:General/Version")) continue;  // the version each start records
+      EXPECT_EQ(first.value(it.key()), it.value()) << "after the first run: " << it.key().toStdString();
+    }
+    const QString none = QStringLiteral("(none)");
+    for (auto it = second.begin(); it != second.end(); ++it)
+      EXPECT_EQ(first.value(it.key(), none), it.value()) << "after the second run: " << it.key().toStdString();
+    for (auto it = first.begin(); it != first.end(); ++it)
+      EXPECT_TRUE(second.contains(it.key())) << "gone after the second run: " << it.key().toStdString();
+  }
 
   static void setting(const char* section, const char* key, const QString& value) {
     Common::SaveSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), value);

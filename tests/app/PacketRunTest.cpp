@@ -3,7 +3,7 @@
 // mode to the node, whose DX and WWV lines become entries and solar data; a
 // lost link turns the lamp red and the next tick connects again.
 #include "HarnwickFixture.h"
-#include "TNCDouble.h"
+#include "SourcePeers.h"
 
 #include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
@@ -35,19 +35,7 @@ class PacketRunTest : public HarnwickFixture {
   void SetUp() override {
     HarnwickFixture::SetUp();
     ASSERT_TRUE(tnc_.Ready());
-    const QString folder = home_->programFolder() + QStringLiteral("/TNCs");
-    QDir().mkpath(folder);
-    QFile model(folder + QStringLiteral("/Double.txt"));
-    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-    model.write("initcmd=<3>echo off<13>\npacketconnectcmd=<3>c<32>\npacketdisconnectcmd=<3>d\n"
-                "termcmd=<3>k<13>\npacketconnectmsg=*** connected to\npacketdisconnectmsg=*** disconnected\n");
-    model.close();
-    setting("TNC", "Model", QStringLiteral("Double"));
-    TNCPortSettings::SetDeviceOf(QStringLiteral("Harnwick"), 3, tnc_.ProgramEnd());
-    TNCPortSettings::Save(QStringLiteral("Harnwick"), QStringLiteral("TNCPort"), 3);
-    setting("Cluster", "PacketCallsign", QString::fromLatin1(TNCDouble::kNode));
-    setting("Cluster", "PacketEnabled", QStringLiteral("1"));
-    setting("Cluster", "PacketAutoConnect", QStringLiteral("1"));
+    ASSERT_TRUE(source_peers::AimPacketAt(tnc_, home_->programFolder()));
   }
 
   static qint64 entries() {

@@ -51,13 +51,22 @@ class DisplayLayoutTest : public ::testing::Test {
 
 TEST_F(DisplayLayoutTest, FirstStartBuildsOneDefaultRowPerFieldAndStoresIt) {
   const DisplayLayout layout = loaded();
-  ASSERT_EQ(layout.rows().size(), std::size_t(kLayoutFieldCount));
+  ASSERT_EQ(layout.rows().size(), std::size_t(kLayoutFieldCount - 1));  // no row for the old Tag
   EXPECT_EQ(layout.rows()[0], (LayoutRow{"Callsign", "Callsign", "left"}));
   EXPECT_EQ(layout.rows()[1], (LayoutRow{"DXCCPrefix", "Pfx", "left"}));
   EXPECT_EQ(layout.rows()[2], (LayoutRow{"Frequency", "Freq", "right"}));
   EXPECT_EQ(spot("FirstLayout"), "0");
-  EXPECT_EQ(spot("FieldName132"), "IotaMixedEn");
+  EXPECT_EQ(spot("FieldName131"), "IotaMixedEn");
+  EXPECT_EQ(spot("FieldName132"), "");
   EXPECT_EQ(spot("FieldCaption5"), "RcvdTime");
+  // The next start reads the same layout back and stores it as it was.
+  const QStringList keys = {QStringLiteral("FieldName39"), QStringLiteral("FieldName100"), QStringLiteral("FieldCaption100")};
+  QStringList before;
+  for (const QString& k : keys) before << spot(k);
+  EXPECT_EQ(loaded().rows(), layout.rows());
+  QStringList after;
+  for (const QString& k : keys) after << spot(k);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(DisplayLayoutTest, RowsFollowWhileTheirNamesAreFields) {

@@ -290,5 +290,5 @@ void ClusterUI::closeEvent(QCloseEvent* event) {
   SaveWindowPosition();
   event->ignore();
   hide();
-  sources_.SetSourceHiddenGuarded(index_, true);
+  sources_.WindowClosed(index_);
 }

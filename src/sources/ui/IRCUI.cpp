@@ -237,5 +237,5 @@ void IRCUI::closeEvent(QCloseEvent* event) {
   SaveWindowPosition();
   event->ignore();
   hide();
-  sources_.SetSourceHiddenGuarded(ClusterSources::kIRCIndex, true);
+  sources_.WindowClosed(ClusterSources::kIRCIndex);
 }

@@ -223,7 +223,7 @@ void PacketUI::closeEvent(QCloseEvent* event) {
   if (initialized_) SaveWindowPosition();
   event->ignore();
   hide();
-  sources_.SetSourceHiddenGuarded(PacketSource::kSourceIndex, true);
+  sources_.WindowClosed(PacketSource::kSourceIndex);
 }
 
 // The window never stays maximized: it becomes a normal window over 90 % of the screen.
