@@ -16,6 +16,7 @@
 #include "platform/Recordset.h"
 #include "recording/RecordingNeighbours.h"
 #include "common/MainWindowView.h"
+#include "common/NumberText.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -61,6 +62,27 @@ double NumberOr0(const QString& text) {
   const double v =
       plain ? QStringView(text).toDouble(&ok) : QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
   return ok ? v : 0.0;
+}
+
+// The one form both paths store a split in: "14015", "14025.5".
+QString QSXText(double kHz) {
+  QString t = QString::number(kHz, 'f', 3);
+  while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+  if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t;
+}
+
+// The notes give a split grouped ("14,015.000", in the locale's separators);
+// "" when it is no number.
+QString QSXNumber(const QString& text) {
+  if (text.isEmpty() || text == QLatin1String("0")) return text;
+  const std::optional<double> q = Common::LocaleTextToDouble(text);
+  return q && std::isfinite(*q) ? QSXText(*q) : QString();
+}
+
+// A leaderboard station, but not on 60 m, where the leaderboard does not count.
+void WriteLead(SpotRecordingContext& c) {
+  c.entry.SetText(Field<"Lead">(), c.leaderboardTag ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
 RecordOutcome g_outcome = RecordOutcome::None;
@@ -217,17 +239,16 @@ void NewEntryDetails(SpotRecordingContext& c) {
   QString country = DXCCDatabaseModule::GetDXCCCountry(c.dxccPrefix);
   e.SetText(Field<"DXCCCountry">(), country.isEmpty() ? QStringLiteral("?") : country);
   e.Set(kFrequencyField, NumberOr0(c.freqText));
-  if (c.qsx.isEmpty() || c.qsx.size() > SpotFieldSize(Field<"QSX">())) {
+  const QString qsx = QSXNumber(c.qsx);
+  if (c.qsx.isEmpty() || qsx.size() > SpotFieldSize(Field<"QSX">()))
     c.qsx.clear();
-  } else {
-    bool ok = false;
-    const double q = c.qsx.toDouble(&ok);
-    e.SetText(Field<"QSX">(), !ok || c.qsx == QLatin1String("0") ? QString() : QString::number(q));
-  }
+  else
+    e.SetText(Field<"QSX">(), qsx == QLatin1String("0") ? QString() : qsx);
   e.Set(Field<"FirstTime">(), c.newSpottime);
   e.Set(kLastTimeField, c.newSpottime);
   e.SetText(kSourceField, c.source);
   e.Set(Field<"SpotCount">(), 1);
+  WriteLead(c);
 
   // Location: spotter grid, notes, DX grid.
   const bool lookupGrid = Options::Read(OptionKeys::LookupGrid);
@@ -479,8 +500,8 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   e.Set(kFrequencyField, c.spotFreq);
   // QSX.
   const double entryQSX = NumberOr0(e.Text(Field<"QSX">()));
-  QString q = s.QSX;
-  const auto keep = [&] { q = QString::number(entryQSX); };
+  QString q = QSXNumber(s.QSX);
+  const auto keep = [&] { q = QSXText(entryQSX); };
   if (q.size() > SpotFieldSize(Field<"QSX">()) || q.isEmpty()) keep();
   else if (q == QLatin1String("0")) e.SetText(Field<"QSX">(), QString());
   else if (s.QSXCertain != 0) e.SetText(Field<"QSX">(), q);
@@ -595,6 +616,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   e.SetText(kSourceField, s.Source);
   e.SetText(Field<"Network">(), s.Net);
   e.SetText(Field<"Origin">(), s.Origin);
+  WriteLead(c);
   c.wasLocal = e.Text(Field<"Local">()) == QLatin1String("Y");
   c.local = s.Net.toUpper() == QLatin1String("LOCAL");
   if (c.local) e.SetText(Field<"Local">(), QStringLiteral("Y"));

@@ -169,3 +169,62 @@ TEST_F(SearchTest, AnEmptyDatabaseAndManyEntriesAreFoundByTheIndexedQuery) {
             RecordOutcome::Updated);
   EXPECT_EQ(entries().last().value(QStringLiteral("Index")).toInt(), 2001);
 }
+
+// The notes give a split grouped ("14,015.000"); both paths store the one number.
+TEST_F(SearchTest, ASplitFromTheNotesIsStoredAsOneNumberOnBothPaths) {
+  struct Case {
+    const char* first;   // the new entry's QSX
+    const char* second;  // an update's
+    const char* afterFirst;
+    const char* afterSecond;
+  } cases[] = {
+      {"14,015.000", "", "14015", "14015"},
+      {"", "14,025.500", "", "14025.5"},
+      {"14015", "1,296,015.000", "14015", "1296015"},  // a certain split replaces the known one
+      {"up", "", "", ""},                              // no number: no split
+      {"14,015.000", "0", "14015", ""},                // "0" cancels it
+  };
+  for (const Case& c : cases) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    SpotQueueEntry first = Spot(QStringLiteral("VK2AB"), QStringLiteral("14020"), QStringLiteral("1150Z"), QStringLiteral("a"));
+    first.QSX = QLatin1String(c.first);
+    first.QSXCertain = -1;
+    ASSERT_EQ(record(first), RecordOutcome::Appended);
+    EXPECT_EQ(only().value(QStringLiteral("QSX")).toString(), QLatin1String(c.afterFirst)) << c.first;
+    SpotQueueEntry second = Spot(QStringLiteral("VK2AB"), QStringLiteral("14021"), QStringLiteral("1155Z"), QStringLiteral("b"));
+    second.QSX = QLatin1String(c.second);
+    second.QSXCertain = -1;
+    ASSERT_EQ(record(second), RecordOutcome::Updated);
+    EXPECT_EQ(only().value(QStringLiteral("QSX")).toString(), QLatin1String(c.afterSecond)) << c.first << " " << c.second;
+  }
+}
+
+// Lead is "Y" for a leaderboard station off 60 m, "N" for every other entry, on both paths.
+TEST_F(SearchTest, EveryEntryIsMarkedLeaderboardOrNotOnBothPaths) {
+  special("VK2AB", "DXPED, leaderboard");
+  special("ZL1AB", "NOPRUNE");
+  struct Case {
+    const char* call;
+    const char* freq;
+    const char* band;
+    const char* lead;
+  } cases[] = {
+      {"VK2AB", "14020", "20M", "Y"},
+      {"VK2AB", "5357", "60M", "N"},
+      {"ZL1AB", "14020", "20M", "N"},
+      {"JA1XYZ", "14020", "20M", "N"},
+  };
+  for (const Case& c : cases) {
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
+    SpotQueueEntry s = Spot(QLatin1String(c.call), QLatin1String(c.freq), QStringLiteral("1150Z"), QStringLiteral("a"));
+    s.Band = QLatin1String(c.band);
+    ASSERT_EQ(record(s), RecordOutcome::Appended) << c.call;
+    EXPECT_EQ(only().value(QStringLiteral("Lead")).toString(), QLatin1String(c.lead)) << c.call << " " << c.band;
+    // An update writes it again, over whatever the entry held.
+    SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET Lead = NULL"));
+    s.SpotTime = QStringLiteral("1155Z");
+    s.Notes = QStringLiteral("b");
+    ASSERT_EQ(record(s), RecordOutcome::Updated) << c.call;
+    EXPECT_EQ(only().value(QStringLiteral("Lead")).toString(), QLatin1String(c.lead)) << c.call << " " << c.band;
+  }
+}
