@@ -36,11 +36,13 @@ QString ComposeCaption(const CaptionInputs& in) {
   QString c = QStringLiteral("Harnwick ") + in.version + QStringLiteral(" @ ") + CaptionTimeText(in.now) +
               QStringLiteral(" Z") + in.interopCaption;
   if (in.terminationFlag) c += QStringLiteral(" (T) ");
-  if (in.errorLogWritten) return c + QStringLiteral(" - see error log in ") + in.errorLogPath;
+  // A refused e-mail both writes the log and turns notification off: the
+  // error form says the second too.
+  const QString email = in.emailNotificationDisabled ? QStringLiteral(" Email notification disabled") : QString();
+  if (in.errorLogWritten) return c + email + QStringLiteral(" - see error log in ") + in.errorLogPath;
   c += in.entries ? QStringLiteral(" %1 entries").arg(*in.entries) : QStringLiteral(" ? entries");
   c += in.logOpen ? QStringLiteral(" (log: ") + in.logSimpleName + QLatin1Char(')') : QStringLiteral(" (no award checking)");
-  if (in.emailNotificationDisabled) c += QStringLiteral(" Email notification disabled");
-  return c + in.autoStartStatus;
+  return c + email + in.autoStartStatus;
 }
 
 void SetCaptionNeighbours(CaptionNeighbours* neighbours) { state().neighbours = neighbours; }

@@ -46,9 +46,16 @@ TEST(MainWindowCaption, ComposesEachPartInItsPlace) {
        [](CaptionInputs& in) {
          in.errorLogWritten = true;
          in.terminationFlag = true;
-         in.emailNotificationDisabled = true;
        },
        "Harnwick 1.2.3 @ 2024-05-01  13:07 Z (T)  - see error log in /home/op/.local/share/Harnwick/ErrorLog.txt"},
+      // A refused e-mail writes the log and turns e-mail off: both are said.
+      {"error log written, e-mail off",
+       [](CaptionInputs& in) {
+         in.errorLogWritten = true;
+         in.emailNotificationDisabled = true;
+       },
+       "Harnwick 1.2.3 @ 2024-05-01  13:07 Z Email notification disabled - see error log in "
+       "/home/op/.local/share/Harnwick/ErrorLog.txt"},
       {"midnight, 24-hour clock", [](CaptionInputs& in) { in.now = DateValue::FromParts({2024, 12, 31, 23, 59, 59}); },
        "Harnwick 1.2.3 @ 2024-12-31  23:59 Z 1234 entries (no award checking)"},
   };
