@@ -601,8 +601,12 @@ class Parser {
   // ---- expressions
 
   // Texts from outside may nest without end; the parser refuses them long
-  // before the stack runs out, and far beyond any filter a person writes.
-  static constexpr int kMaxNesting = 200;
+  // before the stack runs out, beyond any filter a person writes, and below
+  // SQLite's own parser limit, whose refusal would quote the whole translated
+  // statement: a level here takes up to five of SQLite's hundred parser
+  // states (a power of a negated operand, a subquery), so SQLite refuses
+  // from 20 levels of those.
+  static constexpr int kMaxNesting = 16;
 
   // One more level of nesting while it lives.
   class Nesting {

@@ -549,6 +549,24 @@ TEST_F(JetFilter, TextsNestedWithoutEndGiveTheSyntaxError) {
   for (const QString& text : Nested(8)) EXPECT_EQ(ErrorOf([&] { Selected(text); }), 0) << qPrintable(text);
 }
 
+// Up to the translator's limit a nested text runs; past it the error is the
+// translator's own, never SQLite's refusal quoting the translated statement.
+TEST_F(JetFilter, EveryNestingDepthEitherRunsOrGivesTheTranslatorsMessage) {
+  for (int n = 20; n <= 210; n += 2) {
+    for (const QString& text : Nested(n)) {
+      Recordset base = db_->OpenRecordset(QStringLiteral("Spots"));
+      base.SetFilter(text);
+      try {
+        base.OpenRecordset();
+      } catch (const Common::RuntimeError& e) {
+        EXPECT_EQ(e.number(), Common::kSyntaxErrorInExpression) << n << " " << qPrintable(text.left(40));
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QLatin1String("nested deeper than")))
+            << n << " " << qPrintable(text.left(40)) << ": " << QString::fromStdString(e.what()).right(160).toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(JetFilter, OutsideTextsReadOnlyTheTableFiltered) {
   // A filter from a browser or a sibling may name another table; the guard refuses to read it.
   Recordset base = db_->OpenRecordset(QStringLiteral("Spots"));
