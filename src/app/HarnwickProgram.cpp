@@ -265,8 +265,11 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Initialize(); },
       {loadLine(QStringLiteral("SpotDatabaseModule.Initialize complete"))});
   add(QStringLiteral("spot and member databases"), [] {
-    SpotDatabaseModule::OpenSpotDatabase(SpotDatabaseModule::ConfiguredSpotDatabasePathname());
-    Common::DebugLog(loadLine(QStringLiteral("opened spot database ")) + SpotDatabaseModule::ConfiguredSpotDatabasePathname());
+    const QString spots = SpotDatabaseModule::ConfiguredSpotDatabasePathname();
+    SpotDatabaseModule::OpenSpotDatabase(spots);
+    Common::DebugLog(SpotDatabaseModule::SpotDatabaseOpen()
+                         ? loadLine(QStringLiteral("opened spot database ")) + spots
+                         : loadLine(QStringLiteral("no spot database open; spots will not be collected")));
     SpotDatabaseModule::OpenLotWDatabase();
     SpotDatabaseModule::OpeneQSLDatabase();
   });

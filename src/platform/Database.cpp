@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/FileKind.h"
 
 #include "platform/DateValue.h"
 #include "platform/JetSql.h"
@@ -568,8 +569,23 @@ void RemoveSideFiles(const QString& path) {
   for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(SidePath(path, s));
 }
 
+// Another program's file, or a damaged one, is refused before the journal
+// mode or anything else in it changes.
+void CheckKind(Connection& c, const FileKind& kind) {
+  for (const QString& table : kind.tables) {
+    detail::Statement st =
+        c.prepare(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    st.bind(1, table);
+    if (!st.step()) Throw(Common::kUnrecognizedDatabaseFormat, c.path + QStringLiteral(": no table ") + table);
+  }
+  if (!kind.verify) return;
+  detail::Statement st = c.prepare(QStringLiteral("PRAGMA quick_check"));
+  const QString result = st.step() ? detail::ColumnText(st.get(), 0) : QStringLiteral("no answer");
+  if (result != QLatin1String("ok")) Throw(Common::kUnrecognizedDatabaseFormat, c.path + QStringLiteral(": ") + result);
+}
+
 // Opens the SQLite handle with the settings every connection of the layer has.
-std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bool create) {
+std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bool create, const FileKind& kind = {}) {
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->readOnly = options.readOnly && !create;
@@ -612,6 +628,10 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
       detail::Statement st = c->prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
       st.step();
     }
+    CheckKind(*c, kind);
+    // A file the process may not write opens read-only whatever was asked:
+    // writes are then refused at once, and the caller can see it.
+    if (!c->readOnly && sqlite3_db_readonly(db, "main") == 1) c->readOnly = true;
     if (!c->readOnly) {
       c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
       c->exec(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
@@ -670,6 +690,14 @@ Database Database::Create(const QString& path, OpenOptions options) {
 Database Database::Open(const QString& path, OpenOptions options) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) Throw(Common::kCouldNotFindFile, path);
   return Database(Connect(path, options, false));
+}
+
+Database OpenOfKind(const QString& path, const FileKind& kind, OpenOptions options) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) Throw(Common::kCouldNotFindFile, path);
+  // The connection that checks is the one that would write first; it is
+  // refused before anything in the file changes.
+  Connect(path, options, false, kind)->close();
+  return Database::Open(path, options);
 }
 
 std::shared_ptr<Connection> detail::ConnectForReading(const QString& path) {

@@ -8,6 +8,7 @@
 #include "common/Settings.h"
 #include "common/ValueTests.h"
 #include "platform/Database.h"
+#include "platform/FileKind.h"
 #include "platform/Recordset.h"
 #include "reference/DXGridModule.h"
 #include "reference/OriginRegions.h"
@@ -325,7 +326,8 @@ void OpenDXCCDatabase() {
   QString path;
   const bool opened = Common::Trap("DXCCDatabaseModule.OpenDXCCDatabase", false, [&] {
     path = GetDXCCDatabasePathname();
-    s.db = Jet::Database::Open(path);
+    // A damaged or foreign file is refused as it is, before it is written.
+    s.db = Jet::OpenOfKind(path, {{QStringLiteral("DXCC"), QStringLiteral("Prefix"), QStringLiteral("Location")}, true});
     const QString primaryKey = QStringLiteral("PrimaryKey");
     s.dxcc = s.db.OpenRecordset(QStringLiteral("DXCC"), Jet::RecordsetType::Table);
     s.dxcc.SetIndex(primaryKey);

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "platform/Database.h"
+#include "platform/FileKind.h"
 
 #include <QFileInfo>
 
@@ -20,13 +21,15 @@ qint64 FileSize(const QString& pathname) { return FileExists(pathname) ? QFileIn
 
 QString ReplacementPathname(const QString& pathname) { return pathname + QStringLiteral(".new"); }
 
+Jet::Database OpenSpotFile(const QString& pathname) {
+  return Jet::OpenOfKind(pathname, {{QStringLiteral("Spots")}});
+}
+
 bool IsSpotDatabase(const QString& pathname) {
   try {
     // Writable, so that a journal a kill left behind is replayed first.
-    Jet::Database db = Jet::Database::Open(pathname);
-    const bool ok = db.HasTable(QStringLiteral("Spots"));
-    db.Close();
-    return ok;
+    OpenSpotFile(pathname).Close();
+    return true;
   } catch (...) {
     return false;
   }

@@ -166,7 +166,7 @@ void OpenSpotDatabase(const QString& pathname) {
   try {
     step = 5;
     try {
-      s.database = Jet::Database::Open(pathname);
+      s.database = SpotDatabaseFiles::OpenSpotFile(pathname);
     } catch (const Common::RuntimeError& e) {
       if (e.number() == Common::kUnrecognizedDatabaseFormat) {
         // Someone else's file, or a damaged one: say so and leave it untouched.
@@ -177,6 +177,15 @@ void OpenSpotDatabase(const QString& pathname) {
                             Common::MessageButtons::OK);
       }
       throw;
+    }
+    // A file this process may not write (left by a run as another user)
+    // would lose every spot, each with its own error.
+    if (s.database.readOnly()) {
+      s.database.Close();
+      refuse(pathname + QStringLiteral(" is read-only; spots will not be collected"),
+             QStringLiteral("The specified Spot Database File ") + pathname +
+                 QStringLiteral(" cannot be written (it is read-only); spots will not be collected"));
+      return;
     }
     step = 6;
     SetBFAFieldAdded(false);

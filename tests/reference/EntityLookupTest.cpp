@@ -4,6 +4,7 @@
 #include "ReferenceFixtures.h"
 #include "reference/ReferenceNeighbours.h"
 #include "support/GivenMainWindow.h"
+#include "support/SQLiteFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -203,10 +204,22 @@ TEST(EntityDatabaseFile, AnUnusableFileIsToldToTheOperatorWithItsRemedy) {
   whole.close();
   QByteArray noise(good.size(), '\0');
   for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+  // Files as another program leaves them, in SQLite's rollback journal: one
+  // of its own, and the entity database with a page in its middle wiped.
+  const QString other = databases(home) + QStringLiteral("/Other.db");
+  ASSERT_TRUE(testing_support::WriteForeignDatabase(other));
+  const QByteArray foreign = testing_support::FileBytes(other);
+  write(good);
+  ASSERT_TRUE(testing_support::ExecuteOnFile(path, "PRAGMA journal_mode = DELETE"));
+  QByteArray damaged = testing_support::FileBytes(path);
+  const qsizetype page = 4096, middle = damaged.size() / page / 2;
+  ASSERT_GT(middle, 1);
+  damaged.replace(middle * page, page, QByteArray(page, '\xff'));
   const struct {
     const char* what;
     QByteArray bytes;
-  } cases[] = {{"cut short", good.left(good.size() / 2)}, {"random bytes", noise}, {"empty", QByteArray()}};
+  } cases[] = {{"cut short", good.left(good.size() / 2)}, {"random bytes", noise}, {"empty", QByteArray()},
+               {"another program's", foreign}, {"damaged inside", damaged}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.clear();
@@ -216,6 +229,9 @@ TEST(EntityDatabaseFile, AnUnusableFileIsToldToTheOperatorWithItsRemedy) {
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The entity database ") + path + QStringLiteral(" is unusable")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("run harnwick-refdata to rebuild it")));
     DXCCDatabaseModule::CloseDXCCDatabase();
+    // A refused file is left as it was: no journal switched, no byte changed.
+    EXPECT_TRUE(testing_support::FileBytes(path) == c.bytes);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
   }
   messages.clear();
   write(good);

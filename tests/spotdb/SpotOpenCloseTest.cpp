@@ -6,7 +6,10 @@
 #include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotIntake.h"
 #include "spotdb/SpotFields.h"
+#include "spotdb/SpotDatabaseFiles.h"
 #include "support/GivenMainWindow.h"
+#include "support/ReadOnlyFile.h"
+#include "support/SQLiteFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,21 +65,33 @@ TEST_F(SpotOpenClose, CorruptOrForeignFileIsReportedAndLeftAlone) {
   EXPECT_EQ(junk.readAll(), bytes);
   junk.close();
 
+  // Another program's file, as it wrote it: refused before its journal or any byte changes.
   const QString foreign = databases() + QStringLiteral("/Other.mdb");
-  {
-    Jet::Database db = Jet::Database::Create(foreign);
-    db.CreateTable({QStringLiteral("Contacts"), {Jet::FieldDef::Text(QStringLiteral("Name"), 20)}, {}});
-    db.Execute(QStringLiteral("INSERT INTO Contacts (Name) VALUES ('kept')"));
-    db.Close();
-  }
+  ASSERT_TRUE(testing_support::WriteForeignDatabase(foreign));
+  const QByteArray before = testing_support::FileBytes(foreign);
   messages.clear();
   OpenSpotDatabase(foreign);
   EXPECT_FALSE(SpotDatabaseOpen());
-  EXPECT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(log().contains(QStringLiteral("SpotDatabaseModule.AddMissingFieldDefinitions, State = 1")));
-  Jet::Database db = Jet::Database::Open(foreign, {false, true});
-  EXPECT_EQ(db.TableNames(), QStringList{QStringLiteral("Contacts")});
-  EXPECT_EQ(db.OpenRecordset(QStringLiteral("Contacts")).RecordCount(), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("is not a Spot Database")));
+  EXPECT_TRUE(testing_support::FileBytes(foreign) == before);
+  EXPECT_FALSE(QFile::exists(foreign + QStringLiteral("-wal")));
+  EXPECT_FALSE(SpotDatabaseFiles::IsSpotDatabase(foreign));
+  EXPECT_TRUE(testing_support::FileBytes(foreign) == before);
+}
+
+// A spot database this process may not write (left by a run as another
+// user) is told at once and not opened, instead of losing every spot.
+TEST_F(SpotOpenClose, AReadOnlyFileIsToldAndNotOpened) {
+  ASSERT_TRUE(CreateSpotDatabase(spotPath()));
+  testing_support::ReadOnlyFile readOnly(spotPath());
+  if (!readOnly.Ok()) GTEST_SKIP() << "no way to make a file read-only here";
+  OpenSpotDatabase(spotPath());
+  EXPECT_FALSE(SpotDatabaseOpen());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("The specified Spot Database File ") + spotPath() +
+                             QStringLiteral(" cannot be written (it is read-only); spots will not be collected"));
+  EXPECT_TRUE(log().contains(spotPath() + QStringLiteral(" is read-only; spots will not be collected")));
 }
 
 TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {
