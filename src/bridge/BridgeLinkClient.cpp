@@ -324,15 +324,17 @@ void BridgeLinkClient::SaveUnloggedQSO(const QString& adif) {
   const bool exists = QFileInfo::exists(options_.unloggedQSOPath);
   QDir().mkpath(QFileInfo(options_.unloggedQSOPath).absolutePath());
   QFile file(options_.unloggedQSOPath);
-  if (!file.open(QIODevice::Append | QIODevice::Text)) {
+  if (!file.open(QIODevice::Append)) {
     Common::WriteErrorLog(QStringLiteral("TCPClientModule.SaveUnloggedQSO: cannot open %1: %2")
                               .arg(options_.unloggedQSOPath, file.errorString()));
     return;
   }
   const qsizetype eoh = adif.indexOf(QLatin1String("<EOH>"), 0, Qt::CaseInsensitive);
   QString out;
-  if (!exists) out += (eoh < 0 ? kHeaderlessHeader : adif.left(eoh + 5)) + QStringLiteral("\n\n");
-  out += (eoh < 0 ? adif : adif.mid(eoh + 5)).trimmed() + QStringLiteral("\n\n");
+  // ADIF files end their lines in CR LF.
+  const QString lineEnds = QStringLiteral("\r\n\r\n");
+  if (!exists) out += (eoh < 0 ? kHeaderlessHeader : adif.left(eoh + 5)) + lineEnds;
+  out += (eoh < 0 ? adif : adif.mid(eoh + 5)).trimmed() + lineEnds;
   if (file.write(out.toUtf8()) < 0 || !file.flush()) {
     Common::WriteErrorLog(QStringLiteral("TCPClientModule.SaveUnloggedQSO: cannot write %1").arg(options_.unloggedQSOPath));
   }

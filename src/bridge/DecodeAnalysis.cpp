@@ -42,7 +42,10 @@ int snr16(qint32 snr) {
 
 QString kHz(double hz, int decimals) { return QString::number(hz / 1000.0, 'f', decimals); }
 
-bool isCallsign(const QString& token) { return Common::IsCallsign(token); }
+// A four-character grid ("FN42") has the letters and digits of a callsign but is none.
+bool isCallsign(const QString& token) {
+  return Common::IsCallsign(token) && !(token.size() == 4 && DXGridModule::IsGridSquare(token));
+}
 
 class Analysis {
  public:
@@ -116,7 +119,8 @@ class Analysis {
     const QString& first = k.t[1];
     if (first == QLatin1String("CQ")) cqReport_ = QStringLiteral("CQ ");
     static const std::array<const char*, 4> kModifiers{"TEST", "FD", "RU", "DX"};
-    bool modifier = !isCallsign(k.t[2]);
+    // A hashed callsign ("<K1ABC>", "<...>") is the station, known or not, never a modifier.
+    bool modifier = !k.t[2].startsWith(QLatin1Char('<')) && !isCallsign(k.t[2]);
     for (const char* m : kModifiers) modifier = modifier || k.t[2] == QLatin1String(m);
     if (modifier) {
       const QString cqText = first + QLatin1Char(' ') + k.t[2];
@@ -219,6 +223,11 @@ class Analysis {
 
 }  // namespace
 
+QString StationCallsign(const QString& text) {
+  const QString call = WSJTXModule::StripBrackets(text.trimmed()).toUpper();
+  return isCallsign(call) ? call : QString();
+}
+
 QString SpotTime(quint32 milliseconds) {
   const quint32 hours = milliseconds / 3600000;
   const quint32 minutes = (milliseconds - hours * 3600000) / 60000;
@@ -232,8 +241,11 @@ Result AnalyseDecode(const Decoder& decoder, const WSJTXDatagram::Decode& decode
 
 Result AnalyseWSPR(const Decoder& decoder, const WSJTXDatagram::WSPRDecode& decode, const QDateTime& nowUtc) {
   Result result;
+  // A hashed callsign comes bracketed; an unresolved or malformed one is no station.
+  const QString callsign = StationCallsign(decode.callsign);
+  if (callsign.isEmpty()) return result;
   BridgeSpot s;
-  s.callsign = decode.callsign;
+  s.callsign = callsign;
   s.frequency = kHz(double(decode.frequency), 3);
   s.spotTime = SpotTime(decode.time);
   s.spotDate = nowUtc.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -245,7 +257,7 @@ Result AnalyseWSPR(const Decoder& decoder, const WSJTXDatagram::WSPRDecode& deco
             QString::number(snr);
   s.snr = snr;
   Highlight h;
-  h.text = decode.callsign;
+  h.text = callsign;
   h.highlightLast = true;
   h.fromCache = true;
   result.highlights.push_back(std::move(h));

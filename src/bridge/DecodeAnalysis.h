@@ -51,6 +51,10 @@ Result AnalyseDecode(const Decoder& decoder, const WSJTXDatagram::Decode& decode
                      const Options& options);
 Result AnalyseWSPR(const Decoder& decoder, const WSJTXDatagram::WSPRDecode& decode, const QDateTime& nowUtc);
 
+// The callsign a decoder's text names, without the brackets of a hashed one,
+// upper case; "" when it is no callsign (a grid, "<...>", control characters).
+QString StationCallsign(const QString& text);
+
 // "hhmmZ" of milliseconds since midnight.
 QString SpotTime(quint32 milliseconds);
 

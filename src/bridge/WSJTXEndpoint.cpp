@@ -72,16 +72,26 @@ void WSJTXEndpoint::readPending() {
     QNetworkDatagram d = socket_->receiveDatagram(kMaxDatagram);
     if (!d.isValid()) break;
     if (!acceptedSender(d.senderAddress())) {
-      Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram from %1 port %2 refused: not a configured sender")
-                                .arg(d.senderAddress().toString())
-                                .arg(d.senderPort()));
+      const QString sender = d.senderAddress().toString();
+      const qint64 n = refusedSenders_.Note(sender);
+      if (n == 1)
+        Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram from %1 port %2 refused: not a configured sender; "
+                                             "later ones from it are counted")
+                                  .arg(sender)
+                                  .arg(d.senderPort()));
+      else if (Common::RepeatCount::Said(n))
+        Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: %1 datagrams from %2 refused: not a configured sender").arg(n).arg(sender));
       continue;
     }
     if (!socketReported_) {
       socketReported_ = true;
       Common::DebugLog(SocketOptionModule::GetSocketStatus(*socket_));
     }
-    if (!linked_ || d.data().size() < 2) continue;
+    if (d.data().size() < 2) continue;
+    if (!linked_) {
+      keepLoggedQSOs(d.data());
+      continue;
+    }
     if (int(datagrams_.size()) >= kDatagramQueue) {
       Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram queue overflow, the oldest datagram is dropped"));
       datagrams_.pop_front();
@@ -89,6 +99,13 @@ void WSJTXEndpoint::readPending() {
     datagrams_.push_back({d.senderAddress(), quint16(d.senderPort()), d.data()});
   }
   if (!datagrams_.empty() && !dispatchTimer_.isActive()) dispatchTimer_.start();
+}
+
+// Without Harnwick only a logged QSO matters: it goes to the link, which
+// keeps it in the unlogged-QSO file. The sender was checked already.
+void WSJTXEndpoint::keepLoggedQSOs(const QByteArray& bytes) {
+  for (const WSJTXDatagram::Message& m : WSJTXDatagram::Parse(bytes, nullptr))
+    if (m.type == WSJTXDatagram::kLoggedADIF) Q_EMIT qsoLogged(std::get<WSJTXDatagram::LoggedADIF>(m.body).adif.trimmed());
 }
 
 void WSJTXEndpoint::handleData() {
@@ -124,12 +141,19 @@ void WSJTXEndpoint::admit(const Datagram& datagram, const QByteArray& id, int& c
   const WSJTXClients::Admission a = clients_.Admit(datagram.address, datagram.port, id);
   client = a.client;
   if (client < 0) {
-    Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: ignoring attempted connection from address %1 port %2 "
-                                    "ID %3 because maximum WSJT-X clients exceeded")
-                         .arg(datagram.address.toString())
-                         .arg(datagram.port)
-                         .arg(QString::fromUtf8(id)));
-    Q_EMIT notice(QStringLiteral("New client rejected (maximum is %1)").arg(WSJTXClients::kMaxClients));
+    // An instance keeps sending: it is told once, then counted.
+    const QString sender = QStringLiteral("address %1 port %2 ID %3")
+                               .arg(datagram.address.toString())
+                               .arg(datagram.port)
+                               .arg(QString::fromUtf8(id.toPercentEncoding(" ")));
+    const qint64 n = refusedInstances_.Note(sender);
+    if (n == 1) {
+      Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: ignoring attempted connection from ") + sender +
+                       QStringLiteral(" because maximum WSJT-X clients exceeded"));
+      Q_EMIT notice(QStringLiteral("New client rejected (maximum is %1)").arg(WSJTXClients::kMaxClients));
+    } else if (Common::RepeatCount::Said(n)) {
+      Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: %1 messages ignored from ").arg(n) + sender);
+    }
     return;
   }
   if (a.created && linked_) Q_EMIT clientCreated(client, clients_.ActiveClientCount());
@@ -275,8 +299,19 @@ void WSJTXEndpoint::handleClose(int client) {
   if (clients_.ActiveClientCount() < 1) publishState(1);
 }
 
-void WSJTXEndpoint::updateMyCall(const QString& callsign, int client) {
-  if (callsign.isEmpty() || client < 0) return;
+void WSJTXEndpoint::updateMyCall(const QString& deCall, int client) {
+  if (deCall.isEmpty() || client < 0) return;
+  // The operator's call becomes the source of every spot: only a callsign will do.
+  const QString callsign = DecodeAnalysis::StationCallsign(deCall);
+  if (callsign.isEmpty()) {
+    if (deCall != refusedDeCall_)
+      Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: the status of instance %1 gives \"%2\" as the operator's "
+                                           "callsign, which is no callsign; it is ignored")
+                                .arg(QString::fromUtf8(clients_[client].Id.toPercentEncoding(" ")),
+                                     QString::fromUtf8(deCall.toUtf8().toPercentEncoding(" <>/"))));
+    refusedDeCall_ = deCall;
+    return;
+  }
   WSJTXClient& c = clients_[client];
   if (callsign == c.MyCall) return;
   // A highlight goes only with no colour on both sides.

@@ -4,6 +4,7 @@
 #include "bridge/DecodeAnalysis.h"
 #include "bridge/WSJTXClients.h"
 #include "bridge/WSJTXDatagram.h"
+#include "common/RepeatCount.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -126,6 +127,7 @@ class WSJTXEndpoint : public QObject {
 
   void readPending();
   bool acceptedSender(const QHostAddress& sender) const;
+  void keepLoggedQSOs(const QByteArray& bytes);
   void handleData();
   void handleDatagram(const Datagram& datagram);
   bool handleMessage(const WSJTXDatagram::Message& message, int client);
@@ -157,6 +159,8 @@ class WSJTXEndpoint : public QObject {
   CallCache cache_;
   std::vector<std::pair<int, QString>> cqWords_;  // highlighted at first heartbeats, removed at shutdown
   QString pendingLookup_, lastActivatedCall_;
+  QString refusedDeCall_;  // the last status callsign refused, said once
+  Common::RepeatCount refusedSenders_, refusedInstances_;
   bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false, previousTxEnabled_ = false;
   bool cacheStatusDisplay_ = false;
   bool socketReported_ = false;  // the socket's options, logged at the first datagram

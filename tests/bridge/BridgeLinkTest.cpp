@@ -198,7 +198,7 @@ TEST_F(BridgeLink, AQSONotHandedOverIsAppendedToTheUnloggedFile) {
   QSignalSpy notices(&offline, &BridgeLinkClient::notice);
   offline.SendLogNewQSO(QStringLiteral("<adif_ver:5>3.1.0<EOH>\n<call:5>K1ABC<eor>"));
   offline.SendLogNewQSO(QStringLiteral("<call:5>K2ABC<eor>"));
-  EXPECT_EQ(unlogged(), QStringLiteral("<adif_ver:5>3.1.0<EOH>\n\n<call:5>K1ABC<eor>\n\n<call:5>K2ABC<eor>\n\n"));
+  EXPECT_EQ(unlogged(), QStringLiteral("<adif_ver:5>3.1.0<EOH>\r\n\r\n<call:5>K1ABC<eor>\r\n\r\n<call:5>K2ABC<eor>\r\n\r\n"));
   EXPECT_EQ(notices.size(), 2);
 
   // Connected to a server that never acknowledges: after the wait.
@@ -209,7 +209,7 @@ TEST_F(BridgeLink, AQSONotHandedOverIsAppendedToTheUnloggedFile) {
   BridgeLinkClient& client = *unanswered;
   client.SendLogNewQSO(QStringLiteral("<call:5>K3ABC<eor>"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !unlogged().isEmpty(); }, 3000));
-  EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\n\n<call:5>K3ABC<eor>\n\n"));
+  EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\r\n\r\n<call:5>K3ABC<eor>\r\n\r\n"));
 }
 
 TEST_F(BridgeLink, QSOsLoggedWhileHarnwickCompactsWaitForItAndNoneIsLost) {
@@ -236,7 +236,7 @@ TEST_F(BridgeLink, QSOsLoggedWhileHarnwickCompactsWaitForItAndNoneIsLost) {
   client->SetCompactionStatus(true);
   client->SendLogNewQSO(QStringLiteral("<call:5>K3ABC<eor>"));
   client->AbortLog();
-  EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\n\n<call:5>K3ABC<eor>\n\n"));
+  EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\r\n\r\n<call:5>K3ABC<eor>\r\n\r\n"));
   EXPECT_TRUE(notices.last()[1].toString().startsWith(QStringLiteral("The attempt to log the QSO to Vantrell was aborted")));
   EXPECT_EQ(client->QueuedQSOs(), 0);
 }

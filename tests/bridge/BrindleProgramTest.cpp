@@ -6,6 +6,7 @@
 #include "WSJTXDouble.h"
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,6 +139,20 @@ TEST_F(BrindleRun, ALostLinkIsRetriedAndAnnouncedAgain) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !status.isEmpty(); }, 10000));
   EXPECT_EQ(status.at(0).at(0).toInt(), 2);  // linked again, no decoder heard
   EXPECT_TRUE(down.last().at(0).toBool());
+}
+
+// With Harnwick gone a QSO the decoder logs is kept in the unlogged-QSO file, its lines ending in CR LF.
+TEST_F(BrindleRun, AQSOLoggedWhileHarnwickIsAwayIsKeptInTheUnloggedQSOFile) {
+  start();
+  QSignalSpy down(program_.get(), &BrindleProgram::harnwickStatusChanged);
+  server_->Close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !down.isEmpty(); }, 5000));
+  WSJTXDouble d(program_->Endpoint().LocalPort());
+  d.send(WSJTXDatagram::WriteLoggedADIF(d.id(), QStringLiteral("<adif_ver:5>3.1.0<EOH>\n<call:6>JA1XYZ <band:3>20m <eor>\n")));
+  QFile file(dir_.filePath(QStringLiteral("UnloggedQSOs.adi")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return file.exists(); }, 5000));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("<adif_ver:5>3.1.0<EOH>\r\n\r\n<call:6>JA1XYZ <band:3>20m <eor>\r\n\r\n"));
 }
 
 TEST_F(BrindleRun, HarnwicksStopRemovesTheHighlightsBeforeTheRunEnds) {

@@ -53,6 +53,12 @@ TEST(DecodeAnalysis, EachKindOfMessageMakesItsSpotsWithTheirNotes) {
       {"N1CALL N2CALL RRR", {{"N2CALL", "calling N1CALL with RRR", "14075.2", "N3CALL", -8}}},
       {"<N1CALL> N2CALL", {{"N2CALL", "calling N1CALL", "14075.2", "N3CALL", -8}}},
       {"  cq n1call fn42  ", {{"N1CALL", "CQ from FN42", "14075.2", "N3CALL", -8}}},
+      // A hashed callsign is the station; an unresolved one, or a grid, is none.
+      {"CQ <N1CALL> FN42", {{"N1CALL", "CQ from FN42", "14075.2", "N3CALL", -8}}},
+      {"CQ <CALL:5>XXXXX FN42", {}},
+      {"CQ <...> FN42", {}},
+      {"FN42 N2CALL", {}},
+      {"CQ FN42", {}},
       {"TNX 73 GL", {}},
       {"N1CALL", {}},
       {"CQ", {}},
@@ -143,6 +149,26 @@ TEST(DecodeAnalysis, AWSPRDecodeIsOneSpotWithItsGridAndReport) {
   EXPECT_EQ(texts(r, true), std::vector<QString>{QStringLiteral("N1CALL")});
   w.grid.clear();
   EXPECT_EQ(AnalyseWSPR(twentyMetres(), w, kNow).spots[0].notes, QStringLiteral(" SNR = -21"));
+}
+
+TEST(DecodeAnalysis, AWSPRCallsignIsCheckedAndAHashedOneUnbracketed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<N1CALL>", "N1CALL"}, {"<PJ4/K1ABC>", "PJ4/K1ABC"}, {"<...>", nullptr}, {"<call:5>XXXXX", nullptr},
+      {"FN42", nullptr},      {"", nullptr},                {"N1CALL\r\nX", nullptr},
+  };
+  for (const auto& [given, station] : cases) {
+    WSJTXDatagram::WSPRDecode w;
+    w.frequency = 14097123;
+    w.callsign = QString::fromLatin1(given);
+    const Result r = AnalyseWSPR(twentyMetres(), w, kNow);
+    if (!station) {
+      EXPECT_TRUE(r.spots.empty() && r.highlights.empty()) << given;
+      continue;
+    }
+    ASSERT_EQ(r.spots.size(), 1u) << given;
+    EXPECT_EQ(r.spots[0].callsign, QLatin1String(station));
+    EXPECT_EQ(texts(r, true), std::vector<QString>{QLatin1String(station)});
+  }
 }
 
 TEST(WSJTXModule, VersionsModesAndBands) {

@@ -1,6 +1,7 @@
 #include "bridge/WSJTXEndpoint.h"
 
 #include "WSJTXDouble.h"
+#include "support/TempHome.h"
 
 #include <QNetworkInterface>
 #include <QSignalSpy>
@@ -78,6 +79,31 @@ TEST_F(Endpoint, DecodesOfAnInstanceBecomeSpotsAndItsStateReachesTheMainProgram)
   EXPECT_EQ(cq.backgroundSpec, 0);
 }
 
+// The status's callsign becomes the source of every spot: one that is no
+// callsign is refused, said once, and the instance's decodes wait for a good one.
+TEST_F(Endpoint, AStatusCallsignThatIsNoCallsignIsRefusedAndSaidOnce) {
+  testing_support::TempHome home;
+  start();
+  QSignalSpy myCall(endpoint_.get(), &WSJTXEndpoint::myCallChanged);
+  QSignalSpy spots(endpoint_.get(), &WSJTXEndpoint::spot);
+  WSJTXDouble d(endpoint_->LocalPort());
+  d.heartbeat();
+  for (int i = 0; i < 3; ++i) d.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("N3CALL\r\nX"));
+  d.decode(QStringLiteral("CQ K1AAA FN42"));
+  d.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("<n3call>"));
+  d.decode(QStringLiteral("CQ K1BBB FN42"));
+  ASSERT_TRUE(settle(spots, 1));
+  QTest::qWait(50);
+  ASSERT_EQ(spots.size(), 1);
+  EXPECT_EQ(spots[0][0].value<DecodeAnalysis::BridgeSpot>().callsign, QStringLiteral("K1BBB"));
+  EXPECT_EQ(spots[0][0].value<DecodeAnalysis::BridgeSpot>().source, QStringLiteral("N3CALL"));
+  ASSERT_EQ(myCall.size(), 1);
+  EXPECT_EQ(myCall[0][1].toString(), QStringLiteral("N3CALL"));
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("which is no callsign")), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("\"N3CALL%0D%0AX\"")));
+}
+
 TEST_F(Endpoint, DecodesAreHeldBackUntilTheInstanceIsReady) {
   start();
   QSignalSpy spots(endpoint_.get(), &WSJTXEndpoint::spot);
@@ -124,6 +150,14 @@ TEST_F(Endpoint, SixteenInstancesAreAdmittedAndASeventeenthIsRefusedUntilOneFall
   ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 1; }, 3000));
   EXPECT_EQ(endpoint_->Clients().ActiveClientCount(), 16);
   EXPECT_EQ(notices[0][0].toString(), QStringLiteral("New client rejected (maximum is 16)"));
+  // An instance that keeps sending is told once; another refused one once more.
+  for (int i = 0; i < 30; ++i) doubles[16]->heartbeat();
+  WSJTXDouble eighteenth(endpoint_->LocalPort(), QByteArrayLiteral("instance-17"));
+  eighteenth.heartbeat();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, 3000));
+  eighteenth.heartbeat();
+  QTest::qWait(100);
+  EXPECT_EQ(notices.size(), 2);
   // A refused instance logs nothing.
   doubles[16]->send(WSJTXDatagram::WriteLoggedADIF(doubles[16]->id(), QStringLiteral("<call:4>K1AB<eor>")));
   QTest::qWait(50);
