@@ -9,6 +9,7 @@
 #include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "intake/IntakeNeighbours.h"
+#include "intake/KnownBand.h"
 #include "intake/NumberFormat.h"
 #include "intake/Prefilter.h"
 #include "intake/SpotTimeTokens.h"
@@ -211,6 +212,7 @@ void InitializeSpotQueue() {
   Common::Trap("SpotDatabaseModule.InitializeSpotQueue", [&] {
     debug(QStringLiteral("SpotDatabaseModule.InitializeSpotQueue"));
     for (Slot& s : q.ring) s.spot.Valid = false;
+    Intake::ForgetRefusedFrequencies();
     q.inPtr = q.outPtr = 0;
     q.active = q.maxActive = 0;
     showCount();
@@ -271,7 +273,7 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.EnqueueSpot invoked while already in progress"));
     return;
   }
-  if (spot.Callsign.trimmed().isEmpty()) return;
+  if (spot.Callsign.trimmed().isEmpty() || !Intake::InKnownBand(spot)) return;
   q.enqueueInProgress = true;
   q.enqueuedCount = q.enqueuedCount >= std::numeric_limits<std::int32_t>::max() - 1 ? 1 : q.enqueuedCount + 1;
   Common::Trap("SpotDatabaseModule.EnqueueSpot", [&] {

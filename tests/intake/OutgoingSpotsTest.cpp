@@ -315,15 +315,18 @@ TEST_F(OutgoingSpotsTest, LocalSpotFrequencies) {
   EXPECT_EQ(captured, QStringLiteral("21010.0 15M"));
   EXPECT_EQ(main.prompts, QStringList{QStringLiteral("Frequency in kHz?")});
 
-  // Outside every band: refused from the panel, queued with no band for a sibling.
+  // Outside every band: refused from the panel with a box, from a sibling
+  // where every spot is queued, with a log line.
   callsign = QStringLiteral("DL1ABC");
   panelFreq = QStringLiteral("5000");
   SpotLocal(false);
   EXPECT_EQ(boxes, QStringList{QStringLiteral("Harnwick: 5,000.0 kHz is not a valid spot frequency")});
   EXPECT_EQ(callsign, QStringLiteral("DL1ABC"));
+  captured.clear();
   SpotLocalServer(QStringLiteral("K1ABC"), QStringLiteral("5000"), QStringLiteral("CW"), {}, {});
   DequeueSpot();
-  EXPECT_EQ(captured, QStringLiteral("5000.0 "));
+  EXPECT_TRUE(captured.isEmpty());
+  EXPECT_TRUE(log().contains(QStringLiteral("lies in no known band")));
   panelFreq = QStringLiteral("0");
   boxes.clear();
   SpotLocal(false);  // silently nothing

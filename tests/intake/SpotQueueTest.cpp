@@ -124,20 +124,45 @@ TEST_F(SpotQueueTest, RepeatIsJudgedOnlyAgainstTheSpotJustBefore) {
   EXPECT_EQ(GetActiveSpotQueueEntries(), 3);
 }
 
-TEST_F(SpotQueueTest, BlankCallsignAndUnreadableFrequency) {
+TEST_F(SpotQueueTest, BlankCallsignAndTheStoredForms) {
   enqueue(spot(QStringLiteral("  ")));
   EXPECT_EQ(GetEnqueuedSpotCount(), 0);
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
 
-  SpotQueueEntry s = spot(QStringLiteral("DX0DX"));
-  s.Freq = QStringLiteral("abc");
-  EnqueueSpot(s);
-  EXPECT_EQ(s.Freq, QStringLiteral("0"));  // the caller's value too
+  enqueue(spot(QStringLiteral("DX0DX")));
   DequeueSpot();
   ASSERT_EQ(recorded.size(), 1u);
-  EXPECT_EQ(recorded[0].Freq, QStringLiteral("0"));
   EXPECT_EQ(recorded[0].Notes, QStringLiteral("UP 2"));  // stored trimmed
   EXPECT_EQ(recorded[0].SourceGrid, QStringLiteral("FN42ab"));
+}
+
+// A frequency in no band the program knows would be an entry on band "?":
+// refused, said once per source and then counted, whatever the source.
+TEST_F(SpotQueueTest, AFrequencyInNoKnownBandIsRefusedAndSaidOncePerSource) {
+  const char* refused[] = {"99999999999999999999.0", "abc", "0", "-14025", "13999.9", "1e400", "inf"};
+  for (const char* freq : refused) {
+    SpotQueueEntry s = spot(QStringLiteral("DX0DX"));
+    s.Freq = QLatin1String(freq);
+    EnqueueSpot(s);
+  }
+  SpotQueueEntry wsjtx = spot(QStringLiteral("DX1DX"));
+  wsjtx.Net = QStringLiteral("WSJTX");
+  wsjtx.Freq = QStringLiteral("99999999999999999999.0");
+  EnqueueSpot(wsjtx);
+  EXPECT_EQ(GetEnqueuedSpotCount(), 0);
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  const QString text = log();
+  EXPECT_EQ(text.count(QStringLiteral("lies in no known band")), 2) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("spot of DX0DX from N0CALL via Cluster 1 refused: the frequency "
+                                           "\"99999999999999999999.0\" lies in no known band")));
+  // The bands of the band table and of the sub-band table are kept, at their edges too.
+  for (const char* freq : {"1800", "14,025.0", "2450000", "135.7", "10368100"}) {
+    SpotQueueEntry s = spot(QStringLiteral("DX2DX"));
+    s.Freq = QLatin1String(freq);
+    s.Notes = QLatin1String(freq);
+    EnqueueSpot(s);
+  }
+  EXPECT_EQ(GetActiveSpotQueueEntries(), 4);  // 10 GHz is in neither table here
 }
 
 TEST_F(SpotQueueTest, PrefilteredSpotTakesNoSlot) {
