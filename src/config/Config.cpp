@@ -1,6 +1,8 @@
 #include "config/Config.h"
 
 #include "common/ErrorLog.h"
+#include "common/ControlProperties.h"
+#include "common/ConfigWindowView.h"
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
 #include "common/MainWindowView.h"
@@ -187,6 +189,12 @@ void Config::installHandlers() {
   });
   // The special callsign list offers to become unique to the callsign as it is typed.
   on(QStringLiteral("MyCallsign"), [] { SpotDatabaseModule::UpdateSpecialCallsignButtons(); });
+  // Another pathname can be opened; the open database stays as it is until then.
+  on(QStringLiteral("SpotDatabasePathname"), [this] {
+    // Enabled the way the open disabled it: through the window's own view.
+    Common::ConfigWindow().setControlProperty(kOpenButton, Common::kEnabled, true);
+    Common::MainWindow().updateCaption();
+  });
   // Each key in the maximum-age box applies at once: its tooltip and, with the age filter on, the display.
   on(QStringLiteral("AgeFilterDuration"), [this] {
     UpdateAgeFilterCheckToolTip();
