@@ -49,7 +49,9 @@ class ProgramForecasts : public ConfigPropagation {
  public:
   explicit ProgramForecasts(const std::unique_ptr<HarnwickSuiteLink>& link) : link_(link) {}
   void suvelaInitialize() override {}    // the propagation program's start-up state made ready
-  void snrDequeueWatchdog() override {}  // the SNR forecast queue started again when it stalled
+  void snrDequeueWatchdog() override {
+    if (link_) link_->Propagation().SNRDequeueWatchdog();
+  }
   void setLastSNRUpdate(const QString& text) override {
     if (link_) link_->Propagation().Refresh().SetLastSNRUpdate(text);
   }
@@ -63,7 +65,8 @@ class ProgramForecasts : public ConfigPropagation {
 class ProgramBridgeLink : public ConfigBridge {
  public:
   explicit ProgramBridgeLink(const std::unique_ptr<HarnwickBridge>& bridge) : bridge_(bridge) {}
-  void brindleConfigure() override {}  // Brindle sent the settings it follows
+  // Nothing more: the WSJT-X frame's boxes are options of section WSJTX, filled by the same load stage.
+  void brindleConfigure() override {}
   void sendProcessPriority(int level) override {
     if (bridge_) bridge_->Control().SendProcessPriority(level);
   }

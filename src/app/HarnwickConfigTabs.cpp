@@ -82,6 +82,9 @@ struct HarnwickConfigTabs::Tabs {
       tnc->showSettings();
       tncModels->refresh();
     });
+    // A talk message to the operator in any source window plays the talk alert (a beep without its file).
+    QObject::connect(&clusters.Sources(), &ClusterSources::talkAlert, &window, [this] { audio.PlayTalkWavFilenameCmd_Click(); });
+    QObject::connect(&packet, &PacketSource::talkAlert, &window, [this] { audio.PlayTalkWavFilenameCmd_Click(); });
   }
   ~Tabs() { LogDatabaseModule::SetLogChoiceWindow(nullptr); }
 

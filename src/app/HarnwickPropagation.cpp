@@ -5,6 +5,8 @@
 #include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "intake/IntakeEvents.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueue.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
@@ -42,6 +44,11 @@ class HarnwickPropagation::Forecasts : public PropagationForecasts {
     QObject::connect(&client, &DDEClient::serverConnectionChanged, &queue_, [this](int server, bool) {
       if (server == SuiteLink::kPropagation) queue_.InitializeSNRPredictionQueue();
     });
+    // The spot intake's start-up empties the queue and restarts its watchdog while forecasts are on.
+    QObject::connect(&Intake::Events(), &IntakeEvents::snrForecastQueueReset, &queue_, [this](bool forecasting) {
+      queue_.InitializeSNRPredictionQueue();
+      queue_.SetPredictionEnabled(forecasting);
+    });
     QObject::connect(&queue_, &Propagation::SNRForecastQueue::forecastReceived, &queue_,
                      [](int index, const Propagation::SNRForecast& f) {
                        Propagation::StoreForecast(index, f, DateValue::ToDateTime(UTC::CurrentTime()));
@@ -52,6 +59,11 @@ class HarnwickPropagation::Forecasts : public PropagationForecasts {
     queue_.SetPredictionEnabled(Options::Read(OptionKeys::EnableSNRPrediction));
     return queue_.EnqueueSNRPrediction(r.callsign, r.freq, r.mode, r.grid, r.index);
   }
+  void watchdogTick() {
+    queue_.SetPredictionEnabled(Options::Read(OptionKeys::EnableSNRPrediction));
+    queue_.HandleSNRDequeueWatchdogTimer();
+  }
+  const Propagation::SNRForecastQueue& queue() const { return queue_; }
 
  private:
   DDEClient& client_;
@@ -139,6 +151,10 @@ void HarnwickPropagation::Initialize() { starter_->Initialize(); }
 Propagation::PropagationAutostart& HarnwickPropagation::Autostart() { return starter_->autostart(); }
 
 Propagation::ForecastRefresh& HarnwickPropagation::Refresh() { return *refresh_; }
+
+void HarnwickPropagation::SNRDequeueWatchdog() { forecasts_->watchdogTick(); }
+
+const Propagation::SNRForecastQueue& HarnwickPropagation::ForecastQueue() const { return forecasts_->queue(); }
 
 void HarnwickPropagation::RefreshAtStart() {
   const QString last = refresh_->GetLastSNRUpdate();

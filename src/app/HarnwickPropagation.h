@@ -8,6 +8,7 @@ class OptionsModel;
 namespace Propagation {
 class ForecastRefresh;
 class PropagationAutostart;
+class SNRForecastQueue;
 }
 namespace SuiteLink {
 class DDEClient;
@@ -28,6 +29,9 @@ class HarnwickPropagation {
   Propagation::PropagationAutostart& Autostart();
   // The time of the last refresh is kept here, read and saved with the options.
   Propagation::ForecastRefresh& Refresh();
+  // The configuration's watchdog tick: the forecast queue sends a request left waiting.
+  void SNRDequeueWatchdog();
+  const Propagation::SNRForecastQueue& ForecastQueue() const;
 
   // Start-up, once the spot database, the filters and the spot rate are loaded:
   // the stored forecasts are refreshed when the last refresh is an hour old.

@@ -182,8 +182,7 @@ void HarnwickServices::ConnectSuite(HarnwickSuiteLink& link) {
   QObject::connect(&c, &SuiteLink::DDEClient::bandspreadFilterSQLChanged, &bandspread_,
                    [this](const QString& sql) { bandspread_.setFilterSQL(sql); });
   // The entity-lookup application linking up is given the recent entries to plot.
-  QObject::connect(&c, &SuiteLink::DDEClient::serverConnectionChanged, &services_, [&c](int server, bool up) {
-    if (server != SuiteLink::kEntityLookup || !up) return;
+  QObject::connect(&c, &SuiteLink::DDEClient::orliskSpotsWanted, &services_, [&c] {
     RecentSpots::UpdateOrliskSpots([&c](const SpotPlot& p) {
       const EntryWhereabouts& w = p.where;
       c.PlotFullCall({w.prefix, w.band, w.mode, w.origin, w.call, w.freq, w.time, QString::number(w.index), w.dxGrid,

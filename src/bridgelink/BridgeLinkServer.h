@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "bridgelink/BridgeSpot.h"
 #include "bridgelink/TCPCommon.h"
 
@@ -76,7 +77,7 @@ class BridgeLinkServer : public QObject {
   void clientsChanged();
   // An authenticated link ended: the peer closed, failed, or a send found it gone.
   void linkLost(const QString& message);
-  void peerRefused(const QString& why);
+  OUTSIDE_LISTENER void peerRefused(const QString& why);  // for the tests; the refusal is logged
 
  private:
   struct Candidate {

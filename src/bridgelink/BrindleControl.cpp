@@ -138,10 +138,8 @@ void BrindleControl::connectionState(const QString& value) {
 
 void BrindleControl::setConnected(bool value) {
   Common::DebugLog(QStringLiteral("BrindleModule.SetConnected theValue = %1").arg(value ? "True" : "False"));
-  const bool changed = linked_ != value;
   linked_ = value;
   if (!value) view_.setLamp(kRed);
-  if (changed) Q_EMIT connectedChanged(value);
   if (value) {
     UpdateWSJTXConfiguration();
     SendProcessPriority(view_.processPriority());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "bridgelink/BrindleView.h"
 #include "common/OptionKey.h"
 #include "platform/LinkClient.h"
@@ -57,8 +58,8 @@ class BrindleControl : public QObject {
   void UpdateWSJTXConfiguration();
 
  Q_SIGNALS:
-  void startFailed(const QString& why);
-  void connectedChanged(bool linked);
+  // For the tests: the operator is told and the option is turned off here.
+  OUTSIDE_LISTENER void startFailed(const QString& why);
 
  private:
   void lookForBrindle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "propagation/SNRRefresh.h"
 
 #include <QDateTime>
@@ -44,7 +45,7 @@ class ForecastRefresh : public QObject {
 
  Q_SIGNALS:
   // The refresh ended; `changed` entries were written.
-  void refreshed(int changed);
+  OUTSIDE_LISTENER void refreshed(int changed);  // for the tests; the count is logged
 
  private:
   // An entry as read, with its refreshed fields.

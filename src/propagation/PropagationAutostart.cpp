@@ -46,9 +46,7 @@ void PropagationAutostart::log(const QString& event) const {
 void PropagationAutostart::setSuppress(bool on) {
   if (on) holdLimit_.start();
   else holdLimit_.stop();
-  if (suppress_ == on) return;
   suppress_ = on;
-  Q_EMIT suppressChanged(on);
 }
 
 bool PropagationAutostart::Initialize(const QString& installPath, bool autostart, bool predictSNR) {

@@ -62,7 +62,6 @@ class PropagationAutostart : public QObject {
   void connectAttempt();
   // The hold ended with the application connected after a start: spots waiting can be taken now.
   void spotsReleased();
-  void suppressChanged(bool suppressed);
 
  private:
   void setSuppress(bool on);

@@ -87,7 +87,8 @@ void SNRForecastQueue::DequeueSNRPrediction() {
 
 void SNRForecastQueue::SetPredictionEnabled(bool enabled) {
   enabled_ = enabled;
-  if (enabled && !watchdog_.isActive()) watchdog_.start();
+  if (!enabled) watchdog_.stop();
+  else if (!watchdog_.isActive()) watchdog_.start();
 }
 
 void SNRForecastQueue::HandleSNRDequeueWatchdogTimer() {

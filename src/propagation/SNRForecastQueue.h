@@ -38,6 +38,7 @@ class SNRForecastQueue : public QObject {
   // The override grid of a callsign when the given grid is no grid square.
   void SetOverrideGrid(std::function<QString(const QString& callsign)> lookup) { overrideGrid_ = std::move(lookup); }
   void SetWatchdogInterval(int ms) { watchdog_.setInterval(ms); }
+  bool WatchdogActive() const { return watchdog_.isActive(); }
 
   bool EnqueueSNRPrediction(const QString& callsign, const QString& freq, const QString& mode, const QString& grid,
                             int spotIndex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "services/SoundPlayer.h"
 
 #include <QList>
@@ -49,9 +50,9 @@ class AnnouncementQueue : public QObject {
 
  Q_SIGNALS:
   // A file was given to the player.
-  void started(const QString& file);
+  OUTSIDE_LISTENER void started(const QString& file);  // for the tests
   // A file left the queue without being heard, with why.
-  void skipped(const QString& file, const QString& reason);
+  OUTSIDE_LISTENER void skipped(const QString& file, const QString& reason);  // for the tests; logged
 
  private:
   struct Entry {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "services/TransceiverController.h"
 
 #include <QObject>
@@ -47,8 +48,8 @@ class Bandspread : public QObject {
   void setExpandedSQL(const QString& sql) { expandedSQL_ = sql; }
 
  Q_SIGNALS:
-  // A walk ended; the spot dequeue may run again.
-  void walkEnded();
+  // A walk ended (for the tests: the walk restarts the spot dequeue itself).
+  OUTSIDE_LISTENER void walkEnded();
 
  private:
   struct Walk;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "services/MailTransport.h"
 
 #include <QObject>
@@ -46,7 +47,8 @@ class DXPeditionMonitor : public QObject {
   QString MailBody(double reportTime) const;
 
  Q_SIGNALS:
-  void mailed(bool sent, const QString& to);
+  // For the tests: a failed send is logged where it happens.
+  OUTSIDE_LISTENER void mailed(bool sent, const QString& to);
 
  private:
   struct Cell {

@@ -86,7 +86,6 @@ void MailQueue::finished(int attempt, const MailResult& result) {
   }
   if (result.sent()) {
     ++sent_;
-    Q_EMIT delivered(subject);
   } else {
     ++failed_;
     Common::WriteErrorLog(QStringLiteral("SendMailModule.DequeueEmail: message not sent after two attempts: ") + subject +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "services/EmailAlarm.h"
 #include "services/MailTransport.h"
 
@@ -33,12 +34,11 @@ class MailQueue : public QObject {
   int failedCount() const { return failed_; }
 
  Q_SIGNALS:
-  void delivered(const QString& subject);
-  void dropped(const QString& subject, const QString& reason);
+  // For the tests: a message given up is logged where it is dropped.
+  OUTSIDE_LISTENER void dropped(const QString& subject, const QString& reason);
   // Both attempts of a message failed while notification was on: it is now off.
   void notificationDisabled();
-  // Nothing more waits.
-  void idle();
+  OUTSIDE_LISTENER void idle();  // nothing more waits; for the tests
 
  private:
   struct Entry {

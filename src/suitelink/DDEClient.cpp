@@ -196,6 +196,11 @@ void DDEClient::SetServerConnected(int server, bool up) {
   if (!up) dropCommands(server);
   if (up) upActions(server);
   else downActions(server);
+  // The link its own start announcement asked for ended either way: its spots follow a second later.
+  if (server == kEntityLookup && orliskConnectInProgress_) {
+    orliskConnectInProgress_ = false;
+    updateOrliskSpotsTimer_.start(timings_.secondMs);
+  }
   Q_EMIT serverConnectionChanged(server, up);
   Q_EMIT interopCaptionChanged(InteropCaption());
   const QString name = DDECommon::ServerName(static_cast<qint16>(server));

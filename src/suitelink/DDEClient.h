@@ -189,8 +189,6 @@ class DDEClient : public QObject {
   void spotRequested(const SuiteLink::SpotRequest& request);
   // A message for the bridge status window.
   void bridgeMessage(const QString& text);
-  // Each command text as it leaves, for the debug log and the tests.
-  void commandSent(int server, const QString& text);
 
  private:
   struct Command {

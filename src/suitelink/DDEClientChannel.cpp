@@ -79,7 +79,6 @@ void DDEClient::pump(int server) {
   next.waitForLookups = false;
   s.inFlight = true;
   s.server->setTimeout(next.timeoutMs > 0 ? next.timeoutMs : s.timeoutMs);
-  Q_EMIT commandSent(server, next.text);
   const quint64 generation = s.commands;
   const quint64 id = s.server->execute(next.text);
   Link::Client* client = s.server.get();

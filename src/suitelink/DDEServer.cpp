@@ -152,7 +152,6 @@ void DDEServer::Enqueue(const QString& command) {
   }
   if (count_ == kQueueSlots) {
     Common::WriteErrorLog(QStringLiteral("DDEServerModule.Enqueue: %1 commands wait; dropped: ").arg(kQueueSlots) + command);
-    Q_EMIT commandDropped(command);
     return;
   }
   slots_[static_cast<std::size_t>(in_ - 1)] = command;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "platform/LinkServer.h"
 #include "suitelink/DDECommandTarget.h"
 
@@ -48,8 +49,7 @@ class DDEServer : public QObject, public Link::ExecuteHandler {
 
  Q_SIGNALS:
   // A queued command ran (or failed and was dropped).
-  void commandRun(const QString& command, bool ok);
-  void commandDropped(const QString& command);
+  OUTSIDE_LISTENER void commandRun(const QString& command, bool ok);  // for the tests; a failure is logged
 
  private:
   void announce(const QString& application, const QString& verb);

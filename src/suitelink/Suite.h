@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "platform/LinkServer.h"
 #include "suitelink/DDEClient.h"
 #include "suitelink/DDEServer.h"
@@ -37,7 +38,8 @@ class Suite : public QObject {
   void SetKeyboardApplication(const QString& name);
 
  Q_SIGNALS:
-  void published(bool ok, const QString& error);
+  // For the tests: a name that cannot be taken is logged here.
+  OUTSIDE_LISTENER void published(bool ok, const QString& error);
 
  private:
   class Announcements;

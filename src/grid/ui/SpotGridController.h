@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/OutsideListener.h"
 #include "grid/DisplayLayout.h"
 #include "grid/PopupCommands.h"
 #include "grid/PopupMenu.h"
@@ -82,7 +83,7 @@ class SpotGridController : public QObject {
 
  Q_SIGNALS:
   // A posted message has been handled (tests wait for it).
-  void postEventHandled(std::int16_t message);
+  OUTSIDE_LISTENER void postEventHandled(std::int16_t message);
   // An entry of that Band was deleted from the grid (the transceiver's bandspread may hold it).
   void entryDeleted(const QString& band);
 
