@@ -54,8 +54,10 @@ IRCUI::IRCUI(ClusterSources& sources, Macros& macros, QWidget* parent)
 void IRCUI::build() {
   auto* top = new QHBoxLayout;
   privateCheck_ = new QCheckBox(QStringLiteral("Private"));
+  privateCheck_->setObjectName(QStringLiteral("PrivateCheck"));
   privateCheck_->setToolTip(QStringLiteral("check to send what you type to the station named at right"));
   privateDest_ = new QLineEdit;
+  privateDest_->setObjectName(QStringLiteral("PrivateDest"));
   privateDest_->setToolTip(QStringLiteral("nick of the station to which private messages are sent; double-click a line to fill"));
   freeze_ = new PaneFreezeSwitch(source_.Pane());
   top->addWidget(privateCheck_);

@@ -30,6 +30,7 @@ MacroBankBar::MacroBankBar(Macros& macros, QWidget* parent) : QGroupBox(QStringL
   altBox_->setToolTip(QStringLiteral("click to select or deselect the second bank of macros"));
   grid->addWidget(altBox_, 1, 4);
   substitution_ = new QLineEdit;
+  substitution_->setObjectName(QStringLiteral("Substitution"));
   substitution_->setToolTip(
       QStringLiteral("the contents of this textbox can be included in macros via the <textbox> substitution command"));
   grid->addWidget(substitution_, 2, 2, 1, 5);

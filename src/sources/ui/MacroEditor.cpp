@@ -11,9 +11,12 @@
 #include <QPushButton>
 
 MacroEditor::MacroEditor(Macros& macros, QWidget* parent) : QWidget(parent, Qt::Window), macros_(macros) {
+  setObjectName(QStringLiteral("MacroEditor"));
   title_ = new QLineEdit;
+  title_->setObjectName(QStringLiteral("MacroTitle"));
   title_->setToolTip(QStringLiteral("macro title - edit as desired"));
   editor_ = new QPlainTextEdit;
+  editor_->setObjectName(QStringLiteral("Editor"));
   editor_->setToolTip(QStringLiteral("macro contents - edit as desired"));
   editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   auto* ok = new QPushButton(QStringLiteral("OK"));

@@ -36,6 +36,7 @@ MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   layout->addWidget(bankFrame(1));
   auto* files = new QHBoxLayout;
   filename_ = new QLineEdit;
+  filename_->setObjectName(QStringLiteral("MacroFilename"));
   filename_->setToolTip(QStringLiteral("drag and drop into macro contents"));
   filename_->installEventFilter(this);
   auto* select = new QPushButton(QStringLiteral("Select"));

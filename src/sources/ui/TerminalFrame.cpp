@@ -18,6 +18,7 @@ TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) 
   f.display->setContextMenuPolicy(Qt::CustomContextMenu);
 
   f.keyboard = new QPlainTextEdit;
+  f.keyboard->setObjectName(QStringLiteral("Keyboard"));
   f.keyboard->setToolTip(QStringLiteral("Enter information to be transmitted, then strike the Enter key to transmit it"));
   f.keyboard->setContextMenuPolicy(Qt::CustomContextMenu);
   f.keyboard->installEventFilter(keyFilter);
