@@ -59,8 +59,9 @@ class HarnwickPropagation::Forecasts : public PropagationForecasts {
     queue_.SetPredictionEnabled(Options::Read(OptionKeys::EnableSNRPrediction));
     return queue_.EnqueueSNRPrediction(r.callsign, r.freq, r.mode, r.grid, r.index);
   }
+  void followOption() { queue_.SetPredictionEnabled(Options::Read(OptionKeys::EnableSNRPrediction)); }
   void watchdogTick() {
-    queue_.SetPredictionEnabled(Options::Read(OptionKeys::EnableSNRPrediction));
+    followOption();
     queue_.HandleSNRDequeueWatchdogTimer();
   }
   const Propagation::SNRForecastQueue& queue() const { return queue_; }
@@ -137,6 +138,8 @@ HarnwickPropagation::HarnwickPropagation(DDEClient& client, OptionsModel& option
       refresh_(std::make_unique<Propagation::ForecastRefresh>()),
       refreshState_(std::make_unique<RefreshState>(*refresh_)) {
   SpotRecording::SetPropagationForecasts(forecasts_.get());
+  // The queue's watchdog runs while forecasting is on.
+  options.onChange(OptionKeys::EnableSNRPrediction.control, [this] { forecasts_->followOption(); });
   // Pruning, compaction and clearing wait while a refresh runs.
   SpotDatabaseModule::SetSNRForecastRefresh(refreshState_.get());
 }

@@ -10,11 +10,20 @@
 #include "grid/SuiteCommands.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "common/UTC.h"
+#include "common/OptionKeys.h"
+#include "app/HarnwickPropagation.h"
+#include "app/HarnwickSuiteLink.h"
+#include "propagation/SNRForecastQueue.h"
+#include "platform/Database.h"
+#include "platform/DateValue.h"
+#include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 // The running program in the suite: a transceiver controller on the test's
@@ -210,4 +219,68 @@ TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterAndTheConfiguration
   }
   EXPECT_TRUE(program.config()->model().property(QStringLiteral("DigiMode(4)"), OptionsModel::kToolTip).toString().endsWith(" DIGL mode"));
   program.Terminate();
+}
+
+// The entity lookup is given the entries of its spot lifetime to plot when its
+// link comes up: at once when the program linked it, a second later when its
+// own start announcement asked for the link.
+TEST_F(SuiteLinkRunTest, TheEntityLookupGetsTheRecentEntriesOnceWhenItsLinkComesUp) {
+  using namespace SuiteDoubles;
+  {
+    Jet::Database db = Jet::Database::Open(spotPath());
+    Jet::Recordset rs = db.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+    rs.AddNew();
+    const QVariantMap values = {{"Callsign", "JA1XYZ"}, {"DXCCPrefix", "JA"}, {"Index", 1}, {"Band", "20M"}, {"Mode", "CW"},
+                                {"Frequency", "14025.0"}, {"LastTime", DateValue::ToDateTime(UTC::CurrentTime())}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) rs.SetValue(it.key(), it.value());
+    rs.Update();
+    rs.Close();
+    db.Close();
+  }
+  for (const bool announced : {false, true}) {
+    SCOPED_TRACE(announced ? "announced its start" : "found at start-up");
+    Sibling lookup(QStringLiteral("Orlisk"), LookupItems(), QStringLiteral("OrliskMain"), {});
+    if (!announced) {
+      ASSERT_TRUE(lookup.start());
+    }
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    const auto plots = [&] {
+      int n = 0;
+      for (const QString& c : lookup.commands.commands) n += c.startsWith(QLatin1String("003plotfullcall"));
+      return n;
+    };
+    if (announced) {
+      QTest::qWait(300);
+      ASSERT_FALSE(SpotDatabaseUI::Suite().serverConnected(3));
+      ASSERT_TRUE(lookup.start());
+      lookup.announceStart(3);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(3); }, 5000));
+    QElapsedTimer sinceLinked;
+    sinceLinked.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plots() > 0; }, 5000));
+    if (announced) {
+      EXPECT_GE(sinceLinked.elapsed(), 900);
+    }
+    QTest::qWait(1500);  // past the second the announcement's timer waits
+    EXPECT_EQ(plots(), 1) << lookup.commands.commands.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lookup.commands.commands.filter(QStringLiteral("003plotfullcall")).value(0).contains(QLatin1String("JA1XYZ")));
+    program.Terminate();
+  }
+}
+
+// The forecast queue's watchdog runs from start-up while forecasting is on and follows the option.
+TEST_F(SuiteLinkRunTest, TheForecastQueuesWatchdogRunsWhileForecastingIsOn) {
+  for (const bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "on at start" : "off at start");
+    setting("General", "EnableSNRPrediction", atStart ? QStringLiteral("1") : QStringLiteral("0"));
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    const Propagation::SNRForecastQueue& queue = program.SuiteLink().Propagation().ForecastQueue();
+    EXPECT_EQ(queue.WatchdogActive(), atStart);
+    Options::Current()->setChecked(OptionKeys::EnableSNRPrediction.control, !atStart);
+    EXPECT_EQ(queue.WatchdogActive(), !atStart);
+    program.Terminate();
+  }
 }
