@@ -29,6 +29,11 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
   });
   QObject::connect(&sources_, &ClusterSources::lampChanged,
                    [this](int i, SourceLamp lamp) { window_.setLampColour(i, LampColour(lamp)); });
+  // Red and yellow lamps stay; every lamp in the connected colour takes the new one.
+  QObject::connect(&sources_, &ClusterSources::connectedColourChanged, [this](std::uint32_t previous, std::uint32_t colour) {
+    for (int i = 0; i < SpotDatabaseUI::MainWindow::kSourceLamps; ++i)
+      if (window_.lampColour(i) == previous) window_.setLampColour(i, colour);
+  });
   // A double-clicked spot tunes the transceiver and looks the station up, through whatever siblings are linked.
   QObject::connect(&sources_, &ClusterSources::qsyRequested,
                    [](int, const QString& freq, const QString& mode, const QString& call) {

@@ -652,6 +652,7 @@ QString Config::HostNameLabel(int node, const QString& hostName) {
 
 void Config::HostName_Change(int node) {
   const QString label = HostNameLabel(node, model_.value(QStringLiteral("HostName(%1)").arg(node)));
+  model_.setProperty(QStringLiteral("HostNameLabel(%1)").arg(node), OptionsModel::kCaption, label);
   model_.setProperty(QStringLiteral("InitialClusterCommandEnableCheck(%1)").arg(node), OptionsModel::kToolTip,
                      QStringLiteral("Check to send command to %1 after logging in").arg(label));
   model_.setProperty(QStringLiteral("InitialClusterCommand(%1)").arg(node), OptionsModel::kToolTip,

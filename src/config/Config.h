@@ -59,6 +59,7 @@ class Config : public QObject {
     Transform transform = Transform::None;
     Save save = Save::None;
     bool custom = false;  // loaded by its stage's own steps rather than the generic ones
+    bool optionButton = false;  // a check box shown as one option button of a group spread over frames
   };
 
   // A control that holds no option but that the options set up (buttons, labels).

@@ -120,6 +120,14 @@ Option custom(Option o) {
   return o;
 }
 
+// One of the Spot options: each source's lies in its own frame, and the sources keep one of them chosen.
+Option spotOption(const QString& frame, int source) {
+  Option o = check(SpotSources, frame, QStringLiteral("OutgoingSpots(%1)").arg(source), QStringLiteral("Spot"), 0, {}, {}, "0",
+                   Save::None);
+  o.optionButton = true;
+  return o;
+}
+
 Option withGetter(Option o, Getter g) {
   o.getter = g;
   return o;
@@ -361,10 +369,17 @@ std::vector<Option> buildOptions() {
     add(text(SpotSources, clusters, idx("HostCmd", i), "Cmd", 0, {}, {}, "", Save::None));
     add(check(SpotSources, clusters, idx("MsgsOnly", i), "Ann/Talk", 0, {}, {}, "0", Save::None));
     add(check(SpotSources, clusters, idx("SourceHidden", i), "Hide", 0, {}, {}, "0", Save::None));
-    add(text(SpotSources, clusters, idx("InitialClusterCommand", i), "Initial command", 0, {}, {}, "", Save::None));
-    add(check(SpotSources, clusters, idx("InitialClusterCommandEnableCheck", i), "Send initial command", 0, {}, {}, "0",
-              Save::None));
+    add(spotOption(clusters, i));
   }
+  // One row per node, named after its host, and the packet cluster's row last.
+  const QString initial = QStringLiteral("Initial Cluster commands");
+  for (int i = 0; i <= 4; ++i) {
+    add(check(SpotSources, initial, idx("InitialClusterCommandEnableCheck", i), i < 4 ? "Host Address" : "PacketCluster", 0,
+              {}, {}, "0", Save::None));
+    add(text(SpotSources, initial, idx("InitialClusterCommand", i), "Command", 0, {}, {}, "", Save::None));
+  }
+  const QString connected = QStringLiteral("Spot source status 'connected' color");
+  for (int k = 0; k < 2; ++k) add(check(SpotSources, connected, idx("SourceConnectedColor", k), "", 0, {}, {}, "0", Save::None));
   // The IRC row, loaded and written by the spot sources like the cluster rows.
   const QString irc = QStringLiteral("IRC");
   add(check(SpotSources, irc, "IRCEnabled", "Enable", 0, {}, {}, "1", Save::None));
@@ -378,6 +393,7 @@ std::vector<Option> buildOptions() {
   add(text(SpotSources, irc, OptionKeys::IRCSpotRobots, "Spot robots", 25, change));
   add(text(SpotSources, irc, "IRCPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
   add(check(SpotSources, irc, idx("SourceHidden", 5), "Hide", 0, {}, {}, "0", Save::None));
+  add(spotOption(irc, 5));
 
   // The packet cluster through a TNC, loaded and written by the packet source.
   const QString packet = QStringLiteral("PacketCluster");
@@ -386,14 +402,11 @@ std::vector<Option> buildOptions() {
   add(check(SpotSources, packet, "PacketKeepAliveCheck", "Keep", 0, {}, {}, "0", Save::None));
   add(check(SpotSources, packet, "PacketMsgsOnly", "Ann/Talk", 0, {}, {}, "0", Save::None));
   add(check(SpotSources, packet, idx("SourceHidden", 4), "Hide", 0, {}, {}, "0", Save::None));
+  add(spotOption(packet, 4));
   add(text(SpotSources, packet, "PacketCallsign", "Callsign", 0, {}, {}, "", Save::None));
   add(text(SpotSources, packet, "PacketCmd", "Cmd", 0, {}, {}, "", Save::None));
   add(text(SpotSources, packet, "PacketClusterByeCmd", "Bye Cmd", 0, {}, {}, "", Save::None));
 
-  // The packet cluster's initial command, loaded and written with the cluster rows' commands.
-  add(text(SpotSources, packet, idx("InitialClusterCommand", 4), "Initial command", 0, {}, {}, "", Save::None));
-  add(check(SpotSources, packet, idx("InitialClusterCommandEnableCheck", 4), "Send initial command", 0, {}, {}, "0",
-            Save::None));
   // Loaded and saved by the spot sources.
   add(check(SpotSources, "Talk message alert", "TalkAlertCheck", "alert when Talk msg rcvd", 0, {}, {}, "0", Save::None));
   add(check(General, "General", "SlashZeroCheckbox", "Show 0 as \u00D8", 0, {}, {}, "0", Save::None));

@@ -88,6 +88,8 @@ QString ToolTip(const QString& control) {
       {"SoundFileGroupCmd(2)", "click to play the .wav file specified by the Intro pathname"},
       {"SoundFileGroupCmd(3)", "click to test the audio alarm by playing the .wav file specified by the Sound pathname; if no Sound pathname is defined, play a test spot"},
       {"PlayIntroCheck", "if checked, the Intro pathname will be played when Harnwick starts"},
+      {"SourceConnectedColor(0)", "check to display the \"spot source connected\" status in green"},
+      {"SourceConnectedColor(1)", "check to display the \"spot source connected\" status in blue"},
       {"TalkAlertCheck", "when checked, a cluster window receiving an incoming Talk message (on IRC, an incoming Private message) is made visible and an audible alert is sounded"},
       {"TalkWavFilename", "pathname of the .wav file whose contents will be played when a cluster window receives an incoming Talk message or the IRC window receives an incoming Private message"},
       {"AudioAlertGroupCmd(0)", "click to select a .wav file that will be played when a cluster window receives an incoming Talk message or the IRC window receives an incoming Private message"},

@@ -86,11 +86,12 @@ void ClusterSources::Initialize() {
     options_.onChange(QStringLiteral("IRCEnabled"), [this] {
       if (options_.checked(QStringLiteral("IRCEnabled"))) {
         Q_EMIT windowShown(kIRCIndex);
+        SourceEnabled(kIRCIndex, true);
         return;
       }
       irc_->DisconnectCmd_click();
       Q_EMIT windowClosed(kIRCIndex);
-      if (spottingCluster_ == kIRCIndex) SetSpottingCluster(-1);
+      SourceEnabled(kIRCIndex, false);
     });
     Q_EMIT clusterSpotsEnabledChanged(false);
     spottingCluster_ = Options::StoredIn(App(), OptionKeys::OutgoingSpots);
@@ -98,6 +99,76 @@ void ClusterSources::Initialize() {
     if (spottingCluster_ >= 0 && spottingCluster_ < kClusters && options_.checked(control("ClusterEnabled", spottingCluster_)))
       Q_EMIT clusterSpotsEnabledChanged(true);
     if (spottingCluster_ == kIRCIndex && options_.checked(QStringLiteral("IRCEnabled"))) Q_EMIT clusterSpotsEnabledChanged(true);
+    installOutgoingSpots();
+  });
+}
+
+// The Spot options act as one group across their frames; each is enabled
+// while its source is. The packet source enables its own when its port opens.
+void ClusterSources::installOutgoingSpots() {
+  for (int i = 0; i < kOutgoingSources; ++i) {
+    const QString spot = control("OutgoingSpots", i);
+    options_.onChange(spot, [this, i] { outgoingSpotsClicked(i); });
+    options_.setEnabled(spot, false);
+    OptionsModel::IgnoreScope quiet(options_, spot);
+    options_.setChecked(spot, false);
+  }
+  for (int i = 0; i < kClusters; ++i)
+    if (options_.checked(control("ClusterEnabled", i))) SourceEnabled(i, true);
+  if (options_.checked(QStringLiteral("IRCEnabled"))) SourceEnabled(kIRCIndex, true);
+  for (int box = 0; box < 2; ++box)
+    options_.onChange(control("SourceConnectedColor", box), [this, box] { connectedColourClicked(box); });
+  connectedColour_ = std::uint32_t(Common::GetLongSetting(App(), QStringLiteral("General"), QStringLiteral("ConnectedColor"),
+                                                          QString::number(kConnectedColours[0])));
+  options_.setChecked(control("SourceConnectedColor", connectedColour_ == kConnectedColours[0] ? 0 : 1), true);
+}
+
+void ClusterSources::SourceEnabled(int index, bool enabled) {
+  if (index < 0 || index >= kOutgoingSources) return;
+  const QString spot = control("OutgoingSpots", index);
+  options_.setEnabled(spot, enabled);
+  OptionsModel::IgnoreScope quiet(options_, spot);
+  if (enabled) {
+    if (spottingCluster_ == index) options_.setChecked(spot, true);
+    return;
+  }
+  if (spottingCluster_ != index) return;
+  options_.setChecked(spot, false);
+  SetSpottingCluster(-1);
+}
+
+void ClusterSources::outgoingSpotsClicked(int index) {
+  Common::Trap("Config.OutgoingSpots_Click", [&] {
+    Common::DebugLog(QStringLiteral("Config.OutgoingSpots_Click, Index = ") + QString::number(index));
+    const QString spot = control("OutgoingSpots", index);
+    // An option button is cleared only by choosing another.
+    if (!options_.checked(spot)) {
+      if (spottingCluster_ != index) return;
+      OptionsModel::IgnoreScope quiet(options_, spot);
+      options_.setChecked(spot, true);
+      return;
+    }
+    for (int other = 0; other < kOutgoingSources; ++other) {
+      if (other == index) continue;
+      OptionsModel::IgnoreScope quiet(options_, control("OutgoingSpots", other));
+      options_.setChecked(control("OutgoingSpots", other), false);
+    }
+    SetSpottingCluster(std::int16_t(index));
+  });
+}
+
+// The clicked box chooses its colour whatever its state; the other box is cleared.
+void ClusterSources::connectedColourClicked(int box) {
+  Common::Trap("Config.SourceConnectedColor_Click", [&] {
+    const QString other = control("SourceConnectedColor", 1 - box);
+    {
+      OptionsModel::IgnoreScope quiet(options_, other);
+      options_.setChecked(other, false);
+    }
+    const std::uint32_t previous = connectedColour_;
+    connectedColour_ = kConnectedColours[box];
+    Common::SaveSetting(App(), QStringLiteral("General"), QStringLiteral("ConnectedColor"), QString::number(connectedColour_));
+    if (previous != connectedColour_) Q_EMIT connectedColourChanged(previous, connectedColour_);
   });
 }
 
@@ -115,11 +186,12 @@ void ClusterSources::installEnableHandler(int n) {
     if (options_.checked(control("ClusterEnabled", n))) {
       Q_EMIT windowShown(n);
       AutoConnect(n);
+      SourceEnabled(n, true);
       return;
     }
     s->DisconnectCmd_Click();
     Q_EMIT windowClosed(n);
-    if (spottingCluster_ == n) SetSpottingCluster(-1);
+    SourceEnabled(n, false);
     SetSourceHiddenGuarded(n, false);
   });
   options_.onChange(control("SourceHidden", n), [this, n] {

@@ -28,6 +28,9 @@ class ClusterSources : public QObject {
  public:
   static constexpr int kClusters = 4;
   static constexpr int kIRCIndex = 5;  // the IRC source's spot-source index and lamp
+  static constexpr int kOutgoingSources = 6;  // the Spot options: clusters 0..3, packet 4, IRC 5
+  // The lamps' two connected colours (red + 256 x green + 65536 x blue): green, and a light blue.
+  static constexpr std::uint32_t kConnectedColours[2] = {65280, 16744576};
   static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 65280, 16711935, 16711680, 255};
 
   ClusterSources(OptionsModel& options, ClusterHost& host, IRCIntakeHost& ircHost, QObject* parent = nullptr);
@@ -45,6 +48,10 @@ class ClusterSources : public QObject {
   std::int16_t GetClusterIndex(const ClusterSource* source) const;
   std::int16_t GetSpottingCluster() const { return spottingCluster_; }
   void SetSpottingCluster(std::int16_t theCluster);
+  // A source enabled or disabled: its Spot option follows, and a disabled
+  // source stops conveying outgoing spots.
+  void SourceEnabled(int index, bool enabled);
+  std::uint32_t ConnectedColour() const { return connectedColour_; }
   // Connects a cluster whose Enable and Auto boxes are checked and which is not connected.
   void AutoConnect(int index);
 
@@ -87,11 +94,16 @@ class ClusterSources : public QObject {
   void qsyRequested(int index, const QString& freqText, const QString& mode, const QString& callsign);
   // Whether an outgoing-spot source is designated (the server item "ClusterSpotsEnabled").
   void clusterSpotsEnabledChanged(bool enabled);
+  // The lamps' connected colour changed: lamps showing the old one take the new.
+  void connectedColourChanged(std::uint32_t previous, std::uint32_t colour);
 
  private:
   void wire(int index);
   void installEnableHandler(int index);
   void wireIRC();
+  void installOutgoingSpots();
+  void outgoingSpotsClicked(int index);
+  void connectedColourClicked(int box);
   void sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record);
   QString expandPassword(const QString& name, const QString& text);
 
@@ -102,4 +114,5 @@ class ClusterSources : public QObject {
   std::unique_ptr<IRCSource> irc_;
   std::array<std::uint32_t, 6> colours_{};
   std::int16_t spottingCluster_ = 0;
+  std::uint32_t connectedColour_ = kConnectedColours[0];
 };

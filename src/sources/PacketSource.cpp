@@ -113,8 +113,10 @@ void PacketSource::enabledChanged() {
       Q_EMIT modelsListed();
       models_.LoadModelParameters();
       AutoConnect();
+      sources_.SourceEnabled(kSourceIndex, true);
       return;
     }
+    sources_.SourceEnabled(kSourceIndex, false);
     ClearConnection();
     UpdateCaption();
     setButtons(true, false);

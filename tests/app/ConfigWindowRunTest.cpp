@@ -5,6 +5,9 @@
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickColours.h"
 #include "app/HarnwickProgram.h"
+#include "app/HarnwickSuiteLink.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "suitelink/Suite.h"
 #include "config/ui/ConfigWindow.h"
 #include "config/ui/FileChooser.h"
 #include "sources/ClusterSources.h"
@@ -22,6 +25,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
@@ -215,6 +220,124 @@ TEST_F(ConfigWindowRunTest, OpenCreatesAMissingSpotDatabaseAndOpensItAndTheEntit
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("you cannot use the DXCC database"))) << messages[0].toStdString();
   program.Terminate();
   Common::SetMessageHandler({});
+}
+
+// The Spot options of the cluster rows, the packet frame and the IRC frame
+// choose one source for the operator's spots among those enabled.
+TEST_F(ConfigWindowRunTest, TheSpotOptionsChooseOneEnabledSourceForOutgoingSpotsAndADisabledSourceGivesItUp) {
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  setting("Cluster", "ClusterEnabled1", QStringLiteral("1"));
+  setting("Cluster", "ClusterEnabled2", QStringLiteral("0"));
+  setting("Cluster", "IRCEnabled", QStringLiteral("1"));
+  setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("1"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  auto spot = [](int i) { return control<QRadioButton>(QStringLiteral("OutgoingSpots(%1)").arg(i)); };
+  for (int i = 0; i < 6; ++i) ASSERT_NE(spot(i), nullptr) << i;
+  auto item = [&] { return program.SuiteLink().Suite().server().item(QStringLiteral("ClusterSpotsEnabled")); };
+  struct State {
+    bool enabled, checked;
+  };
+  auto expect = [&](const char* step, const std::vector<State>& states) {
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(spot(i)->isEnabled(), states[size_t(i)].enabled) << step << ", source " << i;
+      EXPECT_EQ(spot(i)->isChecked(), states[size_t(i)].checked) << step << ", source " << i;
+    }
+  };
+  // Clusters 0 and 1 and IRC enabled; cluster 1 chosen at the last run.
+  expect("at start", {{true, false}, {true, true}, {false, false}, {false, false}, {false, false}, {true, false}});
+  EXPECT_EQ(item(), QStringLiteral("1"));
+  EXPECT_EQ(spot(5)->toolTip(), QStringLiteral("click to convey outgoing spots via IRC"));
+
+  spot(5)->click();
+  expect("IRC chosen", {{true, false}, {true, false}, {false, false}, {false, false}, {false, false}, {true, true}});
+  EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), QStringLiteral("5"));
+  EXPECT_EQ(program.Clusters().Sources().GetSpottingCluster(), 5);
+
+  spot(5)->click();  // an option button stays chosen
+  expect("IRC again", {{true, false}, {true, false}, {false, false}, {false, false}, {false, false}, {true, true}});
+
+  OptionsModel& model = program.config()->model();
+  model.setChecked(QStringLiteral("IRCEnabled"), false);
+  expect("IRC disabled", {{true, false}, {true, false}, {false, false}, {false, false}, {false, false}, {false, false}});
+  EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), QStringLiteral("-1"));
+  EXPECT_EQ(item(), QStringLiteral("0"));
+
+  spot(0)->click();
+  model.setChecked(QStringLiteral("ClusterEnabled(2)"), true);
+  expect("cluster 0 chosen, 2 enabled", {{true, true}, {true, false}, {true, false}, {false, false}, {false, false}, {false, false}});
+  EXPECT_EQ(item(), QStringLiteral("1"));
+  model.setChecked(QStringLiteral("ClusterEnabled(0)"), false);
+  expect("cluster 0 disabled", {{false, false}, {true, false}, {true, false}, {false, false}, {false, false}, {false, false}});
+  EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), QStringLiteral("-1"));
+  program.Terminate();
+}
+
+// The pair of colour boxes: lamps in the connected colour follow it, red and
+// yellow ones stay, and clicking the chosen box again clears it without a change.
+TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly) {
+  constexpr std::uint32_t green = 65280, blue = 16744576, red = 0x0000FF, yellow = 0x00FFFF;
+  setting("General", "ConnectedColor", QStringLiteral("255"));  // neither colour: the blue box is checked
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  auto box = [](int k) { return control<QCheckBox>(QStringLiteral("SourceConnectedColor(%1)").arg(k)); };
+  ASSERT_NE(box(0), nullptr);
+  ASSERT_NE(box(1), nullptr);
+  EXPECT_FALSE(box(0)->isChecked());
+  EXPECT_TRUE(box(1)->isChecked());
+  EXPECT_EQ(stored("General", "ConnectedColor"), QString::number(blue));
+  EXPECT_FALSE(box(0)->icon().isNull());
+
+  SpotDatabaseUI::MainWindow& main = *program.window();
+  main.setLampColour(0, blue);
+  main.setLampColour(5, blue);
+  main.setLampColour(4, red);
+  main.setLampColour(6, yellow);
+  box(0)->click();
+  EXPECT_TRUE(box(0)->isChecked());
+  EXPECT_FALSE(box(1)->isChecked());
+  EXPECT_EQ(main.lampColour(0), green);
+  EXPECT_EQ(main.lampColour(5), green);
+  EXPECT_EQ(main.lampColour(4), red);
+  EXPECT_EQ(main.lampColour(6), yellow);
+  EXPECT_EQ(stored("General", "ConnectedColor"), QString::number(green));
+
+  box(0)->click();  // the checked box: both clear, the colour stays
+  EXPECT_FALSE(box(0)->isChecked());
+  EXPECT_FALSE(box(1)->isChecked());
+  EXPECT_EQ(main.lampColour(0), green);
+  EXPECT_EQ(stored("General", "ConnectedColor"), QString::number(green));
+  program.Terminate();
+}
+
+// The initial commands have a row per node, named after its host, and one for the packet cluster.
+TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHostAndEndsWithThePacketCluster) {
+  setting("Cluster", "ClusterHost1", QStringLiteral("dx.example.net"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Initial Cluster commands"));
+  ASSERT_NE(frame, nullptr);
+  for (int i = 0; i <= 4; ++i) {
+    for (const char* stem : {"InitialClusterCommand", "InitialClusterCommandEnableCheck"})
+      EXPECT_TRUE(frame->isAncestorOf(window()->widget(QStringLiteral("%1(%2)").arg(QLatin1String(stem)).arg(i))))
+          << stem << i;
+  }
+  auto label = [](int n) { return control<QLabel>(QStringLiteral("HostNameLabel(%1)").arg(n)); };
+  for (int n = 0; n < 4; ++n) ASSERT_NE(label(n), nullptr) << n;
+  EXPECT_EQ(label(0)->text(), QStringLiteral("Host Address"));
+  EXPECT_EQ(label(1)->text(), QStringLiteral("dx.example.net"));
+  bool packetRow = false;
+  for (QLabel* l : frame->findChildren<QLabel*>()) packetRow = packetRow || l->text() == QLatin1String("PacketCluster");
+  EXPECT_TRUE(packetRow);
+
+  OptionsModel& model = program.config()->model();
+  model.setValue(QStringLiteral("HostName(2)"), QStringLiteral("  "));
+  EXPECT_EQ(label(2)->text(), QStringLiteral("DX Cluster 3"));
+  EXPECT_EQ(window()->widget(QStringLiteral("InitialClusterCommand(2)"))->toolTip(),
+            QStringLiteral("command sent to DX Cluster 3 after logging in"));
+  model.setValue(QStringLiteral("HostName(1)"), QStringLiteral("node.example.org"));
+  EXPECT_EQ(label(1)->text(), QStringLiteral("node.example.org"));
+  program.Terminate();
 }
 
 }  // namespace

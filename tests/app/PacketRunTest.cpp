@@ -23,6 +23,7 @@
 #include <QSerialPortInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -152,7 +153,16 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("TNC"), QStringLiteral("Model"), {}),
             QStringLiteral("TAPR TNC-2"));
 
-  // The PacketCluster frame holds the source's options: clearing Enable closes the port.
+  // The PacketCluster frame holds the source's options: its Spot option is
+  // open while it is enabled, and clearing Enable closes the port and gives up the spots.
+  auto* spot = configControl<QRadioButton>(QStringLiteral("OutgoingSpots(4)"));
+  ASSERT_NE(spot, nullptr);
+  EXPECT_TRUE(spot->isEnabled());
+  spot->click();
+  auto outgoing = [] {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("ClusterOutgoingSpots"), {});
+  };
+  EXPECT_EQ(outgoing(), QStringLiteral("4"));
   auto* enabled = configControl<QCheckBox>(QStringLiteral("PacketEnabled"));
   ASSERT_NE(enabled, nullptr);
   EXPECT_TRUE(enabled->isChecked());
@@ -160,6 +170,9 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   EXPECT_FALSE(port.PortOpened());
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketEnabled"), {}),
             QStringLiteral("0"));
+  EXPECT_FALSE(spot->isEnabled());
+  EXPECT_FALSE(spot->isChecked());
+  EXPECT_EQ(outgoing(), QStringLiteral("-1"));
   program.Terminate();
 }
 

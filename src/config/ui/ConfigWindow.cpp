@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -56,13 +58,18 @@ std::pair<QString, int> arrayPart(const QString& control) {
 // The headers of tables whose array elements carry their row's caption.
 const QHash<QString, QString> kColumnHeaders = {{"ServiceviaFKCheck", "Service"},
                                                 {"AutoRestoreCheck", "Auto-restore"},
-                                                {"AutoMinimizeCheck", "Auto-minimize"}};
+                                                {"AutoMinimizeCheck", "Auto-minimize"},
+                                                {"InitialClusterCommandEnableCheck", "Enable"}};
+// Row names that are controls of their own, kept up to date by the options (a node's host name).
+const QHash<QString, QString> kRowLabels = {{"InitialClusterCommandEnableCheck", "HostNameLabel"}};
 // How many rows a panel of another module counts for when the frames are placed.
 constexpr int kPanelWeight = 20;
 // Beyond this many characters of captions an option group's buttons stand in a column.
 constexpr int kLongGroupCaptions = 48;
 // Beyond this many plain check boxes a frame shows them in two columns.
 constexpr std::size_t kChecksInOneColumn = 5;
+// Buttons share a row while their captions together are no longer than this.
+constexpr int kButtonRowChars = 24;
 
 // One frame of a tab: plain controls as captioned rows, and array controls
 // that share their frame with other arrays as a table, one row per index
@@ -70,7 +77,9 @@ constexpr std::size_t kChecksInOneColumn = 5;
 class ConfigFrame {
  public:
   // The box belongs to its page from the start, so its controls are found before the window is shown.
-  ConfigFrame(const QString& caption, QWidget* page) : box_(new QGroupBox(caption, page)), layout_(new QVBoxLayout(box_)) {
+  // A paired frame shows its text boxes two to a row.
+  ConfigFrame(const QString& caption, QWidget* page, bool paired)
+      : box_(new QGroupBox(caption, page)), layout_(new QVBoxLayout(box_)) {
     box_->setObjectName(caption);
     if (caption.isEmpty()) box_->setFlat(true);
     layout_->setContentsMargins(8, 4, 8, 4);
@@ -79,25 +88,38 @@ class ConfigFrame {
     form_->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form_->setVerticalSpacing(3);
     layout_->addLayout(form_);
+    if (paired) {
+      pairs_ = new QGridLayout;
+      pairs_->setVerticalSpacing(3);
+      pairs_->setColumnStretch(1, 1);
+      pairs_->setColumnStretch(3, 1);
+      layout_->addLayout(pairs_);
+    }
   }
   QGroupBox* box() const { return box_; }
   int weight() const {
-    const int perRow = checks_.size() > kChecksInOneColumn ? 2 : 1;
-    return form_->rowCount() + int(checks_.size() + perRow - 1) / perRow + rows_;
+    const int perRow = checksPerRow();
+    return form_->rowCount() + (pairCount_ + 1) / 2 + int(checks_.size() + perRow - 1) / perRow + rows_;
   }
 
-  // A control with its caption; array controls of a table take a cell.
-  void add(const QString& control, const QString& caption, QWidget* w, bool labelled, bool table) {
+  // A control with its caption; array controls of a table take a cell. Gives
+  // the row's name when it is a control of its own.
+  QLabel* add(const QString& control, const QString& caption, QWidget* w, bool labelled, bool table) {
     const auto [stem, index] = arrayPart(control);
+    QLabel* rowLabel = nullptr;
     if (!table || index < 0) {
       // Plain check boxes are placed when the frame is finished, but belong to it from the start.
-      if (!labelled && qobject_cast<QCheckBox*>(w)) {
+      if (!labelled && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
         w->setParent(box_);
         checks_.push_back(w);
       }
+      else if (!labelled && qobject_cast<QPushButton*>(w)) addButton(caption, w);
+      else if (!labelled && buttonRow_ && qobject_cast<QLabel*>(w)) buttonRow_->addWidget(w, 1);
+      else if (labelled && pairs_ && qobject_cast<QLineEdit*>(w)) addPair(caption, w);
       else if (labelled) form_->addRow(caption, w);
       else form_->addRow(w);
-      return;
+      if (!qobject_cast<QPushButton*>(w)) buttonRow_ = nullptr;
+      return rowLabel;
     }
     if (!grid_) {
       grid_ = new QGridLayout;
@@ -113,23 +135,31 @@ class ConfigFrame {
       rowOf_.insert(index, ++rows_);
       // Rows of a column header's table are named by their captions, the others by their numbers.
       const bool named = kColumnHeaders.contains(stem);
-      grid_->addWidget(new QLabel(named ? caption : QString::number(index)), rows_, 0);
+      auto* label = new QLabel(named ? caption : QString::number(index));
+      if (kRowLabels.contains(stem) && caption != QLatin1String("PacketCluster")) {
+        label->setObjectName(QStringLiteral("%1(%2)").arg(kRowLabels.value(stem)).arg(index));
+        rowLabel = label;
+      }
+      grid_->addWidget(label, rows_, 0);
     }
     grid_->addWidget(w, rowOf_.value(index), columns_.value(stem));
     if (qobject_cast<QLineEdit*>(w)) grid_->setColumnStretch(columns_.value(stem), 1);
+    return rowLabel;
   }
   void addWidget(QWidget* w) {
     layout_->addWidget(w);
     rows_ += kPanelWeight;
   }
-  // The frame's plain check boxes under its captioned rows, in two columns when they are many.
+  // The frame's plain check boxes under its captioned rows, in two columns
+  // when they are many, and in one row when they have no captions (colour samples).
   void finish() {
     if (checks_.empty()) return;
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);
-    const int perRow = checks_.size() > kChecksInOneColumn ? 2 : 1;
+    const int perRow = checksPerRow();
     for (int i = 0; i < int(checks_.size()); ++i) grid->addWidget(checks_[i], i / perRow, i % perRow);
-    layout_->insertLayout(1, grid);
+    if (perRow == int(checks_.size())) grid->setColumnStretch(perRow, 1);
+    layout_->insertLayout(pairs_ ? 2 : 1, grid);
   }
   // The caption label of a row, to stand for a label control of the same text.
   QLabel* rowLabel(const QString& caption) const {
@@ -141,9 +171,39 @@ class ConfigFrame {
   }
 
  private:
+  int checksPerRow() const {
+    const bool captionless = std::all_of(checks_.begin(), checks_.end(), [](QWidget* w) {
+      auto* b = qobject_cast<QAbstractButton*>(w);
+      return b && b->text().isEmpty();
+    });
+    if (captionless && !checks_.empty()) return int(checks_.size());
+    return pairs_ || checks_.size() > kChecksInOneColumn ? 2 : 1;
+  }
+  // Buttons with short captions share a row; a status label stands beside its button.
+  void addButton(const QString& caption, QWidget* w) {
+    if (!buttonRow_ || buttonRowChars_ + caption.size() > kButtonRowChars) {
+      buttonRow_ = new QHBoxLayout;
+      buttonRow_->setSpacing(6);
+      form_->addRow(buttonRow_);
+      buttonRowChars_ = 0;
+    }
+    buttonRow_->addWidget(w, 1);
+    buttonRowChars_ += int(caption.size());
+  }
+  void addPair(const QString& caption, QWidget* w) {
+    const int row = pairCount_ / 2, column = (pairCount_ % 2) * 2;
+    pairs_->addWidget(new QLabel(caption), row, column);
+    pairs_->addWidget(w, row, column + 1);
+    ++pairCount_;
+  }
+
   QGroupBox* box_;
   QVBoxLayout* layout_;
   QFormLayout* form_;
+  QGridLayout* pairs_ = nullptr;
+  int pairCount_ = 0;
+  QHBoxLayout* buttonRow_ = nullptr;
+  int buttonRowChars_ = 0;
   QGridLayout* grid_ = nullptr;
   QHash<QString, int> columns_;
   QHash<int, int> rowOf_;
@@ -160,36 +220,79 @@ class ConfigTabPage {
     auto it = index_.find(caption);
     if (it != index_.end()) return *frames_[*it];
     index_.insert(caption, int(frames_.size()));
-    frames_.push_back(std::make_unique<ConfigFrame>(caption, page_));
+    frames_.push_back(std::make_unique<ConfigFrame>(caption, page_, isPaired(caption)));
     return *frames_.back();
   }
   // Frames whose array controls form a table.
   static bool isTable(const QString& frame) {
-    static const QStringList tables = {"Telnet DXClusters", "Actions with Digital Mode Application connected"};
+    static const QStringList tables = {"Telnet DXClusters", "Actions with Digital Mode Application connected",
+                                       "Initial Cluster commands"};
     return tables.contains(frame);
   }
+  static bool isWide(const QString& frame) { return isTable(frame) && frame != QLatin1String("Initial Cluster commands"); }
+  // Frames of many text boxes that show them two to a row.
+  static bool isPaired(const QString& frame) { return frame == QLatin1String("IRC"); }
   void finish() {
     auto* row = new QHBoxLayout(page_);
     row->setContentsMargins(6, 6, 6, 6);
     std::vector<QVBoxLayout*> columns;
-    std::vector<int> heights;
     const int wanted = std::max(1, std::min(columns_, int(frames_.size())));
     for (int i = 0; i < wanted; ++i) {
       columns.push_back(new QVBoxLayout);
       columns.back()->setSpacing(4);
-      heights.push_back(0);
       row->addLayout(columns.back(), 1);
     }
     for (auto& f : frames_) f->finish();
+    std::vector<int> heights;
+    std::vector<bool> wide;
     for (auto& f : frames_) {
-      // Wide tables take the first column alone.
-      const bool wide = f->weight() > 0 && columns_ > 1 && isTable(f->box()->title());
-      const auto shortest = wide ? heights.begin() : std::min_element(heights.begin(), heights.end());
-      const auto at = std::size_t(shortest - heights.begin());
-      columns[at]->addWidget(f->box());
-      heights[at] += f->weight() + 2;
+      heights.push_back(f->box()->sizeHint().height() + columns.front()->spacing());
+      wide.push_back(f->weight() > 0 && columns_ > 1 && isWide(f->box()->title()));
     }
+    const std::vector<int> column = balancedColumns(heights, wide, int(columns.size()));
+    for (std::size_t i = 0; i < frames_.size(); ++i) columns[std::size_t(column[i])]->addWidget(frames_[i]->box());
     for (QVBoxLayout* c : columns) c->addStretch(1);
+  }
+
+  // The column of each frame: in order, each to the shortest column (wide
+  // tables to the first), then single moves and swaps that make the tallest
+  // column shorter. Each column keeps its frames in their order.
+  static std::vector<int> balancedColumns(const std::vector<int>& heights, const std::vector<bool>& wide, int columns) {
+    const std::size_t n = heights.size();
+    std::vector<int> column(n, 0), sums(std::size_t(columns), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      column[i] = wide[i] ? 0 : int(std::min_element(sums.begin(), sums.end()) - sums.begin());
+      sums[std::size_t(column[i])] += heights[i];
+    }
+    auto tallest = [&] { return *std::max_element(sums.begin(), sums.end()); };
+    auto tryChange = [&](std::size_t i, int to, std::size_t j, int back) {
+      const int before = tallest();
+      auto apply = [&](std::size_t k, int c) {
+        sums[std::size_t(column[k])] -= heights[k];
+        column[k] = c;
+        sums[std::size_t(c)] += heights[k];
+      };
+      const int from = column[i];
+      apply(i, to);
+      if (j < n) apply(j, back);
+      if (tallest() < before) return true;
+      if (j < n) apply(j, to);
+      apply(i, from);
+      return false;
+    };
+    for (bool better = true; better;) {
+      better = false;
+      for (std::size_t i = 0; i < n && !better; ++i) {
+        if (wide[i]) continue;
+        for (int c = 0; c < columns && !better; ++c) {
+          if (c == column[i]) continue;
+          better = tryChange(i, c, n, 0);
+          for (std::size_t j = 0; j < n && !better; ++j)
+            if (!wide[j] && column[j] == c) better = tryChange(i, c, j, column[i]);
+        }
+      }
+    }
+    return column;
   }
 
  private:
@@ -281,6 +384,7 @@ QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
   const QString name = o.control;
   switch (o.kind) {
     case Kind::CheckBox: {
+      if (o.optionButton) return makeOptionButton(o, inTable);
       auto* box = new QCheckBox(inTable ? QString() : o.caption);
       if (inTable) box->setAccessibleName(o.caption);
       connect(box, &QCheckBox::clicked, this, [&model, name](bool on) { model.setChecked(name, on); });
@@ -331,6 +435,22 @@ QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
   return nullptr;
 }
 
+// An option button standing alone in its frame: a click chooses it; it is
+// cleared only by choosing another of its group, which the options do.
+QWidget* ConfigWindow::makeOptionButton(const Config::Option& o, bool inTable) {
+  OptionsModel& model = config_.model();
+  const QString name = o.control;
+  auto* button = new QRadioButton(inTable ? QString() : o.caption);
+  button->setAutoExclusive(false);
+  if (inTable) button->setAccessibleName(o.caption);
+  connect(button, &QRadioButton::clicked, this, [&model, name, button] {
+    model.setChecked(name, true);
+    const QSignalBlocker block(button);
+    button->setChecked(model.checked(name));
+  });
+  return button;
+}
+
 void ConfigWindow::build() {
   OptionsModel& model = config_.model();
   for (int tab = 0; tab < Config::TabCaptions().size(); ++tab) {
@@ -350,7 +470,8 @@ void ConfigWindow::build() {
     QWidget* w = makeControl(o, table);
     w->setObjectName(o.control);
     const bool labelled = table || o.kind != Kind::CheckBox;
-    frame.add(o.control, o.caption, w, labelled && !(o.kind == Kind::OptionGroup && !table), table);
+    if (QLabel* row = frame.add(o.control, o.caption, w, labelled && !(o.kind == Kind::OptionGroup && !table), table))
+      widgets_.insert(row->objectName(), row);
     widgets_.insert(o.control, w);
     showValue(o.control, model.value(o.control));
   }
@@ -432,6 +553,8 @@ void ConfigWindow::showValue(const QString& control, const QString& value) {
   if (auto* box = qobject_cast<QCheckBox*>(w)) {
     box->setCheckState(value == QLatin1String("2") ? Qt::PartiallyChecked
                                                     : (value == QLatin1String("1") ? Qt::Checked : Qt::Unchecked));
+  } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
+    option->setChecked(value == QLatin1String("1"));
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     if (edit->text() != value) edit->setText(value);
   } else if (auto* slider = qobject_cast<QSlider*>(w)) {

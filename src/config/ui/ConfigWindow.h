@@ -68,6 +68,7 @@ class ConfigWindow : public QDialog, public ConfigDialog {
  private:
   void build();
   QWidget* makeControl(const Config::Option& o, bool inTable);
+  QWidget* makeOptionButton(const Config::Option& o, bool inTable);
   void addHelp(QVBoxLayout* layout);
   void explain(QWidget* w);
   void showValue(const QString& control, const QString& value);
