@@ -17,6 +17,7 @@
 #include "grid/DecoderBridge.h"
 #include "grid/SuiteCommands.h"
 #include "grid/ui/SpotGridController.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -178,6 +179,7 @@ HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow
   program_ = std::make_unique<ProgramLink>(*this);
   connectServer();
   connectNeighbours();
+  Intake::AddSpotSource(server_.get());
 }
 
 BridgeProgram& HarnwickBridge::Program() { return *program_; }
@@ -202,6 +204,7 @@ void HarnwickBridge::connectNeighbours() {
 }
 
 HarnwickBridge::~HarnwickBridge() {
+  Intake::RemoveSpotSource(server_.get());
   SpotDatabaseUI::SetBridge(nullptr);
   Recompute::SetNeighbours(nullptr);
 }

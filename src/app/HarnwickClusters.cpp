@@ -21,7 +21,7 @@ constexpr std::uint32_t kYellow = 0x00FFFF;
 }  // namespace
 
 HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
-    : window_(window), sources_(options, host_, ircHost_), windows_(sources_, macros_),
+    : window_(window), sources_(options, host_), windows_(sources_, macros_),
       packet_(std::make_unique<HarnwickPacket>(sources_, macros_)) {
   QObject::connect(&sources_, &ClusterSources::spotReceived, [](int, const SpotQueueEntry& spot) {
     SpotQueueEntry e = spot;
@@ -72,57 +72,20 @@ std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
   return kRed;
 }
 
-// The sources as the spot queue's dequeue and the outgoing spots meet them:
-// the clusters' and IRC's held-back text, and the transmit of the designated
-// cluster, packet or IRC.
-class HarnwickClusters::IntakeSources : public SpotSources {
- public:
-  IntakeSources(ClusterSources& sources, HarnwickPacket& packet) : sources_(sources), packet_(packet) {}
-
-  void ircHandleIncomingData() override { sources_.IRC().HandleIncomingData(); }
-  void clusterProcessIncomingData(int i) override {
-    if (ClusterSource* c = sources_.GetClusterForm(i)) c->ProcessIncomingData();
-  }
-  qint64 clusterBytesReceived(int i) const override {
-    ClusterSource* c = sources_.GetClusterForm(i);
-    return c ? c->BytesAvailable() : 0;
-  }
-  void startClusterIncomingDataTimer(int i) override {
-    if (ClusterSource* c = sources_.GetClusterForm(i)) c->StartIncomingDataTimer();
-  }
-  qint64 ircBytesReceived() const override { return sources_.IRC().BytesAvailable(); }
-  void startIRCIncomingDataTimer() override { sources_.IRC().StartIncomingDataTimer(); }
-  bool transmit(int i, const QString& line) override {
-    if (i == PacketSource::kSourceIndex) return packet_.Source().Transmit(line);
-    ClusterSource* c = i >= 0 && i < ClusterSources::kClusters ? sources_.GetClusterForm(i) : nullptr;
-    return c && c->Transmit(line) == ClusterSource::TransmitResult::Sent;
-  }
-  QString ircSend(const QString& text) override { return sources_.IRC().Send(text); }
-  // A telnet cluster or the IRC host by its caption and host name; the packet source names itself.
-  SourceName sourceName(int i) const override {
-    if (i == ClusterSources::kIRCIndex) return {option(QStringLiteral("IRCHostCaption")), option(QStringLiteral("IRCHostName"))};
-    if (i < 0 || i >= ClusterSources::kClusters) return {};
-    return {option(QStringLiteral("HostCaption(%1)").arg(i)), option(QStringLiteral("HostName(%1)").arg(i))};
-  }
-  // The bridge link enqueues each spot as it arrives and keeps no queue of its own to hold or resume.
-  bool tcpDequeueInProgress() const override { return false; }
-  void stopBrindleDequeueTimer() override {}
-  void tcpDequeue() override {}
-
- private:
-  QString option(const QString& control) const { return sources_.Options().value(control); }
-
-  ClusterSources& sources_;
-  HarnwickPacket& packet_;
-};
+// Intake holds every source, in the order the dequeue resumes them: IRC, the clusters, packet.
+std::vector<SpotSource*> HarnwickClusters::SpotSources() {
+  std::vector<SpotSource*> all{&sources_.IRC()};
+  for (int i = 0; i < ClusterSources::kClusters; ++i) all.push_back(sources_.GetClusterForm(i));
+  all.push_back(&packet_->Source());
+  return all;
+}
 
 HarnwickClusters::~HarnwickClusters() {
-  if (&Intake::Sources() == intake_.get()) Intake::SetSpotSources(nullptr);
+  for (SpotSource* s : SpotSources()) Intake::RemoveSpotSource(s);
 }
 
 void HarnwickClusters::connectIntake() {
-  intake_ = std::make_unique<IntakeSources>(sources_, *packet_);
-  Intake::SetSpotSources(intake_.get());
+  for (SpotSource* s : SpotSources()) Intake::AddSpotSource(s);
 }
 
 void HarnwickClusters::ShowWindow(int index) {

@@ -7,6 +7,7 @@
 #include "sources/ui/ClusterWindows.h"
 
 #include <memory>
+#include <vector>
 
 #include <cstdint>
 
@@ -15,10 +16,10 @@ namespace SpotDatabaseUI {
 class MainWindow;
 }
 
-// The telnet cluster sources in the running program: their spots go to the
-// spot queue, their states to the main window's lamps, the spot queue's
-// dequeue resumes their held-back text, and outgoing spots go out through
-// the designated cluster.
+// The telnet cluster, IRC and packet sources in the running program: their
+// spots go to the spot queue, their states to the main window's lamps, and
+// intake holds them as spot sources (the dequeue resumes their held-back
+// text, outgoing spots go out through the designated one).
 class HarnwickClusters {
  public:
   HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWindow& window);
@@ -39,22 +40,20 @@ class HarnwickClusters {
   ClusterWindows& Windows() { return windows_; }
 
   ClusterSources& Sources() { return sources_; }
+  std::vector<SpotSource*> SpotSources();
   HarnwickPacket& Packet() { return *packet_; }
   // The lamp colour (&HBBGGRR) for a source's state.
   std::uint32_t LampColour(SourceLamp lamp) const;
 
  private:
-  class IntakeSources;
   void connectIntake();
   void connectPacket();
 
   SpotDatabaseUI::MainWindow& window_;
   SpotQueueClusterHost host_;
-  SpotQueueIRCHost ircHost_;
   ClusterSources sources_;
   Macros macros_;
   ClusterWindows windows_;
   std::unique_ptr<HarnwickPacket> packet_;
-  std::unique_ptr<IntakeSources> intake_;
   bool ticked_ = false;
 };

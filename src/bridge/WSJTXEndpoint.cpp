@@ -67,8 +67,9 @@ bool WSJTXEndpoint::acceptedSender(const QHostAddress& sender) const {
   return false;
 }
 
+// Reads while the queue has room; the rest waits in the socket for the dispatcher's run to make room.
 void WSJTXEndpoint::readPending() {
-  while (socket_->hasPendingDatagrams()) {
+  while (int(datagrams_.size()) < kDatagramQueue && socket_->hasPendingDatagrams()) {
     QNetworkDatagram d = socket_->receiveDatagram(kMaxDatagram);
     if (!d.isValid()) break;
     if (!acceptedSender(d.senderAddress())) {
@@ -92,10 +93,6 @@ void WSJTXEndpoint::readPending() {
       keepLoggedQSOs(d.data());
       continue;
     }
-    if (int(datagrams_.size()) >= kDatagramQueue) {
-      Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram queue overflow, the oldest datagram is dropped"));
-      datagrams_.pop_front();
-    }
     datagrams_.push_back({d.senderAddress(), quint16(d.senderPort()), d.data()});
   }
   if (!datagrams_.empty() && !dispatchTimer_.isActive()) dispatchTimer_.start();
@@ -118,6 +115,7 @@ void WSJTXEndpoint::handleData() {
   }
   drainRequests();
   inRun_ = false;
+  if (socket_->hasPendingDatagrams()) readPending();
 }
 
 void WSJTXEndpoint::handleDatagram(const Datagram& datagram) {

@@ -19,8 +19,10 @@ class QUdpSocket;
 // Brindle's side of the decoders: one UDP socket bound to the address the
 // decoders send to, the queue of datagrams waiting for the dispatcher, the
 // client table, the colour cache and the commands back to each instance.
-// Arrival only queues; one dispatcher run handles every queued datagram and
-// then sends the highlight, clear, configure and switch requests raised meanwhile.
+// Arrival only queues, while the queue has room (the rest waits in the
+// socket); one dispatcher run handles every queued datagram, sends the
+// highlight, clear, configure and switch requests raised meanwhile, and reads
+// what waited.
 class WSJTXEndpoint : public QObject {
   Q_OBJECT
 

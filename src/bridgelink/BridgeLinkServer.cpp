@@ -3,6 +3,7 @@
 #include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/SocketOptionModule.h"
 #include "common/ErrorLog.h"
+#include "intake/SpotQueue.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -174,26 +175,49 @@ void BridgeLinkServer::link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMes
 
 void BridgeLinkServer::readSocket() {
   if (!socket_ || pending_.size() >= kMaxPending) return;
-  for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket_->readAll())) pending_.push_back(std::move(m));
+  for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket_->read(kBufferBytes))) pending_.push_back(std::move(m));
   for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
   if (pending_.size() >= kMaxPending && !holding_) {
     holding_ = true;
     Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 commands wait; Brindle's further data waits in the socket")
                               .arg(pending_.size()));
   }
-  if (!pending_.empty()) dispatchTimer_.start();
+  if (!pending_.empty() && !spotWaiting_) dispatchTimer_.start();
+  // More than one read's worth arrived: the rest on the next turn.
+  if (socket_ && socket_->bytesAvailable() > 0 && pending_.size() < kMaxPending)
+    QTimer::singleShot(0, socket_, [this] { readSocket(); });
+}
+
+bool BridgeLinkServer::spotMustWait(const TCPCommon::ParsedMessage& m) const {
+  return m.Command.compare(QLatin1String("hnwspot"), Qt::CaseInsensitive) == 0 &&
+         (SpotDatabaseModule::GetSpotDequeueInProgress() || !SpotDatabaseModule::SpotQueueHasRoom());
 }
 
 void BridgeLinkServer::dispatch() {
-  while (!pending_.empty()) {
+  dispatching_ = true;
+  spotWaiting_ = false;
+  for (int n = 0; n < kDispatchPerTurn && !pending_.empty(); ++n) {
+    // In order: a spot that must wait holds every command behind it.
+    if (spotMustWait(pending_.front())) {
+      spotWaiting_ = true;
+      break;
+    }
     const TCPCommon::ParsedMessage m = std::move(pending_.front());
     pending_.pop_front();
     handle(m);
   }
-  if (holding_) {
+  dispatching_ = false;
+  if (holding_ && pending_.size() < kMaxPending) {
     holding_ = false;
     readSocket();
   }
+  if (!pending_.empty() && !spotWaiting_) dispatchTimer_.start();
+}
+
+void BridgeLinkServer::resumeIncoming() {
+  if (!spotWaiting_) return;
+  spotWaiting_ = false;
+  dispatchTimer_.start();
 }
 
 int BridgeLinkServer::leadingInt(const QString& text) {

@@ -3,6 +3,7 @@
 #include "common/OutsideListener.h"
 #include "bridgelink/BridgeSpot.h"
 #include "bridgelink/TCPCommon.h"
+#include "intake/SpotSource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +24,11 @@ class QTcpServer;
 // by the frame library, each delivered once and in order, and carried out
 // here or told as typed signals; lookups, clears and logged QSOs are
 // acknowledged at once and handed on afterwards, each only when it differs
-// from the last one handed on.
-class BridgeLinkServer : public QObject {
+// from the last one handed on. Commands are carried out a bounded number a
+// turn; a spot waits (and every command behind it) while a dequeue pass runs
+// or the spot queue has no room, and Brindle's further data waits in the
+// socket, so a burst of decodes waits in Brindle's buffers instead of being lost.
+class BridgeLinkServer : public QObject, public SpotSource {
   Q_OBJECT
 
  public:
@@ -32,6 +36,8 @@ class BridgeLinkServer : public QObject {
   static constexpr int kPortOffset = 3;
   // Commands waiting to be carried out; beyond this the socket is left unread.
   static constexpr size_t kMaxPending = 4096;
+  // Commands carried out in one turn of the event loop.
+  static constexpr int kDispatchPerTurn = 128;
   // Send and receive buffers of Brindle's connection.
   static constexpr int kBufferBytes = 65536;
   // Connections waiting to prove themselves: how many, how long each, and how much each may send.
@@ -63,6 +69,14 @@ class BridgeLinkServer : public QObject {
   void SendCallsignColours(const QString& callsign, const QString& band, const QString& mode, qint32 foreground,
                            qint32 background);
 
+  // As a spot source: the bridge to WSJT-X, which takes no outgoing spots.
+  int sourceIndex() const override { return SourceIndex::kBridge; }
+  SourceName sourceName() const override { return {QStringLiteral("WSJT-X"), {}}; }
+  void resumeIncoming() override;
+  bool dequeueInProgress() const override { return dispatching_; }
+  SpotSendResult sendSpot(const QString&) override { return {}; }
+  size_t PendingCommands() const { return pending_.size(); }
+
   const std::array<DecoderClient, kClients>& Clients() const { return clients_; }
   int ActiveClientCount() const { return activeCount_; }
   int LocalInstanceClient() const { return localInstance_; }
@@ -93,6 +107,7 @@ class BridgeLinkServer : public QObject {
   void link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMessage> following);
   void readSocket();
   void dispatch();
+  bool spotMustWait(const TCPCommon::ParsedMessage& message) const;
   void handle(const TCPCommon::ParsedMessage& message);
   void handleClientCommand(const QString& command, const std::vector<QString>& fields);
   void handOn(const QString& command, const QString& parameters);
@@ -110,6 +125,8 @@ class BridgeLinkServer : public QObject {
   std::deque<TCPCommon::ParsedMessage> pending_;
   QTimer dispatchTimer_;
   bool holding_ = false;
+  bool dispatching_ = false;
+  bool spotWaiting_ = false;  // for the dequeue to make room
   std::array<DecoderClient, kClients> clients_{};
   int activeCount_ = 0, localInstance_ = -1;
   QString lastLookup_, lastClear_, lastLog_;

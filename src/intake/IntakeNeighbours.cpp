@@ -1,5 +1,7 @@
 #include "intake/IntakeNeighbours.h"
 
+#include <algorithm>
+
 namespace Intake {
 
 namespace {
@@ -8,8 +10,7 @@ const UnlinkedEntityReference kUnlinkedReference;
 const EntityReference* g_reference = nullptr;
 UnlinkedSpotStore g_unlinkedStore;
 SpotStore* g_store = nullptr;
-UnlinkedSpotSources g_unlinkedSources;
-SpotSources* g_sources = nullptr;
+std::vector<SpotSource*> g_sources;
 const UnlinkedDequeueHolds kUnlinkedHolds;
 const DequeueHolds* g_holds = nullptr;
 const UnlinkedSpotCounts kUnlinkedCounts;
@@ -21,8 +22,18 @@ void SetEntityReference(const EntityReference* reference) { g_reference = refere
 const EntityReference& Reference() { return g_reference ? *g_reference : kUnlinkedReference; }
 void SetSpotStore(SpotStore* store) { g_store = store; }
 SpotStore& Store() { return g_store ? *g_store : g_unlinkedStore; }
-void SetSpotSources(SpotSources* sources) { g_sources = sources; }
-SpotSources& Sources() { return g_sources ? *g_sources : g_unlinkedSources; }
+void AddSpotSource(SpotSource* source) {
+  if (source && std::find(g_sources.begin(), g_sources.end(), source) == g_sources.end()) g_sources.push_back(source);
+}
+
+void RemoveSpotSource(SpotSource* source) { std::erase(g_sources, source); }
+
+const std::vector<SpotSource*>& Sources() { return g_sources; }
+
+SpotSource* SourceAt(int index) {
+  const auto it = std::find_if(g_sources.begin(), g_sources.end(), [index](const SpotSource* s) { return s->sourceIndex() == index; });
+  return it == g_sources.end() ? nullptr : *it;
+}
 void SetDequeueHolds(const DequeueHolds* holds) { g_holds = holds; }
 const DequeueHolds& Holds() { return g_holds ? *g_holds : kUnlinkedHolds; }
 void SetSpotCounts(const SpotCounts* counts) { g_counts = counts; }

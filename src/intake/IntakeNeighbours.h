@@ -3,7 +3,7 @@
 #include "intake/DequeueHolds.h"
 #include "intake/IntakeEvents.h"
 #include "intake/SpotCounts.h"
-#include "intake/SpotSources.h"
+#include "intake/SpotSource.h"
 #include "intake/SpotStore.h"
 #include "reference/DXCCDatabaseModule.h"
 
@@ -55,8 +55,13 @@ void SetEntityReference(const EntityReference* reference);
 const EntityReference& Reference();
 void SetSpotStore(SpotStore* store);
 SpotStore& Store();
-void SetSpotSources(SpotSources* sources);
-SpotSources& Sources();
+// The program's spot sources, in the order the dequeue resumes them; each
+// source adds itself once and removes itself before it goes.
+void AddSpotSource(SpotSource* source);
+void RemoveSpotSource(SpotSource* source);
+const std::vector<SpotSource*>& Sources();
+// The source of a spot-source index (SourceIndex), or nullptr.
+SpotSource* SourceAt(int index);
 void SetDequeueHolds(const DequeueHolds* holds);
 const DequeueHolds& Holds();
 void SetSpotCounts(const SpotCounts* counts);

@@ -27,9 +27,6 @@ namespace SpotDatabaseModule {
 
 namespace {
 
-constexpr int kPacketSource = 4;
-constexpr int kIRCSource = 5;
-
 bool saveSpotNotes() { return Options::Read(OptionKeys::SaveSpotNotes); }
 
 QString productName() { return Common::Program().productName; }
@@ -47,13 +44,8 @@ QString phoneAsSSB(const QString& mode) {
 }
 
 QString sourceName(int index) {
-  SourceName n;
-  if (index == kPacketSource) {
-    n.caption = Options::Read(OptionKeys::PacketCaption);
-    n.host = Options::Read(OptionKeys::PacketCallsign);
-  } else if (index >= 0 && index <= kIRCSource) {
-    n = Intake::Sources().sourceName(index);
-  }
+  const SpotSource* source = Intake::SourceAt(index);
+  const SourceName n = source ? source->sourceName() : SourceName{};
   const QString caption = n.caption.trimmed();
   return caption.isEmpty() ? n.host.trimmed() : caption;
 }
@@ -78,30 +70,25 @@ std::optional<QString> transceiverFrequency() {
   return freq;
 }
 
-enum class Sent { Yes, NotConnected, Failed };
-
-// Sends one spot line through the designated source. An IRC write failure
-// is described in the text given back.
-Sent send(int index, const QString& line, QString* failure) {
-  if (index == kIRCSource) {
-    const QString robot = Options::Read(OptionKeys::IRCRobot);
-    const QString error = Intake::Sources().ircSend(QStringLiteral("PRIVMSG ") + robot + QStringLiteral(" :") +
-                                                     QChar(1) + line + QChar(1) + QStringLiteral("\r\n"));
-    if (error.isEmpty()) return Sent::Yes;
-    if (failure) *failure = error;
-    return Sent::Failed;
-  }
-  return Intake::Sources().transmit(index, line) ? Sent::Yes : Sent::NotConnected;
+// Sends one spot line through the designated source.
+SpotSendResult send(int index, const QString& line) {
+  SpotSource* source = Intake::SourceAt(index);
+  return source ? source->sendSpot(line) : SpotSendResult{};
 }
 
-// A sibling's spot shows no message box: without a robot nothing is sent.
+QString refusal(int index) {
+  const SpotSource* source = Intake::SourceAt(index);
+  return source ? source->spotRefusal() : QString();
+}
+
+// A sibling's spot shows no message box: a source that refuses every spot is not asked.
 void sendForSibling(int index, const QString& line) {
-  if (index == kIRCSource && Options::Read(OptionKeys::IRCRobot).isEmpty()) return;
-  QString failure;
-  switch (send(index, line, &failure)) {
-    case Sent::Yes: break;
-    case Sent::Failed: Common::DebugLog(QStringLiteral("   cannot send spot: ") + failure); break;
-    case Sent::NotConnected: showNotConnected(index); break;
+  if (!refusal(index).isEmpty()) return;
+  const SpotSendResult r = send(index, line);
+  switch (r.kind) {
+    case SpotSendResult::Sent: break;
+    case SpotSendResult::Failed: Common::DebugLog(QStringLiteral("   cannot send spot: ") + r.failure); break;
+    case SpotSendResult::NotConnected: showNotConnected(index); break;
   }
 }
 
@@ -171,7 +158,7 @@ bool SpotClusterConnected(std::int16_t source) {
           "spots"));
       return false;
     }
-    if (source <= kIRCSource && Common::MainWindow().sourceLampConnected(source)) return true;
+    if (source < SourceIndex::kBridge && Common::MainWindow().sourceLampConnected(source)) return true;
     showNotConnected(source);
     return false;
   });
@@ -222,24 +209,16 @@ void SpotCluster() {
       tail = QStringLiteral(" RTTY");
     const QString line = QStringLiteral("DX ") + freqText + QLatin1Char(' ') + callsign + tail;
 
-    if (index == kIRCSource) {
-      if (Options::Read(OptionKeys::IRCRobot).isEmpty()) {
-        Common::ShowMessage(
-            QStringLiteral("can't convey an outgoing spot via IRC because no DX Robot has been specified"));
-        return;
-      }
-      Common::DebugLog(QStringLiteral("   via IRC, Message = ") + line);
-    } else if (index == kPacketSource) {
-      Common::DebugLog(QStringLiteral("   via PacketCluster, ") + line);
-    } else {
-      Common::DebugLog(QStringLiteral("   via ") + Intake::Sources().sourceName(index).caption +
-                       QStringLiteral(", Message = ") + line);
+    if (const QString why = refusal(index); !why.isEmpty()) {
+      Common::ShowMessage(why);
+      return;
     }
-    QString failure;
-    switch (send(index, line, &failure)) {
-      case Sent::Yes: break;
-      case Sent::Failed: Common::ShowMessage(QStringLiteral("cannot send spot: ") + failure); return;
-      case Sent::NotConnected: showNotConnected(index); return;
+    Common::DebugLog(QStringLiteral("   via ") + sourceName(index) + QStringLiteral(", Message = ") + line);
+    const SpotSendResult r = send(index, line);
+    switch (r.kind) {
+      case SpotSendResult::Sent: break;
+      case SpotSendResult::Failed: Common::ShowMessage(QStringLiteral("cannot send spot: ") + r.failure); return;
+      case SpotSendResult::NotConnected: showNotConnected(index); return;
     }
     resetPanel();
   });

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -64,14 +65,16 @@ struct QueueState {
   // A spot the pass failed on: retried once, then logged and skipped.
   std::uint64_t failedSerial = 0;
   QElapsedTimer sinceRefresh;  // since the last display refresh of a pass; invalid before it
+  // Spots dropped into a full ring: since start-up, and in the burst not yet told.
+  std::int32_t dropped = 0;
+  std::int32_t burstDropped = 0;
+  QString firstDropped;
+  // The slot a pass is recording from: its spot is copied out, so a new one may take it.
+  int recordingSlot = -1;
 };
 
 struct FlowState {
   bool dqWaiting = false;
-  std::array<bool, 4> clusterInitialized{};
-  std::array<bool, 4> clusterDataWaiting{};
-  bool ircDataWaiting = false;
-  bool tcpDataWaiting = false;
 };
 
 QueueState q;
@@ -121,6 +124,35 @@ void setSlotInvalid(int i) {
 }
 
 void showCount() { Common::MainWindow().showQueueCount(q.active); }
+
+// A spot that finds the ring full: dropped, never written over one not yet recorded.
+void dropSpot(const SpotQueueEntry& spot) {
+  q.dropped = q.dropped == std::numeric_limits<std::int32_t>::max() ? q.dropped : q.dropped + 1;
+  if (q.burstDropped++ == 0) q.firstDropped = spot.Callsign + QStringLiteral(" from ") + spot.Net;
+  q.overrun = true;
+  Common::MainWindow().showQueueOverrun(true);
+  q.dequeuePending = true;
+}
+
+void showEnqueuePerf(std::int32_t recent, int interval) {
+  if (!Common::MainWindow().perfDisplayEnabled()) return;
+  Common::MainWindow().showPerfLine(
+      0, QStringLiteral("Enq: R = ") + QString::number(recent) + QStringLiteral(", I = ") + QString::number(interval) +
+             QStringLiteral(", Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
+             QString::number(q.maxActive) + QStringLiteral(", spots = ") +
+             NumberFormat::Format(q.enqueuedCount, NumberFormat::kGroupedWhole));
+}
+
+// Once a burst is over: one line for all the spots it dropped.
+void reportDropped() {
+  if (q.burstDropped == 0) return;
+  Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.EnqueueSpot: the spot queue was full; %1 spot(s) dropped, "
+                                       "the first %2")
+                            .arg(q.burstDropped)
+                            .arg(q.firstDropped));
+  q.burstDropped = 0;
+  q.firstDropped.clear();
+}
 
 int nextSlot(int i) { return i == kSpotQueueSize - 1 ? 0 : i + 1; }
 
@@ -198,6 +230,7 @@ constexpr int kGateRetryInterval = 1000;
 
 void InitializeIntake() {
   Common::Trap("SpotDatabaseModule.InitializeIntake", [&] {
+    reportDropped();
     f = FlowState{};
     q.enqueuedCount = 0;
     q.last = LastSpot{};
@@ -215,6 +248,7 @@ void InitializeSpotQueue() {
     Intake::ForgetRefusedFrequencies();
     q.inPtr = q.outPtr = 0;
     q.active = q.maxActive = 0;
+    q.recordingSlot = -1;
     showCount();
     q.enqueueInProgress = q.dequeueInProgress = q.dequeuePending = false;
     q.dequeueEnabled = true;
@@ -308,6 +342,12 @@ void EnqueueSpot(SpotQueueEntry& spot) {
       discarded();
       return;
     }
+    if (q.ring[std::size_t(q.inPtr)].spot.Valid && q.inPtr != q.recordingSlot) {
+      dropSpot(spot);
+      showEnqueuePerf(Intake::Counts().recentSpotCount(), 1);
+      StartDequeueTimers(1);
+      return;
+    }
 
     Timers& t = timers();
     t.rate.stop();
@@ -315,8 +355,8 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     t.rate.start();
 
     Slot& slot = q.ring[std::size_t(q.inPtr)];
-    const bool overrun = slot.spot.Valid;
-    const std::int16_t activeAfter = overrun ? q.active : std::int16_t(q.active + 1);
+    const bool reused = slot.spot.Valid;  // the slot being recorded from
+    const std::int16_t activeAfter = reused ? q.active : std::int16_t(q.active + 1);
     const std::int32_t recent = Intake::Counts().recentSpotCount();
     int interval = 3000;
     if (activeAfter >= 512) {
@@ -325,8 +365,6 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     } else if (!Common::MainWindow().spotGridMouseMoving() && activeAfter >= 16) {
       q.dequeuePending = true;
       interval = 1;
-    } else if (overrun) {
-      interval = 500;
     } else if (spot.Net == QLatin1String("WSJTX")) {
       interval = 3000;
     } else if (recent > 480) {
@@ -337,15 +375,7 @@ void EnqueueSpot(SpotQueueEntry& spot) {
       interval = 5000;
     }
 
-    if (overrun) {
-      q.overrun = true;
-      Common::MainWindow().showQueueOverrun(true);
-      if (debugOn())
-        debug(QStringLiteral("SpotDatabaseModule.EnqueueSpot: spotqueue overrun, DequeueInterval = ") +
-              QString::number(interval));
-    } else {
-      ++q.rateCount;
-    }
+    ++q.rateCount;
 
     q.last = LastSpot{spot.Callsign, spot.Freq, spot.QSX, spot.SpotTime, spot.SpotDate, spot.Notes, spot.SourceGrid};
 
@@ -356,18 +386,13 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     stored.Valid = true;
     slot.spot = std::move(stored);
     slot.serial = q.nextSerial++;
-    if (!overrun) ++q.active;
+    if (!reused) ++q.active;
     if (debugOn()) debug(QStringLiteral("   enqueued SourceGrid = ") + slot.spot.SourceGrid);
     q.inPtr = nextSlot(q.inPtr);
     if (q.active > q.maxActive) q.maxActive = q.active;
     showCount();
 
-    if (Common::MainWindow().perfDisplayEnabled())
-      Common::MainWindow().showPerfLine(
-          0, QStringLiteral("Enq: R = ") + QString::number(recent) + QStringLiteral(", I = ") +
-                 QString::number(interval) + QStringLiteral(", Q = ") + QString::number(q.active) +
-                 QStringLiteral(", MaxQ = ") + QString::number(q.maxActive) + QStringLiteral(", spots = ") +
-                 NumberFormat::Format(q.enqueuedCount, NumberFormat::kGroupedWhole));
+    showEnqueuePerf(recent, interval);
 
     StartDequeueTimers(interval);
     if (debugOn()) {
@@ -422,6 +447,9 @@ void ComputeSpotRate() {
 std::int16_t GetActiveSpotQueueEntries() { return q.active; }
 std::int16_t GetMaxActiveSpotQueueEntries() { return q.maxActive; }
 std::int32_t GetEnqueuedSpotCount() { return q.enqueuedCount; }
+int GetSpotQueueRoom() { return kSpotQueueSize - q.active; }
+bool SpotQueueHasRoom() { return GetSpotQueueRoom() >= kSpotsPerLine; }
+std::int32_t GetDroppedSpotCount() { return q.dropped; }
 bool GetSpotQueueOverrun() { return q.overrun; }
 
 void ClearSpotQueueOverrun() {
@@ -495,6 +523,7 @@ void failPass() {
     }
   }
   pass.recording = false;
+  q.recordingSlot = -1;
   q.dequeueInProgress = false;
   q.dequeuePending = false;
   f.dqWaiting = false;
@@ -541,7 +570,6 @@ void reopenUnusableDatabase(int error) {
 // before it is marked running).
 bool passGates() {
   SpotStore& store = Intake::Store();
-  SpotSources& sources = Intake::Sources();
   const DequeueHolds& elsewhere = Intake::Holds();
   MainWindowView& main = Common::MainWindow();
   pass.state = 3;
@@ -550,8 +578,9 @@ bool passGates() {
     return false;
   }
   pass.state = 4;
-  if (sources.tcpDequeueInProgress()) {
-    say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: GetTCPDequeueInProgress = True"));
+  const auto& sources = Intake::Sources();
+  if (std::any_of(sources.begin(), sources.end(), [](const SpotSource* s) { return s->dequeueInProgress(); })) {
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: a source's own dequeue is in progress"));
     f.dqWaiting = true;
     StartDequeueTimers(1000);
     return false;
@@ -633,7 +662,9 @@ void recordAtOutPointer() {
   if (std::abs(int(age)) <= pass.ageLimit) {
     SpotQueueEntry spot = slot.spot;
     spot.Freq = removeThousandSeparators(spot.Freq);
+    q.recordingSlot = q.outPtr;
     Intake::Store().recordSpot(spot);
+    q.recordingSlot = -1;
   } else {
     say(QStringLiteral("SpotDatabaseModule.DequeueSpot: discarded - too old"));
   }
@@ -729,27 +760,15 @@ void refreshWhenAllowed(bool spaced) {
   refreshDisplay();
 }
 
-// The sources that held their data back while the pass ran, in their order.
+// The sources, in their order, go on with what they held back while the pass ran or the ring was full.
 void resumeSources() {
-  SpotSources& sources = Intake::Sources();
-  if (f.ircDataWaiting) sources.ircHandleIncomingData();
-  for (int i = 0; i < 4; ++i)
-    if (f.clusterDataWaiting[std::size_t(i)] && f.clusterInitialized[std::size_t(i)]) sources.clusterProcessIncomingData(i);
-  if (f.tcpDataWaiting) {
-    sources.stopBrindleDequeueTimer();
-    say(QStringLiteral("SpotDatabseModuel.DequeueSpot invoking TCPServerModule.Dequeue"));
-    sources.tcpDequeue();
-  }
+  reportDropped();
+  // A copy: a source resumed may let events run that add or remove one.
+  const std::vector<SpotSource*> sources = Intake::Sources();
+  for (SpotSource* s : sources) s->resumeIncoming();
   pass.state = 50;
   CheckTermination();
-  for (int i = 0; i < 4; ++i) {
-    const bool enabled = Options::Read(OptionKeys::ClusterEnabled[std::size_t(i)]);
-    if (enabled && sources.clusterBytesReceived(i) > 0) sources.startClusterIncomingDataTimer(i);
-  }
   pass.state = 51;
-  if (Options::Read(OptionKeys::IRCEnabled) &&
-      sources.ircBytesReceived() > 0)
-    sources.startIRCIncomingDataTimer();
   say(QStringLiteral("SpotDatabaseModule.DequeueSpot complete"));
 }
 
@@ -842,39 +861,6 @@ bool GetSpotDequeueEnabled() { return q.dequeueEnabled; }
 bool GetSpotDequeueInProgress() { return q.dequeueInProgress; }
 bool IncomingDataEnabled() { return !(q.dequeuePending || q.dequeueInProgress); }
 
-void SetClusterInitialized(std::int16_t clusterIndex) {
-  Common::Trap("SpotDatabaseModule.SetClusterInitialized", [&] {
-    if (clusterIndex == -1) {
-      debug(QStringLiteral("SpotDatabaseModule.SetClusterInitialized: ClusterIndex = -1"));
-      return;
-    }
-    if (clusterIndex < 0 || clusterIndex > 3) Common::Raise(Common::kSubscriptOutOfRange);
-    f.clusterInitialized[std::size_t(clusterIndex)] = true;
-  });
-}
-
-void SetClusterDataWaiting(std::int16_t clusterIndex, bool value) {
-  Common::Trap("SpotDatabaseModule.SetClusterDataWaiting", [&] {
-    if (clusterIndex == -1) {
-      debug(QStringLiteral("SpotDatabaseModule.SetClusterDataWaiting theClusterIndex = -1"));
-      return;
-    }
-    if (clusterIndex < 0 || clusterIndex > 3) Common::Raise(Common::kSubscriptOutOfRange);
-    f.clusterDataWaiting[std::size_t(clusterIndex)] = value;
-  });
-}
-
-bool GetClusterDataWaiting(std::int16_t clusterIndex) {
-  return Common::Trap("SpotDatabaseModule.GetClusterDataWaiting", false, [&] {
-    if (clusterIndex < 0 || clusterIndex > 3) Common::Raise(Common::kSubscriptOutOfRange);
-    return f.clusterDataWaiting[std::size_t(clusterIndex)];
-  });
-}
-
-void SetIRCDataWaiting(bool value) { f.ircDataWaiting = value; }
-bool GetIRCDataWaiting() { return f.ircDataWaiting; }
-void SetTCPDataWaiting(bool value) { f.tcpDataWaiting = value; }
-bool GetTCPDataWaiting() { return f.tcpDataWaiting; }
 bool GetSpotDQWaiting() { return f.dqWaiting; }
 
 // ---- Timers ------------------------------------------------------------------

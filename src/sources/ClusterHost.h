@@ -2,24 +2,21 @@
 
 #include <cstdint>
 
-// What a cluster source needs of the spot intake: whether it may handle
-// arriving text now (no dequeue running or due), and the marks with which a
-// source that held its text back asks the dequeue to resume it. The program
-// gives the intake's own; tests give their own.
+// What a source asks of the spot intake before it handles received text:
+// whether it may begin now (no dequeue running or due), and whether the
+// queue has room for one more line's spots. The program gives the spot queue's answers; tests give their own.
 class ClusterHost {
  public:
   virtual ~ClusterHost() = default;
   virtual bool IncomingDataEnabled() = 0;
-  virtual void SetClusterDataWaiting(std::int16_t index, bool waiting) = 0;
-  virtual void SetClusterInitialized(std::int16_t index) = 0;
+  virtual bool QueueHasRoom() = 0;
 };
 
 // The spot queue's answers.
 class SpotQueueClusterHost : public ClusterHost {
  public:
   bool IncomingDataEnabled() override;
-  void SetClusterDataWaiting(std::int16_t index, bool waiting) override;
-  void SetClusterInitialized(std::int16_t index) override;
+  bool QueueHasRoom() override;
 };
 
 // The colour of a source lamp on the main window.

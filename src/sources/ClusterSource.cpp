@@ -32,11 +32,8 @@ const QString kBeaconNetworkHost = QStringLiteral("telnet.remotebeacon.net");
 constexpr std::int16_t kReceivedSlot = 1;
 constexpr std::int16_t kTransmittedSlot = 4;
 constexpr std::int16_t kErrorSlot = 5;
-// The socket holds at most this much unread text while a dequeue runs; TCP holds back the rest.
+// The socket holds at most this much unread text while the source waits; TCP holds back the rest.
 constexpr qint64 kSocketReadBuffer = 256 * 1024;
-// One arrival handles at most this much (about 100 spot lines, a few ms); the rest is
-// handled on the next turn of the event loop, so a full buffer does not hold the window.
-constexpr qint64 kReadPerArrival = 8 * 1024;
 
 }  // namespace
 
@@ -49,9 +46,7 @@ ClusterSource::ClusterSource(ClusterSources& module, std::int16_t index, QObject
   connectTimer_.setInterval(kConnectTimeoutMs);
   connectTimer_.setSingleShot(true);
   connect(&linkTimer_, &QTimer::timeout, this, &ClusterSource::LinkTimer_Timer);
-  connect(&incomingDataTimer_, &QTimer::timeout, this, [this] {
-    if (module_.Host().IncomingDataEnabled()) HandleIncomingData();
-  });
+  connect(&incomingDataTimer_, &QTimer::timeout, this, &ClusterSource::onReadyRead);
   connect(&connectTimer_, &QTimer::timeout, this, &ClusterSource::onConnectTimeout);
   connect(&socket_, &QTcpSocket::connected, this, &ClusterSource::onConnected);
   connect(&socket_, &QTcpSocket::disconnected, this, &ClusterSource::onDisconnected);
@@ -103,7 +98,6 @@ void ClusterSource::appendError(const QString& text) {
 
 void ClusterSource::Load() {
   Common::DebugLog(QStringLiteral("ClusterUI.Form_Load"));
-  module_.Host().SetClusterInitialized(index_);
   setConnectVisible(true);
   userConnectPending_ = false;
   linkTimer_.stop();
@@ -112,7 +106,7 @@ void ClusterSource::Load() {
   setLinkState(LinkDisconnected, "ClusterUI.Form_Load");
   setLamp(SourceLamp::Disconnected);
   nodeCallsign_.clear();
-  framer_.Clear();
+  intake_.Clear();
   Common::DebugLog(QStringLiteral("ClusterUI.Form_Load complete"));
 }
 
@@ -154,7 +148,7 @@ void ClusterSource::MakeConnection() {
   closeSocket();
   peerClosed_ = false;
   failed_ = false;
-  framer_.Clear();
+  intake_.Clear();
 
   bool ok = false;
   const int port = opt("HostPort").trimmed().toInt(&ok);
@@ -264,39 +258,48 @@ void ClusterSource::onReadyRead() {
   if (module_.Host().IncomingDataEnabled())
     HandleIncomingData();
   else
-    module_.Host().SetClusterDataWaiting(index_, true);  // the text waits in the socket
+    waiting_ = true;  // the text waits in the socket for the dequeue to resume it
 }
 
-void ClusterSource::ProcessIncomingData() { HandleIncomingData(); }
-
 void ClusterSource::StartIncomingDataTimer() { incomingDataTimer_.start(); }
+
+void ClusterSource::resumeIncoming() {
+  if (socket_.state() == QAbstractSocket::ConnectedState && (DataWaiting() || socket_.bytesAvailable() > 0))
+    StartIncomingDataTimer();
+}
 
 void ClusterSource::HandleIncomingData() {
   // A nested arrival (a handler letting events run) waits for the running call to finish.
   if (handling_) {
-    module_.Host().SetClusterDataWaiting(index_, true);
+    waiting_ = true;
     return;
   }
   handling_ = true;
+  waiting_ = false;
+  bool full = false;
   Common::Trap([this] { return QStringLiteral("ClusterUI.HandleIncomingData, HostCaption = ") + opt("HostCaption"); },
-               [this] {
+               [&] {
                  UpdateCaption();
                  if (socket_.state() != QAbstractSocket::ConnectedState) return;
-                 const QByteArray bytes = socket_.read(kReadPerArrival);
-                 if (bytes.isEmpty()) return;
-                 const ClusterLineFramer::Result r = framer_.Feed(bytes);
-                 for (int code : r.droppedCodes) Common::DebugLog(QStringLiteral("   incoming ascii: ") + QString::number(code));
-                 if (r.overflowBegan)
-                   Common::WriteErrorLog(QStringLiteral("ClusterUI.HandleIncomingData: a line from ") + opt("HostCaption") +
-                                         QStringLiteral(" passed ") + QString::number(ClusterLineFramer::kMaxLineLength) +
-                                         QStringLiteral(" characters without a line end and is dropped; it began ") +
-                                         r.overflowHead);
-                 for (const QString& line : r.lines) handleLine(line);
+                 full = intake_.Take([this](qint64 max) { return socket_.read(max); },
+                                     [this] { return module_.Host().QueueHasRoom(); },
+                                     [this](const QString& line) { handleLine(line); },
+                                     [this](const ClusterLineFramer::Result& r) { reportFraming(r); });
                });
-  module_.Host().SetClusterDataWaiting(index_, false);
   handling_ = false;
+  // Held by a full queue: the dequeue resumes the source once it has made room.
+  if (full) return;
   // Text that came in meanwhile raised no new arrival of its own.
-  if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesAvailable() > 0) StartIncomingDataTimer();
+  if (socket_.state() == QAbstractSocket::ConnectedState && (DataWaiting() || socket_.bytesAvailable() > 0))
+    StartIncomingDataTimer();
+}
+
+void ClusterSource::reportFraming(const ClusterLineFramer::Result& r) {
+  for (int code : r.droppedCodes) Common::DebugLog(QStringLiteral("   incoming ascii: ") + QString::number(code));
+  if (r.overflowBegan)
+    Common::WriteErrorLog(QStringLiteral("ClusterUI.HandleIncomingData: a line from ") + opt("HostCaption") +
+                          QStringLiteral(" passed ") + QString::number(ClusterLineFramer::kMaxLineLength) +
+                          QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead);
 }
 
 void ClusterSource::handleLine(QString line) {
@@ -415,6 +418,12 @@ ClusterSource::TransmitResult ClusterSource::Transmit(const QString& theData, bo
     if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("ClusterUI.Transmit: complete"));
     return TransmitResult::Sent;
   });
+}
+
+SourceName ClusterSource::sourceName() const { return {opt("HostCaption"), opt("HostName")}; }
+
+SpotSendResult ClusterSource::sendSpot(const QString& line) {
+  return {Transmit(line) == TransmitResult::Sent ? SpotSendResult::Sent : SpotSendResult::NotConnected, {}};
 }
 
 void ClusterSource::ActOnClickedLine(const QString& clicked) {

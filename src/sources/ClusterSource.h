@@ -1,8 +1,9 @@
 #pragma once
 
 #include "intake/SpotQueueEntry.h"
+#include "intake/SpotSource.h"
 #include "sources/ClusterHost.h"
-#include "sources/ClusterLineFramer.h"
+#include "sources/LineIntake.h"
 #include "sources/ReceivePane.h"
 #include "sources/SolarReport.h"
 #include "sources/TelnetModule.h"
@@ -22,7 +23,7 @@ struct TelnetParseRecord;
 // reconnection), the line handler that turns the node's lines into spots and
 // solar reports, and what is sent to the node. The window (ClusterUI) shows
 // its receive pane and caption and calls the operator's commands here.
-class ClusterSource : public QObject {
+class ClusterSource : public QObject, public SpotSource {
   Q_OBJECT
 
  public:
@@ -59,10 +60,11 @@ class ClusterSource : public QObject {
   void ConnectionTerminated();
   // Echoes the text into the receive pane and sends each of its lines with CR LF.
   TransmitResult Transmit(const QString& theData, bool removeSlashedZero = false);
-  // The dequeue resumes held-back text; the one-shot timer does so when the socket still holds some.
-  void ProcessIncomingData();
+  // One turn of reading; the one-shot timer starts the next while the socket holds more.
   void StartIncomingDataTimer();
   void HandleIncomingData();
+  // Text read but waiting for room in the spot queue, or held back while a dequeue ran.
+  bool DataWaiting() const { return waiting_ || intake_.Waiting(); }
   void UpdateCaption();
   // A double-clicked line of the receive pane: a message number is read, a spot is tuned; nothing else.
   void ActOnClickedLine(const QString& line);
@@ -73,6 +75,12 @@ class ClusterSource : public QObject {
 
   // The link timer's tick, public so supervision can be driven without waiting a minute.
   void LinkTimer_Timer();
+
+  // As a spot source: named by its caption and host; an outgoing spot is a transmitted line.
+  int sourceIndex() const override { return index_; }
+  SourceName sourceName() const override;
+  void resumeIncoming() override;
+  SpotSendResult sendSpot(const QString& line) override;
 
  Q_SIGNALS:
   void lampChanged(SourceLamp lamp);
@@ -100,6 +108,7 @@ class ClusterSource : public QObject {
   void onConnectTimeout();
   void socketFailed(int number, const QString& description);
   void onReadyRead();
+  void reportFraming(const ClusterLineFramer::Result& r);
   void handleLine(QString line);
   void loggedInTest(const TelnetParseRecord& rec);
   void classify(const QString& line, TelnetParseRecord& rec);
@@ -117,7 +126,7 @@ class ClusterSource : public QObject {
   QTimer incomingDataTimer_;
   QTimer connectTimer_;
   ReceivePane pane_;
-  ClusterLineFramer framer_;
+  LineIntake intake_{ClusterLineFramer::Controls::Drop};
 
   std::int16_t linkState_ = TelnetModule::LinkDisconnected;
   std::int16_t tickCount_ = 0;
@@ -130,5 +139,6 @@ class ClusterSource : public QObject {
   bool peerClosed_ = false;
   bool failed_ = false;
   bool handling_ = false;
+  bool waiting_ = false;  // held back while a dequeue ran
   QString caption_;
 };

@@ -22,13 +22,13 @@ QString control(const char* name, int n) { return ClusterSettings::Control(name,
 
 }  // namespace
 
-ClusterSources::ClusterSources(OptionsModel& options, ClusterHost& host, IRCIntakeHost& ircHost, QObject* parent)
+ClusterSources::ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent)
     : QObject(parent), options_(options), host_(host), settings_(options) {
   for (int i = 0; i < kClusters; ++i) {
     clusters_[i] = std::make_unique<ClusterSource>(*this, std::int16_t(i));
     wire(i);
   }
-  irc_ = std::make_unique<IRCSource>(options, ircHost);
+  irc_ = std::make_unique<IRCSource>(options, host);
   wireIRC();
   for (int slot = 0; slot < 6; ++slot) colours_[slot] = kDefaultColours[slot];
 }

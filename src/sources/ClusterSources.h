@@ -27,13 +27,13 @@ class ClusterSources : public QObject {
 
  public:
   static constexpr int kClusters = 4;
-  static constexpr int kIRCIndex = 5;  // the IRC source's spot-source index and lamp
+  static constexpr int kIRCIndex = SourceIndex::kIRC;  // the IRC source's spot-source index and lamp
   static constexpr int kOutgoingSources = 6;  // the Spot options: clusters 0..3, packet 4, IRC 5
   // The lamps' two connected colours (red + 256 x green + 65536 x blue): green, and a light blue.
   static constexpr std::uint32_t kConnectedColours[2] = {65280, 16744576};
   static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 65280, 16711935, 16711680, 255};
 
-  ClusterSources(OptionsModel& options, ClusterHost& host, IRCIntakeHost& ircHost, QObject* parent = nullptr);
+  ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent = nullptr);
   ~ClusterSources() override;
 
   static QString App() { return ClusterSettings::App(); }

@@ -24,15 +24,12 @@
 using namespace TelnetModule;
 using IRCLineHandler::Slot;
 
-bool SpotQueueIRCHost::HoldBack() {
-  return !SpotDatabaseModule::IncomingDataEnabled() || SpotDatabaseModule::GetActiveSpotQueueEntries() != 0;
-}
-
-void SpotQueueIRCHost::SetDataWaiting(bool waiting) { SpotDatabaseModule::SetIRCDataWaiting(waiting); }
-
 namespace {
 
-constexpr qint64 kSocketReadBuffer = 256 * 1024;
+// The server does not hold a flood back: it closes a client that leaves too
+// much unread. So the socket takes a whole burst off the server while the
+// spot queue has no room, and the source reads it from there a turn at a time.
+constexpr qint64 kSocketReadBuffer = 4 * 1024 * 1024;
 
 // A line for the server: CR, LF and every other control character out, but
 // the CTCP quote (code 1) that a request to the robot is framed in.
@@ -58,7 +55,7 @@ std::pair<QString, quint16> hostAndPort(const QString& text) {
 
 }  // namespace
 
-IRCSource::IRCSource(OptionsModel& options, IRCIntakeHost& host, QObject* parent)
+IRCSource::IRCSource(OptionsModel& options, ClusterHost& host, QObject* parent)
     : QObject(parent), options_(options), host_(host) {
   socket_.setReadBufferSize(kSocketReadBuffer);
   linkTimer_.setInterval(kLinkTickMs);
@@ -67,7 +64,7 @@ IRCSource::IRCSource(OptionsModel& options, IRCIntakeHost& host, QObject* parent
   paceTimer_.setInterval(kTypedLinePaceMs);
   for (int i = 0; i < 6; ++i) colours_[i] = kDefaultColours[i];
   connect(&linkTimer_, &QTimer::timeout, this, &IRCSource::LinkTimer_Timer);
-  connect(&incomingDataTimer_, &QTimer::timeout, this, &IRCSource::HandleIncomingData);
+  connect(&incomingDataTimer_, &QTimer::timeout, this, &IRCSource::onReadyRead);
   connect(&paceTimer_, &QTimer::timeout, this, &IRCSource::sendNextPaced);
   connect(&socket_, &QTcpSocket::connected, this, &IRCSource::onConnected);
   connect(&socket_, &QTcpSocket::disconnected, this, &IRCSource::onDisconnected);
@@ -141,7 +138,7 @@ void IRCSource::Load() {
   setLamp(SourceLamp::Disconnected);
   joinPending_ = false;
   joined_ = false;
-  framer_.Clear();
+  intake_.Clear();
 }
 
 void IRCSource::ConnectCmd_Click() {
@@ -213,7 +210,7 @@ void IRCSource::onConnected() {
   sendLine(QStringLiteral("NICK ") + nick, true);
   sendLine(QStringLiteral("USER ") + opt("IRCUserName") + QStringLiteral(" host server :") + opt("IRCFirstName"), true);
   sendLine(QStringLiteral("SET/NAME ") + opt("IRCFirstName"), true);
-  framer_.Clear();
+  intake_.Clear();
   joinPending_ = true;
 }
 
@@ -284,34 +281,48 @@ void IRCSource::LinkTimer_Timer() {
 
 // ---- Received data -------------------------------------------------------------
 
+// Only a dequeue running or due holds the text back; the queue's room bounds each turn.
+bool IRCSource::holdBack() { return !host_.IncomingDataEnabled(); }
+
 void IRCSource::onReadyRead() {
   Common::DebugLog(QStringLiteral("IRCUI.Winsock_DataArrival: ") + QString::number(socket_.bytesAvailable()));
-  if (host_.HoldBack())
-    host_.SetDataWaiting(true);  // the text waits in the socket for the dequeue to resume it
+  if (holdBack())
+    waiting_ = true;  // the text waits in the socket for the dequeue to resume it
   else
     HandleIncomingData();
 }
 
+void IRCSource::resumeIncoming() {
+  if (socket_.state() == QAbstractSocket::ConnectedState && (DataWaiting() || socket_.bytesAvailable() > 0))
+    StartIncomingDataTimer();
+}
+
 void IRCSource::HandleIncomingData() {
   if (handling_) {
-    host_.SetDataWaiting(true);
+    waiting_ = true;
     return;
   }
   handling_ = true;
+  waiting_ = false;
+  bool full = false;
   Common::Trap("IRCUI.Winsock.HandleIncomingData", [&] {
     UpdateCaption();
     if (socket_.state() != QAbstractSocket::ConnectedState) return;
-    const QByteArray bytes = socket_.readAll();
-    const ClusterLineFramer::Result r = framer_.Feed(bytes);
-    if (r.overflowBegan)
-      Common::WriteErrorLog(QStringLiteral("IRCUI.HandleIncomingData: a line passed ") +
-                            QString::number(ClusterLineFramer::kMaxLineLength) +
-                            QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead);
-    for (const QString& line : r.lines) handleLine(line);
+    full = intake_.Take([this](qint64 max) { return socket_.read(max); }, [this] { return host_.QueueHasRoom(); },
+                        [this](const QString& line) { handleLine(line); },
+                        [](const ClusterLineFramer::Result& r) {
+                          if (r.overflowBegan)
+                            Common::WriteErrorLog(QStringLiteral("IRCUI.HandleIncomingData: a line passed ") +
+                                                  QString::number(ClusterLineFramer::kMaxLineLength) +
+                                                  QStringLiteral(" characters without a line end and is dropped; it began ") +
+                                                  r.overflowHead);
+                        });
   });
-  host_.SetDataWaiting(false);
   handling_ = false;
-  if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesAvailable() > 0) StartIncomingDataTimer();
+  // Held by a full queue: the dequeue resumes the source once it has made room.
+  if (full) return;
+  if (socket_.state() == QAbstractSocket::ConnectedState && (DataWaiting() || socket_.bytesAvailable() > 0))
+    StartIncomingDataTimer();
 }
 
 void IRCSource::handleLine(const QString& line) {
@@ -365,6 +376,18 @@ bool IRCSource::Transmit(const QString& text) {
     pane_.AppendNewline();
     return sendLine(text, true);
   });
+}
+
+SourceName IRCSource::sourceName() const { return {opt("IRCHostCaption"), opt("IRCHostName")}; }
+
+QString IRCSource::spotRefusal() const {
+  return opt("IRCRobot").isEmpty() ? QStringLiteral("can't convey an outgoing spot via IRC because no DX Robot has been specified")
+                                   : QString();
+}
+
+SpotSendResult IRCSource::sendSpot(const QString& line) {
+  const QString error = Send(QStringLiteral("PRIVMSG ") + opt("IRCRobot") + QStringLiteral(" :") + QChar(1) + line + QChar(1));
+  return error.isEmpty() ? SpotSendResult{SpotSendResult::Sent, {}} : SpotSendResult{SpotSendResult::Failed, error};
 }
 
 QString IRCSource::Send(const QString& text) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "intake/SpotQueueEntry.h"
+#include "intake/SpotSource.h"
 #include "sources/ClusterHost.h"
-#include "sources/ClusterLineFramer.h"
+#include "sources/LineIntake.h"
 #include "sources/ReceivePane.h"
 #include "sources/SolarReport.h"
 
@@ -17,28 +18,13 @@
 
 class OptionsModel;
 
-// What the IRC source needs of the spot intake: whether arriving text must
-// wait (a dequeue runs, or spots wait in the queue), and the mark that asks
-// the dequeue to resume it.
-class IRCIntakeHost {
- public:
-  virtual ~IRCIntakeHost() = default;
-  virtual bool HoldBack() = 0;
-  virtual void SetDataWaiting(bool waiting) = 0;
-};
-
-class SpotQueueIRCHost : public IRCIntakeHost {
- public:
-  bool HoldBack() override;
-  void SetDataWaiting(bool waiting) override;
-};
-
 // The IRC spot source: one connection to an IRC server, the login and the
 // channel's join, a 10-second supervision (automatic connection, closing an
 // attempt that makes no progress, keep-alive), the line handler that turns
 // the spotting robots' channel lines into spots and solar reports, and the
 // lines the operator sends. Its window (IRCUI) shows the receive pane.
-class IRCSource : public QObject {
+// Arriving text waits while a dequeue runs or is due, and while the queue has no room.
+class IRCSource : public QObject, public SpotSource {
   Q_OBJECT
 
  public:
@@ -49,7 +35,7 @@ class IRCSource : public QObject {
   static constexpr int kMaxFileBytes = 1 << 20;
   static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 16711680, 255, 32768, 16711935};
 
-  IRCSource(OptionsModel& options, IRCIntakeHost& host, QObject* parent = nullptr);
+  IRCSource(OptionsModel& options, ClusterHost& host, QObject* parent = nullptr);
   ~IRCSource() override;
 
   void Load();
@@ -57,9 +43,10 @@ class IRCSource : public QObject {
   void DisconnectCmd_click();
   void MakeConnection();
   void LinkTimer_Timer();
+  // One turn of reading; the one-shot timer starts the next while the socket holds more.
   void HandleIncomingData();
   void StartIncomingDataTimer() { incomingDataTimer_.start(); }
-  qint64 BytesAvailable() const { return socket_.bytesAvailable(); }
+  bool DataWaiting() const { return waiting_ || intake_.Waiting(); }
   void UpdateCaption();
 
   // A line as it stands (a macro's result): echoed and sent when connected and enabled.
@@ -86,6 +73,14 @@ class IRCSource : public QObject {
   // The pane takes a received line's IRC colour codes as colours.
   void AppendColorLine(const QString& line, std::uint32_t defaultColour);
 
+  // As a spot source: an outgoing spot goes to the robot as a CTCP line, and
+  // without a robot there is no one to take it.
+  int sourceIndex() const override { return SourceIndex::kIRC; }
+  SourceName sourceName() const override;
+  void resumeIncoming() override;
+  QString spotRefusal() const override;
+  SpotSendResult sendSpot(const QString& line) override;
+
  Q_SIGNALS:
   void lampChanged(SourceLamp lamp);
   void connectVisibleChanged(bool visible);
@@ -106,6 +101,7 @@ class IRCSource : public QObject {
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void onReadyRead();
+  bool holdBack();
   void handleLine(const QString& line);
   bool sendLine(const QString& text, bool record);
   void show(const QString& text, int slot, bool colourCodes);
@@ -113,13 +109,13 @@ class IRCSource : public QObject {
   QString nowText(const QString& separator) const;
 
   OptionsModel& options_;
-  IRCIntakeHost& host_;
+  ClusterHost& host_;
   QTcpSocket socket_;
   QTimer linkTimer_;
   QTimer incomingDataTimer_;
   QTimer paceTimer_;
   ReceivePane pane_;
-  ClusterLineFramer framer_{true};
+  LineIntake intake_{ClusterLineFramer::Controls::Keep};
   std::array<std::uint32_t, 6> colours_{};
   QStringList paced_;
 
@@ -133,6 +129,7 @@ class IRCSource : public QObject {
   bool peerClosed_ = false;
   bool failed_ = false;
   bool handling_ = false;
+  bool waiting_ = false;  // held back while a dequeue ran
   bool hostMissing_ = false;       // told once; no attempt until the host is set
   bool operatorDisconnected_ = false;  // no automatic connection until the next Connect
   QString caption_;

@@ -33,6 +33,13 @@ const QString kCR = QStringLiteral("\r");
 constexpr std::int16_t kTransmittedSlot = 4;
 constexpr std::int16_t kErrorSlot = 5;
 
+void reportOverflow(const ClusterLineFramer::Result& r) {
+  if (r.overflowBegan)
+    Common::WriteErrorLog(QStringLiteral("PacketUI.ProcessIncoming: a line from the TNC passed ") +
+                          QString::number(ClusterLineFramer::kMaxLineLength) +
+                          QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead);
+}
+
 }  // namespace
 
 PacketSource::PacketSource(ClusterSources& sources, QObject* parent)
@@ -49,6 +56,9 @@ PacketSource::PacketSource(ClusterSources& sources, QObject* parent)
   connect(&fileTimer_, &QTimer::timeout, this, &PacketSource::sendNextFileLine);
   connect(&port_, &TNCComm::received, this, &PacketSource::HandleIncomingChar);
   connect(&port_, &TNCComm::lost, this, &PacketSource::PortLost);
+  nextTurn_.setSingleShot(true);
+  nextTurn_.setInterval(0);
+  connect(&nextTurn_, &QTimer::timeout, this, &PacketSource::HandleIncomingChar);
 }
 
 PacketSource::~PacketSource() = default;
@@ -141,7 +151,7 @@ void PacketSource::Load() {
   clusterReady_ = false;
   setLamp(SourceLamp::Disconnected);
   setButtons(true, false);
-  framer_.Clear();
+  intake_.Clear();
   UpdateCaption();
   disconnectTimer_.stop();
   keepAliveTimer_.stop();
@@ -290,7 +300,7 @@ void PacketSource::PortLost(const QString& why) {
     packetCmdTimer_.stop();
     disconnectTimer_.stop();
     clusterReady_ = false;
-    framer_.Clear();
+    intake_.Clear();
     ConnectionCleared();
   });
 }
@@ -383,7 +393,7 @@ void PacketSource::linkUp() {
 void PacketSource::HandleIncomingChar() {
   Common::Trap("PacketUI.HandleIncomingChar", [&] {
     UpdateCaption();
-    ProcessIncoming(port_.ReadPort());
+    takeTurn([this](qint64 max) { return port_.ReadBytes(max); });
   });
 }
 
@@ -392,17 +402,33 @@ void PacketSource::ProcessIncoming(const QString& data) {
   QByteArray bytes;
   bytes.reserve(data.size());
   for (QChar ch : data) bytes += ch.unicode() > 255 ? '*' : char(ch.unicode());
+  intake_.Feed(bytes, reportOverflow);
+  takeTurn([](qint64) { return QByteArray(); });
+}
+
+void PacketSource::takeTurn(const LineIntake::Read& read) {
   const bool handled = Common::Trap("PacketUI.ProcessIncoming", false, [&] {
-    const ClusterLineFramer::Result r = framer_.Feed(bytes);
-    if (r.overflowBegan)
-      Common::WriteErrorLog(QStringLiteral("PacketUI.ProcessIncoming: a line from the TNC passed ") +
-                            QString::number(ClusterLineFramer::kMaxLineLength) +
-                            QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead);
-    for (const QString& line : r.lines) handleLine(line);
+    full_ = intake_.Take(read, [this] { return sources_.Host().QueueHasRoom(); },
+                         [this](const QString& line) { handleLine(line); },
+                         reportOverflow);
     Common::DebugLog(QStringLiteral("PacketUI.ProcessIncoming complete"));
     return true;
   });
-  if (!handled) framer_.Clear();
+  if (!handled) intake_.Clear();
+  // Held by a full queue: the dequeue resumes the source once it has made room.
+  if (!full_ && (intake_.Waiting() || port_.BytesAvailable() > 0)) nextTurn_.start();
+}
+
+void PacketSource::resumeIncoming() {
+  if (!full_) return;
+  full_ = false;
+  nextTurn_.start();
+}
+
+SourceName PacketSource::sourceName() const { return {opt(QStringLiteral("PacketCaption")), opt(kCallsign)}; }
+
+SpotSendResult PacketSource::sendSpot(const QString& line) {
+  return {Transmit(line) ? SpotSendResult::Sent : SpotSendResult::NotConnected, {}};
 }
 
 void PacketSource::handleLine(QString line) {

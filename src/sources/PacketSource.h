@@ -1,8 +1,9 @@
 #pragma once
 
 #include "intake/SpotQueueEntry.h"
+#include "intake/SpotSource.h"
 #include "sources/ClusterHost.h"
-#include "sources/ClusterLineFramer.h"
+#include "sources/LineIntake.h"
 #include "sources/ReceivePane.h"
 #include "sources/SolarReport.h"
 #include "sources/TNCComm.h"
@@ -27,11 +28,13 @@ struct TelnetParseRecord;
 // once the link is up, and turns the node's lines into spots (network: the
 // node's callsign), solar reports and talk alerts. The window (PacketUI)
 // shows its receive pane and caption and calls the operator's commands here.
-class PacketSource : public QObject {
+// Arriving text is handled at once, also while a dequeue runs; only a full
+// spot queue holds it back, in the port's buffer.
+class PacketSource : public QObject, public SpotSource {
   Q_OBJECT
 
  public:
-  static constexpr int kSourceIndex = 4;  // the packet source's lamp and hide box
+  static constexpr int kSourceIndex = SourceIndex::kPacket;  // the packet source's lamp and hide box
   enum ConnectionState : std::int16_t {
     PacketUnknown = 0,
     PacketDisconnecting = 1,
@@ -87,10 +90,11 @@ class PacketSource : public QObject {
   // The main window's clock: connects when the source is on, set to connect, and down.
   void AutoConnect();
 
-  // The port's arrival: all waiting text handled at once.
+  // The port's arrival: one turn of reading; the next turn follows while the port holds more.
   void HandleIncomingChar();
-  // One chunk of text from the TNC.
+  // One chunk of text from the TNC (the message generator's).
   void ProcessIncoming(const QString& data);
+  bool DataWaiting() const { return intake_.Waiting(); }
 
   // Echoes the text and writes it with CR, stripped of control characters;
   // false (nothing shown or written) while the source is off.
@@ -108,6 +112,12 @@ class PacketSource : public QObject {
   std::uint32_t GetReceivePaneColor(int slot) const;
   void UpdateDisplayColor(int slot, std::uint32_t colour);
   void ResetDisplayColors();
+
+  // As a spot source: named by its caption and the node's callsign; an outgoing spot is a transmitted line.
+  int sourceIndex() const override { return kSourceIndex; }
+  SourceName sourceName() const override;
+  void resumeIncoming() override;
+  SpotSendResult sendSpot(const QString& line) override;
 
   // The timers' ticks, public so the supervision can be driven without waiting minutes.
   void ConnectTimer_Timer();
@@ -145,6 +155,7 @@ class PacketSource : public QObject {
   void linkUp();
   void recognise(const QString& upperLine);
   void handleLine(QString line);
+  void takeTurn(const LineIntake::Read& read);
   void greeting(const TelnetParseRecord& rec);
   void classify(const QString& line, TelnetParseRecord& rec);
   void talkTo(const TelnetParseRecord& rec);
@@ -157,7 +168,9 @@ class PacketSource : public QObject {
   TNCComm port_;
   TNCModule models_;
   ReceivePane pane_;
-  ClusterLineFramer framer_{ClusterLineFramer::Controls::Mark};
+  LineIntake intake_{ClusterLineFramer::Controls::Mark};
+  QTimer nextTurn_;
+  bool full_ = false;  // held by a full spot queue
   QTimer connectTimer_;
   QTimer disconnectTimer_;
   QTimer keepAliveTimer_;

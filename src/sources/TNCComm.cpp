@@ -85,6 +85,8 @@ QString TNCComm::ReadPort() {
   return QString::fromLatin1(port_.readAll());
 }
 
+QByteArray TNCComm::ReadBytes(qint64 maxBytes) { return opened_ ? port_.read(maxBytes) : QByteArray(); }
+
 void TNCComm::WritePort(const QString& text) {
   if (!opened_) return;
   if (port_.write(text.toLatin1()) < 0)

@@ -37,6 +37,9 @@ class TNCComm : public QObject {
   void OpenPort();
   void ClosePort();
   QString ReadPort();
+  // At most maxBytes of what waits; the rest stays in the port's buffer.
+  QByteArray ReadBytes(qint64 maxBytes);
+  qint64 BytesAvailable() const { return opened_ ? port_.bytesAvailable() : 0; }
   // Sends the text as it stands (Latin-1): callers add their own carriage returns.
   void WritePort(const QString& text);
 

@@ -10,10 +10,12 @@
 #include "reference/BandTables.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Recordset.h"
+#include "intake/SpotQueue.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTest>
@@ -194,6 +196,42 @@ TEST_F(BridgeRunTest, ANormalShutdownChangesNoOptionOfEitherProgram) {
   }
   expectSameOptions(given, after[0], after[1]);
   EXPECT_EQ(after[1].value(QStringLiteral("Harnwick.ini:WSJTX/WSJTXEnable")), QStringLiteral("1"));
+}
+
+// Fourteen decoder instances decoding 100 stations each at once, more than
+// the spot queue holds: the bridge link carries its commands out only while
+// the queue has room, and the rest waits in the link and in Brindle, so every
+// decode becomes an entry.
+TEST_F(BridgeRunTest, ABurstOfDecodesFromFourteenInstancesIsRecordedWhole) {
+  constexpr int kInstances = 14, kDecodes = 100;
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  BrindleControl& control = program.Bridge().Control();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
+  std::vector<std::unique_ptr<WSJTXDouble>> decoders;
+  for (int n = 0; n < kInstances; ++n) {
+    decoders.push_back(std::make_unique<WSJTXDouble>(udpPort_, QByteArray("WSJT-X - ") + QByteArray::number(n)));
+    decoders.back()->heartbeat();
+    decoders.back()->status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().ActiveClientCount() == kInstances; }, 20000));
+  for (auto& d : decoders) d->status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  QTest::qWait(500);
+  const quint32 now = quint32(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
+  for (int n = 0; n < kInstances; ++n) {
+    for (int i = 0; i < kDecodes; ++i) {
+      const int k = n * kDecodes + i;
+      const QString call = QStringLiteral("JA%1%2%3%4").arg(k % 10).arg(QChar('A' + k / 10 % 26)).arg(QChar('A' + k / 260 % 26)).arg(QChar('A' + n));
+      decoders[size_t(n)]->decode(QStringLiteral("CQ ") + call + QStringLiteral(" PM95"), -8, quint32(200 + i * 25), now);
+    }
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (wsjtxEntries() < kInstances * kDecodes && clock.elapsed() < 300000) QTest::qWait(500);
+  EXPECT_EQ(wsjtxEntries(), kInstances * kDecodes) << home_->readLog().right(3000).toStdString();
+  EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
+  program.Terminate();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -33,11 +34,34 @@ QByteArray dxLine(const char* spotter, const char* freq, const char* call, const
   return line + "\a\a\r\n";
 }
 
+// Distinct callsigns of one entity, JA0AAA, JA1AAA, ..., for a burst of spots.
+QByteArray burstCall(int i) {
+  QByteArray call = "JA" + QByteArray::number(i % 10);
+  for (int n = i / 10, k = 0; k < 3; ++k, n /= 26) call += char('A' + n % 26);
+  return call;
+}
+
+constexpr int kBurst = 5000;
+
 class ClusterRunTest : public HarnwickFixture {
  protected:
   static qint64 entries() {
     SpotDatabaseModule::SpotRecordset().Requery();
     return SpotDatabaseModule::SpotRecordset().RecordCount();
+  }
+  // Waits, reading the entries twice a second, until n are recorded; false after ms.
+  static bool recorded(qint64 n, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (entries() < n && clock.elapsed() < ms) QTest::qWait(500);
+    return entries() == n;
+  }
+  // Every spot of a burst recorded, and no spot dropped on the way.
+  void expectWholeBurst() {
+    EXPECT_TRUE(recorded(kBurst, 300000)) << entries() << " of " << kBurst << "\n"
+                                          << home_->readLog().right(3000).toStdString();
+    EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
+    EXPECT_FALSE(home_->readLog().contains(QStringLiteral("spot queue was full")));
   }
   static void aimClusterAt(const NodeDouble& node) { source_peers::AimClusterAt(node); }
   // The IRC source alone, aimed at the server's channel, logging in as K1ABC.
@@ -238,4 +262,42 @@ TEST_F(ClusterRunTest, ANodesWWVAnnouncementReachesThePanelAndTheSolarHistory) {
   ASSERT_EQ(again.Start(false), HarnwickProgram::StartResult::Started);
   EXPECT_EQ(qobject_cast<QLineEdit*>(again.window()->control(QStringLiteral("SFI")))->text(), QStringLiteral("152"));
   again.Terminate();
+}
+
+// A burst of 5,000 spot lines at once, five times what the spot queue holds:
+// the source reads only while the queue has room and TCP holds the node back
+// meanwhile, so every spot becomes an entry.
+TEST_F(ClusterRunTest, ANodesBurstOfFiveThousandSpotsIsRecordedWhole) {
+  NodeDouble node;
+  aimClusterAt(node);
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  program.ClockTimer_Timer();
+  ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
+  QTest::qWait(100);
+  QByteArray burst;
+  for (int i = 0; i < kBurst; ++i) burst += dxLine("W3LPL", "14025.0", burstCall(i).constData(), "cq");
+  node.Send(burst);
+  expectWholeBurst();
+  program.Terminate();
+}
+
+// A robot flooding the channel with 5,000 spot lines through ngircd.
+TEST_F(ClusterRunTest, ARobotsFloodOfFiveThousandSpotsThroughTheIRCServerIsRecordedWhole) {
+  IRCServer server;
+  ASSERT_TRUE(server.Start());
+  aimIRCAt(server);
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  IRCClient robot(QStringLiteral("DXS"));
+  ASSERT_TRUE(robot.LogIn(server.Port()));
+  joinSeenBy(program, robot);
+  if (HasFatalFailure()) return;
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+  QByteArrayList lines;
+  for (int i = 0; i < kBurst; ++i) lines << "PRIVMSG #CQDX :DX, <W3LPL 14025.0 " + burstCall(i) + " cq " + hhmm;
+  robot.Send(lines.join("\r\n"));
+  expectWholeBurst();
+  program.Terminate();
 }

@@ -202,3 +202,26 @@ TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
   program.Terminate();
 }
+
+// A talk message to the operator through the packet cluster raises the talk
+// alert the telnet and IRC sources raise: the talk message sound is queued.
+TEST_F(PacketRunTest, ATalkMessageToTheOperatorSoundsTheTalkAlert) {
+  const QString sound = home_->path() + QStringLiteral("/talk.wav");
+  QFile wav(sound);
+  ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+  wav.write("RIFF");
+  wav.close();
+  setting("General", "DiagMode", QStringLiteral("1"));
+  setting("General", "TalkAlert", QStringLiteral("1"));
+  setting("General", "TalkMsgWavPathname", sound);
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  program.ClockTimer_Timer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
+  QTest::qWait(100);
+  tnc_.Send("K1ABC DE Q3XYZ: are you there?\a\a\r");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return home_->readLog().contains(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + sound); }, 10000))
+      << home_->readLog().right(3000).toStdString();
+  program.Terminate();
+}

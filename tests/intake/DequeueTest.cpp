@@ -31,8 +31,12 @@ class DequeueTest : public IntakeTest {
     recomputation.test = this;
     SetProgressRecomputer(&recomputation);
 
-    sources.test = this;
-    Intake::SetSpotSources(&sources);
+    for (int i : {5, 0, 3, 6}) sources.push_back(std::make_unique<Source>(this, i));
+    for (auto& s : sources) Intake::AddSpotSource(s.get());
+  }
+  void TearDown() override {
+    for (auto& s : sources) Intake::RemoveSpotSource(s.get());
+    IntakeTest::TearDown();
   }
 
   static SpotQueueEntry spot(const QString& call, const QString& time = QStringLiteral("1230Z")) {
@@ -86,18 +90,16 @@ class DequeueTest : public IntakeTest {
     bool updateSpotRecordsetInProgress() const override { return test->gate == QLatin1String("refresh"); }
     bool displayRecordsetHasEntries() const override { return true; }
   };
-  // The sources with data held back: clusters 0 and 3 and IRC; the bridge busy while `gate` says so.
-  struct Sources : UnlinkedSpotSources {
-    DequeueTest* test = nullptr;
-    bool tcpDequeueInProgress() const override { return test->gate == QLatin1String("tcp"); }
-    void ircHandleIncomingData() override { test->calls << QStringLiteral("irc data"); }
-    void clusterProcessIncomingData(int i) override { test->calls << QStringLiteral("cluster data %1").arg(i); }
-    void stopBrindleDequeueTimer() override { test->calls << QStringLiteral("stop bridge timer"); }
-    void tcpDequeue() override { test->calls << QStringLiteral("bridge dequeue"); }
-    qint64 clusterBytesReceived(int i) const override { return i == 0 || i == 3 ? 10 : 0; }
-    void startClusterIncomingDataTimer(int i) override { test->calls << QStringLiteral("cluster timer %1").arg(i); }
-    qint64 ircBytesReceived() const override { return 5; }
-    void startIRCIncomingDataTimer() override { test->calls << QStringLiteral("irc timer"); }
+  // IRC, clusters 0 and 3 and the bridge, which is busy with its own pass while `gate` says so.
+  struct Source : SpotSource {
+    Source(DequeueTest* t, int i) : test(t), index(i) {}
+    DequeueTest* test;
+    int index;
+    int sourceIndex() const override { return index; }
+    SourceName sourceName() const override { return {}; }
+    void resumeIncoming() override { test->calls << QStringLiteral("resume %1").arg(index); }
+    bool dequeueInProgress() const override { return index == 6 && test->gate == QLatin1String("tcp"); }
+    SpotSendResult sendSpot(const QString&) override { return {}; }
   };
   // The program's other long operations, each running while `gate` names it.
   struct Holds : DequeueHolds {
@@ -116,7 +118,7 @@ class DequeueTest : public IntakeTest {
   virtual void endSlice() {}
 
   Store store;
-  Sources sources;
+  std::vector<std::unique_ptr<Source>> sources;
   Holds holds;
   Recomputation recomputation;
   Window main;
@@ -154,29 +156,23 @@ TEST_F(DequeueTest, AgeLimit) {
 }
 
 TEST_F(DequeueTest, PassRecordsRefreshesOnceAndResumesTheSourcesInOrder) {
-  SetIRCDataWaiting(true);
-  SetClusterDataWaiting(1, true);  // not initialized: not resumed
-  SetClusterDataWaiting(2, true);
-  SetClusterInitialized(2);
-  SetTCPDataWaiting(true);
-  setOption("Cluster", "ClusterEnabled3", QStringLiteral("1"));
   enqueue(QStringLiteral("A1A"));
   enqueue(QStringLiteral("B1B"));
   refreshPending = true;
   DequeueSpot();
   EXPECT_EQ(calls, (QStringList{"record A1A", "record B1B", "refresh SpotDatabaseModule.DequeueSpot state 41",
-                                "show current", "autoscroll 1", "irc data", "cluster data 2", "stop bridge timer",
-                                "bridge dequeue", "cluster timer 0", "cluster timer 3", "irc timer"}));
+                                "show current", "autoscroll 1", "resume 5", "resume 0", "resume 3", "resume 6"}));
   EXPECT_FALSE(refreshPending);
   EXPECT_FALSE(GetSpotDequeueInProgress());
   EXPECT_FALSE(GetDeferTermination());
 }
 
-TEST_F(DequeueTest, EmptyPassStillResumesWaitingSources) {
-  SetIRCDataWaiting(true);
-  setOption("Cluster", "IRCEnabled", QStringLiteral("0"));
+TEST_F(DequeueTest, EmptyPassStillResumesTheSourcesAndARemovedOneIsNotAsked) {
+  Intake::RemoveSpotSource(sources[1].get());
   DequeueSpot();
-  EXPECT_EQ(calls, (QStringList{"irc data", "cluster timer 0"}));
+  EXPECT_EQ(calls, (QStringList{"resume 5", "resume 3", "resume 6"}));
+  EXPECT_EQ(Intake::SourceAt(3), sources[2].get());
+  EXPECT_EQ(Intake::SourceAt(0), nullptr);
 }
 
 TEST_F(DequeueTest, RefreshWaitsForTheOperator) {
@@ -369,20 +365,6 @@ TEST_F(DequeueTest, TimerDrainsTheQueueOnTheEventLoop) {
   EXPECT_FALSE(GetDequeueBackupTimer().active);
 }
 
-TEST_F(DequeueTest, SourceFlagsTakeIndexesZeroToThree) {
-  Common::SetDebug(true);
-  SetClusterInitialized(-1);
-  SetClusterDataWaiting(-1, true);
-  SetClusterDataWaiting(4, true);
-  EXPECT_FALSE(GetClusterDataWaiting(4));
-  SetClusterDataWaiting(3, true);
-  EXPECT_TRUE(GetClusterDataWaiting(3));
-  const QString text = log();
-  EXPECT_TRUE(text.contains(QStringLiteral("SpotDatabaseModule.SetClusterInitialized: ClusterIndex = -1")));
-  EXPECT_TRUE(text.contains(QStringLiteral("SpotDatabaseModule.SetClusterDataWaiting theClusterIndex = -1")));
-  EXPECT_TRUE(text.contains(QStringLiteral("in module SpotDatabaseModule.SetClusterDataWaiting:")));
-}
-
 TEST_F(DequeueTest, ShutdownWaitsForTheRunningPass) {
   CheckTermination();  // no shutdown requested: only lowers the deferral
   EXPECT_TRUE(calls.isEmpty());
@@ -470,8 +452,6 @@ class SlicedDequeueTest : public DequeueTest {
 
 TEST_F(SlicedDequeueTest, LongPassLetsTheEventLoopRunAndCommitsEachSlice) {
   refreshPending = true;
-  SetClusterDataWaiting(0, true);
-  SetClusterInitialized(0);
   runPass();
   EXPECT_EQ(recordedCalls(), expectedCalls(kSpots));
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
@@ -484,7 +464,7 @@ TEST_F(SlicedDequeueTest, LongPassLetsTheEventLoopRunAndCommitsEachSlice) {
   ASSERT_GE(refresh, 0);
   EXPECT_EQ(calls.lastIndexOf(QStringLiteral("commit")), refresh - 1);
   EXPECT_EQ(calls.filter(QStringLiteral("refresh")).size(), 1);
-  EXPECT_GT(calls.indexOf(QStringLiteral("cluster data 0")), refresh);
+  EXPECT_GT(calls.indexOf(QStringLiteral("resume 0")), refresh);
   EXPECT_TRUE(IncomingDataEnabled());
   EXPECT_FALSE(GetDeferTermination());
 }

@@ -80,7 +80,6 @@ class IntakeTest : public ::testing::Test {
     Common::SetMainWindow(nullptr);
     Intake::SetEntityReference(nullptr);
     Intake::SetSpotStore(nullptr);
-    Intake::SetSpotSources(nullptr);
     Intake::SetDequeueHolds(nullptr);
     Intake::SetSpotCounts(nullptr);
     SpotDatabaseModule::SetProgressRecomputer(nullptr);

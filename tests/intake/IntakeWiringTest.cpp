@@ -109,15 +109,11 @@ TEST_F(IntakeWiringTest, EachSliceOfAPassWritesItsSpotsInOneCommit) {
 
 TEST_F(IntakeWiringTest, StoreStartUpEmptiesTheQueueAndTheFlags) {
   enqueue("A1A");
-  SetIRCDataWaiting(true);
-  SetClusterDataWaiting(2, true);
   SetDeferTermination(QStringLiteral("test"));
   SetSpotDequeueEnabled(false, kPauseGridMouseDown);
   SpotDatabaseModule::Initialize();
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
   EXPECT_EQ(GetEnqueuedSpotCount(), 0);
-  EXPECT_FALSE(GetIRCDataWaiting());
-  EXPECT_FALSE(GetClusterDataWaiting(2));
   EXPECT_FALSE(GetDeferTermination());
   EXPECT_TRUE(GetSpotDequeueEnabled());
   EXPECT_FALSE(GetDequeueWatchdogTimer().active);

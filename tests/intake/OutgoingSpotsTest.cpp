@@ -3,6 +3,7 @@
 #include "IntakeFixture.h"
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
+#include "common/OptionKeys.h"
 #include "common/SuiteLinkView.h"
 #include "reference/ReferenceNeighbours.h"
 
@@ -21,8 +22,8 @@ class OutgoingSpotsTest : public IntakeTest {
     });
     main.test = this;
     Common::SetMainWindow(&main);
-    sources.test = this;
-    Intake::SetSpotSources(&sources);
+    for (int i = 0; i < SourceIndex::kBridge; ++i) sources.push_back(std::make_unique<Source>(this, i));
+    for (auto& source : sources) Intake::AddSpotSource(source.get());
     store.record = [this](SpotQueueEntry& s) { queued.push_back(s); };
     Intake::SetSpotStore(&store);
     ReferenceData::SetOperatorStation(&station);
@@ -31,6 +32,7 @@ class OutgoingSpotsTest : public IntakeTest {
     setOption("General", "OperatorLocation", QStringLiteral("5"));
   }
   void TearDown() override {
+    for (auto& source : sources) Intake::RemoveSpotSource(source.get());
     Common::SetMessageHandler({});
     Common::SetSuiteLink(nullptr);
     ReferenceData::SetOperatorStation(nullptr);
@@ -78,20 +80,30 @@ class OutgoingSpotsTest : public IntakeTest {
     }
   };
 
-  // Sends while `transmits`; IRC writes fail with `ircError`; cluster 2 has a caption, every source a host.
-  struct Sources : UnlinkedSpotSources {
-    OutgoingSpotsTest* test = nullptr;
-    bool transmit(int i, const QString& line) override {
-      if (!test->transmits) return false;
-      test->sent << QStringLiteral("%1 ").arg(i) + line;
-      return true;
+  // Sources 0..5: each sends while `transmits`; IRC (5) refuses every spot without a robot and its
+  // writes fail with `ircError`; cluster 2 has a caption, packet a blank one, every source a host.
+  struct Source : SpotSource {
+    Source(OutgoingSpotsTest* t, int i) : test(t), index(i) {}
+    OutgoingSpotsTest* test;
+    int index;
+    int sourceIndex() const override { return index; }
+    SourceName sourceName() const override {
+      if (index == SourceIndex::kPacket) return {QStringLiteral(" "), QStringLiteral(" GB7ABC ")};
+      return {index == 1 ? QStringLiteral(" Cluster 2 ") : QString(), QStringLiteral("dx.example.net")};
     }
-    QString ircSend(const QString& text) override {
-      test->sent << text;
-      return test->ircError;
+    void resumeIncoming() override {}
+    QString spotRefusal() const override {
+      return index == SourceIndex::kIRC && Options::Read(OptionKeys::IRCRobot).isEmpty() ? QStringLiteral("no robot")
+                                                                                         : QString();
     }
-    SourceName sourceName(int i) const override {
-      return {i == 1 ? QStringLiteral(" Cluster 2 ") : QString(), QStringLiteral("dx.example.net")};
+    SpotSendResult sendSpot(const QString& line) override {
+      if (index == SourceIndex::kIRC) {
+        test->sent << QStringLiteral("irc ") + line;
+        return {test->ircError.isEmpty() ? SpotSendResult::Sent : SpotSendResult::Failed, test->ircError};
+      }
+      if (!test->transmits) return {};
+      test->sent << QStringLiteral("%1 ").arg(index) + line;
+      return {SpotSendResult::Sent, {}};
     }
   };
 
@@ -101,7 +113,7 @@ class OutgoingSpotsTest : public IntakeTest {
   };
 
   Window main;
-  Sources sources;
+  std::vector<std::unique_ptr<Source>> sources;
   Station station;
   QString callsign = QStringLiteral(" dl1abc "), panelFreq, notes;
   QSet<int> lamps{0};
@@ -191,8 +203,6 @@ TEST_F(OutgoingSpotsTest, SpotThatCannotBeSentIsReportedAndKept) {
   EXPECT_EQ(callsign, QStringLiteral(" dl1abc "));
 
   setOption("Cluster", "ClusterOutgoingSpots", QStringLiteral("4"));
-  setOption("Cluster", "PacketCaption", QStringLiteral(" "));
-  setOption("Cluster", "PacketCallsign", QStringLiteral(" GB7ABC "));
   messages.clear();
   EXPECT_FALSE(SpotClusterConnected(4));
   EXPECT_EQ(messages, QStringList{QStringLiteral("Harnwick is not connected to the Spot Source GB7ABC that you have "
@@ -249,19 +259,18 @@ TEST_F(OutgoingSpotsTest, SiblingSpotLines) {
   EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(OutgoingSpotsTest, IRCTakesAPrivateMessageToTheRobot) {
+TEST_F(OutgoingSpotsTest, ASourceThatRefusesEverySpotSaysWhyAndAFailedWriteIsTold) {
   setOption("Cluster", "ClusterOutgoingSpots", QStringLiteral("5"));
   lamps = {5};
   panelFreq = QStringLiteral("14025");
   SpotCluster();
-  EXPECT_EQ(boxes, QStringList{QStringLiteral("Harnwick: can't convey an outgoing spot via IRC because no DX Robot has "
-                                              "been specified")});
+  EXPECT_EQ(boxes, QStringList{QStringLiteral("Harnwick: no robot")});
   SpotModeServer(QStringLiteral("K1ABC"), QStringLiteral("14025"), QStringLiteral("CW"), {}, {});  // silently nothing
   EXPECT_TRUE(sent.isEmpty());
 
   setOption("Cluster", "IRCRobot", QStringLiteral("dxbot"));
   SpotCluster();
-  EXPECT_EQ(sent, QStringList{QStringLiteral("PRIVMSG dxbot :\x01" "DX 14025.0 dl1abc\x01\r\n")});
+  EXPECT_EQ(sent, QStringList{QStringLiteral("irc DX 14025.0 dl1abc")});
   EXPECT_EQ(callsign, QString());
 
   callsign = QStringLiteral("DL1ABC");

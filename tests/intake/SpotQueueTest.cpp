@@ -177,26 +177,38 @@ TEST_F(SpotQueueTest, PrefilteredSpotTakesNoSlot) {
   EXPECT_EQ(GetActiveSpotQueueEntries(), 1);
 }
 
-TEST_F(SpotQueueTest, OverrunOfThe1025thSpot) {
+// A full ring never writes over a spot it has not recorded: what does not fit
+// is dropped, counted and told once per burst.
+TEST_F(SpotQueueTest, SpotsBeyondAFullRingAreDroppedCountedAndToldOnce) {
   mouseMoving = true;  // no immediate dequeue before the ring is full
+  enqueueMany(1024 - kSpotsPerLine);
+  EXPECT_TRUE(SpotQueueHasRoom());
+  enqueueMany(1);
+  EXPECT_FALSE(SpotQueueHasRoom()) << "a source stops handing on lines before the ring is full";
+  InitializeIntake();
+  InitializeSpotQueue();
   enqueueMany(1024);
   EXPECT_EQ(GetActiveSpotQueueEntries(), 1024);
+  EXPECT_EQ(GetSpotQueueRoom(), 0);
   EXPECT_FALSE(GetSpotQueueOverrun());
-  enqueue(spot(QStringLiteral("LATE1")));
+  for (const char* late : {"LATE1", "LATE2", "LATE3"}) enqueue(spot(QLatin1String(late)));
   EXPECT_TRUE(GetSpotQueueOverrun());
+  EXPECT_EQ(GetDroppedSpotCount(), 3);
   EXPECT_EQ(GetActiveSpotQueueEntries(), 1024);
-  EXPECT_EQ(GetMaxActiveSpotQueueEntries(), 1024);
   EXPECT_EQ(lastInterval(), 1);
   EXPECT_FALSE(IncomingDataEnabled());  // an immediate dequeue is asked for
+  EXPECT_FALSE(log().contains(QStringLiteral("spot queue was full")));
 
   mouseMoving = false;
   runDequeuePass();
   ASSERT_EQ(recorded.size(), 1024u);
-  EXPECT_EQ(recorded.front().Callsign, QStringLiteral("LATE1"));  // slot 0 was overwritten
-  EXPECT_EQ(recorded[1].Callsign, QStringLiteral("DX2"));
+  EXPECT_EQ(recorded.front().Callsign, QStringLiteral("DX1"));
   EXPECT_EQ(recorded.back().Callsign, QStringLiteral("DX1024"));
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
   EXPECT_TRUE(IncomingDataEnabled());
+  EXPECT_EQ(log().count(QStringLiteral("the spot queue was full; 3 spot(s) dropped, the first LATE1 from ")), 1);
+  runDequeuePass();
+  EXPECT_EQ(log().count(QStringLiteral("spot queue was full")), 1) << "said once for the burst";
   EXPECT_TRUE(GetSpotQueueOverrun());  // red until the operator clicks it
   ClearSpotQueueOverrun();
   EXPECT_FALSE(GetSpotQueueOverrun());
@@ -213,7 +225,7 @@ TEST_F(SpotQueueTest, DequeueIntervalFollowsTheLoad) {
       {1, false, 0, "Cluster 1", 3000},   {1, false, 241, "Cluster 1", 5000}, {1, false, 361, "Cluster 1", 7500},
       {1, false, 481, "Cluster 1", 10000}, {1, false, 481, "WSJTX", 3000},    {15, false, 0, "Cluster 1", 3000},
       {16, false, 481, "Cluster 1", 1},    {16, true, 0, "Cluster 1", 3000},  {511, true, 481, "Cluster 1", 10000},
-      {512, true, 0, "Cluster 1", 1},      {1025, true, 481, "Cluster 1", 1},  // a full ring overran
+      {512, true, 0, "Cluster 1", 1},      {1025, true, 481, "Cluster 1", 1},  // a spot dropped from a full ring
   };
   for (const auto& c : cases) {
     InitializeIntake();

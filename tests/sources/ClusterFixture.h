@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NodeDouble.h"
+#include "TestHost.h"
 #include "common/ErrorLog.h"
 #include "common/Options.h"
 #include "common/Settings.h"
@@ -18,26 +19,6 @@
 #include <memory>
 #include <vector>
 
-// The spot intake as a test sets it: whether a dequeue holds the sources
-// back, and the waiting marks the sources leave.
-class TestHost : public ClusterHost {
- public:
-  bool IncomingDataEnabled() override { return enabled; }
-  void SetClusterDataWaiting(std::int16_t index, bool w) override { waiting[index] = w; }
-  void SetClusterInitialized(std::int16_t) override {}
-  bool enabled = true;
-  bool waiting[4] = {};
-};
-
-// The same for the IRC source.
-class TestIRCHost : public IRCIntakeHost {
- public:
-  bool HoldBack() override { return holdBack; }
-  void SetDataWaiting(bool w) override { waiting = w; }
-  bool holdBack = false;
-  bool waiting = false;
-};
-
 // A fresh settings store, a small sub-band plan, the four cluster sources
 // over a fresh options model, and a node double for cluster 0.
 class ClusterTest : public ::testing::Test {
@@ -49,7 +30,7 @@ class ClusterTest : public ::testing::Test {
     options_.defineCheckBox(QStringLiteral("LogDebugInfo"), false);
     options_.defineCheckBox(QStringLiteral("CaptureSNRCheck"), false);
     options_.defineOptionGroup(QStringLiteral("OperatorLocation"), {0, 1, 2, 3, 4, 5, 6, 7, 8}, 1);
-    sources_ = std::make_unique<ClusterSources>(options_, host_, ircHost_);
+    sources_ = std::make_unique<ClusterSources>(options_, host_);
     sources_->Initialize();
     aimAtNode(0);
     QObject::connect(sources_.get(), &ClusterSources::spotReceived, [this](int, const SpotQueueEntry& e) { spots_.push_back(e); });
@@ -99,7 +80,6 @@ class ClusterTest : public ::testing::Test {
   std::unique_ptr<testing_support::TempHome> home_;
   OptionsModel options_;
   TestHost host_;
-  TestIRCHost ircHost_;
   NodeDouble node_;
   std::unique_ptr<ClusterSources> sources_;
   std::vector<SpotQueueEntry> spots_;

@@ -16,7 +16,7 @@ class ClusterSettingsTest : public ::testing::Test {
  protected:
   void start() {
     options_ = std::make_unique<OptionsModel>();
-    sources_ = std::make_unique<ClusterSources>(*options_, host_, ircHost_);
+    sources_ = std::make_unique<ClusterSources>(*options_, host_);
     sources_->Initialize();
   }
   bool checked(const char* control, int n) const { return options_->checked(ClusterSettings::Control(control, n)); }
@@ -25,7 +25,6 @@ class ClusterSettingsTest : public ::testing::Test {
   // A product name of its own: the secret store is shared by the tests that run at the same time.
   testing_support::TempHome home_{QStringLiteral("HarnwickSettingsTest")};
   TestHost host_;
-  TestIRCHost ircHost_;
   std::unique_ptr<OptionsModel> options_;
   std::unique_ptr<ClusterSources> sources_;
 };

@@ -234,26 +234,42 @@ TEST_F(ClusterTest, TextArrivingDuringADequeueWaitsInTheSocketUntilResumed) {
   logIn();
   host_.enabled = false;
   node_.Send(kSpotLine);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host_.waiting[0]; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return source().DataWaiting(); }, 5000));
   EXPECT_TRUE(spots_.empty());
   EXPECT_GT(source().BytesAvailable(), 0);
-  host_.enabled = true;
-  source().ProcessIncomingData();
-  EXPECT_EQ(spots_.size(), 1u);
-  EXPECT_FALSE(host_.waiting[0]);
-}
-
-TEST_F(ClusterTest, TheIncomingDataTimerWaitsWhileTheDequeueStillRuns) {
-  logIn();
-  host_.enabled = false;
-  node_.Send(kSpotLine);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return source().BytesAvailable() > 0; }, 5000));
-  source().StartIncomingDataTimer();
+  source().resumeIncoming();  // the dequeue's next pass is still due
   QTest::qWait(50);
   EXPECT_TRUE(spots_.empty());
   host_.enabled = true;
-  source().StartIncomingDataTimer();
+  source().resumeIncoming();
   ASSERT_TRUE(QTest::qWaitFor([&] { return spots_.size() == 1; }, 5000));
+  EXPECT_FALSE(source().DataWaiting());
+}
+
+// A burst larger than the queue: the source stops handing on lines while the
+// queue is full and leaves the rest in the socket; each resume goes on where
+// it stopped, so every spot the node sent arrives once and in order.
+TEST_F(ClusterTest, ABurstWaitsForRoomInTheQueueAndNothingIsLost) {
+  logIn();
+  QObject::connect(sources_.get(), &ClusterSources::spotReceived, [this] { host_.Take(); });
+  constexpr int kLines = 600;
+  QByteArray burst;
+  for (int i = 0; i < kLines; ++i)
+    burst += "DX de Q3SPT:     14025.0  Q4DX" + QByteArray::number(i).rightJustified(3, '0') + "     CW 599           1234Z\a\a\r\n";
+  host_.room = 100;
+  node_.Send(burst);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return spots_.size() == 100; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(spots_.size(), 100u) << "nothing beyond the room";
+  EXPECT_TRUE(source().DataWaiting() || source().BytesAvailable() > 0);
+  for (int resumes = 0; spots_.size() < size_t(kLines) && resumes < 20; ++resumes) {
+    host_.room = 100;
+    const size_t before = spots_.size();
+    source().resumeIncoming();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots_.size() == std::min<size_t>(before + 100, kLines); }, 5000));
+  }
+  ASSERT_EQ(spots_.size(), size_t(kLines));
+  for (int i = 0; i < kLines; ++i) EXPECT_EQ(spots_[size_t(i)].Callsign, QStringLiteral("Q4DX%1").arg(i, 3, 10, QLatin1Char('0')));
 }
 
 TEST_F(ClusterTest, MessagesOnlyHoldsSpotsBackButShowsAnnouncements) {

@@ -19,7 +19,7 @@ IRCServer::IRCServer() : port_(freePort()) {
   conf.open(QIODevice::WriteOnly);
   conf.write(QStringLiteral("[Global]\nName = irc.test.invalid\nInfo = test server\nPassword = %1\nListen = 127.0.0.1\n"
                             "Ports = %2\nMotdPhrase = Welcome to the test server\nPidFile = %3/ngircd.pid\n"
-                            "[Limits]\nPingTimeout = 120\nPongTimeout = 60\nMaxNickLength = 12\n"
+                            "[Limits]\nPingTimeout = 120\nPongTimeout = 60\nMaxNickLength = 12\nMaxPenaltyTime = 0\n"
                             "[Options]\nPAM = no\nIdent = no\nDNS = no\nAllowRemoteOper = no\nScrubCTCP = no\n"
                             "[Channel]\nName = #%4\nTopic = spots\n")
                  .arg(QLatin1String(kPassword))

@@ -10,7 +10,8 @@
 #include <memory>
 
 // Debian's ngircd on a free loopback port with a generated configuration:
-// one server password and the channel #CQDX. Stop and Start again keep the port.
+// one server password and the channel #CQDX, and no flood penalties, so a robot
+// can send a burst. Stop and Start again keep the port.
 class IRCServer {
  public:
   static constexpr const char* kPassword = "s3cret";

@@ -4,6 +4,7 @@
 // stored port, its model file chosen, the node's callsign set, the packet
 // options defined and loaded, and the source started and its window loaded.
 #include "TNCDouble.h"
+#include "TestHost.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
 #include "common/Settings.h"
@@ -27,19 +28,6 @@
 namespace {
 
 const QString kApp = QStringLiteral("Harnwick");
-
-class NoHost : public ClusterHost {
- public:
-  bool IncomingDataEnabled() override { return true; }
-  void SetClusterDataWaiting(std::int16_t, bool) override {}
-  void SetClusterInitialized(std::int16_t) override {}
-};
-
-class NoIRCHost : public IRCIntakeHost {
- public:
-  bool HoldBack() override { return false; }
-  void SetDataWaiting(bool) override {}
-};
 
 // The model file of the double: Ctrl-C before each command, as real TNCs want.
 const char kModel[] =
@@ -73,7 +61,7 @@ class PacketTest : public ::testing::Test {
     options_.defineCheckBox(QStringLiteral("LogDebugInfo"), false);
     options_.defineCheckBox(QStringLiteral("CaptureSNRCheck"), false);
     options_.defineOptionGroup(QStringLiteral("OperatorLocation"), {0, 1, 2, 3, 4, 5, 6, 7, 8}, 1);
-    sources_ = std::make_unique<ClusterSources>(options_, host_, ircHost_);
+    sources_ = std::make_unique<ClusterSources>(options_, host_);
     sources_->Initialize();
     PacketSettings settings(options_);
     settings.Define();
@@ -118,8 +106,7 @@ class PacketTest : public ::testing::Test {
   testing_support::TempHome home_;
   TNCDouble tnc_;
   OptionsModel options_;
-  NoHost host_;
-  NoIRCHost ircHost_;
+  TestHost host_;
   std::unique_ptr<ClusterSources> sources_;
   std::unique_ptr<PacketSource> packet_;
   std::vector<SpotQueueEntry> spots_;
