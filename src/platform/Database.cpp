@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -321,6 +322,11 @@ void Connection::close() {
   for (sqlite3_stmt* s : std::as_const(cache_)) sqlite3_finalize(s);
   for (sqlite3_stmt* s : std::as_const(guardedCache_)) sqlite3_finalize(s);
   for (sqlite3_stmt* s : retired_) sqlite3_finalize(s);
+  for (sqlite3_stmt** slot : owned_) {
+    sqlite3_finalize(*slot);
+    *slot = nullptr;
+  }
+  owned_.clear();
   cache_.clear();
   guardedCache_.clear();
   retired_.clear();
@@ -377,6 +383,29 @@ Statement Connection::prepareGuarded(const QString& sql, const QString& table, S
   }
   if (memo) *memo = {s, generation_};
   return Statement(this, s);
+}
+
+void Connection::compileOwned(sqlite3_stmt** slot, const QString& sql, const QString* guardTable) {
+  check();
+  const QByteArray text = sql.toUtf8();
+  Guard g{guardTable ? *guardTable : QString(), 0, {}};
+  guard = guardTable ? &g : nullptr;
+  const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+  guard = nullptr;
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(*slot);
+    *slot = nullptr;
+    if (g.refusal) Throw(g.refusal, QStringLiteral("refused: %1").arg(g.what));
+    RaiseSqlite(db, rc, sql);
+  }
+  owned_.push_back(slot);
+}
+
+void Connection::release(sqlite3_stmt** slot) {
+  if (!*slot) return;
+  sqlite3_finalize(*slot);
+  *slot = nullptr;
+  owned_.erase(std::remove(owned_.begin(), owned_.end(), slot), owned_.end());
 }
 
 void Connection::clearGuarded() { retire(guardedCache_); }

@@ -21,6 +21,7 @@ namespace detail {
 struct Connection;
 }
 
+class PreparedStatement;
 class Recordset;
 
 enum class RecordsetType : int {
@@ -120,6 +121,7 @@ class Database {
  private:
   explicit Database(std::shared_ptr<detail::Connection> connection);
   std::shared_ptr<detail::Connection> connection_;
+  friend class PreparedStatement;
   friend class Recordset;
   friend class Transaction;
 };

@@ -13,6 +13,7 @@
 #include "intake/SpotTimeTokens.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
+#include "platform/PreparedStatement.h"
 #include "platform/Recordset.h"
 #include "recording/RecordingNeighbours.h"
 #include "common/MainWindowView.h"
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace SpotDatabaseModule {
 namespace {
@@ -409,32 +411,40 @@ void ForecastUpdate(SpotRecordingContext& c) {
 // Writing the entry and telling the others.
 
 // The INSERT of a new entry or the UPDATE of a found one, for the fields the
-// spot changed; made once for each set of fields.
-const QString& WriteStatement(const PendingEntry& e) {
-  static QHash<QByteArray, QString> statements;
-  QByteArray key(kSpotFieldCount + 1, '\0');
-  key[0] = e.isNew() ? 'A' : 'U';
-  for (int i = 0; i < kSpotFieldCount; ++i)
-    if (e.Dirty(i)) key[i + 1] = '\1';
-  auto it = statements.find(key);
-  if (it != statements.end()) return *it;
+// spot changed: prepared once for each set of fields on the open spot database.
+struct WriteKey {
+  bool isNew = false;
+  std::bitset<kSpotFieldCount> fields;
+  bool operator==(const WriteKey&) const = default;
+};
+struct WriteKeyHash {
+  std::size_t operator()(const WriteKey& k) const { return std::hash<std::bitset<kSpotFieldCount>>()(k.fields) ^ k.isNew; }
+};
+
+QString WriteText(const WriteKey& key) {
   QStringList names;
   for (int i = 0; i < kSpotFieldCount; ++i)
-    if (e.Dirty(i)) names << QLatin1Char('[') + SpotFieldName(i) + QLatin1Char(']');
-  QString sql;
-  if (e.isNew()) {
+    if (key.fields.test(std::size_t(i))) names << QLatin1Char('[') + SpotFieldName(i) + QLatin1Char(']');
+  if (key.isNew) {
     names << QStringLiteral("[Index]");
     QStringList marks;
     for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    sql = QStringLiteral("INSERT INTO Spots (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-  } else {
-    QStringList sets;
-    for (const QString& n : std::as_const(names)) sets << n + QStringLiteral(" = ?");
-    sql = QStringLiteral("UPDATE Spots SET %1 WHERE Callsign = ? AND [Index] = ?").arg(sets.join(QLatin1Char(',')));
+    return QStringLiteral("INSERT INTO Spots (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
   }
+  QStringList sets;
+  for (const QString& n : std::as_const(names)) sets << n + QStringLiteral(" = ?");
+  return QStringLiteral("UPDATE Spots SET %1 WHERE Callsign = ? AND [Index] = ?").arg(sets.join(QLatin1Char(',')));
+}
+
+Jet::PreparedStatement& WriteStatement(const PendingEntry& e) {
+  static std::unordered_map<WriteKey, Jet::PreparedStatement, WriteKeyHash> statements;
+  const WriteKey key{e.isNew(), e.DirtyFields()};
+  auto it = statements.find(key);
+  if (it != statements.end() && it->second.isOpen()) return it->second;
   // Few sets of fields occur; a bound keeps an odd stream from growing it.
-  if (statements.size() > 256) statements.clear();
-  return *statements.insert(key, sql);
+  // Statements of a closed database are void.
+  if (statements.size() > 256 || it != statements.end()) statements.clear();
+  return statements.insert_or_assign(key, Jet::PreparedStatement(SpotDatabase(), WriteText(key))).first->second;
 }
 
 // The need category -2..3 the display sorts and colours by: a special
@@ -464,19 +474,17 @@ void WriteEntry(SpotRecordingContext& c) {
     if (max.isNull() || max.toInt() < c.spot->SNR) e.Set(Field<"ActualSNRMax">(), static_cast<int>(c.spot->SNR));
     if (min.isNull() || min.toInt() > c.spot->SNR) e.Set(Field<"ActualSNRMin">(), static_cast<int>(c.spot->SNR));
   }
-  QVariantList values;
-  values.reserve(kSpotFieldCount + 2);
-  for (int i = 0; i < kSpotFieldCount; ++i)
-    if (e.Dirty(i)) values << e.Value(i);
-  Jet::Database& db = SpotDatabase();
-  if (e.isNew()) {
-    values << c.entryIndex;
-    db.Execute(WriteStatement(e), values);
-    e.Load(kIndexField, c.entryIndex);
-  } else if (!values.isEmpty()) {
-    // The callsign narrows the update to the rows of its index.
-    values << e.Value(kCallsignField) << c.entryIndex;
-    db.Execute(WriteStatement(e), values);
+  if (e.isNew() || e.DirtyFields().any()) {
+    // Bound straight from the entry, the dirty fields in field order; the
+    // callsign narrows an update to the rows of its index.
+    Jet::PreparedStatement& st = WriteStatement(e);
+    int parameter = 0;
+    for (int i = 0; i < kSpotFieldCount; ++i)
+      if (e.Dirty(i)) st.Bind(++parameter, e.Stored(i));
+    if (!e.isNew()) st.Bind(++parameter, e.Stored(kCallsignField));
+    st.BindInt(++parameter, c.entryIndex);
+    st.Step();
+    if (e.isNew()) e.Load(kIndexField, c.entryIndex);
   }
   Q_EMIT Tell().lastSpotIndexChanged(GetLastSpotIndex());
 }
@@ -671,47 +679,100 @@ Window ReadWindows() {
 
 enum class Found { None, Duplicate, Entry };
 
+// The fields the search compares of each entry it passes, in the order of
+// the seek's field list.
+enum SeekColumn { kSeekLastTime, kSeekCallsign, kSeekMode, kSeekSubmode, kSeekPrefix, kSeekFrequency, kSeekNetwork,
+                  kSeekNotes, kSeekOriginGrid, kSeekIndex, kSeekColumns };
+
+// The search's statements on the open spot database: the callsign's entries
+// newest first through the callsign-and-time index, reading only what the
+// search compares, and the one entry it settles on, whole. Made when the
+// database is first searched and again once it was closed.
+struct EntrySearch {
+  Jet::PreparedStatement seek, whole;
+  int seekColumn[kSeekColumns];       // -1 for a field the stored table lacks
+  int wholeColumn[kSpotFieldCount];   // the same for every field
+};
+
+EntrySearch& Searcher() {
+  static EntrySearch s;
+  if (s.seek.isOpen() && s.whole.isOpen()) return s;
+  const Jet::Database& db = SpotDatabase();
+  const Jet::TableDef table = db.TableDefinition(QStringLiteral("Spots"));
+  QStringList fields;
+  const auto column = [&](int field) {
+    if (!table.field(SpotFieldName(field))) return -1;
+    fields << QLatin1Char('[') + SpotFieldName(field) + QLatin1Char(']');
+    return int(fields.size()) - 1;
+  };
+  const int compared[kSeekColumns] = {kLastTimeField,         kCallsignField,  kModeField,          Field<"Submode">(),
+                                      Field<"DXCCPrefix">(),  kFrequencyField, Field<"Network">(), Field<"Notes">(),
+                                      Field<"OriginGrid">(), kIndexField};
+  for (int k = 0; k < kSeekColumns; ++k) s.seekColumn[k] = column(compared[k]);
+  s.seek = Jet::PreparedStatement(db, QStringLiteral("SELECT %1 FROM Spots WHERE Callsign = ? ORDER BY LastTime DESC")
+                                          .arg(fields.join(QLatin1Char(','))));
+  fields.clear();
+  for (int i = 0; i < kSpotFieldCount; ++i) s.wholeColumn[i] = column(i);
+  s.whole = Jet::PreparedStatement(
+      db, QStringLiteral("SELECT %1 FROM Spots WHERE Callsign = ? AND [Index] = ?").arg(fields.join(QLatin1Char(','))));
+  return s;
+}
+
+// Ends a statement's run, so the search holds no read lock past its end.
+struct RunEnd {
+  Jet::PreparedStatement& st;
+  ~RunEnd() { st.Reset(); }
+};
+
+// Loads the entry the search settled on, every stored field of it.
+bool LoadEntry(SpotRecordingContext& c, EntrySearch& search, const QString& callsign, qint64 index) {
+  Jet::PreparedStatement& st = search.whole;
+  const RunEnd end{st};
+  st.BindText(1, callsign);
+  st.BindInt(2, index);
+  if (!st.Step()) return false;
+  c.entry.Clear(false);
+  for (int i = 0; i < kSpotFieldCount; ++i)
+    if (search.wholeColumn[i] >= 0) c.entry.Load(i, st.Value(search.wholeColumn[i]));
+  return true;
+}
+
 // The newest entry of the callsign, mode, submode (and override entity)
-// within the windows: a seek on the callsign-and-time index to the callsign's
-// newest entry, then back through its older ones, which the table recordset
-// sees as soon as they are written.
+// within the windows: the callsign's entries newest first, which the seek
+// sees as soon as they are written; most searches end at the newest entry,
+// beyond the time window.
 Found Search(SpotRecordingContext& c, const Window& w) {
   SpotQueueEntry& s = *c.spot;
-  SpotTableCursor& cursor = SpotTable();
-  Jet::Recordset& r = cursor.r;
-  const int* ord = cursor.ord;
-  if (!r.Seek(QStringLiteral("<="), {c.callsign})) return Found::None;
-  const auto text = [&](int i) {
-    if (ord[i] < 0) return QString();
-    const QVariant v = r.Value(ord[i]);
-    return v.isNull() ? QString() : v.toString();
-  };
-  for (; !r.Bof(); r.MovePrevious()) {
-    // The time first: most searches end at the newest entry, beyond the
-    // window, and one field is all they read of it.
-    const QVariant last = r.Value(ord[kLastTimeField]);
-    if (last.isNull()) break;
-    const int diff = MinuteBoundaries(last.toDouble(), c.newSpottime);
+  EntrySearch& search = Searcher();
+  Jet::PreparedStatement& st = search.seek;
+  const RunEnd end{st};
+  const auto text = [&](SeekColumn k) { return search.seekColumn[k] < 0 ? QString() : st.Text(search.seekColumn[k]); };
+  st.BindText(1, c.callsign);
+  while (st.Step()) {
+    if (search.seekColumn[kSeekLastTime] < 0 || st.IsNull(search.seekColumn[kSeekLastTime])) break;
+    const double last = st.Double(search.seekColumn[kSeekLastTime]);
+    const int diff = MinuteBoundaries(last, c.newSpottime);
     if (diff > w.timeMinutes) {
-      if (c.debug && text(kCallsignField).compare(c.callsign, Qt::CaseInsensitive) == 0)
-        Debug(c, QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - encountered ") +
-                     text(kCallsignField) + QStringLiteral(" @ ") + DateValue::ToText(last.toDouble()));
+      Debug(c, [&] {
+        return QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - encountered ") +
+               text(kSeekCallsign) + QStringLiteral(" @ ") + DateValue::ToText(last);
+      });
       break;
     }
-    if (text(kCallsignField).compare(c.callsign, Qt::CaseInsensitive) != 0) break;
-    if (text(kCallsignField).toUpper() != c.callsign) continue;
-    if (text(kModeField) != s.Mode) continue;
-    if (text(Field<"Submode">()) != s.Submode) continue;
-    const QString prefix = text(Field<"DXCCPrefix">()).toUpper();
+    if (text(kSeekCallsign).toUpper() != c.callsign) continue;
+    if (text(kSeekMode) != s.Mode) continue;
+    if (text(kSeekSubmode) != s.Submode) continue;
+    const QString prefix = text(kSeekPrefix).toUpper();
     if (!c.overridePrefix.isEmpty() && c.overridePrefix != prefix) continue;
-    const double entryFreq = NumberOr0(text(kFrequencyField));
+    const int freq = search.seekColumn[kSeekFrequency];
+    const double entryFreq = freq < 0 || st.IsNull(freq) ? 0 : st.Double(freq);
     if (std::fabs(c.spotFreq - entryFreq) > w.freqKHz + 1e-9) continue;
     c.dxccPrefix = prefix;
-    QString notes = text(Field<"Network">()) == QLatin1String("WSJTX") ? s.Notes : s.Notes.left(SpotFieldSize(Field<"Notes">()));
+    QString notes = text(kSeekNetwork) == QLatin1String("WSJTX") ? s.Notes : s.Notes.left(SpotFieldSize(Field<"Notes">()));
     c.spotNotes = StripNotesLotWPrefix(c.dxccPrefix, notes);
     c.timeDiff = diff;
-    const QString rowNotes = text(Field<"Notes">());
-    if (diff == 0 && (s.SourceGrid.isEmpty() || s.SourceGrid == text(Field<"OriginGrid">()))) {
+    const QString rowNotes = text(kSeekNotes);
+    if (diff == 0 && (s.SourceGrid.isEmpty() || s.SourceGrid == text(kSeekOriginGrid))) {
       const QString& n = c.spotNotes;
       const int shorter = std::min(n.size(), rowNotes.size());
       if (n.size() == rowNotes.size() && n == rowNotes) {
@@ -727,12 +788,11 @@ Found Search(SpotRecordingContext& c, const Window& w) {
         return Found::Duplicate;
       }
     }
-    c.entry.Clear(false);
-    for (int i = 0; i < kSpotFieldCount; ++i)
-      if (ord[i] >= 0) c.entry.Load(i, r.Value(ord[i]));
-    c.originalSpotNeeded = text(kNeededField);
+    const int index = search.seekColumn[kSeekIndex];
+    if (index < 0 || !LoadEntry(c, search, text(kSeekCallsign), st.Int(index))) continue;
+    c.originalSpotNeeded = c.entry.Text(kNeededField);
     c.spotNeeded = c.originalSpotNeeded;
-    c.entryIndex = r.Value(ord[kIndexField]).toInt();
+    c.entryIndex = c.entry.Value(kIndexField).toInt();
     Debug(c, [&] {
       return QStringLiteral("SpotDatabaseModule.RecordSpot: located existing entry, R_OriginalSpotNeeded = ") +
              c.originalSpotNeeded;
@@ -911,15 +971,6 @@ SpotTableCursor& SpotTable() {
   if (!cursor.r.isOpen()) {
     cursor.r = SpotDatabase().OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
     cursor.r.SetIndex(QStringLiteral("CallsignLastTime"));
-    for (int i = 0; i < kSpotFieldCount; ++i) cursor.ord[i] = cursor.r.FieldOrdinal(SpotFieldName(i));
-    // What the search compares of each entry it passes comes with the entry;
-    // only the entry it settles on is read whole.
-    const int fields[] = {kLastTimeField,  kCallsignField,    kModeField,        Field<"Submode">(), Field<"DXCCPrefix">(),
-                          kFrequencyField, Field<"Network">(), Field<"Notes">(), Field<"OriginGrid">()};
-    QList<int> compared;
-    for (int i : fields)
-      if (cursor.ord[i] >= 0) compared.append(cursor.ord[i]);
-    cursor.r.SetMoveFields(compared);
   }
   return cursor;
 }

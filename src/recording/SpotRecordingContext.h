@@ -51,6 +51,9 @@ class PendingEntry {
   void SetText(int field, const QString& text);
   void Set(int field, const QVariant& value);
   bool Dirty(int field) const { return InRange(field) && dirty_.test(std::size_t(field)); }
+  const std::bitset<kSpotFieldCount>& DirtyFields() const { return dirty_; }
+  // The value in place, for binding it; `field` must be a field's index.
+  const QVariant& Stored(int field) const { return values_[std::size_t(field)]; }
 
  private:
   static bool InRange(int field) { return field >= 0 && field < kSpotFieldCount; }
@@ -115,12 +118,11 @@ struct SpotRecordingContext {
 
 SpotRecordingContext& Context();
 
-// The spot table as a table recordset on the callsign-and-time index, with
-// the ordinals of its fields: opened once and kept from spot to spot until the
-// spot database closes, since opening one costs far more than a search on it.
+// The spot table as a table recordset, for the tests of an entry against a
+// condition: opened once and kept from spot to spot until the spot database
+// closes, since opening one costs far more than a search on it.
 struct SpotTableCursor {
   Jet::Recordset r;
-  int ord[kSpotFieldCount];
 };
 SpotTableCursor& SpotTable();
 

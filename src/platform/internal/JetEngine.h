@@ -107,6 +107,11 @@ struct Connection {
   // Compiles under the read-only guard: only `table` may be read and only the
   // layer's functions called. Refusals raise 3112 or 3027.
   Statement prepareGuarded(const QString& sql, const QString& table, StatementMemo* memo = nullptr);
+  // A statement the caller keeps and runs itself, compiled under the guard
+  // when `guardTable` is given. The connection finalizes it when it closes
+  // and sets it null; the caller finalizes it earlier with release.
+  void compileOwned(sqlite3_stmt** slot, const QString& sql, const QString* guardTable);
+  void release(sqlite3_stmt** slot);
   bool holds(const StatementMemo& memo) const { return memo.stmt && memo.generation == generation_; }
   // One of the program's statements, translated once and kept.
   JetSql::Statement statement(const QString& jet);
@@ -149,6 +154,7 @@ struct Connection {
   QHash<QString, JetSql::Statement> statements_;
   quint64 generation_ = 1;
   std::vector<sqlite3_stmt*> retired_;
+  std::vector<sqlite3_stmt**> owned_;
   void clearGuarded();
   void retire(QHash<QString, sqlite3_stmt*>& cache);
   int schemaVersion_ = -1;
