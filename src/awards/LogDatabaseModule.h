@@ -105,12 +105,15 @@ QString GetBandProgress(const QString& dxccPrefix, const QString& band);
 QString GetModeProgress(const QString& dxccPrefix, const QString& mode);
 QString GetBandModeProgress(const QString& dxccPrefix, const QString& band, const QString& mode);
 
-// A search term with its bound values.
+// A search term with its bound values. The text of each shape of term is
+// made once and shared; only the values are the question's own.
 struct QueryTerm {
   QString criteria;  // Jet WHERE text, "?" for each value
   QVariantList parameters;
-  QString shown;  // the term with its values written as literals, for log lines
+  quint32 dates = 0;  // bit n: parameter n is a date, written as #yyyy-mm-dd# in log lines
 };
+// The term with its values written as literals, for log lines.
+QString ShownTerm(const QueryTerm& term);
 // The station's QSOs: Call equal to the callsign, and for a callsign A/B
 // (one inner "/") also B/A.
 QueryTerm CallsignQuery(const QString& callsign);

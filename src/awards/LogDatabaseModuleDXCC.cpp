@@ -155,7 +155,7 @@ bool runDXCCQuery(const DXCCQuery& d) {
   q.requery = d.requery;
   q.criterion = criteria.Term();
   q.failureText = failureText;
-  if (d.showCriteria) q.failureText += QStringLiteral(", Criteria = ") + q.criterion.shown;
+  if (d.showCriteria) q.failureText += QStringLiteral(", Criteria = ") + ShownTerm(q.criterion);
   if (d.modeClass != ModeClass::None) {
     const ModeClass modeClass = d.modeClass;
     const QString mode = d.mode, exact = d.exactText;

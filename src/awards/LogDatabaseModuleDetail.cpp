@@ -7,7 +7,13 @@
 #include "platform/JetSql.h"
 #include "platform/Transaction.h"
 
+#include <QHashFunctions>
+
+#include <unordered_map>
+
 namespace LogDatabaseModule::detail {
+
+using namespace Qt::StringLiterals;
 
 LogState& State() {
   static LogState state;
@@ -40,41 +46,66 @@ QString DateShown(double dateValue) {
 
 namespace {
 
-QString shownValue(const QVariant& value) {
+QString shownValue(const QVariant& value, bool date) {
+  if (date) return DateShown(value.toDouble());
   if (value.typeId() == QMetaType::QString) return JetSql::QuoteText(value.toString());
   return value.toString();
 }
 
-}  // namespace
-
-QueryTerm EqualsTerm(const QString& column, const QVariant& value) {
-  return {QLatin1Char('(') + column + QStringLiteral(" = ?)"), {value},
-          QLatin1Char('(') + column + QStringLiteral(" = ") + shownValue(value) + QLatin1Char(')')};
+// The texts of terms and of their joins, made once: a term's text by its
+// column and comparison, a join's by the two texts it joins.
+const QString& TermText(const QString& column, QLatin1StringView comparison) {
+  thread_local std::unordered_map<QString, QString> texts[3];
+  const int k = comparison == QLatin1String("=") ? 0 : comparison == QLatin1String(">=") ? 1 : 2;
+  auto it = texts[k].find(column);
+  if (it == texts[k].end())
+    it = texts[k].emplace(column, QLatin1Char('(') + column + QLatin1Char(' ') + comparison + QStringLiteral(" ?)")).first;
+  return it->second;
 }
 
+struct JoinKey {
+  QString first, second;
+  bool any;
+  bool operator==(const JoinKey&) const = default;
+};
+struct JoinKeyHash {
+  std::size_t operator()(const JoinKey& k) const { return qHashMulti(0, k.first, k.second, k.any); }
+};
+
+QString JoinText(const QString& first, const QString& second, bool any) {
+  thread_local std::unordered_map<JoinKey, QString, JoinKeyHash> texts;
+  JoinKey key{first, second, any};
+  auto it = texts.find(key);
+  if (it != texts.end()) return it->second;
+  // Few shapes occur; a bound keeps an odd stream of them from growing it.
+  if (texts.size() > 1024) texts.clear();
+  const QString text = any ? QLatin1Char('(') + first + QStringLiteral(" OR ") + second + QLatin1Char(')')
+                           : first + QStringLiteral(" AND ") + second;
+  return texts.emplace(std::move(key), text).first->second;
+}
+
+}  // namespace
+
+QueryTerm EqualsTerm(const QString& column, const QVariant& value) { return {TermText(column, "="_L1), {value}, 0}; }
+
 QueryTerm AnyOf(const QueryTerm& first, const QueryTerm& second) {
-  return {QLatin1Char('(') + first.criteria + QStringLiteral(" OR ") + second.criteria + QLatin1Char(')'),
-          first.parameters + second.parameters,
-          QLatin1Char('(') + first.shown + QStringLiteral(" OR ") + second.shown + QLatin1Char(')')};
+  const int shift = int(first.parameters.size());
+  return {JoinText(first.criteria, second.criteria, true), first.parameters + second.parameters,
+          first.dates | (shift < 32 ? second.dates << shift : 0u)};
 }
 
 Criteria& Criteria::Add(const QueryTerm& term) {
-  if (!term_.criteria.isEmpty()) {
-    term_.criteria += QStringLiteral(" AND ");
-    term_.shown += QStringLiteral(" AND ");
-  }
-  term_.criteria += term.criteria;
-  term_.shown += term.shown;
+  const int shift = int(term_.parameters.size());
+  term_.criteria = term_.criteria.isEmpty() ? term.criteria : JoinText(term_.criteria, term.criteria, false);
+  term_.dates |= shift < 32 ? term.dates << shift : 0u;
   term_.parameters += term.parameters;
   return *this;
 }
 
 Criteria& Criteria::Equals(const QString& column, const QVariant& value) { return Add(EqualsTerm(column, value)); }
 
-Criteria& Criteria::Compare(const QString& column, const char* comparison, double value, const QString& shownValue) {
-  const QString op = QLatin1Char(' ') + QLatin1String(comparison) + QLatin1Char(' ');
-  return Add({QLatin1Char('(') + column + op + QStringLiteral("?)"), {value},
-              QLatin1Char('(') + column + op + shownValue + QLatin1Char(')')});
+Criteria& Criteria::Compare(const QString& column, const char* comparison, double date) {
+  return Add({TermText(column, QLatin1StringView(comparison)), {date}, 1u});
 }
 
 QString Undetermined(const QString& name, const QString& condition) {
@@ -262,3 +293,21 @@ bool RunKeyedQuery(const KeyedQuery& k, const std::function<bool(WorkedBeforeQue
 }
 
 }  // namespace LogDatabaseModule::detail
+
+namespace LogDatabaseModule {
+
+QString ShownTerm(const QueryTerm& term) {
+  QString shown;
+  int n = 0;
+  for (const QChar ch : term.criteria) {
+    if (ch != QLatin1Char('?') || n >= term.parameters.size()) {
+      shown += ch;
+      continue;
+    }
+    shown += detail::shownValue(term.parameters[n], n < 32 && (term.dates >> n & 1u));
+    ++n;
+  }
+  return shown;
+}
+
+}  // namespace LogDatabaseModule

@@ -114,17 +114,18 @@ double CurrentTime();
 // The time of day dropped: "#yyyy-mm-dd#".
 QString DateShown(double dateValue);
 
-// Builds a search criterion: terms in parentheses joined by AND, every value bound.
+// Builds a search criterion: terms in parentheses joined by AND, every value
+// bound. Each text is made the first time its shape is asked for and kept.
 class Criteria {
  public:
   Criteria& Add(const QueryTerm& term);
   Criteria& Equals(const QString& column, const QVariant& value);
-  Criteria& Compare(const QString& column, const char* comparison, double value, const QString& shownValue);
-  Criteria& OnOrAfter(const QString& column, double date) { return Compare(column, ">=", date, DateShown(date)); }
-  Criteria& After(const QString& column, double date) { return Compare(column, ">", date, DateShown(date)); }
+  Criteria& OnOrAfter(const QString& column, double date) { return Compare(column, ">=", date); }
+  Criteria& After(const QString& column, double date) { return Compare(column, ">", date); }
   const QueryTerm& Term() const { return term_; }
 
  private:
+  Criteria& Compare(const QString& column, const char* comparison, double date);
   QueryTerm term_;
 };
 

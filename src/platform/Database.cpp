@@ -437,7 +437,8 @@ JetSql::Statement Connection::statement(const QString& jet) {
 }
 
 const JetSql::Translation& Connection::condition(const QString& jet, const TableInfo& table) {
-  const QString key = table.name.toLower() + QLatin1Char('\n') + jet;
+  // The table's stored name, the same for every lookup of it, and the text: no key text made.
+  const std::pair<QString, QString> key{table.name, jet};
   auto it = conditions_.constFind(key);
   if (it != conditions_.constEnd()) return it.value();
   if (conditions_.size() >= kCacheLimit) conditions_.clear();

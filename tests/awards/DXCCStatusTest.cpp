@@ -205,10 +205,14 @@ TEST_F(DXCCWorkedBeforeTest, TheStationMatchesItselfAndItsSwappedPortableCall) {
   };
   for (const Case& c : cases) EXPECT_EQ(band(c.call), c.worked) << c.call;
   EXPECT_TRUE(band("DL1AB", "DL"));
-  EXPECT_EQ(CallsignQuery(QStringLiteral("A/B")).shown, QStringLiteral("((Call = 'A/B') OR (Call = 'B/A'))"));
-  EXPECT_EQ(CallsignQuery(QStringLiteral("A/")).shown, QStringLiteral("(Call = 'A/')"));
-  EXPECT_EQ(CallsignQuery(QStringLiteral("O'NEIL")).shown, QStringLiteral("(Call = 'O''NEIL')"));
+  EXPECT_EQ(ShownTerm(CallsignQuery(QStringLiteral("A/B"))), QStringLiteral("((Call = 'A/B') OR (Call = 'B/A'))"));
+  EXPECT_EQ(ShownTerm(CallsignQuery(QStringLiteral("A/"))), QStringLiteral("(Call = 'A/')"));
+  EXPECT_EQ(ShownTerm(CallsignQuery(QStringLiteral("O'NEIL"))), QStringLiteral("(Call = 'O''NEIL')"));
+  EXPECT_EQ(ShownTerm(CallsignQuery(QStringLiteral("W?/K1?"))), QStringLiteral("((Call = 'W?/K1?') OR (Call = 'K1?/W?'))"));
   EXPECT_EQ(CallsignQuery(QStringLiteral("O'NEIL")).parameters, QVariantList{QStringLiteral("O'NEIL")});
+  // One text for each shape of question, whatever its values.
+  EXPECT_EQ(CallsignQuery(QStringLiteral("A/B")).criteria, QStringLiteral("((Call = ?) OR (Call = ?))"));
+  EXPECT_EQ(CallsignQuery(QStringLiteral("A/B")).criteria.constData(), CallsignQuery(QStringLiteral("C/D")).criteria.constData());
 }
 
 TEST_F(DXCCWorkedBeforeTest, StartDateBoundsTheQSOs) {

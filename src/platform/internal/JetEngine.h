@@ -150,7 +150,7 @@ struct Connection {
   QHash<QString, sqlite3_stmt*> cache_;
   QHash<QString, sqlite3_stmt*> guardedCache_;
   QHash<QString, std::shared_ptr<const TableInfo>> tables_;
-  QHash<QString, JetSql::Translation> conditions_;
+  QHash<std::pair<QString, QString>, JetSql::Translation> conditions_;
   QHash<QString, JetSql::Statement> statements_;
   quint64 generation_ = 1;
   std::vector<sqlite3_stmt*> retired_;
