@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/FileKind.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 #include "reference/DXGridModule.h"
 #include "reference/OriginRegions.h"
 #include "reference/POTADatabaseModule.h"
@@ -339,16 +340,20 @@ void OpenDXCCDatabase() {
 
     forgetTables(s);
 
+    // The tables are read under one read lock of the file; the keyed ones
+    // each with one statement, their rows in any order, as every key is
+    // unique without regard to case.
+    Jet::Transaction reading(s.db, Jet::Transaction::Mode::Read);
     auto readPrefixes = [](Jet::Recordset& rs, const char* keyField, KeyMap<PrefixRow>& into, PrefixLengths& lengths) {
       const int key = rs.FieldOrdinal(QString::fromLatin1(keyField));
       const int dxccPrefix = rs.FieldOrdinal(QStringLiteral("DXCCPrefix"));
       const int location = rs.FieldOrdinal(QStringLiteral("Location"));
       if (key < 0 || dxccPrefix < 0 || location < 0) Common::Raise(Common::kFieldNotFound);
-      for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString k = text(rs.Value(key)).toUpper();
+      rs.ReadRows({key, dxccPrefix, location}, [&](const QVariantList& row) {
+        const QString k = text(row[0]).toUpper();
         lengths.add(k);
-        into.emplace(k, PrefixRow{text(rs.Value(dxccPrefix)), text(rs.Value(location))});
-      }
+        into.emplace(k, PrefixRow{text(row[1]), text(row[2])});
+      });
     };
     readPrefixes(s.prefix, "Prefix", s.prefixes, s.prefixLengths);
     if (s.db.HasTable(QStringLiteral("ExactCallsign"))) {
@@ -361,19 +366,25 @@ void OpenDXCCDatabase() {
       const int key = rs.FieldOrdinal(QStringLiteral("Location"));
       const int lat = rs.FieldOrdinal(QStringLiteral("Latitude"));
       const int lon = rs.FieldOrdinal(QStringLiteral("Longitude"));
-      const int cq = rs.FieldOrdinal(QStringLiteral("CQZone"));
-      const int itu = rs.FieldOrdinal(QStringLiteral("ITUZone"));
-      const int cont = rs.FieldOrdinal(QStringLiteral("Continent"));
       if (key < 0 || lat < 0 || lon < 0) Common::Raise(Common::kFieldNotFound);
-      for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        EntityLocation l;
-        l.Latitude = number(rs.Value(lat));
-        l.Longitude = number(rs.Value(lon));
-        if (cq >= 0) l.CQZone = text(rs.Value(cq));
-        if (itu >= 0) l.ITUZone = text(rs.Value(itu));
-        if (cont >= 0) l.Continent = text(rs.Value(cont));
-        s.locations.emplace(text(rs.Value(key)).toUpper(), l);
+      // The zones and the continent are read where the table has them.
+      QList<int> fields{key, lat, lon};
+      const char* const zoneFields[] = {"CQZone", "ITUZone", "Continent"};
+      int zone[3];  // positions in the rows read, -1 for a field the table lacks
+      for (int k = 0; k < 3; ++k) {
+        const int ordinal = rs.FieldOrdinal(QLatin1String(zoneFields[k]));
+        zone[k] = ordinal < 0 ? -1 : int(fields.size());
+        if (ordinal >= 0) fields << ordinal;
       }
+      rs.ReadRows(fields, [&](const QVariantList& row) {
+        EntityLocation l;
+        l.Latitude = number(row[1]);
+        l.Longitude = number(row[2]);
+        if (zone[0] >= 0) l.CQZone = text(row[zone[0]]);
+        if (zone[1] >= 0) l.ITUZone = text(row[zone[1]]);
+        if (zone[2] >= 0) l.Continent = text(row[zone[2]]);
+        s.locations.emplace(text(row[0]).toUpper(), l);
+      });
     }
     Jet::Recordset& rs = s.dxcc;
     const int prefix = rs.FieldOrdinal(QStringLiteral("DXCCPrefix"));
@@ -398,6 +409,7 @@ void OpenDXCCDatabase() {
       if (rounded < 0 || rounded >= kCodeCount) Common::Raise(Common::kSubscriptOutOfRange);
       s.codeToPrefix[std::size_t(rounded)] = text(rs.Value(prefix));
     }
+    reading.Commit();
     CallGridDatabaseModule::OpenCallGridDatabase(QFileInfo(path).absolutePath());
     RDADatabaseModule::Initialize();
     POTADatabaseModule::Initialize();
