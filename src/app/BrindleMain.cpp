@@ -71,6 +71,7 @@ void Connect(BrindleProgram& program, BrindleWindow& window) {
   QObject::connect(&window, &BrindleWindow::cacheStatusDisplayToggled, &program.Endpoint(),
                    &WSJTXEndpoint::SetCacheStatusDisplayEnabled);
   QObject::connect(&program.Endpoint(), &WSJTXEndpoint::cacheStatusChanged, &window, &BrindleWindow::SetCacheStatus);
+  QObject::connect(&program.Endpoint(), &WSJTXEndpoint::houndTxStopped, &window, [] { QApplication::beep(); });
   QObject::connect(&program, &BrindleProgram::finished, &window, [&window](int code) {
     Common::SaveWindowPosition(&window);
     Common::Terminate();

@@ -10,6 +10,7 @@
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/ErrorLog.h"
+#include "common/MessageBox.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "config/BridgeOptions.h"
@@ -211,6 +212,11 @@ HarnwickBridge::~HarnwickBridge() {
 
 void HarnwickBridge::connectServer() {
   BridgeLinkServer* s = server_.get();
+  // The status line follows Brindle's connection; the server listens on meanwhile.
+  QObject::connect(s, &BridgeLinkServer::linked, s, [this] { reportStatus(TCPCommon::WinsockStatus(7)); });
+  QObject::connect(s, &BridgeLinkServer::linkLost, s, [this] {
+    if (server_->Listening()) reportStatus(TCPCommon::WinsockStatus(2));
+  });
   QObject::connect(s, &BridgeLinkServer::spotReceived, s, [this](const BridgeSpot& spot) { enqueue(spot); });
   QObject::connect(s, &BridgeLinkServer::qsoToLog, s, [this](const QString& adif) { LogQSO(adif); });
   // A configure request held until the instance reaches the spot's frequency goes now.
@@ -260,11 +266,38 @@ void HarnwickBridge::listen(const QString& base) {
     bool ok = false;
     const int port = base.toInt(&ok);
     status = QStringLiteral("Not running, bad port = ") + base;
-    if (ok && port > 0 && port <= 65535 - BridgeLinkServer::kPortOffset) server_->Listen(quint16(port), &status);
+    if (ok && port > 0 && port <= 65535 - BridgeLinkServer::kPortOffset) {
+      port_ = port + BridgeLinkServer::kPortOffset;
+      if (!server_->Listen(quint16(port), &status)) {
+        reportStatus(status);
+        return listenFailed(port_);
+      }
+    }
   }
-  options_.setProperty(QStringLiteral("TCPPort"), OptionsModel::kCaption, status);
-  Common::DebugLog(QStringLiteral("TCPServerModule.ReportTCPServerStatus: Port %1: %2").arg(server_->Port()).arg(status));
+  reportStatus(status);
 }
+
+// Told once; the service stays closed until it is restarted.
+void HarnwickBridge::listenFailed(int port) {
+  Common::DebugLog(QStringLiteral("TCPServerTimer_Timer: can't Listen on port %1").arg(port));
+  const QString text = server_->PortInUse()
+                           ? QStringLiteral("TCP/IP port %1 is already in use; choose another port and restart the Network Server")
+                           : QStringLiteral("TCP/IP port %1 cannot be opened, so TCP/IP messages cannot be received; choose "
+                                            "another port and restart the Network Server");
+  Common::ShowMessage(text.arg(port), Common::MessageButtons::OK, QStringLiteral("Harnwick"));
+}
+
+void HarnwickBridge::reportStatus(const QString& status) {
+  const QString line = QStringLiteral("Port %1: %2").arg(port_).arg(status);
+  if (line == lastStatus_) return;
+  lastStatus_ = line;
+  options_.setProperty(QStringLiteral("TCPPort"), OptionsModel::kCaption, line);
+  Common::DebugLog(QStringLiteral("TCPServerModule.ReportTCPServerStatus: ") + line);
+}
+
+bool HarnwickBridge::StopBrindle(std::function<void()> then) { return control_->StopForShutdown(std::move(then)); }
+
+bool HarnwickBridge::StoppingBrindle() const { return control_->Stopping(); }
 
 void HarnwickBridge::Terminate() {
   control_->Terminate();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class BridgeLinkServer;
@@ -29,6 +30,10 @@ class HarnwickBridge {
   // After the suite link: listens and starts Brindle when the source is on.
   void Initialize();
   void Terminate();
+  // Before the shutdown: Brindle stopped, and `then` once it has gone or the
+  // wait for it is over; false when nothing is waited for.
+  bool StopBrindle(std::function<void()> then);
+  bool StoppingBrindle() const;
 
   BridgeLinkServer& Server() { return *server_; }
   BrindleControl& Control() { return *control_; }
@@ -47,6 +52,9 @@ class HarnwickBridge {
   void connectServer();
   void connectNeighbours();
   void listen(const QString& basePort);
+  void listenFailed(int port);
+  // The network service's status line: "Port ", the link port, ": " and the status.
+  void reportStatus(const QString& status);
   void enqueue(const BridgeSpot& spot);
   QString gridFromSpots(const QString& call, const QString& band, const QString& mode) const;
 
@@ -54,6 +62,8 @@ class HarnwickBridge {
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
   QString tokenPath_;
+  int port_ = 0;  // the link port last tried; 0 before a good base port
+  QString lastStatus_;
   std::unique_ptr<BridgeLinkServer> server_;
   std::unique_ptr<View> view_;
   std::unique_ptr<BrindleControl> control_;

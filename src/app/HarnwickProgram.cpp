@@ -744,6 +744,8 @@ void HarnwickProgram::RequestShutdown() {
     SpotDatabaseModule::UpdateCaption();
     return;
   }
+  // Brindle is told to stop first; the shutdown goes on once it has gone.
+  if (bridge_->StoppingBrindle() || bridge_->StopBrindle([this] { Terminate(); })) return;
   Terminate();
 }
 

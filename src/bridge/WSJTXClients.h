@@ -28,6 +28,7 @@ struct WSJTXClient {
   bool QSYInProgress = false;
   QDateTime QSYDeadline;
   double Version = -1;
+  bool TxEnabled = false;  // as its last status said
 };
 
 class WSJTXClients {

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr qint64 kMaxDatagram = 65536;
+constexpr quint8 kHoundMode = 7;  // WSJT-X's special operation mode of a hound in a fox-and-hound QSO
 const QStringList kCQWords = {QStringLiteral("CQ"), QStringLiteral("QRZ"), QStringLiteral("DE")};
 const QStringList k73Words = {QStringLiteral("73"), QStringLiteral("RR73")};
 
@@ -218,7 +219,9 @@ bool WSJTXEndpoint::handleStatus(const WSJTXDatagram::Status& s, int client) {
   }
   c.FastMode = WSJTXModule::FastMode(c.DecodeMode);
   updateMyCall(s.deCall, client);
-  previousTxEnabled_ = s.txEnabled;
+  // Each instance's own transmit state, so that another instance's status sounds nothing.
+  if (s.specialOperationMode == kHoundMode && c.TxEnabled && !s.txEnabled) Q_EMIT houndTxStopped(client);
+  c.TxEnabled = s.txEnabled;
   if (c.DecodeFreq < 1) return true;
   if (s.dxCall != c.DXCall) {
     if (options_.lookups) {

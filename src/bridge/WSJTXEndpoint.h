@@ -104,6 +104,8 @@ class WSJTXEndpoint : public QObject {
   void connectionStateChanged(int state);  // 0 start, 1 no client, 2 at least one
   void notice(const QString& text);
   void versionReported(const QString& version);
+  // An instance in hound mode stopped transmitting: the operator hears a beep.
+  void houndTxStopped(int client);
   // "2  87%  15": active clients, hit rate, ejections.
   void cacheStatusChanged(const QString& text);
 
@@ -163,7 +165,7 @@ class WSJTXEndpoint : public QObject {
   QString pendingLookup_, lastActivatedCall_;
   QString refusedDeCall_;  // the last status callsign refused, said once
   Common::RepeatCount refusedSenders_, refusedInstances_;
-  bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false, previousTxEnabled_ = false;
+  bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false;
   bool cacheStatusDisplay_ = false;
   bool socketReported_ = false;  // the socket's options, logged at the first datagram
   int connectionState_ = 0;

@@ -44,6 +44,10 @@ bool BridgeLinkServer::Listen(quint16 basePort, QString* status) {
 
 quint16 BridgeLinkServer::Port() const { return server_->serverPort(); }
 
+bool BridgeLinkServer::Listening() const { return server_->isListening(); }
+
+bool BridgeLinkServer::PortInUse() const { return server_->serverError() == QAbstractSocket::AddressInUseError; }
+
 void BridgeLinkServer::Close() {
   server_->close();
   for (auto& c : std::exchange(candidates_, {})) {
@@ -171,6 +175,7 @@ void BridgeLinkServer::link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMes
   Common::DebugLog(SocketOptionModule::GetSocketStatus(*socket_));
   for (TCPCommon::ParsedMessage& m : following) pending_.push_back(std::move(m));
   if (!pending_.empty()) dispatchTimer_.start();
+  Q_EMIT linked();
 }
 
 void BridgeLinkServer::readSocket() {

@@ -56,6 +56,9 @@ class BridgeLinkServer : public QObject, public SpotSource {
 
   // Listens on 127.0.0.1 at the base port plus 3; false with the status line's text.
   bool Listen(quint16 basePort, QString* status);
+  // After a failed Listen: the port is another program's (rather than not to be had at all).
+  bool PortInUse() const;
+  bool Listening() const;
   quint16 Port() const;
   bool Connected() const { return socket_ && authenticated_; }
   void Close();
@@ -89,6 +92,8 @@ class BridgeLinkServer : public QObject, public SpotSource {
   void qsoToLog(const QString& adif);
   void clientFrequencyChanged(int client, double kHz);
   void clientsChanged();
+  // Brindle proved itself and is the link now.
+  void linked();
   // An authenticated link ended: the peer closed, failed, or a send found it gone.
   void linkLost(const QString& message);
   OUTSIDE_LISTENER void peerRefused(const QString& why);  // for the tests; the refusal is logged

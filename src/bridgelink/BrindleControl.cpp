@@ -25,6 +25,8 @@ BrindleControl::BrindleControl(Setup setup, BridgeLinkServer& server, BrindleVie
   connect(&server_, &BridgeLinkServer::statusReported, this, &BrindleControl::statusReported);
   connect(&server_, &BridgeLinkServer::linkLost, this, &BrindleControl::linkLost);
   connect(&server_, &BridgeLinkServer::clientsChanged, this, &BrindleControl::clientsChanged);
+  stopWait_.setSingleShot(true);
+  connect(&stopWait_, &QTimer::timeout, this, [this] { stopped(true); });
 }
 
 BrindleControl::~BrindleControl() { server_.disconnect(this); }
@@ -189,6 +191,26 @@ void BrindleControl::Terminate() {
   Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
   terminating_ = true;
   if (linked_ && brindle_ && brindle_->isConnected()) stopBrindle();
+}
+
+bool BrindleControl::StopForShutdown(std::function<void()> done) {
+  if (Stopping()) return true;
+  Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
+  terminating_ = true;
+  if (!linked_ || !brindle_ || !brindle_->isConnected()) return false;
+  afterStop_ = std::move(done);
+  connect(brindle_.get(), &Link::Client::linkClosed, this, [this] { stopped(false); });
+  stopWait_.start(setup_.shutdownWaitMs);
+  Common::DebugLog(QStringLiteral("BrindleModule.Terminate: stopping Brindle"));
+  stopBrindle();
+  return true;
+}
+
+void BrindleControl::stopped(bool gaveUp) {
+  if (!afterStop_) return;
+  stopWait_.stop();
+  if (gaveUp) Common::DebugLog(QStringLiteral("BrindleModule.Terminate gave up"));
+  std::exchange(afterStop_, {})();
 }
 
 void BrindleControl::statusReported(int status) {

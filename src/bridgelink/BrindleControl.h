@@ -8,6 +8,9 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 #include <memory>
 
@@ -33,6 +36,7 @@ class BrindleControl : public QObject {
     QString busPrefix = QStringLiteral("org.harnwick");
     QString application = QStringLiteral("Harnwick");  // whose settings hold the options
     int linkDelayMs = 100;     // after Brindle's first status
+    int shutdownWaitMs = 4750;  // for Brindle to leave after the stop at shutdown
   };
 
   BrindleControl(Setup setup, BridgeLinkServer& server, BrindleView& view, QDBusConnection bus, QObject* parent = nullptr);
@@ -48,6 +52,11 @@ class BrindleControl : public QObject {
   bool Connected() const { return linked_; }
   // At shutdown: the stop command when linked. Brindle ends by itself.
   void Terminate();
+  // The shutdown's first step: with Brindle linked, the stop command, and
+  // `done` once Brindle has left the bus or the wait for it is over; false
+  // (and `done` not kept) when there is nothing to wait for. The wait blocks nothing.
+  bool StopForShutdown(std::function<void()> done);
+  bool Stopping() const { return bool(afterStop_); }
   // The options Brindle follows, published as items.
   void ConveySettings();
   // The ProcessPriority item for a level (1 high, 2 above normal, 3 normal); none changes nothing.
@@ -67,6 +76,7 @@ class BrindleControl : public QObject {
   void linkToBrindle(bool startIt);
   void setConnected(bool value);
   void stopBrindle();
+  void stopped(bool gaveUp);
   void statusReported(int status);
   void linkLost(const QString& message);
   void connectionState(const QString& value);
@@ -84,4 +94,6 @@ class BrindleControl : public QObject {
   bool linked_ = false;
   bool terminating_ = false;
   int localInstance_ = -1;
+  QTimer stopWait_;
+  std::function<void()> afterStop_;
 };

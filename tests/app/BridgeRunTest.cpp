@@ -5,17 +5,24 @@
 #include "app/HarnwickProgram.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BrindleControl.h"
+#include "common/MessageBox.h"
 #include "common/Options.h"
+#include "config/ui/ConfigWindow.h"
 #include "grid/DecoderBridge.h"
 #include "reference/BandTables.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Recordset.h"
 #include "intake/SpotQueue.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "platform/LinkServer.h"
+#include "suitelink/SuiteNames.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QLabel>
 #include <QFile>
 #include <QTcpServer>
 #include <QTest>
@@ -190,7 +197,9 @@ TEST_F(BridgeRunTest, ANormalShutdownChangesNoOptionOfEitherProgram) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); },
                                 10000));
     program.window()->close();
-    ASSERT_TRUE(program.Finished());
+    // The shutdown waits for Brindle to go, or for the time it is given.
+    EXPECT_FALSE(program.Finished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Finished(); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
     options = storedOptions();
   }
@@ -232,6 +241,109 @@ TEST_F(BridgeRunTest, ABurstOfDecodesFromFourteenInstancesIsRecordedWhole) {
   EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
   program.Terminate();
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+}
+
+// The network service's status line names the link port; a port that
+// cannot be had is told once in a message box, and a connected Brindle shows.
+TEST_F(BridgeRunTest, TheServiceStatusLineNamesTheLinkPortAndAPortThatCannotBeHadIsTold) {
+  QStringList messages;
+  Common::SetMessageHandler([&messages](const QString& text, Common::MessageButtons, const QString& title) {
+    messages << title + QStringLiteral(": ") + text;
+    return Common::MessageAnswer::OK;
+  });
+  setting("TCPServer", "ServiceBasePort", QStringLiteral("abc"));
+  setting("WSJTX", "WSJTXEnable", QStringLiteral("0"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ConfigWindow* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = qobject_cast<ConfigWindow*>(w)) window = c;
+  ASSERT_NE(window, nullptr);
+  auto* line = qobject_cast<QLabel*>(window->widget(QStringLiteral("TCPPort")));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), QStringLiteral("Port 0: Not running, bad port = abc"));
+  EXPECT_FALSE(messages.join(u'|').contains(QStringLiteral("TCP/IP"))) << messages.join(u'|').toStdString();
+
+  const quint16 taken = FreeBasePort();
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress(QHostAddress::LocalHost), quint16(taken + 3)));
+  const quint16 free = FreeBasePort();
+  struct Case {
+    QString base, line, message;
+  };
+  const QString in = QString::number(taken + 3), at = QString::number(free + 3);
+  const Case cases[] = {
+      {QString::number(taken), QStringLiteral("Port %1: closed because specified port is in use").arg(in),
+       QStringLiteral("Harnwick: TCP/IP port %1 is already in use; choose another port and restart the Network Server").arg(in)},
+      {QString(), QStringLiteral("Port %1: Disabled").arg(in), {}},
+      {QString::number(free), QStringLiteral("Port %1: Listening").arg(at), {}},
+  };
+  OptionsModel& options = *Options::Current();
+  for (const Case& c : cases) {
+    messages.clear();
+    options.setValue(QStringLiteral("TCPServiceBasePort"), c.base);
+    program.Bridge().RestartService();
+    EXPECT_EQ(line->text(), c.line) << c.base.toStdString();
+    EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.base.toStdString();
+  }
+  // Brindle started by the Enable box connects: the line says so.
+  options.setChecked(QStringLiteral("WSJTXEnabled"), true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == QStringLiteral("Port %1: Connected").arg(at); }, 20000))
+      << line->text().toStdString();
+  program.Terminate();
+  Common::SetMessageHandler({});
+}
+
+namespace {
+
+// Brindle's topic held by a program that takes the commands and never ends.
+class StayingBrindle : public Link::ExecuteHandler {
+ public:
+  explicit StayingBrindle(const QString& prefix) {
+    Link::Topic* topic = server_.topic(QStringLiteral("WSJTX_DDEClient"));
+    topic->setItem(QStringLiteral("ConnectionState"), QStringLiteral("1"));
+    topic->setExecuteHandler(this);
+    server_.setTrustedNames({SuiteLink::BusName(prefix, SuiteLink::kProgramApplication)});
+    server_.publish(prefix + QStringLiteral(".Brindle"));
+  }
+  ~StayingBrindle() override { server_.unpublish(); }
+  bool execute(const QString& command) override {
+    commands << command;
+    return true;
+  }
+  QStringList commands;
+
+ private:
+  Link::Server server_{QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("staying-brindle"))};
+};
+
+}  // namespace
+
+// A Brindle that does not end on the stop holds the shutdown for its wait,
+// while the program's events go on; then the shutdown goes on without it.
+TEST_F(BridgeRunTest, AShutdownWaitsForABrindleThatStaysWithoutHoldingTheEvents) {
+  setting("General", "DiagMode", QStringLiteral("1"));
+  StayingBrindle brindle(prefix());
+  ASSERT_TRUE(QTest::qWaitFor([] { return brindleOnTheBus(); }, 5000));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Control().Connected(); }, 20000))
+      << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return brindle.commands.contains(QStringLiteral("004start")); }, 5000));
+
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(100);
+  QElapsedTimer shutdown;
+  shutdown.start();
+  program.window()->close();
+  EXPECT_FALSE(program.Finished());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Finished(); }, 15000));
+  EXPECT_GE(shutdown.elapsed(), 4700);
+  EXPECT_GE(ticks, 20);  // the events ran meanwhile
+  EXPECT_TRUE(brindle.commands.contains(QStringLiteral("004stop")));
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("BrindleModule.Terminate gave up")));
 }
 
 }  // namespace

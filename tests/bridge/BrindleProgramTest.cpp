@@ -275,3 +275,35 @@ TEST_F(BrindleRun, TheTestPanelsSpotGoesOutOnTheFirstInstancesBandOnlyWhileLinke
 }
 
 }  // namespace
+
+// WSJT-X in hound mode beeps when an instance stops transmitting: only that
+// instance's own transmit state counts, and no other mode sounds.
+TEST_F(BrindleRun, AHoundInstanceThatStopsTransmittingSoundsOnce) {
+  start();
+  auto first = decoder();
+  WSJTXDouble second(program_->Endpoint().LocalPort(), QByteArrayLiteral("WSJT-X - second"));
+  second.heartbeat();
+  QSignalSpy beeps(&program_->Endpoint(), &WSJTXEndpoint::houndTxStopped);
+  struct Step {
+    WSJTXDouble* decoder;
+    bool txEnabled;
+    quint8 mode;
+  };
+  // Two beeps, both of the first instance: a spurious one would come between them.
+  const Step steps[] = {
+      {first.get(), true, 7},  {first.get(), false, 7},  // the hound stops: a beep
+      {first.get(), false, 7},                           // still off: nothing more
+      {first.get(), true, 6},  {first.get(), false, 6},  // a fox stops: nothing
+      {first.get(), true, 7},  {&second, false, 7},      // another instance was not transmitting
+      {&second, true, 0},      {&second, false, 0},      // nor is it a hound
+      {first.get(), false, 7},                           // the hound stops again: the second beep
+  };
+  for (const Step& step : steps) {
+    step.decoder->txStatus(step.txEnabled, step.mode);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return beeps.size() >= 2; }, 5000)) << beeps.size();
+  ASSERT_EQ(beeps.size(), 2);
+  EXPECT_EQ(beeps.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(beeps.at(1).at(0).toInt(), 0);
+}

@@ -36,6 +36,17 @@ class WSJTXDouble {
     s.dxCall = dxCall;
     send(WSJTXDatagram::WriteStatus(id_, s));
   }
+  // A status on 20 m FT8 with the given transmit state and special operation mode (7 hound).
+  void txStatus(bool txEnabled, quint8 specialMode) {
+    WSJTXDatagram::Status s;
+    s.dialFrequency = 14074000;
+    s.mode = QStringLiteral("FT8");
+    s.decoding = true;
+    s.deCall = QStringLiteral("N3CALL");
+    s.txEnabled = txEnabled;
+    s.specialOperationMode = specialMode;
+    send(WSJTXDatagram::WriteStatus(id_, s));
+  }
   // time: milliseconds since midnight UTC.
   void decode(const QString& message, qint32 snr = -8, quint32 deltaHz = 1200, quint32 time = 45255000) {
     WSJTXDatagram::Decode d;
