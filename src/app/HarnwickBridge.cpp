@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int kBridgeLamp = 6;
 constexpr qint32 kWhite = 0xFFFFFF;
 
 QString Prefix() { return qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix)); }
@@ -63,7 +62,7 @@ class HarnwickBridge::View : public BrindleView {
  public:
   View(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows)
       : options_(options), window_(window), suite_(suite), windows_(windows) {}
-  void setLamp(std::uint32_t bbggrr) override { window_.setLampColour(kBridgeLamp, bbggrr); }
+  void setLamp(std::uint32_t bbggrr) override { window_.setLampColour(SourceIndex::kBridge, bbggrr); }
   std::uint32_t connectedColour() const override {
     return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("General"),
                                                 QStringLiteral("ConnectedColor"), QStringLiteral("65280")));

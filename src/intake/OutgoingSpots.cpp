@@ -158,7 +158,7 @@ bool SpotClusterConnected(std::int16_t source) {
           "spots"));
       return false;
     }
-    if (source < SourceIndex::kBridge && Common::MainWindow().sourceLampConnected(source)) return true;
+    if (source < SourceIndex::kOutgoingSources && Common::MainWindow().sourceLampConnected(source)) return true;
     showNotConnected(source);
     return false;
   });

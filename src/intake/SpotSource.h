@@ -9,6 +9,8 @@ inline constexpr int kClusters = 4;  // 0..3: the telnet clusters
 inline constexpr int kPacket = 4;
 inline constexpr int kIRC = 5;
 inline constexpr int kBridge = 6;  // the bridge to WSJT-X
+// The sources below the bridge take the operator's outgoing spots and have a hide box.
+inline constexpr int kOutgoingSources = kBridge;
 }  // namespace SourceIndex
 
 // How the operator's messages about outgoing spots name a source: its
@@ -28,7 +30,9 @@ struct SpotSendResult {
 // bridge link each implement it, and intake holds them as a list. A source
 // reads its peer only while the spot queue has room (SpotQueueHasRoom), so
 // what it accepted is never overwritten; the dequeue resumes it once a pass
-// has freed the queue.
+// has freed the queue. A new source takes an index here, implements this and
+// is added by the composition root (Intake::AddSpotSource); intake and the
+// outgoing spots need no change.
 class SpotSource {
  public:
   virtual ~SpotSource() = default;

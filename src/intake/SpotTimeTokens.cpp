@@ -4,6 +4,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/UTC.h"
 #include "common/ValueTests.h"
+#include "intake/SpotSource.h"
 #include "platform/DateValue.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kSourceCount = 6;
+constexpr int kSourceCount = SourceIndex::kOutgoingSources;
 std::array<bool, kSourceCount> g_ignoreHiddenClick{};
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }

@@ -4,6 +4,7 @@
 #include "common/Options.h"
 #include "common/SecretSetting.h"
 #include "common/Settings.h"
+#include "intake/SpotSource.h"
 
 #include <tuple>
 
@@ -84,7 +85,7 @@ void ClusterSettings::Define() {
   }
   defineIRC();
   // The Spot options of every source and the pair choosing the connected colour.
-  for (int i = 0; i < 6; ++i) define(Control("OutgoingSpots", i), true, QStringLiteral("0"));
+  for (int i = 0; i < SourceIndex::kOutgoingSources; ++i) define(Control("OutgoingSpots", i), true, QStringLiteral("0"));
   for (int k = 0; k < 2; ++k) define(Control("SourceConnectedColor", k), true, QStringLiteral("0"));
   for (int n = 0; n <= kRows; ++n) {
     define(Control("InitialClusterCommand", n), false, {});

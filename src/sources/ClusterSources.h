@@ -28,7 +28,7 @@ class ClusterSources : public QObject {
  public:
   static constexpr int kClusters = 4;
   static constexpr int kIRCIndex = SourceIndex::kIRC;  // the IRC source's spot-source index and lamp
-  static constexpr int kOutgoingSources = 6;  // the Spot options: clusters 0..3, packet 4, IRC 5
+  static constexpr int kOutgoingSources = SourceIndex::kOutgoingSources;  // the Spot options: clusters 0..3, packet 4, IRC 5
   // The lamps' two connected colours (red + 256 x green + 65536 x blue): green, and a light blue.
   static constexpr std::uint32_t kConnectedColours[2] = {65280, 16744576};
   static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 65280, 16711935, 16711680, 255};
