@@ -413,8 +413,10 @@ void StartDequeueTimers(int interval) {
       t.backup.start();
     }
     const UTC::UTCTimeWithMS now = UTC::GetCurrentTimeWithMS();
-    // A sooner expiry replaces a later one; a pending earlier one is never postponed.
-    if (!t.dequeue.isActive() || UTC::DiffMS(q.dequeueTimerStart, now) > interval) {
+    // A sooner expiry replaces a later one, even in the millisecond the later
+    // one was armed (a burst's sixteenth spot asks for a pass at once and holds
+    // the sources back until it runs); a pending or overdue one is never postponed.
+    if (!t.dequeue.isActive() || t.dequeue.interval() - UTC::DiffMS(q.dequeueTimerStart, now) > interval) {
       t.dequeue.stop();
       t.dequeue.setInterval(interval);
       t.dequeue.start();

@@ -249,23 +249,35 @@ TEST_F(SpotQueueTest, PerformanceLineCountsEverySpotWithGrouping) {
   EXPECT_TRUE(perf.value(0).endsWith(QStringLiteral(", spots = 1,200"))) << perf.value(0).toStdString();
 }
 
-TEST_F(SpotQueueTest, EarlierExpiryReplacesALaterOneButNeverPostpones) {
+// The dequeue timer goes off at the soonest expiry asked for. A burst's
+// sixteenth spot asks for 1 ms in the same millisecond that its first asked
+// for 10 s, and the sources wait for that pass.
+TEST_F(SpotQueueTest, TheSoonestExpiryAskedForWinsAndNoneIsPostponed) {
   std::int16_t ms = 0;
-  int second = 0;
-  UTC::SetClock([&] { return UTC::ClockReading{2026, 12, 14, 12, 34, second, ms}; });
-  StartDequeueTimers(3000);
-  EXPECT_EQ(GetDequeueTimer().interval, 3000);
-  EXPECT_TRUE(GetDequeueBackupTimer().active);
-  EXPECT_EQ(GetDequeueBackupTimer().interval, 10000);
-  StartDequeueTimers(10000);  // later: left alone
-  EXPECT_EQ(GetDequeueTimer().interval, 3000);
-  ms = 400;
-  StartDequeueTimers(500);  // 400 ms gone: the 3000 ms expiry is sooner... still later than 500 from start
-  EXPECT_EQ(GetDequeueTimer().interval, 3000);
-  ms = 600;
-  StartDequeueTimers(500);  // would already have fired: restarted with it
-  EXPECT_EQ(GetDequeueTimer().interval, 500);
-  EXPECT_GT(GetDequeueTimer().remaining, 400);
+  UTC::SetClock([&] { return UTC::ClockReading{2026, 12, 14, 12, 34, 0, ms}; });
+  const struct {
+    bool stopped;  // the timer stopped first
+    std::int16_t ms;
+    int request, interval;
+    const char* why;
+  } steps[] = {
+      {true, 0, 10000, 10000, "first arming"},
+      {false, 0, 20000, 10000, "later: left alone"},
+      {false, 0, 1, 1, "sooner, in the same millisecond"},
+      {false, 0, 3000, 1, "later: left alone"},
+      {true, 0, 3000, 3000, "first arming"},
+      {false, 400, 500, 500, "sooner than the 2,600 ms left"},
+      {false, 600, 400, 500, "the 300 ms left are sooner"},
+      {false, 1500, 1000, 500, "overdue: it goes off at the next turn, not 1,000 ms on"},
+  };
+  for (const auto& s : steps) {
+    if (s.stopped) InitializeSpotQueue();
+    ms = s.ms;
+    StartDequeueTimers(s.request);
+    EXPECT_EQ(GetDequeueTimer().interval, s.interval) << s.why;
+    EXPECT_TRUE(GetDequeueBackupTimer().active);
+    EXPECT_EQ(GetDequeueBackupTimer().interval, 10000);
+  }
 }
 
 TEST_F(SpotQueueTest, SpotRateCountsQueuedSpotsPerMinute) {
