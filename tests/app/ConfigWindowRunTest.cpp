@@ -17,6 +17,8 @@
 
 #include "common/MessageBox.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpecialCallListModel.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -24,7 +26,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSlider>
@@ -337,6 +341,42 @@ TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHost
             QStringLiteral("command sent to DX Cluster 3 after logging in"));
   model.setValue(QStringLiteral("HostName(1)"), QStringLiteral("node.example.org"));
   EXPECT_EQ(label(1)->text(), QStringLiteral("node.example.org"));
+  program.Terminate();
+}
+
+// The two buttons beside the special callsign list move it to its first or
+// last entry and give it the keyboard; on an empty list they change nothing.
+TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToItsEnds) {
+  QStringList messages;
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  Common::SetMessageHandler([&messages](const QString& text, Common::MessageButtons, const QString&) {
+    messages << text;
+    return Common::MessageAnswer::OK;
+  });
+  window()->show();
+  window()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  auto* first = control<QPushButton>(QStringLiteral("SpotFirstLastCmd(0)"));
+  auto* last = control<QPushButton>(QStringLiteral("SpotFirstLastCmd(1)"));
+  auto* grid = control<QTableView>(QStringLiteral("SpecialCallGrid"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(grid, nullptr);
+  SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();
+  last->click();
+  EXPECT_EQ(list.rowCount(), 0);
+  EXPECT_TRUE(grid->hasFocus());
+  for (const char* call : {"A1AA", "B2BB", "C3CC"}) ASSERT_TRUE(list.addEntry(QLatin1String(call))) << call;
+  window()->findChild<QLineEdit*>(QStringLiteral("SearchCallsign"))->setFocus();
+  last->click();
+  EXPECT_EQ(list.currentRow(), 2);
+  EXPECT_TRUE(grid->hasFocus());
+  first->click();
+  EXPECT_EQ(list.currentRow(), 0);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+  Common::SetMessageHandler({});
   program.Terminate();
 }
 

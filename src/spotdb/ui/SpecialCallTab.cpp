@@ -66,6 +66,7 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
     connect(buttons[i], &QPushButton::clicked, this, [i] { ConfigSpecialCalls::SpecialCallCmd_Click(i); });
   }
   auto* commands = new QHBoxLayout;
+  addFirstLast(*commands);
   for (int i = 0; i < 4; ++i) commands->addWidget(buttons[i]);
   page->addLayout(commands);
 
@@ -141,6 +142,31 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
 }
 
 // Unique connections need a member function: a lambda would be connected again on every reset.
+// The list's first and last entry, each a click away; the list then takes the keyboard.
+void SpecialCallTab::addFirstLast(QHBoxLayout& row) {
+  const char* captions[] = {"|<", ">|"};
+  const char* tips[] = {"display the first entry in the Special Callsign List", "display the last entry in the Special Callsign List"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+    b->setObjectName(QStringLiteral("SpotFirstLastCmd(%1)").arg(i));
+    b->setToolTip(QString::fromLatin1(tips[i]));
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  >|  ")) + 16);
+    controls_.insert(b->objectName(), b);
+    connect(b, &QPushButton::clicked, this, [this, i] { SpotFirstLastCmd_Click(i == 1); });
+    row.addWidget(b);
+  }
+}
+
+void SpecialCallTab::SpotFirstLastCmd_Click(bool last) {
+  const int entries = SpotDatabaseModule::SpecialCallList().rowCount();
+  if (entries > 0) {
+    const QModelIndex at = grid_->model()->index(last ? entries - 1 : 0, std::max(0, grid_->currentIndex().column()));
+    grid_->setCurrentIndex(at);
+    grid_->scrollTo(at);
+  }
+  grid_->setFocus();
+}
+
 void SpecialCallTab::followSelection() {
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SpecialCallTab::selectedRowChanged,
           Qt::UniqueConnection);

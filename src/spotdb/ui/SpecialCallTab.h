@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QModelIndex;
@@ -33,6 +34,8 @@ class SpecialCallTab : public QWidget {
  private:
   void showProperty(const QString& control, const QString& property, const QVariant& value);
   void applyColumns();
+  void addFirstLast(QHBoxLayout& row);
+  void SpotFirstLastCmd_Click(bool last);
   void followSelection();
   void selectedRowChanged(const QModelIndex& current);
   void DuplicateCallsigntimer_Timer();
