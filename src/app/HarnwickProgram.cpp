@@ -46,6 +46,7 @@
 #include "app/HarnwickConfigTabs.h"
 #include "filters/BandAgeFilterQueue.h"
 #include "filters/DisplayFilter.h"
+#include "filters/DisplayRefresh.h"
 #include "filters/FilterSettings.h"
 #include "filters/QuickFilters.h"
 #include "filters/FilterWindows.h"
@@ -154,7 +155,10 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
   }
   createWindows();
   starting_ = true;
+  // The display is selected once, when its sort and filter are loaded.
+  SpotDatabaseModule::SetDisplayRefreshDeferred(true);
   startupOutcome_ = startupSequence().runUntilFailure();
+  SpotDatabaseModule::OpenDeferredDisplay();
   starting_ = false;
   // What did start stays usable; a start-up that stopped says where.
   state.SetStartupFailedStep(startupOutcome_.failedStep);
@@ -278,7 +282,10 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     SpotDatabaseModule::OpenSpecialCallDatabase();
   });
   add(QStringLiteral("maintenance at start-up"), [this] { maintenanceAtStartup(); });
-  add(QStringLiteral("filter parameters"), [] { SpotDatabaseModule::LoadSpotFilterParameters(); },
+  add(QStringLiteral("filter parameters"), [] {
+    SpotDatabaseModule::LoadSpotFilterParameters();
+    SpotDatabaseModule::OpenDeferredDisplay();
+  },
       {loadLine(QStringLiteral("SpotDatabaseModule.LoadSpotFilterParameters complete"))});
   // The spot rate of the last hour, from the entries already stored, counted by the filters just loaded.
   add(QStringLiteral("spot statistics"), [this] {

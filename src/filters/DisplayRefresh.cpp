@@ -156,6 +156,7 @@ void InitializeRefreshState() {
 
 void UpdateSpotRecordsets(const QString& source) {
   RefreshState& r = refresh();
+  if (DisplayRefreshDeferred()) return;  // selected once the deferral ends
   if (r.inProgress) {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotRecordsets: already in progress"));
     return;
@@ -237,8 +238,18 @@ void showBackgroundRows(const QString& source, quint64 generation, Jet::Recordse
 
 }  // namespace
 
+void OpenDeferredDisplay() {
+  if (!DisplayRefreshDeferred()) return;
+  SetDisplayRefreshDeferred(false);
+  if (!SpotDatabaseOpen()) return;
+  UpdateSpotRecordsets(QStringLiteral("start-up"));
+  Common::MainWindow().refreshGrid();
+  Common::MainWindow().selectMostRecentEntry();
+}
+
 void UpdateSpotRecordsetsInBackground(const QString& source) {
   RefreshState& r = refresh();
+  if (DisplayRefreshDeferred()) return;
   if (r.reading || r.inProgress) return;  // the rows on their way show what was recorded before them
   try {
     SpotRecordset().RecordCount();

@@ -24,6 +24,10 @@ void UpdateSpotRecordsets(const QString& source);
 // refresh asked for while rows are on their way is the one they bring.
 void UpdateSpotRecordsetsInBackground(const QString& source);
 void UpdateSpotSortRecordset();
+// Ends start-up's deferral of the display (SetDisplayRefreshDeferred): the
+// display is selected with the sort and filter now set and its most recent
+// entry selected. Nothing when no deferral is under way.
+void OpenDeferredDisplay();
 void UpdateWebServerRecordset();
 void CheckSpotRecordsetUpdate(bool reenableAutoScroll);
 // What the end of a dequeue pass does with a pending refresh.

@@ -50,6 +50,7 @@ struct Store {
   int batchDepth = 0;
   QString currentSort;
   std::int32_t lastSpotIndex = 0;
+  bool displayDeferred = false;
 
   double deletedEntries = 0;
   double compactedSize = -1;
@@ -140,6 +141,22 @@ bool GetSpotRecordsetAscendingSort() {
   });
 }
 
+void SetDisplayRefreshDeferred(bool deferred) { store().displayDeferred = deferred; }
+bool DisplayRefreshDeferred() { return store().displayDeferred; }
+
+namespace {
+
+// The highest entry number stored, through the index on it: the last entry
+// of the display in its opening order.
+std::int32_t highestIndex(const Jet::Database& db) {
+  Jet::Recordset byIndex = db.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table);
+  byIndex.SetIndex(QStringLiteral("Index"));
+  byIndex.MoveLast();
+  return byIndex.Eof() ? 0 : GetSpotFieldText(byIndex, kIndexField).toInt();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Opening and closing
 
@@ -208,14 +225,13 @@ void OpenSpotDatabase(const QString& pathname) {
       s.database.Execute(QStringLiteral("UPDATE Spots SET BFA = 'Y' WHERE BFA Is Null"));
       s.spot.Requery();
     }
-    step = 10;
-    s.sort = s.spot.OpenRecordset();
+    // The time-ordered recordset is selected when it is first asked for (UpdateSpotSortRecordset).
     step = 11;
     s.spot.SetFilter(QString());
     s.spot.SetSort(QStringLiteral("Index"));
     s.currentSort = s.spot.Sort();
     step = 12;
-    s.display = s.spot.OpenRecordset();
+    s.display = s.displayDeferred ? s.spot.Clone() : s.spot.OpenRecordset();
     step = 13;
     s.progress = s.spot.Clone();
     s.hide = s.spot.Clone();
@@ -240,7 +256,8 @@ void OpenSpotDatabase(const QString& pathname) {
     Q_EMIT Events().displayRecordsetReplaced();
     step = 16;
     s.lastSpotIndex = 0;
-    if (s.display.RecordCount() > 0) s.lastSpotIndex = GetSpotFieldText(s.display, kIndexField).toInt();
+    if (s.display.RecordCount() > 0)
+      s.lastSpotIndex = s.displayDeferred ? highestIndex(s.database) : GetSpotFieldText(s.display, kIndexField).toInt();
     step = 17;
     Common::MainWindow().initializeDisplayLayout();
     Common::MainWindow().formatSpotGrid();

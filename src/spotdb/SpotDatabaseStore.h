@@ -47,6 +47,12 @@ void OpenWebServerRecordset();
 void UpdateSpotDatabaseOpenCmdCaption();
 // Reopens SpotDisplayRecordset from SpotRecordset and binds it to the grid.
 void RebuildSpotDisplayRecordset();
+// While start-up loads the display's sort and filter, the display recordset
+// is not selected for each of them: an open gives the display the spot
+// recordset's rows as they stand (a clone, nothing selected), refreshes of the
+// display wait, and the display is selected once when the deferral ends.
+void SetDisplayRefreshDeferred(bool deferred);
+bool DisplayRefreshDeferred();
 
 // The family. Every reader tests SpotDatabaseOpen() first; using a member of a
 // closed family raises the engine's error.

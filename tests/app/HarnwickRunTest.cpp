@@ -9,7 +9,9 @@
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/DateValue.h"
+#include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "spotdb/SpotDatabaseEvents.h"
 #include "reference/ReferenceNeighbours.h"
 
 #include <QSignalSpy>
@@ -97,6 +99,36 @@ TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverythin
   // The lock is gone with the run.
   SingleInstance next(home_->programFolder(), QStringLiteral("Harnwick"));
   EXPECT_TRUE(next.acquire());
+}
+
+// The display is selected once at start, when the stored sort and the
+// filter the filter windows load are both known: the entries an earlier run
+// recorded, in callsign order, the hidden one left out.
+TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
+  {
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    for (const char* call : {"VK2DEF", "JA1XYZ", "DL1ABC"}) enqueue(QLatin1String(call), QStringLiteral("14025.0"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
+    program.Terminate();
+  }
+  {
+    Jet::Database db = Jet::Database::Open(spotPath());
+    db.Execute(QStringLiteral("UPDATE Spots SET Hidden = 'Y' WHERE Callsign = 'JA1XYZ'"));
+  }
+  setting("Spot", "SortField", QStringLiteral("Callsign"));
+  QSignalSpy replaced(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::displayRecordsetReplaced);
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  EXPECT_EQ(shownCalls(), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("VK2DEF")}));
+  // Once as the database opens, with its rows as they stand, and once selected.
+  EXPECT_EQ(replaced.count(), 2);
+  EXPECT_EQ(SpotDatabaseModule::GetLastSpotIndex(), 3);
+  // A refresh after start-up selects again at once.
+  enqueue(QStringLiteral("G4ABC"), QStringLiteral("14030.0"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
+  EXPECT_EQ(shownCalls(), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("G4ABC"), QStringLiteral("VK2DEF")}));
+  program.Terminate();
 }
 
 // A failing step is reported by name; what started stays usable, and the
