@@ -68,6 +68,8 @@ constexpr int kPanelWeight = 20;
 constexpr int kLongGroupCaptions = 48;
 // Beyond this many plain check boxes a frame shows them in two columns.
 constexpr std::size_t kChecksInOneColumn = 5;
+// The height of a tab's page on a 1366x768 screen: a taller tab is rebalanced.
+constexpr int kSmallScreenPage = 600;
 // Buttons share a row while their captions together are no longer than this.
 constexpr int kButtonRowChars = 24;
 
@@ -255,8 +257,9 @@ class ConfigTabPage {
   }
 
   // The column of each frame: in order, each to the shortest column (wide
-  // tables to the first), then single moves and swaps that make the tallest
-  // column shorter. Each column keeps its frames in their order.
+  // tables to the first); when that is too tall for a small screen, single
+  // moves and swaps that make the tallest column shorter. Each column keeps
+  // its frames in their order.
   static std::vector<int> balancedColumns(const std::vector<int>& heights, const std::vector<bool>& wide, int columns) {
     const std::size_t n = heights.size();
     std::vector<int> column(n, 0), sums(std::size_t(columns), 0);
@@ -265,6 +268,8 @@ class ConfigTabPage {
       sums[std::size_t(column[i])] += heights[i];
     }
     auto tallest = [&] { return *std::max_element(sums.begin(), sums.end()); };
+    // A tab that fits a small screen as it is keeps its frames in order.
+    if (tallest() <= kSmallScreenPage) return column;
     auto tryChange = [&](std::size_t i, int to, std::size_t j, int back) {
       const int before = tallest();
       auto apply = [&](std::size_t k, int c) {

@@ -150,7 +150,7 @@ void SpecialCallTab::addFirstLast(QHBoxLayout& row) {
     auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
     b->setObjectName(QStringLiteral("SpotFirstLastCmd(%1)").arg(i));
     b->setToolTip(QString::fromLatin1(tips[i]));
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  >|  ")) + 16);
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     controls_.insert(b->objectName(), b);
     connect(b, &QPushButton::clicked, this, [this, i] { SpotFirstLastCmd_Click(i == 1); });
     row.addWidget(b);
