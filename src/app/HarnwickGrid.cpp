@@ -14,6 +14,9 @@
 #include "awards/ui/AwardProgress.h"
 #include "mainwindow/AwardTracking.h"
 #include "mainwindow/CellTips.h"
+#include "mainwindow/GridNavigation.h"
+#include "mainwindow/HorizontalScroll.h"
+#include "app/HarnwickWiring.h"
 #include "mainwindow/SpotGridAccess.h"
 #include "common/ConfigWindowView.h"
 #include "mainwindow/SortPanel.h"
@@ -137,6 +140,11 @@ void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
   });
   if (OptionsModel* options = Options::Current(); options && options->defined(QStringLiteral("DateFormat")))
     options->onChange(QStringLiteral("DateFormat"), [] { FormatSpotGrid(); });
+  // After a scroll the entry at the top of the grid is the one refreshes keep selected.
+  QObject::connect(controller(), &SpotDatabaseUI::SpotGridController::scrollSettled, window, [window] {
+    HorizontalScroll::Instance().SaveHorizontalScroll(HarnwickWiring::GridScrollColumns());
+    window->navigation().SpotGridScrolled();
+  });
   // A step through the spot history activates its entry, now the grid's current row, as a plain double-click does.
   QObject::connect(&SpotHistory::Instance(), &SpotHistory::activateSpot, controller(), [] {
     SpotDatabaseUI::SpotGridController* c = Controller();

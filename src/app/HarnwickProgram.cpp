@@ -65,6 +65,7 @@
 #include "intake/ui/PrefilterUI.h"
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/FunctionKeys.h"
+#include "mainwindow/GridNavigation.h"
 #include "mainwindow/HorizontalScroll.h"
 #include "common/ConfigWindowView.h"
 #include "mainwindow/MainWindowCaption.h"
@@ -517,11 +518,12 @@ void HarnwickProgram::commandClicked(const QString& control, int shift) {
     return;
   }
   if (filterWindowCommand(control)) return;
-  // Filter, sort, history and navigation commands: one at a time, a click during another is dropped.
+  if (navigationCommand(control)) return;  // holds the command flag itself
+  // Filter and sort commands: one at a time, a click during another is dropped.
   CommandGuard guard;
   if (!guard.acquired()) return;
   Common::Trap(QStringLiteral("SpotDatabaseUI.") + control + QStringLiteral("_Click"), [&] {
-    if (!filterCommand(control, shift) && !sortCommand(control)) navigationCommand(control);
+    if (!filterCommand(control, shift)) sortCommand(control);
   });
   SpotDatabaseModule::UpdateCaption();
 }
@@ -682,7 +684,6 @@ void HarnwickProgram::spotHistoryCommand(bool back, int shift) {
     if (shift == 2) {
       Common::MainWindow().selectMostRecentEntry();
       Common::MainWindow().setAutoScrollEnabled(true);
-      window_->setAutoscrollIndicator(false);
     }
   });
 }
@@ -709,23 +710,8 @@ void HarnwickProgram::SpotStatusFrame_DblClick(int shift) {
   });
 }
 
-// First, Previous, Next and Last select an entry and switch autoscroll off.
-bool HarnwickProgram::navigationCommand(const QString& control) {
-  QTableView* grid = window_->grid();
-  const int rows = grid->model()->rowCount();
-  int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-  if (control == QLatin1String("SpotFirstCmd")) row = 0;
-  else if (control == QLatin1String("SpotLastCmd")) row = rows - 1;
-  else if (control == QLatin1String("SpotPrevCmd")) row = std::max(0, row - 1);
-  else if (control == QLatin1String("SpotNextCmd")) row = std::min(rows - 1, row + 1);
-  else return false;
-  Common::MainWindow().setAutoScrollEnabled(false);
-  window_->setAutoscrollIndicator(true);
-  if (rows > 0) grid->selectRow(row);
-  window_->control(QStringLiteral("SpotFirstCmd"))->setEnabled(row > 0);
-  window_->control(QStringLiteral("SpotLastCmd"))->setEnabled(row < rows - 1);
-  return true;
-}
+// First, Previous, Next and Last, and the autoscroll indicator.
+bool HarnwickProgram::navigationCommand(const QString& control) { return window_->navigation().Command(control); }
 
 void HarnwickProgram::RequestShutdown() {
   if (finished_ || terminating_) return;

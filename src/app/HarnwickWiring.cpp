@@ -35,6 +35,7 @@
 #include "common/OptionValues.h"
 #include "mainwindow/ColourKey.h"
 #include "mainwindow/RowStyle.h"
+#include "mainwindow/GridNavigation.h"
 #include "mainwindow/HorizontalScroll.h"
 #include "mainwindow/ui/GridColumns.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -162,33 +163,14 @@ class ProgramMainWindow : public MainWindowView {
     return row ? row->text(18) : QString();
   }
 
-  // The current entry and the newest end of the display.
-  std::int32_t currentRecordIndex() const override { return currentIndex_; }
-  void setCurrentRecordIndex(std::int32_t index, bool show) override {
-    currentIndex_ = index;
-    if (!show) return;
-    if (index < 0) {
-      selectMostRecentEntry();
-      setAutoScrollEnabled(true);
-      return;
-    }
-    selectRow(DisplayModel().positionOfIndex(index));
-  }
-  void showCurrentRecord() override {
-    const int row = currentIndex_ >= 0 ? DisplayModel().positionOfIndex(currentIndex_) : -1;
-    if (row >= 0) selectRow(row);
-    else selectMostRecentEntry();
-  }
-  void selectMostRecentEntry() override {
-    if (SpotDatabaseModule::GetSpotRecordsetAscendingSort()) selectLastEntry();
-    else selectFirstEntry();
-  }
-  void selectFirstEntry() override { selectRow(0); }
-  void selectLastEntry() override { selectRow(DisplayModel().rowCount() - 1); }
-  void setAutoScrollEnabled(bool on) override {
-    autoScroll_ = on;
-    window_->setAutoscrollIndicator(!on);
-  }
+  // The current entry, the newest end of the display and autoscroll: the window's navigation.
+  std::int32_t currentRecordIndex() const override { return window_->navigation().CurrentRecordIndex(); }
+  void setCurrentRecordIndex(std::int32_t index, bool show) override { window_->navigation().SetCurrentRecordIndex(index, show); }
+  void showCurrentRecord() override { window_->navigation().ShowCurrentRecord(); }
+  void selectMostRecentEntry() override { window_->navigation().SelectMostRecentEntry(); }
+  void selectFirstEntry() override { window_->navigation().SelectFirstEntry(); }
+  void selectLastEntry() override { window_->navigation().SelectLastEntry(); }
+  void setAutoScrollEnabled(bool on) override { window_->navigation().SetAutoScrollEnabled(on); }
 
   // The grid's left columns, kept across refreshes.
   GridScroll gridScroll() const override {
@@ -262,7 +244,7 @@ class ProgramMainWindow : public MainWindowView {
 
   // Ends at once, without the shutdown sequence: nothing is saved.
   void endAtOnce() override { std::exit(1); }
-  bool autoScrollEnabled() const override { return autoScroll_; }
+  bool autoScrollEnabled() const override { return window_->navigation().AutoScrollEnabled(); }
   // The display model follows displayRecordsetReplaced itself; the grid has nothing to bind.
   void bindDisplayRecordset(const QString&) override {}
   bool columnSortAscending(int column) const override { return SortPanel::Instance().NextHeadingSortAscending(column); }
@@ -293,7 +275,7 @@ class ProgramMainWindow : public MainWindowView {
   }
   void reapplySort() override { SpotDatabaseModule::DateSortReapply(dateSortAscending_ ? 0 : 1); }
   // The newest entry selected with autoscroll on.
-  void enableAutoScroll() override { setCurrentRecordIndex(-1, true); }
+  void enableAutoScroll() override { window_->navigation().DoEnableAutoScroll(); }
 
   // The grid repaints a moment after the last of a burst of changes.
   void startGridRefreshTimer() override { refreshTimer_.start(); }
@@ -332,8 +314,6 @@ class ProgramMainWindow : public MainWindowView {
   std::function<void()> terminate_;
   HarnwickWindows* windows_;
   ScrolledGrid& columns_ = GridScrollColumns();
-  std::int32_t currentIndex_ = -1;
-  bool autoScroll_ = false;
   bool dateSortAscending_ = true;
   static constexpr int kGridRefreshMs = 100;
   QTimer refreshTimer_;

@@ -239,10 +239,7 @@ void PopupCommands::ignoreUntil(const PopupSpotInfo& info) {
   neighbours_.openIgnoreUntil(info.callsign);
 }
 
-void PopupCommands::enableAutoScroll() {
-  if (SpotDatabaseModule::GetSpotRecordsetAscendingSort()) Common::MainWindow().selectLastEntry();
-  else Common::MainWindow().selectFirstEntry();
-  Common::MainWindow().setAutoScrollEnabled(true);
-}
+// As the newest-end button: the newest entry, autoscroll on and the refresh new spots left pending.
+void PopupCommands::enableAutoScroll() { Common::MainWindow().enableAutoScroll(); }
 
 }  // namespace SpotDatabaseUI

@@ -84,7 +84,7 @@ TEST_F(MainWindowPanelsTest, NavigationMovesTheSelectionAndSwitchesAutoscrollOff
   button("SpotFirstCmd")->click();
   EXPECT_EQ(grid()->currentIndex().row(), 0);
   EXPECT_FALSE(Common::MainWindow().autoScrollEnabled());
-  EXPECT_FALSE(button("SpotFirstCmd")->isEnabled());
+  EXPECT_TRUE(button("SpotLastCmd")->isEnabled());  // the newest end brings autoscroll back
   button("SpotNextCmd")->click();
   EXPECT_EQ(grid()->currentIndex().row(), 1);
   button("SpotLastCmd")->click();

@@ -161,8 +161,7 @@ TEST_F(PopupMenu, CommandsWithoutTheDatabase) {
 TEST_F(PopupMenu, EachSiblingAndWindowCommandReachesItsReceiver) {
   struct ScrollingWindow : UnlinkedMainWindow {
     QStringList calls;
-    void selectFirstEntry() override { calls << "first"; }
-    void selectLastEntry() override { calls << "last"; }
+    void enableAutoScroll() override { calls << "autoscroll"; }
   } window;
   testing_support::GivenMainWindow given{window};
   suite_.connectAll();
@@ -186,12 +185,10 @@ TEST_F(PopupMenu, EachSiblingAndWindowCommandReachesItsReceiver) {
     EXPECT_EQ(suite_.sent, c.sent) << c.item;
     EXPECT_EQ(neighbours_.asked, c.asked) << c.item;
   }
-  // Autoscroll goes back on at the newest entry: the last one while the display sorts upwards.
-  window.setAutoScrollEnabled(false);
+  // Enable Autoscroll does what the window's newest-end button does.
   PopupSpotInfo p = popup("DL1AB", "14025", "CW", "20m");
   PopupCommands(suite_, neighbours_, table_).run("popEnableAutoScroll", p, options_);
-  EXPECT_TRUE(window.autoScrollEnabled());
-  EXPECT_EQ(window.calls, QStringList{"last"});
+  EXPECT_EQ(window.calls, QStringList{"autoscroll"});
 }
 
 }  // namespace

@@ -80,7 +80,10 @@ SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::Dis
   connect(&doubleClickTimer_, &QTimer::timeout, this, &SpotGridController::DoubleClickWindowEnded);
   connect(&rowChangeLookupTimer_, &QTimer::timeout, this, &SpotGridController::RowChangeLookup);
   connect(&menuTimer_, &QTimer::timeout, this, [] { SetSpotDequeueEnabled(true, SpotDatabaseModule::kPauseGridMenu); });
-  connect(&scrollTimer_, &QTimer::timeout, this, [] { Common::DebugLog(QStringLiteral("SpotDatabaseUI.ScrollTimer_Timer")); });
+  connect(&scrollTimer_, &QTimer::timeout, this, [this] {
+    Common::DebugLog(QStringLiteral("SpotDatabaseUI.ScrollTimer_Timer"));
+    Q_EMIT scrollSettled();
+  });
   connect(&awardTimer_, &QTimer::timeout, this, [this] { Neighbours().showAwardTracking(popup_); });
   runMenu_ = [](QMenu& menu, QPoint at) { menu.exec(at); };
   buildSplits(grid);

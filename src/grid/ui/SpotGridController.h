@@ -86,6 +86,8 @@ class SpotGridController : public QObject {
   OUTSIDE_LISTENER void postEventHandled(std::int16_t message);
   // An entry of that Band was deleted from the grid (the transceiver's bandspread may hold it).
   void entryDeleted(const QString& band);
+  // Half a second after the operator's last scroll of the grid.
+  void scrollSettled();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

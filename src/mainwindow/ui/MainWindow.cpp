@@ -1,6 +1,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
 #include "filters/SpotDisplayModel.h"
+#include "mainwindow/GridNavigation.h"
 #include "mainwindow/ColourKey.h"
 #include "mainwindow/PropagationPanel.h"
 #include "mainwindow/RowStyle.h"
@@ -51,6 +52,41 @@ const char* kShiftProperty = "harnwickShift";
 
 namespace SpotDatabaseUI {
 
+// The grid, its First and Last buttons, the indicator and the filter text box as navigation moves them.
+class MainWindow::NavigatedGrid : public NavigationGrid {
+ public:
+  explicit NavigatedGrid(MainWindow& w) : w_(w) {}
+  int rowCount() const override { return w_.grid_->model()->rowCount(); }
+  int currentRow() const override { return w_.grid_->currentIndex().isValid() ? w_.grid_->currentIndex().row() : -1; }
+  void selectRow(int row) override {
+    QTableView* view = w_.grid_;
+    if (row < 0 || row >= view->model()->rowCount()) return;
+    view->selectRow(row);
+    view->scrollTo(view->model()->index(row, view->currentIndex().isValid() ? view->currentIndex().column() : 0));
+  }
+  int topVisibleRow() const override { return w_.grid_->rowAt(0); }
+  std::int32_t entryAt(int row) const override {
+    const auto r = DisplayModel().rowAt(row);
+    bool ok = false;
+    const std::int32_t index = r ? r->text(18).toInt(&ok) : -1;
+    return ok ? index : -1;
+  }
+  int rowOfEntry(std::int32_t index) const override { return DisplayModel().positionOfIndex(index); }
+  void enableEndButton(bool last, bool enabled) override {
+    w_.controls_.value(last ? QStringLiteral("SpotLastCmd") : QStringLiteral("SpotFirstCmd"))->setEnabled(enabled);
+  }
+  void showIndicator(bool visible) override { w_.autoscroll_->setText(visible ? QStringLiteral("Autoscroll Disabled") : QString()); }
+  void colourIndicator(bool red) override {
+    w_.autoscroll_->setStyleSheet(red ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 0, 255);"));
+  }
+  void focusFilterField() override {
+    if (QWidget* field = w_.controls_.value(QStringLiteral("FilterField")); field && field->isVisible()) field->setFocus();
+  }
+
+ private:
+  MainWindow& w_;
+};
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("SpotDatabaseUI"));
   setWindowTitle(QStringLiteral("Spot Database"));
@@ -66,6 +102,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   // Every text box and the grid pass their keys on for the function-key macros.
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
   grid_->installEventFilter(this);
+  navigatedGrid_ = std::make_unique<NavigatedGrid>(*this);
+  navigation_ = std::make_unique<GridNavigation>(*navigatedGrid_);
+  autoscroll_->installEventFilter(this);
   // At least as wide as the filter panel, and room for about six grid rows.
   central->setMinimumWidth(central->sizeHint().width());
   resize(central->sizeHint().width(), 720);
@@ -129,6 +168,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kSourceLamps; ++i)
       if (watched == lamps_[size_t(i)]) Q_EMIT lampClicked(i);
     if (watched == controls_.value(QStringLiteral("SpotQueueEntryLabel"))) Q_EMIT queueLabelClicked();
+    if (watched == autoscroll_) navigation_->AutoscrollDisabled_Click();
   } else if (event->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || watched == grid_)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     return outgoingSpotKey(watched, key, shiftOf(key->modifiers()));
@@ -315,6 +355,11 @@ QWidget* MainWindow::buildNavigation() {
   v->setContentsMargins(0, 0, 0, 0);
   autoscroll_ = named(QStringLiteral("AutoscrollDisabled"), new QLabel(QStringLiteral("Auto scroll")));
   autoscroll_->setAlignment(Qt::AlignCenter);
+  QFont struck = autoscroll_->font();
+  struck.setBold(true);
+  struck.setStrikeOut(true);
+  autoscroll_->setFont(struck);
+  autoscroll_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
   v->addWidget(autoscroll_);
   auto* h = new QHBoxLayout;
   h->addWidget(button(QStringLiteral("SpotFirstCmd"), QStringLiteral("|<"),
@@ -324,7 +369,7 @@ QWidget* MainWindow::buildNavigation() {
   h->addWidget(button(QStringLiteral("SpotNextCmd"), QStringLiteral(">"),
                       QStringLiteral("click to select the next entry in the spot database and disable Autoscroll mode")));
   h->addWidget(button(QStringLiteral("SpotLastCmd"), QStringLiteral(">|"),
-                      QStringLiteral("click to select the last entry in the spot database and disable Autoscroll mode")));
+                      QStringLiteral("click to select the last entry in the spot database and enable Autoscroll mode")));
   for (const char* n : {"SpotFirstCmd", "SpotPrevCmd", "SpotNextCmd", "SpotLastCmd"})
     controls_.value(QLatin1String(n))->setFixedWidth(32);
   v->addLayout(h);
@@ -549,11 +594,6 @@ void MainWindow::setPerfLine(int line, const QString& text) {
 }
 
 void MainWindow::setPerfFrameVisible(bool visible) { perfFrame_->setVisible(visible); }
-
-void MainWindow::setAutoscrollIndicator(bool disabledVisible) {
-  autoscroll_->setText(disabledVisible ? QStringLiteral("Autoscroll Disabled") : QString());
-  autoscroll_->setStyleSheet(disabledVisible ? QStringLiteral("color: red;") : QString());
-}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class GridNavigation;
 
 class QAbstractButton;
 class QCheckBox;
@@ -53,7 +56,8 @@ class MainWindow : public QMainWindow {
   const std::array<std::uint32_t, kSourceLamps>& lampColours() const { return lampColours_; }
   void setPerfLine(int line, const QString& text);
   void setPerfFrameVisible(bool visible);
-  void setAutoscrollIndicator(bool disabledVisible);
+  // The navigation buttons, the autoscroll indicator and the entry the grid keeps selected.
+  GridNavigation& navigation() { return *navigation_; }
 
   // The grid's font and row height (twips) as the display settings hold them.
   void applyGridFont(const QFont& font, double rowHeightTwips);
@@ -128,6 +132,9 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 4> perf_{};
   QGroupBox* perfFrame_ = nullptr;
   QLabel* autoscroll_ = nullptr;
+  class NavigatedGrid;
+  std::unique_ptr<NavigatedGrid> navigatedGrid_;
+  std::unique_ptr<GridNavigation> navigation_;
   QHash<int, std::uint32_t> swatchColours_;
   bool closing_ = false;
 };

@@ -1,0 +1,119 @@
+// The main window's navigation in the running program: the newest-end button,
+// the indicator's click and a refresh keep or bring back autoscroll, First,
+// Previous, Next and a scroll hold the display at the entry reached, and the
+// indicator blinks while autoscroll is off; in either time order.
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "filters/SpotDisplayModel.h"
+#include "intake/SpotQueue.h"
+#include "mainwindow/GridNavigation.h"
+#include "mainwindow/ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+constexpr int kEntries = 5;
+
+class GridNavigationRunTest : public HarnwickFixture {
+ protected:
+  // Five spots queued for the running program, shown once recorded.
+  static void spots() {
+    for (int i = 1; i <= kEntries; ++i) {
+      SpotQueueEntry s = recentSpot(QStringLiteral("JA%1XYZ").arg(i), QStringLiteral("1402%1.0").arg(i));
+      SpotDatabaseModule::EnqueueSpot(s);
+    }
+  }
+  // The entry number shown on a row.
+  static std::int32_t entryOn(int row) { return DisplayModel().rowAt(row)->text(18).toInt(); }
+
+  static void click(HarnwickProgram& p, const char* button) {
+    auto* b = qobject_cast<QAbstractButton*>(p.window()->control(QLatin1String(button)));
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isEnabled()) << button;
+    b->click();
+  }
+  static int row(HarnwickProgram& p) { return p.window()->grid()->currentIndex().row(); }
+  static bool enabled(HarnwickProgram& p, const char* button) { return p.window()->control(QLatin1String(button))->isEnabled(); }
+  // The indicator shows and blanks its caption in turn.
+  static bool blinks(HarnwickProgram& p) {
+    auto* label = qobject_cast<QLabel*>(p.window()->control(QStringLiteral("AutoscrollDisabled")));
+    bool shown = false, blank = false;
+    return QTest::qWaitFor([&] {
+      (label->text() == QLatin1String("Autoscroll Disabled") ? shown : blank) = true;
+      return shown && blank;
+    }, 3000);
+  }
+};
+
+}  // namespace
+
+TEST_F(GridNavigationRunTest, TheNewestEndFollowsAndTheOtherButtonsHoldTheEntryReached) {
+  for (const bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending ? "ascending" : "descending");
+    setting("General", "DateSortOrder", ascending ? QStringLiteral("0") : QStringLiteral("1"));
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    program.window()->show();
+    spots();
+    GridNavigation& nav = program.window()->navigation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->grid()->model()->rowCount() == kEntries; }, 15000));
+    // The newest entry is the last row upwards, the first downwards; its button and the other end's.
+    const int newest = ascending ? kEntries - 1 : 0, oldest = kEntries - 1 - newest;
+    const char* newestButton = ascending ? "SpotLastCmd" : "SpotFirstCmd";
+    const char* oldestButton = ascending ? "SpotFirstCmd" : "SpotLastCmd";
+    const char* towardsOldest = ascending ? "SpotPrevCmd" : "SpotNextCmd";
+    const char* towardsNewest = ascending ? "SpotNextCmd" : "SpotPrevCmd";
+    const int step = ascending ? -1 : 1;  // a row towards the oldest
+
+    // Start-up: following the newest entry, its button disabled, the indicator blank.
+    EXPECT_TRUE(nav.AutoScrollEnabled());
+    EXPECT_EQ(row(program), newest);
+    EXPECT_FALSE(enabled(program, newestButton));
+    EXPECT_FALSE(nav.Blinking());
+    for (const char* b : {newestButton, oldestButton})
+      EXPECT_TRUE(program.window()->control(QLatin1String(b))->toolTip().endsWith(
+          b == newestButton ? QLatin1String("enable Autoscroll mode") : QLatin1String("disable Autoscroll mode")))
+          << b;
+
+    const struct Step {
+      const char* action;
+      int row;
+      bool autoscroll;
+      int current;  // the row whose entry refreshes keep selected, -1 the newest
+    } steps[] = {
+        {oldestButton, oldest, false, oldest},
+        {towardsNewest, oldest - step, false, oldest - step},
+        {towardsOldest, oldest, false, oldest},
+        {newestButton, newest, true, -1},
+        {towardsOldest, newest + step, false, newest + step},
+        {"indicator", newest, true, -1},
+        {"scroll", newest, false, 0},  // the entry at the top of the grid
+    };
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.action);
+      if (QLatin1String(s.action) == QLatin1String("indicator")) {
+        QTest::mouseClick(program.window()->control(QStringLiteral("AutoscrollDisabled")), Qt::LeftButton);
+      } else if (QLatin1String(s.action) == QLatin1String("scroll")) {
+        program.window()->grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_FALSE(nav.AutoScrollEnabled());  // at once
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav.CurrentRecordIndex() != -1; }, 5000));
+      } else {
+        click(program, s.action);
+      }
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(row(program), s.row);
+      EXPECT_EQ(nav.AutoScrollEnabled(), s.autoscroll);
+      EXPECT_EQ(nav.CurrentRecordIndex(), s.current == -1 ? -1 : entryOn(s.current));
+      EXPECT_EQ(enabled(program, newestButton), !s.autoscroll);
+      if (s.autoscroll) EXPECT_FALSE(nav.Blinking());
+      else EXPECT_TRUE(blinks(program));
+    }
+    program.Terminate();
+  }
+}
