@@ -27,7 +27,10 @@
 #include "spotdb/SpecialCallListModel.h"
 #include "config/ui/SpotDatabaseTabs.h"
 #include "config/ui/SpotSourcesTab.h"
+#include "grid/ui/SpotGridController.h"
 #include "web/WebServerModule.h"
+
+#include <QAbstractButton>
 
 struct HarnwickConfigTabs::Tabs {
   Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters, HarnwickColours& colours,
@@ -75,6 +78,11 @@ struct HarnwickConfigTabs::Tabs {
       services.Services().statistics().setInterval(model.value(QStringLiteral("SpotStatsUpdateInterval")));
     });
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
+    // The grid's columns back in field order at their default widths.
+    if (auto* b = qobject_cast<QAbstractButton*>(window.widget(QStringLiteral("DefaultSpotDatabaseDisplayLayout"))))
+      QObject::connect(b, &QAbstractButton::clicked, &window, [] {
+        if (auto* grid = HarnwickGrid::Controller()) grid->DefaultSpotDatabaseDisplayLayout();
+      });
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
     // The source reads its port settings and models at start-up, after the tabs are made.
     PacketSource& packet = clusters.Packet().Source();

@@ -329,6 +329,8 @@ std::vector<Option> buildOptions() {
                                    "Unworked band-modes are needed"};
   for (std::size_t i = 0; i < 3; ++i)
     add(check(SpecialCallsigns, "Leaderboard", OptionKeys::LeaderboardNeed[i], leaderboard[int(i)], 32, change));
+  // Checked and saved as a date by the spot database module as typed; the label shows the date in force.
+  add(text(SpecialCallsigns, "Leaderboard", OptionKeys::LeaderboardStartDate, "Start date", 32, Save::ReadOnly));
 
   // Email alarm tab: message, monitor and server.
   const QString server = QStringLiteral("Outgoing Mail Server");
@@ -514,6 +516,8 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {General, "Network Service", "TCPServiceCmd(0)", "Default", true},
       {General, "Network Service", "TCPServiceCmd(1)", "Restart", true},
       {General, "Network Service", "TCPPort", "", false},
+      {SpecialCallsigns, "Leaderboard", "CurrentLeaderboardStartDate", "Start Date:", false},
+      {SpotDatabaseDisplay, "Layout", "DefaultSpotDatabaseDisplayLayout", "Default Layout", true},
       {EmailAlarm, "", "EmailTestCmd", "Test", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(0)", "Select intro", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(1)", "Select alarm", true},

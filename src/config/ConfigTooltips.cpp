@@ -90,6 +90,8 @@ QString ToolTip(const QString& control) {
       {"PlayIntroCheck", "if checked, the Intro pathname will be played when Harnwick starts"},
       {"SourceConnectedColor(0)", "check to display the \"spot source connected\" status in green"},
       {"SourceConnectedColor(1)", "check to display the \"spot source connected\" status in blue"},
+      {"LeaderboardStartDate", "LEADERBOARD stations are needed on bands, modes and band-modes not worked since this date"},
+      {"DefaultSpotDatabaseDisplayLayout", "click to put the Spot Database Display's columns back in field order at their default widths"},
       {"TalkAlertCheck", "when checked, a cluster window receiving an incoming Talk message (on IRC, an incoming Private message) is made visible and an audible alert is sounded"},
       {"TalkWavFilename", "pathname of the .wav file whose contents will be played when a cluster window receives an incoming Talk message or the IRC window receives an incoming Private message"},
       {"AudioAlertGroupCmd(0)", "click to select a .wav file that will be played when a cluster window receives an incoming Talk message or the IRC window receives an incoming Private message"},

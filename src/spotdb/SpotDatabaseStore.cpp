@@ -1,4 +1,6 @@
 #include "spotdb/SpotDatabaseStore.h"
+
+#include "spotdb/LeaderboardStartDate.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "spotdb/SpotDatabaseEvents.h"
@@ -521,7 +523,9 @@ void Initialize() {
     s.deferTerminationID.clear();
     s.open = false;
     startNeighbours();
+    // The box shows the stored text; the date it gives is checked and shown beside it, also when unchanged.
     Options::Set(OptionKeys::LeaderboardStartDate, Options::Stored(OptionKeys::LeaderboardStartDate));
+    SetLeaderboardStartDate(Options::Read(OptionKeys::LeaderboardStartDate));
     ForgetDeletedEntry();
     SetDefaultSpecialCallExpiry(DateValue::FromParts({4000, 1, 1}));
   });

@@ -49,6 +49,11 @@ void ShowWidgetProperty(QWidget* w, const QString& property, const QVariant& val
   else if (property == QLatin1String("Visible")) w->setVisible(value.toBool());
   else if (property == QLatin1String("ForeColor")) w->setStyleSheet(colourStyle(value));
   else if (property == QLatin1String("Busy")) showBusy(w, value.toBool());
+  else if (property == QLatin1String("FontBold")) {
+    QFont font = w->font();
+    font.setBold(value.toBool());
+    w->setFont(font);
+  }
   else if (auto* bar = qobject_cast<QProgressBar*>(w)) showRange(bar, property, value.toInt());
 }
 

@@ -1,0 +1,112 @@
+// Configuration controls that reach other modules, in the running program:
+// the leaderboard start date typed and shown, the audio alarm's trigger
+// following the display's filter, and the grid's default layout restored.
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickGrid.h"
+#include "app/HarnwickProgram.h"
+#include "common/Options.h"
+#include "config/Config.h"
+#include "config/ui/ConfigWindow.h"
+#include "filters/DisplayFilter.h"
+#include "grid/ui/SpotGridController.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "spotdb/LeaderboardStartDate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class ConfigWiringRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    program_->ShowConfig();
+  }
+  void TearDown() override {
+    program_->Terminate();
+    program_.reset();
+    HarnwickFixture::TearDown();
+  }
+  template <class T>
+  static T* control(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* c = qobject_cast<ConfigWindow*>(w)) return c->findChild<T*>(QLatin1String(name));
+    return nullptr;
+  }
+  static QString stored(const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Configuration"), QLatin1String(key), {});
+  }
+
+  std::unique_ptr<HarnwickProgram> program_;
+};
+
+}  // namespace
+
+// Keystroke by keystroke: an incomplete date is red and bold and the date in
+// force falls back to 1900-01-01; a date the locale reads is shown and kept as YYYY-MM-DD.
+TEST_F(ConfigWiringRunTest, TheLeaderboardStartDateIsCheckedShownAndKeptAsTyped) {
+  auto* box = control<QLineEdit>("LeaderboardStartDate");
+  auto* label = control<QLabel>("CurrentLeaderboardStartDate");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("Start Date: 1900-01-01"));
+  const struct {
+    const char* typed;
+    QString inForce;
+    bool date;
+  } cases[] = {
+      {"2021-0", QStringLiteral("1900-01-01"), false},
+      {"2021-03-04", QStringLiteral("2021-03-04"), true},
+      {"", QStringLiteral("1900-01-01"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, QLatin1String(c.typed));
+    EXPECT_EQ(box->text(), QLatin1String(c.typed));  // the box keeps what was typed
+    EXPECT_EQ(label->text(), QStringLiteral("Start Date: ") + c.inForce);
+    EXPECT_EQ(SpotDatabaseModule::GetLeaderboardStartDate(), c.inForce);
+    EXPECT_EQ(stored("LeaderboardStartDate"), c.inForce);
+    EXPECT_EQ(box->font().bold(), !c.date);
+    EXPECT_EQ(box->styleSheet().contains(QLatin1String("red")), !c.date);
+  }
+}
+
+// Ticking "Match SDB filter" copies the filter the display shows into the audio alarm's expression.
+TEST_F(ConfigWiringRunTest, MatchSDBFilterCopiesTheDisplaysFilterIntoTheAudioAlarm) {
+  program_->window()->show();
+  static_cast<QLineEdit*>(program_->window()->control(QStringLiteral("FilterField")))->setText(QStringLiteral("JA1XYZ"));
+  qobject_cast<QAbstractButton*>(program_->window()->control(QStringLiteral("FilterCallCmd")))->click();
+  const QString shown = SpotDatabaseModule::GetSpotFilter();
+  ASSERT_TRUE(shown.contains(QLatin1String("JA1XYZ"))) << shown.toStdString();
+  OptionsModel& options = program_->config()->model();
+  options.setChecked(QStringLiteral("AudioAlarmFollowSDBFilterCheck"), true);
+  EXPECT_EQ(options.value(QStringLiteral("AudioAlarmSQLFilter")), shown);
+  EXPECT_EQ(options.selected(QStringLiteral("AudioAlarmStyle")), 2);
+}
+
+// The Layout frame's Default Layout puts moved and resized columns back in field order at their default widths.
+TEST_F(ConfigWiringRunTest, DefaultLayoutPutsTheGridsColumnsBackInFieldOrder) {
+  QHeaderView* header = program_->window()->grid()->horizontalHeader();
+  const int width = header->sectionSize(1);
+  header->moveSection(0, 3);
+  header->resizeSection(1, width + 57);
+  ASSERT_NE(header->logicalIndex(0), 0);
+  auto* button = control<QAbstractButton>("DefaultSpotDatabaseDisplayLayout");
+  ASSERT_NE(button, nullptr);
+  button->click();
+  for (int visual = 0; visual < 4; ++visual) EXPECT_EQ(header->logicalIndex(visual), visual);
+  EXPECT_NE(header->sectionSize(1), width + 57);
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QStringLiteral("SpotFieldOrder0"), {}),
+            QStringLiteral("0"));
+}
