@@ -19,6 +19,35 @@ function(harnwick_subsystem name)
   endif()
 endfunction()
 
+# The stand-ins tests/support/standins/<library>.cpp of every library the
+# target links, directly or through another: a test binary answers each seam
+# its test leaves ungiven with a fake, which the programs never have.
+function(harnwick_link_standins target)
+  set(seen "")
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(NOT TARGET ${lib} OR lib IN_LIST seen OR lib MATCHES "::")
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(more ${lib} LINK_LIBRARIES)
+    endif()
+    if(more)
+      list(APPEND queue ${more})
+    endif()
+    set(standin ${PROJECT_SOURCE_DIR}/tests/support/standins/${lib}.cpp)
+    if(EXISTS ${standin})
+      target_sources(${target} PRIVATE ${standin})
+    endif()
+  endwhile()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # harnwick_test(<name> [LINKS ...]): every *.cpp of the folder in one GoogleTest
 # executable, run by CTest with the offscreen platform. SUPPORT picks the test
 # main: test_support (a GUI application) by default, test_support_ui for widgets.
@@ -30,6 +59,7 @@ function(harnwick_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE harnwick_options ${ARG_SUPPORT} GTest::gmock ${ARG_LINKS})
+  harnwick_link_standins(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -40,6 +70,7 @@ function(harnwick_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE harnwick_options benchmark::benchmark ${ARG_LINKS})
   target_compile_definitions(${name} PRIVATE ${HARNWICK_SHARE_DEFINE})
+  harnwick_link_standins(${name})
 endfunction()
 
 # Adds every subfolder that has a CMakeLists.txt, in name order.

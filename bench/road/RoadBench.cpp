@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <random>
 #include <vector>
+#include "support/standins/UnlinkedSpotStore.h"
 
 namespace {
 

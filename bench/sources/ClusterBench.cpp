@@ -37,6 +37,7 @@
 #include <memory>
 #include <random>
 #include <vector>
+#include "support/standins/UnlinkedSpotStore.h"
 
 namespace {
 

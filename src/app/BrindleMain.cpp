@@ -3,6 +3,7 @@
 #include "bridge/BrindleProgram.h"
 #include "bridge/ui/BrindleWindow.h"
 #include "bridgelink/BridgeLinkToken.h"
+#include "common/Seam.h"
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
@@ -120,6 +121,14 @@ int main(int argc, char* argv[]) {
 
   BrindleProgram program(ReadSetup(info), QDBusConnection::sessionBus());
   Connect(program, window);
+  // Every neighbour a subsystem asks is given by now; one left ungiven is a fault of this build.
+  if (const QStringList ungiven = Seams::Ungiven(); !ungiven.isEmpty()) {
+    const QString text = info.productName + QStringLiteral(" cannot start: ") + ungiven.join(QStringLiteral(", ")) +
+                         QStringLiteral(" not given");
+    std::fprintf(stderr, "brindle: %s\n", qPrintable(text));
+    Common::WriteErrorLog(text);
+    return 1;
+  }
   SignalShutdown shutdownSignals;
   QObject::connect(&shutdownSignals, &SignalShutdown::requested, &program, [&program](int) { program.execute(QStringLiteral("004stop")); });
   if (!program.Start(&error)) {

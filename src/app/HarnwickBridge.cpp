@@ -177,6 +177,8 @@ HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow
   decoders_ = std::make_unique<Decoders>(*server_, *control_);
   colours_ = std::make_unique<Colours>(*server_, *control_);
   program_ = std::make_unique<ProgramLink>(*this);
+  SpotDatabaseUI::SetBridge(decoders_.get());
+  Recompute::SetNeighbours(colours_.get());
   connectServer();
   connectNeighbours();
   Intake::AddSpotSource(server_.get());
@@ -241,8 +243,6 @@ void HarnwickBridge::connectServer() {
 }
 
 void HarnwickBridge::Initialize() {
-  SpotDatabaseUI::SetBridge(decoders_.get());
-  Recompute::SetNeighbours(colours_.get());
   QString base = Options::Stored(OptionKeys::ServiceBasePort).trimmed();
   if (base.isEmpty()) {
     base = OptionKeys::ServiceBasePort.def;

@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
     case HarnwickProgram::StartResult::AlreadyRunning:
       return 1;
     case HarnwickProgram::StartResult::FolderUnusable:
+    case HarnwickProgram::StartResult::SeamsUngiven:
       return 1;
   }
   return QApplication::exec();

@@ -35,6 +35,7 @@
 #include "common/OSFacts.h"
 #include "common/Options.h"
 #include "common/ProgramFolder.h"
+#include "common/Seam.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
 #include "common/WindowPlacement.h"
@@ -81,6 +82,7 @@
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/EntityOverrides.h"
 #include "reference/MemberDatabases.h"
+#include "reference/ReferenceNeighbours.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -108,6 +110,8 @@ namespace {
 const QString kLoad = QStringLiteral("SpotDatabaseUI.Form_Load");
 const QString kUnload = QStringLiteral("SpotDatabaseUI.Form_Unload");
 const QString kProduct = QStringLiteral("Harnwick");
+// The start-up step after which every subsystem has each neighbour it asks.
+const QString kEverySeamGiven = QStringLiteral("every seam given");
 constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
 
 QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
@@ -163,6 +167,15 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
   starting_ = false;
   // What did start stays usable; a start-up that stopped says where.
   state.SetStartupFailedStep(startupOutcome_.failedStep);
+  // A neighbour left ungiven is a fault of this build: nothing may run on.
+  if (startupOutcome_.failedStep == kEverySeamGiven) {
+    const QString text = kProduct + QStringLiteral(" cannot start: ") + Seams::Ungiven().join(QStringLiteral(", ")) +
+                         QStringLiteral(" not given");
+    std::fprintf(stderr, "harnwick: %s\n", qPrintable(text));
+    Common::WriteErrorLog(text);
+    Terminate();
+    return StartResult::SeamsUngiven;
+  }
   state.SetInitialized(true);
   if (startupOutcome_.failedStep.isEmpty()) Common::DebugLog(loadLine(QStringLiteral("complete")));
   if (!clockTimer_.isActive()) startTimers();
@@ -257,6 +270,11 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     if (Common::GetDebug()) Common::GetOSVersion();
   });
   add(QStringLiteral("seams"), [this] { installSeams(); });
+  add(kEverySeamGiven, [] {
+    const QStringList ungiven = Seams::Ungiven();
+    if (!ungiven.isEmpty())
+      throw Common::RuntimeError(Common::kInternalError, "not given: " + ungiven.join(QStringLiteral(", ")).toStdString());
+  });
   add(QStringLiteral("spot database arrays"), [] {
     SpotDatabaseModule::InitializeSpotDatabaseArrays();
     SpotDatabaseModule::InitializeSizeLimitButtons(true);
@@ -404,6 +422,7 @@ class HarnwickProgram::DequeueHeldBack : public DequeueHolds {
 void HarnwickProgram::installSeams() {
   dequeueHolds_ = std::make_unique<DequeueHeldBack>(*this);
   Intake::SetDequeueHolds(dequeueHolds_.get());
+  ReferenceData::SetLogDigitalModes(&LogDatabaseModule::DigitalModes());
   HarnwickWiring::Install({window_.get(),
                            [this] {
                              // Carried out once the operation that asked has returned; one that

@@ -41,7 +41,7 @@ class HarnwickProgram : public QObject {
   Q_OBJECT
 
  public:
-  enum class StartResult { Started, AlreadyRunning, FolderUnusable };
+  enum class StartResult { Started, AlreadyRunning, FolderUnusable, SeamsUngiven };
 
   HarnwickProgram();
   ~HarnwickProgram() override;

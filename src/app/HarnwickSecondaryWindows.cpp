@@ -55,3 +55,7 @@ QWidget* HarnwickSecondaryWindows::solarHistoryWindow() { return solarWindow_.ge
 void HarnwickSecondaryWindows::updatePropagationAnalysis() {
   if (analysis_) analysis_->Update(false);
 }
+
+void HarnwickSecondaryWindows::raiseDecoderWindows() {
+  Common::DebugLog(QStringLiteral("BrindleModule.RaiseWSJTXWindows: WSJT-X offers no message that raises its windows"));
+}

@@ -38,6 +38,8 @@ class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
   QWidget* propagationAnalysisWindow() override;
   QWidget* solarHistoryWindow() override;
   void updatePropagationAnalysis() override;
+  // WSJT-X has no message that raises its windows, and another program's windows cannot be raised portably.
+  void raiseDecoderWindows() override;
 
  private:
   class AnalysisDistance;

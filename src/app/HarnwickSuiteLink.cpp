@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 using SuiteLink::DDEClient;
@@ -138,6 +139,18 @@ class HarnwickSuiteLink::Neighbours : public SuiteLink::SuiteNeighbours {
   bool bridgeConnected() const override { return bridgeLampGreen(window_); }
 
  private:
+  SpotDatabaseUI::MainWindow& window_;
+};
+
+// The outgoing spot panel's notes box, which the transceiver's split note keeps up to date.
+class HarnwickSuiteLink::Notes : public SuiteLink::OutgoingNotes {
+ public:
+  explicit Notes(SpotDatabaseUI::MainWindow& window) : window_(window) {}
+  QString notes() const override { return box()->text(); }
+  void setNotes(const QString& text) override { box()->setText(text); }
+
+ private:
+  QLineEdit* box() const { return static_cast<QLineEdit*>(window_.control(QStringLiteral("SpotNotes"))); }
   SpotDatabaseUI::MainWindow& window_;
 };
 
@@ -281,6 +294,8 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   target_ = std::make_unique<Target>(window);
   windowState_ = std::make_unique<WindowState>(suite_->server());
   suite_->client().setNeighbours(neighbours_.get());
+  notes_ = std::make_unique<Notes>(window_);
+  suite_->client().setOutgoingNotes(notes_.get());
   suite_->server().setTarget(target_.get());
   SetSiblings(siblings_.get());
   gridSuite_ = std::make_unique<GridSuite>(suite_->client(), suite_->server());

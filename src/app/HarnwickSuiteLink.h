@@ -40,6 +40,7 @@ class HarnwickSuiteLink {
  private:
   class Siblings;
   class Neighbours;
+  class Notes;
   class Target;
   class Bandspread;
   class GridSuite;
@@ -53,6 +54,7 @@ class HarnwickSuiteLink {
   std::unique_ptr<SuiteLink::Suite> suite_;
   std::unique_ptr<Siblings> siblings_;
   std::unique_ptr<Neighbours> neighbours_;
+  std::unique_ptr<Notes> notes_;
   std::unique_ptr<Target> target_;
   std::unique_ptr<Bandspread> bandspread_;
   std::unique_ptr<GridSuite> gridSuite_;

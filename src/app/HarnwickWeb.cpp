@@ -27,22 +27,25 @@ void installGuards(bool on) {
 }  // namespace
 
 HarnwickWeb::HarnwickWeb(SpotDatabaseUI::MainWindow& window, const Config& config, const SuiteLink::DDEClient& client)
-    : window_(window), config_(config), client_(client) {}
+    : window_(window), config_(config), client_(client) {
+  WebServerModule::SetNeighbours(this);
+  installGuards(true);
+}
 
 HarnwickWeb::~HarnwickWeb() {
-  if (&WebServerModule::Neighbours() == this) Terminate();
+  if (initialized_) Terminate();
+  installGuards(false);
+  WebServerModule::SetNeighbours(nullptr);
 }
 
 void HarnwickWeb::Initialize() {
-  WebServerModule::SetNeighbours(this);
-  installGuards(true);
+  initialized_ = true;
   WebServerModule::Initialize();
 }
 
 void HarnwickWeb::Terminate() {
+  initialized_ = false;
   WebServerModule::Terminate();
-  installGuards(false);
-  WebServerModule::SetNeighbours(nullptr);
 }
 
 // The button's own click, so a disabled button stays unclicked as for the operator.

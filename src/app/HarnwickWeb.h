@@ -37,4 +37,5 @@ class HarnwickWeb : public WebServerNeighbours {
   SpotDatabaseUI::MainWindow& window_;
   const Config& config_;
   const SuiteLink::DDEClient& client_;
+  bool initialized_ = false;
 };

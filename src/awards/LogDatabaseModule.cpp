@@ -55,10 +55,14 @@ class OpenLogDigitalModes : public LogDigitalModes {
   QString userDigiMode1() const override { return GetUserDigiMode1(); }
 };
 
-LogDigitalModes& digitalModes() {
+}  // namespace
+
+LogDigitalModes& DigitalModes() {
   static OpenLogDigitalModes modes;
   return modes;
 }
+
+namespace {
 
 QString fixedLogPathnameText() {
   const LogChoiceWindow* choice = neighbours().choice;
@@ -236,7 +240,7 @@ void Initialize() {
   Common::Trap("LogDatabaseModule.Initialize", [] {
     LogState& s = State();
     Debug([] { return QStringLiteral("LogDatabaseModule.Initialize"); });
-    ReferenceData::SetLogDigitalModes(&digitalModes());
+    ReferenceData::SetLogDigitalModes(&DigitalModes());
     LoadAwardGoals();
     s.logOpen = false;
     s.retry = false;

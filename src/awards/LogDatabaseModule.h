@@ -1,6 +1,7 @@
 #pragma once
 
 #include "awards/AwardNeighbours.h"
+#include "reference/ReferenceNeighbours.h"
 
 #include <QString>
 #include <QVariantList>
@@ -30,6 +31,8 @@ inline constexpr const char* kVantrell = "Vantrell";
 
 void Initialize();
 void Terminate();
+// The open log's digital mode family, as the reference data asks it (empty while no log is open).
+LogDigitalModes& DigitalModes();
 // Closes any open log and opens this one; an empty pathname leaves none open.
 void OpenLog(const QString& thePathname);
 // Re-opens the log in use, so QSOs logged since are seen.

@@ -7,9 +7,7 @@
 // brought to the front, on one of its tabs, and its controls' display
 // properties by control name and property (common/ControlProperties.h: the
 // caption, tooltip, enabled, visible, colour, focus and the busy pointer). The
-// composition root gives the real window with Common::SetConfigWindow; until
-// then UnlinkedConfigWindow answers: never shown, the controls kept in
-// Common::DefaultControls(), which the window's tabs follow.
+// composition root gives the real window with Common::SetConfigWindow.
 class ConfigWindowView {
  public:
   virtual ~ConfigWindowView() = default;
@@ -20,17 +18,6 @@ class ConfigWindowView {
   virtual QVariant controlProperty(const QString& control, const QString& property,
                                    const QVariant& fallback = {}) const = 0;
   virtual void setControlProperty(const QString& control, const QString& property, const QVariant& value) = 0;
-};
-
-class UnlinkedConfigWindow : public ConfigWindowView {
- public:
-  void show() override {}
-  bool visible() const override { return false; }
-  void focus() override {}
-  void setTab(int) override {}
-  QVariant controlProperty(const QString& control, const QString& property,
-                           const QVariant& fallback = {}) const override;
-  void setControlProperty(const QString& control, const QString& property, const QVariant& value) override;
 };
 
 namespace Common {

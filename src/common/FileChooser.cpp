@@ -1,19 +1,14 @@
 #include "common/FileChooser.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace Common {
 
 namespace {
-
-Given<FileChooser, UnlinkedFileChooser>& given() {
-  static Given<FileChooser, UnlinkedFileChooser> g;
-  return g;
-}
-
+Seam<FileChooser> seam("Common::SetFileChooser");
 }  // namespace
 
-FileChooser& Files() { return given()(); }
-void SetFileChooser(FileChooser* chooser) { given().set(chooser); }
+FileChooser& Files() { return seam(); }
+void SetFileChooser(FileChooser* given) { seam.set(given); }
 
 }  // namespace Common

@@ -8,7 +8,7 @@
 // starting in a folder with a proposed file name, with a filter written
 // "Text (*.txt)|*.txt" and the extension a saved name without one gets. The
 // composition root gives the program's dialog with Common::SetFileChooser;
-// until then UnlinkedFileChooser answers as a cancelled dialog.
+// before anything asks.
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
@@ -16,13 +16,6 @@ class FileChooser {
   // replacing an existing file: the caller decides what to do with it.
   virtual std::optional<QString> chooseFile(bool save, const QString& folder, const QString& fileName,
                                             const QString& filter, const QString& defaultExtension) = 0;
-};
-
-class UnlinkedFileChooser : public FileChooser {
- public:
-  std::optional<QString> chooseFile(bool, const QString&, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
 };
 
 namespace Common {

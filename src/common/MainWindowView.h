@@ -16,8 +16,7 @@ struct GridScroll {
 // The main window as every subsystem sees it: its busy flags, the grid's
 // current entry, autoscroll and sort, the panels the subsystems fill, and the
 // start and end of the program. The main window implements it; the
-// composition root gives it with Common::SetMainWindow. Until then (and in a
-// test that gives no fake) UnlinkedMainWindow answers.
+// composition root gives it with Common::SetMainWindow before anything asks.
 class MainWindowView {
  public:
   virtual ~MainWindowView() = default;
@@ -145,109 +144,9 @@ class MainWindowView {
   virtual void setControlProperty(const QString& control, const QString& property, const QVariant& value) = 0;
 };
 
-// The answers while no main window is given: start-up done, nothing busy,
-// no entry selected, and the flags a subsystem sets kept for it to read back.
-// A test's fake derives from it and overrides what its test drives.
-class UnlinkedMainWindow : public MainWindowView {
- public:
-  bool initialized() const override { return true; }
-  bool shutdownInProgress() const override { return false; }
-  void terminate() override {}
-  void endAtOnce() override;
-  void activate() override {}
-  bool commandInProgress() const override { return commandInProgress_; }
-  void setCommandInProgress(bool on) override { commandInProgress_ = on; }
-  bool busy() const override { return false; }
-  bool clickOrDoubleClickInProgress() const override { return false; }
-  bool colMoveInProgress() const override { return false; }
-  bool sortInProgress() const override { return false; }
-  bool spotGridMouseMoving() const override { return false; }
-  bool spotDatabaseUpdateInProgress() const override { return false; }
-  void setSpotDatabaseUpdateInProgress(bool) override {}
-  void loadDisplaySettings() override {}
-  void resetColumnSort() override {}
-  void initializeSpotHistory() override {}
-  void initializeFilterHistory() override {}
-
-  std::int32_t currentRecordIndex() const override { return currentRecordIndex_; }
-  void setCurrentRecordIndex(std::int32_t index, bool) override { currentRecordIndex_ = index; }
-  void showCurrentRecord() override {}
-  void selectMostRecentEntry() override {}
-  void selectFirstEntry() override {}
-  void selectLastEntry() override {}
-  bool autoScrollEnabled() const override { return autoScroll_; }
-  void setAutoScrollEnabled(bool on) override { autoScroll_ = on; }
-  void enableAutoScroll() override {}
-  void bindDisplayRecordset(const QString&) override {}
-  void initializeDisplayLayout() override {}
-  void formatSpotGrid() override {}
-  void refreshGrid() override {}
-  void startGridRefreshTimer() override {}
-  void stopGridRefreshTimer() override {}
-  QString currentRowIndexText() const override { return {}; }
-  std::pair<std::int16_t, std::int16_t> selectedColumns() const override { return {-1, -1}; }
-  void setSelectedColumns(std::int16_t, std::int16_t) override {}
-  GridScroll gridScroll() const override { return {}; }
-  void setGridScroll(const GridScroll&) override {}
-  void setHorizontalScrollLeftCols(std::int16_t, std::int16_t, std::int16_t) override {}
-  void restoreHorizontalScroll() override {}
-  void setSortButton(const QString&) override {}
-  void dateSortClick(int) override {}
-  bool sortButtonIsTimeSort() const override { return false; }
-  void sortButtonClick(const QString&) override {}
-  QString selectedSortButton() const override { return {}; }
-  void setTimeOrder(const QString&) override {}
-  bool columnSortAscending(int) const override { return true; }
-
-  bool enableAgeFilter() const override { return enableAgeFilter_; }
-  void setEnableAgeFilter(bool on) override { enableAgeFilter_ = on; }
-  void newFilterHistory(const QString&, const QString&, bool) override {}
-  void invalidateLastBandIndex() override {}
-  void newXcvrFreq() override {}
-  int lastQuickFilterKind() const override { return 0; }
-  void enableIgnoreUntilMenuItem(bool) override {}
-  QString ignoreUntilMenuCaption() const override { return QStringLiteral("Ignore future spots until ..."); }
-  bool filterFieldVisible() const override { return false; }
-  void focusFilterField() override {}
-
-  void applyDateSortOrder(bool) override {}
-  void reapplySort() override {}
-  void setMainAudioCheck(bool) override {}
-  void setAgeFilterToolTip(const QString&) override {}
-  void updateCaption() override {}
-  double currentTime() const override;  // the system's UTC time
-  QString spotQueueCaption() const override { return QStringLiteral("0"); }
-  void showQueueCount(std::int16_t) override {}
-  void showQueueOverrun(bool) override {}
-  void setSpotStatusCaption(const QString&) override {}
-  bool perfDisplayEnabled() const override { return false; }
-  void showPerfLine(int, const QString&) override {}
-  void setPerfFrameVisible(bool) override {}
-  void placePerfFrame() override {}
-  bool notesWindowVisible() const override { return false; }
-  void showNotes(const QString&) override {}
-  bool sourceLampConnected(int) const override { return false; }
-  QString panelCallsign() const override { return {}; }
-  void setPanelCallsign(const QString&) override {}
-  QString panelFreq() const override { return {}; }
-  QString panelNotes() const override { return {}; }
-  void setPanelNotes(const QString&) override {}
-  void displayMessage(const QString& text) override;
-  std::optional<QString> inputBox(const QString&) override { return std::nullopt; }
-  QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override;
-  void setControlProperty(const QString& control, const QString& property, const QVariant& value) override;
-
- private:
-  bool commandInProgress_ = false;
-  std::int32_t currentRecordIndex_ = -1;
-  bool autoScroll_ = false;
-  bool enableAgeFilter_ = false;
-};
-
 namespace Common {
 
-// The main window in force: the one given, else a fresh UnlinkedMainWindow
-// (made again each time nullptr is given, so a test starts clean).
+// The main window given (common/Seam.h).
 MainWindowView& MainWindow();
 void SetMainWindow(MainWindowView* window);
 

@@ -1,19 +1,14 @@
 #include "common/SpotDequeueControl.h"
 
+#include "common/Seam.h"
+
 namespace Common {
 
 namespace {
-
-UnlinkedSpotDequeue g_unlinked;
-SpotDequeueControl* g_given = nullptr;
-
+Seam<SpotDequeueControl> seam("Common::SetSpotDequeue");
 }  // namespace
 
-SpotDequeueControl& SpotDequeue() { return g_given ? *g_given : g_unlinked; }
-
-void SetSpotDequeue(SpotDequeueControl* dequeue) {
-  g_given = dequeue;
-  if (!dequeue) g_unlinked = UnlinkedSpotDequeue();
-}
+SpotDequeueControl& SpotDequeue() { return seam(); }
+void SetSpotDequeue(SpotDequeueControl* given) { seam.set(given); }
 
 }  // namespace Common

@@ -5,8 +5,7 @@
 // The spot dequeue as the subsystems built before intake see it: paused and
 // resumed under a pause id while they change what it records into, and
 // whether a pass is running now. Intake implements it; the composition root
-// gives it with Common::SetSpotDequeue. Until then UnlinkedSpotDequeue keeps
-// the flag it is given and never runs a pass.
+// gives it with Common::SetSpotDequeue.
 class SpotDequeueControl {
  public:
   // Why the dequeue is paused or resumed.
@@ -32,20 +31,9 @@ class SpotDequeueControl {
   virtual bool spotDequeueInProgress() const = 0;
 };
 
-class UnlinkedSpotDequeue : public SpotDequeueControl {
- public:
-  void setSpotDequeueEnabled(bool enabled, std::int16_t) override { enabled_ = enabled; }
-  bool spotDequeueEnabled() const override { return enabled_; }
-  bool spotDequeueInProgress() const override { return false; }
-
- private:
-  bool enabled_ = true;
-};
-
 namespace Common {
 
-// The dequeue in force: the one given, else a fresh UnlinkedSpotDequeue (made
-// again each time nullptr is given, so a test starts clean).
+// The dequeue given (common/Seam.h).
 SpotDequeueControl& SpotDequeue();
 void SetSpotDequeue(SpotDequeueControl* dequeue);
 

@@ -1,19 +1,14 @@
 #include "common/SuiteLinkView.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace Common {
 
 namespace {
-
-Given<SuiteLinkView, UnlinkedSuiteLink>& given() {
-  static Given<SuiteLinkView, UnlinkedSuiteLink> g;
-  return g;
-}
-
+Seam<SuiteLinkView> seam("Common::SetSuiteLink");
 }  // namespace
 
-SuiteLinkView& SuiteLink() { return given()(); }
-void SetSuiteLink(SuiteLinkView* link) { given().set(link); }
+SuiteLinkView& SuiteLink() { return seam(); }
+void SetSuiteLink(SuiteLinkView* given) { seam.set(given); }
 
 }  // namespace Common

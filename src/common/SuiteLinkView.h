@@ -8,8 +8,7 @@
 // which are linked, the items of the transceiver controller and the
 // entity-lookup application, the bridge to the weak-signal decoders, and the
 // commands the program sends them or queues for itself. The suite link implements it; the composition root
-// gives it with Common::SetSuiteLink. Until then UnlinkedSuiteLink answers:
-// nothing linked, no items, commands dropped.
+// gives it with Common::SetSuiteLink.
 class SuiteLinkView {
  public:
   virtual ~SuiteLinkView() = default;
@@ -56,32 +55,9 @@ class SuiteLinkView {
   virtual void sendCompactionStatus(const QString& status) = 0;
 };
 
-// Nothing linked: no item has a value, the band-spread filter is "1", and
-// commands go nowhere. A test's fake derives from it.
-class UnlinkedSuiteLink : public SuiteLinkView {
- public:
-  bool serverConnected(int) const override { return false; }
-  bool rcvFreqAvailable() const override { return false; }
-  std::optional<QString> xcvrFreq(bool) const override { return std::nullopt; }
-  QString xcvrMode() const override { return {}; }
-  QString splitNote() const override { return {}; }
-  QString digiMode() const override { return {}; }
-  QString bandSpreadFilter() const override { return QStringLiteral("1"); }
-  QString sunrise() const override { return {}; }
-  QString sunset() const override { return {}; }
-  bool brindleConnected() const override { return false; }
-  QString localInstanceMode() const override { return {}; }
-  void enqueueCommand(const QString&) override {}
-  void openOrliskSpecial() override {}
-  void closeOrliskSpecial() override {}
-  void shutdownOrlisk() override {}
-  void displayOrliskOverrides() override {}
-  void sendCompactionStatus(const QString&) override {}
-};
-
 namespace Common {
 
-// The suite link in force: the one given, else an UnlinkedSuiteLink.
+// The suite link given (common/Seam.h).
 SuiteLinkView& SuiteLink();
 void SetSuiteLink(SuiteLinkView* link);
 

@@ -89,24 +89,15 @@ Config::Config(OptionsModel& model, QObject* parent) : QObject(parent), model_(m
 
 Config::~Config() = default;
 
-namespace {
-template <class T>
-T* givenOr(T* given, T* unlinked) {
-  return given ? given : unlinked;
-}
-}  // namespace
-
-void Config::give(ConfigDialog* window) { view_ = givenOr<ConfigDialog>(window, &unlinkedWindow_); }
-void Config::give(SpotDatabaseFiles* files) { files_ = givenOr<SpotDatabaseFiles>(files, &unlinkedFiles_); }
-void Config::give(SuiteItems* suite) { suite_ = givenOr<SuiteItems>(suite, &unlinkedSuite_); }
-void Config::give(ConfigFilters* filters) { filters_ = givenOr<ConfigFilters>(filters, &unlinkedFilters_); }
-void Config::give(ConfigServices* services) { services_ = givenOr<ConfigServices>(services, &unlinkedServices_); }
-void Config::give(ConfigPropagation* propagation) {
-  propagation_ = givenOr<ConfigPropagation>(propagation, &unlinkedPropagation_);
-}
-void Config::give(ConfigBridge* bridge) { bridge_ = givenOr<ConfigBridge>(bridge, &unlinkedBridge_); }
-void Config::give(ConfigReference* reference) { reference_ = givenOr<ConfigReference>(reference, &unlinkedReference_); }
-void Config::give(ConfigSources* sources) { sources_ = givenOr<ConfigSources>(sources, &unlinkedSources_); }
+void Config::give(ConfigDialog* window) { view_.set(window); }
+void Config::give(SpotDatabaseFiles* files) { files_.set(files); }
+void Config::give(SuiteItems* suite) { suite_.set(suite); }
+void Config::give(ConfigFilters* filters) { filters_.set(filters); }
+void Config::give(ConfigServices* services) { services_.set(services); }
+void Config::give(ConfigPropagation* propagation) { propagation_.set(propagation); }
+void Config::give(ConfigBridge* bridge) { bridge_.set(bridge); }
+void Config::give(ConfigReference* reference) { reference_.set(reference); }
+void Config::give(ConfigSources* sources) { sources_.set(sources); }
 
 void Config::updateSpotDatabaseOpenCmdCaption() {
   const bool exists = QFileInfo(model_.value(QStringLiteral("SpotDatabasePathname"))).isFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Options.h"
+#include "common/Seam.h"
 #include "common/WindowPlacement.h"
 #include "config/ConfigBridge.h"
 #include "config/ConfigFilters.h"
@@ -100,8 +101,8 @@ class Config : public QObject {
   ~Config() override;
 
   OptionsModel& model() { return model_; }
-  // The neighbours the configuration asks, given by the composition root (or a
-  // test); null gives the unlinked default back.
+  // The neighbours the configuration asks, given by the composition root (or
+  // a test) before it loads; null takes one back (common/Seam.h).
   void give(ConfigDialog* window);
   void give(SpotDatabaseFiles* files);
   void give(SuiteItems* suite);
@@ -111,7 +112,7 @@ class Config : public QObject {
   void give(ConfigBridge* bridge);
   void give(ConfigReference* reference);
   void give(ConfigSources* sources);
-  SuiteItems& suite() { return *suite_; }
+  SuiteItems& suite() { return suite_(); }
   // Once off, the load asks no first-run question (a shutdown was asked for meanwhile).
   void setFirstRunQuestions(bool ask) { firstRunQuestions_ = ask; }
   State& state() { return state_; }
@@ -175,24 +176,15 @@ class Config : public QObject {
   QString stageName() const;
 
   OptionsModel& model_;
-  UnlinkedConfigDialog unlinkedWindow_;
-  UnlinkedSpotDatabaseFiles unlinkedFiles_;
-  UnlinkedSuiteItems unlinkedSuite_;
-  UnlinkedConfigFilters unlinkedFilters_;
-  UnlinkedConfigServices unlinkedServices_;
-  UnlinkedConfigPropagation unlinkedPropagation_;
-  UnlinkedConfigBridge unlinkedBridge_;
-  UnlinkedConfigReference unlinkedReference_;
-  UnlinkedConfigSources unlinkedSources_;
-  ConfigDialog* view_ = &unlinkedWindow_;
-  SpotDatabaseFiles* files_ = &unlinkedFiles_;
-  SuiteItems* suite_ = &unlinkedSuite_;
-  ConfigFilters* filters_ = &unlinkedFilters_;
-  ConfigServices* services_ = &unlinkedServices_;
-  ConfigPropagation* propagation_ = &unlinkedPropagation_;
-  ConfigBridge* bridge_ = &unlinkedBridge_;
-  ConfigReference* reference_ = &unlinkedReference_;
-  ConfigSources* sources_ = &unlinkedSources_;
+  Seam<ConfigDialog> view_{"Config::give(ConfigDialog*)"};
+  Seam<SpotDatabaseFiles> files_{"Config::give(SpotDatabaseFiles*)"};
+  Seam<SuiteItems> suite_{"Config::give(SuiteItems*)"};
+  Seam<ConfigFilters> filters_{"Config::give(ConfigFilters*)"};
+  Seam<ConfigServices> services_{"Config::give(ConfigServices*)"};
+  Seam<ConfigPropagation> propagation_{"Config::give(ConfigPropagation*)"};
+  Seam<ConfigBridge> bridge_{"Config::give(ConfigBridge*)"};
+  Seam<ConfigReference> reference_{"Config::give(ConfigReference*)"};
+  Seam<ConfigSources> sources_{"Config::give(ConfigSources*)"};
   bool firstRunQuestions_ = true;
   State state_;
   Common::PlacedWindow* window_ = nullptr;

@@ -9,8 +9,3 @@ class ConfigBridge {
   virtual void sendProcessPriority(int level) = 0;  // 1 high, 2 above normal, 3 normal
 };
 
-class UnlinkedConfigBridge : public ConfigBridge {
- public:
-  void brindleConfigure() override {}
-  void sendProcessPriority(int) override {}
-};

@@ -13,9 +13,3 @@ class ConfigDialog {
   virtual void askCallsign(Config& config) = 0;
 };
 
-class UnlinkedConfigDialog : public ConfigDialog {
- public:
-  void hideWindow() override {}
-  void askOrigin(Config&) override {}
-  void askCallsign(Config&) override {}
-};

@@ -11,9 +11,3 @@ class ConfigFilters {
   virtual void unloadFilterWindows() = 0;
 };
 
-class UnlinkedConfigFilters : public ConfigFilters {
- public:
-  QString currentSpotFilter() const override { return {}; }
-  void showBandFilterXcvrFreq(bool) override {}
-  void unloadFilterWindows() override {}
-};

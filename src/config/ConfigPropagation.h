@@ -14,15 +14,3 @@ class ConfigPropagation {
   virtual QString lastSNRUpdate() const = 0;
 };
 
-// Until the forecasts are given, the time is kept here: a text that is no
-// time means now.
-class UnlinkedConfigPropagation : public ConfigPropagation {
- public:
-  void suvelaInitialize() override {}
-  void snrDequeueWatchdog() override {}
-  void setLastSNRUpdate(const QString& text) override;
-  QString lastSNRUpdate() const override;
-
- private:
-  double lastSNRUpdate_ = 0;
-};

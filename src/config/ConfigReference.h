@@ -8,8 +8,3 @@ class ConfigReference {
   virtual void updateOverrides() = 0;
 };
 
-class UnlinkedConfigReference : public ConfigReference {
- public:
-  void closeOverrideDatabase() override {}
-  void updateOverrides() override {}
-};

@@ -10,9 +10,3 @@ class ConfigServices {
   virtual void setPriority(int level) = 0;  // 1 high, 2 above normal, 3 normal
 };
 
-class UnlinkedConfigServices : public ConfigServices {
- public:
-  void updateMaxSpotterDistTooltips(int) override {}
-  void getDefaultQTH() override {}
-  void setPriority(int) override {}
-};

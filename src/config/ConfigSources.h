@@ -10,8 +10,3 @@ class ConfigSources {
   virtual void setupDefaultHosts(Config& config) = 0;
 };
 
-// Until the sources are given, the configuration fills in the default hosts itself.
-class UnlinkedConfigSources : public ConfigSources {
- public:
-  void setupDefaultHosts(Config& config) override;
-};

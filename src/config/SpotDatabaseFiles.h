@@ -10,7 +10,3 @@ class SpotDatabaseFiles {
   virtual bool create(const QString& path) = 0;
 };
 
-class UnlinkedSpotDatabaseFiles : public SpotDatabaseFiles {
- public:
-  bool create(const QString&) override { return false; }
-};

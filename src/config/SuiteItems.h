@@ -10,7 +10,3 @@ class SuiteItems {
   virtual void setItem(const QString& item, const QString& value) = 0;
 };
 
-class UnlinkedSuiteItems : public SuiteItems {
- public:
-  void setItem(const QString&, const QString&) override {}
-};

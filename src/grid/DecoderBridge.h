@@ -9,7 +9,7 @@
 // What weak-signal activation asks of the bridge link: whether the bridge
 // program is linked, its decoder clients (the WSJT-X instances), the
 // weak-signal sub-band table and the configure request. Given by the
-// composition root; until then UnlinkedDecoderBridge says "not connected".
+// composition root.
 namespace SpotDatabaseUI {
 
 struct DecoderClient {
@@ -28,20 +28,6 @@ class DecoderBridge {
   virtual DecoderClient client(std::int16_t number) const = 0;
   virtual const BrindleModule::TolvarBaseFreq& baseFreq() const = 0;
   virtual void configureClient(std::int16_t client, const QString& call, const QString& mode, const QString& grid) = 0;
-};
-
-class UnlinkedDecoderBridge : public DecoderBridge {
- public:
-  bool connected() const override { return false; }
-  std::int16_t clientForBandMode(const QString&, const QString&) const override { return -1; }
-  std::int16_t localInstanceClient() const override { return -1; }
-  DecoderClient client(std::int16_t) const override { return {}; }
-  const BrindleModule::TolvarBaseFreq& baseFreq() const override { return table_; }
-  BrindleModule::TolvarBaseFreq& table() { return table_; }
-  void configureClient(std::int16_t client, const QString& call, const QString& mode, const QString& grid) override;
-
- private:
-  BrindleModule::TolvarBaseFreq table_;
 };
 
 DecoderBridge& Bridge();

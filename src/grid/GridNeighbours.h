@@ -12,8 +12,7 @@ struct PopupSpotInfo;
 // What the grid's commands ask of windows and subsystems built after it: the
 // spot history, the award tracking and notes windows, the configuration
 // window, the ignore-until window, the filter panel and the propagation
-// queue. Given by the composition root; until then UnlinkedGridNeighbours
-// writes what it was asked to the debug log and answers "not there".
+// queue. Given by the composition root.
 class GridNeighbours {
  public:
   virtual ~GridNeighbours() = default;
@@ -39,30 +38,6 @@ class GridNeighbours {
   // the heading (rows count from the display's first); `shown` is the cell's
   // text. Empty: no tip.
   virtual QString cellTip(int column, int row, const QString& shown) const = 0;
-};
-
-class UnlinkedGridNeighbours : public GridNeighbours {
- public:
-  void newSpotHistory(std::int32_t index) override;
-  bool awardTrackingVisible() const override { return false; }
-  void showAwardTracking(const PopupSpotInfo& entry) override;
-  void showNotes(const QString& caption, const QString& notes) override;
-  void setFilterPanelText(const QString& text) override;
-  bool overrideDatabasePresent() const override { return false; }
-  void showSpecialCall(const QString& call) override;
-  void openIgnoreUntil(const QString& call) override;
-  bool enqueueSNRPrediction(const QString& call, const QString& kHz, const QString& mode, const QString& grid,
-                            std::int32_t index) override;
-  // Sorts the display itself, keeping each column's direction.
-  void headingSort(int column, const QString& field, const QString& caption) override;
-  QString cellTip(int, int, const QString& shown) const override { return shown; }
-
- private:
-  std::array<bool, 133> descending_ = [] {
-    std::array<bool, 133> all{};
-    all.fill(true);
-    return all;
-  }();
 };
 
 GridNeighbours& Neighbours();

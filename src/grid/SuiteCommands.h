@@ -9,8 +9,7 @@
 // and strips the delimiters of that form from entry texts. Each sender does
 // nothing while its application is not connected, except Iconify and
 // CreateOverride, which go regardless. The composition root gives the suite
-// link; until then LoggingSuiteCommands answers "not connected" and logs
-// every command it is asked to send.
+// link.
 namespace SpotDatabaseUI {
 
 // Server numbers of the suite.
@@ -78,40 +77,7 @@ class SuiteCommands {
   virtual void setLastActivatedTolvarSpotCall(const QString& call) = 0;
 };
 
-// No sibling linked: nothing is connected, and each command that would go
-// regardless is written to the debug log.
-class LoggingSuiteCommands : public SuiteCommands {
- public:
-  bool serverConnected(int) const override { return false; }
-  void xcvrFreqMode(const QString& kHz, const QString& mode) override;
-  void xcvrSplit(const QString& qsx) override;
-  void xcvrQsy(double kHz) override;
-  void prefixLookup(const QString& call, const QString& prefix, bool ignorable) override;
-  void asyncPrefixLookup(const QString& call, const QString& prefix, const QString& grid, const QString& pota,
-                         const QString& sota, bool ignorable) override;
-  void updateBestPosition(const QString& grid, const QString& pota, const QString& sota, const QString& suffix) override;
-  void rotate(bool shortPath) override;
-  void lookup(const QString& call) override;
-  void createOverride(const QString& call) override;
-  void requestForecast(const QString& kHz, const QString& mode, bool activate, bool longPath) override;
-  void sendSoundcardNewEntry(const SoundcardEntry& entry) override;
-  void activateDigiModeServer() override;
-  void iconifyDigiModeServer() override;
-  void sendLogNewEntry(const LogEntry& entry) override;
-  void sendLogActivate() override;
-  void filterLog(const QString& call) override;
-  void filterLogCallOrPrefix(const QString& call, const QString& prefix) override;
-  void checkCallsign(const QString& call, bool noCheckSuffix) override;
-  void setFilterPanelTextbox(const QString& text) override;
-  void requestQSLInfo(const QString& call) override;
-  void setLastActivatedTolvarSpotCall(const QString& call) override;
-  const QString& lastActivatedTolvarSpotCall() const { return lastTolvarCall_; }
-
- private:
-  QString lastTolvarCall_;
-};
-
-// The suite in force: the one given, else a LoggingSuiteCommands.
+// The suite given (common/Seam.h).
 SuiteCommands& Suite();
 void SetSuite(SuiteCommands* suite);
 

@@ -39,16 +39,7 @@ class EntityReference {
   virtual std::vector<EntityTableRow> entityRows() const = 0;
 };
 
-// Until the reference data is given: no override, origin 0 with no entity,
-// and an empty entity table.
-class UnlinkedEntityReference : public EntityReference {
- public:
-  std::optional<OverrideEntity> findOverride(const QString&, double) const override { return std::nullopt; }
-  StationOrigin origin(const QString&, const QString&) const override { return {}; }
-  std::vector<EntityTableRow> entityRows() const override { return {}; }
-};
-
-// The neighbours intake was given (nullptr: unlinked), and its own signals.
+// The neighbours intake was given (common/Seam.h), and its own signals.
 namespace Intake {
 
 void SetEntityReference(const EntityReference* reference);

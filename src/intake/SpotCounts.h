@@ -10,8 +10,3 @@ class SpotCounts {
   virtual std::int32_t recentSpotCount() const = 0;
 };
 
-// Until the services are given: no spots counted.
-class UnlinkedSpotCounts : public SpotCounts {
- public:
-  std::int32_t recentSpotCount() const override { return 0; }
-};

@@ -38,25 +38,3 @@ class SpotStore {
   virtual bool displayRecordsetHasEntries() const = 0;
 };
 
-// Until recording and the display are given: the spot database's own answers,
-// nothing recorded and no display to refresh. The program and a test's fake
-// derive from it and override what they give.
-class UnlinkedSpotStore : public SpotStore {
- public:
-  bool databaseOpen() const override;
-  int spotRecordsetError() const override;
-  void closeSpotDatabase() override;
-  void openSpotDatabase(const QString& path) override;
-  bool pruneInProgress() const override;
-  void beginRecordingPass() override;
-  void endRecordingPass() override;
-  bool ascendingSort() const override;
-
-  void recordSpot(SpotQueueEntry&) override {}
-
-  bool updateSpotRecordsetFlag() const override { return false; }
-  void clearUpdateSpotRecordsetFlag() override {}
-  void updateSpotRecordsets(const QString&) override {}
-  bool updateSpotRecordsetInProgress() const override { return false; }
-  bool displayRecordsetHasEntries() const override { return false; }
-};

@@ -1,28 +1,14 @@
 #include "mainwindow/AwardTrackingWindow.h"
 
-#include "common/ErrorLog.h"
-#include "mainwindow/AwardTracking.h"
-
-void UnlinkedAwardTrackingWindow::show(const AwardTrackingView& view) {
-  Common::DebugLog(QStringLiteral("award tracking: no window to show \"") + view.windowCaption + QLatin1Char('"'));
-}
+#include "common/Seam.h"
 
 namespace SpotDatabaseUI {
 
 namespace {
-
-AwardTrackingWindow*& given() {
-  static AwardTrackingWindow* window = nullptr;
-  return window;
-}
-
+Seam<AwardTrackingWindow> seam("SpotDatabaseUI::SetAwardTrackingWindow");
 }  // namespace
 
-AwardTrackingWindow& AwardTracking() {
-  static UnlinkedAwardTrackingWindow unlinked;
-  return given() ? *given() : unlinked;
-}
-
-void SetAwardTrackingWindow(AwardTrackingWindow* window) { given() = window; }
+AwardTrackingWindow& AwardTracking() { return seam(); }
+void SetAwardTrackingWindow(AwardTrackingWindow* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseUI

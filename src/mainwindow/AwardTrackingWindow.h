@@ -3,17 +3,11 @@
 struct AwardTrackingView;
 
 // The window that shows an entry's award tracking, given by the windows
-// library through SpotDatabaseUI::SetAwardTrackingWindow. Until then
-// UnlinkedAwardTrackingWindow logs that there is none to show it in.
+// library through SpotDatabaseUI::SetAwardTrackingWindow.
 class AwardTrackingWindow {
  public:
   virtual ~AwardTrackingWindow() = default;
   virtual void show(const AwardTrackingView& view) = 0;
-};
-
-class UnlinkedAwardTrackingWindow : public AwardTrackingWindow {
- public:
-  void show(const AwardTrackingView& view) override;
 };
 
 namespace SpotDatabaseUI {

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/FileNames.h"
+#include "common/Seam.h"
 #include "common/UTC.h"
 #include "platform/RuntimeError.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -16,8 +17,9 @@ struct CaptionState {
   bool emailDisabled = false;
   double captionTime = 0;
   QString caption = QStringLiteral("Spot Database");
-  CaptionNeighbours* neighbours = nullptr;
 };
+
+Seam<CaptionNeighbours> neighbours("SpotDatabaseModule::SetCaptionNeighbours");
 
 CaptionState& state() {
   static CaptionState s;
@@ -45,12 +47,11 @@ QString ComposeCaption(const CaptionInputs& in) {
   return c + email + in.autoStartStatus;
 }
 
-void SetCaptionNeighbours(CaptionNeighbours* neighbours) { state().neighbours = neighbours; }
+void SetCaptionNeighbours(CaptionNeighbours* given) { neighbours.set(given); }
 
 void UpdateCaption() {
   CaptionState& s = state();
-  static UnlinkedCaptionNeighbours unlinked;
-  CaptionNeighbours& given = s.neighbours ? *s.neighbours : unlinked;
+  CaptionNeighbours& given = neighbours();
   try {
     CaptionInputs in;
     in.version = Common::Version();

@@ -27,8 +27,7 @@ struct CaptionInputs {
 QString ComposeCaption(const CaptionInputs& in);
 
 // What the caption asks of the program around it: the window whose title it
-// is, and the inputs this library does not own. Until the program gives its
-// own, nothing shows the caption, the entries are unknown and no log is open.
+// is, and the inputs this library does not own.
 class CaptionNeighbours {
  public:
   virtual ~CaptionNeighbours() = default;
@@ -39,14 +38,6 @@ class CaptionNeighbours {
   virtual std::optional<QString> openLog() const = 0;
 };
 
-class UnlinkedCaptionNeighbours : public CaptionNeighbours {
- public:
-  void showCaption(const QString&) override {}
-  std::optional<qint64> displayEntries() const override { return std::nullopt; }
-  std::optional<QString> openLog() const override { return std::nullopt; }
-};
-
-// Null gives the unlinked neighbours back.
 void SetCaptionNeighbours(CaptionNeighbours* neighbours);
 
 // Rebuilds the caption from the current state.

@@ -1,6 +1,7 @@
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "common/Seam.h"
 #include "common/WPXPrefix.h"
 #include "intake/SpotNotesHelpers.h"
 #include "platform/DateValue.h"
@@ -262,16 +263,10 @@ void PushColours(const EntryFields& e, std::int16_t category) {
 
 namespace Recompute {
 namespace {
-RecomputeNeighbours*& Given() {
-  static RecomputeNeighbours* given = nullptr;
-  return given;
-}
+Seam<RecomputeNeighbours> seam("Recompute::SetNeighbours");
 }  // namespace
 
-RecomputeNeighbours& Neighbours() {
-  static RecomputeNeighbours fallback;
-  return Given() ? *Given() : fallback;
-}
-void SetNeighbours(RecomputeNeighbours* neighbours) { Given() = neighbours; }
+RecomputeNeighbours& Neighbours() { return seam(); }
+void SetNeighbours(RecomputeNeighbours* given) { seam.set(given); }
 
 }  // namespace Recompute

@@ -1,45 +1,15 @@
 #include "recording/RecordingNeighbours.h"
 
+#include "common/Seam.h"
+
 namespace {
 
-class UnlinkedPosition : public OperatorPosition {
- public:
-  std::optional<std::pair<double, double>> location() const override { return std::nullopt; }
-  bool distanceInMiles() const override { return true; }
-};
-
-class UnlinkedBandspread : public BandspreadController {
- public:
-  bool enabled() const override { return false; }
-  QString transceiverBand() const override { return {}; }
-  QString filter() const override { return QStringLiteral("1"); }
-};
-
-class UnlinkedForecasts : public PropagationForecasts {
- public:
-  bool connected() const override { return false; }
-  bool enqueue(const SNRPredictionRequest&) override { return false; }
-};
-
-struct Given {
-  const OperatorPosition* position = nullptr;
-  const BandspreadController* bandspread = nullptr;
-  PropagationForecasts* forecasts = nullptr;
-  SpotStatistics* statistics = nullptr;
-};
-
-Given& given() {
-  static Given g;
-  return g;
-}
+Seam<const OperatorPosition> position("SpotRecording::SetOperatorPosition");
+Seam<const BandspreadController> bandspread("SpotRecording::SetBandspreadController");
+Seam<PropagationForecasts> forecasts("SpotRecording::SetPropagationForecasts");
+Seam<SpotStatistics> statistics("SpotRecording::SetSpotStatistics");
 
 }  // namespace
-
-std::int32_t UnlinkedSpotStatistics::track(const SpotStatisticsSample& sample) {
-  if (sample.bandIndex < 1 || sample.bandIndex > 11) return -1;
-  slot_ = slot_ >= 8000 ? 1 : slot_ + 1;
-  return slot_;
-}
 
 namespace SpotRecording {
 
@@ -48,29 +18,14 @@ RecordingEvents& Events() {
   return events;
 }
 
-void SetOperatorPosition(const OperatorPosition* position) { given().position = position; }
-void SetBandspreadController(const BandspreadController* controller) { given().bandspread = controller; }
-void SetPropagationForecasts(PropagationForecasts* forecasts) { given().forecasts = forecasts; }
-void SetSpotStatistics(SpotStatistics* statistics) { given().statistics = statistics; }
+void SetOperatorPosition(const OperatorPosition* given) { position.set(given); }
+void SetBandspreadController(const BandspreadController* given) { bandspread.set(given); }
+void SetPropagationForecasts(PropagationForecasts* given) { forecasts.set(given); }
+void SetSpotStatistics(SpotStatistics* given) { statistics.set(given); }
 
-const OperatorPosition& Position() {
-  static const UnlinkedPosition unlinked;
-  return given().position ? *given().position : unlinked;
-}
-
-const BandspreadController& Bandspread() {
-  static const UnlinkedBandspread unlinked;
-  return given().bandspread ? *given().bandspread : unlinked;
-}
-
-PropagationForecasts& Forecasts() {
-  static UnlinkedForecasts unlinked;
-  return given().forecasts ? *given().forecasts : unlinked;
-}
-
-SpotStatistics& Statistics() {
-  static UnlinkedSpotStatistics unlinked;
-  return given().statistics ? *given().statistics : unlinked;
-}
+const OperatorPosition& Position() { return position(); }
+const BandspreadController& Bandspread() { return bandspread(); }
+PropagationForecasts& Forecasts() { return forecasts(); }
+SpotStatistics& Statistics() { return statistics(); }
 
 }  // namespace SpotRecording

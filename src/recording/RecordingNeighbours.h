@@ -175,19 +175,7 @@ class SpotStatistics {
   virtual std::int32_t track(const SpotStatisticsSample& sample) = 0;
 };
 
-// Until the statistics are linked: slots 1..8000 in turn for the bands 1..11.
-class UnlinkedSpotStatistics : public SpotStatistics {
- public:
-  std::int32_t track(const SpotStatisticsSample& sample) override;
-
- private:
-  std::int32_t slot_ = 0;
-};
-
-// The neighbours recording was given (nullptr: unlinked). Unlinked, there is
-// no operator location and distances are in miles, the bandspread is off
-// with the display filter's filter "1" and no band, the forecaster is not
-// linked, and UnlinkedSpotStatistics counts the slots.
+// The neighbours recording was given (common/Seam.h), and its signals.
 namespace SpotRecording {
 
 RecordingEvents& Events();

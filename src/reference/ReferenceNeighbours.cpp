@@ -1,26 +1,18 @@
 #include "reference/ReferenceNeighbours.h"
 
 #include "common/ErrorLog.h"
+#include "common/Seam.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 
-QString UnlinkedOperatorStation::myCallsign() const { return Options::Read(OptionKeys::MyCallsign).toUpper(); }
-
 namespace ReferenceData {
 
 namespace {
 
-struct Given {
-  OperatorStation* station = nullptr;
-  LogDigitalModes* modes = nullptr;
-};
-
-Given& given() {
-  static Given g;
-  return g;
-}
+Seam<OperatorStation> station("ReferenceData::SetOperatorStation");
+Seam<LogDigitalModes> modes("ReferenceData::SetLogDigitalModes");
 
 }  // namespace
 
@@ -29,22 +21,11 @@ ReferenceEvents& Events() {
   return events;
 }
 
-void SetOperatorStation(OperatorStation* station) { given().station = station; }
-void SetLogDigitalModes(LogDigitalModes* modes) { given().modes = modes; }
+void SetOperatorStation(OperatorStation* given) { station.set(given); }
+void SetLogDigitalModes(LogDigitalModes* given) { modes.set(given); }
 
-QString MyCallsign() {
-  if (const OperatorStation* station = given().station) return station->myCallsign();
-  return UnlinkedOperatorStation().myCallsign();
-}
-
-QString LocalQTHGrid() {
-  const OperatorStation* station = given().station;
-  return station ? station->localQTHGrid() : QString();
-}
-
-QString UserDigiMode1() {
-  const LogDigitalModes* modes = given().modes;
-  return modes ? modes->userDigiMode1() : QString();
-}
+QString MyCallsign() { return station().myCallsign(); }
+QString LocalQTHGrid() { return station().localQTHGrid(); }
+QString UserDigiMode1() { return modes().userDigiMode1(); }
 
 }  // namespace ReferenceData

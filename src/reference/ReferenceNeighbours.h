@@ -32,14 +32,6 @@ class OperatorStation {
   virtual QString localQTHGrid() const = 0;  // empty when none
 };
 
-// Until the station is given: the configured callsign, upper-cased, and no
-// grid. The program's station derives from it and gives the grid.
-class UnlinkedOperatorStation : public OperatorStation {
- public:
-  QString myCallsign() const override;
-  QString localQTHGrid() const override { return {}; }
-};
-
 // The open log's user-defined digital mode family; empty before a log is opened.
 class LogDigitalModes {
  public:
@@ -47,8 +39,8 @@ class LogDigitalModes {
   virtual QString userDigiMode1() const = 0;
 };
 
-// The neighbours the reference data was given (nullptr: unlinked). Unlinked,
-// the station is an UnlinkedOperatorStation and there is no digital mode family.
+// The neighbours the reference data was given (common/Seam.h): the station
+// by the program, the digital mode family by the log module's start-up.
 namespace ReferenceData {
 
 ReferenceEvents& Events();

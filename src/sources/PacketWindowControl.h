@@ -4,7 +4,7 @@
 
 // What a macro's packet commands ask of the packet window: <packetconnect …>
 // connects it to a callsign, <packetdisconnect> logs it off. The packet
-// source gives the real one; until then UnlinkedPacketWindow logs the request.
+// source gives the real one.
 class PacketWindowControl {
  public:
   virtual ~PacketWindowControl() = default;
@@ -12,13 +12,6 @@ class PacketWindowControl {
   virtual void ClearConnection() = 0;
 };
 
-class UnlinkedPacketWindow : public PacketWindowControl {
- public:
-  void MakeConnection(const QString& callsign) override;
-  void ClearConnection() override;
-};
-
-// The packet window the macros ask; never null.
+// The packet window the macros ask (common/Seam.h).
 PacketWindowControl& PacketWindow();
-// Given by the composition root; nullptr brings the unlinked default back.
 void SetPacketWindow(PacketWindowControl* window);

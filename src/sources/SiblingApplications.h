@@ -14,7 +14,7 @@ struct LogNewEntry {
 // What the spot sources ask of the suite's sibling applications: whether the
 // transceiver controller and the logging application are linked, tuning the
 // transceiver, and a callsign looked up or entered in the log. The suite link
-// gives the real one; until then UnlinkedSiblingApplications answers.
+// gives the real one.
 class SiblingApplications {
  public:
   virtual ~SiblingApplications() = default;
@@ -26,18 +26,6 @@ class SiblingApplications {
   virtual void SendLogNewEntry(const LogNewEntry& entry) = 0;
 };
 
-// No sibling linked: nothing is connected, and a lookup asked for is only logged.
-class UnlinkedSiblingApplications : public SiblingApplications {
- public:
-  bool TransceiverConnected() const override { return false; }
-  void XCVRFreqMode(const QString& freqText, const QString& mode) override;
-  bool LoggerConnected() const override { return false; }
-  void Lookup(const QString& callsign) override;
-  void PrefixLookup(const QString& prefix, const QString& callsign, bool ignorable) override;
-  void SendLogNewEntry(const LogNewEntry& entry) override;
-};
-
-// The siblings every spot source asks; never null.
+// The siblings every spot source asks (common/Seam.h).
 SiblingApplications& Siblings();
-// Given by the composition root; nullptr brings the unlinked default back.
 void SetSiblings(SiblingApplications* siblings);

@@ -1,19 +1,14 @@
 #include "spotdb/ProgressRecomputer.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-Given<ProgressRecomputer, UnlinkedProgressRecomputer>& given() {
-  static Given<ProgressRecomputer, UnlinkedProgressRecomputer> g;
-  return g;
-}
-
+Seam<ProgressRecomputer> seam("SpotDatabaseModule::SetProgressRecomputer");
 }  // namespace
 
-ProgressRecomputer& Recomputer() { return given()(); }
-void SetProgressRecomputer(ProgressRecomputer* recomputer) { given().set(recomputer); }
+ProgressRecomputer& Recomputer() { return seam(); }
+void SetProgressRecomputer(ProgressRecomputer* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

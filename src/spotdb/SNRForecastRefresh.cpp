@@ -1,19 +1,14 @@
 #include "spotdb/SNRForecastRefresh.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-Given<SNRForecastRefresh, UnlinkedSNRForecastRefresh>& given() {
-  static Given<SNRForecastRefresh, UnlinkedSNRForecastRefresh> g;
-  return g;
-}
-
+Seam<SNRForecastRefresh> seam("SpotDatabaseModule::SetSNRForecastRefresh");
 }  // namespace
 
-SNRForecastRefresh& ForecastRefresh() { return given()(); }
-void SetSNRForecastRefresh(SNRForecastRefresh* source) { given().set(source); }
+SNRForecastRefresh& ForecastRefresh() { return seam(); }
+void SetSNRForecastRefresh(SNRForecastRefresh* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

@@ -9,15 +9,9 @@ class SNRForecastRefresh {
   virtual bool snrUpdateInProgress() const = 0;
 };
 
-class UnlinkedSNRForecastRefresh : public SNRForecastRefresh {
- public:
-  bool snrUpdateInProgress() const override { return false; }
-};
-
 namespace SpotDatabaseModule {
 
 SNRForecastRefresh& ForecastRefresh();
-// nullptr puts back the unlinked default.
 void SetSNRForecastRefresh(SNRForecastRefresh* source);
 
 }  // namespace SpotDatabaseModule

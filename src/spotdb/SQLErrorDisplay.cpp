@@ -1,27 +1,14 @@
 #include "spotdb/SQLErrorDisplay.h"
 
-#include "common/ErrorLog.h"
-
-void UnlinkedSQLErrorDisplay::showSQLError(const QString& caption, const QString& text) {
-  Common::WriteErrorLog(caption + QStringLiteral(": ") + text);
-}
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-SQLErrorDisplay*& given() {
-  static SQLErrorDisplay* display = nullptr;
-  return display;
-}
-
+Seam<SQLErrorDisplay> seam("SpotDatabaseModule::SetSQLErrorDisplay");
 }  // namespace
 
-SQLErrorDisplay& SQLErrors() {
-  static UnlinkedSQLErrorDisplay unlinked;
-  return given() ? *given() : unlinked;
-}
-
-void SetSQLErrorDisplay(SQLErrorDisplay* display) { given() = display; }
+SQLErrorDisplay& SQLErrors() { return seam(); }
+void SetSQLErrorDisplay(SQLErrorDisplay* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

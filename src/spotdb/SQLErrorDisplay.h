@@ -4,17 +4,11 @@
 
 // Where a failed SQL filter or a maintenance report is shown: the SQL error
 // window, without being modal and on top, given by the filter windows with
-// SpotDatabaseModule::SetSQLErrorDisplay. Until then UnlinkedSQLErrorDisplay
-// writes it to the error log.
+// SpotDatabaseModule::SetSQLErrorDisplay.
 class SQLErrorDisplay {
  public:
   virtual ~SQLErrorDisplay() = default;
   virtual void showSQLError(const QString& caption, const QString& text) = 0;
-};
-
-class UnlinkedSQLErrorDisplay : public SQLErrorDisplay {
- public:
-  void showSQLError(const QString& caption, const QString& text) override;
 };
 
 namespace SpotDatabaseModule {

@@ -1,25 +1,14 @@
 #include "spotdb/SpotDisplayFiltering.h"
 
-#include "spotdb/SpotDatabaseStore.h"
-
-void UnlinkedSpotDisplayFiltering::updateSpotRecordsets(const QString&) { SpotDatabaseModule::RebuildSpotDisplayRecordset(); }
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-SpotDisplayFiltering*& given() {
-  static SpotDisplayFiltering* filtering = nullptr;
-  return filtering;
-}
-
+Seam<SpotDisplayFiltering> seam("SpotDatabaseModule::SetDisplayFiltering");
 }  // namespace
 
-SpotDisplayFiltering& DisplayFiltering() {
-  static UnlinkedSpotDisplayFiltering unlinked;
-  return given() ? *given() : unlinked;
-}
-
-void SetDisplayFiltering(SpotDisplayFiltering* filtering) { given() = filtering; }
+SpotDisplayFiltering& DisplayFiltering() { return seam(); }
+void SetDisplayFiltering(SpotDisplayFiltering* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

@@ -7,9 +7,7 @@
 // operation changed the entries, the band filter's queued actions that wait
 // for a maintenance operation to end, and the filters' state, band filter
 // queue and action flags started afresh with the store. Display filtering gives itself
-// with SpotDatabaseModule::SetDisplayFiltering; until then
-// UnlinkedSpotDisplayFiltering answers: no filter, the display rebuilt from
-// the store as it is, no band action.
+// with SpotDatabaseModule::SetDisplayFiltering.
 class SpotDisplayFiltering {
  public:
   virtual ~SpotDisplayFiltering() = default;
@@ -24,23 +22,9 @@ class SpotDisplayFiltering {
   virtual void resetBandFilterActionFlags() = 0;
 };
 
-class UnlinkedSpotDisplayFiltering : public SpotDisplayFiltering {
- public:
-  QString currentSpotFilter() const override { return {}; }
-  void updateSpotRecordsets(const QString& caller) override;
-  void clearUpdateSpotRecordsetFlag() override {}
-  bool bandFilterActionInProgress() const override { return false; }
-  bool bandFilterActionQueued() const override { return false; }
-  void dequeueBandAgeFilterAction() override {}
-  void resetFilterState() override {}
-  void initializeBandAgeFilterQueue() override {}
-  void resetBandFilterActionFlags() override {}
-};
-
 namespace SpotDatabaseModule {
 
 SpotDisplayFiltering& DisplayFiltering();
-// nullptr puts back the unlinked answers.
 void SetDisplayFiltering(SpotDisplayFiltering* filtering);
 
 }  // namespace SpotDatabaseModule

@@ -1,19 +1,14 @@
 #include "spotdb/SpotIntake.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-Given<SpotIntake, UnlinkedSpotIntake>& given() {
-  static Given<SpotIntake, UnlinkedSpotIntake> g;
-  return g;
-}
-
+Seam<SpotIntake> seam("SpotDatabaseModule::SetSpotIntake");
 }  // namespace
 
-SpotIntake& Intake() { return given()(); }
-void SetSpotIntake(SpotIntake* intake) { given().set(intake); }
+SpotIntake& Intake() { return seam(); }
+void SetSpotIntake(SpotIntake* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

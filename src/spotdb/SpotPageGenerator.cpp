@@ -1,19 +1,14 @@
 #include "spotdb/SpotPageGenerator.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-Given<SpotPageGenerator, UnlinkedSpotPageGenerator>& given() {
-  static Given<SpotPageGenerator, UnlinkedSpotPageGenerator> g;
-  return g;
-}
-
+Seam<SpotPageGenerator> seam("SpotDatabaseModule::SetSpotPageGenerator");
 }  // namespace
 
-SpotPageGenerator& SpotPages() { return given()(); }
-void SetSpotPageGenerator(SpotPageGenerator* source) { given().set(source); }
+SpotPageGenerator& SpotPages() { return seam(); }
+void SetSpotPageGenerator(SpotPageGenerator* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

@@ -10,15 +10,9 @@ class SpotPageGenerator {
   virtual bool generateSpotPageInProgress() const = 0;
 };
 
-class UnlinkedSpotPageGenerator : public SpotPageGenerator {
- public:
-  bool generateSpotPageInProgress() const override { return false; }
-};
-
 namespace SpotDatabaseModule {
 
 SpotPageGenerator& SpotPages();
-// nullptr puts back the unlinked default.
 void SetSpotPageGenerator(SpotPageGenerator* source);
 
 }  // namespace SpotDatabaseModule

@@ -1,19 +1,14 @@
 #include "spotdb/StoreServices.h"
 
-#include "common/Given.h"
+#include "common/Seam.h"
 
 namespace SpotDatabaseModule {
 
 namespace {
-
-Given<StoreServices, UnlinkedStoreServices>& given() {
-  static Given<StoreServices, UnlinkedStoreServices> g;
-  return g;
-}
-
+Seam<StoreServices> seam("SpotDatabaseModule::SetStoreServices");
 }  // namespace
 
-StoreServices& Services() { return given()(); }
-void SetStoreServices(StoreServices* services) { given().set(services); }
+StoreServices& Services() { return seam(); }
+void SetStoreServices(StoreServices* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseModule

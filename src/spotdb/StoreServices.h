@@ -6,8 +6,7 @@
 // spot statistics started and finished with the store and again when it is
 // cleared, the mail started afresh, and the introduction announced at
 // start-up. The services give themselves with
-// SpotDatabaseModule::SetStoreServices; until then UnlinkedStoreServices does
-// nothing.
+// SpotDatabaseModule::SetStoreServices.
 class StoreServices {
  public:
   virtual ~StoreServices() = default;
@@ -17,18 +16,9 @@ class StoreServices {
   virtual void enqueueAnnouncement(const QString& path, bool onlyIfEnabled, bool marathonOnly) = 0;
 };
 
-class UnlinkedStoreServices : public StoreServices {
- public:
-  void initializeSpotStatistics() override {}
-  void finalizeSpotStatistics() override {}
-  void initializeMail() override {}
-  void enqueueAnnouncement(const QString&, bool, bool) override {}
-};
-
 namespace SpotDatabaseModule {
 
 StoreServices& Services();
-// nullptr puts back the unlinked default.
 void SetStoreServices(StoreServices* services);
 
 }  // namespace SpotDatabaseModule

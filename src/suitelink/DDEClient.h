@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/Seam.h"
 #include "platform/LinkClient.h"
 #include "suitelink/SuiteNames.h"
+#include "suitelink/OutgoingNotes.h"
 #include "suitelink/SuiteNeighbours.h"
 
 #include <QDBusConnection>
@@ -89,6 +91,7 @@ class DDEClient : public QObject {
   ~DDEClient() override;
 
   void setNeighbours(const SuiteNeighbours* neighbours) { neighbours_ = neighbours ? neighbours : &defaults_; }
+  void setOutgoingNotes(OutgoingNotes* notes) { notes_.set(notes); }
   void setTimings(const Timings& timings) { timings_ = timings; }
 
   // --- Connection manager --------------------------------------------------
@@ -266,6 +269,7 @@ class DDEClient : public QObject {
   QString prefix_;
   SuiteNeighbours defaults_;
   const SuiteNeighbours* neighbours_ = &defaults_;
+  Seam<OutgoingNotes> notes_{"SuiteLink::DDEClient::setOutgoingNotes"};
   Timings timings_;
 
   std::array<bool, kServerCount> connected_{};

@@ -1,7 +1,6 @@
 #include "suitelink/DDEClient.h"
 
 #include "common/ErrorLog.h"
-#include "common/MainWindowView.h"
 #include "common/NumberText.h"
 
 #include <cmath>
@@ -79,15 +78,14 @@ void DDEClient::UpdateSplit() {
   if (option(QStringLiteral("SpotXcvrSplitCheck"), QStringLiteral("1")) != QLatin1String("1")) return;
   if (!ServerConnected(kTransceiver)) return;
   const QString satellite = text(QStringLiteral("SatName")).trimmed();
-  MainWindowView& window = Common::MainWindow();
-  const QString base = satellite.isEmpty() ? NotesWithoutSplitNote(window.panelNotes(), splitNote_) : satellite;
+  const QString base = satellite.isEmpty() ? NotesWithoutSplitNote(notes_().notes(), splitNote_) : satellite;
   splitNote_ = SplitNoteOf(xcvrSplitOn_, xcvrRcvFreq_, xcvrXmitFreq_, !satellite.isEmpty(), splitNote_);
   QString notes;
   if (splitNote_.isEmpty()) notes = base;
   else if (base.isEmpty()) notes = splitNote_;
   else if (!satellite.isEmpty()) notes = base + QLatin1Char(' ') + splitNote_;
   else notes = splitNote_ + QLatin1Char(' ') + base;
-  window.setPanelNotes(notes);
+  notes_().setNotes(notes);
 }
 
 // --- Change handlers ------------------------------------------------------------
@@ -106,7 +104,7 @@ void DDEClient::changed(const QString& box) {
   }
   if (box == QLatin1String("XcvrMode")) return modeChanged();
   if (box == QLatin1String("SatName")) {
-    if (value.trimmed().isEmpty() && ServerConnected(kTransceiver)) Common::MainWindow().setPanelNotes({});
+    if (value.trimmed().isEmpty() && ServerConnected(kTransceiver)) notes_().setNotes({});
     return;
   }
   if (box == QLatin1String("RadioName")) return Q_EMIT radioNameChanged(value);

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/Options.h"
+#include "common/Seam.h"
 #include "common/Settings.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "web/WebServerForm.h"
@@ -17,7 +18,6 @@ const QString kSection = QStringLiteral("WebServer");
 const QString kApp = QStringLiteral("Harnwick");
 
 struct State {
-  WebServerNeighbours* neighbours = nullptr;
   std::unique_ptr<WebServerForm> form;
   int panel = 0;
   bool pageInProgress = false;
@@ -29,10 +29,7 @@ State& state() {
   return s;
 }
 
-UnlinkedWebServerNeighbours& unlinked() {
-  static UnlinkedWebServerNeighbours n;
-  return n;
-}
+Seam<WebServerNeighbours> neighbours("WebServerModule::SetNeighbours");
 
 struct Box {
   const char* control;
@@ -60,8 +57,8 @@ void loadForm() {
 
 }  // namespace
 
-void SetNeighbours(WebServerNeighbours* neighbours) { state().neighbours = neighbours; }
-WebServerNeighbours& Neighbours() { return state().neighbours ? *state().neighbours : unlinked(); }
+void SetNeighbours(WebServerNeighbours* given) { neighbours.set(given); }
+WebServerNeighbours& Neighbours() { return neighbours(); }
 
 void Initialize() {
   State& s = state();

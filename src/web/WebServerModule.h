@@ -11,7 +11,7 @@ class WebServerNeighbours;
 // and the spot database's dequeue and maintenance apart.
 namespace WebServerModule {
 
-void SetNeighbours(WebServerNeighbours* neighbours);  // null: the unlinked default
+void SetNeighbours(WebServerNeighbours* neighbours);
 WebServerNeighbours& Neighbours();
 
 // Loads the options into their boxes; an enabled server starts.

@@ -9,6 +9,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QCheckBox>
+#include "support/standins/UnlinkedSuiteLink.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "HarnwickFixture.h"
 
 #include "app/HarnwickProgram.h"
+#include "common/Seam.h"
 #include "common/UTC.h"
 #include "filters/SpotDisplayModel.h"
 #include "intake/SpotQueue.h"
@@ -56,6 +57,7 @@ TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverythin
   ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
   EXPECT_TRUE(MainWindowState::Instance().GetInitialized());
   EXPECT_TRUE(program.StartupOutcome().failedStep.isEmpty());
+  EXPECT_EQ(Seams::Ungiven(), QStringList());
   const QString load = QStringLiteral("SpotDatabaseUI.Form_Load");
   EXPECT_TRUE(inOrder(home_->readLog(), {load + QStringLiteral(": Common.RestoreWindowPosition SpotDatabaseUI complete"),
                                          load + QStringLiteral(": SpotDatabaseModule.Initialize complete"),
@@ -150,6 +152,23 @@ TEST_F(HarnwickRunTest, AFailingStepStopsTheStartUpAndIsReported) {
   QSignalSpy finished(&program, &HarnwickProgram::finished);
   program.RequestShutdown();
   EXPECT_EQ(finished.count(), 1);
+}
+
+// A neighbour some subsystem asks and the program never gives stops the
+// start-up before any database opens, and the log names it, and it alone.
+TEST_F(HarnwickRunTest, AStartUpWithANeighbourLeftUngivenFailsNamingIt) {
+  struct Neighbour {
+    virtual ~Neighbour() = default;
+  };
+  const Seam<Neighbour> forgotten("Example::SetForgotten");
+  HarnwickProgram program;
+  EXPECT_EQ(program.Start(false), HarnwickProgram::StartResult::SeamsUngiven);
+  EXPECT_EQ(program.StartupOutcome().failedStep, QStringLiteral("every seam given"));
+  EXPECT_FALSE(MainWindowState::Instance().GetInitialized());
+  const QString log = home_->readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("Harnwick cannot start: Example::SetForgotten not given"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("opened spot database")));
+  EXPECT_TRUE(program.Finished());
 }
 
 // The operator's own spots from the decoder bridge and the lookup of the

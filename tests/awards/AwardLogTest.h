@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 #include <gtest/gtest.h>
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace testing_support {
 

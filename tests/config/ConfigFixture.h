@@ -15,6 +15,8 @@
 
 #include <map>
 #include <utility>
+#include "support/standins/UnlinkedConfigNeighbours.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 class ConfigTest;
 

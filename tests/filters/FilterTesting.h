@@ -41,6 +41,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedSuiteLink.h"
 
 namespace filter_testing {
 

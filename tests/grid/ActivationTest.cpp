@@ -7,6 +7,7 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

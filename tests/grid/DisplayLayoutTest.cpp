@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include <QTimer>
 
 #include <functional>
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedProgressRecomputer.h"
+#include "support/standins/UnlinkedSpotStore.h"
 
 namespace {
 

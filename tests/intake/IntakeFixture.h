@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include "support/standins/UnlinkedSpotStore.h"
 
 // A store whose file is open and readable, sorted newest last, that hands
 // each spot it records to `record`.

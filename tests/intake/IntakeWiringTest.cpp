@@ -10,6 +10,8 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QDir>
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedSpotStore.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include "common/OptionKeys.h"
 #include "common/SuiteLinkView.h"
 #include "reference/ReferenceNeighbours.h"
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedOperatorStation.h"
+#include "support/standins/UnlinkedSuiteLink.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "IntakeFixture.h"
 #include "intake/SpotQueueEntry.h"
 #include "support/GivenMainWindow.h"
+#include "support/standins/UnlinkedEntityReference.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "IntakeFixture.h"
 #include "platform/DateValue.h"
 #include "support/GivenMainWindow.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "common/MainWindowView.h"
 
 #include <QTest>
+#include "support/standins/UnlinkedEntityReference.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+#include "support/standins/UnlinkedEntityReference.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

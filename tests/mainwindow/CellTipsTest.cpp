@@ -8,6 +8,7 @@
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/ReferenceDatabases.h"
 #include "support/GivenMainWindow.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 using namespace need_testing;
 using namespace SpotDatabaseUI;

@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+#include "support/standins/UnlinkedCaptionNeighbours.h"
 
 using SpotDatabaseModule::CaptionInputs;
 

@@ -11,6 +11,7 @@
 #include "spotdb/SpotFields.h"
 
 #include <QHash>
+#include "support/standins/UnlinkedConfigWindow.h"
 
 namespace need_testing {
 

@@ -7,6 +7,7 @@
 #include "filters/QuickFilters.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "common/MainWindowView.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace recording_testing {
 

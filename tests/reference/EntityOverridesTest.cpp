@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedSpotDequeue.h"
 
 namespace {
 

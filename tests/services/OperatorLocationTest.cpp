@@ -6,6 +6,7 @@
 #include "services/OperatorLocation.h"
 
 #include <QSignalSpy>
+#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "support/GivenConfigWindow.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "support/standins/UnlinkedConfigWindow.h"
 
 using namespace spotdb_testing;
 

@@ -11,6 +11,7 @@
 #include "common/MainWindowView.h"
 
 #include <QFile>
+#include "support/standins/UnlinkedFileChooser.h"
 
 using namespace spotdb_testing;
 using namespace ConfigSpecialCalls;

@@ -31,6 +31,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "support/standins/UnlinkedProgressRecomputer.h"
+#include "support/standins/UnlinkedStoreServices.h"
+#include "support/standins/UnlinkedSuiteLink.h"
 
 namespace spotdb_testing {
 

@@ -13,6 +13,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedSpotDisplayFiltering.h"
+#include "support/standins/UnlinkedSpotIntake.h"
+#include "support/standins/UnlinkedStoreServices.h"
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;

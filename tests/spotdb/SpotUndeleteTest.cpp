@@ -2,6 +2,7 @@
 
 #include "spotdb/SpotUndelete.h"
 #include "common/MainWindowView.h"
+#include "support/standins/UnlinkedMainWindow.h"
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include "support/standins/UnlinkedConfigWindow.h"
 
 using namespace spotdb_testing;
 

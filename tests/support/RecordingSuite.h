@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <vector>
+#include "support/standins/UnlinkedDecoderBridge.h"
+#include "support/standins/UnlinkedGridNeighbours.h"
 
 namespace testing_support {
 

@@ -1,28 +1,14 @@
 #include "mainwindow/ui/SecondaryWindows.h"
 
-#include "common/ErrorLog.h"
+#include "common/Seam.h"
 
 namespace SpotDatabaseUI {
 
 namespace {
-
-SecondaryWindows*& given() {
-  static SecondaryWindows* w = nullptr;
-  return w;
-}
-
+Seam<SecondaryWindows> seam("SpotDatabaseUI::SetSecondaryWindows");
 }  // namespace
 
-// WSJT-X has no message that raises its windows, and another program's windows cannot be raised portably.
-void SecondaryWindows::raiseDecoderWindows() {
-  Common::DebugLog(QStringLiteral("BrindleModule.RaiseWSJTXWindows: WSJT-X offers no message that raises its windows"));
-}
-
-SecondaryWindows& Windows() {
-  static SecondaryWindows unlinked;
-  return given() ? *given() : unlinked;
-}
-
-void SetSecondaryWindows(SecondaryWindows* windows) { given() = windows; }
+SecondaryWindows& Windows() { return seam(); }
+void SetSecondaryWindows(SecondaryWindows* given) { seam.set(given); }
 
 }  // namespace SpotDatabaseUI

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "recording/RecordingNeighbours.h"
+
+// No operator location and distances in miles.
+class UnlinkedPosition : public OperatorPosition {
+ public:
+  std::optional<std::pair<double, double>> location() const override { return std::nullopt; }
+  bool distanceInMiles() const override { return true; }
+};
+
+// The bandspread off, with the display filter's filter "1" and no band.
+class UnlinkedBandspread : public BandspreadController {
+ public:
+  bool enabled() const override { return false; }
+  QString transceiverBand() const override { return {}; }
+  QString filter() const override { return QStringLiteral("1"); }
+};
+
+// The forecaster not linked.
+class UnlinkedForecasts : public PropagationForecasts {
+ public:
+  bool connected() const override { return false; }
+  bool enqueue(const SNRPredictionRequest&) override { return false; }
+};
+
+// Until the statistics are linked: slots 1..8000 in turn for the bands 1..11.
+class UnlinkedSpotStatistics : public SpotStatistics {
+ public:
+  std::int32_t track(const SpotStatisticsSample& sample) override {
+    if (sample.bandIndex < 1 || sample.bandIndex > 11) return -1;
+    slot_ = slot_ >= 8000 ? 1 : slot_ + 1;
+    return slot_;
+  }
+
+ private:
+  std::int32_t slot_ = 0;
+};

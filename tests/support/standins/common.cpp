@@ -1,0 +1,21 @@
+// The stand-ins of the seams the common library asks, in every test binary that links it.
+#include "support/standins/StandIn.h"
+#include "support/standins/UnlinkedConfigWindow.h"
+#include "support/standins/UnlinkedFileChooser.h"
+#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedSpotDequeue.h"
+#include "support/standins/UnlinkedSuiteLink.h"
+
+namespace {
+
+const bool kStandIns = [] {
+  using testing_support::StandIn;
+  StandIn<ConfigWindowView, UnlinkedConfigWindow>();
+  StandIn<FileChooser, UnlinkedFileChooser>();
+  StandIn<MainWindowView, UnlinkedMainWindow>();
+  StandIn<SpotDequeueControl, UnlinkedSpotDequeue>();
+  StandIn<SuiteLinkView, UnlinkedSuiteLink>();
+  return true;
+}();
+
+}  // namespace

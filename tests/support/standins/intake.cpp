@@ -1,0 +1,19 @@
+// The stand-ins of the seams the intake library asks, in every test binary that links it.
+#include "support/standins/StandIn.h"
+#include "support/standins/UnlinkedDequeueHolds.h"
+#include "support/standins/UnlinkedEntityReference.h"
+#include "support/standins/UnlinkedSpotCounts.h"
+#include "support/standins/UnlinkedSpotStore.h"
+
+namespace {
+
+const bool kStandIns = [] {
+  using testing_support::StandIn;
+  StandIn<const DequeueHolds, UnlinkedDequeueHolds>();
+  StandIn<const EntityReference, UnlinkedEntityReference>();
+  StandIn<const SpotCounts, UnlinkedSpotCounts>();
+  StandIn<SpotStore, UnlinkedSpotStore>();
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The stand-ins of the seams the recording library asks, in every test binary that links it.
+#include "support/standins/StandIn.h"
+#include "support/standins/UnlinkedRecordingNeighbours.h"
+
+namespace {
+
+const bool kStandIns = [] {
+  using testing_support::StandIn;
+  StandIn<const OperatorPosition, UnlinkedPosition>();
+  StandIn<const BandspreadController, UnlinkedBandspread>();
+  StandIn<PropagationForecasts, UnlinkedForecasts>();
+  StandIn<SpotStatistics, UnlinkedSpotStatistics>();
+  return true;
+}();
+
+}  // namespace
