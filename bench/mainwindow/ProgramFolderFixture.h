@@ -57,6 +57,9 @@ class ProgramFolderFixture {
     set("General", "Callsign", QStringLiteral("K1ABC"));
     set("General", "OperatorLocation", QStringLiteral("1"));
     set("General", "WAZMixedRecompute", QStringLiteral("-1"));
+    // A location, so that no first-run grid square is asked for.
+    for (const auto& [key, value] : {std::pair{"LatDeg", "42"}, {"LatMin", "30"}, {"LonDeg", "71"}, {"LonSign", "-1"}})
+      set("QTH", key, QLatin1String(value));
     set("Configuration", "LogMode", QStringLiteral("2"));
     set("Configuration", "FixedLogPathname", logPath());
     set("Spot", "SpotDatabasePathname", dbs + QStringLiteral("/Spots.mdb"));

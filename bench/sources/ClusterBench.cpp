@@ -165,6 +165,8 @@ bool Prepare(const testing_support::TempHome& home) {
   setting("General", QStringLiteral("Callsign"), QStringLiteral("K1ABC"));
   if (qEnvironmentVariableIsSet("CLUSTER_KEEP_LOG")) setting("General", QStringLiteral("DiagMode"), QStringLiteral("1"));
   setting("General", QStringLiteral("OperatorLocation"), QStringLiteral("1"));
+  for (const auto& [key, value] : {std::pair{"LatDeg", "42"}, {"LatMin", "30"}, {"LonDeg", "71"}, {"LonSign", "-1"}})
+    setting("QTH", QLatin1String(key), QLatin1String(value));
   setting("General", QStringLiteral("WAZMixedRecompute"), QStringLiteral("-1"));
   setting("Configuration", QStringLiteral("LogMode"), QStringLiteral("2"));
   setting("Configuration", QStringLiteral("FixedLogPathname"), log);

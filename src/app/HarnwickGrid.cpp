@@ -126,7 +126,8 @@ QString dateFormat() {
 void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
   // Default widths count characters of the window's text width of "A", in twips.
   const double charWidth = window->fontMetrics().horizontalAdvance(QLatin1Char('A')) * SpotGridLayoutView::kTwipsPerPixel;
-  shared() = std::make_unique<SpotDatabaseModule::DisplayLayout>(charWidth);
+  // The layout keeps its place: the configuration's layout editor already holds it.
+  layout() = SpotDatabaseModule::DisplayLayout(charWidth);
   controller() = new SpotDatabaseUI::SpotGridController(window->grid(), layout(), window);
   static std::unique_ptr<ProgramGridNeighbours> neighbours;
   neighbours = std::make_unique<ProgramGridNeighbours>(window, windows);

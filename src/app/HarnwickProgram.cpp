@@ -587,12 +587,22 @@ void HarnwickProgram::ShowConfig() {
       if (w->isMinimized()) w->showNormal();
       return;
     }
-    w->showNormal();
     Common::WidgetWindow placed(w);
-    const auto left = Common::GetLongSetting(kProduct, QStringLiteral("Spot"), QStringLiteral("ConfigLeft"), QStringLiteral("-1"));
-    if (left != -1) placed.setLeft(Common::ReasonableLeft(left));
-    const auto top = Common::GetLongSetting(kProduct, QStringLiteral("Spot"), QStringLiteral("ConfigTop"), QStringLiteral("-1"));
-    if (top != -1) placed.setTop(Common::ReasonableTop(top));
+    const auto stored = [](const char* key) {
+      return Common::GetLongSetting(kProduct, QStringLiteral("Spot"), QLatin1String(key), QStringLiteral("-1"));
+    };
+    // Its size as it was last closed, else one that shows a whole tab.
+    const auto width = stored("ConfigWidth"), height = stored("ConfigHeight");
+    if (width > 0 && height > 0) {
+      placed.setWidth(Common::ReasonableWidth(width));
+      placed.setHeight(Common::ReasonableHeight(height));
+    } else {
+      w->resize(configWindow_->openingSize());
+    }
+    if (const auto left = stored("ConfigLeft"); left != -1) placed.setLeft(Common::ReasonableLeft(left));
+    if (const auto top = stored("ConfigTop"); top != -1) placed.setTop(Common::ReasonableTop(top));
+    Common::KeepTitleBarOnScreen(placed);
+    w->showNormal();
   });
 }
 

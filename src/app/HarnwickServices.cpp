@@ -114,7 +114,7 @@ HarnwickServices::~HarnwickServices() {
 void HarnwickServices::LoadOptions() {
   DistanceUnit::SetUnitInForce(std::int16_t(options_.selected(QStringLiteral("DistanceUnit")) == 1 ? 1 : 0));
   DistanceUnit::UpdateMaxSpotterDistTooltips(DistanceUnit::UnitInForce());
-  location_.GetDefaultQTH(false);
+  location_.GetDefaultQTH(true);  // the first run asks for the grid square
   const int level = options_.selected(QStringLiteral("ProcessPriority"));
   ProcessPriority::SetPriority(std::int16_t(level >= 1 && level <= 3 ? level : 3));
   if (options_.checked(QStringLiteral("DXpeditionMonitorEnabledCheck"))) services_.dxpedition().AcquireStats(true);

@@ -30,6 +30,7 @@
 #include "sources/ui/MacroWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QTableView>
@@ -109,7 +110,9 @@ void HarnwickWindows::reportCmd() {
     for (int p = 0; p < SpotReport::kColumns; ++p)
       captions << DisplayModel().headerData(SpotReport::SpotReportField(p), Qt::Horizontal).toString();
     const auto* frame = static_cast<QGroupBox*>(window_.control(QStringLiteral("FilterFrame")));
-    SpotReport::GenerateSpotReport(captions, frame ? frame->title() : QString());
+    const QString path = SpotReport::GenerateSpotReport(captions, frame ? frame->title() : QString());
+    // The desktop may have no viewer for text files: where the report is stays said.
+    if (!path.isEmpty()) message_->show(QStringLiteral("The spot report was written to ") + QDir::toNativeSeparators(path));
   } catch (...) {
   }
 }

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -41,7 +42,10 @@ Common::ScreenLayout screensOfApplication() {
     layout.widthTwips = roundHalfEven(g.width() * 1440.0 / primary->logicalDotsPerInchX());
     layout.heightTwips = roundHalfEven(g.height() * 1440.0 / primary->logicalDotsPerInchY());
   }
-  for (QScreen* s : QGuiApplication::screens()) layout.monitors.push_back(s->geometry());
+  for (QScreen* s : QGuiApplication::screens()) {
+    layout.monitors.push_back(s->geometry());
+    layout.available.push_back(s->availableGeometry());
+  }
   return layout;
 }
 
@@ -54,6 +58,23 @@ std::int32_t reasonableExtent(std::int32_t extent, int screenTwips) {
   if (extent < 0 || (double(extent) > 1.1 * screenTwips && !state().dualMonitor))
     return roundHalfEven(screenTwips / 2.0);
   return extent;
+}
+
+// The height of a title bar, and how much of it must be on a screen to grab it.
+constexpr int kTitleBar = 24;
+constexpr int kGrabbable = 80;
+
+bool grabbableOn(const QRect& frame, const QRect& screen) {
+  const QRect bar(frame.left(), frame.top(), frame.width(), kTitleBar);
+  const QRect on = bar & screen;
+  return frame.top() >= screen.top() && on.height() == kTitleBar && on.width() >= std::min(frame.width(), kGrabbable);
+}
+
+int distance(const QRect& frame, const QRect& screen) {
+  const QPoint c = frame.topLeft() + QPoint(frame.width() / 2, 0);
+  const int dx = c.x() < screen.left() ? screen.left() - c.x() : std::max(0, c.x() - screen.right());
+  const int dy = c.y() < screen.top() ? screen.top() - c.y() : std::max(0, c.y() - screen.bottom());
+  return dx + dy;
 }
 
 void pumpEvents() {
@@ -203,6 +224,7 @@ void RestoreWindowPosition(PlacedWindow& w) {
       w.setWidth(ReasonableWidth(width));
       w.setHeight(ReasonableHeight(height));
     }
+    KeepTitleBarOnScreen(w);
     const std::int16_t st = GetIntegerSetting(app, kWindows, name + QStringLiteral("Windowstate"),
                                               QString::number(int(w.state())));
     if (st >= 0 && st <= 2) w.setState(WindowState(st));
@@ -215,6 +237,46 @@ void RestoreWindowPosition(PlacedWindow& w) {
                         .arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height()));
       WriteErrorLog(QStringLiteral("   WindowState   = ") + QString::number(int(w.state())));
     }
+  });
+}
+
+QPoint TitleBarOnScreen(const QRect& frame, const std::vector<QRect>& screens) {
+  if (screens.empty()) return frame.topLeft();
+  for (const QRect& s : screens)
+    if (grabbableOn(frame, s)) return frame.topLeft();
+  const QRect* nearest = &screens.front();
+  for (const QRect& s : screens)
+    if (distance(frame, s) < distance(frame, *nearest)) nearest = &s;
+  const QRect& s = *nearest;
+  const int x = std::clamp(frame.left(), s.left(), std::max(s.left(), s.right() + 1 - frame.width()));
+  const int y = std::clamp(frame.top(), s.top(), std::max(s.top(), s.bottom() + 1 - frame.height()));
+  return {x, y};
+}
+
+void KeepTitleBarOnScreen(PlacedWindow& w) {
+  Trap("Common.KeepTitleBarOnScreen", [&] {
+    const ScreenLayout layout = CurrentScreenLayout();
+    const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
+    const double dx = w.dpiX() / 1440.0, dy = w.dpiY() / 1440.0;
+    const QRect t = w.twips();
+    const QRect px(roundHalfEven(t.x() * dx), roundHalfEven(t.y() * dy), roundHalfEven(t.width() * dx),
+                   roundHalfEven(t.height() * dy));
+    // A window that can be resized is made no larger than the largest screen;
+    // with several monitors in use it may span them as the operator left it.
+    QSize fits = px.size();
+    if (w.sizable() && !state().dualMonitor) {
+      QSize largest;
+      for (const QRect& s : screens) largest = largest.expandedTo(s.size());
+      if (!largest.isEmpty()) fits = px.size().boundedTo(largest);
+    }
+    if (fits != px.size()) {
+      w.setWidth(roundHalfEven(fits.width() / dx));
+      w.setHeight(roundHalfEven(fits.height() / dy));
+    }
+    const QPoint to = TitleBarOnScreen(QRect(px.topLeft(), fits), screens);
+    if (to == px.topLeft()) return;
+    w.setLeft(roundHalfEven(to.x() / dx));
+    w.setTop(roundHalfEven(to.y() / dy));
   });
 }
 

@@ -38,6 +38,7 @@ struct ScreenLayout {
   int widthTwips = 0;
   int heightTwips = 0;
   std::vector<QRect> monitors;
+  std::vector<QRect> available = {};  // each monitor less its panels; the monitors when empty
 };
 
 // By default the screens of the running GUI application.
@@ -57,6 +58,14 @@ void ResetRestorePoint();
 QPoint GetRestorePoint();
 
 void RestoreWindowPosition(PlacedWindow& window);
+
+// Where a window's frame (in desktop pixels) goes so that its title bar can be
+// grabbed: where it is when a screen holds the frame's top edge and enough of
+// its width, else moved onto the nearest screen, the whole frame on it where it fits.
+QPoint TitleBarOnScreen(const QRect& frame, const std::vector<QRect>& screens);
+// Moves the window so, on the screens there are now; one that can be resized is
+// made no larger than the largest screen unless several monitors are in use.
+void KeepTitleBarOnScreen(PlacedWindow& window);
 void SaveWindowPosition(PlacedWindow& window);
 void SaveTooltipSetting(bool show);
 

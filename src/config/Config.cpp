@@ -708,6 +708,11 @@ void Config::Form_QueryUnload(int& cancel, int unloadMode) {
       const QRect r = window_->twips();
       Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigLeft"), QString::number(r.left()));
       Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigTop"), QString::number(r.top()));
+      // Before the load completed the window had only its designed size, not one the operator gave it.
+      if (state_.loadComplete) {
+        Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigWidth"), QString::number(r.width()));
+        Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigHeight"), QString::number(r.height()));
+      }
       window_->setState(was);
     }
     if (state_.loadComplete) {

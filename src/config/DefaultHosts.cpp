@@ -4,6 +4,11 @@
 #include "common/ErrorNumbers.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "sources/ClusterSettings.h"
+
+#include <QHash>
+
+#include <functional>
 
 namespace DefaultHosts {
 
@@ -11,19 +16,33 @@ namespace {
 
 QString at(const char* stem, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(stem)).arg(n); }
 
-void set(OptionsModel& m, const QString& control, const QString& value) {
-  if (m.defined(control)) m.setValue(control, value);
-}
+// The first run's values, by control: put into the controls the options
+// model holds already, and written to the store, which the spot sources load
+// from at their start.
+class Defaults {
+ public:
+  explicit Defaults(OptionsModel& m) : m_(m) {}
+  void set(const QString& control, const QString& value) {
+    values_.insert(control, value);
+    if (m_.defined(control)) m_.setValue(control, value);
+  }
+  QString operator()(const QString& control) const { return values_.value(control); }
 
-void setupHost(OptionsModel& m, int n, const Node& node, const QString& callsign) {
+ private:
+  OptionsModel& m_;
+  QHash<QString, QString> values_;
+};
+
+void setupHost(Defaults& d, int n, const Node& node, const QString& callsign) {
   Common::Trap(QStringLiteral("Config.SetupDefaultHost"), [&] {
-    set(m, at("HostName", n), QLatin1String(node.address));
-    set(m, at("HostPort", n), QLatin1String(node.port));
-    set(m, at("HostCaption", n), QLatin1String(node.caption));
-    set(m, at("UserName", n), callsign);
-    set(m, at("Password", n), QString());
-    set(m, at("HostCmd", n), QString());
-    for (const char* box : {"ClusterAutoConnect", "ClusterEnabled", "MsgsOnly"}) set(m, at(box, n), QStringLiteral("0"));
+    d.set(at("HostName", n), QLatin1String(node.address));
+    d.set(at("HostPort", n), QLatin1String(node.port));
+    d.set(at("HostCaption", n), QLatin1String(node.caption));
+    d.set(at("UserName", n), callsign);
+    d.set(at("Password", n), QString());
+    d.set(at("HostCmd", n), QString());
+    for (const char* box : {"ClusterAutoConnect", "ClusterEnabled", "MsgsOnly"}) d.set(at(box, n), QStringLiteral("0"));
+    ClusterSettings::SaveClusterHost(n, std::cref(d));
   });
 }
 
@@ -31,18 +50,20 @@ void setupHost(OptionsModel& m, int n, const Node& node, const QString& callsign
 
 void SetupDefaultHosts(OptionsModel& m) {
   Common::Trap("Config.SetupDefaultHosts", [&] {
+    Defaults d(m);
     const QString callsign = m.value(QStringLiteral("MyCallsign"));
-    for (int n = 0; n < int(std::size(kNodes)); ++n) setupHost(m, n, kNodes[n], callsign);
+    for (int n = 0; n < int(std::size(kNodes)); ++n) setupHost(d, n, kNodes[n], callsign);
     Common::SaveSetting(Common::Program().productName, QStringLiteral("Cluster"), QStringLiteral("ClusterOutgoingSpots"),
                         QStringLiteral("0"));
-    set(m, QStringLiteral("IRCHostName"), QLatin1String(kIRCServer));
-    set(m, QStringLiteral("IRCChannel"), QStringLiteral("CQDX"));
-    set(m, QStringLiteral("IRCHostCaption"), QStringLiteral("CQDX"));
-    set(m, QStringLiteral("IRCUserName"), callsign);
-    set(m, QStringLiteral("IRCFirstName"), callsign);
-    set(m, QStringLiteral("IRCRobot"), QStringLiteral("DXS"));
-    set(m, QStringLiteral("IRCAutoConnect"), QStringLiteral("0"));
-    set(m, QStringLiteral("IRCEnabled"), QStringLiteral("0"));
+    d.set(QStringLiteral("IRCHostName"), QLatin1String(kIRCServer));
+    d.set(QStringLiteral("IRCChannel"), QStringLiteral("CQDX"));
+    d.set(QStringLiteral("IRCHostCaption"), QStringLiteral("CQDX"));
+    d.set(QStringLiteral("IRCUserName"), callsign);
+    d.set(QStringLiteral("IRCFirstName"), callsign);
+    d.set(QStringLiteral("IRCRobot"), QStringLiteral("DXS"));
+    d.set(QStringLiteral("IRCAutoConnect"), QStringLiteral("0"));
+    d.set(QStringLiteral("IRCEnabled"), QStringLiteral("0"));
+    ClusterSettings::SaveIRCHost(std::cref(d));
   });
 }
 

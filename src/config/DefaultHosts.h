@@ -4,8 +4,8 @@ class OptionsModel;
 
 // The spot sources of a first run: four telnet DX-cluster nodes and the IRC
 // spotting channel, each disabled, with the operator's callsign as the user
-// name, and node 0 as the source of outgoing spots. Each control's change
-// handler saves it, as the operator's entry would.
+// name, and node 0 as the source of outgoing spots; stored at once, so that
+// the sources load them at their start.
 namespace DefaultHosts {
 
 struct Node {

@@ -43,6 +43,20 @@ QString ClusterSettings::Control(const char* name, int n) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(n);
 }
 
+void ClusterSettings::SaveClusterHost(int n, const std::function<QString(const QString&)>& value) {
+  for (const char* box : {"ClusterEnabled", "ClusterAutoConnect", "ClusterMsgsOnly"})
+    Common::SaveSetting(app(), kCluster, key(box, n), QStringLiteral("0"));
+  for (const RowText& t : kRowTexts)
+    if (QLatin1String(t.control) != QLatin1String("Password"))
+      Common::SaveSetting(app(), kCluster, key(t.key, n), value(Control(t.control, n)));
+}
+
+void ClusterSettings::SaveIRCHost(const std::function<QString(const QString&)>& value) {
+  for (const char* box : {"IRCEnabled", "IRCAutoConnect"})
+    Common::SaveSetting(app(), kCluster, QLatin1String(box), QStringLiteral("0"));
+  for (const RowText& t : kIRCTexts) Common::SaveSetting(app(), kCluster, QLatin1String(t.key), value(QLatin1String(t.control)));
+}
+
 void ClusterSettings::define(const QString& control, bool checkBox, const QString& design) {
   if (model_.defined(control)) return;
   if (checkBox)

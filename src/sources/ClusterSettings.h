@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class OptionsModel;
 
@@ -26,6 +27,12 @@ class ClusterSettings {
   // The IRC row: enable, auto, host, channel, caption, user name, first name, robot, and the password.
   void LoadIRCHost();
   static constexpr const char* kIRCPasswordDefault = "plover";
+
+  // A row written to the store whole, as the first run fills it in: each
+  // text box's value by its control's name; the boxes (enable, auto, messages
+  // only) cleared; the password left to the secret store.
+  static void SaveClusterHost(int n, const std::function<QString(const QString& control)>& value);
+  static void SaveIRCHost(const std::function<QString(const QString& control)>& value);
 
   static QString Control(const char* name, int n);
   // The application name the settings are kept under.

@@ -36,15 +36,6 @@ quint16 FreeUdpPort() {
   return s.localPort();
 }
 
-// A base port whose link port (base + 3) is free now.
-quint16 FreeBasePort() {
-  for (quint16 base = 54100 + quint16(QCoreApplication::applicationPid() % 700); base < 64000; base += 13) {
-    QTcpServer probe;
-    if (probe.listen(QHostAddress(QHostAddress::LocalHost), quint16(base + 3))) return base;
-  }
-  return 0;
-}
-
 // Harnwick run in this process with the WSJT-X source on, so it starts the
 // real brindle binary beside it; a WSJT-X double sends to Brindle's UDP port.
 class BridgeRunTest : public HarnwickFixture {
@@ -58,11 +49,8 @@ class BridgeRunTest : public HarnwickFixture {
     qputenv("HARNWICK_SUITE_BUS_PREFIX", prefix().toLatin1());
     qputenv("HARNWICK_BRINDLE_PROGRAM", BRINDLE_BINARY);
     udpPort_ = FreeUdpPort();
-    const quint16 base = FreeBasePort();
-    ASSERT_NE(base, 0);
     setting("WSJTX", "WSJTXEnable", QStringLiteral("1"));
     setting("WSJTX", "WSJTXUDPPort", QString::number(udpPort_));
-    setting("TCPServer", "ServiceBasePort", QString::number(base));
   }
   void TearDown() override {
     for (const char* name : {"XDG_RUNTIME_DIR", "BRINDLE_HOME", "HARNWICK_SUITE_BUS_PREFIX", "HARNWICK_BRINDLE_PROGRAM"}) qunsetenv(name);

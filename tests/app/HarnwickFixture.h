@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QCoreApplication>
+#include <QHostAddress>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +44,10 @@ class HarnwickFixture : public ::testing::Test {
     setting("General", "Callsign", QStringLiteral("K1ABC"));
     setting("General", "OperatorLocation", QStringLiteral("1"));
     setting("General", "WAZMixedRecompute", QStringLiteral("-1"));
+    // A location, so that no first-run grid square is asked for.
+    for (const auto& [key, value] : {std::pair{"LatDeg", "42"}, {"LatMin", "30"}, {"LatSec", "0"}, {"LatSign", "-1"},
+                                     {"LonDeg", "71"}, {"LonMin", "0"}, {"LonSec", "0"}, {"LonSign", "-1"}})
+      setting("QTH", key, QLatin1String(value));
     testing_support::FixtureLog()
         .Rows(QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix"),
               {QStringLiteral("DL1ABC 20M CW 2021-03-04 DL")})
@@ -49,6 +56,10 @@ class HarnwickFixture : public ::testing::Test {
     setting("Configuration", "LogMode", QStringLiteral("2"));
     setting("Configuration", "FixedLogPathname", logPath());
     setting("Spot", "SpotDatabasePathname", spotPath());
+    // The programs of tests run side by side listen for Brindle each on a port of its own.
+    const quint16 base = FreeBasePort();
+    ASSERT_NE(base, 0);
+    setting("TCPServer", "ServiceBasePort", QString::number(base));
   }
 
   void TearDown() override { home_.reset(); }
@@ -85,6 +96,15 @@ class HarnwickFixture : public ::testing::Test {
       EXPECT_EQ(first.value(it.key(), none), it.value()) << "after the second run: " << it.key().toStdString();
     for (auto it = first.begin(); it != first.end(); ++it)
       EXPECT_TRUE(second.contains(it.key())) << "gone after the second run: " << it.key().toStdString();
+  }
+
+  // A base port whose link port (base + 3) is free now.
+  static quint16 FreeBasePort() {
+    for (quint16 base = 54100 + quint16(QCoreApplication::applicationPid() % 700); base < 64000; base += 13) {
+      QTcpServer probe;
+      if (probe.listen(QHostAddress(QHostAddress::LocalHost), quint16(base + 3))) return base;
+    }
+    return 0;
   }
 
   static void setting(const char* section, const char* key, const QString& value) {

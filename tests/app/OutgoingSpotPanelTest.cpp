@@ -104,6 +104,21 @@ TEST_F(OutgoingSpotPanelTest, APasteIsRefusedIntoFullNotesButMayLengthenShorterO
   EXPECT_EQ(edit("SpotFreq")->text(), QStringLiteral("7014"));
 }
 
+// A frequency is typed over as in any box: select all, then the new one; cut and undo edit it too.
+TEST_F(OutgoingSpotPanelTest, AFrequencyIsTypedOverAfterSelectingAll) {
+  start();
+  QLineEdit* freq = edit("SpotFreq");
+  freq->setText(QStringLiteral("14025"));
+  QTest::keyClick(freq, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(freq, QStringLiteral("7014"));
+  EXPECT_EQ(freq->text(), QStringLiteral("7014"));
+  QTest::keyClick(freq, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(freq, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(freq->text(), QString());
+  QTest::keyClick(freq, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(freq->text(), QStringLiteral("7014"));
+}
+
 TEST_F(OutgoingSpotPanelTest, ASatellitesSplitLocksTheNotesButCtrlDeleteStillEmptiesThem) {
   start();
   QLineEdit* notes = edit("SpotNotes");

@@ -114,6 +114,34 @@ TEST_F(WindowPlacementTest, MultipleMonitorsKeepAnyRectangleOnSomeMonitor) {
   Common::SetDualMonitor(false);
 }
 
+// A restored window's title bar lies on a monitor there is now, where it can be
+// grabbed; on one screen a window that can be resized is no larger than it.
+TEST_F(WindowPlacementTest, ARestoredTitleBarIsOnAMonitorAndAWindowNoLargerThanTheScreen) {
+  store(QStringLiteral("Wide"), 0, 0, 31000, 17000);
+  FakeWindow wide(QStringLiteral("Wide"), {0, 0, 100, 100}, true);
+  Common::RestoreWindowPosition(wide);
+  EXPECT_EQ(wide.twips(), QRect(0, 0, 28800, 16200));
+
+  Common::SetScreenLayoutSource(twoScreens);
+  Common::SetDualMonitor(true);
+  const struct {
+    const char* name;
+    QRect stored, restored;
+  } cases[] = {
+      {"AboveTheTop", {3000, -2000, 6000, 4500}, {3000, 0, 6000, 4500}},             // title bar above both monitors
+      {"BelowTheLeft", {-15000, 15300, 6000, 4500}, {-15000, 10860, 6000, 4500}},    // the left monitor is shorter
+      {"OnTheLeft", {-15000, 1500, 6000, 4500}, {-15000, 1500, 6000, 4500}},         // where it was left
+  };
+  for (const auto& c : cases) {
+    const QString name = QLatin1String(c.name);
+    store(name, c.stored.x(), c.stored.y(), c.stored.width(), c.stored.height());
+    FakeWindow w(name, {0, 0, 100, 100}, true);
+    Common::RestoreWindowPosition(w);
+    EXPECT_EQ(w.twips(), c.restored) << c.name;
+  }
+  Common::SetDualMonitor(false);
+}
+
 TEST_F(WindowPlacementTest, MaximisedWindowSavesItsNormalRectangleAndReopensMaximised) {
   FakeWindow w(QStringLiteral("SQLFilterUI"), {1500, 1500, 6000, 4500}, true);
   w.setState(WindowState::Maximized);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,11 @@ TEST(WidgetWindow, SavedPlacementBringsAWidgetBackWhereItWas) {
   second.setObjectName(QStringLiteral("StatisticsUI"));
   second.setGeometry(0, 0, 200, 100);
   Common::RestoreWindowPosition(&second);
-  EXPECT_EQ(second.frameGeometry(), first.frameGeometry());
+  // The frame is the window system's once the window shows.
+  second.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.frameGeometry() == first.frameGeometry(); }, 5000))
+      << second.frameGeometry().x() << "," << second.frameGeometry().y() << " " << second.frameGeometry().width() << "x"
+      << second.frameGeometry().height();
 }
 
 TEST(WidgetWindow, FixedSizeDialogIsNotResized) {

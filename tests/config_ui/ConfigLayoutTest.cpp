@@ -17,6 +17,7 @@
 #include "support/TempHome.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -37,11 +38,18 @@ bool isControl(const QWidget* w) {
          qobject_cast<const QLabel*>(w) || qobject_cast<const QSlider*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
+// A table's cell widgets scroll inside it; those of rows scrolled away lie outside the page.
+bool inItemView(const QWidget* w, const QWidget* page) {
+  for (const QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+    if (qobject_cast<const QAbstractItemView*>(p)) return true;
+  return false;
+}
+
 // Every shown control of the page lies inside it and has at least the size it needs.
 QStringList clipped(QWidget* page) {
   QStringList out;
   for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(page) || !isControl(w)) continue;
+    if (!w->isVisibleTo(page) || !isControl(w) || inItemView(w, page)) continue;
     const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
     const QSize need = w->minimumSizeHint();
     const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();

@@ -128,6 +128,31 @@ TEST_F(LayoutTabTest, RowsAreAddedUpToTheLimitAndDeletedWithTheirColumns) {
   EXPECT_EQ(tab.editor()->rowCount(), SpotDatabaseModule::kLayoutFieldCount);
 }
 
+// In the program the layout loads after the window is built: the tab shows
+// the loaded rows once it is shown, and edits reach those rows.
+TEST_F(ConfigPanelsTest, TheLayoutLoadedAfterTheTabIsShownWhenTheTabIs) {
+  SpotDatabaseModule::DisplayLayout later;
+  LayoutTab tab(window, later);
+  later.InitializeSpotdatabaseDisplayLayout();
+  window.show();
+  window.tabs()->setCurrentIndex(2);
+  ASSERT_EQ(tab.editor()->rowCount(), int(later.rows().size()));
+  ASSERT_GT(tab.editor()->rowCount(), 100);
+  auto* field = qobject_cast<QComboBox*>(tab.editor()->cellWidget(5, 0));
+  ASSERT_TRUE(field);
+  const int notes = field->findText("Notes");
+  field->setCurrentIndex(notes);
+  Q_EMIT field->activated(notes);
+  EXPECT_EQ(later.rows()[5].fieldName, "Notes");
+  tab.editor()->setCurrentCell(0, 1);
+  tab.deleteButton()->click();
+  const int rows = tab.editor()->rowCount();
+  tab.addButton()->click();
+  EXPECT_EQ(tab.editor()->rowCount(), rows + 1);
+  EXPECT_EQ(int(later.rows().size()), rows + 1);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
+}
+
 // The colours as the windows hold them; the dialog answers with the next colour.
 struct Colours : ColorSelectorNeighbours {
   std::uint32_t currentColour(Family family, int index) const override {

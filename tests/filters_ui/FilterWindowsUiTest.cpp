@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,6 +66,23 @@ TEST_F(FilterWindowsUiTest, TheBandWindowMirrorsTheBandFilter) {
   w.close();
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(FilterWindows::Band().Visible());
+}
+
+// A caption's "&" is shown as written, not taken as a shortcut letter.
+TEST_F(FilterWindowsUiTest, TheBandWindowsAmpersandsShowAsWritten) {
+  BandFilterWindow w(FilterWindows::Band());
+  int captions = 0;
+  for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+    if (!b->text().contains(QLatin1Char('&'))) continue;
+    ++captions;
+    EXPECT_TRUE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->text().toStdString();
+  }
+  for (QGroupBox* g : w.findChildren<QGroupBox*>()) {
+    if (!g->title().contains(QLatin1Char('&'))) continue;
+    ++captions;
+    EXPECT_TRUE(QKeySequence::mnemonic(g->title()).isEmpty()) << g->title().toStdString();
+  }
+  EXPECT_EQ(captions, 3);
 }
 
 TEST_F(FilterWindowsUiTest, CheckAndHiddenWindowsDriveTheirState) {

@@ -5,10 +5,12 @@
 #include "common/MessageBox.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "common/ProgramFolder.h"
 #include "services/AnnouncementQueue.h"
 #include "services/Announcements.h"
 #include "support/FixtureLog.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -95,6 +97,35 @@ TEST_F(AnnouncementsTest, ANeededSpotIsSpokenInItsFixedOrder) {
                           "Alphanumerics/1.wav", "Alphanumerics/4.wav", "Alphanumerics/0.wav", "Alphanumerics/2.wav",
                           "Alphanumerics/5.wav", "Point.wav", "Alphanumerics/5.wav",
                           "FM_Mode.wav", "LotW.wav", "eQSL.wav"}));
+}
+
+// The sounds shipped with the program speak a needed spot: its callsign, zone,
+// band and mode; an entity without a file of its own is the alarm sound.
+TEST_F(AnnouncementsTest, TheShippedSoundsSpeakANeededSpot) {
+  const QString shipped = Common::ShareFolder() + QStringLiteral("/Sounds");
+  option(OptionKeys::AlarmPathname, shipped + QStringLiteral("/DX!.wav"));
+  option(OptionKeys::SoundFolder, shipped);
+  option(OptionKeys::AlphanumericsFolder, shipped + QStringLiteral("/Alphanumerics"));
+  option(OptionKeys::AudioAnnounceCallsign, "1");
+  option(OptionKeys::AudioFlagLotW, "1");
+  Announcements::ForgetFiles();
+  AudioAlarm a;
+  a.callsign = QStringLiteral("DL1ABC/P");
+  a.dxccPrefix = QStringLiteral("DL");
+  a.cqZone = QStringLiteral("14");
+  a.iota = QStringLiteral("EU-057");
+  a.wpxPrefix = QStringLiteral("DL1");
+  a.band = QStringLiteral("20M");
+  a.mode = QStringLiteral("CW");
+  a.lotw = true;
+  say.SoundAlarm(a);
+  QStringList names;
+  for (const auto& q : queue.pending()) {
+    EXPECT_TRUE(QFileInfo(q.filename).isFile()) << q.filename.toStdString();
+    names << QFileInfo(q.filename).fileName();
+  }
+  for (const char* name : {"slash.wav", "DX!.wav", "zone.wav", "IOTA.wav", "WPX.wav", "20M.wav", "CW.wav", "LotW.wav"})
+    EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " in " << names.join(' ').toStdString();
 }
 
 TEST_F(AnnouncementsTest, WhatASpotIsSpokenWithDependsOnItsNeedsAndTheFilesThere) {

@@ -160,7 +160,8 @@ void AwardProgress::build() {
       caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
   }
-  QLabel* logLabel = label(this, QStringLiteral("LogLabel"), -1, QStringLiteral("log filename"), 240, 9120, 1260,
+  // Right-aligned against the pathname; wide enough for "log pathname:" in the window's font.
+  QLabel* logLabel = label(this, QStringLiteral("LogLabel"), -1, QStringLiteral("log filename"), 0, 9120, 1500,
                            kRowHeight);
   logLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 8055, kRowHeight)

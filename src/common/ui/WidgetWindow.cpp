@@ -2,23 +2,142 @@
 
 #include "common/MessageBox.h"
 
+#include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace Common {
 
 namespace {
+
 int toTwips(int pixels, double dpi) { return int(std::nearbyint(pixels * 1440.0 / dpi)); }
+
+// The frame the window system draws around a top-level window is known only
+// once the window is shown; until then a frame size cannot be split into the
+// frame and the client area. The margins last seen on any window stand in
+// until the window's own are known.
+QMargins& lastSeenMargins() {
+  static QMargins m;
+  return m;
+}
+
+std::optional<QMargins> knownMargins(const QWidget* w) {
+  if (w->windowFlags() & Qt::FramelessWindowHint) return QMargins();
+  const QRect f = w->frameGeometry(), c = w->geometry();
+  if (f == c) return std::nullopt;
+  const QMargins m(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+  lastSeenMargins() = m;
+  return m;
+}
+
+QMargins marginsOf(const QWidget* w) { return knownMargins(w).value_or(lastSeenMargins()); }
+
+// Edges and extents of a frame asked for; what is not asked for stays as it is.
+struct FrameRequest {
+  std::optional<int> x, y, width, height;
+
+  QRect frame(const QWidget* w) const {
+    const QRect now = w->frameGeometry();
+    // A shown window without margins has no frame (no window manager).
+    const QMargins m = knownMargins(w) || w->isVisible() ? QMargins() : lastSeenMargins();
+    return {x.value_or(now.x()), y.value_or(now.y()), width.value_or(now.width() + m.left() + m.right()),
+            height.value_or(now.height() + m.top() + m.bottom())};
+  }
+
+  void apply(QWidget* w) const {
+    const QRect f = frame(w);
+    const QMargins m = marginsOf(w);
+    if (width || height)
+      w->resize(std::max(1, f.width() - m.left() - m.right()), std::max(1, f.height() - m.top() - m.bottom()));
+    if (!x && !y) return;
+    // Before the native window exists a move places the frame; after, the
+    // client area, so an unknown frame is allowed for by the guess.
+    const bool guessing = w->testAttribute(Qt::WA_WState_Created) && !knownMargins(w);
+    w->move(f.topLeft() + (guessing ? QPoint(m.left(), m.top()) : QPoint()));
+  }
+};
+
+// A request made before the window was framed, placed again once the frame
+// is known. Removes itself when done, or a while after the window showed
+// without a frame.
+class PendingFrame final : public QObject {
+ public:
+  explicit PendingFrame(QWidget* w) : QObject(w), widget_(w) {
+    setObjectName(QStringLiteral("PendingFrame"));
+    w->installEventFilter(this);
+  }
+  static PendingFrame* of(const QWidget* w) {
+    return w->findChild<PendingFrame*>(QStringLiteral("PendingFrame"), Qt::FindDirectChildrenOnly);
+  }
+
+  FrameRequest request;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != widget_ || done_) return false;
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Show && !giveUp_.isActive()) {
+      giveUp_.setSingleShot(true);
+      giveUp_.callOnTimeout(this, [this] { finish(); });
+      giveUp_.start(10000);
+    }
+    if (t != QEvent::Show && t != QEvent::Move && t != QEvent::Resize) return false;
+    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+      finish();
+      return false;
+    }
+    if (!knownMargins(widget_)) return false;
+    finish();
+    request.apply(widget_);
+    return false;
+  }
+
+ private:
+  void finish() {
+    done_ = true;
+    widget_->removeEventFilter(this);
+    setObjectName({});
+    deleteLater();
+  }
+  QWidget* widget_;
+  QTimer giveUp_;
+  bool done_ = false;
+};
+
+// The frame asked for, in pixels: a placement still waiting for the frame counts as done.
+QRect intendedFrame(const QWidget* w) {
+  if (const PendingFrame* p = PendingFrame::of(w)) return p->request.frame(w);
+  return FrameRequest{}.frame(w);
+}
+
+// Places an edge or extent of the frame: at once, with the margins known or
+// guessed, and again once the window system has framed the window.
+void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set) {
+  if (knownMargins(w) && !PendingFrame::of(w)) {
+    FrameRequest r;
+    set(r);
+    r.apply(w);
+    return;
+  }
+  PendingFrame* p = PendingFrame::of(w);
+  if (!p) p = new PendingFrame(w);
+  set(p->request);
+  p->request.apply(w);
+}
+
 }  // namespace
 
 QString WidgetWindow::name() const { return widget_->objectName(); }
 
 QRect WidgetWindow::twips() const {
-  const QRect frame = widget_->frameGeometry();
+  const QRect frame = intendedFrame(widget_);
   return {toTwips(frame.x(), dpiX()), toTwips(frame.y(), dpiY()), toTwips(frame.width(), dpiX()),
           toTwips(frame.height(), dpiY())};
 }
@@ -26,17 +145,17 @@ QRect WidgetWindow::twips() const {
 int WidgetWindow::toPixelsX(int twips) const { return int(std::nearbyint(twips / 1440.0 * dpiX())); }
 int WidgetWindow::toPixelsY(int twips) const { return int(std::nearbyint(twips / 1440.0 * dpiY())); }
 
-void WidgetWindow::setLeft(int twips) { widget_->move(toPixelsX(twips), widget_->frameGeometry().y()); }
-void WidgetWindow::setTop(int twips) { widget_->move(widget_->frameGeometry().x(), toPixelsY(twips)); }
-
-void WidgetWindow::setWidth(int twips) {
-  const int frameExtra = widget_->frameGeometry().width() - widget_->width();
-  widget_->resize(std::max(1, toPixelsX(twips) - frameExtra), widget_->height());
+void WidgetWindow::setLeft(int twips) {
+  placeFrame(widget_, [v = toPixelsX(twips)](FrameRequest& r) { r.x = v; });
 }
-
+void WidgetWindow::setTop(int twips) {
+  placeFrame(widget_, [v = toPixelsY(twips)](FrameRequest& r) { r.y = v; });
+}
+void WidgetWindow::setWidth(int twips) {
+  placeFrame(widget_, [v = toPixelsX(twips)](FrameRequest& r) { r.width = v; });
+}
 void WidgetWindow::setHeight(int twips) {
-  const int frameExtra = widget_->frameGeometry().height() - widget_->height();
-  widget_->resize(widget_->width(), std::max(1, toPixelsY(twips) - frameExtra));
+  placeFrame(widget_, [v = toPixelsY(twips)](FrameRequest& r) { r.height = v; });
 }
 
 WindowState WidgetWindow::state() const {

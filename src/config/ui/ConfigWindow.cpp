@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -520,6 +522,23 @@ void ConfigWindow::finishLayout() {
   if (laidOut_) return;
   laidOut_ = true;
   for (auto& p : pages_) p->finish();
+}
+
+QSize ConfigWindow::openingSize() {
+  finishLayout();
+  QSize page, area;
+  for (int i = 0; i < tabs_->count(); ++i) {
+    auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(i));
+    if (!scroll || !scroll->widget()) continue;
+    page = page.expandedTo(scroll->widget()->sizeHint());
+    area = area.expandedTo(scroll->sizeHint());
+  }
+  // A scroll area hints at most a few dozen lines; the rest of the window is what it hints beyond the pages.
+  const QSize whole = layout()->totalSizeHint() - area + page;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return whole;
+  constexpr int kFrame = 40;  // title bar and borders, before the window system reports them
+  return whole.boundedTo(s->availableGeometry().size() - QSize(kFrame / 2, kFrame));
 }
 
 std::optional<QString> ConfigWindow::chooseFile(const QString& caption, const QString& folder, const QString& filter) {

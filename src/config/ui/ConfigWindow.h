@@ -50,6 +50,9 @@ class ConfigWindow : public QDialog, public ConfigDialog {
   void addPanel(int tab, const QString& frame, QWidget* panel);
   // Places the frames in their columns; done when the window is first shown.
   void finishLayout();
+  // The client size that shows the largest tab whole, within the available
+  // part of the screen (less the frame the window system adds).
+  QSize openingSize();
 
   // The window's one file dialog: nothing while another of its dialogs is
   // open or when the operator cancels.

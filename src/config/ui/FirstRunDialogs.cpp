@@ -17,7 +17,9 @@ QString welcome() { return QStringLiteral("Welcome to ") + Common::Program().pro
 }  // namespace
 
 CaptureOrigin::CaptureOrigin(Config& config, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // Only the hints given: a title and a close box, no minimise or maximise button.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       config_(config),
       regions_(new QButtonGroup(this)),
       ok_(new QPushButton(QStringLiteral("OK"))) {
@@ -47,6 +49,7 @@ CaptureOrigin::CaptureOrigin(Config& config, QWidget* parent)
   ok_->setObjectName(QStringLiteral("OKCmd"));
   ok_->setToolTip(QStringLiteral("click after you've specified your location"));
   layout->addWidget(ok_, 0, Qt::AlignRight);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok_, &QPushButton::clicked, this, &CaptureOrigin::OKCmd_Click);
   Common::Trap("CaptureOrigin.Form_Load", [&] { none->setChecked(true); });
 }
@@ -61,7 +64,10 @@ void CaptureOrigin::OKCmd_Click() {
 }
 
 CaptureCallsign::CaptureCallsign(Config& config, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // No close box: a window that names none of its functions is given all of them by the window manager,
+    // so it names maximising, which a window of fixed size is not offered.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMaximizeButtonHint),
       config_(config),
       entry_(new QLineEdit),
       ok_(new QPushButton(QStringLiteral("OK"))) {
@@ -89,6 +95,7 @@ CaptureCallsign::CaptureCallsign(Config& config, QWidget* parent)
   ok_->setObjectName(QStringLiteral("OKCmd"));
   ok_->setToolTip(QStringLiteral("click after you've entered your callsign"));
   layout->addWidget(ok_, 0, Qt::AlignRight);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok_, &QPushButton::clicked, this, &CaptureCallsign::OKCmd_Click);
 }
 

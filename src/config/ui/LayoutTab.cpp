@@ -8,6 +8,7 @@
 #include "spotdb/SpotFields.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -57,8 +58,15 @@ LayoutTab::LayoutTab(ConfigWindow& window, SpotDatabaseModule::DisplayLayout& la
   connect(editor_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!showing_ && item->column() == 1) store(item->row(), 1, item->text());
   });
+  // The layout loads after the window is built: the rows are shown again each time the tab is.
+  panel->installEventFilter(this);
   showLayout();
   window.addPanel(kSpotDatabaseDisplayTab, QStringLiteral("Layout"), panel);
+}
+
+bool LayoutTab::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && !event->spontaneous()) showLayout();
+  return QObject::eventFilter(watched, event);
 }
 
 void LayoutTab::showLayout() {

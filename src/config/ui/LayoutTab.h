@@ -32,6 +32,9 @@ class LayoutTab : public QObject {
   // The layout changed: the spot grid takes it again.
   void layoutChanged();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void fillRow(int row);
   void store(int row, int column, const QString& text);

@@ -156,7 +156,7 @@ void BandFilterWindow::build() {
     }
   top->addLayout(grid);
 
-  advanced_ = new QCheckBox(Ampersands(QStringLiteral("Enable Start/End && Max Origin DX Filtering")), this);
+  advanced_ = new QCheckBox(QStringLiteral("Enable Start/End && Max Origin DX Filtering"), this);
   advanced_->setToolTip(QStringLiteral("check to enable filtering by Start and End times, and by distance to spotting station"));
   top->addWidget(advanced_);
   connect(advanced_, &QCheckBox::clicked, this, [this](bool on) { state_.SetAdvancedEnableCheck(on); });
@@ -164,7 +164,7 @@ void BandFilterWindow::build() {
   auto* options = new QHBoxLayout;
   ignoreFrame_ = new QGroupBox(QStringLiteral("Ignore"), this);
   auto* ignoreLayout = new QVBoxLayout(ignoreFrame_);
-  ignoreStartEnd_ = new QCheckBox(Ampersands(QStringLiteral("Start && End times")), ignoreFrame_);
+  ignoreStartEnd_ = new QCheckBox(QStringLiteral("Start && End times"), ignoreFrame_);
   ignoreStartEnd_->setToolTip(
       QStringLiteral("when checked, the specified Start UTC and End UTC times are ignored when filtering the Spot Database Display"));
   ignoreMaxOrigin_ = new QCheckBox(QStringLiteral("Max origin DX"), ignoreFrame_);
@@ -179,7 +179,7 @@ void BandFilterWindow::build() {
   });
   connect(ignoreMaxOrigin_, &QCheckBox::clicked, this, [this](bool on) { state_.SetIgnoreMaxOriginCheck(on); });
 
-  auto* sun = new QGroupBox(Ampersands(QStringLiteral("Sunrise && Sunset")), this);
+  auto* sun = new QGroupBox(QStringLiteral("Sunrise && Sunset"), this);
   auto* sunLayout = new QGridLayout(sun);
   sunrise_ = numberBox(sun);
   sunset_ = numberBox(sun);

@@ -67,11 +67,15 @@ void FilterWindow::FilterKeys(QLineEdit* box, std::function<void(int&)> filter, 
   box->installEventFilter(new KeyFilter(box, std::move(filter), std::move(keyUp)));
 }
 
-void FilterWindow::showEvent(QShowEvent* event) {
-  if (!placed_) {
+void FilterWindow::setVisible(bool visible) {
+  if (visible && !placed_) {
     placed_ = true;
     Common::RestoreWindowPosition(this);
   }
+  QWidget::setVisible(visible);
+}
+
+void FilterWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (visible_) visible_(true);
 }

@@ -27,6 +27,9 @@ class FilterWindow : public QWidget {
   // key release.
   static void FilterKeys(QLineEdit* box, std::function<void(int&)> filter, std::function<void()> keyUp = {});
 
+  // Placed where it was left before its first showing, while a move still places the frame.
+  void setVisible(bool visible) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

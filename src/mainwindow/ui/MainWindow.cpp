@@ -494,7 +494,7 @@ QGroupBox* MainWindow::buildFilterFrame() {
   boxes->addWidget(button(QStringLiteral("PrevFilterCmd"), QStringLiteral("<"), QStringLiteral("Apply the previous filter in the Filter History")));
   boxes->addWidget(button(QStringLiteral("NextFilterCmd"), QStringLiteral(">"), QStringLiteral("Apply the next filter in the Filter History")));
   boxes->addWidget(box(QStringLiteral("MarathonNeedFilterCheck"), QStringLiteral("Marathon"),
-                       QStringLiteral("check to display only entries needed for the CQ DX Marathon")));
+                       QStringLiteral("Check to include the Marathon award in the Need filter")));
   boxes->addWidget(box(QStringLiteral("LotWFilterCheck"), QStringLiteral("LotW"),
                        QStringLiteral("check to display only entries for stations that participate in LotW")));
   boxes->addWidget(box(QStringLiteral("eQSLFilterCheck"), QStringLiteral("eQSL"),

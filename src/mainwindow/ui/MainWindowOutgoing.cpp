@@ -13,8 +13,11 @@ namespace {
 constexpr int kBackspace = 8;
 constexpr int kLineFeed = 10;  // Ctrl+Enter
 constexpr int kEnter = 13;
+constexpr int kCtrlA = 1;
 constexpr int kCtrlC = 3;
 constexpr int kCtrlV = 22;
+constexpr int kCtrlX = 24;
+constexpr int kCtrlZ = 26;
 constexpr int kCtrl = 2;
 // The width of the spot database's notes field.
 constexpr int kNotesWidth = 30;
@@ -88,7 +91,9 @@ bool MainWindow::callsignCharacter(int code) {
 // True for the characters a frequency in kHz is typed, copied and pasted with.
 bool MainWindow::freqCharacter(int code) const {
   return (code >= '0' && code <= '9') || code == LocaleInfo::GetLocaleDecimalSeparator().unicode() ||
-         code == kBackspace || code == kCtrlC || code == kCtrlV;
+         code == kBackspace || code == kCtrlC || code == kCtrlV ||
+         // Select all, cut and undo edit the box as in any other, so a frequency can be typed over.
+         code == kCtrlA || code == kCtrlX || code == kCtrlZ;
 }
 
 bool MainWindow::notesCharacter(int code) {

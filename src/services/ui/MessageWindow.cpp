@@ -14,6 +14,9 @@ MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
   label_->setObjectName(QStringLiteral("Message"));
   label_->setStyleSheet(QStringLiteral("background: white; color: red; font: bold 12pt \"MS Sans Serif\";"));
   label_->setAlignment(Qt::AlignCenter);
+  // A long message wraps within the window's width instead of widening it past the screen.
+  label_->setWordWrap(true);
+  label_->setMinimumWidth(620);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   resize(650, 60);  // 9750 by 900 twips

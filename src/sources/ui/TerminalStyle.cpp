@@ -41,6 +41,7 @@ void RestorePlacement(QWidget* window, const PlacementKey& key) {
   w.setWidth(Common::GetLongSetting(app, general, key("Width"), QString::number(now.width())));
   w.setLeft(Common::ReasonableLeft(left));
   w.setTop(Common::ReasonableTop(top));
+  Common::KeepTitleBarOnScreen(w);
   w.setState(Common::WindowState(Common::GetIntegerSetting(app, general, key("WindowState"), QStringLiteral("0"))));
 }
 

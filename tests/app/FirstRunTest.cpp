@@ -1,0 +1,126 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/Options.h"
+#include "sources/ui/ClusterUI.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A fresh machine: the entity database the reference step built, and no
+// settings file at all.
+class FirstRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(entityDatabase_.Build()); }
+  static void TearDownTestSuite() { entityDatabase_.Release(); }
+  void SetUp() override {
+    home_ = std::make_unique<testing_support::TempHome>();
+    const QString dbs = home_->programFolder() + QStringLiteral("/Databases");
+    QDir().mkpath(dbs);
+    ASSERT_TRUE(QFile::copy(entityDatabase_.path(), dbs + QStringLiteral("/DXCC.mdb")));
+    QFile::remove(settingsFile());  // what the test home's own start wrote
+  }
+  void TearDown() override {
+    if (program_) program_->Terminate();
+    program_.reset();
+    home_.reset();
+  }
+  QString settingsFile() const { return home_->path() + QStringLiteral("/config/Quorlan/Harnwick.ini"); }
+
+  // Answers each first-run question as it opens: Europe, the callsign, the grid square.
+  void answerQuestions() {
+    auto* answerer = new QTimer(&answerer_);
+    QObject::connect(answerer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      asked << dialog->objectName();
+      if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+        asked.last() = QStringLiteral("grid: ") + input->labelText();
+        input->setTextValue(QStringLiteral("JO62qm"));
+        input->accept();
+      } else if (dialog->objectName() == QLatin1String("CaptureOrigin")) {
+        dialog->findChild<QAbstractButton*>(QStringLiteral("OperatorLocation(5)"))->click();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("OKCmd"))->click();
+      } else if (dialog->objectName() == QLatin1String("CaptureCallsign")) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("NewCallsign"))->setText(QStringLiteral("dl1xyz"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("OKCmd"))->click();
+      } else {
+        dialog->accept();
+      }
+    });
+    answerer->start(20);
+  }
+  static bool anyClusterWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((w->inherits("ClusterUI") || w->inherits("IRCUI")) && w->isVisible()) return true;
+    return false;
+  }
+
+  static testing_support::RealEntityDatabase entityDatabase_;
+  std::unique_ptr<testing_support::TempHome> home_;
+  std::unique_ptr<HarnwickProgram> program_;
+  QObject answerer_;
+  QStringList asked;
+};
+
+testing_support::RealEntityDatabase FirstRunTest::entityDatabase_;
+
+}  // namespace
+
+// The first run asks for the region, the callsign and the grid square; the
+// four telnet nodes and the IRC channel it fills in are stored, disabled, and
+// hold at the next start, where no source's window opens by itself.
+TEST_F(FirstRunTest, TheFirstRunsAnswersAndDefaultSourcesAreStoredAndHold) {
+  answerQuestions();
+  program_ = std::make_unique<HarnwickProgram>();
+  ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
+  EXPECT_EQ(asked.filter(QStringLiteral("CaptureOrigin")).size(), 1) << asked.join(", ").toStdString();
+  EXPECT_EQ(asked.filter(QStringLiteral("CaptureCallsign")).size(), 1) << asked.join(", ").toStdString();
+  EXPECT_EQ(asked.filter(QStringLiteral("grid: please specify your QTH grid square")).size(), 1)
+      << asked.join(", ").toStdString();
+  EXPECT_FALSE(anyClusterWindowShown());
+  program_->Terminate();
+  program_.reset();
+
+  QSettings ini(settingsFile(), QSettings::IniFormat);
+  const auto stored = [&](const char* key) { return ini.value(QLatin1String(key)).toString(); };
+  EXPECT_EQ(stored("General/Callsign"), QStringLiteral("DL1XYZ"));
+  EXPECT_EQ(stored("General/OperatorLocation"), QStringLiteral("5"));
+  const char* const hosts[] = {"dxc.nc7j.com", "w3lpl.net", "k1ttt.net", "dxfun.com"};
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE("node " + std::to_string(n));
+    const auto key = [n](const char* k) { return QStringLiteral("Cluster/%1%2").arg(QLatin1String(k)).arg(n); };
+    EXPECT_EQ(ini.value(key("ClusterHost")).toString(), QLatin1String(hosts[n]));
+    EXPECT_FALSE(ini.value(key("ClusterPort")).toString().isEmpty());
+    EXPECT_EQ(ini.value(key("ClusterUsername")).toString(), QStringLiteral("DL1XYZ"));
+    EXPECT_EQ(ini.value(key("ClusterEnabled")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(ini.value(key("ClusterAutoConnect")).toString(), QStringLiteral("0"));
+  }
+  EXPECT_EQ(stored("Cluster/IRCHost"), QStringLiteral("irc.libera.chat"));
+  EXPECT_EQ(stored("Cluster/IRCChannel"), QStringLiteral("CQDX"));
+  EXPECT_EQ(stored("Cluster/IRCUsername"), QStringLiteral("DL1XYZ"));
+  EXPECT_EQ(stored("Cluster/IRCEnabled"), QStringLiteral("0"));
+  // JO62qm's centre: 52° 31' 15" N, 13° 22' 30" E (north is the sign -1).
+  EXPECT_EQ(stored("QTH/LatDeg"), QStringLiteral("52"));
+  EXPECT_EQ(stored("QTH/LatSign"), QStringLiteral("-1"));
+  EXPECT_EQ(stored("QTH/LonDeg"), QStringLiteral("13"));
+  EXPECT_EQ(stored("QTH/LonSign"), QStringLiteral("1"));
+
+  asked.clear();
+  program_ = std::make_unique<HarnwickProgram>();
+  ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
+  EXPECT_FALSE(anyClusterWindowShown());
+  OptionsModel& options = *Options::Current();
+  EXPECT_EQ(options.value(QStringLiteral("HostName(0)")), QStringLiteral("dxc.nc7j.com"));
+  EXPECT_FALSE(options.checked(QStringLiteral("ClusterEnabled(0)")));
+  EXPECT_EQ(options.value(QStringLiteral("IRCHostName")), QStringLiteral("irc.libera.chat"));
+  EXPECT_FALSE(options.checked(QStringLiteral("IRCEnabled")));
+}

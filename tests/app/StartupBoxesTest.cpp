@@ -1,0 +1,70 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "app/SignalShutdown.h"
+#include "common/MessageBox.h"
+#include "common/ui/WidgetWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+// Start-up with the boxes an operator sees (the mode definitions of a keyboard
+// program that never ran), as on a desktop.
+class StartupBoxesTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    Common::InstallMessageBoxHandler();
+  }
+  void TearDown() override {
+    Common::SetMessageHandler(nullptr);
+    HarnwickFixture::TearDown();
+  }
+};
+
+}  // namespace
+
+// While a start-up box waits for the operator, a second instance is refused at
+// once, and SIGTERM closes the box and shuts the program down.
+TEST_F(StartupBoxesTest, ABoxAtStartBlocksNeitherASecondInstanceNorSigterm) {
+  HarnwickProgram program;
+  SignalShutdown signals;
+  QObject::connect(&signals, &SignalShutdown::requested, &program, [&program](int) { program.RequestShutdown(); });
+  QSignalSpy finished(&program, &HarnwickProgram::finished);
+  QString boxText;
+  int secondExit = -2;
+  QString secondSaid;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !boxText.isEmpty()) return;
+    boxText = box->text();
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(HARNWICK_BINARY), {});
+    if (second.waitForFinished(30000) && second.exitStatus() == QProcess::NormalExit) secondExit = second.exitCode();
+    secondSaid = QString::fromLocal8Bit(second.readAllStandardError());
+    ::raise(SIGTERM);
+  });
+  watcher.start(20);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_EQ(program.Start(true), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+  EXPECT_FALSE(boxText.isEmpty()) << "no box was shown at start";
+  EXPECT_EQ(secondExit, 1);
+  EXPECT_TRUE(secondSaid.contains(QStringLiteral("running"))) << secondSaid.toStdString();
+  EXPECT_LT(clock.elapsed(), 40000);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

@@ -1,0 +1,290 @@
+#include "HarnwickFixture.h"
+
+#include "app/HarnwickProgram.h"
+#include "common/ProgramFolder.h"
+#include "common/Shell.h"
+#include "config/ui/ConfigWindow.h"
+#include "mainwindow/ui/MainWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+// A window as the operator opens it: the main window's button, with Ctrl where
+// the button opens an editor only so.
+struct Opening {
+  const char* button;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+const Opening kWindows[] = {
+    {"ConfigCmd"},        {"FilterBandCmd"},    {"FilterModeCmd"},  {"FilterContCmd"}, {"FilterOriginCmd"},
+    {"FilterHiddenCmd"},  {"FilterSQLCmd(0)", Qt::ControlModifier}, {"StatsCmd"},      {"PropCmd"},
+    {"SolaryHistoryCmd"}, {"LED(4)"},
+};
+
+// With HARNWICK_WINDOW_SHOTS naming a folder (a run on a real display with a
+// window manager), the screen is saved there as each window opens, to be looked at.
+void shoot(const QString& name) {
+  const QString folder = qEnvironmentVariable("HARNWICK_WINDOW_SHOTS");
+  if (folder.isEmpty()) return;
+  QTest::qWait(300);  // the window manager's frame drawn
+  QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+std::set<QWidget*> shownWindows() {
+  std::set<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) shown.insert(w);
+  return shown;
+}
+
+QString describe(const QWidget* w) {
+  const QRect f = w->frameGeometry();
+  return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+      .arg(w->objectName(), w->windowTitle())
+      .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+}
+
+// The running program on a 1366 by 768 screen, stopped and started again as
+// the operator would.
+class WindowPlacementRunTest : public HarnwickFixture {
+ protected:
+  void SetUp() override {
+    HarnwickFixture::SetUp();
+    // Node 0's window opens with the program; with no host it stays unconnected.
+    setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+    setting("Cluster", "IRCEnabled", QStringLiteral("0"));
+  }
+  void TearDown() override {
+    if (program_) program_->Terminate();
+    program_.reset();
+    Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
+    HarnwickFixture::TearDown();
+  }
+  void start() {
+    program_ = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program_->window()));
+  }
+  void stop() {
+    program_->Terminate();
+    program_.reset();
+    for (QWidget* w : QApplication::topLevelWidgets()) ASSERT_FALSE(w->isVisible()) << describe(w).toStdString();
+  }
+  // The window the button opens: the one shown by the click.
+  QWidget* open(const Opening& o) {
+    const std::set<QWidget*> before = shownWindows();
+    QWidget* button = program_->window()->control(QLatin1String(o.button));
+    if (!button) return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton, o.modifiers);
+    QWidget* opened = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+      for (QWidget* w : shownWindows())
+        if (!before.count(w)) opened = w;
+      return opened != nullptr;
+    }, 5000);
+    if (shown && !QTest::qWaitForWindowExposed(opened)) return nullptr;
+    return opened;
+  }
+  static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+  std::unique_ptr<HarnwickProgram> program_;
+};
+
+// Each window opens on the screen, its title bar where it can be grabbed, at
+// least at the size its controls need.
+TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
+  start();
+  const std::set<QWidget*> atStart = shownWindows();
+  ASSERT_GE(atStart.size(), 2u) << "the main window and node 0's";
+  std::vector<QWidget*> windows(atStart.begin(), atStart.end());
+  shoot(QStringLiteral("main"));
+  for (const Opening& o : kWindows) {
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr) << o.button << " opened no window";
+    windows.push_back(w);
+    shoot(QLatin1String(o.button));
+  }
+  for (QWidget* w : windows) {
+    SCOPED_TRACE(describe(w).toStdString());
+    EXPECT_TRUE(screen().contains(w->frameGeometry())) << "the screen is " << screen().width() << "x" << screen().height();
+    EXPECT_GT(w->frameGeometry().height(), w->height()) << "the window has no frame of its own above its client area";
+    const QSize useful = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_GE(w->width(), useful.width());
+    EXPECT_GE(w->height(), useful.height());
+  }
+}
+
+// Moved and resized by the operator, every window comes back to the pixel
+// after a stop and a start, and again after a second: no window grows by its
+// frame at each start, none is placed by its client area.
+TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
+  start();
+  std::map<QString, QWidget*> windows;
+  for (QWidget* w : shownWindows()) windows[w->objectName()] = w;
+  for (const Opening& o : kWindows) {
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr) << o.button << " opened no window";
+    windows[QLatin1String(o.button)] = w;
+  }
+  int i = 0;
+  for (auto& [button, w] : windows) {
+    ++i;
+    // Somewhere only the operator would put it, and a little smaller where it can be resized.
+    w->move(40 + 17 * i, 30 + 11 * i);
+    if (w->minimumSize() != w->maximumSize()) w->resize(w->size() - QSize(i, 2 * i));
+  }
+  QCoreApplication::processEvents();
+  std::map<QString, std::pair<QString, QRect>> placed;
+  for (auto& [button, w] : windows) placed[button] = {w->objectName(), w->frameGeometry()};
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("start " + std::to_string(round + 1));
+    stop();
+    start();
+    for (const auto& [button, was] : placed) {
+      const auto find = [&was = was] {
+        for (QWidget* shown : shownWindows())
+          if (shown->objectName() == was.first) return shown;
+        return static_cast<QWidget*>(nullptr);
+      };
+      // A source's window the start-up opened again is there already.
+      QWidget* w = find();
+      if (!w) {
+        const Opening* o = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                        [&](const Opening& k) { return button == QLatin1String(k.button); });
+        ASSERT_NE(o, std::end(kWindows)) << button.toStdString() << " is not open after the start";
+        open(*o);
+        w = find();
+      }
+      ASSERT_NE(w, nullptr) << button.toStdString() << " opened no window";
+      EXPECT_EQ(w->frameGeometry(), was.second) << describe(w).toStdString();
+    }
+  }
+}
+
+// The configuration window opens, the first time, at a size that shows the
+// largest of its tabs whole on this screen, and closed at another size opens
+// at that one again.
+TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
+  start();
+  QWidget* config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  auto* tabs = config->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_TRUE(screen().contains(config->frameGeometry()));
+  for (int t = 0; t < tabs->count(); ++t) {
+    tabs->setCurrentIndex(t);
+    QCoreApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(t));
+    ASSERT_NE(scroll, nullptr);
+    const QSize page = scroll->widget()->sizeHint(), shown = scroll->viewport()->size();
+    SCOPED_TRACE(tabs->tabText(t).toStdString());
+    // Whole, or as much of it as the screen holds.
+    EXPECT_TRUE(shown.width() >= page.width() || config->frameGeometry().width() >= screen().width() - 20)
+        << "page " << page.width() << " wide, shown " << shown.width();
+    EXPECT_TRUE(shown.height() >= page.height() || config->frameGeometry().height() >= screen().height() - 40)
+        << "page " << page.height() << " high, shown " << shown.height();
+  }
+  config->move(100, 50);
+  config->resize(config->size() - QSize(60, 40));
+  QCoreApplication::processEvents();
+  const QRect closedAt = config->frameGeometry();
+  config->close();
+  EXPECT_FALSE(config->isVisible());
+  stop();
+  start();
+  config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->frameGeometry(), closedAt);
+}
+
+// The help pages the Help buttons and F1 ask for, each shipped with the program.
+const char* const kHelpPages[] = {
+    "index.htm",           "CollectingSpots.htm",           "ConfigurationGeneral.htm",
+    "ConfigurationSources.htm", "ConfigurationSpotDatabaseDisplay.htm", "ConfigurationDatabase.htm",
+    "ConfigurationOverrides.htm", "ConfigurationNotifications.htm", "ConfigurationAudio.htm",
+    "ConfigurationSpecialCallsigns.htm", "ConfigurationDisplay.htm", "ConfigurationPacket.htm",
+    "DXClusterInteraction.htm", "IRC.htm", "PacketClusterInteraction.htm", "Macros.htm",
+};
+
+TEST(HelpPages, EachPageIsShippedAndTitled) {
+  for (const char* name : kHelpPages) {
+    QFile page(Common::ShareFolder() + QStringLiteral("/Help/") + QLatin1String(name));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name;
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>"))) << name;
+    EXPECT_GT(html.size(), 300) << name;
+  }
+  for (int tab = 0; tab < 10; ++tab)
+    EXPECT_NE(std::find_if(std::begin(kHelpPages), std::end(kHelpPages),
+                           [&](const char* p) { return ConfigWindow::HelpPage(tab) == QLatin1String(p); }),
+              std::end(kHelpPages))
+        << "tab " << tab << ": " << ConfigWindow::HelpPage(tab).toStdString();
+}
+
+// Every Help button of the running program's windows, and F1 in the
+// configuration window, opens a page of the program folder in the desktop's browser.
+TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
+  QStringList opened;
+  Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
+  launcher.openUrl = [&opened](const QUrl& url) {
+    opened << url.toLocalFile();
+    return true;
+  };
+  Common::SetDesktopLauncher(launcher);
+  start();
+  const auto expectOpened = [&](const std::string& what) {
+    ASSERT_EQ(opened.size(), 1) << what << ": " << opened.join(", ").toStdString();
+    const QFileInfo page(opened.takeFirst());
+    EXPECT_TRUE(page.isFile()) << what << ": " << page.filePath().toStdString();
+    EXPECT_TRUE(std::any_of(std::begin(kHelpPages), std::end(kHelpPages),
+                            [&](const char* p) { return page.fileName() == QLatin1String(p); }))
+        << what << ": " << page.fileName().toStdString();
+  };
+  QTest::mouseClick(program_->window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton);
+  expectOpened("main window");
+  QTest::mouseClick(program_->window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton, Qt::ControlModifier);
+  expectOpened("main window, Ctrl");
+  QWidget* config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  auto* tabs = config->findChild<QTabWidget*>();
+  auto* help = config->findChild<QPushButton*>(QStringLiteral("ConfigHelpCmd"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  for (int t = 0; t < tabs->count(); ++t) {
+    tabs->setCurrentIndex(t);
+    help->click();
+    expectOpened("Help on tab " + tabs->tabText(t).toStdString());
+  }
+  open({"LED(4)"});
+  open({"LED(5)"});  // shown by the start already, or now
+  std::vector<QWidget*> sources;
+  for (QWidget* w : shownWindows())
+    if (w->inherits("ClusterUI") || w->inherits("IRCUI") || w->inherits("PacketUI")) sources.push_back(w);
+  ASSERT_EQ(sources.size(), 3u);
+  for (QWidget* source : sources) {
+    ASSERT_NE(source, nullptr);
+    const std::string lamp = source->objectName().toStdString();
+    for (QPushButton* b : source->findChildren<QPushButton*>())
+      if (b->text() == QLatin1String("Help")) b->click();
+    expectOpened(lamp);
+  }
+  Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
+}
+
+}  // namespace
