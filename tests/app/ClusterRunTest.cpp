@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -34,13 +33,6 @@ QByteArray dxLine(const char* spotter, const char* freq, const char* call, const
   return line + "\a\a\r\n";
 }
 
-// Distinct callsigns of one entity, JA0AAA, JA1AAA, ..., for a burst of spots.
-QByteArray burstCall(int i) {
-  QByteArray call = "JA" + QByteArray::number(i % 10);
-  for (int n = i / 10, k = 0; k < 3; ++k, n /= 26) call += char('A' + n % 26);
-  return call;
-}
-
 constexpr int kBurst = 5000;
 
 class ClusterRunTest : public HarnwickFixture {
@@ -49,13 +41,7 @@ class ClusterRunTest : public HarnwickFixture {
     SpotDatabaseModule::SpotRecordset().Requery();
     return SpotDatabaseModule::SpotRecordset().RecordCount();
   }
-  // Waits, reading the entries twice a second, until n are recorded; false after ms.
-  static bool recorded(qint64 n, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (entries() < n && clock.elapsed() < ms) QTest::qWait(500);
-    return entries() == n;
-  }
+  static bool recorded(qint64 n, int ms) { return source_peers::CountReaches(entries, n, ms); }
   // Every spot of a burst recorded, and no spot dropped on the way.
   void expectWholeBurst() {
     EXPECT_TRUE(recorded(kBurst, 300000)) << entries() << " of " << kBurst << "\n"
@@ -276,7 +262,7 @@ TEST_F(ClusterRunTest, ANodesBurstOfFiveThousandSpotsIsRecordedWhole) {
   ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
   QTest::qWait(100);
   QByteArray burst;
-  for (int i = 0; i < kBurst; ++i) burst += dxLine("W3LPL", "14025.0", burstCall(i).constData(), "cq");
+  for (int i = 0; i < kBurst; ++i) burst += dxLine("W3LPL", "14025.0", source_peers::BurstCall(i).constData(), "cq");
   node.Send(burst);
   expectWholeBurst();
   program.Terminate();
@@ -296,7 +282,7 @@ TEST_F(ClusterRunTest, ARobotsFloodOfFiveThousandSpotsThroughTheIRCServerIsRecor
   const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
   const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
   QByteArrayList lines;
-  for (int i = 0; i < kBurst; ++i) lines << "PRIVMSG #CQDX :DX, <W3LPL 14025.0 " + burstCall(i) + " cq " + hhmm;
+  for (int i = 0; i < kBurst; ++i) lines << "PRIVMSG #CQDX :DX, <W3LPL 14025.0 " + source_peers::BurstCall(i) + " cq " + hhmm;
   robot.Send(lines.join("\r\n"));
   expectWholeBurst();
   program.Terminate();

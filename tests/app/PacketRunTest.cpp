@@ -8,6 +8,7 @@
 #include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "intake/SpotQueue.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
 #include "sources/TNCPortSettings.h"
@@ -223,5 +224,26 @@ TEST_F(PacketRunTest, ATalkMessageToTheOperatorSoundsTheTalkAlert) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return home_->readLog().contains(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + sound); }, 10000))
       << home_->readLog().right(3000).toStdString();
+  program.Terminate();
+}
+
+// A burst of 5,000 spot lines from the node at once, five times what the spot
+// queue holds: the source reads the port only while the queue has room and
+// the rest waits in the pty, so every spot becomes an entry.
+TEST_F(PacketRunTest, ANodesBurstOfFiveThousandSpotsThroughTheTNCIsRecordedWhole) {
+  constexpr int kBurst = 5000;
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  program.ClockTimer_Timer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
+  QTest::qWait(100);
+  QByteArray burst;
+  for (int i = 0; i < kBurst; ++i)
+    burst += "DX de W3LPL:     14025.0  " + source_peers::BurstCall(i).leftJustified(13, ' ') +
+             QByteArray("cq").leftJustified(31, ' ') + hhmm() + "\a\a\r";
+  tnc_.Send(burst);
+  EXPECT_TRUE(source_peers::CountReaches(entries, kBurst, 300000)) << entries() << " of " << kBurst << "\n"
+                                                                    << home_->readLog().right(3000).toStdString();
+  EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
   program.Terminate();
 }

@@ -8,14 +8,35 @@
 #include "sources/TNCPortSettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+
+#include <functional>
 
 // The settings that aim the running program's sources at the peers the run
-// tests start: a node, ngircd with its channel, a TNC on a pty.
+// tests start: a node, ngircd with its channel, a TNC on a pty; and the
+// callsigns of a burst and the wait for its entries.
 namespace source_peers {
 
 inline void Set(const char* key, const QString& value) {
   Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QLatin1String(key), value);
+}
+
+// Distinct callsigns of one entity, JA0AAA, JA1AAA, ..., for a burst of spots.
+inline QByteArray BurstCall(int i) {
+  QByteArray call = "JA" + QByteArray::number(i % 10);
+  for (int n = i / 10, k = 0; k < 3; ++k, n /= 26) call += char('A' + n % 26);
+  return call;
+}
+
+// Waits, counting twice a second (a count reads the spot database), until
+// count gives n; false after ms.
+inline bool CountReaches(const std::function<qint64()>& count, qint64 n, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (count() < n && clock.elapsed() < ms) QTest::qWait(500);
+  return count() == n;
 }
 
 inline void AimClusterAt(const NodeDouble& node) {
