@@ -4,9 +4,11 @@
 #include "common/ProgramFolder.h"
 #include "common/Shell.h"
 #include "config/ui/ConfigWindow.h"
+#include "grid/GridNeighbours.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPixmap>
@@ -219,7 +221,7 @@ const char* const kHelpPages[] = {
     "ConfigurationSources.htm", "ConfigurationSpotDatabaseDisplay.htm", "ConfigurationDatabase.htm",
     "ConfigurationOverrides.htm", "ConfigurationNotifications.htm", "ConfigurationAudio.htm",
     "ConfigurationSpecialCallsigns.htm", "ConfigurationDisplay.htm", "ConfigurationPacket.htm",
-    "DXClusterInteraction.htm", "IRC.htm", "PacketClusterInteraction.htm", "Macros.htm",
+    "DXClusterInteraction.htm", "CQDXInteraction.htm", "PacketClusterInteraction.htm", "Macros.htm",
 };
 
 TEST(HelpPages, EachPageIsShippedAndTitled) {
@@ -237,8 +239,16 @@ TEST(HelpPages, EachPageIsShippedAndTitled) {
         << "tab " << tab << ": " << ConfigWindow::HelpPage(tab).toStdString();
 }
 
+// The window each Help button belongs to, opened in the running program.
+QWidget* topLevelOf(const char* className) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits(className)) return w;
+  return nullptr;
+}
+
 // Every Help button of the running program's windows, and F1 in the
-// configuration window, opens a page of the program folder in the desktop's browser.
+// configuration window, opens its own page of the program folder in the
+// desktop's browser.
 TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
   QStringList opened;
   Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
@@ -248,41 +258,74 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
   };
   Common::SetDesktopLauncher(launcher);
   start();
-  const auto expectOpened = [&](const std::string& what) {
+  const auto expectOpened = [&](const std::string& what, const char* expected) {
     ASSERT_EQ(opened.size(), 1) << what << ": " << opened.join(", ").toStdString();
     const QFileInfo page(opened.takeFirst());
     EXPECT_TRUE(page.isFile()) << what << ": " << page.filePath().toStdString();
-    EXPECT_TRUE(std::any_of(std::begin(kHelpPages), std::end(kHelpPages),
-                            [&](const char* p) { return page.fileName() == QLatin1String(p); }))
-        << what << ": " << page.fileName().toStdString();
+    EXPECT_EQ(page.fileName(), QLatin1String(expected)) << what;
+  };
+  const auto pressHelp = [](QWidget* window) {
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+      if (b->text() == QLatin1String("Help")) b->click();
   };
   QTest::mouseClick(program_->window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton);
-  expectOpened("main window");
+  expectOpened("main window", "index.htm");
   QTest::mouseClick(program_->window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton, Qt::ControlModifier);
-  expectOpened("main window, Ctrl");
+  expectOpened("main window, Ctrl", "CollectingSpots.htm");
+
+  const std::pair<const char*, const char*> tabPages[] = {
+      {"General", "ConfigurationGeneral.htm"},
+      {"Spot Sources", "ConfigurationSources.htm"},
+      {"Spot Database Display", "ConfigurationSpotDatabaseDisplay.htm"},
+      {"Spot Database", "ConfigurationDatabase.htm"},
+      {"Overrides", "ConfigurationOverrides.htm"},
+      {"Email Alarm", "ConfigurationNotifications.htm"},
+      {"Audio Alarm", "ConfigurationAudio.htm"},
+      {"Special Callsigns", "ConfigurationSpecialCallsigns.htm"},
+      {"Spot Source Display", "ConfigurationDisplay.htm"},
+      {"TNC Serial Port", "ConfigurationPacket.htm"},
+  };
   QWidget* config = open({"ConfigCmd"});
   ASSERT_NE(config, nullptr);
   auto* tabs = config->findChild<QTabWidget*>();
   auto* help = config->findChild<QPushButton*>(QStringLiteral("ConfigHelpCmd"));
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  ASSERT_EQ(tabs->count(), int(std::size(tabPages)));
   for (int t = 0; t < tabs->count(); ++t) {
+    EXPECT_EQ(tabs->tabText(t), QLatin1String(tabPages[t].first));
     tabs->setCurrentIndex(t);
     help->click();
-    expectOpened("Help on tab " + tabs->tabText(t).toStdString());
+    expectOpened("Help on tab " + tabs->tabText(t).toStdString(), tabPages[t].second);
   }
+
   open({"LED(4)"});
   open({"LED(5)"});  // shown by the start already, or now
-  std::vector<QWidget*> sources;
-  for (QWidget* w : shownWindows())
-    if (w->inherits("ClusterUI") || w->inherits("IRCUI") || w->inherits("PacketUI")) sources.push_back(w);
-  ASSERT_EQ(sources.size(), 3u);
-  for (QWidget* source : sources) {
-    ASSERT_NE(source, nullptr);
-    const std::string lamp = source->objectName().toStdString();
-    for (QPushButton* b : source->findChildren<QPushButton*>())
-      if (b->text() == QLatin1String("Help")) b->click();
-    expectOpened(lamp);
+  open({"LED(6)"});
+  QWidget* node = topLevelOf("ClusterUI");
+  ASSERT_NE(node, nullptr);
+  // Ctrl and a macro button open the macro window to edit that macro.
+  QPushButton* firstMacro = nullptr;
+  for (QGroupBox* frame : node->findChildren<QGroupBox*>())
+    if (frame->title() == QLatin1String("Macros")) firstMacro = frame->findChild<QPushButton*>();
+  ASSERT_NE(firstMacro, nullptr);
+  QTest::mouseClick(firstMacro, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return topLevelOf("MacroWindow") != nullptr; }, 5000));
+  SpotDatabaseUI::Neighbours().openIgnoreUntil(QStringLiteral("JA1XYZ"));
+  ASSERT_NE(topLevelOf("IgnoreUntilWindow"), nullptr);
+
+  const std::pair<const char*, const char*> windowPages[] = {
+      {"ClusterUI", "DXClusterInteraction.htm"},
+      {"IRCUI", "CQDXInteraction.htm"},
+      {"PacketUI", "PacketClusterInteraction.htm"},
+      {"MacroWindow", "Macros.htm"},
+      {"IgnoreUntilWindow", "ConfigurationSpecialCallsigns.htm"},
+  };
+  for (const auto& [className, page] : windowPages) {
+    QWidget* window = topLevelOf(className);
+    ASSERT_NE(window, nullptr) << className;
+    pressHelp(window);
+    expectOpened(className, page);
   }
   Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
 }

@@ -65,7 +65,7 @@ void IRCUI::build() {
   top->addStretch(1);
   top->addWidget(freeze_);
 
-  frame_ = TerminalFrame::Build(this, QStringLiteral("IRC.htm"));
+  frame_ = TerminalFrame::Build(this, QStringLiteral("CQDXInteraction.htm"));
   display_ = frame_.display;
   keyboard_ = frame_.keyboard;
   bank_ = new MacroBankBar(macros_);
