@@ -2,6 +2,8 @@
 
 #include "app/HarnwickClusters.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/DisplaySettings.h"
@@ -43,11 +45,7 @@ std::uint32_t HarnwickColours::currentColour(Family family, int index) const {
   switch (family) {
     case Family::SpotDatabase:
       if (index >= 0 && index < DisplaySettings::kSlots) return DisplaySettings::Instance().GetPaneColor(index);
-      if (index >= 10 && index <= 12) {
-        static const char* const kKeys[] = {"WSJTXCQColor", "WSJTXMyCallColor", "WSJTX73Color"};
-        return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("WSJTX"),
-                                                    QLatin1String(kKeys[index - 10]), QStringLiteral("0")));
-      }
+      if (index >= 10 && index <= 12) return std::uint32_t(Options::Read(OptionKeys::WSJTXHighlightColour[size_t(index - 10)]));
       return 0;
     case Family::Telnet: return index >= 0 && index <= 5 ? clusters_.Sources().GetReceivePaneColor(index) : 0;
     case Family::IRC: return index >= 0 && index <= 5 ? clusters_.Sources().IRC().Colour(index) : 0;

@@ -239,14 +239,12 @@ void BrindleControl::linkLost(const QString& message) {
 
 void BrindleControl::ConveySettings() {
   auto flag = [this](const CheckOption& o) { return option(o) ? QStringLiteral("1") : QStringLiteral("0"); };
-  auto colour = [this](const char* key, const char* def) {
-    return QString::number(Common::GetLongSetting(setup_.application, kWSJTX, QLatin1String(key), QLatin1String(def)));
-  };
+  auto colour = [this](int i) { return QString::number(Options::StoredIn(setup_.application, OptionKeys::WSJTXHighlightColour[size_t(i)])); };
   view_.publish(QStringLiteral("WSJTXCQColor"), flag(OptionKeys::WSJTXHighlight[0]));
-  view_.publish(QStringLiteral("WSJTXCQColorValue"), colour("WSJTXCQColor", "36864"));
+  view_.publish(QStringLiteral("WSJTXCQColorValue"), colour(0));
   view_.publish(QStringLiteral("WSJTXColorMyCall"), flag(OptionKeys::WSJTXHighlight[1]));
-  view_.publish(QStringLiteral("WSJTXMyCallColorValue"), colour("WSJTXMyCallColor", "8323199"));
+  view_.publish(QStringLiteral("WSJTXMyCallColorValue"), colour(1));
   view_.publish(QStringLiteral("WSJTX73Color"), flag(OptionKeys::WSJTXHighlight[2]));
-  view_.publish(QStringLiteral("WSJTX73ColorValue"), colour("WSJTX73Color", "65280"));
+  view_.publish(QStringLiteral("WSJTX73ColorValue"), colour(2));
   view_.publish(QStringLiteral("WSJTXLookup"), flag(OptionKeys::WSJTXLookup));
 }

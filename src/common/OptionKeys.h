@@ -220,6 +220,11 @@ inline const std::array<CheckOption, 3> WSJTXHighlight = {
     Make::Check("WSJTXColorCheck(0)", "WSJTX", "WSJTXCQEnabled", "0"),
     Make::Check("WSJTXColorCheck(1)", "WSJTX", "WSJTXMyCallEnabled", "0"),
     Make::Check("WSJTXColorCheck(2)", "WSJTX", "WSJTX73Enabled", "0")};
+// Their colours, red in the low byte, shown by the swatches beside the boxes.
+inline const std::array<NumberOption, 3> WSJTXHighlightColour = {
+    Make::Number("SpotDisplayColorSwatch(10)", "WSJTX", "WSJTXCQColor", "36864"),
+    Make::Number("SpotDisplayColorSwatch(11)", "WSJTX", "WSJTXMyCallColor", "8323199"),
+    Make::Number("SpotDisplayColorSwatch(12)", "WSJTX", "WSJTX73Color", "65280")};
 inline const CheckOption WSJTXLookup = Make::Check("WSJTXLookupCheck", "WSJTX", "WSJTXLookup", "0");
 inline const CheckOption WSJTXAutoConfig = Make::Check("WSJTAutoConfigCheck", "WSJTX", "WSJTAutoConfig", "0");
 inline const CheckOption WSJTXCallbook = Make::Check("WSJTXCallbookCheck", "WSJTX", "WSJTXCallbook", "0");

@@ -2,19 +2,14 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/OptionKeys.h"
 #include "common/Settings.h"
 
 namespace {
 
-struct Highlight {
-  const char *swatch, *key, *item;
-};
-// The three WSJT-X highlight colours, targets 10..12 of the spot database family.
-constexpr Highlight kHighlights[] = {
-    {"SpotDisplayColorSwatch(10)", "WSJTXCQColor", "WSJTXCQColorValue"},
-    {"SpotDisplayColorSwatch(11)", "WSJTXMyCallColor", "WSJTXMyCallColorValue"},
-    {"SpotDisplayColorSwatch(12)", "WSJTX73Color", "WSJTX73ColorValue"},
-};
+// The items that carry the three WSJT-X highlight colours (targets 10..12 of
+// the spot database family) to Brindle.
+constexpr const char* kHighlightItems[] = {"WSJTXCQColorValue", "WSJTXMyCallColorValue", "WSJTX73ColorValue"};
 
 }  // namespace
 
@@ -78,10 +73,10 @@ void ColorSelectorUI::apply(std::uint32_t colour) {
     if (index_ >= 0 && index_ <= 9) {
       neighbours_.paneColour(index_, colour);
     } else if (index_ >= 10 && index_ <= 12) {
-      const Highlight& h = kHighlights[index_ - 10];
-      neighbours_.swatch(QLatin1String(h.swatch), colour);
-      Common::SaveSetting(product, QStringLiteral("WSJTX"), QLatin1String(h.key), text);
-      neighbours_.serverItem(QLatin1String(h.item), text);
+      const NumberOption& o = OptionKeys::WSJTXHighlightColour[size_t(index_ - 10)];
+      neighbours_.swatch(o.control, colour);
+      Common::SaveSetting(product, o.section, o.key, text);
+      neighbours_.serverItem(QLatin1String(kHighlightItems[index_ - 10]), text);
     }
     return;
   }

@@ -137,6 +137,31 @@ TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEver
   program.Terminate();
 }
 
+// The WSJT-X highlight swatches show the colour Brindle is given: the stored
+// one, or where none is stored the default.
+TEST_F(ConfigWindowRunTest, TheWSJTXHighlightSwatchesShowTheColoursBrindleIsGiven) {
+  setting("WSJTX", "WSJTXMyCallColor", QString::number(0x0000FF));  // red
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  program.ShowConfig();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  const struct {
+    const char* swatch;
+    QColor shown;
+  } cases[] = {
+      {"SpotDisplayColorSwatch(10)", QColor(0, 144, 0)},
+      {"SpotDisplayColorSwatch(11)", QColor(255, 0, 0)},
+      {"SpotDisplayColorSwatch(12)", QColor(0, 255, 0)},
+  };
+  for (const auto& c : cases) {
+    auto* swatch = control<QLabel>(QLatin1String(c.swatch));
+    ASSERT_NE(swatch, nullptr) << c.swatch;
+    const QImage painted = swatch->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(painted.rect().center()), c.shown) << c.swatch;
+  }
+  program.Terminate();
+}
+
 TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatches) {
   HarnwickProgram program;
   ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
