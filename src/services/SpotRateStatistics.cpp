@@ -5,7 +5,7 @@
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/PreparedStatement.h"
 #include "platform/Transaction.h"
 #include "platform/DateValue.h"
 #include "reference/BandTables.h"
@@ -60,6 +60,13 @@ void SpotRateStatistics::FinalizeSpotStatistics() {
 
 std::int16_t SpotRateStatistics::TrackSpotStatistics(const QString& callsign, double time, std::int16_t band, std::int16_t mode,
                                                  std::int16_t origin, std::int16_t continent) {
+  const std::int16_t slot = track(callsign, time, band, mode, origin, continent);
+  if (slot > 0) Q_EMIT countsChanged(true);
+  return slot;
+}
+
+std::int16_t SpotRateStatistics::track(const QString& callsign, double time, std::int16_t band, std::int16_t mode,
+                                       std::int16_t origin, std::int16_t continent) {
   if (band < 1 || band > kBands) return -1;
   current_ = current_ >= kSlots ? 1 : current_ + 1;
   Slot& s = ring_[current_];
@@ -70,7 +77,6 @@ std::int16_t SpotRateStatistics::TrackSpotStatistics(const QString& callsign, do
   if (continent >= 1 && continent <= kContinents && ModeShown(mode) && originPass && BandShown(band))
     ++contCounts_[continent - 1];
   bandTotal_ = std::accumulate(bandCounts_.begin(), bandCounts_.end(), 0);
-  Q_EMIT countsChanged(true);
   return std::int16_t(current_);
 }
 
@@ -123,23 +129,27 @@ void SpotRateStatistics::PreloadSpotStatistics() {
   // The entries last spotted within the hour, oldest first; the ring's slots go back into them.
   const double since = (std::floor(now * 1440.0 + 1e-6) - 60.0) / 1440.0;
   Jet::Database& db = SpotDatabaseModule::SpotDatabase();
-  Jet::Recordset r = db.OpenRecordset(
-      QStringLiteral("SELECT [Index], Callsign, LastTime, Band, Mode, Origin, Cont FROM Spots WHERE LastTime >= #") +
-      DateValue::ToDateTime(since).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("# ORDER BY LastTime"));
-  QList<std::pair<QVariant, std::int16_t>> slots;
-  for (; !r.Eof(); r.MoveNext()) {
-    const QVariant last = r.Value(2);
-    const double t = last.typeId() == QMetaType::QDateTime ? DateValue::FromDateTime(last.toDateTime()) : last.toDouble();
-    const std::int16_t slot = TrackSpotStatistics(
-        r.Value(1).toString(), t, SpotDatabaseModule::BandFilterIndex(r.Value(3).toString()),
-        SpotDatabaseModule::ModeFilterIndex(r.Value(4).toString()), SpotDatabaseModule::OriginFilterIndex(r.Value(5).toString()),
-        SpotDatabaseModule::GetContIndex(r.Value(6).toString()));
-    slots.append({r.Value(0), slot});
-  }
-  r.Close();
-  // One commit for the hour's entries rather than one each.
+  // One transaction for the hour's entries: one read lock for the selection
+  // and one commit for the slots written back, rather than one of each an entry.
   Jet::Transaction write(db);
-  for (const auto& [index, slot] : slots)
-    db.Execute(QStringLiteral("UPDATE Spots SET SpotRateArrayIndex = ? WHERE [Index] = ?"), {int(slot), index});
+  Jet::PreparedStatement hour(
+      db, QStringLiteral("SELECT [Index], Callsign, LastTime, Band, Mode, Origin, Cont FROM Spots WHERE LastTime >= ? ORDER BY LastTime"));
+  hour.Bind(1, DateValue::ToDateTime(since));
+  QList<std::pair<qint64, std::int16_t>> slots;
+  while (hour.Step()) {
+    const QVariant last = hour.Value(2);
+    const double t = last.typeId() == QMetaType::QDateTime ? DateValue::FromDateTime(last.toDateTime()) : last.toDouble();
+    const std::int16_t slot =
+        track(hour.Text(1), t, SpotDatabaseModule::BandFilterIndex(hour.Text(3)), SpotDatabaseModule::ModeFilterIndex(hour.Text(4)),
+              SpotDatabaseModule::OriginFilterIndex(hour.Text(5)), SpotDatabaseModule::GetContIndex(hour.Text(6)));
+    slots.append({hour.Int(0), slot});
+  }
+  Jet::PreparedStatement mark(db, QStringLiteral("UPDATE Spots SET SpotRateArrayIndex = ? WHERE [Index] = ?"));
+  for (const auto& [index, slot] : slots) {
+    mark.BindInt(1, slot);
+    mark.BindInt(2, index);
+    mark.Step();
+  }
   write.Commit();
+  Q_EMIT countsChanged(true);
 }

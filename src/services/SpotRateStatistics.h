@@ -58,6 +58,9 @@ class SpotRateStatistics : public QObject {
     bool valid = false;
   };
   void resetCountdown();
+  // Tracks an entry without telling the counts' change.
+  std::int16_t track(const QString& callsign, double time, std::int16_t band, std::int16_t mode, std::int16_t origin,
+                     std::int16_t continent);
 
   std::vector<Slot> ring_;
   int current_ = 0;

@@ -1,8 +1,10 @@
-#include "ServicesFixture.h"
+#include "SpotDatabaseFixture.h"
 
 #include "filters/FilterWindows.h"
 #include "common/Settings.h"
 #include "services/SpotRateStatistics.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -59,6 +61,43 @@ TEST_F(SpotRateStatisticsTest, TheRingGoesRoundAndTheCountdownFollowsTheInterval
   Common::SaveSetting(Common::Program().productName, QStringLiteral("Spot"), QStringLiteral("SpotStatsInterval"), QStringLiteral("abc"));
   stats.InitializeSpotStatistics();
   EXPECT_EQ(stats.interval(), QStringLiteral("5"));
+}
+
+class SpotRatePreloadTest : public SpotDatabaseTest {
+ protected:
+  void SetUp() override {
+    SpotDatabaseTest::SetUp();
+    tickEveryFilterBox();
+    stats.InitializeSpotStatistics();
+  }
+  int spotted(const char* call, const char* band, int minutesAgo) {
+    return entry({{"Callsign", call}, {"Band", band}, {"Mode", "CW"}, {"Origin", "EU"}, {"Cont", "NA"}}, minutesAgo);
+  }
+  SpotRateStatistics stats;
+};
+
+TEST_F(SpotRatePreloadTest, TheLastHoursEntriesFillTheRingOldestFirstAndKeepTheirSlots) {
+  const int old = spotted("VP8XX", "20m", 75);
+  const int k1b = spotted("K1B", "15m", 2);
+  const int k1a = spotted("K1A", "20m", 59);
+  const int odd = spotted("Z1Z", "2200m", 10);  // no band of the counts: no slot
+  QSignalSpy told(&stats, &SpotRateStatistics::countsChanged);
+  stats.PreloadSpotStatistics();
+  EXPECT_EQ(told.count(), 1);  // the counts are shown once, not once an entry
+  EXPECT_EQ(stats.bandCounts()[4], 1);
+  EXPECT_EQ(stats.bandCounts()[6], 1);
+  EXPECT_EQ(stats.bandTotal(), 2);
+  EXPECT_EQ(stats.continentCounts()[0], 2);
+  EXPECT_TRUE(field(old, "SpotRateArrayIndex").isNull());
+  EXPECT_EQ(field(k1a, "SpotRateArrayIndex").toInt(), 1);
+  EXPECT_EQ(field(k1b, "SpotRateArrayIndex").toInt(), 2);
+  EXPECT_EQ(field(odd, "SpotRateArrayIndex").toInt(), -1);
+  // A further region reaches the preloaded slot of the entry it belongs to.
+  FilterWindows::Origin().SetCheck(5, false);
+  stats.AddOrigin(2, QStringLiteral("K1B"), 0, -1, 1);
+  stats.UpdateSpotStatistics();
+  EXPECT_EQ(stats.bandTotal(), 1);
+  EXPECT_EQ(stats.bandCounts()[6], 1);
 }
 
 }  // namespace
