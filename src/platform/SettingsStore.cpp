@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -18,14 +20,83 @@
 
 namespace {
 
+// The file on disk as this store last wrote or read it: a rewrite by another
+// program puts a new file in its place (or changes its size or time).
+struct DiskState {
+  bool exists = false;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const DiskState& o) const {
+    return exists == o.exists && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+DiskState diskState(const QString& path) {
+  struct stat st {};
+  if (stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {true, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// The stored spelling of every section and key, under its name folded to one
+// case: finding the spelling to read or write no longer lists a section's keys
+// and compares each without case. When two spellings of one name are stored,
+// the first listed answers, as a listing's first match did.
+struct NameIndex {
+  struct Section {
+    QString stored;
+    QHash<QString, QString> keys;  // folded key -> stored key
+  };
+  bool built = false;
+  QHash<QString, Section> sections;  // folded section -> its spellings
+  QHash<QString, QString> topKeys;   // the keys of a literal [General] section
+
+  static void add(QHash<QString, QString>& keys, const QString& key) {
+    const QString folded = key.toCaseFolded();
+    if (!keys.contains(folded)) keys.insert(folded, key);
+  }
+
+  void build(QSettings& s) {
+    sections.clear();
+    topKeys.clear();
+    for (const QString& key : s.childKeys()) add(topKeys, key);
+    for (const QString& group : s.childGroups()) {
+      const QString folded = group.toCaseFolded();
+      if (sections.contains(folded)) continue;
+      Section& at = sections[folded];
+      at.stored = group;
+      s.beginGroup(group);
+      for (const QString& key : s.childKeys()) add(at.keys, key);
+      s.endGroup();
+    }
+    built = true;
+  }
+};
+
 struct StoreFile {
+  QString path;
   std::unique_ptr<QSettings> settings;
   // Answers already read, by section and key as asked: the road of a spot asks
-  // the same options for every spot, and a QSettings lookup lists the groups and
-  // keys to match their case. QSettings itself sees the file again only when it
-  // syncs, so the answers are dropped on every write and sync.
+  // the same options for every spot. QSettings itself sees the file again only
+  // when it syncs, so the answers are dropped on every write and sync.
   QHash<QString, std::optional<QString>> reads;
+  NameIndex names;
+  DiskState disk;  // after this store's last sync
   bool unsynced = false;  // changed within a write batch, written when it ends
+
+  NameIndex& index() {
+    if (!names.built) names.build(*settings);
+    return names;
+  }
+  // Writes pending changes and reads what another program wrote meanwhile;
+  // the index is built again only when the file was rewritten by someone else.
+  void sync() {
+    if (diskState(path) != disk) names.built = false;
+    settings->sync();
+    disk = diskState(path);
+    reads.clear();
+  }
 };
 
 std::atomic<quint64> changes{0};
@@ -109,6 +180,8 @@ StoreFile& openFile(const QString& application) {
   if (it == open.end()) {
     const std::optional<UnreadableFile> notice = setAsideIfUnreadable(path);
     StoreFile f;
+    f.path = path;
+    f.disk = diskState(path);
     f.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     it = open.emplace(path, std::move(f)).first;
     // Told once the file is in place: whoever hears of it may read settings.
@@ -151,32 +224,35 @@ StoreFile& fileFor(const QString& application) {
   return f;
 }
 
-// Finds the stored spelling of a name among the candidates, ignoring case.
-QString storedSpelling(const QStringList& names, const QString& wanted) {
-  for (const QString& n : names)
-    if (n.compare(wanted, Qt::CaseInsensitive) == 0) return n;
-  return {};
+// The spellings a section and key are stored under, or the asked ones for a
+// name not stored yet; `found` whether the key is stored.
+struct Spelling {
+  QString section, key;
+  bool found = false;
+  QString path() const { return section + QLatin1Char('/') + key; }
+};
+
+Spelling storedSpelling(StoreFile& f, const QString& section, const QString& key) {
+  NameIndex& names = f.index();
+  const auto at = names.sections.constFind(section.toCaseFolded());
+  if (at == names.sections.cend()) return {section, key, false};
+  const auto stored = at->keys.constFind(key.toCaseFolded());
+  if (stored == at->keys.cend()) return {at->stored, key, false};
+  return {at->stored, *stored, true};
 }
 
-QString storedSection(QSettings& s, const QString& section) {
-  const QString found = storedSpelling(s.childGroups(), section);
-  return found.isEmpty() ? section : found;
-}
-
-std::optional<QString> readStored(QSettings& s, const QString& section, const QString& key) {
+std::optional<QString> readStored(StoreFile& f, const QString& section, const QString& key) {
+  QSettings& s = *f.settings;
   if (s.status() == QSettings::FormatError) return std::nullopt;
-  s.beginGroup(storedSection(s, section));
-  const QString stored = storedSpelling(s.childKeys(), key);
-  std::optional<QString> result;
-  if (!stored.isEmpty()) result = s.value(stored).toString();
-  s.endGroup();
+  const Spelling stored = storedSpelling(f, section, key);
+  if (stored.found) return s.value(stored.path()).toString();
   // The INI format keeps a literal [General] section for top-level keys and
   // writes ours as [%General]; a file written by hand with [General] still reads.
-  if (!result && section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
-    const QString top = storedSpelling(s.childKeys(), key);
-    if (!top.isEmpty()) result = s.value(top).toString();
+  if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
+    const auto top = f.names.topKeys.constFind(key.toCaseFolded());
+    if (top != f.names.topKeys.cend()) return s.value(*top).toString();
   }
-  return result;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -201,7 +277,7 @@ std::optional<QString> Read(const QString& application, const QString& section, 
   asked.append(section).append(QChar(0)).append(key);
   const auto known = f.reads.constFind(asked);
   if (known != f.reads.cend()) return *known;
-  std::optional<QString> result = readStored(*f.settings, section, key);
+  std::optional<QString> result = readStored(f, section, key);
   if (f.reads.size() >= 4096) f.reads.clear();
   f.reads.insert(asked, result);
   return result;
@@ -211,15 +287,17 @@ bool Save(const QString& application, const QString& section, const QString& key
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
   StoreFile& f = fileFor(application);
   QSettings& s = *f.settings;
-  s.beginGroup(storedSection(s, section));
-  const QString stored = storedSpelling(s.childKeys(), key);
-  const QVariant held = stored.isEmpty() ? QVariant() : s.value(stored);
+  const Spelling stored = storedSpelling(f, section, key);
+  const QVariant held = stored.found ? s.value(stored.path()) : QVariant();
   // A value the file already holds is not written again: each write rewrites
   // and syncs the whole file, and start-up saves hundreds of unchanged values.
-  const bool unchanged = held.typeId() == QMetaType::QString && held.toString() == value;
-  if (!unchanged) s.setValue(stored.isEmpty() ? key : stored, value);
-  s.endGroup();
-  if (unchanged) return s.status() == QSettings::NoError;
+  if (held.typeId() == QMetaType::QString && held.toString() == value) return s.status() == QSettings::NoError;
+  s.setValue(stored.path(), value);
+  if (!stored.found) {
+    NameIndex::Section& at = f.names.sections[section.toCaseFolded()];
+    if (at.stored.isEmpty()) at.stored = stored.section;
+    NameIndex::add(at.keys, key);
+  }
   f.reads.clear();
   countChange();
   if (batchDepth() > 0) {
@@ -227,7 +305,7 @@ bool Save(const QString& application, const QString& section, const QString& key
     return s.status() == QSettings::NoError;
   }
   // Written through at once: a crash must not lose an option the operator changed.
-  s.sync();
+  f.sync();
   return s.status() == QSettings::NoError;
 }
 
@@ -235,13 +313,13 @@ bool Remove(const QString& application, const QString& section, const QString& k
   StoreFile& f = fileFor(application);
   f.reads.clear();
   countChange();
-  QSettings& s = *f.settings;
-  s.beginGroup(storedSection(s, section));
-  const QString stored = storedSpelling(s.childKeys(), key);
-  if (!stored.isEmpty()) s.remove(stored);
-  s.endGroup();
-  s.sync();
-  return !stored.isEmpty();
+  const Spelling stored = storedSpelling(f, section, key);
+  if (stored.found) {
+    f.settings->remove(stored.path());
+    f.names.sections[section.toCaseFolded()].keys.remove(key.toCaseFolded());
+  }
+  f.sync();
+  return stored.found;
 }
 
 quint64 ChangeCount() { return changes.load(std::memory_order_acquire); }
@@ -249,8 +327,9 @@ quint64 ChangeCount() { return changes.load(std::memory_order_acquire); }
 void Flush() {
   countChange();
   for (auto& [path, f] : files()) {
-    f.settings->sync();
-    f.reads.clear();
+    // A sync asked for reads what other programs wrote, whatever the file's state says.
+    f.names.built = false;
+    f.sync();
     f.unsynced = false;
   }
 }
@@ -262,8 +341,7 @@ WriteBatch::~WriteBatch() {
   for (auto& [path, f] : files())
     if (std::exchange(f.unsynced, false)) {
       countChange();
-      f.settings->sync();
-      f.reads.clear();
+      f.sync();
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 class SettingsStoreTest : public ::testing::Test {
@@ -158,4 +160,80 @@ TEST_F(SettingsStoreTest, AWriteBatchWritesTheFileOnceWhenTheLastBatchEnds) {
   // Outside a batch every save is written through again.
   ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "FieldName0", "Band"));
   EXPECT_TRUE(onDisk(path, "FieldName0=Band"));
+}
+
+// The text of the file on disk.
+QByteArray fileText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Puts a file of this text in the place of the settings file, as another
+// program's rewrite does (a new file renamed over the old).
+void rewriteAsAnotherProgram(const QString& path, const QByteArray& text) {
+  QFile f(path + ".other");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+  f.close();
+  ASSERT_EQ(::rename(QFile::encodeName(path + ".other").constData(), QFile::encodeName(path).constData()), 0);
+}
+
+TEST_F(SettingsStoreTest, ANameFirstWrittenUnderOneSpellingIsFoundUnderEveryOther) {
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  // New section and key, a new key in a known section, and each removed again: every spelling finds them.
+  const struct {
+    const char *section, *key, *readSection, *readKey;
+  } cases[] = {{"Spot", "SortField", "SPOT", "sortfield"},
+               {"spot", "SORTorder", "Spot", "SortOrder"},
+               {"Windows", "MainWindowTop", "windows", "mainwindowtop"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SettingsStore::Save("Harnwick", c.section, c.key, "1"));
+    EXPECT_EQ(SettingsStore::Read("Harnwick", c.readSection, c.readKey), QString("1")) << c.key;
+    ASSERT_TRUE(SettingsStore::Save("Harnwick", c.readSection, c.readKey, "2"));
+    EXPECT_EQ(SettingsStore::Read("Harnwick", c.section, c.key), QString("2")) << c.key;
+  }
+  EXPECT_EQ(fileText(path).count("[spot]") + fileText(path).count("SPOT]"), 0);
+  EXPECT_EQ(fileText(path).toLower().count("sortorder="), 1);
+  EXPECT_TRUE(SettingsStore::Remove("Harnwick", "SPOT", "SORTFIELD"));
+  EXPECT_FALSE(SettingsStore::Read("Harnwick", "Spot", "SortField").has_value());
+  EXPECT_FALSE(SettingsStore::Remove("Harnwick", "Spot", "sortfield"));
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "sortFIELD", "3"));
+  SettingsStore::Reset();
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "SPOT", "SortField"), QString("3"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "Spot", "SortOrder"), QString("2"));
+  EXPECT_EQ(fileText(path).toLower().count("sortfield="), 1);
+}
+
+TEST_F(SettingsStoreTest, NamesAnotherProgramWroteAreFoundAfterTheNextWrite) {
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "SortField", "LastTime"));
+  EXPECT_FALSE(SettingsStore::Read("Harnwick", "Cluster", "Node").has_value());
+  rewriteAsAnotherProgram(path, "[Spot]\nsortfield=Band\n[CLUSTER]\nnode=dxc.example\n");
+  // This program's next write reads the other's file first and keeps its spellings.
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Spot", "SortOrder", "1"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "cluster", "NODE"), QString("dxc.example"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "Spot", "SortField"), QString("Band"));
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Cluster", "Node", "dx.example"));
+  const QByteArray text = fileText(path);
+  EXPECT_TRUE(text.contains("[CLUSTER]\nnode=dx.example\n")) << text.constData();
+  EXPECT_EQ(text.toLower().count("node="), 1);
+  EXPECT_EQ(text.toLower().count("sortfield="), 1);
+}
+
+TEST_F(SettingsStoreTest, TwoStoredSpellingsOfOneKeyReadAndWriteTheSameValue) {
+  QDir().mkpath(dir.path() + "/Quorlan");
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  rewriteAsAnotherProgram(path, "[Spot]\nSortField=Band\nSORTFIELD=Callsign\n[Windows]\nTop=0\n[WINDOWS]\nTop=1\n");
+  SettingsStore::Reset();
+  for (const auto& [section, key] : {std::pair{"Spot", "SortField"}, {"Windows", "Top"}}) {
+    const std::optional<QString> first = SettingsStore::Read("Harnwick", QString(section).toLower(), key);
+    ASSERT_TRUE(first.has_value()) << key;
+    EXPECT_EQ(SettingsStore::Read("Harnwick", QString(section).toUpper(), QString(key).toUpper()), first) << key;
+    // A write changes the value reads answer with, under any spelling, and nothing else.
+    ASSERT_TRUE(SettingsStore::Save("Harnwick", section, QString(key).toLower(), "written"));
+    EXPECT_EQ(SettingsStore::Read("Harnwick", QString(section).toLower(), key), QString("written")) << key;
+    SettingsStore::Reset();
+    EXPECT_EQ(SettingsStore::Read("Harnwick", section, key), QString("written")) << key;
+  }
+  EXPECT_EQ(fileText(path).count("written"), 2);
 }
