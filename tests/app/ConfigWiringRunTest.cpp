@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -109,4 +111,64 @@ TEST_F(ConfigWiringRunTest, DefaultLayoutPutsTheGridsColumnsBackInFieldOrder) {
   EXPECT_NE(header->sectionSize(1), width + 57);
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QStringLiteral("SpotFieldOrder0"), {}),
             QStringLiteral("0"));
+}
+
+// A caption typed into a layout row after the first renames its grid column
+// with every key and Escape puts the column back; the first row's caption
+// renames its column when its edit is stored.
+TEST_F(ConfigWiringRunTest, ALayoutCaptionRenamesItsGridColumnAsItIsTyped) {
+  auto* editor = control<QTableWidget>("SDDLayout");
+  ASSERT_NE(editor, nullptr);
+  editor->window()->findChild<QTabWidget*>()->setCurrentIndex(2);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->window()));
+  QAbstractItemModel* grid = program_->window()->grid()->model();
+  const auto shown = [grid](int column) { return grid->headerData(column, Qt::Horizontal).toString(); };
+  const auto storedCaption = [](int row) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"),
+                                    QStringLiteral("FieldCaption") + QString::number(row), {});
+  };
+  const auto startTyping = [editor](int row) {
+    editor->setCurrentCell(row, 1);
+    editor->editItem(editor->item(row, 1));
+    // The editor of an edit that ended is deleted later: the one shown is this cell's.
+    QLineEdit* line = nullptr;
+    for (QLineEdit* l : editor->viewport()->findChildren<QLineEdit*>())
+      if (l->isVisible()) line = l;
+    if (line) line->selectAll();
+    return line;
+  };
+  const QString third = editor->item(2, 1)->text(), first = editor->item(0, 1)->text();
+  ASSERT_EQ(shown(2), third);
+  ASSERT_EQ(shown(0), first);
+
+  QLineEdit* line = startTyping(2);
+  ASSERT_NE(line, nullptr);
+  for (const QString& typed : {QStringLiteral("F"), QStringLiteral("Fq")}) {
+    QTest::keyClick(line, typed.back().toLatin1());
+    EXPECT_EQ(shown(2), typed);
+    EXPECT_EQ(storedCaption(2), typed);
+  }
+  QTest::keyClick(line, Qt::Key_Escape);
+  EXPECT_EQ(editor->item(2, 1)->text(), third);
+  EXPECT_EQ(shown(2), third);
+  EXPECT_EQ(storedCaption(2), third);
+
+  line = startTyping(2);
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, QStringLiteral("Freq"));
+  EXPECT_EQ(shown(2), QStringLiteral("Freq"));
+  QTest::keyClick(line, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the edit is stored after the key
+  EXPECT_EQ(editor->item(2, 1)->text(), QStringLiteral("Freq"));
+  EXPECT_EQ(shown(2), QStringLiteral("Freq"));
+  EXPECT_EQ(storedCaption(2), QStringLiteral("Freq"));
+
+  line = startTyping(0);
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, QStringLiteral("Call"));
+  EXPECT_EQ(shown(0), first);
+  QTest::keyClick(line, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown(0), QStringLiteral("Call"));
+  EXPECT_EQ(storedCaption(0), QStringLiteral("Call"));
 }

@@ -65,7 +65,7 @@ class LayoutTabTest : public ConfigPanelsTest {
   SpotDatabaseModule::DisplayLayout layout;
 };
 
-TEST_F(LayoutTabTest, ACaptionIsAppliedSavedAndLoggedOnceWhenItsEditIsStored) {
+TEST_F(LayoutTabTest, ACaptionIsAppliedAndSavedWithEachKeyAndLoggedEachTime) {
   LayoutTab tab(window, layout);
   QSignalSpy changed(&tab, &LayoutTab::layoutChanged);
   ASSERT_EQ(tab.editor()->rowCount(), int(layout.rows().size()));
@@ -80,14 +80,17 @@ TEST_F(LayoutTabTest, ACaptionIsAppliedSavedAndLoggedOnceWhenItsEditIsStored) {
   auto* typing = tab.editor()->viewport()->findChild<QLineEdit*>();
   ASSERT_TRUE(typing);
   typing->selectAll();
-  QTest::keyClicks(typing, "Freq kHz");
+  QTest::keyClicks(typing, "Freq");
+  EXPECT_EQ(layout.rows()[1].caption, "Freq");
+  EXPECT_EQ(stored("Spot", "FieldCaption1"), "Freq");
+  EXPECT_EQ(changed.count(), 4);
+  QTest::keyClicks(typing, " kHz");
   // Ending the edit stores it, as the delegate does on Enter.
   QMetaObject::invokeMethod(tab.editor(), "commitData", Q_ARG(QWidget*, typing));
   Common::SetDebug(false);
   EXPECT_EQ(layout.rows()[1].caption, "Freq kHz");
   EXPECT_EQ(stored("Spot", "FieldCaption1"), "Freq kHz");
-  EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(int(home.readLog().count("Config.SDDLayout")) - before, 1);
+  EXPECT_EQ(int(home.readLog().count("Config.SDDLayout")) - before, changed.count());
 }
 
 TEST_F(LayoutTabTest, FieldAndAlignmentChoicesAreStoredAtOnce) {

@@ -11,10 +11,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +34,36 @@ QStringList fieldNames() {
   }
   return names;
 }
+
+// The caption cells' editor: each change typed into the caption of a row
+// after the first is handed on at once; the first row's is handed on when
+// its edit is stored, as the others' are again then.
+class CaptionTyping : public QStyledItemDelegate {
+ public:
+  CaptionTyping(QObject* parent, std::function<void(int row, const QString&)> typed)
+      : QStyledItemDelegate(parent), typed_(std::move(typed)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() == 1) {
+      const QPersistentModelIndex cell(index);
+      QObject::connect(line, &QLineEdit::textEdited, line, [this, cell](const QString& text) {
+        if (cell.isValid() && cell.row() > 0) typed_(cell.row(), text);
+      });
+    }
+    return editor;
+  }
+  // An edit given up with Escape leaves the cell as it was: so is its column again.
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    const QString kept = index.data().toString();
+    if (line && index.column() == 1 && index.row() > 0 && line->text() != kept) typed_(index.row(), kept);
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+
+ private:
+  std::function<void(int, const QString&)> typed_;
+};
 
 }  // namespace
 
@@ -54,7 +88,8 @@ LayoutTab::LayoutTab(ConfigWindow& window, SpotDatabaseModule::DisplayLayout& la
   column->addLayout(buttons);
   connect(add_, &QPushButton::clicked, this, &LayoutTab::AddRow);
   connect(delete_, &QPushButton::clicked, this, &LayoutTab::DeleteLayoutEntryCmd_Click);
-  // A caption is stored when its edit ends, once.
+  // A caption is applied as it is typed, and stored again when its edit ends.
+  editor_->setItemDelegateForColumn(1, new CaptionTyping(editor_, [this](int row, const QString& text) { store(row, 1, text); }));
   connect(editor_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!showing_ && item->column() == 1) store(item->row(), 1, item->text());
   });

@@ -10,9 +10,11 @@ class DisplayLayout;
 }
 
 // The layout editor of the Spot Database Display tab: one row per shown
-// column of the spot grid (field, caption, alignment). A cell is applied to
-// the layout and saved when its edit is stored, not at each key; rows are
-// added up to the layout's limit and deleted with the columns they show.
+// column of the spot grid (field, caption, alignment). A field or an
+// alignment is applied to the layout and saved when it is chosen; a caption
+// with each key typed into a row after the first, and when its edit is
+// stored; rows are added up to the layout's limit and deleted with the
+// columns they show.
 class LayoutTab : public QObject {
   Q_OBJECT
 
