@@ -63,12 +63,13 @@ void HarnwickOutgoingSpot::transceiverLinked(bool up) {
 
 HarnwickOutgoingSpot::~HarnwickOutgoingSpot() { window_.setSpotNotesLock(nullptr); }
 
-bool HarnwickOutgoingSpot::command(const QString& control, int shift) {
-  if (control == QLatin1String("SpotCmd")) spotCmdClick();
-  else if (control == QLatin1String("NoteCmd")) noteCmdClick(shift);
-  else if (control == QLatin1String("ClearSpotNotesCmd")) clearSpotNotesCmdClick(shift);
-  else return false;
-  return true;
+void HarnwickOutgoingSpot::command(SpotDatabaseUI::MainWindow::OutgoingCommand command, int shift) {
+  using Command = SpotDatabaseUI::MainWindow::OutgoingCommand;
+  switch (command) {
+    case Command::Spot: return spotCmdClick();
+    case Command::Note: return noteCmdClick(shift);
+    case Command::ClearSpotNotes: return clearSpotNotesCmdClick(shift);
+  }
 }
 
 bool HarnwickOutgoingSpot::spotNotesLocked() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/SpotNotesLock.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ class HarnwickOutgoingSpot : public SpotDatabaseUI::SpotNotesLock {
   HarnwickOutgoingSpot(OptionsModel& options, SpotDatabaseUI::MainWindow& window, SuiteLink::DDEClient& client);
   ~HarnwickOutgoingSpot() override;
 
-  // Runs a button of the panel; false for any other control.
-  bool command(const QString& control, int shift);
+  // Runs a button of the panel.
+  void command(SpotDatabaseUI::MainWindow::OutgoingCommand command, int shift);
   bool spotNotesLocked() const override;
 
  private:

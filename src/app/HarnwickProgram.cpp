@@ -54,10 +54,6 @@
 #include "filters/SpotDisplayModel.h"
 #include "filters/SQLFilterMacros.h"
 #include "filters/ui/FilterWindowsUi.h"
-#include "filters/ui/SQLFilterWindow.h"
-#include "filters/ui/HiddenFilterWindow.h"
-#include "filters/ui/CheckFilterWindow.h"
-#include "filters/ui/BandFilterWindow.h"
 #include "intake/IntakeEvents.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
@@ -66,16 +62,14 @@
 #include "intake/ui/PrefilterUI.h"
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/FunctionKeys.h"
-#include "mainwindow/GridNavigation.h"
 #include "mainwindow/HorizontalScroll.h"
 #include "common/ConfigWindowView.h"
 #include "mainwindow/MainWindowCaption.h"
-#include "mainwindow/SortPanel.h"
-#include "mainwindow/SpotHistory.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/MainWindowCommands.h"
 #include "propagation/PropagationAutostart.h"
 #include "recording/SpotRecording.h"
 #include "web/WebServerModule.h"
@@ -93,10 +87,8 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -492,13 +484,16 @@ void HarnwickProgram::ClockTimer_Timer() {
 void HarnwickProgram::connectWindow() {
   connect(window_.get(), &SpotDatabaseUI::MainWindow::closeRequested, this, &HarnwickProgram::RequestShutdown);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::gridMouseMoved, this, [] { MainWindowState::Instance().SpotGridMouseMoved(); });
-  connect(window_.get(), &SpotDatabaseUI::MainWindow::commandClicked, this, &HarnwickProgram::commandClicked);
+  giveConfigWindow();
+  commands_ = std::make_unique<SpotDatabaseUI::MainWindowCommands>(*window_, *givenConfig_, HarnwickWiring::GridScrollColumns());
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::windowClicked, windows_.get(), &HarnwickWindows::WindowButton);
+  connect(window_.get(), &SpotDatabaseUI::MainWindow::outgoingClicked, this,
+          [this](SpotDatabaseUI::MainWindow::OutgoingCommand command, int shift) { outgoing_->command(command, shift); });
   connect(window_.get(), &SpotDatabaseUI::MainWindow::lampClicked, this, &HarnwickProgram::LedBackground_Click);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::spotStatusFrameDoubleClicked, this, &HarnwickProgram::SpotStatusFrame_DblClick);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::queueLabelClicked, this,
           [this] { window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(QString()); });
   connect(window_.get(), &SpotDatabaseUI::MainWindow::functionKeyPressed, this, &HarnwickProgram::HandleFunctionKeyDown);
-  giveConfigWindow();
   HarnwickPanels::Connect(*window_);
   // A resize brings the newest entry back into view only while autoscroll is
   // on; with autoscroll off the operator's selection stays where it is.
@@ -527,24 +522,6 @@ void HarnwickProgram::ResizeTimer_Timer() {
     positionGrid();
   } catch (...) {
   }
-}
-
-void HarnwickProgram::commandClicked(const QString& control, int shift) {
-  if (windows_->WindowButton(control, shift) || windowButton(control, shift)) return;
-  if (outgoing_->command(control, shift)) return;
-  if (control == QLatin1String("PrevSpotCmd") || control == QLatin1String("NextSpotCmd")) {
-    spotHistoryCommand(control == QLatin1String("PrevSpotCmd"), shift);
-    return;
-  }
-  if (filterWindowCommand(control)) return;
-  if (navigationCommand(control)) return;  // holds the command flag itself
-  // Filter and sort commands: one at a time, a click during another is dropped.
-  CommandGuard guard;
-  if (!guard.acquired()) return;
-  Common::Trap(QStringLiteral("SpotDatabaseUI.") + control + QStringLiteral("_Click"), [&] {
-    if (!filterCommand(control, shift)) sortCommand(control);
-  });
-  SpotDatabaseModule::UpdateCaption();
 }
 
 // Shows the configuration window, or restores it when minimized; a window
@@ -615,105 +592,12 @@ void HarnwickProgram::showConfigOn(int tab) {
   configWindow_->tabs()->setCurrentIndex(tab);
 }
 
-// The buttons under the status frame. Report, Stats and Prop open windows of
-// the services and the propagation analysis, which come with those modules.
-bool HarnwickProgram::windowButton(const QString& control, int shift) {
-  const bool help = control == QLatin1String("HelpCmd");
-  if (control != QLatin1String("ConfigCmd") && !help) return false;
-  Common::Trap(QStringLiteral("SpotDatabaseUI.") + control + QStringLiteral("_Click"), [&] {
-    if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
-    if (!help) showConfigOn(3);
-    else Common::InvokeHelp(shift == 2 ? QStringLiteral("CollectingSpots.htm") : QStringLiteral("index.htm"));
-  });
-  return true;
-}
-
 // F5..F12 and Esc typed in the window go to the keyboard program as macros
 // while "Main F-keys via FK" is set.
 void HarnwickProgram::HandleFunctionKeyDown(int key, int shift) {
   Common::Trap("SpotDatabaseUI.HandleFunctionKeyDown", [&] {
     if (!options_->checked(QStringLiteral("FKMacrosEnabledCheck"))) return;
     if (const auto macro = FunctionKeys::MacroNumber(key, shift & 1, shift & 2)) Q_EMIT invokeMacro(*macro);
-  });
-}
-
-// The filter windows open without the command flag.
-bool HarnwickProgram::filterWindowCommand(const QString& control) {
-  QWidget* w = nullptr;
-  if (control == QLatin1String("FilterBandCmd")) w = FilterWindowsUi::Band();
-  else if (control == QLatin1String("FilterModeCmd")) w = FilterWindowsUi::Mode();
-  else if (control == QLatin1String("FilterContCmd")) w = FilterWindowsUi::Cont();
-  else if (control == QLatin1String("FilterOriginCmd")) w = FilterWindowsUi::Origin();
-  else if (control == QLatin1String("FilterHiddenCmd")) w = FilterWindowsUi::Hidden();
-  else return false;
-  if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
-  w->showNormal();
-  w->raise();
-  return true;
-}
-
-bool HarnwickProgram::filterCommand(const QString& control, int shift) {
-  FilterPanelCommands& f = FilterPanelCommands::Instance();
-  const QString text = static_cast<QLineEdit*>(window_->control(QStringLiteral("FilterField")))->text();
-  FilterWindows::Panel().SetFilterField(text);
-  if (control == QLatin1String("FilterCallCmd")) f.FilterCallCmd_Click();
-  else if (control == QLatin1String("FilterDXCCCmd")) f.FilterDXCCCmd_Click();
-  else if (control == QLatin1String("FilterTagCmd")) f.FilterTagCmd_Click();
-  else if (control == QLatin1String("FilterFreqCmd")) f.FilterFreqCmd_Click();
-  else if (control == QLatin1String(SpotDatabaseUI::MainWindow::kTextboxSQL)) f.FilterTextboxSQL();
-  else if (control == QLatin1String("FilterNeededCmd")) f.FilterNeededCmd_Click(shift);
-  else if (control == QLatin1String("FilterClearCmd")) f.FilterClearCmd_Click(shift);
-  else if (control == QLatin1String("PrevFilterCmd")) f.PreviousFilterHistory();
-  else if (control == QLatin1String("NextFilterCmd")) f.NextFilterHistory();
-  else return sqlFilterCommand(control, shift);
-  return true;
-}
-
-// An SQL filter button applies its filter; with Ctrl alone it opens that filter in the editor.
-bool HarnwickProgram::sqlFilterCommand(const QString& control, int shift) {
-  static const QRegularExpression button(QStringLiteral("^FilterSQLCmd\\((\\d+)\\)$"));
-  const QRegularExpressionMatch m = button.match(control);
-  if (!m.hasMatch()) return false;
-  const int n = m.captured(1).toInt();
-  SQLFilterUI& filters = FilterWindows::SQL();
-  if (shift == 2) {
-    filters.SelectFilter(n);
-    QWidget* editor = FilterWindowsUi::SQL();
-    editor->showNormal();
-    QCoreApplication::processEvents();
-    if (auto* tabs = editor->findChild<QTabWidget*>()) tabs->setCurrentIndex(n / 8);
-    return true;
-  }
-  FilterPanelCommands::Instance().FilterSQLCmd_Click(n);
-  return true;
-}
-
-bool HarnwickProgram::sortCommand(const QString& control) {
-  static const char* const kButtons[][2] = {{"SortFirstButton", "FirstTime"}, {"SortLastButton", "LastTime"},
-                                            {"SortRcvdButton", "SpotTime"},   {"SortCallButton", "Callsign"},
-                                            {"SortFreqButton", "Frequency"},  {"SortAzimuthButton", "Azimuth"}};
-  for (const auto& b : kButtons) {
-    if (control != QLatin1String(b[0])) continue;
-    SortPanel::Instance().SortButton_Click(QLatin1String(b[1]));
-    return true;
-  }
-  return false;
-}
-
-// The spot history's buttons keep the grid's columns where they were, and
-// Ctrl alone brings the newest entry back with autoscroll on.
-void HarnwickProgram::spotHistoryCommand(bool back, int shift) {
-  Common::Trap(back ? "SpotDatabaseUI.PrevSpotCmd_Click" : "SpotDatabaseUI.NextSpotCmd_Click", [&] {
-    const GridScroll columns = Common::MainWindow().gridScroll();
-    if (back) SpotHistory::Instance().PreviousSpotHistory();
-    else SpotHistory::Instance().NextSpotHistory();
-    if (QWidget* field = window_->control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
-    Common::MainWindow().setGridScroll(columns);
-    HorizontalScroll::Instance().SaveHorizontalScroll(HarnwickWiring::GridScrollColumns());
-    if (shift == 2) {
-      Common::MainWindow().selectMostRecentEntry();
-      Common::MainWindow().setAutoScrollEnabled(true);
-    }
   });
 }
 
@@ -738,9 +622,6 @@ void HarnwickProgram::SpotStatusFrame_DblClick(int shift) {
     showConfigOn(1);
   });
 }
-
-// First, Previous, Next and Last, and the autoscroll indicator.
-bool HarnwickProgram::navigationCommand(const QString& control) { return window_->navigation().Command(control); }
 
 void HarnwickProgram::RequestShutdown() {
   if (finished_ || terminating_) return;

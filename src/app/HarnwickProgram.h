@@ -30,6 +30,7 @@ class HarnwickWindowStates;
 class SingleInstance;
 namespace SpotDatabaseUI {
 class MainWindow;
+class MainWindowCommands;
 }
 
 // Harnwick's run: the start-up that brings the services, the options, the
@@ -106,17 +107,9 @@ class HarnwickProgram : public QObject {
   void evaluateTimeFiltersAtStartup();
   WorkClock::Jobs clockJobs();
   void unloadWindows();
-  void commandClicked(const QString& control, int shift);
-  bool filterCommand(const QString& control, int shift);
-  bool sqlFilterCommand(const QString& control, int shift);
-  bool filterWindowCommand(const QString& control);
-  bool windowButton(const QString& control, int shift);
   void showConfigOn(int tab);
-  bool sortCommand(const QString& control);
-  void spotHistoryCommand(bool back, int shift);
   void LedBackground_Click(int index);
   void SpotStatusFrame_DblClick(int shift);
-  bool navigationCommand(const QString& control);
   void ResizeTimer_Timer();
 
   std::unique_ptr<SingleInstance> instance_;
@@ -129,6 +122,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<PrefilterUI> prefilter_;
   std::unique_ptr<HarnwickWindowStates> windowStates_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
+  std::unique_ptr<SpotDatabaseUI::MainWindowCommands> commands_;  // after the window whose buttons it answers
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
   std::unique_ptr<HarnwickOutgoingSpot> outgoing_;

@@ -70,23 +70,18 @@ void HarnwickWindows::WatchGridScroll() {
   }
 }
 
-bool HarnwickWindows::WindowButton(const QString& control, int shift) {
+void HarnwickWindows::WindowButton(SpotDatabaseUI::MainWindow::WindowCommand window, int shift) {
   using SpotDatabaseUI::Windows;
-  if (control == QLatin1String("ReportCmd")) {
-    reportCmd();
-    return true;
-  }
-  if (control == QLatin1String("SolaryHistoryCmd")) {
-    Common::Trap("SpotDatabaseUI.SolaryHistoryCmd_Click", [&] { solarHistory(shift); });
-    return true;
-  }
-  const bool stats = control == QLatin1String("StatsCmd");
-  if (!stats && control != QLatin1String("PropCmd")) return false;
+  using Command = SpotDatabaseUI::MainWindow::WindowCommand;
+  if (window == Command::Report) return reportCmd();
+  if (window == Command::SolarHistory) return Common::Trap("SpotDatabaseUI.SolaryHistoryCmd_Click", [&] { solarHistory(shift); });
+  const bool stats = window == Command::Stats;
   Common::Trap(stats ? "SpotDatabaseUI.StatsCmd_Click" : "SpotDatabaseUI.PropCmd_Click", [&] {
     focusFilterField(window_);
     QWidget* w = stats ? Windows().spotStatisticsWindow() : Windows().propagationAnalysisWindow();
     if (!w) {
-      Common::DebugLog(QStringLiteral("   ") + control + QStringLiteral(": the window does not exist in this program yet"));
+      Common::DebugLog(QStringLiteral("   ") + (stats ? QStringLiteral("StatsCmd") : QStringLiteral("PropCmd")) +
+                       QStringLiteral(": the window does not exist in this program yet"));
       return;
     }
     // Shown when hidden; a minimized one comes back as it was (maximized stays maximized).
@@ -95,7 +90,6 @@ bool HarnwickWindows::WindowButton(const QString& control, int shift) {
     if (!stats) Windows().updatePropagationAnalysis();
     else showAndFocus(w);
   });
-  return true;
 }
 
 void HarnwickWindows::showAndFocus(QWidget* w) {

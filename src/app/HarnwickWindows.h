@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/ControlTooltips.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "services/Messages.h"
 
 #include <QObject>
@@ -30,8 +31,8 @@ class HarnwickWindows : public QObject {
   HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options);
   ~HarnwickWindows() override;
 
-  // Report, Stats, Prop and History; false for any other control.
-  bool WindowButton(const QString& control, int shift);
+  // Report, Stats, Prop and the solar History.
+  void WindowButton(SpotDatabaseUI::MainWindow::WindowCommand window, int shift);
 
   // The notes of an entry shown (the grid's "Display spot notes").
   void ShowNotes(const QString& caption, const QString& notes);

@@ -186,13 +186,3 @@ void GridNavigation::AutoscrollDisabled_Click() {
   if (ascending()) SpotLastCmd_Click();
   else SpotFirstCmd_Click();
 }
-
-bool GridNavigation::Command(const QString& control) {
-  if (control == QLatin1String("SpotFirstCmd")) SpotFirstCmd_Click();
-  else if (control == QLatin1String("SpotLastCmd")) SpotLastCmd_Click();
-  else if (control == QLatin1String("SpotPrevCmd")) SpotPrevCmd_Click();
-  else if (control == QLatin1String("SpotNextCmd")) SpotNextCmd_Click();
-  else if (control == QLatin1String("AutoscrollDisabled")) AutoscrollDisabled_Click();
-  else return false;
-  return true;
-}

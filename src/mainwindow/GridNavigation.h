@@ -57,8 +57,6 @@ class GridNavigation : public QObject {
   void DoEnableAutoScroll();
   void DoEnableAutoScrollWorker();
 
-  // The navigation buttons and the indicator by their control names; false for another control.
-  bool Command(const QString& control);
   void SpotFirstCmd_Click();
   void SpotLastCmd_Click();
   void SpotPrevCmd_Click();

@@ -5,8 +5,13 @@
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
-#include "intake/SpotQueue.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/CheckFilterWindow.h"
+#include "filters/ui/FilterWindowsUi.h"
+#include "filters/ui/HiddenFilterWindow.h"
 #include "filters/ui/IgnoreUntilWindow.h"
+#include "filters/ui/SQLFilterWindow.h"
+#include "intake/SpotQueue.h"
 #include "grid/GridNeighbours.h"
 #include "grid/PopupMenu.h"
 #include "mainwindow/AwardTracking.h"
@@ -119,7 +124,7 @@ TEST_F(MainWindowPanelsTest, TheCallButtonFiltersTheDisplayThroughTheDisplayFilt
 // earlier (and released while focus was elsewhere) does not linger.
 TEST_F(MainWindowPanelsTest, AClickCarriesTheModifiersOfItsOwnMouseDown) {
   window()->show();
-  QSignalSpy clicks(window(), &SpotDatabaseUI::MainWindow::commandClicked);
+  QSignalSpy clicks(window(), &SpotDatabaseUI::MainWindow::filterClicked);
   QTest::mouseClick(button("FilterNeededCmd"), Qt::LeftButton, Qt::ControlModifier);
   QTest::keyPress(window(), Qt::Key_Control, Qt::ControlModifier);  // a Ctrl that goes down and never comes up here
   QTest::mouseClick(button("FilterNeededCmd"), Qt::LeftButton, Qt::NoModifier);
@@ -184,7 +189,7 @@ TEST_F(MainWindowPanelsTest, TheMarathonBoxKeepsSixtyMetresOutOfTheEntityNeed) {
   s.Band = QStringLiteral("60M");
   SpotDatabaseModule::EnqueueSpot(s);
   ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000));
-  Q_EMIT window()->commandClicked(QStringLiteral("FilterNeededCmd"), 2);
+  Q_EMIT window()->filterClicked(SpotDatabaseUI::MainWindow::PanelFilter::Needed, 2);  // Ctrl+Need
   ASSERT_EQ(FilterPanelCommands::Instance().GetLastFilter(), FilterPanelCommands::EntityNeed);
   const QStringList needed = shownCalls();
   ASSERT_FALSE(needed.isEmpty());
@@ -348,6 +353,32 @@ TEST_F(MainWindowPanelsTest, TheConfigButtonPlacesTheConfigurationWindowOnItsTab
   button("ConfigCmd")->click();  // already shown: it stays where it is
   EXPECT_EQ(config->pos(), QPoint(40, 30));
   EXPECT_EQ(config->findChild<QTabWidget*>()->currentIndex(), 3);
+}
+
+// Each filter window button opens its own window; Ctrl on an SQL filter
+// button opens the editor on that filter's bank instead of applying it.
+TEST_F(MainWindowPanelsTest, TheFilterWindowButtonsAndCtrlOnAnSQLButtonOpenTheirWindows) {
+  window()->show();
+  const std::pair<const char*, QWidget* (*)()> windows[] = {
+      {"FilterBandCmd", [] { return static_cast<QWidget*>(FilterWindowsUi::Band()); }},
+      {"FilterModeCmd", [] { return static_cast<QWidget*>(FilterWindowsUi::Mode()); }},
+      {"FilterContCmd", [] { return static_cast<QWidget*>(FilterWindowsUi::Cont()); }},
+      {"FilterOriginCmd", [] { return static_cast<QWidget*>(FilterWindowsUi::Origin()); }},
+      {"FilterHiddenCmd", [] { return static_cast<QWidget*>(FilterWindowsUi::Hidden()); }},
+  };
+  for (const auto& [name, shown] : windows) {
+    ASSERT_FALSE(shown()->isVisible()) << name;
+    button(name)->click();
+    EXPECT_TRUE(shown()->isVisible()) << name;
+    shown()->hide();
+  }
+  const QString caption = frameCaption("FilterFrame");
+  static_cast<QAbstractButton*>(window()->control(QStringLiteral("SQLBankButton(1)")))->click();
+  QTest::mouseClick(button("FilterSQLCmd(9)"), Qt::LeftButton, Qt::ControlModifier);
+  QWidget* editor = FilterWindowsUi::SQL();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->findChild<QTabWidget*>()->currentIndex(), 1);
+  EXPECT_EQ(frameCaption("FilterFrame"), caption);  // nothing applied
 }
 
 TEST_F(MainWindowPanelsTest, ThePropagationPanelShowsTheFluxOrTheSunspotNumber) {

@@ -119,16 +119,17 @@ W* MainWindow::named(const QString& name, W* widget) {
   return widget;
 }
 
-QPushButton* MainWindow::button(const QString& name, const QString& caption, const QString& tip) {
+QPushButton* MainWindow::button(const QString& name, const QString& caption, const QString& tip,
+                                std::function<void(int shift)> click) {
   auto* b = named(name, new QPushButton(caption));
   b->setToolTip(tip);
   b->setAutoDefault(false);
   b->installEventFilter(this);
-  connect(b, &QPushButton::clicked, this, [this, b, name] {
+  connect(b, &QPushButton::clicked, this, [b, click = std::move(click)] {
     // The modifiers of the mouse-down that led to this click; none for a key or a program.
     const int shift = b->property(kShiftProperty).toInt();
     b->setProperty(kShiftProperty, 0);
-    Q_EMIT commandClicked(name, shift);
+    click(shift);
   });
   return b;
 }
@@ -193,10 +194,12 @@ QWidget* MainWindow::buildTopBand() {
   auto* history = new QVBoxLayout;
   history->addWidget(button(QStringLiteral("PrevSpotCmd"), QStringLiteral("<"),
                             QStringLiteral("Display the previous spot in the spot history; depressing the CTRL key while "
-                                           "clicking this button will also enable Autoscroll")));
+                                           "clicking this button will also enable Autoscroll"),
+                      [this](int shift) { Q_EMIT spotHistoryClicked(true, shift); }));
   history->addWidget(button(QStringLiteral("NextSpotCmd"), QStringLiteral(">"),
                             QStringLiteral("Display the next spot in the spot history; depressing the CTRL key while "
-                                           "clicking this button will also enable Autoscroll")));
+                                           "clicking this button will also enable Autoscroll"),
+                      [this](int shift) { Q_EMIT spotHistoryClicked(false, shift); }));
   row->addLayout(history);
   row->addWidget(buildPropFrame());
   row->addWidget(buildOutgoingSpotFrame(), 1);
@@ -250,7 +253,8 @@ QGroupBox* MainWindow::buildPropFrame() {
   ssnLabel->installEventFilter(this);
   g->addWidget(button(QStringLiteral("SolaryHistoryCmd"), QStringLiteral("History"),
                       QStringLiteral("display history of solar flux, A-index, and K-index; CTRL-click to place the history "
-                                     "window \"on top\" if it overlaps the Main window")),
+                                     "window \"on top\" if it overlaps the Main window"),
+                      [this](int shift) { Q_EMIT windowClicked(WindowCommand::SolarHistory, shift); }),
                1, 0, 1, 6);
   return frame;
 }
@@ -288,17 +292,20 @@ QGroupBox* MainWindow::buildOutgoingSpotFrame() {
   g->addWidget(freq, 0, 3);
   g->addWidget(freqCaption, 0, 3);
   g->addWidget(button(QStringLiteral("SpotCmd"), QStringLiteral("Cluster"),
-                      QStringLiteral("click to spot callsign at transceiver's current frequency via designated DX Cluster")),
+                      QStringLiteral("click to spot callsign at transceiver's current frequency via designated DX Cluster"),
+                      [this](int shift) { Q_EMIT outgoingClicked(OutgoingCommand::Spot, shift); }),
                0, 4);
   g->addWidget(new QLabel(QStringLiteral("Notes")), 1, 0);
   g->addWidget(notes, 1, 1, 1, 2);
   g->addWidget(button(QStringLiteral("ClearSpotNotesCmd"), QStringLiteral("X"),
-                      QStringLiteral("click to clear spot notes; CTLR-click to toggle the \"Save spot notes\" setting")),
+                      QStringLiteral("click to clear spot notes; CTLR-click to toggle the \"Save spot notes\" setting"),
+                      [this](int shift) { Q_EMIT outgoingClicked(OutgoingCommand::ClearSpotNotes, shift); }),
                1, 3);
   g->addWidget(button(QStringLiteral("NoteCmd"), QStringLiteral("Local"),
                       QStringLiteral("click to create a  local spot database entry for the Outgoing spot panel's call on "
                                      "the transceiver's current frequency; ctrl-click to create a local spot database entry "
-                                     "for the Outgoing spot panel's call on a frequency you are prompted to specify")),
+                                     "for the Outgoing spot panel's call on a frequency you are prompted to specify"),
+                      [this](int shift) { Q_EMIT outgoingClicked(OutgoingCommand::Note, shift); }),
                1, 4);
   return frame;
 }
@@ -333,18 +340,23 @@ QWidget* MainWindow::buildWindowButtons() {
   auto* g = new QGridLayout(w);
   g->setContentsMargins(0, 0, 0, 0);
   g->addWidget(button(QStringLiteral("ReportCmd"), QStringLiteral("Report"),
-                      QStringLiteral("click to create a report from the Spot Database Display")),
+                      QStringLiteral("click to create a report from the Spot Database Display"),
+                      [this](int shift) { Q_EMIT windowClicked(WindowCommand::Report, shift); }),
                0, 0);
-  g->addWidget(button(QStringLiteral("StatsCmd"), QStringLiteral("Stats"), QStringLiteral("click to display the Spot Statistics window")),
+  g->addWidget(button(QStringLiteral("StatsCmd"), QStringLiteral("Stats"), QStringLiteral("click to display the Spot Statistics window"),
+                      [this](int shift) { Q_EMIT windowClicked(WindowCommand::Stats, shift); }),
                0, 1);
   g->addWidget(button(QStringLiteral("PropCmd"), QStringLiteral("Prop"),
-                      QStringLiteral("click to display the Propagation Analysis window")),
+                      QStringLiteral("click to display the Propagation Analysis window"),
+                      [this](int shift) { Q_EMIT windowClicked(WindowCommand::Prop, shift); }),
                0, 2);
   g->addWidget(button(QStringLiteral("ConfigCmd"), QStringLiteral("Config"),
-                      QStringLiteral("click to display the spot database configuration window")),
+                      QStringLiteral("click to display the spot database configuration window"),
+                      [this](int) { Q_EMIT configClicked(); }),
                1, 0);
   g->addWidget(button(QStringLiteral("HelpCmd"), QStringLiteral("Help"),
-                      QStringLiteral("click to view reference documentation; CTRL-click to view task-oriented documentation")),
+                      QStringLiteral("click to view reference documentation; CTRL-click to view task-oriented documentation"),
+                      [this](int shift) { Q_EMIT helpClicked(shift); }),
                1, 1);
   return w;
 }
@@ -363,13 +375,17 @@ QWidget* MainWindow::buildNavigation() {
   v->addWidget(autoscroll_);
   auto* h = new QHBoxLayout;
   h->addWidget(button(QStringLiteral("SpotFirstCmd"), QStringLiteral("|<"),
-                      QStringLiteral("click to select the first entry in the spot database and disable Autoscroll mode")));
+                      QStringLiteral("click to select the first entry in the spot database and disable Autoscroll mode"),
+                      [this](int) { Q_EMIT gridStepClicked(GridStep::First); }));
   h->addWidget(button(QStringLiteral("SpotPrevCmd"), QStringLiteral("<"),
-                      QStringLiteral("click to select the previous entry in the spot database and disable Autoscroll mode")));
+                      QStringLiteral("click to select the previous entry in the spot database and disable Autoscroll mode"),
+                      [this](int) { Q_EMIT gridStepClicked(GridStep::Previous); }));
   h->addWidget(button(QStringLiteral("SpotNextCmd"), QStringLiteral(">"),
-                      QStringLiteral("click to select the next entry in the spot database and disable Autoscroll mode")));
+                      QStringLiteral("click to select the next entry in the spot database and disable Autoscroll mode"),
+                      [this](int) { Q_EMIT gridStepClicked(GridStep::Next); }));
   h->addWidget(button(QStringLiteral("SpotLastCmd"), QStringLiteral(">|"),
-                      QStringLiteral("click to select the last entry in the spot database and enable Autoscroll mode")));
+                      QStringLiteral("click to select the last entry in the spot database and enable Autoscroll mode"),
+                      [this](int) { Q_EMIT gridStepClicked(GridStep::Last); }));
   for (const char* n : {"SpotFirstCmd", "SpotPrevCmd", "SpotNextCmd", "SpotLastCmd"})
     controls_.value(QLatin1String(n))->setFixedWidth(32);
   v->addLayout(h);
@@ -411,22 +427,22 @@ QGroupBox* MainWindow::buildSortFrame() {
   struct B {
     const char *name, *caption, *tip;
     int col, row;
+    SortKey key;
   };
   const B buttons[] = {
-      {"SortFirstButton", "First", "click to display the spot database in ascending order of time first spotted (using time from spot)", 0, 0},
-      {"SortLastButton", "Last", "click to display the spot database in ascending order of time last spotted (using time from spot)", 0, 1},
-      {"SortRcvdButton", "Rcv", "click to display the spot database in ascending order of time last spotted (using time from PC)", 0, 2},
-      {"SortCallButton", "Call", "click to display the spot database in ascending Callsign order", 1, 0},
-      {"SortFreqButton", "Freq", "click to display the spot database in ascending Frequency order", 1, 1},
-      {"SortAzimuthButton", "Az", "click to display the spot database in ascending Azimuth order", 1, 2},
+      {"SortFirstButton", "First", "click to display the spot database in ascending order of time first spotted (using time from spot)", 0, 0, SortKey::First},
+      {"SortLastButton", "Last", "click to display the spot database in ascending order of time last spotted (using time from spot)", 0, 1, SortKey::Last},
+      {"SortRcvdButton", "Rcv", "click to display the spot database in ascending order of time last spotted (using time from PC)", 0, 2, SortKey::Rcvd},
+      {"SortCallButton", "Call", "click to display the spot database in ascending Callsign order", 1, 0, SortKey::Call},
+      {"SortFreqButton", "Freq", "click to display the spot database in ascending Frequency order", 1, 1, SortKey::Freq},
+      {"SortAzimuthButton", "Az", "click to display the spot database in ascending Azimuth order", 1, 2, SortKey::Azimuth},
   };
   for (const B& b : buttons) {
     auto* r = named(QLatin1String(b.name), new QRadioButton(QLatin1String(b.caption)));
     r->setToolTip(QLatin1String(b.tip));
     group->addButton(r);
     g->addWidget(r, b.row, b.col);
-    const QString name = QLatin1String(b.name);
-    connect(r, &QRadioButton::clicked, this, [this, name] { Q_EMIT commandClicked(name, 0); });
+    connect(r, &QRadioButton::clicked, this, [this, key = b.key] { Q_EMIT sortClicked(key); });
   }
   return frame;
 }
@@ -438,40 +454,55 @@ QGroupBox* MainWindow::buildFilterFrame() {
   field->setToolTip(QStringLiteral("expression used to filter the spot database display"));
   connect(field, &QLineEdit::textEdited, this, &MainWindow::filterFieldEdited);
   g->addWidget(field, 0, 0, 1, 3);
-  struct B {
+  struct Q {
     const char *name, *caption, *tip;
+    PanelFilter filter;
   };
-  const B quick[] = {
-      {"FilterCallCmd", "Call", "click to display only Spot Database Entries with stations having the specified callsign"},
+  const Q quick[] = {
+      {"FilterCallCmd", "Call", "click to display only Spot Database Entries with stations having the specified callsign", PanelFilter::Call},
       {"FilterDXCCCmd", "DXCC",
        "click to display only Spot Database Entries for stations whose DXCC entity is the same as the DXCC entity of the "
-       "callsign or callsign fragment in the Filter panel textbox"},
+       "callsign or callsign fragment in the Filter panel textbox", PanelFilter::DXCC},
       {"FilterFreqCmd", "Freq",
        "click to display only Spot Database Entries near the transceiver's current frequency, near being set by the "
-       "frequency filter range"},
-      {"FilterTagCmd", "Tag", "click to display only Spot Database Entries whose Special Callsign tag matches the specified tag"},
+       "frequency filter range", PanelFilter::Freq},
+      {"FilterTagCmd", "Tag", "click to display only Spot Database Entries whose Special Callsign tag matches the specified tag",
+       PanelFilter::Tag},
       {"FilterNeededCmd", "Need",
        "click to display only Spot Database Entries with stations from needed DXCC entities, entity-bands, or entity-modes; "
-       "CTRL-click to display only Spot Database Entries  with stations from needed DXCC entities"},
+       "CTRL-click to display only Spot Database Entries  with stations from needed DXCC entities", PanelFilter::Needed},
       {"FilterClearCmd", "X",
        "click to remove the current spot database Need, Call, DXCC , or Freq filter whlle leaving the Band, Mode, Continent, "
-       "and Origin filters active; CTRL-click to remove all spot database filters"},
+       "and Origin filters active; CTRL-click to remove all spot database filters", PanelFilter::Clear},
   };
   int col = 3;
-  for (const B& b : quick) g->addWidget(button(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.tip)), 0, col++);
-  const B windows[] = {
-      {"FilterBandCmd", "Band", "display the Band Filter settings window"},
-      {"FilterModeCmd", "Mode", "display the Mode Filter settings window"},
-      {"FilterContCmd", "Cont", "display the Continent Filter settings window"},
-      {"FilterOriginCmd", "Origin", "display the Origin Filter settings window"},
-      {"FilterHiddenCmd", "AutoHide", "display the Hidden Filter settings window"},
+  for (const Q& b : quick) {
+    auto* q = button(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.tip),
+                     [this, filter = b.filter](int shift) { Q_EMIT filterClicked(filter, shift); });
+    g->addWidget(q, 0, col++);
+  }
+  struct W {
+    const char *name, *caption, *tip;
+    FilterWindowKind kind;
+  };
+  const W windows[] = {
+      {"FilterBandCmd", "Band", "display the Band Filter settings window", FilterWindowKind::Band},
+      {"FilterModeCmd", "Mode", "display the Mode Filter settings window", FilterWindowKind::Mode},
+      {"FilterContCmd", "Cont", "display the Continent Filter settings window", FilterWindowKind::Cont},
+      {"FilterOriginCmd", "Origin", "display the Origin Filter settings window", FilterWindowKind::Origin},
+      {"FilterHiddenCmd", "AutoHide", "display the Hidden Filter settings window", FilterWindowKind::Hidden},
   };
   col = 3;
-  for (const B& b : windows) g->addWidget(button(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.tip)), 1, col++);
+  for (const W& b : windows) {
+    auto* w = button(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.tip),
+                     [this, kind = b.kind](int) { Q_EMIT filterWindowClicked(kind); });
+    g->addWidget(w, 1, col++);
+  }
   // 32 SQL filter buttons on eight places, one bank of eight shown at a time.
   auto* sql = new QHBoxLayout;
   for (int i = 0; i < 32; ++i) {
-    auto* b = button(QStringLiteral("FilterSQLCmd(%1)").arg(i), QStringLiteral("SQL %1").arg(i + 1), QString());
+    auto* b = button(QStringLiteral("FilterSQLCmd(%1)").arg(i), QStringLiteral("SQL %1").arg(i + 1), QString(),
+                     [this, i](int shift) { Q_EMIT sqlFilterClicked(i, shift); });
     b->setVisible(i < 8);
     sql->addWidget(b);
   }
@@ -486,13 +517,14 @@ QGroupBox* MainWindow::buildFilterFrame() {
     banks->addWidget(r);
     connect(r, &QRadioButton::clicked, this, [this, bank] {
       for (int i = 0; i < 32; ++i) controls_.value(QStringLiteral("FilterSQLCmd(%1)").arg(i))->setVisible(i / 8 == bank);
-      Q_EMIT commandClicked(QStringLiteral("SQLBankButton(%1)").arg(bank), 0);
     });
   }
   g->addLayout(banks, 1, 0, 1, 3);
   auto* boxes = new QHBoxLayout;
-  boxes->addWidget(button(QStringLiteral("PrevFilterCmd"), QStringLiteral("<"), QStringLiteral("Apply the previous filter in the Filter History")));
-  boxes->addWidget(button(QStringLiteral("NextFilterCmd"), QStringLiteral(">"), QStringLiteral("Apply the next filter in the Filter History")));
+  boxes->addWidget(button(QStringLiteral("PrevFilterCmd"), QStringLiteral("<"), QStringLiteral("Apply the previous filter in the Filter History"),
+                      [this](int shift) { Q_EMIT filterClicked(PanelFilter::PreviousHistory, shift); }));
+  boxes->addWidget(button(QStringLiteral("NextFilterCmd"), QStringLiteral(">"), QStringLiteral("Apply the next filter in the Filter History"),
+                      [this](int shift) { Q_EMIT filterClicked(PanelFilter::NextHistory, shift); }));
   boxes->addWidget(box(QStringLiteral("MarathonNeedFilterCheck"), QStringLiteral("Marathon"),
                        QStringLiteral("Check to include the Marathon award in the Need filter")));
   boxes->addWidget(box(QStringLiteral("LotWFilterCheck"), QStringLiteral("LotW"),

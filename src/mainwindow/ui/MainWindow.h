@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class GridNavigation;
@@ -37,8 +38,19 @@ class MainWindow : public QMainWindow {
 
  public:
   static constexpr int kSourceLamps = 7;
-  // The command of Ctrl+S in the filter text box: its text as an SQL filter.
-  static constexpr const char* kTextboxSQL = "FilterTextboxSQL";
+
+  enum class PanelFilter { Call, DXCC, Tag, Freq, TextboxSQL, Needed, Clear, PreviousHistory, NextHistory };
+  Q_ENUM(PanelFilter)
+  enum class FilterWindowKind { Band, Mode, Cont, Origin, Hidden };
+  Q_ENUM(FilterWindowKind)
+  enum class SortKey { First, Last, Rcvd, Call, Freq, Azimuth };
+  Q_ENUM(SortKey)
+  enum class GridStep { First, Previous, Next, Last };
+  Q_ENUM(GridStep)
+  enum class WindowCommand { Report, Stats, Prop, SolarHistory };
+  Q_ENUM(WindowCommand)
+  enum class OutgoingCommand { Spot, Note, ClearSpotNotes };
+  Q_ENUM(OutgoingCommand)
 
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -76,9 +88,24 @@ class MainWindow : public QMainWindow {
  Q_SIGNALS:
   // The operator closed the window; the window stays until closeForGood.
   void closeRequested();
-  // A command button of the window was clicked ("SpotFirstCmd", "FilterCallCmd"...),
-  // with the modifiers held at that moment (1 Shift, 2 Ctrl, 4 Alt, added).
-  void commandClicked(const QString& control, int shift);
+  // A command button was clicked, with the modifiers of its own mouse-down
+  // (1 Shift, 2 Ctrl, 4 Alt, added; none for a key or the program's click).
+  // A filter of the filter panel: its buttons, and Enter and Ctrl+C/D/F/S/T in its text box.
+  void filterClicked(SpotDatabaseUI::MainWindow::PanelFilter filter, int shift);
+  // SQL filter button 0..31.
+  void sqlFilterClicked(int index, int shift);
+  void filterWindowClicked(SpotDatabaseUI::MainWindow::FilterWindowKind kind);
+  void sortClicked(SpotDatabaseUI::MainWindow::SortKey key);
+  // First, Previous, Next or Last entry of the grid.
+  void gridStepClicked(SpotDatabaseUI::MainWindow::GridStep step);
+  // The spot history's < (back) or >.
+  void spotHistoryClicked(bool back, int shift);
+  void configClicked();
+  void helpClicked(int shift);
+  // Report, Stats, Prop and the solar History.
+  void windowClicked(SpotDatabaseUI::MainWindow::WindowCommand window, int shift);
+  // The outgoing spot panel's Cluster, Local and X.
+  void outgoingClicked(SpotDatabaseUI::MainWindow::OutgoingCommand command, int shift);
   void boxToggled(const QString& control, bool checked);
   void gridMouseMoved();
   // A lamp (0..6) was clicked.
@@ -119,7 +146,8 @@ class MainWindow : public QMainWindow {
   bool notesCharacter(int code);
   bool filterFieldCharacter(int code);
 
-  QPushButton* button(const QString& name, const QString& caption, const QString& tip);
+  // A command button; `click` tells its click on with the modifiers of its mouse-down.
+  QPushButton* button(const QString& name, const QString& caption, const QString& tip, std::function<void(int shift)> click);
   QCheckBox* box(const QString& name, const QString& caption, const QString& tip);
   template <class W>
   W* named(const QString& name, W* widget);

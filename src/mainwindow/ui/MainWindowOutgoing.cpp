@@ -64,12 +64,12 @@ bool MainWindow::outgoingSpotKey(QObject* watched, const QKeyEvent* key, int shi
 // Enter and Ctrl+C, D, F, S and T in the filter text box run the filter they
 // stand for instead of reaching the box.
 bool MainWindow::filterFieldCharacter(int code) {
-  static const std::pair<int, const char*> kFilters[] = {
-      {kEnter, "FilterCallCmd"}, {3, "FilterCallCmd"}, {4, "FilterDXCCCmd"},
-      {6, "FilterFreqCmd"},      {19, kTextboxSQL},    {20, "FilterTagCmd"}};
-  for (const auto& [character, command] : kFilters) {
+  static const std::pair<int, PanelFilter> kFilters[] = {
+      {kEnter, PanelFilter::Call}, {3, PanelFilter::Call},        {4, PanelFilter::DXCC},
+      {6, PanelFilter::Freq},      {19, PanelFilter::TextboxSQL}, {20, PanelFilter::Tag}};
+  for (const auto& [character, filter] : kFilters) {
     if (code != character) continue;
-    Q_EMIT commandClicked(QLatin1String(command), 0);
+    Q_EMIT filterClicked(filter, 0);
     return true;
   }
   return false;
