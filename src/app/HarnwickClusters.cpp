@@ -99,7 +99,8 @@ void HarnwickClusters::ShowWindow(int index) {
     Common::DebugLog(QStringLiteral("   IRC, Config.IRCEnabled.Value = ") + sources_.Options().value(QStringLiteral("IRCEnabled")));
   const QString enable = irc ? QStringLiteral("IRCEnabled") : QStringLiteral("ClusterEnabled(%1)").arg(index);
   QWidget& w = irc ? static_cast<QWidget&>(windows_.IRCWindow()) : static_cast<QWidget&>(windows_.Window(index));
-  if (sources_.Options().checked(enable)) w.show();
+  // Shown as the enable box shows it: its first showing places it where it was left.
+  if (sources_.Options().checked(enable)) windows_.Open(index);
   else sources_.Options().setChecked(enable, true);
   w.showNormal();
   w.raise();

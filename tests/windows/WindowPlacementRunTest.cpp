@@ -4,7 +4,13 @@
 #include "common/ProgramFolder.h"
 #include "common/Shell.h"
 #include "config/ui/ConfigWindow.h"
+#include "filters/FilterWindows.h"
+#include "filters/SQLFilterUI.h"
+#include "filters/SpotDisplayModel.h"
 #include "grid/GridNeighbours.h"
+#include "grid/PopupMenu.h"
+#include "common/MainWindowView.h"
+#include "spotdb/SpotFields.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QApplication>
@@ -25,17 +31,46 @@
 
 namespace {
 
+using SpotDatabaseUI::MainWindow;
+
 // A window as the operator opens it: the main window's button, with Ctrl where
-// the button opens an editor only so.
+// the button opens an editor only so, or what else opens it.
 struct Opening {
-  const char* button;
+  const char* name;  // the button, or the window's name
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  void (*act)(MainWindow&) = nullptr;
 };
+
+void openAwardTracking(MainWindow&) {
+  SpotDatabaseUI::PopupSpotInfo entry;
+  entry.indexNumber = DisplayModel().rowAt(0)->text(SpotDatabaseModule::SpotFieldIndex(QStringLiteral("Index"))).toInt();
+  SpotDatabaseUI::Neighbours().showAwardTracking(entry);
+}
+void openIgnoreUntil(MainWindow&) { SpotDatabaseUI::Neighbours().openIgnoreUntil(QStringLiteral("JA1XYZ")); }
+// A filter the database refuses.
+void openSQLError(MainWindow& w) {
+  FilterWindows::SQL().SetSQLFilter(1, QStringLiteral("(Callsign ="));
+  QTest::mouseClick(w.control(QStringLiteral("FilterSQLCmd(1)")), Qt::LeftButton);
+}
+// Ctrl and a double-click of the status frame: the first mouse-down, then the second.
+void openPrefilter(MainWindow& w) {
+  QWidget* frame = w.control(QStringLiteral("SpotStatusFrame"));
+  QTest::mousePress(frame, Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseRelease(frame, Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseDClick(frame, Qt::LeftButton, Qt::ControlModifier);
+}
+void openNotes(MainWindow&) {
+  SpotDatabaseUI::Neighbours().showNotes(QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"),
+                                         QStringLiteral("2024-05-01 1200 de W3LPL (NA-E): tnx qso"));
+}
+void openMessage(MainWindow&) { Common::MainWindow().displayMessage(QStringLiteral("The spot queue overflowed")); }
 
 const Opening kWindows[] = {
     {"ConfigCmd"},        {"FilterBandCmd"},    {"FilterModeCmd"},  {"FilterContCmd"}, {"FilterOriginCmd"},
     {"FilterHiddenCmd"},  {"FilterSQLCmd(0)", Qt::ControlModifier}, {"StatsCmd"},      {"PropCmd"},
-    {"SolaryHistoryCmd"}, {"LED(4)"},
+    {"SolaryHistoryCmd"}, {"LED(4)"},           {"LED(5)"},
+    {"award tracking", {}, openAwardTracking},  {"ignore-until", {}, openIgnoreUntil}, {"SQL error", {}, openSQLError},
+    {"pre-filter", {}, openPrefilter},          {"notes", {}, openNotes},              {"message", {}, openMessage},
 };
 
 // With HARNWICK_WINDOW_SHOTS naming a folder (a run on a real display with a
@@ -77,10 +112,13 @@ class WindowPlacementRunTest : public HarnwickFixture {
     Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
     HarnwickFixture::TearDown();
   }
+  // With an entry shown, for the windows that open for one.
   void start() {
     program_ = std::make_unique<HarnwickProgram>();
     ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program_->window()));
+    if (DisplayModel().rowCount() == 0) enqueueSpot(QStringLiteral("JA1XYZ"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() > 0; }, 15000));
   }
   void stop() {
     program_->Terminate();
@@ -90,9 +128,13 @@ class WindowPlacementRunTest : public HarnwickFixture {
   // The window the button opens: the one shown by the click.
   QWidget* open(const Opening& o) {
     const std::set<QWidget*> before = shownWindows();
-    QWidget* button = program_->window()->control(QLatin1String(o.button));
-    if (!button) return nullptr;
-    QTest::mouseClick(button, Qt::LeftButton, o.modifiers);
+    if (o.act) {
+      o.act(*program_->window());
+    } else {
+      QWidget* button = program_->window()->control(QLatin1String(o.name));
+      if (!button) return nullptr;
+      QTest::mouseClick(button, Qt::LeftButton, o.modifiers);
+    }
     QWidget* opened = nullptr;
     const bool shown = QTest::qWaitFor([&] {
       for (QWidget* w : shownWindows())
@@ -117,9 +159,9 @@ TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
   shoot(QStringLiteral("main"));
   for (const Opening& o : kWindows) {
     QWidget* w = open(o);
-    ASSERT_NE(w, nullptr) << o.button << " opened no window";
+    ASSERT_NE(w, nullptr) << o.name << " opened no window";
     windows.push_back(w);
-    shoot(QLatin1String(o.button));
+    shoot(QLatin1String(o.name));
   }
   for (QWidget* w : windows) {
     SCOPED_TRACE(describe(w).toStdString());
@@ -140,8 +182,8 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
   for (QWidget* w : shownWindows()) windows[w->objectName()] = w;
   for (const Opening& o : kWindows) {
     QWidget* w = open(o);
-    ASSERT_NE(w, nullptr) << o.button << " opened no window";
-    windows[QLatin1String(o.button)] = w;
+    ASSERT_NE(w, nullptr) << o.name << " opened no window";
+    windows[QLatin1String(o.name)] = w;
   }
   int i = 0;
   for (auto& [button, w] : windows) {
@@ -168,7 +210,7 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
       QWidget* w = find();
       if (!w) {
         const Opening* o = std::find_if(std::begin(kWindows), std::end(kWindows),
-                                        [&](const Opening& k) { return button == QLatin1String(k.button); });
+                                        [&](const Opening& k) { return button == QLatin1String(k.name); });
         ASSERT_NE(o, std::end(kWindows)) << button.toStdString() << " is not open after the start";
         open(*o);
         w = find();

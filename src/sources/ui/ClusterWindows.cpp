@@ -17,8 +17,8 @@ ClusterWindows::ClusterWindows(ClusterSources& sources, Macros& macros, QObject*
   connect(irc_.get(), &IRCUI::editMacroRequested, macroWindow_.get(), &MacroWindow::EditMacro);
   connect(irc_.get(), &IRCUI::configRequested, this, &ClusterWindows::configRequested);
   // The sources' signals name the cluster windows 0..3 and the IRC window 5.
-  connect(&sources, &ClusterSources::windowShown, this, &ClusterWindows::open);
-  connect(&sources, &ClusterSources::talkAlert, this, &ClusterWindows::open);
+  connect(&sources, &ClusterSources::windowShown, this, &ClusterWindows::Open);
+  connect(&sources, &ClusterSources::talkAlert, this, &ClusterWindows::Open);
   connect(&sources, &ClusterSources::windowHidden, this, [this](int i) {
     if (QWidget* w = window(i)) w->hide();
   });
@@ -36,7 +36,7 @@ QWidget* ClusterWindows::window(int i) {
   return i >= 0 && i < ClusterSources::kClusters ? windows_[i].get() : nullptr;
 }
 
-void ClusterWindows::open(int i) {
+void ClusterWindows::Open(int i) {
   QWidget* w = window(i);
   if (!w) return;
   w->show();

@@ -27,6 +27,9 @@ class ClusterWindows : public QObject {
   ClusterUI& Window(int index) { return *windows_[index]; }
   IRCUI& IRCWindow() { return *irc_; }
   MacroWindow& MacroEditorWindow() { return *macroWindow_; }
+  // Shows window `index` (0..3, the IRC window 5) and raises it; the first
+  // showing loads its colours, macros and stored placement.
+  void Open(int index);
   // Shutdown: every window's placement saved.
   void Terminate();
 
@@ -34,7 +37,6 @@ class ClusterWindows : public QObject {
   void configRequested();
 
  private:
-  void open(int index);
   QWidget* window(int index);
 
   std::array<std::unique_ptr<ClusterUI>, 4> windows_;
