@@ -180,8 +180,8 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
 void HarnwickProgram::createWindows() {
   options_ = std::make_unique<OptionsModel>();
   Options::SetCurrent(options_.get());
-  config_ = std::make_unique<Config>(*options_);
   configNeighbours_ = std::make_unique<HarnwickConfigNeighbours>(suiteLink_, bridge_, services_);
+  config_ = std::make_unique<Config>(*options_);
   configNeighbours_->GiveTo(*config_);
   configWindow_ = std::make_unique<ConfigWindow>(*config_);
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
@@ -529,7 +529,8 @@ void HarnwickProgram::ResizeTimer_Timer() {
 // The configuration window as the subsystems that open it see it.
 class HarnwickProgram::GivenConfigWindow : public ConfigWindowView {
  public:
-  explicit GivenConfigWindow(HarnwickProgram& program) : p_(program) {}
+  explicit GivenConfigWindow(HarnwickProgram& program) : p_(program) { Common::SetConfigWindow(this); }
+  ~GivenConfigWindow() override { Common::SetConfigWindow(nullptr); }
   void show() override { p_.ShowConfig(); }
   bool visible() const override { return p_.configWindow_->isVisible(); }
   void focus() override {
@@ -553,8 +554,6 @@ class HarnwickProgram::GivenConfigWindow : public ConfigWindowView {
 
 void HarnwickProgram::giveConfigWindow() {
   givenConfig_ = std::make_unique<GivenConfigWindow>(*this);
-  Common::SetConfigWindow(givenConfig_.get());
-  connect(configWindow_.get(), &QObject::destroyed, this, [] { Common::SetConfigWindow(nullptr); });
 }
 
 void HarnwickProgram::ShowConfig() {

@@ -112,28 +112,7 @@ class HarnwickProgram : public QObject {
   void SpotStatusFrame_DblClick(int shift);
   void ResizeTimer_Timer();
 
-  std::unique_ptr<SingleInstance> instance_;
-  std::unique_ptr<OptionsModel> options_;
-  std::unique_ptr<HarnwickConfigNeighbours> configNeighbours_;  // before the configuration that asks them
-  std::unique_ptr<Config> config_;
-  std::unique_ptr<ConfigWindow> configWindow_;
-  class GivenConfigWindow;
-  std::unique_ptr<GivenConfigWindow> givenConfig_;
-  std::unique_ptr<PrefilterUI> prefilter_;
-  std::unique_ptr<HarnwickWindowStates> windowStates_;
-  std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
-  std::unique_ptr<SpotDatabaseUI::MainWindowCommands> commands_;  // after the window whose buttons it answers
-  std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
-  std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
-  std::unique_ptr<HarnwickOutgoingSpot> outgoing_;
-  std::unique_ptr<HarnwickServices> services_;
-  std::unique_ptr<HarnwickSolar> solar_;
-  std::unique_ptr<HarnwickSecondaryWindows> secondary_;
-  std::unique_ptr<HarnwickWindows> windows_;
-  std::unique_ptr<HarnwickColours> colours_;
-  std::unique_ptr<HarnwickWeb> web_;
-  std::unique_ptr<HarnwickConfigTabs> configTabs_;  // after the services whose work its tabs start
-  std::unique_ptr<HarnwickBridge> bridge_;  // after the suite link and the message window it uses
+  // Built by the constructor, so gone after everything below.
   QTimer clockTimer_;
   QTimer resizeTimer_;
   WorkClock clock_;
@@ -143,6 +122,30 @@ class HarnwickProgram : public QObject {
   bool terminating_ = false;
   bool starting_ = false;
   bool shutdownAfterStart_ = false;
+  // The object graph in the order Start builds it, each after what it is
+  // given, so the members' destruction takes it down in reverse.
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<OptionsModel> options_;
+  std::unique_ptr<HarnwickConfigNeighbours> configNeighbours_;  // before the configuration that asks them
+  std::unique_ptr<Config> config_;
+  std::unique_ptr<ConfigWindow> configWindow_;
+  std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
+  std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
+  std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
+  std::unique_ptr<HarnwickOutgoingSpot> outgoing_;
+  std::unique_ptr<HarnwickServices> services_;
+  std::unique_ptr<HarnwickWindows> windows_;
+  std::unique_ptr<HarnwickColours> colours_;
+  std::unique_ptr<HarnwickBridge> bridge_;  // after the suite link and the message window it uses
+  std::unique_ptr<HarnwickConfigTabs> configTabs_;  // after the services and the bridge whose work its tabs start
+  std::unique_ptr<HarnwickSolar> solar_;
+  std::unique_ptr<HarnwickWeb> web_;
+  std::unique_ptr<HarnwickSecondaryWindows> secondary_;  // after the solar data it shows
+  std::unique_ptr<PrefilterUI> prefilter_;
+  std::unique_ptr<HarnwickWindowStates> windowStates_;  // after both windows it follows
+  class GivenConfigWindow;
+  std::unique_ptr<GivenConfigWindow> givenConfig_;
+  std::unique_ptr<SpotDatabaseUI::MainWindowCommands> commands_;  // after the windows whose buttons it answers
   class DequeueHeldBack;
   std::unique_ptr<DequeueHeldBack> dequeueHolds_;  // last: gone before what it asks
 };
