@@ -74,12 +74,22 @@ const Opening kWindows[] = {
 };
 
 // With HARNWICK_WINDOW_SHOTS naming a folder (a run on a real display with a
-// window manager), the screen is saved there as each window opens, to be looked at.
-void shoot(const QString& name) {
+// window manager: scripts/screenshots), the window, raised, or else the whole
+// screen is saved there as it opens, to be looked at.
+void shoot(const QString& name, QWidget* window = nullptr) {
   const QString folder = qEnvironmentVariable("HARNWICK_WINDOW_SHOTS");
   if (folder.isEmpty()) return;
-  QTest::qWait(300);  // the window manager's frame drawn
-  QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  if (window) {
+    window->raise();
+    window->activateWindow();
+  }
+  QTest::qWait(400);  // the window manager's frame drawn
+  const QRect area = window ? window->frameGeometry() : QRect();
+  QString file = name;
+  file.replace(QLatin1Char(' '), QLatin1Char('-'));
+  QGuiApplication::primaryScreen()
+      ->grabWindow(0, area.x(), area.y(), area.isNull() ? -1 : area.width(), area.isNull() ? -1 : area.height())
+      .save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }
 
 std::set<QWidget*> shownWindows() {
@@ -156,13 +166,16 @@ TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
   const std::set<QWidget*> atStart = shownWindows();
   ASSERT_GE(atStart.size(), 2u) << "the main window and node 0's";
   std::vector<QWidget*> windows(atStart.begin(), atStart.end());
-  shoot(QStringLiteral("main"));
+  shoot(QStringLiteral("main"), program_->window());
+  for (QWidget* w : atStart)
+    if (w != program_->window()) shoot(w->objectName(), w);
   for (const Opening& o : kWindows) {
     QWidget* w = open(o);
     ASSERT_NE(w, nullptr) << o.name << " opened no window";
     windows.push_back(w);
-    shoot(QLatin1String(o.name));
+    shoot(QLatin1String(o.name), w);
   }
+  shoot(QStringLiteral("all"));
   for (QWidget* w : windows) {
     SCOPED_TRACE(describe(w).toStdString());
     EXPECT_TRUE(screen().contains(w->frameGeometry())) << "the screen is " << screen().width() << "x" << screen().height();
@@ -238,6 +251,7 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
     ASSERT_NE(scroll, nullptr);
     const QSize page = scroll->widget()->sizeHint(), shown = scroll->viewport()->size();
     SCOPED_TRACE(tabs->tabText(t).toStdString());
+    shoot(QStringLiteral("config-%1-").arg(t) + tabs->tabText(t), config);
     // Whole, or as much of it as the screen holds.
     EXPECT_TRUE(shown.width() >= page.width() || config->frameGeometry().width() >= screen().width() - 20)
         << "page " << page.width() << " wide, shown " << shown.width();
@@ -366,6 +380,7 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
   for (const auto& [className, page] : windowPages) {
     QWidget* window = topLevelOf(className);
     ASSERT_NE(window, nullptr) << className;
+    shoot(QLatin1String(className), window);
     pressHelp(window);
     expectOpened(className, page);
   }
