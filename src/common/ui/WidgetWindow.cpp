@@ -87,27 +87,36 @@ class PendingFrame final : public QObject {
       giveUp_.setSingleShot(true);
       giveUp_.callOnTimeout(this, [this] { finish(); });
       giveUp_.start(10000);
+      // A window manager that frames the window around its client area, where
+      // it was, sends no move: the frame is looked for until it is there.
+      look_.callOnTimeout(this, [this] { placeIfFramed(); });
+      look_.start(50);
     }
-    if (t != QEvent::Show && t != QEvent::Move && t != QEvent::Resize) return false;
-    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
-      finish();
-      return false;
-    }
-    if (!knownMargins(widget_)) return false;
-    finish();
-    request.apply(widget_);
+    if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) placeIfFramed();
     return false;
   }
 
  private:
+  void placeIfFramed() {
+    if (done_) return;
+    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+      finish();
+      return;
+    }
+    if (!knownMargins(widget_)) return;
+    finish();
+    request.apply(widget_);
+  }
   void finish() {
     done_ = true;
+    look_.stop();
+    giveUp_.stop();
     widget_->removeEventFilter(this);
     setObjectName({});
     deleteLater();
   }
   QWidget* widget_;
-  QTimer giveUp_;
+  QTimer giveUp_, look_;
   bool done_ = false;
 };
 
