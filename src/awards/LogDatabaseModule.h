@@ -29,6 +29,18 @@ inline constexpr const char* kVantrell = "Vantrell";
 
 // ---- The log --------------------------------------------------------------
 
+// While one is alive, the questions asked of the log share one read
+// transaction of it, begun by the first that reads the file and ended with
+// the last scope: the questions about one spot see one state of the log and
+// lock the file once instead of once each.
+class QuestionScope {
+ public:
+  QuestionScope();
+  ~QuestionScope();
+  QuestionScope(const QuestionScope&) = delete;
+  QuestionScope& operator=(const QuestionScope&) = delete;
+};
+
 void Initialize();
 void Terminate();
 // The open log's digital mode family, as the reference data asks it (empty while no log is open).

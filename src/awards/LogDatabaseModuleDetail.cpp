@@ -118,9 +118,33 @@ QString Complete(const QString& name, const QString& letter) {
   return letter;
 }
 
-ReadScope::ReadScope() {
+namespace {
+
+// The question scope's read transaction, begun once on the log as it is open
+// now: a log re-opened meanwhile closed the file the one before read.
+void shareQuestionRead() {
+  LogState& s = State();
+  if (s.questionRead && s.questionReadOn.isOpen()) return;
+  s.questionRead.reset();
+  s.questionReadOn = Jet::Database();
   try {
-    if (State().database.isOpen()) transaction_.emplace(State().database);
+    if (!s.database.isOpen()) return;
+    s.questionRead.emplace(s.database, Jet::Transaction::Mode::Read);
+    s.questionReadOn = s.database;
+  } catch (...) {
+    s.questionRead.reset();
+  }
+}
+
+}  // namespace
+
+ReadScope::ReadScope() {
+  if (State().questionScopes > 0) {
+    shareQuestionRead();
+    return;
+  }
+  try {
+    if (State().database.isOpen()) transaction_.emplace(State().database, Jet::Transaction::Mode::Read);
   } catch (...) {
     transaction_.reset();
   }
@@ -308,6 +332,23 @@ QString ShownTerm(const QueryTerm& term) {
     ++n;
   }
   return shown;
+}
+
+}  // namespace LogDatabaseModule
+
+namespace LogDatabaseModule {
+
+QuestionScope::QuestionScope() { ++detail::State().questionScopes; }
+
+QuestionScope::~QuestionScope() {
+  detail::LogState& s = detail::State();
+  if (--s.questionScopes > 0) return;
+  try {
+    if (s.questionRead && s.questionRead->active() && s.questionReadOn.isOpen()) s.questionRead->Commit();
+  } catch (...) {
+  }
+  s.questionRead.reset();
+  s.questionReadOn = Jet::Database();
 }
 
 }  // namespace LogDatabaseModule

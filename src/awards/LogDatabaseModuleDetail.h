@@ -60,6 +60,11 @@ struct LogState {
   // An OpenLog asked for while another waits between its attempts.
   bool opening = false;
   std::optional<QString> pendingOpen;
+  // The read transaction the questions within a QuestionScope share, begun
+  // by the first that reads the log, and the file it reads.
+  int questionScopes = 0;
+  std::optional<Jet::Transaction> questionRead;
+  Jet::Database questionReadOn;
 };
 
 LogState& State();
@@ -75,8 +80,8 @@ class RetryScope {
 };
 
 // The searches and reads of one question share one read transaction of the
-// log, so the file is locked once rather than for each statement. Nothing
-// that re-opens the log may run inside it.
+// log, so the file is locked once rather than for each statement; within a
+// QuestionScope, that scope's. Nothing that re-opens the log may run inside it.
 class ReadScope {
  public:
   ReadScope();

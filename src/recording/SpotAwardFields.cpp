@@ -1064,6 +1064,7 @@ QString GetMarathonPrefix(const QString& entityCode, const QString& regionCode) 
 
 void RecordAwardFieldsNew(SpotRecordingContext& c) {
   g_answersChecked = false;
+  const L::QuestionScope oneStateOfTheLog;
   DXCCNew(c);
   WAZNew(c);
   MarathonNew(c);
@@ -1075,6 +1076,7 @@ void RecordAwardFieldsNew(SpotRecordingContext& c) {
 
 void RecordIOTAVUCCWASWPXFields(SpotRecordingContext& c) {
   g_answersChecked = false;
+  const L::QuestionScope oneStateOfTheLog;
   IOTANew(c);
   VUCCNew(c);
   WASNew(c);
@@ -1083,6 +1085,7 @@ void RecordIOTAVUCCWASWPXFields(SpotRecordingContext& c) {
 
 void JudgeAwardFieldsOfFoundEntry(SpotRecordingContext& c) {
   g_answersChecked = false;
+  const L::QuestionScope oneStateOfTheLog;
   if (c.improvedDXGrid) VUCCJudgeAgain(c, true);
   else if (c.entry.Dirty(Field<"DXGridSource">())) VUCCJudgeAgain(c, false);
   IOTAReferenceFromNotes(c);
