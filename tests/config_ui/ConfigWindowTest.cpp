@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,13 +65,22 @@ TEST_F(ConfigWindowTest, HasTheTenTabsInOrder) {
                                "TNC Serial Port"}));
 }
 
+// Room for the title in bold and four title-bar buttons of 24 pixels.
+static bool titleFits(const QWidget& d) {
+  QFont bold = d.font();
+  bold.setBold(true);
+  return d.width() >= QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 4 * 24;
+}
+
 TEST_F(ConfigWindowTest, TheFirstRunDialogsAskForLocationAndCallsign) {
   whenShown<CaptureOrigin>([this](CaptureOrigin& d) {
+    EXPECT_TRUE(titleFits(d)) << d.width();
     d.okButton()->click();  // nothing chosen: stays open
     EXPECT_TRUE(d.isVisible());
     d.regions()->button(5)->click();  // EU
     d.okButton()->click();
     whenShown<CaptureCallsign>([](CaptureCallsign& c) {
+      EXPECT_TRUE(titleFits(c)) << c.width();
       c.okButton()->click();  // empty: stays open
       EXPECT_TRUE(c.isVisible());
       QTest::keyClicks(c.newCallsign(), "dl1abc/p");

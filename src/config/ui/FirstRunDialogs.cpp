@@ -5,6 +5,7 @@
 #include "config/Config.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,15 @@
 
 namespace {
 QString welcome() { return QStringLiteral("Welcome to ") + Common::Program().productName + QStringLiteral("!"); }
+
+// The window manager draws the title in bold beside its icon and buttons: a
+// dialog as narrow as its controls shows the title cut short.
+void roomForTitle(QBoxLayout* layout, const QWidget* dialog) {
+  constexpr int kIconAndButtons = 130;
+  QFont bold = dialog->font();
+  bold.setBold(true);
+  layout->addStrut(QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + kIconAndButtons);
+}
 }  // namespace
 
 CaptureOrigin::CaptureOrigin(Config& config, QWidget* parent)
@@ -49,6 +59,7 @@ CaptureOrigin::CaptureOrigin(Config& config, QWidget* parent)
   ok_->setObjectName(QStringLiteral("OKCmd"));
   ok_->setToolTip(QStringLiteral("click after you've specified your location"));
   layout->addWidget(ok_, 0, Qt::AlignRight);
+  roomForTitle(layout, this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok_, &QPushButton::clicked, this, &CaptureOrigin::OKCmd_Click);
   Common::Trap("CaptureOrigin.Form_Load", [&] { none->setChecked(true); });
@@ -95,6 +106,7 @@ CaptureCallsign::CaptureCallsign(Config& config, QWidget* parent)
   ok_->setObjectName(QStringLiteral("OKCmd"));
   ok_->setToolTip(QStringLiteral("click after you've entered your callsign"));
   layout->addWidget(ok_, 0, Qt::AlignRight);
+  roomForTitle(layout, this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok_, &QPushButton::clicked, this, &CaptureCallsign::OKCmd_Click);
 }
