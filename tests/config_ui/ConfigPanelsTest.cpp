@@ -93,6 +93,15 @@ TEST_F(LayoutTabTest, ACaptionIsAppliedAndSavedWithEachKeyAndLoggedEachTime) {
   EXPECT_EQ(int(home.readLog().count("Config.SDDLayout")) - before, changed.count());
 }
 
+TEST_F(LayoutTabTest, TheEditorShowsTenRowsAtATime) {
+  LayoutTab tab(window, layout);
+  window.show();
+  window.tabs()->setCurrentIndex(2);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_GE(tab.editor()->rowCount(), 10);
+  EXPECT_GE(tab.editor()->viewport()->height(), 10 * tab.editor()->rowHeight(0));
+}
+
 TEST_F(LayoutTabTest, FieldAndAlignmentChoicesAreStoredAtOnce) {
   LayoutTab tab(window, layout);
   auto* field = qobject_cast<QComboBox*>(tab.editor()->cellWidget(0, 0));

@@ -78,7 +78,9 @@ LayoutTab::LayoutTab(ConfigWindow& window, SpotDatabaseModule::DisplayLayout& la
   editor_->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Caption"), QStringLiteral("Alignment")});
   editor_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   editor_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  editor_->setMinimumHeight(160);
+  // Ten rows at a time, so that a layout can be read without scrolling it row by row.
+  editor_->setMinimumHeight(editor_->horizontalHeader()->sizeHint().height() +
+                            10 * editor_->verticalHeader()->defaultSectionSize() + 2 * editor_->frameWidth());
   column->addWidget(editor_, 1);
   auto* buttons = new QHBoxLayout;
   add_->setObjectName(QStringLiteral("AddLayoutEntryCmd"));
