@@ -69,8 +69,10 @@ const Opening kWindows[] = {
     {"ConfigCmd"},        {"FilterBandCmd"},    {"FilterModeCmd"},  {"FilterContCmd"}, {"FilterOriginCmd"},
     {"FilterHiddenCmd"},  {"FilterSQLCmd(0)", Qt::ControlModifier}, {"StatsCmd"},      {"PropCmd"},
     {"SolaryHistoryCmd"}, {"LED(4)"},           {"LED(5)"},
-    {"award tracking", {}, openAwardTracking},  {"ignore-until", {}, openIgnoreUntil}, {"SQL error", {}, openSQLError},
-    {"pre-filter", {}, openPrefilter},          {"notes", {}, openNotes},              {"message", {}, openMessage},
+    {"award tracking", {}, openAwardTracking},  {"ignore-until", {}, openIgnoreUntil}, {"pre-filter", {}, openPrefilter},
+    {"notes", {}, openNotes},
+    // Last, as they stay on top of the others.
+    {"SQL error", {}, openSQLError},            {"message", {}, openMessage},
 };
 
 // With HARNWICK_WINDOW_SHOTS naming a folder (a run on a real display with a
