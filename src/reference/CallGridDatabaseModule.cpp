@@ -56,6 +56,7 @@ struct CallGridState {
   Jet::Database db;
   Jet::Recordset callGrid, info;
   bool open = false;
+  quint64 opens = 0;  // the opens and closes so far
 };
 
 CallGridState& state() {
@@ -89,6 +90,7 @@ QString GetUSAPFilename() { return QStringLiteral("USAP.mdb"); }
 
 void OpenCallGridDatabase(const QString& folder) {
   CallGridState& s = state();
+  ++s.opens;
   Common::Trap("CallGridDatabaseModule.OpenCallGridDatabase", [&] {
     Common::DebugLog(QStringLiteral("CallGridDatabaseModule.OpenCallGridDatabase"));
     s.open = false;
@@ -116,8 +118,11 @@ void OpenCallGridDatabase(const QString& folder) {
 
 bool GetCallGridDatabaseOpen() { return state().open; }
 
+quint64 OpenCount() { return state().opens; }
+
 void CloseCallGridDatabase() {
   CallGridState& s = state();
+  ++s.opens;
   s.open = false;
   s.callGrid.Close();
   s.info.Close();

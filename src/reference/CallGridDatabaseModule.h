@@ -25,6 +25,8 @@ QString GetUSAPFilename();
 // Opens USAP.mdb in the folder; a missing file leaves the module closed quietly.
 void OpenCallGridDatabase(const QString& folder);
 bool GetCallGridDatabaseOpen();
+// Counts the opens and closes of the database: what was read from it holds while the count stays.
+quint64 OpenCount();
 // Releases the database (the program keeps it to its end; tests reopen).
 void CloseCallGridDatabase();
 

@@ -19,6 +19,7 @@
 #include "reference/SOTADatabaseModule.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -94,6 +95,11 @@ struct EntityState {
   std::array<QString, SpotDatabaseModule::kOriginCount> originCodes;
   QString lastOriginPrefix;
   QString originNotesList;
+  // LookupGrid's answers by callsign: spotters repeat from spot to spot, and
+  // the answer changes only with the tables read here and the
+  // callsign-to-grid database, whose opens are counted.
+  QHash<QString, QString> lookedUpGrids;
+  quint64 lookedUpGridsOpens = 0;
 };
 
 EntityState& state() {
@@ -111,6 +117,7 @@ void forgetTables(EntityState& s) {
   s.currentLocation = nullptr;
   s.prefixLengths = {};
   s.codeToPrefix.fill(QString());
+  s.lookedUpGrids.clear();
 }
 
 template <class T>
@@ -666,8 +673,22 @@ QString GetLookedUpGrid(const QString& location) {
 }
 
 QString LookupGrid(const QString& callsign) {
-  return Common::Trap("DXCCDatabaseModule.LookupGrid", QString(),
-                      [&] { return GetLookedUpGrid(Lookup(callsign).Location); });
+  return Common::Trap("DXCCDatabaseModule.LookupGrid", QString(), [&] {
+    // The operator's own station takes the operator's grid, which may change at any time.
+    const QString own = ReferenceData::MyCallsign();
+    if (!own.isEmpty() && callsign.contains(own)) return GetLookedUpGrid(Lookup(callsign).Location);
+    EntityState& s = state();
+    if (s.lookedUpGridsOpens != CallGridDatabaseModule::OpenCount()) {
+      s.lookedUpGrids.clear();
+      s.lookedUpGridsOpens = CallGridDatabaseModule::OpenCount();
+    }
+    const auto kept = s.lookedUpGrids.constFind(callsign);
+    if (kept != s.lookedUpGrids.cend()) return *kept;
+    const QString grid = GetLookedUpGrid(Lookup(callsign).Location);
+    if (s.lookedUpGrids.size() >= 20000) s.lookedUpGrids.clear();
+    s.lookedUpGrids.insert(callsign, grid);
+    return grid;
+  });
 }
 
 QString GetLastOriginPrefix() {

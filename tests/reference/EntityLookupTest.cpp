@@ -165,6 +165,37 @@ TEST_F(EntityLookupTest, USCallsignsResolveThroughTheCallGridDatabase) {
   EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("w1aw")), QStringLiteral("FN31pr"));
 }
 
+// A spotter's grid is kept from spot to spot: it must follow the databases it came from.
+TEST_F(EntityLookupTest, ALookedUpGridFollowsTheDatabasesItCameFrom) {
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), QStringLiteral("DM13"));
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), QStringLiteral("DM13"));
+  // A callsign-to-grid database changed and opened again with the entity database.
+  closeEntityDatabase();
+  {
+    Jet::Database usap = Jet::Database::Open(databases(home) + QStringLiteral("/USAP.mdb"));
+    usap.Execute(QStringLiteral("UPDATE CallGrid SET Grid = 'DM12' WHERE Callsign = 'K6XX'"));
+  }
+  DXCCDatabaseModule::OpenDXCCDatabase();
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), QStringLiteral("DM12"));
+  // Without it the entity's location gives the grid.
+  CallGridDatabaseModule::CloseCallGridDatabase();
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), DXCCDatabaseModule::LookupGrid(QStringLiteral("K6ZZ")));
+  EXPECT_NE(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), QStringLiteral("DM12"));
+  // The operator's own station, also portable, takes the operator's grid as it is now.
+  struct Station : OperatorStation {
+    QString grid = QStringLiteral("CM87");
+    QString myCallsign() const override { return QStringLiteral("K6XX"); }
+    QString localQTHGrid() const override { return grid; }
+  };
+  static Station station;
+  ReferenceData::SetOperatorStation(&station);
+  DXCCDatabaseModule::OpenDXCCDatabase();
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), QStringLiteral("CM87"));
+  station.grid = QStringLiteral("CM88");
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")), QStringLiteral("CM88"));
+  EXPECT_EQ(DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX/P")), DXCCDatabaseModule::LookupGrid(QStringLiteral("K6XX")));
+}
+
 TEST_F(EntityLookupTest, EntityNamesCodesAndGrids) {
   EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(291), QStringLiteral("K"));
   EXPECT_EQ(DXCCDatabaseModule::GetPrefixFromCode(489), QStringLiteral("3D2-C"));
