@@ -421,7 +421,7 @@ void HarnwickProgram::installSeams() {
                              // defers termination still runs, and the end follows it.
                              QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
                            },
-                           windows_.get()});
+                           windows_.get(), config_.get()});
   windows_->WatchGridScroll();
   HarnwickGrid::ConnectBandspread(services_->BandspreadUpdates());
 }

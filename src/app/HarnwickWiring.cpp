@@ -11,6 +11,8 @@
 #include "platform/Recordset.h"
 #include "common/Settings.h"
 #include "common/MainWindowView.h"
+#include "config/Config.h"
+#include "config/ConfigMainWindow.h"
 #include "filters/DisplayFilter.h"
 #include "filters/FilteredSpotDisplay.h"
 #include "common/ui/FileDialogChooser.h"
@@ -100,7 +102,7 @@ void installCaption(SpotDatabaseUI::MainWindow* window) {
 
 // The main window as every subsystem sees it: the window's own state, its
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
-class ProgramMainWindow : public MainWindowView {
+class ProgramMainWindow : public MainWindowView, public ConfigMainWindow {
  public:
   explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {
     refreshTimer_.setSingleShot(true);
@@ -324,8 +326,10 @@ void installMainWindow(const Program& p) {
   static std::unique_ptr<ProgramMainWindow> given;
   given = std::make_unique<ProgramMainWindow>(p);
   Common::SetMainWindow(given.get());
-  QObject::connect(p.window, &QObject::destroyed, [] {
+  p.config->give(static_cast<ConfigMainWindow*>(given.get()));
+  QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
     Common::SetMainWindow(nullptr);
+    config->give(static_cast<ConfigMainWindow*>(nullptr));
     given.reset();
   });
 }

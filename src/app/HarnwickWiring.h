@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class Config;
 class HarnwickWindows;
 class ScrolledGrid;
 namespace SpotDatabaseUI {
@@ -17,6 +18,7 @@ struct Program {
   SpotDatabaseUI::MainWindow* window = nullptr;
   std::function<void()> terminate;  // the shutdown sequence, then the end
   HarnwickWindows* windows = nullptr;  // the notes and message windows
+  Config* config = nullptr;            // asks the main window what its options steer
 };
 
 void Install(const Program& program);

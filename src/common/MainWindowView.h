@@ -103,14 +103,6 @@ class MainWindowView {
   virtual bool filterFieldVisible() const = 0;
   virtual void focusFilterField() = 0;
 
-  // --- What the configuration's options steer -----------------------------------
-  virtual void applyDateSortOrder(bool ascending) = 0;
-  virtual void reapplySort() = 0;
-  // Mirrors the configuration's audio alarm box in the window's own, without
-  // running the window's click.
-  virtual void setMainAudioCheck(bool checked) = 0;
-  virtual void setAgeFilterToolTip(const QString& tip) = 0;
-
   // --- Panels, captions and messages -------------------------------------------
   virtual void updateCaption() = 0;
   // The time of the window's one-second clock, a UTC date value.

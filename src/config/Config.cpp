@@ -5,7 +5,6 @@
 #include "common/ConfigWindowView.h"
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
-#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/SecretSetting.h"
@@ -98,6 +97,7 @@ void Config::give(ConfigPropagation* propagation) { propagation_.set(propagation
 void Config::give(ConfigBridge* bridge) { bridge_.set(bridge); }
 void Config::give(ConfigReference* reference) { reference_.set(reference); }
 void Config::give(ConfigSources* sources) { sources_.set(sources); }
+void Config::give(ConfigMainWindow* window) { main_.set(window); }
 
 void Config::updateSpotDatabaseOpenCmdCaption() {
   const bool exists = QFileInfo(model_.value(QStringLiteral("SpotDatabasePathname"))).isFile();
@@ -184,7 +184,7 @@ void Config::installHandlers() {
   on(QStringLiteral("SpotDatabasePathname"), [this] {
     // Enabled the way the open disabled it: through the window's own view.
     Common::ConfigWindow().setControlProperty(kOpenButton, Common::kEnabled, true);
-    Common::MainWindow().updateCaption();
+    main_->updateCaption();
   });
   // Each key in the maximum-age box applies at once: its tooltip and, with the age filter on, the display.
   on(QStringLiteral("AgeFilterDuration"), [this] {
@@ -193,13 +193,13 @@ void Config::installHandlers() {
   });
   on(QStringLiteral("DateSort"), [this] {
     const int i = model_.selected(QStringLiteral("DateSort"));
-    Common::MainWindow().applyDateSortOrder(i == 0);
+    main_->applyDateSortOrder(i == 0);
     if (state_.dateSortSuppress) {
       state_.dateSortSuppress = false;
       return;
     }
     Common::SaveSetting(App(), kGeneral, QStringLiteral("DateSortOrder"), QString::number(i));
-    Common::MainWindow().reapplySort();
+    main_->reapplySort();
   });
   on(QStringLiteral("DualMonitorCheck"), [this] { Common::SetDualMonitor(model_.checked(QStringLiteral("DualMonitorCheck"))); });
   on(QStringLiteral("BrowserPathname"), [this] {
@@ -236,7 +236,7 @@ void Config::installHandlers() {
                         "AudioAnnounceCallsignPhoneticallyCheck"})
     on(QString::fromLatin1(c), [this] { UpdateCallsignAnnouncement(); });
   on(QStringLiteral("AudioAlarmCheck"), [this] {
-    Common::MainWindow().setMainAudioCheck(model_.checked(QStringLiteral("AudioAlarmCheck")));
+    main_->setMainAudioCheck(model_.checked(QStringLiteral("AudioAlarmCheck")));
   });
   on(QStringLiteral("AudioAlarmFollowSDBFilterCheck"), [this] {
     // At start-up the display has no filter yet: copying it would wipe the stored expression.
@@ -438,7 +438,7 @@ void Config::Form_Load() {
     Common::Trap([this] { return stageName(); }, body);
   };
   Common::DebugLog(QStringLiteral("Config.Form_Load"));
-  if (Common::Trap("Config.Form_Load", false, [&] { return Common::MainWindow().shutdownInProgress(); })) {
+  if (Common::Trap("Config.Form_Load", false, [&] { return main_->shutdownInProgress(); })) {
     Common::DebugLog(QStringLiteral("Config.Form_Load aborting: shutdown in progres"));
     return;
   }
@@ -622,7 +622,7 @@ QString Config::AgeFilterToolTip(const QString& maximumAge) {
 
 void Config::UpdateAgeFilterCheckToolTip() {
   Common::Trap("Config.UpdateAgeFilterCheckToolTip",
-               [&] { Common::MainWindow().setAgeFilterToolTip(AgeFilterToolTip(model_.value(QStringLiteral("AgeFilterDuration")))); });
+               [&] { main_->setAgeFilterToolTip(AgeFilterToolTip(model_.value(QStringLiteral("AgeFilterDuration")))); });
 }
 
 // ---- Dependent controls ---------------------------------------------------

@@ -5,6 +5,7 @@
 #include "common/WindowPlacement.h"
 #include "config/ConfigBridge.h"
 #include "config/ConfigFilters.h"
+#include "config/ConfigMainWindow.h"
 #include "config/ConfigPropagation.h"
 #include "config/ConfigReference.h"
 #include "config/ConfigServices.h"
@@ -112,6 +113,7 @@ class Config : public QObject {
   void give(ConfigBridge* bridge);
   void give(ConfigReference* reference);
   void give(ConfigSources* sources);
+  void give(ConfigMainWindow* window);
   SuiteItems& suite() { return suite_(); }
   // Once off, the load asks no first-run question (a shutdown was asked for meanwhile).
   void setFirstRunQuestions(bool ask) { firstRunQuestions_ = ask; }
@@ -185,6 +187,7 @@ class Config : public QObject {
   Seam<ConfigBridge> bridge_{"Config::give(ConfigBridge*)"};
   Seam<ConfigReference> reference_{"Config::give(ConfigReference*)"};
   Seam<ConfigSources> sources_{"Config::give(ConfigSources*)"};
+  Seam<ConfigMainWindow> main_{"Config::give(ConfigMainWindow*)"};
   bool firstRunQuestions_ = true;
   State state_;
   Common::PlacedWindow* window_ = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
 #include "config/Config.h"
@@ -16,14 +15,13 @@
 #include <map>
 #include <utility>
 #include "support/standins/UnlinkedConfigNeighbours.h"
-#include "support/standins/UnlinkedMainWindow.h"
 
 class ConfigTest;
 
 // The neighbours the configuration asks, in one fake: first-run dialogs that
 // answer as the test says, and the rest recording what they were asked.
 struct FakeNeighbours : UnlinkedConfigDialog,
-                        UnlinkedMainWindow,
+                        UnlinkedConfigMainWindow,
                         ConfigSources,
                         SpotDatabaseFiles,
                         SuiteItems,
@@ -83,10 +81,9 @@ class ConfigTest : public ::testing::Test {
     config.give(static_cast<ConfigReference*>(&neighbours));
     config.give(static_cast<ConfigBridge*>(&neighbours));
     config.give(static_cast<ConfigPropagation*>(&neighbours));
-    Common::SetMainWindow(&neighbours);
+    config.give(static_cast<ConfigMainWindow*>(&neighbours));
   }
   ~ConfigTest() override {
-    Common::SetMainWindow(nullptr);
     Common::SetMessageHandler({});
   }
 

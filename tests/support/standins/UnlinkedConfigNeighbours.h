@@ -4,6 +4,7 @@
 #include "config/SpotDatabaseFiles.h"
 #include "config/SuiteItems.h"
 #include "config/ConfigFilters.h"
+#include "config/ConfigMainWindow.h"
 #include "config/ConfigServices.h"
 #include "config/ConfigPropagation.h"
 #include "config/ConfigBridge.h"
@@ -76,6 +77,17 @@ class UnlinkedConfigReference : public ConfigReference {
 class UnlinkedConfigSources : public ConfigSources {
  public:
   void setupDefaultHosts(Config& config) override;
+};
+
+// Until a main window is given, none is closing and nothing there follows the options.
+class UnlinkedConfigMainWindow : public ConfigMainWindow {
+ public:
+  bool shutdownInProgress() const override { return false; }
+  void updateCaption() override {}
+  void applyDateSortOrder(bool) override {}
+  void reapplySort() override {}
+  void setMainAudioCheck(bool) override {}
+  void setAgeFilterToolTip(const QString&) override {}
 };
 
 inline void UnlinkedConfigPropagation::setLastSNRUpdate(const QString& text) {

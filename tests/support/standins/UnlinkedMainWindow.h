@@ -72,10 +72,6 @@ class UnlinkedMainWindow : public MainWindowView {
   bool filterFieldVisible() const override { return false; }
   void focusFilterField() override {}
 
-  void applyDateSortOrder(bool) override {}
-  void reapplySort() override {}
-  void setMainAudioCheck(bool) override {}
-  void setAgeFilterToolTip(const QString&) override {}
   void updateCaption() override {}
   double currentTime() const override { return UTC::CurrentTime(); }
   QString spotQueueCaption() const override { return QStringLiteral("0"); }

@@ -15,6 +15,7 @@ const bool kStandIns = [] {
   StandIn<ConfigBridge, UnlinkedConfigBridge>();
   StandIn<ConfigReference, UnlinkedConfigReference>();
   StandIn<ConfigSources, UnlinkedConfigSources>();
+  StandIn<ConfigMainWindow, UnlinkedConfigMainWindow>();
   return true;
 }();
 
