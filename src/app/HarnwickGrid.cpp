@@ -123,22 +123,21 @@ QString dateFormat() {
 
 }  // namespace
 
-void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
+struct Given::Parts {
+  Parts(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : neighbours(window, windows) {}
+  ProgramGridNeighbours neighbours;
+  AwardProgressWindow awardTracking;
+};
+
+Given::Given(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
+    : parts_(std::make_unique<Parts>(window, windows)) {
   // Default widths count characters of the window's text width of "A", in twips.
   const double charWidth = window->fontMetrics().horizontalAdvance(QLatin1Char('A')) * SpotGridLayoutView::kTwipsPerPixel;
   // The layout keeps its place: the configuration's layout editor already holds it.
   layout() = SpotDatabaseModule::DisplayLayout(charWidth);
   controller() = new SpotDatabaseUI::SpotGridController(window->grid(), layout(), window);
-  static std::unique_ptr<ProgramGridNeighbours> neighbours;
-  neighbours = std::make_unique<ProgramGridNeighbours>(window, windows);
-  SpotDatabaseUI::SetNeighbours(neighbours.get());
-  static AwardProgressWindow awardTracking;
-  SpotDatabaseUI::SetAwardTrackingWindow(&awardTracking);
-  QObject::connect(window, &QObject::destroyed, [] {
-    SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
-    SpotDatabaseUI::SetNeighbours(nullptr);
-    neighbours.reset();
-  });
+  SpotDatabaseUI::SetNeighbours(&parts_->neighbours);
+  SpotDatabaseUI::SetAwardTrackingWindow(&parts_->awardTracking);
   if (OptionsModel* options = Options::Current(); options && options->defined(QStringLiteral("DateFormat")))
     options->onChange(QStringLiteral("DateFormat"), [] { FormatSpotGrid(); });
   // After a scroll the entry at the top of the grid is the one refreshes keep selected.
@@ -153,6 +152,11 @@ void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) {
     c->CaptureSelectedSpotInfo();
     c->ActivateSpot(plain);
   });
+}
+
+Given::~Given() {
+  SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
+  SpotDatabaseUI::SetNeighbours(nullptr);
 }
 
 void ConnectBandspread(Bandspread& bandspread) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class Bandspread;
 class HarnwickWindows;
@@ -17,8 +18,17 @@ class SpotGridController;
 // gestures and pop-up menu, for the run of the window.
 namespace HarnwickGrid {
 
-// The grid's controller and the windows and subsystems its commands reach.
-void Install(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows);
+// The grid's controller, and the windows and subsystems its commands reach
+// given for as long as this lives.
+class Given {
+ public:
+  Given(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows);
+  ~Given();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 // An entry deleted from the grid on the transceiver's band resends the bandspread.
 void ConnectBandspread(Bandspread& bandspread);
 

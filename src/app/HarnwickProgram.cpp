@@ -120,6 +120,8 @@ HarnwickProgram::HarnwickProgram() : clock_(WorkClock::Jobs{}) {
 
 HarnwickProgram::~HarnwickProgram() {
   if (!finished_ && startupOutcome_.ran.size() > 0) Terminate();
+  // Given with the wiring; the members take back what they gave as they go.
+  if (wiring_) ReferenceData::SetLogDigitalModes(nullptr);
 }
 
 HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
@@ -415,13 +417,14 @@ void HarnwickProgram::installSeams() {
   dequeueHolds_ = std::make_unique<DequeueHeldBack>(*this);
   Intake::SetDequeueHolds(dequeueHolds_.get());
   ReferenceData::SetLogDigitalModes(&LogDatabaseModule::DigitalModes());
-  HarnwickWiring::Install({window_.get(),
-                           [this] {
-                             // Carried out once the operation that asked has returned; one that
-                             // defers termination still runs, and the end follows it.
-                             QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
-                           },
-                           windows_.get(), config_.get()});
+  const HarnwickWiring::Program program{window_.get(),
+                                        [this] {
+                                          // Carried out once the operation that asked has returned; one that
+                                          // defers termination still runs, and the end follows it.
+                                          QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
+                                        },
+                                        windows_.get(), config_.get()};
+  wiring_ = std::make_unique<HarnwickWiring::Given>(program);
   windows_->WatchGridScroll();
   HarnwickGrid::ConnectBandspread(services_->BandspreadUpdates());
 }

@@ -28,6 +28,9 @@ class OptionsModel;
 class PrefilterUI;
 class HarnwickWindowStates;
 class SingleInstance;
+namespace HarnwickWiring {
+class Given;
+}
 namespace SpotDatabaseUI {
 class MainWindow;
 class MainWindowCommands;
@@ -147,5 +150,6 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<GivenConfigWindow> givenConfig_;
   std::unique_ptr<SpotDatabaseUI::MainWindowCommands> commands_;  // after the windows whose buttons it answers
   class DequeueHeldBack;
-  std::unique_ptr<DequeueHeldBack> dequeueHolds_;  // last: gone before what it asks
+  std::unique_ptr<DequeueHeldBack> dequeueHolds_;  // built by start-up: gone before what it asks
+  std::unique_ptr<HarnwickWiring::Given> wiring_;
 };

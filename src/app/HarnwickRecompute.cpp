@@ -22,14 +22,15 @@ class Recomputation : public ProgressRecomputer {
 
 }  // namespace
 
-void InstallRecomputation() {
-  static Recomputation recomputation;
-  SpotDatabaseModule::SetProgressRecomputer(&recomputation);
+std::unique_ptr<ProgressRecomputer> InstallRecomputation() {
+  auto recomputation = std::make_unique<Recomputation>();
+  SpotDatabaseModule::SetProgressRecomputer(recomputation.get());
   if (OptionsModel* options = Options::Current()) {
     QObject::connect(options, &OptionsModel::valueChanged, options, [](const QString& name, const QString& value) {
       if (name == QLatin1String("LeaderboardStartDate")) SpotDatabaseModule::SetLeaderboardStartDate(value);
     });
   }
+  return recomputation;
 }
 
 }  // namespace HarnwickWiring

@@ -13,28 +13,23 @@ namespace {
 
 constexpr int kTransceiverController = 0;
 
+}  // namespace
+
 // The store's maintenance waits while the running server generates a page.
-class ServerSpotPages : public SpotPageGenerator {
+class HarnwickWeb::ServerSpotPages : public SpotPageGenerator {
  public:
   bool generateSpotPageInProgress() const override { return WebServerModule::GetGenerateSpotPageInProgress(); }
 };
 
-void installGuards(bool on) {
-  static ServerSpotPages pages;
-  SpotDatabaseModule::SetSpotPageGenerator(on ? &pages : nullptr);
-}
-
-}  // namespace
-
 HarnwickWeb::HarnwickWeb(SpotDatabaseUI::MainWindow& window, const Config& config, const SuiteLink::DDEClient& client)
-    : window_(window), config_(config), client_(client) {
+    : window_(window), config_(config), client_(client), pages_(std::make_unique<ServerSpotPages>()) {
   WebServerModule::SetNeighbours(this);
-  installGuards(true);
+  SpotDatabaseModule::SetSpotPageGenerator(pages_.get());
 }
 
 HarnwickWeb::~HarnwickWeb() {
   if (initialized_) Terminate();
-  installGuards(false);
+  SpotDatabaseModule::SetSpotPageGenerator(nullptr);
   WebServerModule::SetNeighbours(nullptr);
 }
 

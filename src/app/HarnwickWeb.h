@@ -2,6 +2,8 @@
 
 #include "web/WebServerNeighbours.h"
 
+#include <memory>
+
 class Config;
 namespace SuiteLink {
 class DDEClient;
@@ -37,5 +39,7 @@ class HarnwickWeb : public WebServerNeighbours {
   SpotDatabaseUI::MainWindow& window_;
   const Config& config_;
   const SuiteLink::DDEClient& client_;
+  class ServerSpotPages;
+  std::unique_ptr<ServerSpotPages> pages_;
   bool initialized_ = false;
 };

@@ -49,6 +49,7 @@
 #include "recording/SpotRecording.h"
 #include "filters/DisplayRefresh.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
+#include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QAbstractButton>
@@ -92,10 +93,8 @@ class ProgramCaption : public SpotDatabaseModule::CaptionNeighbours {
   SpotDatabaseUI::MainWindow* window_;
 };
 
-void installCaption(SpotDatabaseUI::MainWindow* window) {
-  static std::unique_ptr<ProgramCaption> caption;
-  caption = std::make_unique<ProgramCaption>(window);
-  SpotDatabaseModule::SetCaptionNeighbours(caption.get());
+void installCaption(ProgramCaption& caption) {
+  SpotDatabaseModule::SetCaptionNeighbours(&caption);
   Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   Common::SetInteropCaptionSource([] { return SpotDatabaseModule::GetInteropCaption().trimmed(); });
 }
@@ -348,10 +347,6 @@ class ProgramEntityReference : public EntityReference {
   std::vector<EntityTableRow> entityRows() const override { return DXCCDatabaseModule::EntityTableRows(); }
 };
 
-void installReference() {
-  static const ProgramEntityReference entities;
-  Intake::SetEntityReference(&entities);
-}
 
 // The store as the dequeue meets it: spotdb's file, recording's merge, and
 // the display refresh, once per pass when recording marked it; the display's
@@ -383,8 +378,7 @@ class ProgramSpotStore : public SpotStore {
   bool displayRecordsetHasEntries() const override { return DisplayModel().entryCount() > 0; }
 };
 
-void installSpotStore(const Program& p) {
-  static ProgramSpotStore store;
+void installSpotStore(const Program& p, ProgramSpotStore& store) {
   Intake::SetSpotStore(&store);
   QObject::connect(&SpotRecording::Events(), &RecordingEvents::spotRecorded, p.window,
                    [] { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(true); });
@@ -402,24 +396,44 @@ ScrolledGrid& GridScrollColumns() {
   return columns;
 }
 
-void Install(const Program& p) {
+struct Given::Parts {
+  explicit Parts(SpotDatabaseUI::MainWindow* window) : caption(window) {}
+  FilteredSpotDisplay filtering;
+  FileDialogChooser fileDialog;
+  ProgramCaption caption;
+  std::unique_ptr<HarnwickGrid::Given> grid;
+  ProgramSpotStore store;
+  ProgramEntityReference entities;
+  std::unique_ptr<ProgressRecomputer> recomputation;
+};
+
+Given::Given(const Program& p) : parts_(std::make_unique<Parts>(p.window)) {
   shownWindow() = p.window;
   // Dequeued spots go into the spot database, and the display follows it.
   IntakeWiring::ConnectSpotDatabase();
   SpotDatabaseModule::InstallDisplayFiltering();
-  static FilteredSpotDisplay filtering;
-  SpotDatabaseModule::SetDisplayFiltering(&filtering);
+  SpotDatabaseModule::SetDisplayFiltering(&parts_->filtering);
   SpotDatabaseUI::InstallGridRowStyles();
   FilterWindowsUi::Install();
-  static FileDialogChooser fileDialog;
-  Common::SetFileChooser(&fileDialog);
+  Common::SetFileChooser(&parts_->fileDialog);
   AwardWindows::Install();
-  installCaption(p.window);
-  HarnwickGrid::Install(p.window, p.windows);
+  installCaption(parts_->caption);
+  parts_->grid = std::make_unique<HarnwickGrid::Given>(p.window, p.windows);
   installMainWindow(p);
-  installSpotStore(p);
-  installReference();
-  InstallRecomputation();
+  installSpotStore(p, parts_->store);
+  Intake::SetEntityReference(&parts_->entities);
+  parts_->recomputation = InstallRecomputation();
+}
+
+// In the reverse order of the giving.
+Given::~Given() {
+  SpotDatabaseModule::SetProgressRecomputer(nullptr);
+  Intake::SetEntityReference(nullptr);
+  Intake::SetSpotStore(nullptr);
+  parts_->grid.reset();
+  SpotDatabaseModule::SetCaptionNeighbours(nullptr);
+  Common::SetFileChooser(nullptr);
+  SpotDatabaseModule::SetDisplayFiltering(nullptr);
 }
 
 }  // namespace HarnwickWiring

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class Config;
 class HarnwickWindows;
@@ -21,7 +22,16 @@ struct Program {
   Config* config = nullptr;            // asks the main window what its options steer
 };
 
-void Install(const Program& program);
+// Gives them for as long as it lives; the program holds it, and its end takes each back.
+class Given {
+ public:
+  explicit Given(const Program& program);
+  ~Given();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 // The spot grid's splits as the horizontal scroll position reads and writes them.
 ScrolledGrid& GridScrollColumns();

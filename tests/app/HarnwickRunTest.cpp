@@ -135,6 +135,27 @@ TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
 
 // A failing step is reported by name; what started stays usable, and the
 // start-up is not said to be complete.
+// Once the program is gone no subsystem may still ask one of its objects: a
+// caption update or a dequeue would reach freed memory. Intake's and the
+// filter windows' own wiring give objects of their modules, which live on.
+TEST_F(HarnwickRunTest, TheProgramGoneTakesBackEveryNeighbourItGave) {
+  const QStringList before = Seams::Ungiven();
+  {
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_EQ(Seams::Ungiven(), QStringList());
+    program.Terminate();
+  }
+  const QStringList modulesOwn = {QStringLiteral("Common::SetSpotDequeue"), QStringLiteral("SpotDatabaseModule::SetSpotIntake"),
+                                  QStringLiteral("SpotDatabaseModule::SetSQLErrorDisplay")};
+  const QStringList after = Seams::Ungiven();
+  QStringList stillGiven;
+  for (const QString& seam : before)
+    if (!after.contains(seam) && !modulesOwn.contains(seam)) stillGiven << seam;
+  EXPECT_EQ(stillGiven, QStringList());
+  EXPECT_FALSE(before.isEmpty());
+}
+
 TEST_F(HarnwickRunTest, AFailingStepStopsTheStartUpAndIsReported) {
   setting("General", "DiagMode", QStringLiteral("1"));
   HarnwickProgram program;
