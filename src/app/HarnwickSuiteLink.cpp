@@ -11,6 +11,8 @@
 #include "common/FileNames.h"
 #include "common/MainWindowView.h"
 #include "common/Options.h"
+#include "common/Seam.h"
+#include "common/Settings.h"
 #include "common/SuiteLinkView.h"
 #include "config/DataModeCaptions.h"
 #include "filters/BandFilterUI.h"
@@ -137,6 +139,9 @@ class HarnwickSuiteLink::Neighbours : public SuiteLink::SuiteNeighbours {
   std::int32_t swatchColor(int slot) const override { return std::int32_t(DisplaySettings::Instance().GetPaneColor(slot)); }
   QString countryOf(const QString& prefix) const override { return DXCCDatabaseModule::GetDXCCCountry(prefix); }
   bool bridgeConnected() const override { return bridgeLampGreen(window_); }
+  QString siblingVersion(const QString& application) const override {
+    return Common::GetStringSetting(application, QStringLiteral("General"), QStringLiteral("Version"), QStringLiteral("0"));
+  }
 
  private:
   SpotDatabaseUI::MainWindow& window_;
@@ -203,30 +208,14 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void clearDatabase() override { SpotDatabaseModule::DoClearDatabase(); }
   void updateProgress(const QStringList& fields) override { SpotDatabaseModule::UpdateProgress(fields); }
   void recomputeProgress(const QString& filter) override { SpotDatabaseModule::RecomputeProgressCommand(filter); }
-  // The spot services' commands, once they are given; until then logged, so a
-  // sibling's request is not lost silently.
-  void updateFilter(const QString& caption, const QString& sql) override {
-    if (services) services->updateFilter(caption, sql);
-    else notYet(QStringLiteral("updatefilter ") + caption);
-  }
-  void announceBand(const QString& band) override {
-    if (services) services->announceBand(band);
-    else notYet(QStringLiteral("announceband ") + band);
-  }
-  void updateBandspread(const QString& clear) override {
-    if (services) services->updateBandspread(clear);
-    else notYet(QStringLiteral("updatebandspread"));
-  }
-  void bandspreadUpdate() override {
-    if (services) services->bandspreadUpdate();
-    else notYet(QStringLiteral("the bandspread's resend"));
-  }
-  ServiceCommands* services = nullptr;
+  // The spot services' commands, given by HarnwickServices when it is built.
+  void updateFilter(const QString& caption, const QString& sql) override { services->updateFilter(caption, sql); }
+  void announceBand(const QString& band) override { services->announceBand(band); }
+  void updateBandspread(const QString& clear) override { services->updateBandspread(clear); }
+  void bandspreadUpdate() override { services->bandspreadUpdate(); }
+  Seam<ServiceCommands> services{"HarnwickSuiteLink::SetServiceCommands"};
 
  private:
-  static void notYet(const QString& what) {
-    Common::WriteErrorLog(QStringLiteral("DDEServerModule.Dequeue: ") + what + QStringLiteral(" is not carried out by this build"));
-  }
   SpotDatabaseUI::MainWindow& window_;
 };
 
@@ -351,7 +340,7 @@ class HarnwickSuiteLink::Bandspread : public BandspreadController {
   DDEClient& client_;
 };
 
-void HarnwickSuiteLink::SetServiceCommands(ServiceCommands* services) { target_->services = services; }
+void HarnwickSuiteLink::SetServiceCommands(ServiceCommands* services) { target_->services.set(services); }
 
 void HarnwickSuiteLink::installRecording() {
   DDEClient& c = suite_->client();

@@ -29,7 +29,6 @@ class AwardStatusEvents : public QObject {
 // What award status asks of the configuration window's log choice: the
 // fixed log's pathname box, and the log selection options. Selecting an
 // option runs its click handler, which calls LogDatabaseModule::UpdateLogMode.
-// Unlinked, the pathname is kept here and selecting calls UpdateLogMode.
 class LogChoiceWindow {
  public:
   virtual ~LogChoiceWindow() = default;
@@ -50,7 +49,7 @@ class AwardDialogs {
 namespace LogDatabaseModule {
 
 AwardStatusEvents& Events();
-// nullptr puts back the unlinked answers.
+// Given by the composition root (common/Seam.h).
 void SetLogChoiceWindow(LogChoiceWindow* window);
 void SetAwardDialogs(AwardDialogs* dialogs);
 

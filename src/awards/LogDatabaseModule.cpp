@@ -5,6 +5,7 @@
 #include "common/MainWindowView.h"
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
+#include "common/Seam.h"
 #include "common/Settings.h"
 #include "reference/ModeModule.h"
 #include "reference/ReferenceNeighbours.h"
@@ -27,27 +28,8 @@ constexpr int kOpenAttempts = 5;
 QString vantrell() { return QString::fromLatin1(kVantrell); }
 QString product() { return Common::Program().productName; }
 
-// No dialogs before the window library gives its own.
-class NoDialogs : public AwardDialogs {
- public:
-  void showNewLogUI(const QString&, const QString&) override {}
-  void adjustAwardLayout() override {}
-};
-
-struct Neighbours {
-  LogChoiceWindow* choice = nullptr;  // unlinked: the pathname in State, UpdateLogMode called directly
-  AwardDialogs* dialogs = nullptr;
-};
-
-Neighbours& neighbours() {
-  static Neighbours n;
-  return n;
-}
-
-AwardDialogs& dialogs() {
-  static NoDialogs none;
-  return neighbours().dialogs ? *neighbours().dialogs : none;
-}
+Seam<LogChoiceWindow> choice("LogDatabaseModule::SetLogChoiceWindow");
+Seam<AwardDialogs> dialogs("LogDatabaseModule::SetAwardDialogs");
 
 // The open log's digital mode family, as the reference data's mode tables ask for it.
 class OpenLogDigitalModes : public LogDigitalModes {
@@ -64,10 +46,7 @@ LogDigitalModes& DigitalModes() {
 
 namespace {
 
-QString fixedLogPathnameText() {
-  const LogChoiceWindow* choice = neighbours().choice;
-  return choice ? choice->fixedLogPathname() : State().fixedLogPathname;
-}
+QString fixedLogPathnameText() { return choice().fixedLogPathname(); }
 
 // Pathnames compared as written (file names here are case-sensitive).
 bool differ(const QString& first, const QString& second) { return first != second; }
@@ -250,18 +229,11 @@ void Initialize() {
                                              QString());
     const QString fixed = Common::GetStringSetting(product(), QStringLiteral("Configuration"),
                                                    QStringLiteral("FixedLogPathname"), QString());
-    s.fixedLogPathname = fixed;
-    if (LogChoiceWindow* choice = neighbours().choice) choice->setFixedLogPathname(fixed);
+    choice().setFixedLogPathname(fixed);
     s.previousMode = -1;
     s.mode = Common::GetIntegerSetting(product(), QStringLiteral("Configuration"), QStringLiteral("LogMode"),
                                        QStringLiteral("1"));
-    if (LogChoiceWindow* choice = neighbours().choice) {
-      choice->selectLogMode(s.mode);
-    } else {
-      // No configuration window: the option's click would call UpdateLogMode.
-      if (s.mode < LogModeFollow || s.mode > LogModeFixed) Common::Raise(Common::kSubscriptOutOfRange);
-      UpdateLogMode(s.mode);
-    }
+    choice().selectLogMode(s.mode);
     const char* modeName = s.mode == LogModeFollow ? "LogModeFollow" : s.mode == LogModeAsk ? "LogModeAsk" : "LogModeFixed";
     if (s.mode == LogModeFixed) s.logPathname = fixedLogPathnameText();
     Debug([&] {
@@ -506,7 +478,7 @@ AwardTooltips BuildAwardTooltips() {
   return t;
 }
 
-void SetLogChoiceWindow(LogChoiceWindow* window) { neighbours().choice = window; }
-void SetAwardDialogs(AwardDialogs* given) { neighbours().dialogs = given; }
+void SetLogChoiceWindow(LogChoiceWindow* window) { choice.set(window); }
+void SetAwardDialogs(AwardDialogs* given) { dialogs.set(given); }
 
 }  // namespace LogDatabaseModule

@@ -48,7 +48,6 @@ struct LogState {
   QString logPathname;
   QString logSimpleName;
   QString reportedLogPathname;
-  QString fixedLogPathname;  // the text box's text while no configuration window keeps it
   bool logOpen = false;
   bool usingVantrellLog = false;
   // Set between a failed probe and the one repeated call.

@@ -4,6 +4,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "common/Seam.h"
 #include "filters/BandFilterUI.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/FilterWindows.h"
@@ -22,7 +23,7 @@ namespace DistanceUnit {
 namespace {
 
 std::int16_t g_unit = 0;
-HeldDistance* g_held = nullptr;
+Seam<HeldDistance> held("DistanceUnit::SetHeldDistance");
 
 QString OneDecimal(double v) {
   QString s = QString::number(v, 'f', 1);
@@ -69,7 +70,7 @@ void SetUnitInForce(std::int16_t unit) {
 
 std::int16_t UnitInForce() { return g_unit; }
 
-void SetHeldDistance(HeldDistance* held) { g_held = held; }
+void SetHeldDistance(HeldDistance* given) { held.set(given); }
 
 QString ConvertedOneDecimal(const QString& text, float factor) {
   bool ok = false;
@@ -109,7 +110,7 @@ void UpdateDistanceUnit(std::int16_t unit) {
   Common::Trap("SpotDatabaseModule.UpdateSpotRecordsets", [] {
     SpotDatabaseModule::UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit"));
   });
-  if (g_held) g_held->convert(factor, target);
+  held().convert(factor, target);
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateDistanceUnit complete"));
 }
 

@@ -25,7 +25,7 @@ void UpdateDistanceUnit(std::int16_t unit);
 
 // A distance that a window built later holds in the unit in force (the
 // propagation analysis's maximum distance): a switch converts it after the
-// entries. Given by the composition root; none until then.
+// entries. Given by the composition root (common/Seam.h).
 class HeldDistance {
  public:
   virtual ~HeldDistance() = default;

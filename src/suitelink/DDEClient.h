@@ -90,7 +90,7 @@ class DDEClient : public QObject {
   DDEClient(QDBusConnection bus, QString prefix, QObject* parent = nullptr);
   ~DDEClient() override;
 
-  void setNeighbours(const SuiteNeighbours* neighbours) { neighbours_ = neighbours ? neighbours : &defaults_; }
+  void setNeighbours(const SuiteNeighbours* neighbours) { neighbours_.set(neighbours); }
   void setOutgoingNotes(OutgoingNotes* notes) { notes_.set(notes); }
   void setTimings(const Timings& timings) { timings_ = timings; }
 
@@ -267,8 +267,7 @@ class DDEClient : public QObject {
 
   QDBusConnection bus_;
   QString prefix_;
-  SuiteNeighbours defaults_;
-  const SuiteNeighbours* neighbours_ = &defaults_;
+  Seam<const SuiteNeighbours> neighbours_{"SuiteLink::DDEClient::setNeighbours"};
   Seam<OutgoingNotes> notes_{"SuiteLink::DDEClient::setOutgoingNotes"};
   Timings timings_;
 

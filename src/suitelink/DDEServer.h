@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OutsideListener.h"
+#include "common/Seam.h"
 #include "platform/LinkServer.h"
 #include "suitelink/DDECommandTarget.h"
 
@@ -29,7 +30,7 @@ class DDEServer : public QObject, public Link::ExecuteHandler {
   DDEServer(Link::Topic* topic, QDBusConnection bus, QString prefix, QObject* parent = nullptr);
   ~DDEServer() override;
 
-  void setTarget(DDECommandTarget* target) { target_ = target ? target : &defaults_; }
+  void setTarget(DDECommandTarget* target) { target_.set(target); }
   void setQueueIntervalMs(int ms) { queueTimer_.setInterval(ms); activationTimer_.setInterval(ms); }
 
   // Empties the queue, publishes the items and announces the start.
@@ -61,8 +62,7 @@ class DDEServer : public QObject, public Link::ExecuteHandler {
   Link::Topic* topic_;
   QDBusConnection bus_;
   QString prefix_;
-  DDECommandTarget defaults_;
-  DDECommandTarget* target_ = &defaults_;
+  Seam<DDECommandTarget> target_{"SuiteLink::DDEServer::setTarget"};
   std::array<QString, kQueueSlots> slots_;
   int in_ = 0;  // 0 until the server starts
   int out_ = 1;

@@ -1,4 +1,5 @@
 #include "SiblingDoubles.h"
+#include "support/standins/UnlinkedSuiteNeighbours.h"
 
 #include "common/MainWindowView.h"
 #include "common/Options.h"
@@ -18,7 +19,7 @@ using SuiteLink::DDEClient;
 
 // The siblings report newer versions: the logger takes "<NC>", the entity
 // lookup the pota and sota fields, the propagation application SNR requests.
-struct NewSiblings : SuiteLink::SuiteNeighbours {
+struct NewSiblings : UnlinkedSuiteNeighbours {
   QString siblingVersion(const QString& app) const override {
     if (app == QLatin1String("Vantrell")) return QStringLiteral("1804");
     if (app == QLatin1String("Orlisk")) return QStringLiteral("503.1");

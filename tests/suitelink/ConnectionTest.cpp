@@ -1,4 +1,5 @@
 #include "SiblingDoubles.h"
+#include "support/standins/UnlinkedSuiteNeighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ TEST(SuiteConnection, SpotRequestsFromTheLoggerAndTheKeyboardApplication) {
 namespace {
 
 // A propagation application whose version no longer fits 16 bits.
-struct LargeVersion : SuiteLink::SuiteNeighbours {
+struct LargeVersion : UnlinkedSuiteNeighbours {
   QString siblingVersion(const QString&) const override { return QStringLiteral("70000"); }
 };
 

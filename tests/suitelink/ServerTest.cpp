@@ -1,4 +1,5 @@
 #include "SiblingDoubles.h"
+#include "support/standins/UnlinkedCommandTarget.h"
 
 #include "common/Options.h"
 #include "support/TempHome.h"
@@ -13,7 +14,7 @@ namespace {
 using namespace SuiteDoubles;
 
 // Records what the commands did; "failing" callsigns make the spot fail.
-struct Target : SuiteLink::DDECommandTarget {
+struct Target : UnlinkedCommandTarget {
   void shutdown() override { done << "shutdown"; }
   void activate() override { done << "activate"; }
   void resetWindows(int twips) override { done << QStringLiteral("reset %1").arg(twips); }
