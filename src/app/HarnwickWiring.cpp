@@ -354,22 +354,6 @@ class ProgramEntityReference : public EntityReference {
 // recording meanwhile.
 class ProgramSpotStore : public SpotStore {
  public:
-  bool databaseOpen() const override { return SpotDatabaseModule::SpotDatabaseOpen(); }
-  int spotRecordsetError() const override {
-    try {
-      (void)SpotDatabaseModule::SpotRecordset().RecordCount();
-      return 0;
-    } catch (...) {
-      return Common::CurrentErrorNumber();
-    }
-  }
-  void closeSpotDatabase() override { SpotDatabaseModule::CloseSpotDatabase(); }
-  void openSpotDatabase(const QString& path) override { SpotDatabaseModule::OpenSpotDatabase(path); }
-  bool pruneInProgress() const override { return ConfigSpotDatabase::GetPruneInProgress(); }
-  void beginRecordingPass() override { SpotDatabaseModule::BeginWriteBatch(); }
-  void endRecordingPass() override { SpotDatabaseModule::EndWriteBatch(); }
-  bool ascendingSort() const override { return SpotDatabaseModule::GetSpotRecordsetAscendingSort(); }
-
   void recordSpot(SpotQueueEntry& spot) override { SpotDatabaseModule::RecordSpot(spot); }
   bool updateSpotRecordsetFlag() const override { return SpotDatabaseModule::GetUpdateSpotRecordsetFlag(); }
   void clearUpdateSpotRecordsetFlag() override { SpotDatabaseModule::SetUpdateSpotRecordsetFlag(false); }
