@@ -416,6 +416,7 @@ Given::~Given() {
   Intake::SetSpotStore(nullptr);
   parts_->grid.reset();
   SpotDatabaseModule::SetCaptionNeighbours(nullptr);
+  LogDatabaseModule::SetAwardDialogs(nullptr);
   Common::SetFileChooser(nullptr);
   SpotDatabaseModule::SetDisplayFiltering(nullptr);
 }
