@@ -18,6 +18,7 @@
 #include "filters/BandFilterUI.h"
 #include "filters/FilterWindows.h"
 #include "grid/DecoderBridge.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/OutgoingSpots.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/MainWindowCaption.h"
@@ -197,7 +198,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void newLog(const QString& path) override { LogDatabaseModule::ProcessNewLog(path); }
   void loadAwardGoals() override { LogDatabaseModule::LoadAwardGoals(); }
   void refreshGrid() override { Common::MainWindow().refreshGrid(); }
-  void spotStation(const QString& callsign) override { Common::MainWindow().setPanelCallsign(callsign); }
+  void spotStation(const QString& callsign) override { Intake::OutgoingWindow().setPanelCallsign(callsign); }
   void conveySpot(int kind, const QString& call, const QString& freq, const QString& mode, const QString& submode,
                   const QString& notes) override {
     if (kind == 0) SpotDatabaseModule::SpotClusterServer(call, freq, mode, submode, notes);

@@ -101,7 +101,7 @@ void installCaption(ProgramCaption& caption) {
 
 // The main window as every subsystem sees it: the window's own state, its
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
-class ProgramMainWindow : public MainWindowView, public ConfigMainWindow {
+class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow {
  public:
   explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {
     refreshTimer_.setSingleShot(true);
@@ -326,9 +326,11 @@ void installMainWindow(const Program& p) {
   given = std::make_unique<ProgramMainWindow>(p);
   Common::SetMainWindow(given.get());
   p.config->give(static_cast<ConfigMainWindow*>(given.get()));
+  Intake::SetOutgoingSpotWindow(given.get());
   QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
     Common::SetMainWindow(nullptr);
     config->give(static_cast<ConfigMainWindow*>(nullptr));
+    Intake::SetOutgoingSpotWindow(nullptr);
     given.reset();
   });
 }

@@ -119,14 +119,6 @@ class MainWindowView {
   // The spot notes window: whether it is shown, and its text (caret at the end).
   virtual bool notesWindowVisible() const = 0;
   virtual void showNotes(const QString& text) = 0;
-  // Source lamp 0..6 shows the connected colour.
-  virtual bool sourceLampConnected(int index) const = 0;
-  // The outgoing spot panel.
-  virtual QString panelCallsign() const = 0;
-  virtual void setPanelCallsign(const QString& callsign) = 0;
-  virtual QString panelFreq() const = 0;
-  virtual QString panelNotes() const = 0;
-  virtual void setPanelNotes(const QString& notes) = 0;
   // The top-most message window, and an input box (nothing when cancelled).
   virtual void displayMessage(const QString& text) = 0;
   virtual std::optional<QString> inputBox(const QString& prompt) = 0;

@@ -2,7 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "common/MainWindowView.h"
+#include "intake/IntakeNeighbours.h"
 #include "common/NumberText.h"
 #include "intake/SpotQueue.h"
 #include "platform/RuntimeError.h"
@@ -80,7 +80,7 @@ void SpotActivation::ActivateSpot(SelectedSpotInfo& info, std::int16_t& modifier
                      QStringLiteral(", WWFF = %1, Network = %2").arg(info.wwff, info.network));
     if (info.callsign.trimmed().isEmpty()) return;
     modifiers = static_cast<std::int16_t>(modifiers & ~1);
-    Common::MainWindow().setPanelCallsign(info.callsign);
+    Intake::OutgoingWindow().setPanelCallsign(info.callsign);
     suite_.setLastActivatedTolvarSpotCall(QString());
     const int modeIndex = BrindleModule::TolvarModeIndex(info.mode);
     const bool weak = modeIndex != -1;

@@ -13,6 +13,7 @@ Seam<SpotStore> store("Intake::SetSpotStore");
 std::vector<SpotSource*> g_sources;
 Seam<const DequeueHolds> holds("Intake::SetDequeueHolds");
 Seam<const SpotCounts> counts("Intake::SetSpotCounts");
+Seam<OutgoingSpotWindow> outgoing("Intake::SetOutgoingSpotWindow");
 
 }  // namespace
 
@@ -36,5 +37,7 @@ void SetDequeueHolds(const DequeueHolds* given) { holds.set(given); }
 const DequeueHolds& Holds() { return holds(); }
 void SetSpotCounts(const SpotCounts* given) { counts.set(given); }
 const SpotCounts& Counts() { return counts(); }
+void SetOutgoingSpotWindow(OutgoingSpotWindow* given) { outgoing.set(given); }
+OutgoingSpotWindow& OutgoingWindow() { return outgoing(); }
 
 }  // namespace Intake

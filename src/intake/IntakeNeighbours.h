@@ -2,6 +2,7 @@
 
 #include "intake/DequeueHolds.h"
 #include "intake/IntakeEvents.h"
+#include "intake/OutgoingSpotWindow.h"
 #include "intake/SpotCounts.h"
 #include "intake/SpotSource.h"
 #include "intake/SpotStore.h"
@@ -57,6 +58,8 @@ void SetDequeueHolds(const DequeueHolds* holds);
 const DequeueHolds& Holds();
 void SetSpotCounts(const SpotCounts* counts);
 const SpotCounts& Counts();
+void SetOutgoingSpotWindow(OutgoingSpotWindow* window);
+OutgoingSpotWindow& OutgoingWindow();
 
 // What intake tells.
 IntakeEvents& Events();

@@ -98,8 +98,8 @@ QString modeWithSubmode(const QString& mode, const QString& submode) {
 }
 
 void resetPanel() {
-  Common::MainWindow().setPanelCallsign(QString());
-  if (!saveSpotNotes()) Common::MainWindow().setPanelNotes(Common::SuiteLink().splitNote());
+  Intake::OutgoingWindow().setPanelCallsign(QString());
+  if (!saveSpotNotes()) Intake::OutgoingWindow().setPanelNotes(Common::SuiteLink().splitNote());
 }
 
 QString localDate(double now) {
@@ -158,7 +158,7 @@ bool SpotClusterConnected(std::int16_t source) {
           "spots"));
       return false;
     }
-    if (source < SourceIndex::kOutgoingSources && Common::MainWindow().sourceLampConnected(source)) return true;
+    if (source < SourceIndex::kOutgoingSources && Intake::OutgoingWindow().sourceLampConnected(source)) return true;
     showNotConnected(source);
     return false;
   });
@@ -167,6 +167,7 @@ bool SpotClusterConnected(std::int16_t source) {
 void SpotCluster() {
   Common::Trap("SpotDatabaseModule.SpotCluster", [&] {
     MainWindowView& main = Common::MainWindow();
+    const OutgoingSpotWindow& panel = Intake::OutgoingWindow();
     const SuiteLinkView& link = Common::SuiteLink();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotCluster"));
     if (Intake::Store().ascendingSort())
@@ -174,8 +175,8 @@ void SpotCluster() {
     else
       main.selectFirstEntry();
     const std::int16_t index = GetSpottingCluster();
-    const QString callsign = StripControlCharacters(main.panelCallsign()).trimmed();
-    const QString notes = StripControlCharacters(main.panelNotes()).trimmed();
+    const QString callsign = StripControlCharacters(panel.panelCallsign()).trimmed();
+    const QString notes = StripControlCharacters(panel.panelNotes()).trimmed();
     Common::DebugLog(QStringLiteral("   theSpot = ") + callsign + QStringLiteral(", theSpottingCluster = ") +
                      QString::number(index));
     if (index < 0 || callsign.isEmpty()) return;
@@ -188,7 +189,7 @@ void SpotCluster() {
       if (!item) return;
       freqText = NumberFormat::Format(numberOf(*item), NumberFormat::kOneDecimal);
     } else {
-      freqText = NumberFormat::Format(numberOf(main.panelFreq()), NumberFormat::kOneDecimal);
+      freqText = NumberFormat::Format(numberOf(panel.panelFreq()), NumberFormat::kOneDecimal);
     }
     Common::DebugLog(QStringLiteral("   RadioFreq = ") + freqText);
     const double freq = numberOf(freqText);
@@ -267,11 +268,12 @@ void SpotClusterServer(const QString& callsign, const QString& frequency, const 
 void SpotLocal(bool askForFrequency) {
   Common::Trap("SpotDatabaseModule.SpotLocal", [&] {
     MainWindowView& main = Common::MainWindow();
+    const OutgoingSpotWindow& panel = Intake::OutgoingWindow();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotLocal, SpotDatabaseUI.Callsign.Text = ") +
-                     main.panelCallsign());
-    const QString callsign = main.panelCallsign().trimmed();
+                     panel.panelCallsign());
+    const QString callsign = panel.panelCallsign().trimmed();
     if (callsign.isEmpty()) return;
-    const QString notes = main.panelNotes().trimmed();
+    const QString notes = panel.panelNotes().trimmed();
 
     double freq = 0;
     if (askForFrequency) {
@@ -281,7 +283,7 @@ void SpotLocal(bool askForFrequency) {
       if (!item) return;
       freq = numberOf(*item);
     } else {
-      freq = numberOf(NumberFormat::Format(numberOf(main.panelFreq()), NumberFormat::kOneDecimal));
+      freq = numberOf(NumberFormat::Format(numberOf(panel.panelFreq()), NumberFormat::kOneDecimal));
     }
     if (freq == 0) return;
     const QString freqText = NumberFormat::Format(freq, NumberFormat::kGroupedOneDecimal);

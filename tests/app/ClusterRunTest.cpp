@@ -1,3 +1,4 @@
+#include "intake/IntakeNeighbours.h"
 #include "HarnwickFixture.h"
 #include "SourcePeers.h"
 
@@ -69,7 +70,7 @@ class ClusterRunTest : public HarnwickFixture {
     // In the channel once the robot sees the join (the server paces a new client's first commands).
     ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
     tick.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Common::MainWindow().sourceLampConnected(5); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Intake::OutgoingWindow().sourceLampConnected(5); }, 10000));
   }
 };
 

@@ -1,3 +1,4 @@
+#include "intake/IntakeNeighbours.h"
 #include "HarnwickFixture.h"
 
 #include "app/HarnwickProgram.h"
@@ -502,10 +503,10 @@ TEST_F(MainWindowPanelsTest, TheSpotHistoryStepsActivateTheirEntries) {
   } steps[] = {{"PrevSpotCmd", 1}, {"PrevSpotCmd", 0}, {"NextSpotCmd", 1}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.button);
-    Common::MainWindow().setPanelCallsign(QString());
+    Intake::OutgoingWindow().setPanelCallsign(QString());
     button(s.button)->click();
     EXPECT_EQ(grid()->currentIndex().row(), s.row);
-    EXPECT_EQ(Common::MainWindow().panelCallsign(), calls.at(s.row));
+    EXPECT_EQ(Intake::OutgoingWindow().panelCallsign(), calls.at(s.row));
     EXPECT_EQ(Common::MainWindow().currentRecordIndex(), indexOf(s.row));
   }
 }

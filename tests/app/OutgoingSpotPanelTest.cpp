@@ -1,3 +1,4 @@
+#include "intake/IntakeNeighbours.h"
 #include "HarnwickFixture.h"
 #include "NodeDouble.h"
 
@@ -252,7 +253,7 @@ TEST_F(OutgoingSpotPanelTest, CtrlEnterAndTheClusterButtonSendTheSpotToTheConnec
   start();
   program_->ClockTimer_Timer();  // the first tick connects
   ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n", 15000));
-  ASSERT_TRUE(QTest::qWaitFor([] { return Common::MainWindow().sourceLampConnected(0); }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Intake::OutgoingWindow().sourceLampConnected(0); }, 15000));
   edit("SpotFreq")->setText(QStringLiteral("14025"));
 
   QTest::keyClicks(edit("Callsign"), QStringLiteral("ja1xyz"));

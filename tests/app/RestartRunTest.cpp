@@ -1,6 +1,7 @@
 // A normal shutdown changes no stored option: the program is run twice with
 // every source connected (a node, an IRC channel, a packet node through a
 // TNC), and the options the second start reads are those the first one read.
+#include "intake/IntakeNeighbours.h"
 #include "HarnwickFixture.h"
 #include "SourcePeers.h"
 
@@ -51,7 +52,7 @@ class RestartRunTest : public HarnwickFixture {
     ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
     tick.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-      const MainWindowView& w = Common::MainWindow();
+      const OutgoingSpotWindow& w = Intake::OutgoingWindow();
       return w.sourceLampConnected(0) && w.sourceLampConnected(4) && w.sourceLampConnected(5);
     }, 10000));
     showSourceWindows();

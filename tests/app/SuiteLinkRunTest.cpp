@@ -1,3 +1,4 @@
+#include "intake/IntakeNeighbours.h"
 #include "HarnwickFixture.h"
 
 #include "app/HarnwickClusters.h"
@@ -60,7 +61,7 @@ TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesS
   QSignalSpy done(&client, &Link::Client::done);
   client.execute(QStringLiteral("004spotstation<call:6>DL1ABC"));
   ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
-  EXPECT_TRUE(QTest::qWaitFor([] { return Common::MainWindow().panelCallsign() == QLatin1String("DL1ABC"); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Intake::OutgoingWindow().panelCallsign() == QLatin1String("DL1ABC"); }, 2000));
 
   // The program's items: its version, and the main window's state as the window changes.
   client.advise(QStringLiteral("MainWindowState"), Link::Advise::Hot);

@@ -1,13 +1,13 @@
+#include "intake/IntakeNeighbours.h"
 #include "grid/SpotActivation.h"
 #include "grid/WeakSignalBands.h"
 #include "reference/BandTables.h"
 #include "reference/ModeTables.h"
-#include "support/GivenMainWindow.h"
 #include "support/RecordingSuite.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
-#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedOutgoingSpotWindow.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ using testing_support::RecordingSuite;
 
 QString GetModeLogEnumForTest(const char* mode) { return SpotDatabaseModule::GetModeLogEnum(mode); }
 
-struct PanelWindow : UnlinkedMainWindow {
+struct PanelWindow : UnlinkedOutgoingSpotWindow {
+  PanelWindow() { Intake::SetOutgoingSpotWindow(this); }
+  ~PanelWindow() override { Intake::SetOutgoingSpotWindow(nullptr); }
   QString panel;
   void setPanelCallsign(const QString& call) override { panel = call; }
 };
@@ -47,7 +49,6 @@ class Activation : public ::testing::Test {
   }
   testing_support::TempHome home_;
   PanelWindow window_;
-  testing_support::GivenMainWindow given_{window_};
   RecordingSuite suite_;
   FakeBridge bridge_;
   qint64 now_ = 1000;

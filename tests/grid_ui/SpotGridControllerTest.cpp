@@ -1,3 +1,4 @@
+#include "intake/IntakeNeighbours.h"
 #include "grid/ui/SpotGridController.h"
 
 #include "common/Settings.h"
@@ -151,7 +152,7 @@ TEST_F(SpotGridControllerTest, DoubleClickActivatesANormalASplitAndAWeakSignalEn
     EXPECT_EQ(xcvr, c.xcvr) << controller->selectedSpotInfo().callsign.toStdString() << " | " << suite.sent.join(" / ").toStdString();
     EXPECT_TRUE(GetSpotDequeueEnabled());
     EXPECT_FALSE(controller->GetClickOrDoubleClickInProgress());
-    EXPECT_EQ(gridWindow.panelCallsign().isEmpty(), true);  // the fake window keeps no panel
+    EXPECT_EQ(Intake::OutgoingWindow().panelCallsign().isEmpty(), true);  // the stand-in keeps no panel
     QTest::qWait(20);  // no row-change lookup follows the activation
     EXPECT_FALSE(suite.sent.join(' ').contains("asyncprefixlookup " + QString(c.call) + " ") && suite.sent.count() > 4);
   }

@@ -25,6 +25,7 @@ class OutgoingSpotsTest : public IntakeTest {
     });
     main.test = this;
     Common::SetMainWindow(&main);
+    Intake::SetOutgoingSpotWindow(&main);
     for (int i = 0; i < SourceIndex::kBridge; ++i) sources.push_back(std::make_unique<Source>(this, i));
     for (auto& source : sources) Intake::AddSpotSource(source.get());
     store.record = [this](SpotQueueEntry& s) { queued.push_back(s); };
@@ -39,6 +40,7 @@ class OutgoingSpotsTest : public IntakeTest {
     Common::SetMessageHandler({});
     Common::SetSuiteLink(nullptr);
     ReferenceData::SetOperatorStation(nullptr);
+    Intake::SetOutgoingSpotWindow(nullptr);
     IntakeTest::TearDown();
   }
   // A transceiver controller linked, whose frequency item answers `freq` (nullptr: no answer).
@@ -64,7 +66,7 @@ class OutgoingSpotsTest : public IntakeTest {
   }
 
   // The outgoing spot panel, the source lamps and the message window.
-  struct Window : UnlinkedMainWindow {
+  struct Window : UnlinkedMainWindow, OutgoingSpotWindow {
     OutgoingSpotsTest* test = nullptr;
     std::optional<QString> answer;  // the input box's
     QStringList prompts;

@@ -84,12 +84,6 @@ class UnlinkedMainWindow : public MainWindowView {
   void placePerfFrame() override {}
   bool notesWindowVisible() const override { return false; }
   void showNotes(const QString&) override {}
-  bool sourceLampConnected(int) const override { return false; }
-  QString panelCallsign() const override { return {}; }
-  void setPanelCallsign(const QString&) override {}
-  QString panelFreq() const override { return {}; }
-  QString panelNotes() const override { return {}; }
-  void setPanelNotes(const QString&) override {}
   void displayMessage(const QString& text) override { Common::ShowMessage(text); }
   std::optional<QString> inputBox(const QString&) override { return std::nullopt; }
   QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {

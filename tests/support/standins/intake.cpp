@@ -2,6 +2,7 @@
 #include "support/standins/StandIn.h"
 #include "support/standins/UnlinkedDequeueHolds.h"
 #include "support/standins/UnlinkedEntityReference.h"
+#include "support/standins/UnlinkedOutgoingSpotWindow.h"
 #include "support/standins/UnlinkedSpotCounts.h"
 #include "support/standins/UnlinkedSpotStore.h"
 
@@ -13,6 +14,7 @@ const bool kStandIns = [] {
   StandIn<const EntityReference, UnlinkedEntityReference>();
   StandIn<const SpotCounts, UnlinkedSpotCounts>();
   StandIn<SpotStore, UnlinkedSpotStore>();
+  StandIn<OutgoingSpotWindow, UnlinkedOutgoingSpotWindow>();
   return true;
 }();
 
