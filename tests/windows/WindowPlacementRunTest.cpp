@@ -231,6 +231,8 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
         w = find();
       }
       ASSERT_NE(w, nullptr) << button.toStdString() << " opened no window";
+      // A window manager may frame the window a little after it shows.
+      QTest::qWaitFor([&, &was = was] { return w->frameGeometry() == was.second; }, 3000);
       EXPECT_EQ(w->frameGeometry(), was.second) << describe(w).toStdString();
     }
   }

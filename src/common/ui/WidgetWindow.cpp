@@ -57,9 +57,11 @@ struct FrameRequest {
     if (width || height)
       w->resize(std::max(1, f.width() - m.left() - m.right()), std::max(1, f.height() - m.top() - m.bottom()));
     if (!x && !y) return;
-    // Before the native window exists a move places the frame; after, the
-    // client area, so an unknown frame is allowed for by the guess.
-    const bool guessing = w->testAttribute(Qt::WA_WState_Created) && !knownMargins(w);
+    // Until the window is framed a move places its client area, even before
+    // the native window exists (the window system shows it where it was asked
+    // and frames it around that), so an unknown frame is allowed for by the
+    // guess; a window framed later than guessed is placed again then.
+    const bool guessing = !knownMargins(w);
     w->move(f.topLeft() + (guessing ? QPoint(m.left(), m.top()) : QPoint()));
   }
 };
@@ -78,6 +80,12 @@ class PendingFrame final : public QObject {
   }
 
   FrameRequest request;
+
+  // Asks for the frame again, remembering where the client area went.
+  void place() {
+    request.apply(widget_);
+    client_ = widget_->geometry();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -103,8 +111,15 @@ class PendingFrame final : public QObject {
       finish();
       return;
     }
-    if (!knownMargins(widget_)) return;
+    const std::optional<QMargins> m = knownMargins(widget_);
+    if (!m) return;
     finish();
+    // Moved or resized since by anyone but the window manager framing it:
+    // that place or size stands.
+    const QRect now = widget_->geometry();
+    const QPoint shift = now.topLeft() - client_.topLeft();
+    if (!shift.isNull() && shift != QPoint(m->left(), m->top())) request.x = request.y = std::nullopt;
+    if (now.size() != client_.size()) request.width = request.height = std::nullopt;
     request.apply(widget_);
   }
   void finish() {
@@ -117,6 +132,7 @@ class PendingFrame final : public QObject {
   }
   QWidget* widget_;
   QTimer giveUp_, look_;
+  QRect client_;
   bool done_ = false;
 };
 
@@ -138,7 +154,7 @@ void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set) {
   PendingFrame* p = PendingFrame::of(w);
   if (!p) p = new PendingFrame(w);
   set(p->request);
-  p->request.apply(w);
+  p->place();
 }
 
 }  // namespace
