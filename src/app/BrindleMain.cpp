@@ -19,6 +19,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -115,6 +116,8 @@ int main(int argc, char* argv[]) {
 
   BrindleWindow window(Version());
   Common::SetFirstWriteHook([&window] { window.ErrorLogExists(); });
+  // Lines written as the program's objects go must not reach the window gone before them.
+  const auto takeBackHook = qScopeGuard([] { Common::SetFirstWriteHook({}); });
   StartCommonServices(info);
   Common::RestoreWindowPosition(&window);
   window.show();

@@ -95,7 +95,6 @@ class ProgramCaption : public SpotDatabaseModule::CaptionNeighbours {
 
 void installCaption(ProgramCaption& caption) {
   SpotDatabaseModule::SetCaptionNeighbours(&caption);
-  Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   Common::SetInteropCaptionSource([] { return SpotDatabaseModule::GetInteropCaption().trimmed(); });
 }
 
@@ -327,7 +326,10 @@ void installMainWindow(const Program& p) {
   Common::SetMainWindow(given.get());
   p.config->give(static_cast<ConfigMainWindow*>(given.get()));
   Intake::SetOutgoingSpotWindow(given.get());
+  // The caption tells of the error log, also of a line written before this step.
+  Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
+    Common::SetFirstWriteHook({});
     Common::SetMainWindow(nullptr);
     config->give(static_cast<ConfigMainWindow*>(nullptr));
     Intake::SetOutgoingSpotWindow(nullptr);
@@ -417,6 +419,7 @@ Given::~Given() {
   Intake::SetEntityReference(nullptr);
   Intake::SetSpotStore(nullptr);
   parts_->grid.reset();
+  Common::SetInteropCaptionSource({});
   SpotDatabaseModule::SetCaptionNeighbours(nullptr);
   LogDatabaseModule::SetAwardDialogs(nullptr);
   Common::SetFileChooser(nullptr);

@@ -103,7 +103,24 @@ namespace Common {
 void SetProgram(const ProgramInfo& info) { state().program = info; }
 const ProgramInfo& Program() { return state().program; }
 
-void SetFirstWriteHook(std::function<void()> hook) { state().firstWriteHook = std::move(hook); }
+namespace {
+
+void callFirstWriteHook() {
+  try {
+    if (state().firstWriteHook) state().firstWriteHook();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// A hook given after the run's first line (an early start-up step wrote it)
+// hears of it at once: the host shows the log exists from its first line.
+void SetFirstWriteHook(std::function<void()> hook) {
+  LogState& s = state();
+  s.firstWriteHook = std::move(hook);
+  if (s.headerWritten) callFirstWriteHook();
+}
 void SetInteropCaptionSource(std::function<QString()> source) { state().interopCaption = std::move(source); }
 void SetMonitorSource(std::function<std::vector<MonitorRect>()> source) { state().monitors = std::move(source); }
 
@@ -197,12 +214,7 @@ void WriteErrorLog(const QString& text) {
         writeHeader();
       } catch (...) {
       }
-      if (s.firstWriteHook) {
-        try {
-          s.firstWriteHook();
-        } catch (...) {
-        }
-      }
+      callFirstWriteHook();
     }
     writeRaw(UTC::MillisecondDateTimeStamp() + QStringLiteral(" > ") + text);
     if (--s.openDepth == 0) s.file.close();

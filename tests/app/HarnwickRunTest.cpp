@@ -1,6 +1,8 @@
 #include "HarnwickFixture.h"
 
 #include "app/HarnwickProgram.h"
+#include "common/ErrorLog.h"
+#include "common/MainWindowView.h"
 #include "common/Seam.h"
 #include "common/UTC.h"
 #include "filters/SpotDisplayModel.h"
@@ -154,6 +156,37 @@ TEST_F(HarnwickRunTest, TheProgramGoneTakesBackEveryNeighbourItGave) {
     if (!after.contains(seam) && !modulesOwn.contains(seam)) stillGiven << seam;
   EXPECT_EQ(stillGiven, QStringList());
   EXPECT_FALSE(before.isEmpty());
+}
+
+// With diagnostics on, the run's first log lines come before the caption's
+// neighbours are given; the caption still says the log exists.
+TEST_F(HarnwickRunTest, ALogLineWrittenBeforeTheCaptionIsGivenStillShowsInIt) {
+  setting("General", "DiagMode", QStringLiteral("1"));
+  HarnwickProgram program;
+  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(inOrder(home_->readLog(), {QStringLiteral("Common.GetOSVersion complete"), QStringLiteral("SpotDatabaseUI.Form_Load")}));
+  EXPECT_TRUE(program.window()->windowTitle().contains(QStringLiteral(" - see error log in ") + Common::LogPath()))
+      << program.window()->windowTitle().toStdString();
+  program.Terminate();
+}
+
+// The log outlives the program: a later run's first line must not ask the
+// main window that went with it. Without a stand-in, as in the program, an
+// ungiven main window would end the process here.
+TEST_F(HarnwickRunTest, TheProgramGoneTheLogsFirstLineOfALaterRunAsksNothingOfIt) {
+  {
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    program.Terminate();
+  }
+  SpotDatabaseModule::ClearErrorLog();
+  auto& standIn = Seam<MainWindowView>::StandIn();
+  const auto saved = std::exchange(standIn, {});
+  Common::Initialize(home_->logPath());
+  Common::WriteErrorLog(QStringLiteral("after the program"));
+  standIn = saved;
+  EXPECT_TRUE(home_->readLog().endsWith(QStringLiteral(" > after the program\r\n")));
+  EXPECT_FALSE(SpotDatabaseModule::ErrorLog());
 }
 
 TEST_F(HarnwickRunTest, AFailingStepStopsTheStartUpAndIsReported) {

@@ -160,6 +160,26 @@ TEST_F(ErrorLogTest, HeaderSourceThatLogsDoesNotRecurse) {
   EXPECT_TRUE(log.endsWith(QStringLiteral(" > outer\r\n")));
 }
 
+// A host gives its hook only after an early start-up step may have written:
+// it hears of that line when given, and not again at the next one.
+TEST_F(ErrorLogTest, AHookGivenAfterTheRunsFirstLineHearsOfItOnce) {
+  int hookCalls = 0;
+  const auto hook = [&] { ++hookCalls; };
+  Common::SetFirstWriteHook(hook);
+  EXPECT_EQ(hookCalls, 0);  // nothing written yet: it waits for the first line
+  Common::SetFirstWriteHook({});
+  Common::WriteErrorLog(QStringLiteral("early"));
+  Common::SetFirstWriteHook(hook);
+  EXPECT_EQ(hookCalls, 1);
+  Common::WriteErrorLog(QStringLiteral("later"));
+  EXPECT_EQ(hookCalls, 1);
+  // A new run: its own first line, once more.
+  Common::Initialize(home.logPath());
+  Common::WriteErrorLog(QStringLiteral("next run"));
+  EXPECT_EQ(hookCalls, 2);
+  Common::SetFirstWriteHook({});
+}
+
 TEST_F(ErrorLogTest, TrapReportsTheFailingStepAndReturnsTheFallback) {
   int step = 0;
   const int result = Common::Trap([&] { return QStringLiteral("Mod.Proc, State = ") + QString::number(step); }, -1,
