@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,10 +34,15 @@ NotesForm::NotesForm(QWidget* parent) : QWidget(parent, Qt::Window), pane_(new Q
   layout->addWidget(pane_);
   resize(312, 206);  // 4680 by 3090 twips
   Common::Trap("NotesForm.Form_Load", [this] {
+    // 40 letters by 10 lines of the pane's own font, inside its frame and
+    // margins; the window system keeps the window at least that size, so a
+    // stored or first size never cuts the text.
+    const QFontMetrics m(pane_->font());
+    const int edges = 2 * (pane_->frameWidth() + int(pane_->document()->documentMargin()));
+    minWidth_ = 40 * m.horizontalAdvance(QLatin1Char('A')) + edges;
+    minHeight_ = 10 * m.height() + edges;
+    setMinimumSize(minWidth_, minHeight_);
     Common::RestoreWindowPosition(this);
-    const QFontMetrics m(font());
-    minWidth_ = 40 * m.horizontalAdvance(QLatin1Char('A'));
-    minHeight_ = 10 * m.height();
   });
 }
 
