@@ -232,7 +232,7 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
       }
       ASSERT_NE(w, nullptr) << button.toStdString() << " opened no window";
       // A window manager may frame the window a little after it shows.
-      QTest::qWaitFor([&, &was = was] { return w->frameGeometry() == was.second; }, 3000);
+      (void)QTest::qWaitFor([&, &was = was] { return w->frameGeometry() == was.second; }, 3000);
       EXPECT_EQ(w->frameGeometry(), was.second) << describe(w).toStdString();
     }
   }
