@@ -100,7 +100,8 @@ void installCaption(ProgramCaption& caption) {
 
 // The main window as every subsystem sees it: the window's own state, its
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
-class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow {
+class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow,
+                          public SpotQueueWindow {
  public:
   explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {
     refreshTimer_.setSingleShot(true);
@@ -326,6 +327,7 @@ void installMainWindow(const Program& p) {
   Common::SetMainWindow(given.get());
   p.config->give(static_cast<ConfigMainWindow*>(given.get()));
   Intake::SetOutgoingSpotWindow(given.get());
+  Intake::SetSpotQueueWindow(given.get());
   // The caption tells of the error log, also of a line written before this step.
   Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
@@ -333,6 +335,7 @@ void installMainWindow(const Program& p) {
     Common::SetMainWindow(nullptr);
     config->give(static_cast<ConfigMainWindow*>(nullptr));
     Intake::SetOutgoingSpotWindow(nullptr);
+    Intake::SetSpotQueueWindow(nullptr);
     given.reset();
   });
 }

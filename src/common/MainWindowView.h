@@ -108,8 +108,6 @@ class MainWindowView {
   // The time of the window's one-second clock, a UTC date value.
   virtual double currentTime() const = 0;
   virtual QString spotQueueCaption() const = 0;
-  virtual void showQueueCount(std::int16_t count) = 0;
-  virtual void showQueueOverrun(bool red) = 0;
   virtual void setSpotStatusCaption(const QString& caption) = 0;
   virtual bool perfDisplayEnabled() const = 0;
   virtual void showPerfLine(int line, const QString& text) = 0;

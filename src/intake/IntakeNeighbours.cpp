@@ -14,6 +14,7 @@ std::vector<SpotSource*> g_sources;
 Seam<const DequeueHolds> holds("Intake::SetDequeueHolds");
 Seam<const SpotCounts> counts("Intake::SetSpotCounts");
 Seam<OutgoingSpotWindow> outgoing("Intake::SetOutgoingSpotWindow");
+Seam<SpotQueueWindow> queueWindow("Intake::SetSpotQueueWindow");
 
 }  // namespace
 
@@ -39,5 +40,7 @@ void SetSpotCounts(const SpotCounts* given) { counts.set(given); }
 const SpotCounts& Counts() { return counts(); }
 void SetOutgoingSpotWindow(OutgoingSpotWindow* given) { outgoing.set(given); }
 OutgoingSpotWindow& OutgoingWindow() { return outgoing(); }
+void SetSpotQueueWindow(SpotQueueWindow* given) { queueWindow.set(given); }
+SpotQueueWindow& QueueWindow() { return queueWindow(); }
 
 }  // namespace Intake

@@ -5,6 +5,7 @@
 #include "intake/OutgoingSpotWindow.h"
 #include "intake/SpotCounts.h"
 #include "intake/SpotSource.h"
+#include "intake/SpotQueueWindow.h"
 #include "intake/SpotStore.h"
 #include "reference/DXCCDatabaseModule.h"
 
@@ -60,6 +61,8 @@ void SetSpotCounts(const SpotCounts* counts);
 const SpotCounts& Counts();
 void SetOutgoingSpotWindow(OutgoingSpotWindow* window);
 OutgoingSpotWindow& OutgoingWindow();
+void SetSpotQueueWindow(SpotQueueWindow* window);
+SpotQueueWindow& QueueWindow();
 
 // What intake tells.
 IntakeEvents& Events();

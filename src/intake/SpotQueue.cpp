@@ -123,14 +123,14 @@ void setSlotInvalid(int i) {
   --q.active;
 }
 
-void showCount() { Common::MainWindow().showQueueCount(q.active); }
+void showCount() { Intake::QueueWindow().showQueueCount(q.active); }
 
 // A spot that finds the ring full: dropped, never written over one not yet recorded.
 void dropSpot(const SpotQueueEntry& spot) {
   q.dropped = q.dropped == std::numeric_limits<std::int32_t>::max() ? q.dropped : q.dropped + 1;
   if (q.burstDropped++ == 0) q.firstDropped = spot.Callsign + QStringLiteral(" from ") + spot.Net;
   q.overrun = true;
-  Common::MainWindow().showQueueOverrun(true);
+  Intake::QueueWindow().showQueueOverrun(true);
   q.dequeuePending = true;
 }
 
@@ -456,7 +456,7 @@ bool GetSpotQueueOverrun() { return q.overrun; }
 
 void ClearSpotQueueOverrun() {
   q.overrun = false;
-  Common::MainWindow().showQueueOverrun(false);
+  Intake::QueueWindow().showQueueOverrun(false);
 }
 
 // ---- Dequeue -----------------------------------------------------------------

@@ -268,7 +268,7 @@ TEST_F(MainWindowPanelsTest, ALampClickEnablesItsClusterAndTheQueueLabelAcknowle
     return false;
   };
   EXPECT_TRUE(shown());
-  Common::MainWindow().showQueueOverrun(true);
+  Intake::QueueWindow().showQueueOverrun(true);
   QWidget* q = window()->control(QStringLiteral("SpotQueueEntryLabel"));
   EXPECT_FALSE(q->styleSheet().isEmpty());
   QTest::mouseClick(q, Qt::LeftButton);

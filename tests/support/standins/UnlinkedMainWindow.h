@@ -75,8 +75,6 @@ class UnlinkedMainWindow : public MainWindowView {
   void updateCaption() override {}
   double currentTime() const override { return UTC::CurrentTime(); }
   QString spotQueueCaption() const override { return QStringLiteral("0"); }
-  void showQueueCount(std::int16_t) override {}
-  void showQueueOverrun(bool) override {}
   void setSpotStatusCaption(const QString&) override {}
   bool perfDisplayEnabled() const override { return false; }
   void showPerfLine(int, const QString&) override {}

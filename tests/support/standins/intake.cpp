@@ -4,6 +4,7 @@
 #include "support/standins/UnlinkedEntityReference.h"
 #include "support/standins/UnlinkedOutgoingSpotWindow.h"
 #include "support/standins/UnlinkedSpotCounts.h"
+#include "support/standins/UnlinkedSpotQueueWindow.h"
 #include "support/standins/UnlinkedSpotStore.h"
 
 namespace {
@@ -15,6 +16,7 @@ const bool kStandIns = [] {
   StandIn<const SpotCounts, UnlinkedSpotCounts>();
   StandIn<SpotStore, UnlinkedSpotStore>();
   StandIn<OutgoingSpotWindow, UnlinkedOutgoingSpotWindow>();
+  StandIn<SpotQueueWindow, UnlinkedSpotQueueWindow>();
   return true;
 }();
 
