@@ -66,11 +66,16 @@ void MainWindowCommands::focusFilterField() {
   if (QWidget* field = window_.control(QStringLiteral("FilterField")); field->isVisible()) field->setFocus();
 }
 
+// The panel's filters read the text box as it stands when a filter button is pressed.
+void MainWindowCommands::takeFilterField() {
+  FilterWindows::Panel().SetFilterField(static_cast<QLineEdit*>(window_.control(QStringLiteral("FilterField")))->text());
+}
+
 void MainWindowCommands::filter(MainWindow::PanelFilter filter, int shift) {
   using F = MainWindow::PanelFilter;
   exclusive(clickName(kFilterButtons[int(filter)]), [&] {
     FilterPanelCommands& f = FilterPanelCommands::Instance();
-    FilterWindows::Panel().SetFilterField(static_cast<QLineEdit*>(window_.control(QStringLiteral("FilterField")))->text());
+    takeFilterField();
     switch (filter) {
       case F::Call: return f.FilterCallCmd_Click();
       case F::DXCC: return f.FilterDXCCCmd_Click();
@@ -89,7 +94,7 @@ void MainWindowCommands::filter(MainWindow::PanelFilter filter, int shift) {
 void MainWindowCommands::sqlFilter(int index, int shift) {
   exclusive(QStringLiteral("SpotDatabaseUI.FilterSQLCmd_Click"), [&] {
     if (shift != 2) {
-      FilterWindows::Panel().SetFilterField(static_cast<QLineEdit*>(window_.control(QStringLiteral("FilterField")))->text());
+      takeFilterField();
       return FilterPanelCommands::Instance().FilterSQLCmd_Click(index);
     }
     FilterWindows::SQL().SelectFilter(index);

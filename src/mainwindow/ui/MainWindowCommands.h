@@ -33,6 +33,7 @@ class MainWindowCommands : public QObject {
   template <class Body>
   void exclusive(const QString& control, Body&& body);
   void focusFilterField();
+  void takeFilterField();
 
   MainWindow& window_;
   ConfigWindowView& config_;
