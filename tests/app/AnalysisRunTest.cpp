@@ -1,6 +1,5 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/Options.h"
 #include "mainwindow/ui/SecondaryWindows.h"
 #include "propagation/ui/PropagationAnalysisWindow.h"
@@ -14,21 +13,14 @@
 namespace {
 
 // The running program's propagation analysis window.
-class AnalysisRunTest : public HarnwickFixture {
+class AnalysisRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    ProgramRun::SetUp();
+    ASSERT_TRUE(start());
     analysis_ = qobject_cast<Propagation::PropagationAnalysisWindow*>(SpotDatabaseUI::Windows().propagationAnalysisWindow());
     ASSERT_NE(analysis_, nullptr);
   }
-  void TearDown() override {
-    program_->Terminate();
-    program_.reset();
-    HarnwickFixture::TearDown();
-  }
-  std::unique_ptr<HarnwickProgram> program_;
   Propagation::PropagationAnalysisWindow* analysis_ = nullptr;
 };
 

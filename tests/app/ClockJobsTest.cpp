@@ -31,7 +31,7 @@ class ClockJobsTest : public ClockedProgramFixture {
 // A tick that comes minutes late still acts on the band window's edge that
 // fell in the gap; before, the edge was matched only at the exact minute.
 TEST_F(ClockJobsTest, ABandWindowEdgeInASkippedMinuteStillActs) {
-  start();
+  ASSERT_TRUE(start());
   bandWindow(QStringLiteral("0905"), QStringLiteral("1800"));
   const int before = SpotDatabaseModule::BandAgeFilterActionsPending();
   tick(9, 4, 10);
@@ -56,15 +56,14 @@ TEST_F(ClockJobsTest, StartUpBringsBandWindowsAndTheAgeFilterUpToDate) {
     setting("Spot", "BandFilterStart8", QStringLiteral("1200"));
     setting("Spot", "BandFilterEnd8", QStringLiteral("2200"));
     while (SpotDatabaseModule::BandAgeFilterActionsPending() > 0) SpotDatabaseModule::DequeueBandAgeFilterAction();
-    start();
+    ASSERT_TRUE(start());
     EXPECT_EQ(SpotDatabaseModule::BandAgeFilterActionsPending(), c.queued) << c.advanced << c.age;
-    program_->Terminate();
-    program_.reset();
+    stop();
   }
 }
 
 TEST_F(ClockJobsTest, TheAgeFilterIsReappliedOncePerNewMinute) {
-  start();
+  ASSERT_TRUE(start());
   FilterWindows::Panel().SetAgeFilterCheck(true);
   const int before = SpotDatabaseModule::BandAgeFilterActionsPending();
   tick(9, 3, 45);
@@ -78,7 +77,7 @@ TEST_F(ClockJobsTest, TheAgeFilterIsReappliedOncePerNewMinute) {
 
 TEST_F(ClockJobsTest, TheHourlyPruneIsQueuedAtANewHourWhenChecked) {
   setting("Spot", "PruneHourly", QStringLiteral("1"));
-  start();
+  ASSERT_TRUE(start());
   // The program's own command queue, kept for the test while it runs.
   struct Queue : UnlinkedSuiteLink {
     QStringList queued;
@@ -99,7 +98,7 @@ TEST_F(ClockJobsTest, TheHourlyPruneIsQueuedAtANewHourWhenChecked) {
 }
 
 TEST_F(ClockJobsTest, AMutedAudioAlarmComesBackAtTheFirstTickAfterFifteenMinutes) {
-  start();
+  ASSERT_TRUE(start());
   auto* box = static_cast<QCheckBox*>(program_->window()->control(QStringLiteral("MainAudioCheck")));
   box->setChecked(false);
   MainWindowState::Instance().SetAudioReenableTimer();  // muted at 09:03:30
@@ -112,7 +111,7 @@ TEST_F(ClockJobsTest, AMutedAudioAlarmComesBackAtTheFirstTickAfterFifteenMinutes
 }
 
 TEST_F(ClockJobsTest, TheCurrentTimeIsTheStartTimeUntilTheFirstTick) {
-  start();
+  ASSERT_TRUE(start());
   const double started = MainWindowState::Instance().GetCurrentTime();
   at(9, 3, 50);
   EXPECT_DOUBLE_EQ(MainWindowState::Instance().GetCurrentTime(), started);

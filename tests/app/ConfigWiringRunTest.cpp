@@ -1,10 +1,9 @@
 // Configuration controls that reach other modules, in the running program:
 // the leaderboard start date typed and shown, the audio alarm's trigger
 // following the display's filter, and the grid's default layout restored.
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickGrid.h"
-#include "app/HarnwickProgram.h"
 #include "common/Options.h"
 #include "config/Config.h"
 #include "config/ui/ConfigWindow.h"
@@ -25,18 +24,12 @@
 
 namespace {
 
-class ConfigWiringRunTest : public HarnwickFixture {
+class ConfigWiringRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+    ProgramRun::SetUp();
+    ASSERT_TRUE(start());
     program_->ShowConfig();
-  }
-  void TearDown() override {
-    program_->Terminate();
-    program_.reset();
-    HarnwickFixture::TearDown();
   }
   template <class T>
   static T* control(const char* name) {
@@ -47,8 +40,6 @@ class ConfigWiringRunTest : public HarnwickFixture {
   static QString stored(const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Configuration"), QLatin1String(key), {});
   }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace
@@ -86,9 +77,9 @@ TEST_F(ConfigWiringRunTest, TheLeaderboardStartDateIsCheckedShownAndKeptAsTyped)
 
 // Ticking "Match SDB filter" copies the filter the display shows into the audio alarm's expression.
 TEST_F(ConfigWiringRunTest, MatchSDBFilterCopiesTheDisplaysFilterIntoTheAudioAlarm) {
-  program_->window()->show();
-  static_cast<QLineEdit*>(program_->window()->control(QStringLiteral("FilterField")))->setText(QStringLiteral("JA1XYZ"));
-  qobject_cast<QAbstractButton*>(program_->window()->control(QStringLiteral("FilterCallCmd")))->click();
+  window()->show();
+  static_cast<QLineEdit*>(window()->control(QStringLiteral("FilterField")))->setText(QStringLiteral("JA1XYZ"));
+  qobject_cast<QAbstractButton*>(window()->control(QStringLiteral("FilterCallCmd")))->click();
   const QString shown = SpotDatabaseModule::GetSpotFilter();
   ASSERT_TRUE(shown.contains(QLatin1String("JA1XYZ"))) << shown.toStdString();
   OptionsModel& options = program_->config()->model();
@@ -99,7 +90,7 @@ TEST_F(ConfigWiringRunTest, MatchSDBFilterCopiesTheDisplaysFilterIntoTheAudioAla
 
 // The Layout frame's Default Layout puts moved and resized columns back in field order at their default widths.
 TEST_F(ConfigWiringRunTest, DefaultLayoutPutsTheGridsColumnsBackInFieldOrder) {
-  QHeaderView* header = program_->window()->grid()->horizontalHeader();
+  QHeaderView* header = window()->grid()->horizontalHeader();
   const int width = header->sectionSize(1);
   header->moveSection(0, 3);
   header->resizeSection(1, width + 57);
@@ -121,7 +112,7 @@ TEST_F(ConfigWiringRunTest, ALayoutCaptionRenamesItsGridColumnAsItIsTyped) {
   ASSERT_NE(editor, nullptr);
   editor->window()->findChild<QTabWidget*>()->setCurrentIndex(2);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->window()));
-  QAbstractItemModel* grid = program_->window()->grid()->model();
+  QAbstractItemModel* grid = window()->grid()->model();
   const auto shown = [grid](int column) { return grid->headerData(column, Qt::Horizontal).toString(); };
   const auto storedCaption = [](int row) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"),

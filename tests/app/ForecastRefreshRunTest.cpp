@@ -45,7 +45,7 @@ class ForecastRefreshRunTest : public ClockedProgramFixture {
 
 TEST_F(ForecastRefreshRunTest, AStartAnHourAfterTheLastRefreshRefreshesAndTheTimeIsSaved) {
   setting("General", "LastSNRUpdate", QStringLiteral("2025-06-15 08:03:30"));
-  start();
+  ASSERT_TRUE(start());
   EXPECT_TRUE(becomes(-9));
   program_->Terminate();
   EXPECT_EQ(savedLastRefresh(), QStringLiteral("2025-06-15 09:03:30"));
@@ -55,7 +55,7 @@ TEST_F(ForecastRefreshRunTest, AStartAnHourAfterTheLastRefreshRefreshesAndTheTim
 // refreshes while forecasting is on, and not while it is off.
 TEST_F(ForecastRefreshRunTest, TheNewHourRefreshesWhileForecastingIsOn) {
   setting("General", "LastSNRUpdate", QStringLiteral("2025-06-15 08:30:00"));
-  start();
+  ASSERT_TRUE(start());
   QTest::qWait(300);
   EXPECT_EQ(currentSNR(), -3);
   Options::Current()->setChecked(QStringLiteral("EnableSNRPredictionCheck"), false);

@@ -1,7 +1,6 @@
 #include "intake/IntakeNeighbours.h"
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
@@ -48,25 +47,17 @@
 namespace {
 
 // The running program with three spots shown, oldest first.
-class MainWindowPanelsTest : public HarnwickFixture {
+class MainWindowPanelsTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     // Member lists with nobody on them: their filter boxes can be ticked and show nothing.
     ReferenceDatabases::Create(ReferenceDatabases::Kind::LotW, databases() + QStringLiteral("/LotW.mdb"));
     ReferenceDatabases::Create(ReferenceDatabases::Kind::eQSL, databases() + QStringLiteral("/eQSLAG.mdb"), false);
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueueSpot(QLatin1String(call));
-    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
-  }
-  void TearDown() override {
-    program_->Terminate();
-    program_.reset();
-    HarnwickFixture::TearDown();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(spotsShown({"DL1ABC", "JA1XYZ", "VK2DEF"}));
   }
 
-  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
   QAbstractButton* box(const char* name) const { return static_cast<QAbstractButton*>(window()->control(QLatin1String(name))); }
   QString frameCaption(const char* frame) const { return window()->control(QLatin1String(frame))->property("title").toString(); }
   void filterText(const QString& text) const {
@@ -77,8 +68,6 @@ class MainWindowPanelsTest : public HarnwickFixture {
   }
   QTableView* grid() const { return window()->grid(); }
   QPushButton* button(const char* name) const { return static_cast<QPushButton*>(window()->control(QLatin1String(name))); }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace
@@ -299,8 +288,7 @@ TEST_F(MainWindowPanelsTest, TheAudioBoxMirrorsTheOptionAndArmsItsReEnable) {
 // Every band of the window is on screen inside it, none on top of another;
 // with HARNWICK_SCREENSHOT set the window is also saved there as a picture.
 TEST_F(MainWindowPanelsTest, TheShownWindowLaysOutEveryPanel) {
-  window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(windowExposed());
   const QRect inside = window()->rect();
   QList<QRect> placed;
   for (const char* name : {"PropFrame", "OutgoingSpotFrame", "SpotStatusFrame", "SpotGrid", "SortFrame", "FilterFrame",
@@ -404,8 +392,7 @@ QWidget* topLevel(const char* name) {
 
 // The grid's heading double-click and pop-up commands reach the program's own windows and panels.
 TEST_F(MainWindowPanelsTest, TheGridsCommandsReachTheirWindows) {
-  window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(windowExposed());
   QHeaderView* header = grid()->horizontalHeader();
   const QString caption = grid()->model()->headerData(0, Qt::Horizontal).toString();
   const QPoint heading(header->sectionViewportPosition(0) + 5, header->height() / 2);

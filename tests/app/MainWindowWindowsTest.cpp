@@ -1,7 +1,6 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickColours.h"
-#include "app/HarnwickProgram.h"
 #include "app/HarnwickWiring.h"
 #include "common/MainWindowView.h"
 #include "common/Options.h"
@@ -52,10 +51,10 @@ struct GivenWindows : SpotDatabaseUI::SecondaryWindows {
 };
 
 // The running program with three spots shown.
-class MainWindowWindowsTest : public HarnwickFixture {
+class MainWindowWindowsTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     Common::DesktopLauncher l = Common::DefaultDesktopLauncher();
     l.openUrl = [this](const QUrl& url) {
       opened << url.toLocalFile();
@@ -63,24 +62,13 @@ class MainWindowWindowsTest : public HarnwickFixture {
     };
     Common::SetDesktopLauncher(l);
   }
-  void start() {
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueue(QLatin1String(call));
-    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
-  }
+  ::testing::AssertionResult startWithThreeSpots() { return startShowing({"DL1ABC", "JA1XYZ", "VK2DEF"}); }
   void TearDown() override {
     SpotDatabaseUI::SetSecondaryWindows(nullptr);
-    if (program_) program_->Terminate();
-    program_.reset();
+    stop();
     Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
-    HarnwickFixture::TearDown();
+    ProgramRun::TearDown();
   }
-  static void enqueue(const QString& call) {
-    SpotQueueEntry s = recentSpot(call, QStringLiteral("14025.0"));
-    SpotDatabaseModule::EnqueueSpot(s);
-  }
-  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
   QWidget* control(const char* name) const { return window()->control(QLatin1String(name)); }
   static NotesForm* notesWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -93,7 +81,6 @@ class MainWindowWindowsTest : public HarnwickFixture {
     return nullptr;
   }
 
-  std::unique_ptr<HarnwickProgram> program_;
   QStringList opened;
 };
 
@@ -102,10 +89,9 @@ class MainWindowWindowsTest : public HarnwickFixture {
 // The operator scrolls the grid sideways; half a second later the place is
 // remembered, and a refresh with new entries puts the grid back there.
 TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   window()->resize(900, 600);
-  window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(windowExposed());
   QScrollBar* bar = window()->grid()->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 2) << "the grid is not wider than its view";
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -118,7 +104,7 @@ TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh)
 
   bar->setValue(0);  // as a re-bound grid comes back, at its first columns
   Common::MainWindow().setAutoScrollEnabled(true);  // the scroll switched it off, which holds refreshes
-  enqueue(QStringLiteral("ZS6ABC"));
+  enqueueSpot(QStringLiteral("ZS6ABC"));
   ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000));
   QTest::qWait(50);
   EXPECT_EQ(grid.leftColumn(0), left);
@@ -126,7 +112,7 @@ TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh)
 
 // A telnet node's lamp is explained by the node's caption, and by its own text again when the caption is emptied.
 TEST_F(MainWindowWindowsTest, ANodesCaptionNamesItsLamp) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   OptionsModel& options = *Options::Current();
   options.setValue(QStringLiteral("HostCaption(1)"), QStringLiteral("Test Node"));
   EXPECT_EQ(control("LED(1)")->toolTip(), "Test Node connection status; click to activate its window");
@@ -139,7 +125,7 @@ TEST_F(MainWindowWindowsTest, ANodesCaptionNamesItsLamp) {
 // Lamps 4 and 5 show the packet and IRC windows; the bridge's lamp asks
 // for its windows; a button whose window does not exist yet does nothing.
 TEST_F(MainWindowWindowsTest, LampsOpenTheirSourcesWindows) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   window()->show();
   QTest::mouseClick(control("StatsCmd"), Qt::LeftButton);  // no statistics window given: nothing
   GivenWindows given;
@@ -165,7 +151,7 @@ TEST_F(MainWindowWindowsTest, LampsOpenTheirSourcesWindows) {
 // (maximized stays maximized) and has its counts recomputed; History with
 // Ctrl alone keeps the history window on top.
 TEST_F(MainWindowWindowsTest, TheWindowButtonsShowRestoreAndRaiseTheirWindows) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   window()->show();
   GivenWindows given;
   SpotDatabaseUI::SetSecondaryWindows(&given);
@@ -191,7 +177,7 @@ TEST_F(MainWindowWindowsTest, TheWindowButtonsShowRestoreAndRaiseTheirWindows) {
 // Report writes the displayed entries under the grid's captions into the
 // dated report file and opens it.
 TEST_F(MainWindowWindowsTest, TheReportButtonWritesTheDisplayAndOpensIt) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   window()->show();
   QTest::mouseClick(control("ReportCmd"), Qt::LeftButton);
   ASSERT_EQ(opened.size(), 1);
@@ -208,7 +194,7 @@ TEST_F(MainWindowWindowsTest, TheReportButtonWritesTheDisplayAndOpensIt) {
 // The notes window keeps its text against every key, copies all of it with
 // Ctrl+C, follows new notes of its entry while shown, and hides on close.
 TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   const QString notes = QStringLiteral("2024-05-01 1200 de W3LPL (NA-E): tnx\r\n2024-05-01 1201 de K1TTT (NA-E): 599");
   Common::MainWindow().showNotes(QStringLiteral("ignored while hidden"));
   NotesForm* form = notesWindow();
@@ -246,7 +232,7 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
 // Dragged smaller than 40 letters by 10 lines it snaps back; maximized it
 // becomes a normal window at the screen's top left, 90 % of its size.
 TEST_F(MainWindowWindowsTest, TheNotesWindowKeepsItsLeastSizeAndNeverStaysMaximized) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   NotesForm* form = notesWindow();
   ASSERT_NE(form, nullptr);
   form->display(QStringLiteral("notes"), QStringLiteral("one line"));
@@ -265,7 +251,7 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowKeepsItsLeastSizeAndNeverStaysMaximi
 // A message shows the message window on top; closing hides it, and the next
 // message shows it again with the new text.
 TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowOnTopAgainAfterItIsClosed) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   Common::MainWindow().displayMessage(QStringLiteral("DX cluster spotting disabled"));
   QWidget* message = topLevel("MessageUI");
   ASSERT_NE(message, nullptr);
@@ -283,7 +269,7 @@ TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowOnTopAgainAfterItIsClo
 // cluster window and the IRC window too; the mode filter window keeps its own.
 TEST_F(MainWindowWindowsTest, ControlExplanationsFollowTheStoredOptionAndComeBack) {
   setting("General", "ShowToolTips", QStringLiteral("False"));
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   const QString designed = QStringLiteral("click to display the Spot Statistics window");
   EXPECT_FALSE(Options::Current()->checked(QStringLiteral("TooltipsCheckbox")));
   EXPECT_TRUE(control("StatsCmd")->toolTip().isEmpty());
@@ -328,7 +314,7 @@ TEST_F(MainWindowWindowsTest, ControlExplanationsFollowTheStoredOptionAndComeBac
 // The notes pane fills its window and the message fills its window; with
 // HARNWICK_SCREENSHOT set both are saved beside the main window's picture.
 TEST_F(MainWindowWindowsTest, TheNotesAndMessageWindowsFillTheirWindows) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   NotesForm* notes = notesWindow();
   notes->display(QStringLiteral("Spots of DL1ABC near 14025.0 in CW"),
                  QStringLiteral("2024-05-01 1200 de W3LPL         (NA-E): tnx qso\n2024-05-01 1201 de K1TTT         (NA-E): 599 up 2"));
@@ -378,7 +364,7 @@ void answerColourDialog(const QColor& colour) {
 // setting; Cancel writes the colour it had again; a cluster keyboard text
 // colour reaches all four cluster windows and is stored once.
 TEST_F(MainWindowWindowsTest, AChosenColourReachesItsWindowsAndSetting) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   ColorSelectorUI& selector = program_->Colours().Selector();
   QSignalSpy done(&selector, &ColorSelectorUI::selectionDone);
   answerColourDialog(QColor(0x11, 0x22, 0x33));
@@ -417,21 +403,19 @@ TEST_F(MainWindowWindowsTest, TheStatsButtonShowsTheLastHoursEntriesAlsoAfterARe
     return static_cast<QWidget*>(nullptr);
   };
   const auto count20m = [&] { return statsWindow()->findChild<QLabel*>(QStringLiteral("SpotCount(5)"))->text(); };
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   QTest::mouseClick(control("StatsCmd"), Qt::LeftButton);
   ASSERT_NE(statsWindow(), nullptr);
   EXPECT_TRUE(statsWindow()->isVisible());
   EXPECT_EQ(count20m(), QStringLiteral("3"));
-  program_->Terminate();
-  program_ = std::make_unique<HarnwickProgram>();
-  ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   EXPECT_EQ(count20m(), QStringLiteral("3"));
 }
 
 // Prop and History open the program's own windows: Prop counts the three
 // spots shown, and a double-click on their bar narrows the display to them.
 TEST_F(MainWindowWindowsTest, PropAndHistoryOpenTheAnalysisAndSolarHistoryWindows) {
-  start();
+  ASSERT_TRUE(startWithThreeSpots());
   window()->show();
   QTest::mouseClick(control("PropCmd"), Qt::LeftButton);
   auto* prop = qobject_cast<Propagation::PropagationAnalysisWindow*>(topLevel("SpotViewUI"));

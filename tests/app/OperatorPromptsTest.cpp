@@ -1,8 +1,6 @@
-#include "HarnwickFixture.h"
 #include "InputBoxAnswer.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
-#include "common/MessageBox.h"
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -14,25 +12,14 @@
 namespace {
 
 // The running program, shown, with the operator's messages kept.
-class OperatorPromptsTest : public HarnwickFixture {
+class OperatorPromptsTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
-      messages_ << text;
-      return Common::MessageAnswer::OK;
-    });
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    program_->window()->show();
+    ProgramRun::SetUp();
+    catchMessages();
+    ASSERT_TRUE(start(Window::Shown));
   }
-  void TearDown() override {
-    program_->Terminate();
-    program_.reset();
-    Common::SetMessageHandler({});
-    HarnwickFixture::TearDown();
-  }
-  QWidget* mainControl(const char* name) const { return program_->window()->control(QLatin1String(name)); }
+  QWidget* mainControl(const char* name) const { return window()->control(QLatin1String(name)); }
   static QWidget* configControl(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("Config")) return w->findChild<QWidget*>(QLatin1String(name));
@@ -43,9 +30,6 @@ class OperatorPromptsTest : public HarnwickFixture {
       if (DisplayModel().rowAt(i)->text(SpotFieldIndex::Callsign) == call) return i;
     return -1;
   }
-
-  std::unique_ptr<HarnwickProgram> program_;
-  QStringList messages_;
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "intake/IntakeNeighbours.h"
-#include "HarnwickFixture.h"
 #include "NodeDouble.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "app/HarnwickSuiteLink.h"
 #include "common/LocaleInfo.h"
 #include "common/MainWindowView.h"
@@ -24,19 +23,8 @@ const QString kNoSource = QStringLiteral(
     "On the Configuration window's Spot Sources tab, you have not designated a Spot Source to convey outgoing spots");
 
 // The running program's main window, shown, with the outgoing spot panel's boxes at hand.
-class OutgoingSpotPanelTest : public HarnwickFixture {
+class OutgoingSpotPanelTest : public ProgramRun {
  protected:
-  void start() {
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    window()->show();
-  }
-  void TearDown() override {
-    if (program_) program_->Terminate();
-    program_.reset();
-    HarnwickFixture::TearDown();
-  }
-  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
   QLineEdit* edit(const char* name) const { return static_cast<QLineEdit*>(window()->control(QLatin1String(name))); }
   QPushButton* button(const char* name) const { return static_cast<QPushButton*>(window()->control(QLatin1String(name))); }
   QString focused() const { return window()->focusWidget() ? window()->focusWidget()->objectName() : QString(); }
@@ -55,14 +43,12 @@ class OutgoingSpotPanelTest : public HarnwickFixture {
     }
   }
   void setSatellite(const QString& name) const { program_->SuiteLink().Suite().client().setText(QStringLiteral("SatName"), name); }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace
 
 TEST_F(OutgoingSpotPanelTest, EachBoxKeepsOnlyTheCharactersItTakes) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   const QChar decimal = LocaleInfo::GetLocaleDecimalSeparator();
   const QString thousands = decimal == QLatin1Char('.') ? QStringLiteral(",") : QStringLiteral(".");
   const QString thirtyFive = QStringLiteral("up 2 listening for ja and eu only ok");
@@ -90,7 +76,7 @@ TEST_F(OutgoingSpotPanelTest, EachBoxKeepsOnlyTheCharactersItTakes) {
 }
 
 TEST_F(OutgoingSpotPanelTest, APasteIsRefusedIntoFullNotesButMayLengthenShorterOnes) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   QApplication::clipboard()->setText(QStringLiteral("XYZ"));
   QLineEdit* notes = edit("SpotNotes");
   notes->setText(QString(30, QLatin1Char('n')));
@@ -107,7 +93,7 @@ TEST_F(OutgoingSpotPanelTest, APasteIsRefusedIntoFullNotesButMayLengthenShorterO
 
 // A frequency is typed over as in any box: select all, then the new one; cut and undo edit it too.
 TEST_F(OutgoingSpotPanelTest, AFrequencyIsTypedOverAfterSelectingAll) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   QLineEdit* freq = edit("SpotFreq");
   freq->setText(QStringLiteral("14025"));
   QTest::keyClick(freq, Qt::Key_A, Qt::ControlModifier);
@@ -121,7 +107,7 @@ TEST_F(OutgoingSpotPanelTest, AFrequencyIsTypedOverAfterSelectingAll) {
 }
 
 TEST_F(OutgoingSpotPanelTest, ASatellitesSplitLocksTheNotesButCtrlDeleteStillEmptiesThem) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   QLineEdit* notes = edit("SpotNotes");
   notes->setText(QStringLiteral("AO-91"));
   setSatellite(QStringLiteral("  AO-91 "));
@@ -146,7 +132,7 @@ TEST_F(OutgoingSpotPanelTest, ASatellitesSplitLocksTheNotesButCtrlDeleteStillEmp
 }
 
 TEST_F(OutgoingSpotPanelTest, EnterMovesBetweenCallsignAndNotesAndTheFrequencyBoxIgnoresIt) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   edit("Callsign")->setFocus();
   QTest::keyClick(edit("Callsign"), Qt::Key_Return);
   EXPECT_EQ(focused(), QStringLiteral("SpotNotes"));
@@ -161,7 +147,7 @@ TEST_F(OutgoingSpotPanelTest, EnterMovesBetweenCallsignAndNotesAndTheFrequencyBo
 }
 
 TEST_F(OutgoingSpotPanelTest, CtrlDeleteEmptiesTheCallsignAndNotesBoxesOnly) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   struct Case {
     const char* box;
     Qt::KeyboardModifiers modifiers;
@@ -189,7 +175,7 @@ TEST_F(OutgoingSpotPanelTest, CtrlDeleteEmptiesTheCallsignAndNotesBoxesOnly) {
 }
 
 TEST_F(OutgoingSpotPanelTest, CtrlClickOnXTogglesSavingTheNotesAndAPlainClickEmptiesThem) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   const QString save = QStringLiteral("SaveSpotNotesCheck");
   ASSERT_FALSE(Options::Current()->checked(save));
   EXPECT_EQ(frameCaption(), QStringLiteral("Outgoing Spot"));
@@ -213,7 +199,7 @@ TEST_F(OutgoingSpotPanelTest, CtrlClickOnXTogglesSavingTheNotesAndAPlainClickEmp
 // No designated source: the Cluster button says so and sends nothing; Ctrl+Enter says nothing.
 TEST_F(OutgoingSpotPanelTest, ClusterWithoutADesignatedSourceShowsWhyAndCtrlEnterStaysSilent) {
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("-1"));
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   edit("Callsign")->setText(QStringLiteral("JA1XYZ"));
   edit("SpotFreq")->setText(QStringLiteral("14025"));
   QTest::keyClick(edit("Callsign"), Qt::Key_Return, Qt::ControlModifier);
@@ -229,7 +215,7 @@ TEST_F(OutgoingSpotPanelTest, ClusterWithoutADesignatedSourceShowsWhyAndCtrlEnte
 // The designated node is not connected: the message names it, the panel keeps its texts.
 TEST_F(OutgoingSpotPanelTest, ClusterToAnUnconnectedSourceKeepsTheSpot) {
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("0"));
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   edit("Callsign")->setText(QStringLiteral("JA1XYZ"));
   edit("SpotNotes")->setText(QStringLiteral("tnx"));
   button("SpotCmd")->click();
@@ -250,7 +236,7 @@ TEST_F(OutgoingSpotPanelTest, CtrlEnterAndTheClusterButtonSendTheSpotToTheConnec
   setting("Cluster", "ClusterPort0", QString::number(node.Port()));
   setting("Cluster", "ClusterUsername0", QStringLiteral("K1ABC"));
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("0"));
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   program_->ClockTimer_Timer();  // the first tick connects
   ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n", 15000));
   ASSERT_TRUE(QTest::qWaitFor([] { return Intake::OutgoingWindow().sourceLampConnected(0); }, 15000));
@@ -276,7 +262,7 @@ TEST_F(OutgoingSpotPanelTest, CtrlEnterAndTheClusterButtonSendTheSpotToTheConnec
 }
 
 TEST_F(OutgoingSpotPanelTest, LocalPutsTheFocusBackOnTheCallsign) {
-  start();
+  ASSERT_TRUE(start(Window::Shown));
   edit("SpotNotes")->setFocus();
   button("NoteCmd")->click();  // an empty callsign: nothing is entered
   EXPECT_EQ(focused(), QStringLiteral("Callsign"));

@@ -1,7 +1,6 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 #include "web/WebTesting.h"
 
-#include "app/HarnwickProgram.h"
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "intake/IntakeNeighbours.h"
@@ -29,24 +28,16 @@ QByteArray rows(const QByteArray& page) {
   return page.mid(start, page.indexOf("</pre>") - start);
 }
 
-class WebRunTest : public HarnwickFixture {
+class WebRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     port_ = web_testing::FreePort();
     setting("WebServer", "WebServerEnable", QStringLiteral("1"));
     setting("WebServer", "WebServerPort", QString::number(port_));
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    for (const char* call : {"DL1ABC", "JA1XYZ"}) enqueueSpot(QLatin1String(call));
-    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000));
+    ASSERT_TRUE(startShowing({"DL1ABC", "JA1XYZ"}));
     ASSERT_NE(WebServerModule::Form(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 5000));
-  }
-  void TearDown() override {
-    program_->Terminate();
-    program_.reset();
-    HarnwickFixture::TearDown();
   }
 
   void post(const QByteArray& target) const {
@@ -54,7 +45,6 @@ class WebRunTest : public HarnwickFixture {
   }
 
   quint16 port_ = 0;
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace
@@ -66,7 +56,7 @@ TEST_F(WebRunTest, TheProgramServesItsDisplayAndPostedButtonsPressTheMainWindows
   EXPECT_EQ(stop.indexOf(QStringLiteral("web server")), stop.indexOf(QStringLiteral("databases")) + 1);
   EXPECT_EQ(WebServerModule::Form()->Address(), QHostAddress(QHostAddress::LocalHost));
 
-  static_cast<QLineEdit*>(program_->window()->control(QStringLiteral("SFI")))->setText(QStringLiteral("123"));
+  static_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")))->setText(QStringLiteral("123"));
   const QByteArray page = Get(port_, "/spots");
   ASSERT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\n")) << page.left(300).constData();
   EXPECT_TRUE(page.contains("DL1ABC"));
@@ -75,7 +65,7 @@ TEST_F(WebRunTest, TheProgramServesItsDisplayAndPostedButtonsPressTheMainWindows
 
   // The filter box and the Call button, as the operator types and clicks.
   post("/SpotFilter?text=dl1abc");
-  EXPECT_EQ(static_cast<QLineEdit*>(program_->window()->control(QStringLiteral("FilterField")))->text(), QStringLiteral("DL1ABC"));
+  EXPECT_EQ(static_cast<QLineEdit*>(window()->control(QStringLiteral("FilterField")))->text(), QStringLiteral("DL1ABC"));
   post("/SpotFilter?button=call");
   EXPECT_EQ(shownCalls(), QStringList{QStringLiteral("DL1ABC")});
   EXPECT_FALSE(rows(Get(port_, "/spots")).contains("JA1XYZ"));

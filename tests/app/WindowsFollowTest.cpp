@@ -1,6 +1,5 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "awards/ui/AwardProgress.h"
 #include "common/ConfigWindowView.h"
 #include "common/MainWindowView.h"
@@ -27,32 +26,17 @@ namespace {
 
 // The running program with three spots shown, oldest first, and its
 // configuration window at hand.
-class WindowsFollowTest : public HarnwickFixture {
+class WindowsFollowTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    startWith({"DL1ABC", "JA1XYZ", "VK2DEF"});
+    ProgramRun::SetUp();
+    ASSERT_TRUE(startShowing({"DL1ABC", "JA1XYZ", "VK2DEF"}));
   }
   void TearDown() override {
     QToolTip::hideText();
-    stop();
-    HarnwickFixture::TearDown();
+    ProgramRun::TearDown();
   }
 
-  void startWith(std::initializer_list<const char*> calls) {
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    for (const char* call : calls) enqueueSpot(QLatin1String(call));
-    const int count = int(calls.size());
-    ASSERT_TRUE(QTest::qWaitFor([count] { return DisplayModel().rowCount() >= count; }, 15000));
-  }
-  void stop() {
-    if (!program_) return;
-    program_->Terminate();
-    program_.reset();
-  }
-
-  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
   QTableView* grid() const { return window()->grid(); }
   static QWidget* configWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -74,8 +58,6 @@ class WindowsFollowTest : public HarnwickFixture {
     return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000) ? QToolTip::text() : QString();
   }
   QPoint cellCentre(int row, int field) const { return grid()->visualRect(grid()->model()->index(row, field)).center(); }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 }  // namespace
@@ -83,8 +65,7 @@ class WindowsFollowTest : public HarnwickFixture {
 // Resting the pointer on a cell, a heading or a row's selector explains it;
 // with explanations switched off nothing shows.
 TEST_F(WindowsFollowTest, TheGridExplainsTheCellUnderThePointer) {
-  window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(windowExposed());
   const int row = 0;
   const QString call = DisplayModel().rowAt(row)->text(0);
   const QString cellTip = restOn(grid()->viewport(), cellCentre(row, 0));
@@ -106,8 +87,7 @@ TEST_F(WindowsFollowTest, TheGridExplainsTheCellUnderThePointer) {
 // A click on a swatch or a double-click on the key opens the colour page; a
 // double-click with Ctrl alone shows and hides the performance lines.
 TEST_F(WindowsFollowTest, TheColourKeyOpensTheColourPageOrThePerformanceDisplay) {
-  window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(windowExposed());
   QWidget* key = window()->control(QStringLiteral("ColorCodeFrame"));
   QWidget* perf = window()->control(QStringLiteral("PerfFrame"));
   const QPoint corner(2, key->height() - 2);  // on the frame, beside the swatches
@@ -144,8 +124,7 @@ TEST_F(WindowsFollowTest, TheColourKeyOpensTheColourPageOrThePerformanceDisplay)
 
 // Once shown, the award tracking follows the row the operator selects.
 TEST_F(WindowsFollowTest, TheAwardTrackingFollowsTheSelectedRow) {
-  window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(windowExposed());
   SpotDatabaseUI::PopupSpotInfo first;
   first.indexNumber = DisplayModel().rowAt(0)->text(SpotDatabaseModule::SpotFieldIndex(QStringLiteral("Index"))).toInt();
   SpotDatabaseUI::Neighbours().showAwardTracking(first);
@@ -193,7 +172,7 @@ TEST_F(WindowsFollowTest, TheLogDecidesRecomputeAndTheAwardTooltips) {
 
   stop();
   setting("Configuration", "FixedLogPathname", QString());
-  startWith({"DL1ABC"});
+  ASSERT_TRUE(startShowing({"DL1ABC"}));
   program_->ShowConfig();
   EXPECT_FALSE(configControl("RecompCmd")->isEnabled());
 }
@@ -217,7 +196,7 @@ TEST_F(WindowsFollowTest, TheMemberListsDecideTheirControls) {
   stop();
   ReferenceDatabases::Create(ReferenceDatabases::Kind::LotW, databases() + QStringLiteral("/LotW.mdb"));
   ReferenceDatabases::Create(ReferenceDatabases::Kind::eQSL, databases() + QStringLiteral("/eQSLAG.mdb"), false);
-  startWith({"DL1ABC"});
+  ASSERT_TRUE(startShowing({"DL1ABC"}));
   program_->ShowConfig();
   expect("LotW", true, true);
   expect("eQSL", true, false);

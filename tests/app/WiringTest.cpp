@@ -1,10 +1,9 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickBridge.h"
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickPacket.h"
-#include "app/HarnwickProgram.h"
 #include "app/HarnwickPropagation.h"
 #include "app/HarnwickServices.h"
 #include "app/HarnwickSolar.h"
@@ -148,20 +147,13 @@ QString nameOf(const QWidget* w) {
 
 // The running program with the configuration window shown, as the operator
 // finds it after opening it once.
-class WiringTest : public HarnwickFixture {
+class WiringTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    program_->window()->show();
+    ProgramRun::SetUp();
+    ASSERT_TRUE(start(Window::Shown));
     program_->ShowConfig();
     QTest::qWait(50);
-  }
-  void TearDown() override {
-    program_->Terminate();
-    program_.reset();
-    HarnwickFixture::TearDown();
   }
 
   // Writes what the test found where the team reads it.
@@ -172,8 +164,6 @@ class WiringTest : public HarnwickFixture {
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
       out.write((gaps.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
   }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 // Every signal of the subsystems' events objects, sources and window models
