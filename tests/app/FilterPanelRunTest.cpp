@@ -5,18 +5,25 @@
 #include "common/MessageBox.h"
 #include "common/Options.h"
 #include "filters/FilterWindows.h"
+#include "filters/BandFilterUI.h"
 #include "filters/SQLFilterUI.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/FilterWindowsUi.h"
 #include "mainwindow/FilterPanelCommands.h"
 #include "mainwindow/MainWindowState.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/LinkClient.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +123,49 @@ TEST_F(FilterPanelRunTest, TheFreqFilterFollowsTheTransceiver) {
   EXPECT_EQ(static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text(), QStringLiteral("7,012.0"));
 }
 
+// "Transceiver Band Only" leaves only the transceiver's band ticked in the
+// band filter and follows the transceiver to another band; unticked, the
+// band boxes stay as they are when the transceiver moves.
+TEST_F(FilterPanelRunTest, TransceiverBandOnlyShowsTheTransceiversBandAndFollowsIt) {
+  start(true);
+  button("FilterBandCmd")->click();
+  auto* bandOnly = FilterWindowsUi::Band()->findChild<QCheckBox*>(QStringLiteral("XCVRBandOnlyCheck"));
+  ASSERT_NE(bandOnly, nullptr);
+  const BandFilterUI& bands = FilterWindows::Band();
+  const auto ticked = [&bands] {
+    QStringList labels;
+    for (int b = 0; b < BandFilterUI::kBands; ++b)
+      if (bands.SpotCheck(b)) labels << bands.SpotBandLabel(b);
+    return labels;
+  };
+  const QStringList twenty{QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF")};
+  const struct {
+    const char* step;
+    QString rcvFreq;  // empty: the box is clicked
+    QStringList bands, shown;
+  } steps[] = {
+      {"ticked on 20 m", {}, {QStringLiteral("20m")}, twenty},
+      {"the transceiver to 40 m", QStringLiteral("7012.0"), {QStringLiteral("40m")}, {QStringLiteral("ZS6ABC")}},
+      {"a frequency outside every band", QStringLiteral("12000.0"), {QStringLiteral("40m")}, {QStringLiteral("ZS6ABC")}},
+      {"back to 20 m", QStringLiteral("14030.0"), {QStringLiteral("20m")}, twenty},
+      {"unticked", {}, {QStringLiteral("20m")}, twenty},
+      {"40 m while unticked", QStringLiteral("7012.0"), {QStringLiteral("20m")}, twenty},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    if (s.rcvFreq.isEmpty()) {
+      QTest::mouseClick(bandOnly, Qt::LeftButton);
+    } else {
+      xcvr_->topic->setItem(QStringLiteral("RcvFreq"), s.rcvFreq);
+      const QString shownFreq = QLocale(QLocale::English).toString(s.rcvFreq.toDouble(), 'f', 1);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text() == shownFreq; }, 5000));
+    }
+    EXPECT_EQ(ticked(), s.bands);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sortedCalls() == s.shown; }, 5000)) << sortedCalls().join(' ').toStdString();
+  }
+}
+
 // Enter and Ctrl+C, D, F, S and T in the filter text box run their filters and never reach the box.
 TEST_F(FilterPanelRunTest, TheFilterTextBoxKeysRunTheirFilters) {
   start(true);
@@ -145,29 +195,35 @@ TEST_F(FilterPanelRunTest, TheFilterTextBoxKeysRunTheirFilters) {
 }
 
 // A sibling's update of a named SQL filter is applied at once under its
-// caption, unless another action runs, which the operator is told.
+// caption, unless another action runs (a filter command, a clear of the spot
+// database), which the operator is told; a refused filter is not applied later.
 TEST_F(FilterPanelRunTest, ASiblingsSQLFilterUpdateIsAppliedOrRefusedWhileAnotherActionRuns) {
   setting("General", "AcceptFilterUpdates", QStringLiteral("1"));
   start(true);
   FilterWindows::SQL().SetSQLCaption(2, QStringLiteral("DX"));
+  const QStringList all{QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF"), QStringLiteral("ZS6ABC")};
   const struct {
-    bool busy;
+    const char* during;
+    std::function<void(bool)> hold;  // empty: nothing else runs
     QString sql;
     QStringList shown;
   } cases[] = {
-      {true, QStringLiteral("Callsign = 'JA1XYZ'"), {QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF"), QStringLiteral("ZS6ABC")}},
-      {false, QStringLiteral("Callsign = 'VK2DEF'"), {QStringLiteral("VK2DEF")}},
+      {"a filter command", [](bool on) { MainWindowState::Instance().SetCommandInProgress(on); },
+       QStringLiteral("Callsign = 'JA1XYZ'"), all},
+      {"a clear", [](bool on) { ConfigSpotDatabase::SetDatabaseClearInProgress(on); },
+       QStringLiteral("Callsign = 'DL1ABC'"), all},
+      {"nothing", {}, QStringLiteral("Callsign = 'VK2DEF'"), {QStringLiteral("VK2DEF")}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.busy ? "busy" : "idle");
+    SCOPED_TRACE(c.during);
     messages_.clear();
-    MainWindowState::Instance().SetCommandInProgress(c.busy);
+    if (c.hold) c.hold(true);
     updateFilter(QStringLiteral("DX"), c.sql);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FilterWindows::SQL().SQLFilter(2) == c.sql; }, 5000));
     QTest::qWait(100);
-    MainWindowState::Instance().SetCommandInProgress(false);
+    if (c.hold) c.hold(false);
     EXPECT_EQ(sortedCalls(), c.shown);
-    if (c.busy) {
+    if (c.hold) {
       EXPECT_EQ(messages_, QStringList{QStringLiteral("Cannot activate SQL filter DX as requested because another action is underway")});
     } else {
       EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();

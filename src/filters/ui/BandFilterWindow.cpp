@@ -201,6 +201,7 @@ void BandFilterWindow::build() {
 
   auto* xcvr = new QVBoxLayout;
   xcvrBandOnly_ = new QCheckBox(QStringLiteral("Transceiver Band Only"), this);
+  xcvrBandOnly_->setObjectName(QStringLiteral("XCVRBandOnlyCheck"));
   xcvrBandOnly_->setToolTip(QStringLiteral(
       "check to only show spot database entries on the transceiver's current band (160m through 2M, Maltren must be running)"));
   xcvrFreq_ = new QLabel(this);
