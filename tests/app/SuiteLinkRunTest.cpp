@@ -19,13 +19,20 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "reference/EntityOverrides.h"
+#include "reference/ReferenceDatabases.h"
+#include "common/Settings.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
 
 // The running program in the suite: a transceiver controller on the test's
 // session bus is linked, the grid's commands reach it, and a sibling's
@@ -184,10 +191,40 @@ TEST_F(SuiteLinkRunTest, ASiblingsShutdownWaitsForTheOperationThatDefersIt) {
   }
 }
 
-// The entity lookup's sun times fill the band filter's sunrise and sunset;
-// the controller's data-mode name relabels the configuration's data-mode choices.
-TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterAndTheConfiguration) {
+namespace {
+
+// Writes the override table anew with an override, valid at any time, for
+// each callsign, and puts it in place of the file at `path` in one step, as
+// the entity lookup does; a reader keeps what it opened until it opens again.
+void writeOverrides(const QString& path, const QStringList& callsigns) {
+  const QString written = path + QStringLiteral(".new");
+  {
+    Jet::Database db = ReferenceDatabases::Create(ReferenceDatabases::Kind::Override, written);
+    Jet::Recordset rs = db.OpenRecordset(QStringLiteral("Overrides"), Jet::RecordsetType::Table);
+    for (const QString& callsign : callsigns) {
+      rs.AddNew();
+      const QVariantMap values = {{"Callsign", callsign}, {"EntityCode", "227"}, {"Continent", "EU"},
+                                  {"StartDate", ""},      {"EndDate", ""},        {"Valid", "Y"}};
+      for (auto it = values.cbegin(); it != values.cend(); ++it) rs.SetValue(it.key(), it.value());
+      rs.Update();
+    }
+    rs.Close();
+    db.Close();
+  }
+  ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+}  // namespace
+
+// The entity lookup's sun times fill the band filter's sunrise and sunset and
+// its override notice has the override table read again; the controller's
+// data-mode name relabels the configuration's data-mode choices.
+TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterTheOverridesAndTheConfiguration) {
   using namespace SuiteDoubles;
+  const QString overrides = databases() + QStringLiteral("/Overrides.mdb");
+  writeOverrides(overrides, {QStringLiteral("DL1ABC")});
+  Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("OverrideDatabase"),
+                      QStringLiteral("OverrideDatabasePathname"), overrides);
   QVariantMap items = TransceiverItems();
   items.insert(QStringLiteral("DataModeCaption"), QStringLiteral("DATA"));
   Sibling xcvr(QStringLiteral("Maltren"), items, QStringLiteral("MaltrenUI"), TransceiverWindowItems());
@@ -200,6 +237,12 @@ TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterAndTheConfiguration
     return program.config()->model().property(QLatin1String(control), OptionsModel::kCaption).toString();
   };
   BandFilterUI& band = FilterWindows::Band();
+  const std::function<QString()> overridden = [] {
+    QStringList calls;
+    for (const char* call : {"DL1ABC", "JA1XYZ"})
+      if (EntityOverrides::SeekOverride(QLatin1String(call), {})) calls << QLatin1String(call);
+    return calls.join(QLatin1Char(' '));
+  };
   const struct {
     Sibling& sibling;
     const char* item;
@@ -212,7 +255,12 @@ TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterAndTheConfiguration
       {xcvr, "DataModeCaption", {}, [&] { return option("RTTYMode(4)") + '|' + option("DigiMode(5)"); }, QStringLiteral("Data-L|Data-U")},
       {lookup, "Sunrise", QStringLiteral("612"), [&] { return band.Sunrise(); }, QStringLiteral("0612")},
       {xcvr, "DataModeCaption", QStringLiteral("dig"), [&] { return option("RTTYMode(5)") + '|' + option("DigiMode(4)"); }, QStringLiteral("DIGU|DIGL")},
+      {lookup, "UpdateHNOverrides", {}, overridden, QStringLiteral("DL1ABC")},
+      {lookup, "UpdateHNOverrides", QStringLiteral("1"), overridden, QStringLiteral("DL1ABC JA1XYZ")},
   };
+  // The lookup replaces its table while the program has the old one open.
+  ASSERT_TRUE(EntityOverrides::SeekOverride(QStringLiteral("DL1ABC"), {}));
+  writeOverrides(overrides, {QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ")});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.value.toStdString());
     if (!c.value.isEmpty()) c.sibling.topic->setItem(QLatin1String(c.item), c.value);
