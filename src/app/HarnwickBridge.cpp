@@ -161,8 +161,8 @@ class HarnwickBridge::ProgramLink : public BridgeProgram {
 };
 
 HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite,
-                               HarnwickWindows& windows)
-    : options_(options), window_(window), suite_(suite) {
+                               HarnwickWindows& windows, HarnwickGrid& grid)
+    : options_(options), window_(window), suite_(suite), grid_(grid) {
   tokenPath_ = BridgeLinkToken::DefaultPath(Common::Program().programFolder);
   QString error;
   const QString token = BridgeLinkToken::Create(tokenPath_, &error);
@@ -221,8 +221,8 @@ void HarnwickBridge::connectServer() {
   QObject::connect(s, &BridgeLinkServer::spotReceived, s, [this](const BridgeSpot& spot) { enqueue(spot); });
   QObject::connect(s, &BridgeLinkServer::qsoToLog, s, [this](const QString& adif) { LogQSO(adif); });
   // A configure request held until the instance reaches the spot's frequency goes now.
-  QObject::connect(s, &BridgeLinkServer::clientFrequencyChanged, s, [](int client, double kHz) {
-    if (auto* grid = HarnwickGrid::Controller()) grid->activation().WSJTXClientFreqChange(std::int16_t(client), kHz);
+  QObject::connect(s, &BridgeLinkServer::clientFrequencyChanged, s, [this](int client, double kHz) {
+    grid_.Controller().activation().WSJTXClientFreqChange(std::int16_t(client), kHz);
   });
   QObject::connect(s, &BridgeLinkServer::lookupRequested, s,
                    [this](const QString& prefix, const QString& call, bool ignorable, const QString& grid) {

@@ -8,6 +8,7 @@
 class BridgeLinkServer;
 class BridgeProgram;
 class BrindleControl;
+class HarnwickGrid;
 class HarnwickSuiteLink;
 class HarnwickWindows;
 class OptionsModel;
@@ -24,7 +25,8 @@ class MainWindow;
 // clears and logged QSOs to the siblings).
 class HarnwickBridge {
  public:
-  HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows);
+  HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows,
+                 HarnwickGrid& grid);
   ~HarnwickBridge();
 
   // After the suite link: listens and starts Brindle when the source is on.
@@ -61,6 +63,7 @@ class HarnwickBridge {
   OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
+  HarnwickGrid& grid_;  // its activation waits on a decoder's frequency
   QString tokenPath_;
   int port_ = 0;  // the link port last tried; 0 before a good base port
   QString lastStatus_;

@@ -34,7 +34,7 @@
 
 struct HarnwickConfigTabs::Tabs {
   Tabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters, HarnwickColours& colours,
-       BridgeProgram& brindle)
+       BridgeProgram& brindle, HarnwickGrid& grid)
       : bridge(window.config(), brindle),
         emailTest(window.config(), services.Services().transport()),
         general(window, bridge),
@@ -45,7 +45,7 @@ struct HarnwickConfigTabs::Tabs {
         specialCallsigns(window),
         colour(window, colours.Selector(), colours),
         fonts(new FontTab(window)),
-        layout(window, HarnwickGrid::Layout()),
+        layout(window, grid.Layout()),
         logChoice(window),
         qth(new QTHBoxes(window, services.Location())),
         tnc(new TNCTab(window, clusters.Packet().Source().Port())),
@@ -77,12 +77,11 @@ struct HarnwickConfigTabs::Tabs {
     model.onChange(QStringLiteral("SpotStatsUpdateInterval"), [&model, &services] {
       services.Services().statistics().setInterval(model.value(QStringLiteral("SpotStatsUpdateInterval")));
     });
-    QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [] { HarnwickGrid::FormatSpotGrid(); });
+    QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [&grid] { grid.FormatSpotGrid(); });
     // The grid's columns back in field order at their default widths.
     if (auto* b = qobject_cast<QAbstractButton*>(window.widget(QStringLiteral("DefaultSpotDatabaseDisplayLayout"))))
-      QObject::connect(b, &QAbstractButton::clicked, &window, [] {
-        if (auto* grid = HarnwickGrid::Controller()) grid->DefaultSpotDatabaseDisplayLayout();
-      });
+      QObject::connect(b, &QAbstractButton::clicked, &grid.Controller(),
+                       &SpotDatabaseUI::SpotGridController::DefaultSpotDatabaseDisplayLayout);
     LogDatabaseModule::SetLogChoiceWindow(&logChoice);
     // The source reads its port settings and models at start-up, after the tabs are made.
     PacketSource& packet = clusters.Packet().Source();
@@ -118,7 +117,7 @@ struct HarnwickConfigTabs::Tabs {
 };
 
 HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters,
-                                       HarnwickColours& colours, BridgeProgram& bridge)
-    : tabs_(std::make_unique<Tabs>(window, services, clusters, colours, bridge)) {}
+                                       HarnwickColours& colours, BridgeProgram& bridge, HarnwickGrid& grid)
+    : tabs_(std::make_unique<Tabs>(window, services, clusters, colours, bridge, grid)) {}
 
 HarnwickConfigTabs::~HarnwickConfigTabs() = default;

@@ -6,6 +6,7 @@ class BridgeProgram;
 class ConfigWindow;
 class HarnwickClusters;
 class HarnwickColours;
+class HarnwickGrid;
 class HarnwickServices;
 
 // The configuration window's tab handlers in the running program, acting on
@@ -14,7 +15,7 @@ class HarnwickServices;
 class HarnwickConfigTabs {
  public:
   HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& services, HarnwickClusters& clusters, HarnwickColours& colours,
-                     BridgeProgram& bridge);
+                     BridgeProgram& bridge, HarnwickGrid& grid);
   ~HarnwickConfigTabs();
 
  private:

@@ -16,11 +16,11 @@
 #include "mainwindow/CellTips.h"
 #include "mainwindow/GridNavigation.h"
 #include "mainwindow/HorizontalScroll.h"
-#include "app/HarnwickWiring.h"
 #include "mainwindow/SpotGridAccess.h"
 #include "common/ConfigWindowView.h"
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
+#include "mainwindow/ui/GridColumns.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "recording/RecordingNeighbours.h"
 #include "reference/EntityOverrides.h"
@@ -34,24 +34,7 @@
 
 #include <memory>
 
-namespace HarnwickGrid {
-
 namespace {
-
-std::unique_ptr<SpotDatabaseModule::DisplayLayout>& shared() {
-  static std::unique_ptr<SpotDatabaseModule::DisplayLayout> l;
-  return l;
-}
-
-SpotDatabaseModule::DisplayLayout& layout() {
-  if (!shared()) shared() = std::make_unique<SpotDatabaseModule::DisplayLayout>();
-  return *shared();
-}
-
-QPointer<SpotDatabaseUI::SpotGridController>& controller() {
-  static QPointer<SpotDatabaseUI::SpotGridController> c;
-  return c;
-}
 
 // What the grid's commands reach in the running program: the main window's
 // spot history, filter box and sort panel, the award tracking fill, the
@@ -59,10 +42,11 @@ QPointer<SpotDatabaseUI::SpotGridController>& controller() {
 // ignore-until window, the entity overrides and the SNR forecast queue.
 class ProgramGridNeighbours : public SpotDatabaseUI::GridNeighbours {
  public:
-  ProgramGridNeighbours(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : window_(window), windows_(windows) {
-    tipGrid_.setCaption([](int field) {
-      const int row = layout().rowOfField(field);
-      const QString caption = row < 0 ? QString() : layout().rows()[size_t(row)].caption;
+  ProgramGridNeighbours(const SpotDatabaseModule::DisplayLayout& layout, SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
+      : window_(window), windows_(windows) {
+    tipGrid_.setCaption([&layout](int field) {
+      const int row = layout.rowOfField(field);
+      const QString caption = row < 0 ? QString() : layout.rows()[size_t(row)].caption;
       return caption.isEmpty() ? SpotDatabaseModule::SpotFieldName(field) : caption;
     });
   }
@@ -121,73 +105,76 @@ QString dateFormat() {
   return format.isEmpty() ? QStringLiteral("ddddd hhnn") : format;
 }
 
+void format(SpotDatabaseUI::SpotGridController& grid) {
+  grid.setDateFormat(dateFormat());
+  grid.FormatSpotGrid();
+}
+
 }  // namespace
 
-struct Given::Parts {
-  Parts(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows) : neighbours(window, windows) {}
-  ProgramGridNeighbours neighbours;
-  AwardProgressWindow awardTracking;
-};
-
-Given::Given(SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
-    : parts_(std::make_unique<Parts>(window, windows)) {
+HarnwickGrid::HarnwickGrid(SpotDatabaseUI::MainWindow& window) {
   // Default widths count characters of the window's text width of "A", in twips.
-  const double charWidth = window->fontMetrics().horizontalAdvance(QLatin1Char('A')) * SpotGridLayoutView::kTwipsPerPixel;
-  // The layout keeps its place: the configuration's layout editor already holds it.
-  layout() = SpotDatabaseModule::DisplayLayout(charWidth);
-  controller() = new SpotDatabaseUI::SpotGridController(window->grid(), layout(), window);
-  SpotDatabaseUI::SetNeighbours(&parts_->neighbours);
-  SpotDatabaseUI::SetAwardTrackingWindow(&parts_->awardTracking);
+  const double charWidth = window.fontMetrics().horizontalAdvance(QLatin1Char('A')) * SpotGridLayoutView::kTwipsPerPixel;
+  layout_ = std::make_unique<SpotDatabaseModule::DisplayLayout>(charWidth);
+  controller_ = std::make_unique<SpotDatabaseUI::SpotGridController>(window.grid(), *layout_);
+  SpotDatabaseUI::SpotGridController* c = controller_.get();
+  columns_ = std::make_unique<GridColumns>([c](int split) { return split >= 0 && split < 2 ? c->split(split) : nullptr; },
+                                           [c] { return c->splitCount(); });
+  // The controller goes before the options, which keep their handlers.
   if (OptionsModel* options = Options::Current(); options && options->defined(QStringLiteral("DateFormat")))
-    options->onChange(QStringLiteral("DateFormat"), [] { FormatSpotGrid(); });
+    options->onChange(QStringLiteral("DateFormat"), [c = QPointer<SpotDatabaseUI::SpotGridController>(c)] {
+      if (c) format(*c);
+    });
   // After a scroll the entry at the top of the grid is the one refreshes keep selected.
-  QObject::connect(controller(), &SpotDatabaseUI::SpotGridController::scrollSettled, window, [window] {
-    HorizontalScroll::Instance().SaveHorizontalScroll(HarnwickWiring::GridScrollColumns());
-    window->navigation().SpotGridScrolled();
+  QObject::connect(c, &SpotDatabaseUI::SpotGridController::scrollSettled, c, [this, &window] {
+    HorizontalScroll::Instance().SaveHorizontalScroll(*columns_);
+    window.navigation().SpotGridScrolled();
   });
   // A step through the spot history activates its entry, now the grid's current row, as a plain double-click does.
-  QObject::connect(&SpotHistory::Instance(), &SpotHistory::activateSpot, controller(), [] {
-    SpotDatabaseUI::SpotGridController* c = Controller();
+  QObject::connect(&SpotHistory::Instance(), &SpotHistory::activateSpot, c, [c] {
     std::int16_t plain = 0;
     c->CaptureSelectedSpotInfo();
     c->ActivateSpot(plain);
   });
 }
 
-Given::~Given() {
+HarnwickGrid::~HarnwickGrid() = default;
+
+struct HarnwickGrid::Given::Parts {
+  Parts(HarnwickGrid& grid, SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
+      : neighbours(grid.Layout(), window, windows) {}
+  ProgramGridNeighbours neighbours;
+  AwardProgressWindow awardTracking;
+};
+
+HarnwickGrid::Given::Given(HarnwickGrid& grid, SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
+    : parts_(std::make_unique<Parts>(grid, window, windows)) {
+  SpotDatabaseUI::SetNeighbours(&parts_->neighbours);
+  SpotDatabaseUI::SetAwardTrackingWindow(&parts_->awardTracking);
+}
+
+HarnwickGrid::Given::~Given() {
   SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
   SpotDatabaseUI::SetNeighbours(nullptr);
 }
 
-void ConnectBandspread(Bandspread& bandspread) {
-  if (auto* c = Controller())
-    QObject::connect(c, &SpotDatabaseUI::SpotGridController::entryDeleted, &bandspread, [&bandspread](const QString& band) {
-      if (band == bandspread.xcvrBand()) bandspread.InitiateCommandBandSpreadUpdate(true);
-    });
+void HarnwickGrid::ConnectBandspread(Bandspread& bandspread) {
+  QObject::connect(controller_.get(), &SpotDatabaseUI::SpotGridController::entryDeleted, &bandspread,
+                   [&bandspread](const QString& band) {
+                     if (band == bandspread.xcvrBand()) bandspread.InitiateCommandBandSpreadUpdate(true);
+                   });
 }
 
-SpotDatabaseUI::SpotGridController* Controller() { return controller().data(); }
-
-SpotDatabaseModule::DisplayLayout& Layout() { return layout(); }
-
-void InitializeDisplayLayout() {
-  layout().InitializeSpotdatabaseDisplayLayout();
-  if (auto* c = Controller()) c->setSplitSizes(layout().splitSize(0), layout().splitSize(1));
+void HarnwickGrid::InitializeDisplayLayout() {
+  layout_->InitializeSpotdatabaseDisplayLayout();
+  controller_->setSplitSizes(layout_->splitSize(0), layout_->splitSize(1));
 }
 
-void FormatSpotGrid() {
-  auto* c = Controller();
-  if (!c) return;
-  c->setDateFormat(dateFormat());
-  c->FormatSpotGrid();
-}
+void HarnwickGrid::FormatSpotGrid() { format(*controller_); }
 
-void SaveSpotGridLayout() {
-  if (auto* c = Controller()) c->SaveSpotGridLayout();
-}
+void HarnwickGrid::SaveSpotGridLayout() { controller_->SaveSpotGridLayout(); }
 
-void ActivateTolvarEntry(std::int32_t index) {
-  if (auto* c = Controller()) c->activation().ActivateTolvarEntry(c->selectedSpotInfo(), index, SpotDatabaseUI::ActivationOptions::Current());
+void HarnwickGrid::ActivateTolvarEntry(std::int32_t index) {
+  SpotDatabaseUI::SpotGridController& c = *controller_;
+  c.activation().ActivateTolvarEntry(c.selectedSpotInfo(), index, SpotDatabaseUI::ActivationOptions::Current());
 }
-
-}  // namespace HarnwickGrid

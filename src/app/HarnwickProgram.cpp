@@ -187,8 +187,9 @@ void HarnwickProgram::createWindows() {
   configNeighbours_->GiveTo(*config_);
   configWindow_ = std::make_unique<ConfigWindow>(*config_);
   window_ = std::make_unique<SpotDatabaseUI::MainWindow>();
+  grid_ = std::make_unique<HarnwickGrid>(*window_);
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
-  suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_);
+  suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_, *grid_);
   // The siblings read whether an outgoing-spot source is designated from the server's item.
   connect(&clusters_->Sources(), &ClusterSources::clusterSpotsEnabledChanged, this, [this](bool enabled) {
     suiteLink_->Suite().server().setItem(QStringLiteral("ClusterSpotsEnabled"), enabled ? QStringLiteral("1") : QStringLiteral("0"));
@@ -199,10 +200,11 @@ void HarnwickProgram::createWindows() {
     QObject::connect(connectButton, &QAbstractButton::clicked, this,
                      [this] { suiteLink_->Suite().client().ConnectToDigiModeServer(); });
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
-  windows_ = std::make_unique<HarnwickWindows>(*window_, *options_);
+  windows_ = std::make_unique<HarnwickWindows>(*window_, *options_, *grid_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
-  bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_);
-  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *clusters_, *colours_, bridge_->Program());
+  bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_, *grid_);
+  configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *clusters_, *colours_, bridge_->Program(),
+                                                    *grid_);
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });
@@ -335,8 +337,8 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
   add(QStringLiteral("timers"), [this] { startTimers(); });
-  s.addIgnoringErrors(QStringLiteral("leftmost column"), [] {
-    ScrolledGrid& grid = HarnwickWiring::GridScrollColumns();
+  s.addIgnoringErrors(QStringLiteral("leftmost column"), [this] {
+    ScrolledGrid& grid = grid_->Columns();
     for (int split = 0; split < std::min(grid.splitCount(), 2); ++split) grid.setLeftColumn(split, 0);
     HorizontalScroll::Instance().SaveHorizontalScroll(grid);
   });
@@ -423,10 +425,9 @@ void HarnwickProgram::installSeams() {
                                           // defers termination still runs, and the end follows it.
                                           QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
                                         },
-                                        windows_.get(), config_.get()};
+                                        windows_.get(), config_.get(), grid_.get()};
   wiring_ = std::make_unique<HarnwickWiring::Given>(program);
-  windows_->WatchGridScroll();
-  HarnwickGrid::ConnectBandspread(services_->BandspreadUpdates());
+  grid_->ConnectBandspread(services_->BandspreadUpdates());
 }
 
 // A late start (time edges already passed today) must not leave band windows
@@ -488,7 +489,7 @@ void HarnwickProgram::connectWindow() {
   connect(window_.get(), &SpotDatabaseUI::MainWindow::closeRequested, this, &HarnwickProgram::RequestShutdown);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::gridMouseMoved, this, [] { MainWindowState::Instance().SpotGridMouseMoved(); });
   giveConfigWindow();
-  commands_ = std::make_unique<SpotDatabaseUI::MainWindowCommands>(*window_, *givenConfig_, HarnwickWiring::GridScrollColumns());
+  commands_ = std::make_unique<SpotDatabaseUI::MainWindowCommands>(*window_, *givenConfig_, grid_->Columns());
   connect(window_.get(), &SpotDatabaseUI::MainWindow::windowClicked, windows_.get(), &HarnwickWindows::WindowButton);
   connect(window_.get(), &SpotDatabaseUI::MainWindow::outgoingClicked, this,
           [this](SpotDatabaseUI::MainWindow::OutgoingCommand command, int shift) { outgoing_->command(command, shift); });
@@ -686,7 +687,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   s.add(QStringLiteral("bridge"), [this] { bridge_->Terminate(); });
   s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
   s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
-  s.add(QStringLiteral("grid layout"), [] { HarnwickGrid::SaveSpotGridLayout(); });
+  s.add(QStringLiteral("grid layout"), [this] { grid_->SaveSpotGridLayout(); });
   s.add(QStringLiteral("databases"), [] {
     SpotDatabaseModule::CloseSpecialCallDatabase();
     SpotDatabaseModule::CloseLotWDatabase();

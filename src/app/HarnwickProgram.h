@@ -23,6 +23,7 @@ class HarnwickWindows;
 class HarnwickColours;
 class HarnwickConfigNeighbours;
 class HarnwickConfigTabs;
+class HarnwickGrid;
 class ConfigWindow;
 class OptionsModel;
 class PrefilterUI;
@@ -80,6 +81,8 @@ class HarnwickProgram : public QObject {
   HarnwickClusters& Clusters() { return *clusters_; }
   HarnwickServices& Services() { return *services_; }
   HarnwickSolar& Solar() { return *solar_; }
+  // The main window's spot grid.
+  HarnwickGrid& Grid() { return *grid_; }
 
   // The configuration window shown (or restored), placed where it was last closed.
   void ShowConfig();
@@ -133,6 +136,7 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<Config> config_;
   std::unique_ptr<ConfigWindow> configWindow_;
   std::unique_ptr<SpotDatabaseUI::MainWindow> window_;
+  std::unique_ptr<HarnwickGrid> grid_;  // the window's grid: its layout, controller and splits
   std::unique_ptr<HarnwickClusters> clusters_;  // after the window it lights the lamps of
   std::unique_ptr<HarnwickSuiteLink> suiteLink_;  // after the clusters, whose siblings it gives
   std::unique_ptr<HarnwickOutgoingSpot> outgoing_;

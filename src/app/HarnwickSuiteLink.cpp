@@ -163,7 +163,7 @@ class HarnwickSuiteLink::Notes : public SuiteLink::OutgoingNotes {
 // What the siblings' commands do in the program.
 class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
  public:
-  explicit Target(SpotDatabaseUI::MainWindow& window) : window_(window) {}
+  Target(SpotDatabaseUI::MainWindow& window, HarnwickGrid& grid) : window_(window), grid_(grid) {}
   void shutdown() override {
     SpotDatabaseModule::UpdateCaption();
     QTimer::singleShot(1000, &window_, [] { Common::MainWindow().terminate(); });
@@ -176,7 +176,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
     }
   }
   bool bridgeConnected() const override { return bridgeLampGreen(window_); }
-  void activateTolvarEntry(int index) override { HarnwickGrid::ActivateTolvarEntry(index); }
+  void activateTolvarEntry(int index) override { grid_.ActivateTolvarEntry(index); }
   void activate() override {
     window_.showNormal();
     window_.raise();
@@ -218,6 +218,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
 
  private:
   SpotDatabaseUI::MainWindow& window_;
+  HarnwickGrid& grid_;
 };
 
 // The main window's state as the item MainWindowState: 0 normal, 1 minimized, 2 maximized.
@@ -275,13 +276,13 @@ class HarnwickSuiteLink::View : public SuiteLinkView {
   SuiteLink::DDEServer& server_;
 };
 
-HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window)
+HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickGrid& grid)
     : options_(options), window_(window) {
   const QString prefix = qEnvironmentVariable("HARNWICK_SUITE_BUS_PREFIX", QString::fromLatin1(SuiteLink::kDefaultPrefix));
   suite_ = std::make_unique<SuiteLink::Suite>(QDBusConnection::sessionBus(), prefix);
   siblings_ = std::make_unique<Siblings>(suite_->client());
   neighbours_ = std::make_unique<Neighbours>(window_);
-  target_ = std::make_unique<Target>(window);
+  target_ = std::make_unique<Target>(window, grid);
   windowState_ = std::make_unique<WindowState>(suite_->server());
   suite_->client().setNeighbours(neighbours_.get());
   notes_ = std::make_unique<Notes>(window_);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class HarnwickGrid;
 class HarnwickPropagation;
 class OptionsModel;
 namespace SpotDatabaseUI {
@@ -17,7 +18,7 @@ class MainWindow;
 // items, the commands the siblings send).
 class HarnwickSuiteLink {
  public:
-  HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window);
+  HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickGrid& grid);
   ~HarnwickSuiteLink();
 
   // Right after the spot sources: the client's connects, then the server's announcements.

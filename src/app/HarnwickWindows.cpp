@@ -1,7 +1,6 @@
 #include "app/HarnwickWindows.h"
 
 #include "app/HarnwickGrid.h"
-#include "app/HarnwickWiring.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/ErrorLog.h"
@@ -45,14 +44,17 @@ void focusFilterField(SpotDatabaseUI::MainWindow& w) {
 
 }  // namespace
 
-HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options)
+HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options, HarnwickGrid& grid)
     : window_(window), options_(options), notes_(std::make_unique<NotesForm>()),
       message_(std::make_unique<MessageWindow>(messages_)) {
   Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
   scrollTimer_.setSingleShot(true);
   scrollTimer_.setInterval(500);
-  connect(&scrollTimer_, &QTimer::timeout, this,
-          [] { HorizontalScroll::Instance().SaveHorizontalScroll(HarnwickWiring::GridScrollColumns()); });
+  // A scroll by the operator is remembered 500 ms later.
+  connect(&scrollTimer_, &QTimer::timeout, this, [&grid] { HorizontalScroll::Instance().SaveHorizontalScroll(grid.Columns()); });
+  for (int i = 0; i < 2; ++i)
+    connect(grid.Controller().split(i)->horizontalScrollBar(), &QAbstractSlider::actionTriggered, &scrollTimer_,
+            [this] { scrollTimer_.start(); });
   if (options_.defined(kTooltips))
     options_.onChange(kTooltips, [this] {
       tooltips_.OptionChanged(options_.checked(kTooltips), [](bool show) { Common::SaveTooltipSetting(show); });
@@ -60,15 +62,6 @@ HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsMode
 }
 
 HarnwickWindows::~HarnwickWindows() = default;
-
-void HarnwickWindows::WatchGridScroll() {
-  auto* grid = HarnwickGrid::Controller();
-  for (int i = 0; i < 2; ++i) {
-    QTableView* view = grid ? grid->split(i) : (i == 0 ? window_.grid() : nullptr);
-    if (!view) continue;
-    connect(view->horizontalScrollBar(), &QAbstractSlider::actionTriggered, &scrollTimer_, [this] { scrollTimer_.start(); });
-  }
-}
 
 void HarnwickWindows::WindowButton(SpotDatabaseUI::MainWindow::WindowCommand window, int shift) {
   using SpotDatabaseUI::Windows;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ClusterWindows;
+class HarnwickGrid;
 class MessageWindow;
 class NotesForm;
 class OptionsModel;
@@ -28,7 +29,7 @@ class HarnwickWindows : public QObject {
   Q_OBJECT
 
  public:
-  HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options);
+  HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options, HarnwickGrid& grid);
   ~HarnwickWindows() override;
 
   // Report, Stats, Prop and the solar History.
@@ -47,9 +48,6 @@ class HarnwickWindows : public QObject {
   void InitializeTooltips(ClusterWindows& clusters, QWidget& config);
   // Shutdown: the notes and message windows go, their places saved.
   void Unload();
-
-  // After the grid's splits are built: a scroll by the operator is remembered 500 ms later.
-  void WatchGridScroll();
 
   // The statistics window the Stats button opens, made with the services.
   // The spot-rate window, whose place is saved when the program stops.

@@ -39,7 +39,6 @@
 #include "mainwindow/RowStyle.h"
 #include "mainwindow/GridNavigation.h"
 #include "mainwindow/HorizontalScroll.h"
-#include "mainwindow/ui/GridColumns.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "recording/RecordingNeighbours.h"
 #include "platform/DateValue.h"
@@ -56,7 +55,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -69,11 +67,6 @@ namespace HarnwickWiring {
 namespace {
 
 MainWindowState& state() { return MainWindowState::Instance(); }
-
-QPointer<SpotDatabaseUI::MainWindow>& shownWindow() {
-  static QPointer<SpotDatabaseUI::MainWindow> w;
-  return w;
-}
 
 // The caption is the main window's title, over the display's entries and the open log.
 class ProgramCaption : public SpotDatabaseModule::CaptionNeighbours {
@@ -103,7 +96,8 @@ void installCaption(ProgramCaption& caption) {
 class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow,
                           public SpotQueueWindow {
  public:
-  explicit ProgramMainWindow(const Program& p) : window_(p.window), terminate_(p.terminate), windows_(p.windows) {
+  explicit ProgramMainWindow(const Program& p)
+      : window_(p.window), terminate_(p.terminate), windows_(p.windows), grid_(*p.grid), columns_(p.grid->Columns()) {
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kGridRefreshMs);
     QObject::connect(&refreshTimer_, &QTimer::timeout, [] { DisplayModel().refreshRows(); });
@@ -125,8 +119,8 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
     return state().GetSpotDatabaseUpdateInProgress() || state().GetCommandInProgress() || clickOrDoubleClickInProgress() ||
            colMoveInProgress();
   }
-  bool clickOrDoubleClickInProgress() const override { return grid() && grid()->GetClickOrDoubleClickInProgress(); }
-  bool colMoveInProgress() const override { return grid() && grid()->GetColMoveInProgress(); }
+  bool clickOrDoubleClickInProgress() const override { return grid().GetClickOrDoubleClickInProgress(); }
+  bool colMoveInProgress() const override { return grid().GetColMoveInProgress(); }
   bool sortInProgress() const override { return SpotDatabaseModule::GetSortInProgress(); }
   void loadDisplaySettings() override {
     if (DisplaySettings::Instance().LoadDisplaySettings())
@@ -135,14 +129,10 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
   void resetColumnSort() override { SortPanel::Instance().ResetColumnSort(); }
   void initializeSpotHistory() override { SpotHistory::Instance().InitializeSpotHistory(); }
   void initializeFilterHistory() override { FilterPanelCommands::Instance().Reset(); }
-  void initializeDisplayLayout() override { HarnwickGrid::InitializeDisplayLayout(); }
-  void formatSpotGrid() override { HarnwickGrid::FormatSpotGrid(); }
-  void enableIgnoreUntilMenuItem(bool enabled) override {
-    if (grid()) grid()->setIgnoreUntilEnabled(enabled);
-  }
-  QString ignoreUntilMenuCaption() const override {
-    return grid() ? grid()->ignoreUntilCaption() : QStringLiteral("Ignore future spots until ...");
-  }
+  void initializeDisplayLayout() override { grid_.InitializeDisplayLayout(); }
+  void formatSpotGrid() override { grid_.FormatSpotGrid(); }
+  void enableIgnoreUntilMenuItem(bool enabled) override { grid().setIgnoreUntilEnabled(enabled); }
+  QString ignoreUntilMenuCaption() const override { return grid().ignoreUntilCaption(); }
   bool spotGridMouseMoving() const override { return state().GetSpotGridMouseMovingFlag(); }
   bool spotDatabaseUpdateInProgress() const override { return state().GetSpotDatabaseUpdateInProgress(); }
   void setSpotDatabaseUpdateInProgress(bool on) override { state().SpotDatabaseUpdateInProgress(on); }
@@ -301,7 +291,7 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
   }
 
  private:
-  static SpotDatabaseUI::SpotGridController* grid() { return HarnwickGrid::Controller(); }
+  SpotDatabaseUI::SpotGridController& grid() const { return grid_.Controller(); }
   void selectRow(int row) const {
     QTableView* view = window_->grid();
     if (row < 0 || row >= view->model()->rowCount()) return;
@@ -314,7 +304,8 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
   SpotDatabaseUI::MainWindow* window_;
   std::function<void()> terminate_;
   HarnwickWindows* windows_;
-  ScrolledGrid& columns_ = GridScrollColumns();
+  HarnwickGrid& grid_;
+  ScrolledGrid& columns_;
   bool dateSortAscending_ = true;
   static constexpr int kGridRefreshMs = 100;
   QTimer refreshTimer_;
@@ -377,16 +368,6 @@ void installSpotStore(const Program& p, ProgramSpotStore& store) {
 
 }  // namespace
 
-ScrolledGrid& GridScrollColumns() {
-  static GridColumns columns(
-      [](int split) -> QTableView* {
-        if (auto* c = HarnwickGrid::Controller()) return split >= 0 && split < 2 ? c->split(split) : nullptr;
-        return split == 0 && shownWindow() ? shownWindow()->grid() : nullptr;
-      },
-      [] { return HarnwickGrid::Controller() ? HarnwickGrid::Controller()->splitCount() : 1; });
-  return columns;
-}
-
 struct Given::Parts {
   explicit Parts(SpotDatabaseUI::MainWindow* window) : caption(window) {}
   FilteredSpotDisplay filtering;
@@ -399,7 +380,6 @@ struct Given::Parts {
 };
 
 Given::Given(const Program& p) : parts_(std::make_unique<Parts>(p.window)) {
-  shownWindow() = p.window;
   // Dequeued spots go into the spot database, and the display follows it.
   IntakeWiring::ConnectSpotDatabase();
   SpotDatabaseModule::InstallDisplayFiltering();
@@ -409,7 +389,7 @@ Given::Given(const Program& p) : parts_(std::make_unique<Parts>(p.window)) {
   Common::SetFileChooser(&parts_->fileDialog);
   AwardWindows::Install();
   installCaption(parts_->caption);
-  parts_->grid = std::make_unique<HarnwickGrid::Given>(p.window, p.windows);
+  parts_->grid = std::make_unique<HarnwickGrid::Given>(*p.grid, p.window, p.windows);
   installMainWindow(p);
   installSpotStore(p, parts_->store);
   Intake::SetEntityReference(&parts_->entities);

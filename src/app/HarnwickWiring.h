@@ -4,8 +4,8 @@
 #include <memory>
 
 class Config;
+class HarnwickGrid;
 class HarnwickWindows;
-class ScrolledGrid;
 namespace SpotDatabaseUI {
 class MainWindow;
 }
@@ -20,6 +20,7 @@ struct Program {
   std::function<void()> terminate;  // the shutdown sequence, then the end
   HarnwickWindows* windows = nullptr;  // the notes and message windows
   Config* config = nullptr;            // asks the main window what its options steer
+  HarnwickGrid* grid = nullptr;        // the window's spot grid
 };
 
 // Gives them for as long as it lives; the program holds it, and its end takes each back.
@@ -32,8 +33,5 @@ class Given {
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };
-
-// The spot grid's splits as the horizontal scroll position reads and writes them.
-ScrolledGrid& GridScrollColumns();
 
 }  // namespace HarnwickWiring

@@ -1,12 +1,17 @@
 #include "HarnwickFixture.h"
 
+#include "app/HarnwickGrid.h"
 #include "app/HarnwickProgram.h"
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/Seam.h"
 #include "common/UTC.h"
+#include "config/ui/ConfigWindow.h"
 #include "filters/SpotDisplayModel.h"
+#include "grid/DisplayLayout.h"
+#include "grid/ui/SpotGridController.h"
 #include "intake/SpotQueue.h"
+#include "mainwindow/HorizontalScroll.h"
 #include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/SingleInstance.h"
@@ -17,7 +22,11 @@
 #include "spotdb/SpotDatabaseEvents.h"
 #include "reference/ReferenceNeighbours.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -135,8 +144,6 @@ TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
   program.Terminate();
 }
 
-// A failing step is reported by name; what started stays usable, and the
-// start-up is not said to be complete.
 // Once the program is gone no subsystem may still ask one of its objects: a
 // caption update or a dequeue would reach freed memory. Intake's and the
 // filter windows' own wiring give objects of their modules, which live on.
@@ -189,6 +196,39 @@ TEST_F(HarnwickRunTest, TheProgramGoneTheLogsFirstLineOfALaterRunAsksNothingOfIt
   EXPECT_FALSE(SpotDatabaseModule::ErrorLog());
 }
 
+// The grid's layout, controller and splits belong to the program that built
+// them: a program started after another one in the same process works its own
+// window's grid, and its configuration window's layout editor, built before
+// the grid's neighbours are given, edits the layout that grid shows.
+TEST_F(HarnwickRunTest, AProgramStartedAfterAnotherWorksItsOwnGrid) {
+  for (const QString& caption : {QStringLiteral("First run"), QStringLiteral("Second run")}) {
+    SCOPED_TRACE(caption.toStdString());
+    HarnwickProgram program;
+    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    SpotDatabaseUI::SpotGridController& controller = program.Grid().Controller();
+    EXPECT_EQ(controller.split(0), program.window()->grid());
+    EXPECT_TRUE(program.window()->isAncestorOf(controller.splitter()));
+    EXPECT_EQ(program.Grid().Columns().splitCount(), controller.splitCount());
+
+    program.ShowConfig();
+    QTableWidget* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* config = qobject_cast<ConfigWindow*>(w)) {
+        ASSERT_EQ(editor, nullptr) << "a configuration window of an earlier program is left";
+        config->tabs()->setCurrentIndex(2);
+        editor = config->findChild<QTableWidget*>(QStringLiteral("SDDLayout"));
+      }
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->rowCount() > 2; }, 5000));
+    editor->item(2, 1)->setText(caption);
+    EXPECT_EQ(program.window()->grid()->model()->headerData(2, Qt::Horizontal).toString(), caption);
+    EXPECT_EQ(program.Grid().Layout().rows()[2].caption, caption);
+    program.Terminate();
+  }
+}
+
+// A failing step is reported by name; what started stays usable, and the
+// start-up is not said to be complete.
 TEST_F(HarnwickRunTest, AFailingStepStopsTheStartUpAndIsReported) {
   setting("General", "DiagMode", QStringLiteral("1"));
   HarnwickProgram program;

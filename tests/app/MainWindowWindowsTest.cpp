@@ -1,7 +1,7 @@
 #include "ProgramRun.h"
 
 #include "app/HarnwickColours.h"
-#include "app/HarnwickWiring.h"
+#include "app/HarnwickGrid.h"
 #include "common/MainWindowView.h"
 #include "common/Options.h"
 #include "common/Shell.h"
@@ -96,7 +96,7 @@ TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh)
   ASSERT_GT(bar->maximum(), 2) << "the grid is not wider than its view";
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  ScrolledGrid& grid = HarnwickWiring::GridScrollColumns();
+  ScrolledGrid& grid = program_->Grid().Columns();
   const int left = grid.leftColumn(0);
   ASSERT_GT(left, 0);
   EXPECT_EQ(HorizontalScroll::Instance().CurrentLeftCol(), 0);  // not yet: 500 ms after the last scroll

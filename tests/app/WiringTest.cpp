@@ -186,7 +186,7 @@ TEST_F(WiringTest, EverySignalHasItsListenerAndEveryControlActs) {
       {"sort panel", [] { return &SortPanel::Instance(); }},
       {"main window state", [] { return &MainWindowState::Instance(); }},
       {"filter panel", [] { return &FilterWindows::Panel(); }},
-      {"spot grid", [] { return HarnwickGrid::Controller(); }},
+      {"spot grid", [&p] { return &p.Grid().Controller(); }},
       {"main window", [&p] { return p.window(); }},
       // The sources.
       {"cluster sources", [&p] { return &p.Clusters().Sources(); }},
