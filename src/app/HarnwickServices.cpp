@@ -1,7 +1,6 @@
 #include "app/HarnwickServices.h"
 
 #include "app/HarnwickSuiteLink.h"
-#include "app/RecordingChannels.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -27,7 +26,6 @@ HarnwickServices::HarnwickServices(OptionsModel& options, SpotDatabaseUI::MainWi
     : options_(options), window_(window), services_(&player_), storeServices_(services_) {
   // The unit the options are about to load is the one in force: loading it converts nothing.
   DistanceUnit::SetUnitInForce(Options::StoredIn(Common::Program().productName, OptionKeys::DistanceUnit));
-  RecordingChannels::Connect(services_, &location_);
   connectNeighbours();
   giveIntakeAndReference();
   connectOptions(options);
@@ -108,7 +106,6 @@ HarnwickServices::~HarnwickServices() {
   if (&Intake::Counts() == recent_.get()) Intake::SetSpotCounts(nullptr);
   ReferenceData::SetOperatorStation(nullptr);
   if (link_) link_->SetServiceCommands(nullptr);
-  RecordingChannels::Disconnect();
 }
 
 void HarnwickServices::LoadOptions() {

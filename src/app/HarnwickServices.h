@@ -4,6 +4,7 @@
 #include "services/MediaSoundPlayer.h"
 #include "services/OperatorLocation.h"
 #include "app/HarnwickSuiteLink.h"
+#include "app/RecordingChannels.h"
 
 #include <memory>
 #include "services/SpotServices.h"
@@ -69,6 +70,7 @@ class HarnwickServices {
   };
   ForStore storeServices_;
   OperatorLocation location_;
+  RecordingChannels channels_{services_, &location_};  // recording's alarms and counts, while these live
   Bandspread bandspread_;
   std::unique_ptr<TransceiverController> controller_;
   std::unique_ptr<HarnwickSuiteLink::ServiceCommands> commands_;

@@ -3,7 +3,10 @@
 #include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "recording/RecordingNeighbours.h"
 #include "reference/OriginRegions.h"
+#include "services/AudioAlarm.h"
+#include "services/EmailAlarm.h"
 #include "services/DistanceUnit.h"
 #include "services/EmailMessage.h"
 #include "services/OperatorLocation.h"
@@ -11,11 +14,10 @@
 
 #include <memory>
 
-namespace RecordingChannels {
 namespace {
 
 template <class Alarm>
-void Common(Alarm& a, const QString& callsign, bool special, const QString& band, const QString& mode, bool lotw, bool eqsl,
+void commonFields(Alarm& a, const QString& callsign, bool special, const QString& band, const QString& mode, bool lotw, bool eqsl,
             const AlarmAwardValues& v) {
   a.callsign = callsign;
   a.special = special;
@@ -40,8 +42,40 @@ void Texts(EmailAlarm& a, const AlarmEmailTexts& t) {
   a.subdivisions = t.prisec;
 }
 
+AudioAlarm AudioAlarmOf(const SpotAlarm& s) {
+  AudioAlarm a;
+  commonFields(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = LocaleInfo::ConvertLocaleNumericString(QString::number(s.freqKHz, 'g', 15));
+  return a;
+}
+
+AudioAlarm AudioAlarmOf(const SqlAlarm& s) {
+  AudioAlarm a;
+  commonFields(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = s.freqText;
+  return a;
+}
+
+EmailAlarm EmailAlarmOf(const SpotAlarm& s) {
+  EmailAlarm a;
+  commonFields(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = s.freqText;
+  Texts(a, s.email);
+  return a;
+}
+
+EmailAlarm EmailAlarmOf(const SqlAlarm& s) {
+  EmailAlarm a;
+  commonFields(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
+  a.frequency = s.freqText;
+  Texts(a, s.email);
+  return a;
+}
+
+}  // namespace
+
 // The statistics ring and the operator's position as recording asks for them.
-class Given : public SpotStatistics, public OperatorPosition {
+class RecordingChannels::Given : public SpotStatistics, public OperatorPosition {
  public:
   Given(SpotServices& services, const OperatorLocation* location) : services_(services), location_(location) {}
   std::int32_t track(const SpotStatisticsSample& s) override {
@@ -58,69 +92,30 @@ class Given : public SpotStatistics, public OperatorPosition {
   const OperatorLocation* location_;
 };
 
-std::unique_ptr<Given> g_given;
-QMetaObject::Connection g_connections[5];
-
-}  // namespace
-
-AudioAlarm AudioAlarmOf(const SpotAlarm& s) {
-  AudioAlarm a;
-  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
-  a.frequency = LocaleInfo::ConvertLocaleNumericString(QString::number(s.freqKHz, 'g', 15));
-  return a;
-}
-
-AudioAlarm AudioAlarmOf(const SqlAlarm& s) {
-  AudioAlarm a;
-  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
-  a.frequency = s.freqText;
-  return a;
-}
-
-EmailAlarm EmailAlarmOf(const SpotAlarm& s) {
-  EmailAlarm a;
-  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
-  a.frequency = s.freqText;
-  Texts(a, s.email);
-  return a;
-}
-
-EmailAlarm EmailAlarmOf(const SqlAlarm& s) {
-  EmailAlarm a;
-  Common(a, s.callsign, s.special, s.band, s.mode, s.lotw, s.eqsl, s.awards);
-  a.frequency = s.freqText;
-  Texts(a, s.email);
-  return a;
-}
-
-void Connect(SpotServices& services, const OperatorLocation* location) {
-  Disconnect();
+RecordingChannels::RecordingChannels(SpotServices& services, const OperatorLocation* location)
+    : given_(std::make_unique<Given>(services, location)) {
   RecordingEvents& events = SpotRecording::Events();
   SpotServices* s = &services;
-  g_connections[0] = QObject::connect(&events, &RecordingEvents::announce, s, [s](const SpotAlarm& a) { s->audioAlarm(AudioAlarmOf(a)); });
-  g_connections[1] = QObject::connect(&events, &RecordingEvents::email, s, [s](const SpotAlarm& a) { s->emailAlarm(EmailAlarmOf(a)); });
-  g_connections[2] = QObject::connect(&events, &RecordingEvents::sqlAlarm, s, [s](const SqlAlarm& a) {
+  connections_[0] = QObject::connect(&events, &RecordingEvents::announce, s, [s](const SpotAlarm& a) { s->audioAlarm(AudioAlarmOf(a)); });
+  connections_[1] = QObject::connect(&events, &RecordingEvents::email, s, [s](const SpotAlarm& a) { s->emailAlarm(EmailAlarmOf(a)); });
+  connections_[2] = QObject::connect(&events, &RecordingEvents::sqlAlarm, s, [s](const SqlAlarm& a) {
     if (a.channel == AlarmChannel::Audio) s->audioAlarm(AudioAlarmOf(a));
     else s->emailAlarm(EmailAlarmOf(a));
   });
-  g_connections[3] = QObject::connect(&events, &RecordingEvents::dxpedition, s, [s](const DXpeditionSpot& d) {
+  connections_[3] = QObject::connect(&events, &RecordingEvents::dxpedition, s, [s](const DXpeditionSpot& d) {
     s->dxpedition().UpdateDXPeditionStats(d.callsign, d.band, d.origin, d.spotter, d.notes);
   });
-  g_connections[4] = QObject::connect(&events, &RecordingEvents::originAdded, s,
-                                      [s](std::int32_t slot, const QString& callsign, const QString& origin) {
-                                        s->statistics().AddOrigin(std::int16_t(slot), callsign, 0, -1,
-                                                                  SpotDatabaseModule::OriginFilterIndex(origin));
-                                      });
-  g_given = std::make_unique<Given>(services, location);
-  SpotRecording::SetSpotStatistics(g_given.get());
-  SpotRecording::SetOperatorPosition(g_given.get());
+  connections_[4] = QObject::connect(&events, &RecordingEvents::originAdded, s,
+                                     [s](std::int32_t slot, const QString& callsign, const QString& origin) {
+                                       s->statistics().AddOrigin(std::int16_t(slot), callsign, 0, -1,
+                                                                 SpotDatabaseModule::OriginFilterIndex(origin));
+                                     });
+  SpotRecording::SetSpotStatistics(given_.get());
+  SpotRecording::SetOperatorPosition(given_.get());
 }
 
-void Disconnect() {
-  for (auto& c : g_connections) QObject::disconnect(c);
+RecordingChannels::~RecordingChannels() {
+  for (auto& c : connections_) QObject::disconnect(c);
   SpotRecording::SetSpotStatistics(nullptr);
   SpotRecording::SetOperatorPosition(nullptr);
-  g_given.reset();
 }
-
-}  // namespace RecordingChannels

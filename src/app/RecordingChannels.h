@@ -1,8 +1,9 @@
 #pragma once
 
-#include "recording/RecordingNeighbours.h"
-#include "services/AudioAlarm.h"
-#include "services/EmailAlarm.h"
+#include <QMetaObject>
+
+#include <array>
+#include <memory>
 
 class OperatorLocation;
 class SpotServices;
@@ -10,16 +11,17 @@ class SpotServices;
 // Where spot recording meets the spot services: its alarms, DXpedition spots
 // and added origins arrive as the services' own calls, and it is given the
 // statistics ring and the operator's position (with the distance unit in
-// force) through its interfaces.
-namespace RecordingChannels {
+// force) through its interfaces, for as long as this lives.
+class RecordingChannels {
+ public:
+  explicit RecordingChannels(SpotServices& services, const OperatorLocation* location = nullptr);
+  // Recording is left unlinked.
+  ~RecordingChannels();
+  RecordingChannels(const RecordingChannels&) = delete;
+  RecordingChannels& operator=(const RecordingChannels&) = delete;
 
-void Connect(SpotServices& services, const OperatorLocation* location = nullptr);
-// Undoes Connect: recording is left unlinked.
-void Disconnect();
-
-AudioAlarm AudioAlarmOf(const SpotAlarm& alarm);
-AudioAlarm AudioAlarmOf(const SqlAlarm& alarm);
-EmailAlarm EmailAlarmOf(const SpotAlarm& alarm);
-EmailAlarm EmailAlarmOf(const SqlAlarm& alarm);
-
-}  // namespace RecordingChannels
+ private:
+  class Given;
+  std::unique_ptr<Given> given_;
+  std::array<QMetaObject::Connection, 5> connections_;
+};

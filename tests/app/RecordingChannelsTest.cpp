@@ -2,6 +2,7 @@
 
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "common/Seam.h"
 #include "common/UTC.h"
 #include "recording/RecordingNeighbours.h"
 #include "services/DistanceUnit.h"
@@ -24,10 +25,10 @@ class RecordingChannelsTest : public ::testing::Test {
   void SetUp() override {
     UTC::SetClock([] { return UTC::ClockReading{2025, 6, 15, 12, 0, 0, 0}; });
     testing_support::UnlinkNeighbours();
-    RecordingChannels::Connect(services, &location);
+    channels = std::make_unique<RecordingChannels>(services, &location);
   }
   void TearDown() override {
-    RecordingChannels::Disconnect();
+    channels.reset();
     testing_support::UnlinkNeighbours();
     UTC::SetClock({});
   }
@@ -36,6 +37,7 @@ class RecordingChannelsTest : public ::testing::Test {
   KeptMail mail;
   SpotServices services{nullptr, &mail};
   OperatorLocation location;
+  std::unique_ptr<RecordingChannels> channels;
 };
 
 TEST_F(RecordingChannelsTest, RecordingsAlarmsAndCountsReachTheServices) {
@@ -87,6 +89,18 @@ TEST_F(RecordingChannelsTest, RecordingTakesTheOperatorsLocationAndTheUnitInForc
   EXPECT_FALSE(SpotRecording::Position().distanceInMiles());
   DistanceUnit::SetUnitInForce(0);
   EXPECT_TRUE(SpotRecording::Position().distanceInMiles());
+}
+
+// Gone with its owner, the channels leave recording unlinked: a later alarm
+// reaches no services, which may already be gone too.
+TEST_F(RecordingChannelsTest, ChannelsGoneAnAlarmReachesTheServicesNoMore) {
+  option(OptionKeys::AlarmPathname, "/sounds/DX!.wav");
+  channels.reset();
+  SpotAlarm alarm;
+  alarm.callsign = QStringLiteral("VP8XX");
+  Q_EMIT SpotRecording::Events().announce(alarm);
+  EXPECT_EQ(services.announcementQueue().waiting(), 0);
+  EXPECT_TRUE(Seams::Ungiven().contains(QStringLiteral("SpotRecording::SetSpotStatistics")));
 }
 
 }  // namespace
