@@ -1,8 +1,7 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 #include "bridge/WSJTXDouble.h"
 
 #include "app/HarnwickBridge.h"
-#include "app/HarnwickProgram.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BrindleControl.h"
 #include "common/MessageBox.h"
@@ -38,23 +37,24 @@ quint16 FreeUdpPort() {
 
 // Harnwick run in this process with the WSJT-X source on, so it starts the
 // real brindle binary beside it; a WSJT-X double sends to Brindle's UDP port.
-class BridgeRunTest : public HarnwickFixture {
+class BridgeRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     ASSERT_TRUE(runtime_.isValid());
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
     qputenv("BRINDLE_HOME", (home_->path() + QStringLiteral("/Brindle")).toLocal8Bit());
-    qputenv("HARNWICK_SUITE_BUS_PREFIX", prefix().toLatin1());
+    joinSuiteBus(prefix());
     qputenv("HARNWICK_BRINDLE_PROGRAM", BRINDLE_BINARY);
     udpPort_ = FreeUdpPort();
     setting("WSJTX", "WSJTXEnable", QStringLiteral("1"));
     setting("WSJTX", "WSJTXUDPPort", QString::number(udpPort_));
   }
   void TearDown() override {
-    for (const char* name : {"XDG_RUNTIME_DIR", "BRINDLE_HOME", "HARNWICK_SUITE_BUS_PREFIX", "HARNWICK_BRINDLE_PROGRAM"}) qunsetenv(name);
-    HarnwickFixture::TearDown();
+    stop();
+    for (const char* name : {"XDG_RUNTIME_DIR", "BRINDLE_HOME", "HARNWICK_BRINDLE_PROGRAM"}) qunsetenv(name);
+    ProgramRun::TearDown();
   }
   static QString prefix() { return QStringLiteral("org.harnwick.r%1").arg(QCoreApplication::applicationPid()); }
   static bool brindleOnTheBus() {
@@ -77,25 +77,24 @@ class BridgeRunTest : public HarnwickFixture {
 
 TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecoder) {
   setting("General", "DiagMode", QStringLiteral("1"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  BrindleControl& control = program.Bridge().Control();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
-  EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kYellow);
+  ASSERT_TRUE(start());
+  BrindleControl& control = program_->Bridge().Control();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << logTail();
+  EXPECT_EQ(window()->lampColour(6), BrindleControl::kYellow);
 
   WSJTXDouble decoder(udpPort_);
   decoder.heartbeat();
   decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
   decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); }, 10000));
-  EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kGreen);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); }, 10000));
+  EXPECT_EQ(window()->lampColour(6), BrindleControl::kGreen);
   // Weak-signal activation hears of the instance's new dial frequency.
   EXPECT_TRUE(home_->readLog().contains(QStringLiteral("SpotDatabaseUI.WSJTXClientFreqChange IssueDeferred = False")));
   // Decoded now: older spots would be too old to be recorded.
   const quint32 now = quint32(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
   decoder.decode(QStringLiteral("CQ JA1XYZ PM95"), -8, 1200, now);
   decoder.decode(QStringLiteral("K1ABC DL1ABC JO31"), -8, 1500, now);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return wsjtxEntries() == 2; }, 20000)) << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wsjtxEntries() == 2; }, 20000)) << logTail();
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = ?"), {QStringLiteral("JA1XYZ")}));
   EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
@@ -112,7 +111,7 @@ TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecode
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted(QStringLiteral("JA1XYZ")) && highlighted(QStringLiteral("DL1ABC")); }, 10000));
 
-  program.Terminate();
+  program_->Terminate();
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
 }
 
@@ -121,16 +120,15 @@ namespace {
 // The configuration window's Enable box is the one way Brindle is started and stopped.
 TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheBridgeControl) {
   setting("WSJTX", "WSJTXEnable", QStringLiteral("0"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  BrindleControl& control = program.Bridge().Control();
+  ASSERT_TRUE(start());
+  BrindleControl& control = program_->Bridge().Control();
   OptionsModel& options = *Options::Current();
   QTest::qWait(300);
   EXPECT_FALSE(brindleOnTheBus());
   EXPECT_FALSE(options.checked(QStringLiteral("WSJTXEnabled")));
 
   options.setChecked(QStringLiteral("WSJTXEnabled"), true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << logTail();
   EXPECT_TRUE(brindleOnTheBus());
   // Held until Brindle reports a decoder.
   EXPECT_FALSE(options.enabled(QStringLiteral("WSJTUDPServerPort")));
@@ -138,20 +136,19 @@ TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheB
   options.setChecked(QStringLiteral("WSJTXEnabled"), false);
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
   EXPECT_FALSE(control.Connected());
-  EXPECT_EQ(program.window()->lampColour(6), BrindleControl::kRed);
+  EXPECT_EQ(window()->lampColour(6), BrindleControl::kRed);
   EXPECT_TRUE(options.enabled(QStringLiteral("WSJTUDPServerPort")));
-  program.Terminate();
+  stop();
 }
 
 // Restarting the service drops Brindle's connection: the source turns itself off, and its box with it.
 TEST_F(BridgeRunTest, ALostLinkClearsTheEnableBoxAndTheSubBandsReachWeakSignalActivation) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  BrindleControl& control = program.Bridge().Control();
+  ASSERT_TRUE(start());
+  BrindleControl& control = program_->Bridge().Control();
   OptionsModel& options = *Options::Current();
   EXPECT_TRUE(options.checked(QStringLiteral("WSJTXEnabled")));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
-  QTest::qWait(500);  // Brindle's link is up
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << logTail();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Server().Connected(); }, 20000)) << logTail();  // Brindle's link
 
   const auto& table = SpotDatabaseUI::Bridge().baseFreq();
   const int twenty = SpotDatabaseModule::BandNameFilterIndex(QStringLiteral("20m"));
@@ -160,13 +157,13 @@ TEST_F(BridgeRunTest, ALostLinkClearsTheEnableBoxAndTheSubBandsReachWeakSignalAc
   EXPECT_EQ(table.slot(8, twenty, 0).lower, 14080);   // FT4
   EXPECT_EQ(table.slot(0, twenty, 1).lower, -1);
 
-  program.Bridge().RestartService();
+  program_->Bridge().RestartService();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !options.checked(QStringLiteral("WSJTXEnabled")); }, 10000));
   EXPECT_FALSE(control.Enabled());
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("WSJTX"), QStringLiteral("WSJTXEnable"), {}),
             QStringLiteral("0"));
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
-  program.Terminate();
+  stop();
 }
 
 // Both programs shut down twice with a decoder reporting: neither stores
@@ -175,19 +172,18 @@ TEST_F(BridgeRunTest, ANormalShutdownChangesNoOptionOfEitherProgram) {
   const QMap<QString, QString> given = storedOptions();
   QMap<QString, QString> after[2];
   for (QMap<QString, QString>& options : after) {
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Control().Connected(); }, 20000))
-        << home_->readLog().right(3000).toStdString();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Control().Connected(); }, 20000))
+        << logTail();
     WSJTXDouble decoder(udpPort_);
     decoder.heartbeat();
     decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); },
                                 10000));
-    program.window()->close();
+    window()->close();
     // The shutdown waits for Brindle to go, or for the time it is given.
-    EXPECT_FALSE(program.Finished());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Finished(); }, 15000));
+    EXPECT_FALSE(program_->Finished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Finished(); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
     options = storedOptions();
   }
@@ -201,17 +197,16 @@ TEST_F(BridgeRunTest, ANormalShutdownChangesNoOptionOfEitherProgram) {
 // decode becomes an entry.
 TEST_F(BridgeRunTest, ABurstOfDecodesFromFourteenInstancesIsRecordedWhole) {
   constexpr int kInstances = 14, kDecodes = 100;
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  BrindleControl& control = program.Bridge().Control();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(start());
+  BrindleControl& control = program_->Bridge().Control();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.Connected(); }, 20000)) << logTail();
   std::vector<std::unique_ptr<WSJTXDouble>> decoders;
   for (int n = 0; n < kInstances; ++n) {
     decoders.push_back(std::make_unique<WSJTXDouble>(udpPort_, QByteArray("WSJT-X - ") + QByteArray::number(n)));
     decoders.back()->heartbeat();
     decoders.back()->status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Server().ActiveClientCount() == kInstances; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Server().ActiveClientCount() == kInstances; }, 20000));
   for (auto& d : decoders) d->status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
   QTest::qWait(500);
   const quint32 now = quint32(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
@@ -225,9 +220,9 @@ TEST_F(BridgeRunTest, ABurstOfDecodesFromFourteenInstancesIsRecordedWhole) {
   QElapsedTimer clock;
   clock.start();
   while (wsjtxEntries() < kInstances * kDecodes && clock.elapsed() < 300000) QTest::qWait(500);
-  EXPECT_EQ(wsjtxEntries(), kInstances * kDecodes) << home_->readLog().right(3000).toStdString();
+  EXPECT_EQ(wsjtxEntries(), kInstances * kDecodes) << logTail();
   EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
-  program.Terminate();
+  program_->Terminate();
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
 }
 
@@ -241,8 +236,7 @@ TEST_F(BridgeRunTest, TheServiceStatusLineNamesTheLinkPortAndAPortThatCannotBeHa
   });
   setting("TCPServer", "ServiceBasePort", QStringLiteral("abc"));
   setting("WSJTX", "WSJTXEnable", QStringLiteral("0"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   ConfigWindow* window = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* c = qobject_cast<ConfigWindow*>(w)) window = c;
@@ -270,7 +264,7 @@ TEST_F(BridgeRunTest, TheServiceStatusLineNamesTheLinkPortAndAPortThatCannotBeHa
   for (const Case& c : cases) {
     messages.clear();
     options.setValue(QStringLiteral("TCPServiceBasePort"), c.base);
-    program.Bridge().RestartService();
+    program_->Bridge().RestartService();
     EXPECT_EQ(line->text(), c.line) << c.base.toStdString();
     EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.base.toStdString();
   }
@@ -278,7 +272,7 @@ TEST_F(BridgeRunTest, TheServiceStatusLineNamesTheLinkPortAndAPortThatCannotBeHa
   options.setChecked(QStringLiteral("WSJTXEnabled"), true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == QStringLiteral("Port %1: Connected").arg(at); }, 20000))
       << line->text().toStdString();
-  program.Terminate();
+  program_->Terminate();
   Common::SetMessageHandler({});
 }
 
@@ -313,10 +307,9 @@ TEST_F(BridgeRunTest, AShutdownWaitsForABrindleThatStaysWithoutHoldingTheEvents)
   setting("General", "DiagMode", QStringLiteral("1"));
   StayingBrindle brindle(prefix());
   ASSERT_TRUE(QTest::qWaitFor([] { return brindleOnTheBus(); }, 5000));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Bridge().Control().Connected(); }, 20000))
-      << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Control().Connected(); }, 20000))
+      << logTail();
   ASSERT_TRUE(QTest::qWaitFor([&] { return brindle.commands.contains(QStringLiteral("004start")); }, 5000));
 
   int ticks = 0;
@@ -325,9 +318,9 @@ TEST_F(BridgeRunTest, AShutdownWaitsForABrindleThatStaysWithoutHoldingTheEvents)
   tick.start(100);
   QElapsedTimer shutdown;
   shutdown.start();
-  program.window()->close();
-  EXPECT_FALSE(program.Finished());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.Finished(); }, 15000));
+  window()->close();
+  EXPECT_FALSE(program_->Finished());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Finished(); }, 15000));
   EXPECT_GE(shutdown.elapsed(), 4700);
   EXPECT_GE(ticks, 20);  // the events ran meanwhile
   EXPECT_TRUE(brindle.commands.contains(QStringLiteral("004stop")));

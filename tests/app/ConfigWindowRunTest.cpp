@@ -1,10 +1,9 @@
 // The configuration window in the running program: each frame's controls act
 // on the live modules at once, without a restart.
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickColours.h"
-#include "app/HarnwickProgram.h"
 #include "app/HarnwickSuiteLink.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "suitelink/Suite.h"
@@ -50,7 +49,7 @@ struct FontAnswer : FileChooser {
   QFont asked;
 };
 
-class ConfigWindowRunTest : public HarnwickFixture {
+class ConfigWindowRunTest : public ProgramRun {
  protected:
   static ConfigWindow* window() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -67,12 +66,11 @@ class ConfigWindowRunTest : public HarnwickFixture {
 };
 
 TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindowsFontAtOnceAndIsStored) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   ASSERT_NE(window(), nullptr);
   FontAnswer chooser;
   window()->setFileChooser(&chooser);
-  ClusterUI& cluster = program.Clusters().Windows().Window(0);
+  ClusterUI& cluster = program_->Clusters().Windows().Window(0);
 
   // The receive pane: name, size (a fraction shown in the label, whole in the slider and the store), bold.
   QFont chosen(QStringLiteral("DejaVu Sans Mono"));
@@ -111,17 +109,15 @@ TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindows
   QTest::mouseDClick(selector, Qt::LeftButton);
   EXPECT_EQ(cluster.Display()->font().family(), QStringLiteral("DejaVu Sans Mono"));
   window()->setFileChooser(nullptr);
-  program.Terminate();
 }
 
 TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEveryDefaultColour) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  ClusterUI& cluster = program.Clusters().Windows().Window(0);
+  ASSERT_TRUE(start());
+  ClusterUI& cluster = program_->Clusters().Windows().Window(0);
   using Family = ColorSelectorNeighbours::Family;
-  program.Colours().receivePaneColour(Family::Telnet, 0, 0x00FFFF);  // yellow
+  program_->Colours().receivePaneColour(Family::Telnet, 0, 0x00FFFF);  // yellow
   EXPECT_EQ(cluster.Display()->palette().color(QPalette::Base), QColor(255, 255, 0));
-  program.Colours().keyboardColour(Family::Telnet, true, 0x0000FF);
+  program_->Colours().keyboardColour(Family::Telnet, true, 0x0000FF);
   EXPECT_EQ(stored("Display", "PaneColor0"), QString::number(0x00FFFF));
 
   auto* reset = control<QPushButton>(QStringLiteral("ResetDisplayColorCmd"));
@@ -134,16 +130,14 @@ TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEver
   EXPECT_EQ(stored("Display", "KeyboardBackgroundColor"), QStringLiteral("16777215"));
   EXPECT_EQ(stored("IRCDisplay", "PaneColor2"), QStringLiteral("16711680"));
   EXPECT_EQ(stored("Spot", "PaneColor1"), QStringLiteral("16711680"));
-  program.Terminate();
 }
 
 // The WSJT-X highlight swatches show the colour Brindle is given: the stored
 // one, or where none is stored the default.
 TEST_F(ConfigWindowRunTest, TheWSJTXHighlightSwatchesShowTheColoursBrindleIsGiven) {
   setting("WSJTX", "WSJTXMyCallColor", QString::number(0x0000FF));  // red
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  program.ShowConfig();
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
   const struct {
     const char* swatch;
@@ -159,15 +153,13 @@ TEST_F(ConfigWindowRunTest, TheWSJTXHighlightSwatchesShowTheColoursBrindleIsGive
     const QImage painted = swatch->grab().toImage();
     EXPECT_EQ(painted.pixelColor(painted.rect().center()), c.shown) << c.swatch;
   }
-  program.Terminate();
 }
 
 TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatches) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   enqueueSpot(QStringLiteral("DL1ABC"));
   enqueueSpot(QStringLiteral("JA1XYZ"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000)) << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000)) << logTail();
   struct Case {
     const char* button;
     const char* expression;
@@ -176,7 +168,7 @@ TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatch
   const Case cases[] = {{"TestAudioEmailSQLcmd(0)", "AudioAlarmSQLFilter", "JA1XYZ"},
                         {"TestAudioEmailSQLcmd(1)", "EmailSQLFilter", "DL1ABC"}};
   for (const Case& c : cases) {
-    OptionsModel& model = program.config()->model();
+    OptionsModel& model = program_->config()->model();
     model.setValue(QLatin1String(c.expression), QStringLiteral("Callsign = '") + QLatin1String(c.shown) + u'\'');
     auto* test = control<QPushButton>(QLatin1String(c.button));
     ASSERT_NE(test, nullptr) << c.button;
@@ -185,7 +177,6 @@ TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatch
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownCalls() == QStringList{QLatin1String(c.shown)}; }, 10000))
         << c.button << ": " << shownCalls().join(u' ').toStdString();
   }
-  program.Terminate();
 }
 
 TEST_F(ConfigWindowRunTest, TheSubBandSelectReadsTheChosenFileAndItsFrameCountsItsSubBands) {
@@ -194,8 +185,7 @@ TEST_F(ConfigWindowRunTest, TheSubBandSelectReadsTheChosenFileAndItsFrameCountsI
   ASSERT_TRUE(bands.open(QIODevice::WriteOnly));
   bands.write("7000,7040,CW,40M\n14000,14070,CW,20M\n14070,14099,RTTY,20M\n");
   bands.close();
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   FontAnswer chooser;
   chooser.file = file;
   window()->setFileChooser(&chooser);
@@ -203,15 +193,13 @@ TEST_F(ConfigWindowRunTest, TheSubBandSelectReadsTheChosenFileAndItsFrameCountsI
   auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Sub-band Definition: 3 sub-bands"));
-  EXPECT_EQ(program.config()->model().value(QStringLiteral("SubBandPathname")), file);
+  EXPECT_EQ(program_->config()->model().value(QStringLiteral("SubBandPathname")), file);
   EXPECT_EQ(stored("General", "SubBandPathname"), file);
   window()->setFileChooser(nullptr);
-  program.Terminate();
 }
 
 TEST_F(ConfigWindowRunTest, ThePreFilterButtonsOpenThePreFilterWindowAndTheStatisticsTakeTheirInterval) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   for (const char* button : {"PrefilterCmd(0)", "PrefilterCmd(1)"}) {
     QWidget* prefilter = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -221,21 +209,16 @@ TEST_F(ConfigWindowRunTest, ThePreFilterButtonsOpenThePreFilterWindowAndTheStati
     control<QPushButton>(QLatin1String(button))->click();
     EXPECT_TRUE(prefilter->isVisible()) << button;
   }
-  program.config()->model().setValue(QStringLiteral("SpotStatsUpdateInterval"), QStringLiteral("12"));
-  program.Terminate();
+  program_->config()->model().setValue(QStringLiteral("SpotStatsUpdateInterval"), QStringLiteral("12"));
+  program_->Terminate();
   // The statistics save the interval they hold at their end: the box's.
   EXPECT_EQ(stored("Spot", "SpotStatsInterval"), QStringLiteral("12"));
 }
 
 TEST_F(ConfigWindowRunTest, OpenCreatesAMissingSpotDatabaseAndOpensItAndTheEntityDatabaseIsRefused) {
-  std::vector<QString> messages;
-  Common::SetMessageHandler([&messages](const QString& text, Common::MessageButtons, const QString&) {
-    messages.push_back(text);
-    return Common::MessageAnswer::OK;
-  });
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  OptionsModel& model = program.config()->model();
+  catchMessages();
+  ASSERT_TRUE(start());
+  OptionsModel& model = program_->config()->model();
   const QString fresh = databases() + QStringLiteral("/Other.mdb");
   model.setValue(QStringLiteral("SpotDatabasePathname"), fresh);
   control<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
@@ -243,12 +226,10 @@ TEST_F(ConfigWindowRunTest, OpenCreatesAMissingSpotDatabaseAndOpensItAndTheEntit
   EXPECT_TRUE(SpotDatabaseModule::SpotDatabaseOpen());
   EXPECT_EQ(stored("Spot", "SpotDatabasePathname"), fresh);
   model.setValue(QStringLiteral("SpotDatabasePathname"), databases() + QStringLiteral("/DXCC.mdb"));
-  messages.clear();
+  messages_.clear();
   control<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("you cannot use the DXCC database"))) << messages[0].toStdString();
-  program.Terminate();
-  Common::SetMessageHandler({});
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("you cannot use the DXCC database"))) << messages_[0].toStdString();
 }
 
 // The Spot options of the cluster rows, the packet frame and the IRC frame
@@ -259,11 +240,10 @@ TEST_F(ConfigWindowRunTest, TheSpotOptionsChooseOneEnabledSourceForOutgoingSpots
   setting("Cluster", "ClusterEnabled2", QStringLiteral("0"));
   setting("Cluster", "IRCEnabled", QStringLiteral("1"));
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("1"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   auto spot = [](int i) { return control<QRadioButton>(QStringLiteral("OutgoingSpots(%1)").arg(i)); };
   for (int i = 0; i < 6; ++i) ASSERT_NE(spot(i), nullptr) << i;
-  auto item = [&] { return program.SuiteLink().Suite().server().item(QStringLiteral("ClusterSpotsEnabled")); };
+  auto item = [&] { return program_->SuiteLink().Suite().server().item(QStringLiteral("ClusterSpotsEnabled")); };
   struct State {
     bool enabled, checked;
   };
@@ -281,12 +261,12 @@ TEST_F(ConfigWindowRunTest, TheSpotOptionsChooseOneEnabledSourceForOutgoingSpots
   spot(5)->click();
   expect("IRC chosen", {{true, false}, {true, false}, {false, false}, {false, false}, {false, false}, {true, true}});
   EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), QStringLiteral("5"));
-  EXPECT_EQ(program.Clusters().Sources().GetSpottingCluster(), 5);
+  EXPECT_EQ(program_->Clusters().Sources().GetSpottingCluster(), 5);
 
   spot(5)->click();  // an option button stays chosen
   expect("IRC again", {{true, false}, {true, false}, {false, false}, {false, false}, {false, false}, {true, true}});
 
-  OptionsModel& model = program.config()->model();
+  OptionsModel& model = program_->config()->model();
   model.setChecked(QStringLiteral("IRCEnabled"), false);
   expect("IRC disabled", {{true, false}, {true, false}, {false, false}, {false, false}, {false, false}, {false, false}});
   EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), QStringLiteral("-1"));
@@ -299,7 +279,6 @@ TEST_F(ConfigWindowRunTest, TheSpotOptionsChooseOneEnabledSourceForOutgoingSpots
   model.setChecked(QStringLiteral("ClusterEnabled(0)"), false);
   expect("cluster 0 disabled", {{false, false}, {true, false}, {true, false}, {false, false}, {false, false}, {false, false}});
   EXPECT_EQ(stored("Cluster", "ClusterOutgoingSpots"), QStringLiteral("-1"));
-  program.Terminate();
 }
 
 // The pair of colour boxes: lamps in the connected colour follow it, red and
@@ -307,8 +286,7 @@ TEST_F(ConfigWindowRunTest, TheSpotOptionsChooseOneEnabledSourceForOutgoingSpots
 TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly) {
   constexpr std::uint32_t green = 65280, blue = 16744576, red = 0x0000FF, yellow = 0x00FFFF;
   setting("General", "ConnectedColor", QStringLiteral("255"));  // neither colour: the blue box is checked
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   auto box = [](int k) { return control<QCheckBox>(QStringLiteral("SourceConnectedColor(%1)").arg(k)); };
   ASSERT_NE(box(0), nullptr);
   ASSERT_NE(box(1), nullptr);
@@ -317,7 +295,7 @@ TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly)
   EXPECT_EQ(stored("General", "ConnectedColor"), QString::number(blue));
   EXPECT_FALSE(box(0)->icon().isNull());
 
-  SpotDatabaseUI::MainWindow& main = *program.window();
+  SpotDatabaseUI::MainWindow& main = *program_->window();
   main.setLampColour(0, blue);
   main.setLampColour(5, blue);
   main.setLampColour(4, red);
@@ -336,14 +314,12 @@ TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly)
   EXPECT_FALSE(box(1)->isChecked());
   EXPECT_EQ(main.lampColour(0), green);
   EXPECT_EQ(stored("General", "ConnectedColor"), QString::number(green));
-  program.Terminate();
 }
 
 // The initial commands have a row per node, named after its host, and one for the packet cluster.
 TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHostAndEndsWithThePacketCluster) {
   setting("Cluster", "ClusterHost1", QStringLiteral("dx.example.net"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Initial Cluster commands"));
   ASSERT_NE(frame, nullptr);
   for (int i = 0; i <= 4; ++i) {
@@ -359,26 +335,20 @@ TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHost
   for (QLabel* l : frame->findChildren<QLabel*>()) packetRow = packetRow || l->text() == QLatin1String("PacketCluster");
   EXPECT_TRUE(packetRow);
 
-  OptionsModel& model = program.config()->model();
+  OptionsModel& model = program_->config()->model();
   model.setValue(QStringLiteral("HostName(2)"), QStringLiteral("  "));
   EXPECT_EQ(label(2)->text(), QStringLiteral("DX Cluster 3"));
   EXPECT_EQ(window()->widget(QStringLiteral("InitialClusterCommand(2)"))->toolTip(),
             QStringLiteral("command sent to DX Cluster 3 after logging in"));
   model.setValue(QStringLiteral("HostName(1)"), QStringLiteral("node.example.org"));
   EXPECT_EQ(label(1)->text(), QStringLiteral("node.example.org"));
-  program.Terminate();
 }
 
 // The two buttons beside the special callsign list move it to its first or
 // last entry and give it the keyboard; on an empty list they change nothing.
 TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToItsEnds) {
-  QStringList messages;
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  Common::SetMessageHandler([&messages](const QString& text, Common::MessageButtons, const QString&) {
-    messages << text;
-    return Common::MessageAnswer::OK;
-  });
+  ASSERT_TRUE(start());
+  catchMessages();
   window()->show();
   window()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
@@ -400,9 +370,7 @@ TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToIt
   first->click();
   EXPECT_EQ(list.currentRow(), 0);
   EXPECT_EQ(grid->currentIndex().row(), 0);
-  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-  Common::SetMessageHandler({});
-  program.Terminate();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
 
 }  // namespace

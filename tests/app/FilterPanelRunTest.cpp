@@ -1,6 +1,5 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
@@ -29,44 +28,36 @@ namespace {
 
 // The running program with three 20 m spots and one 40 m spot shown, and a
 // transceiver controller on the test's session bus tuned to 14,025 kHz.
-class FilterPanelRunTest : public HarnwickFixture {
+class FilterPanelRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    qputenv("HARNWICK_SUITE_BUS_PREFIX", SuiteDoubles::Prefix().toLatin1());
-    Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
-      messages_ << text;
-      return Common::MessageAnswer::OK;
-    });
+    ProgramRun::SetUp();
+    joinSuiteBus(SuiteDoubles::Prefix());
+    catchMessages();
   }
-  void start(bool withTransceiver) {
+  ::testing::AssertionResult startWith(bool withTransceiver) {
     using namespace SuiteDoubles;
     if (withTransceiver) {
       xcvr_ = std::make_unique<Sibling>(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"),
                                         TransceiverWindowItems());
-      ASSERT_TRUE(xcvr_->start());
+      if (!xcvr_->start()) return ::testing::AssertionFailure() << "the transceiver controller is not on the bus";
     }
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(false), HarnwickProgram::StartResult::Started);
-    window()->show();
+    if (::testing::AssertionResult started = start(Window::Shown); !started) return started;
     for (const char* call : {"DL1ABC", "JA1XYZ", "VK2DEF"}) enqueueSpot(QLatin1String(call));
     SpotQueueEntry forty = recentSpot(QStringLiteral("ZS6ABC"), QStringLiteral("7010.0"));
     forty.Band = QStringLiteral("40M");
     SpotDatabaseModule::EnqueueSpot(forty);
-    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000));
-    if (withTransceiver) {
-      ASSERT_TRUE(QTest::qWaitFor([this] { return button("FilterFreqCmd")->isEnabled(); }, 5000));
-    }
+    if (!QTest::qWaitFor([] { return DisplayModel().rowCount() == 4; }, 15000))
+      return ::testing::AssertionFailure() << "shown: " << shownCalls().join(u' ').toStdString();
+    if (withTransceiver && !QTest::qWaitFor([this] { return button("FilterFreqCmd")->isEnabled(); }, 5000))
+      return ::testing::AssertionFailure() << "the Freq button stayed off with the controller linked";
+    return ::testing::AssertionSuccess();
   }
   void TearDown() override {
-    if (program_) program_->Terminate();
-    program_.reset();
+    stop();
     xcvr_.reset();
-    Common::SetMessageHandler({});
-    qunsetenv("HARNWICK_SUITE_BUS_PREFIX");
-    HarnwickFixture::TearDown();
+    ProgramRun::TearDown();
   }
-  SpotDatabaseUI::MainWindow* window() const { return program_->window(); }
   QPushButton* button(const char* name) const { return static_cast<QPushButton*>(window()->control(QLatin1String(name))); }
   QLineEdit* field() const { return static_cast<QLineEdit*>(window()->control(QStringLiteral("FilterField"))); }
   QString frameCaption() const { return static_cast<QGroupBox*>(window()->control(QStringLiteral("FilterFrame")))->title(); }
@@ -85,8 +76,6 @@ class FilterPanelRunTest : public HarnwickFixture {
   }
 
   std::unique_ptr<SuiteDoubles::Sibling> xcvr_;
-  std::unique_ptr<HarnwickProgram> program_;
-  QStringList messages_;
 };
 
 }  // namespace
@@ -96,7 +85,7 @@ class FilterPanelRunTest : public HarnwickFixture {
 TEST_F(FilterPanelRunTest, TheOutgoingPanelAndTheFreqButtonFollowTheTransceiverLink) {
   for (const bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "linked" : "alone");
-    start(linked);
+    ASSERT_TRUE(startWith(linked));
     EXPECT_EQ(button("FilterFreqCmd")->isEnabled(), linked);
     EXPECT_EQ(window()->control(QStringLiteral("SpotFreqCaption"))->isVisible(), linked);
     EXPECT_EQ(window()->control(QStringLiteral("SpotFreq"))->isVisible(), !linked);
@@ -105,8 +94,7 @@ TEST_F(FilterPanelRunTest, TheOutgoingPanelAndTheFreqButtonFollowTheTransceiverL
     if (linked) {
       EXPECT_EQ(static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text(), QStringLiteral("14,025.0"));
     }
-    program_->Terminate();
-    program_.reset();
+    stop();
     xcvr_.reset();
   }
 }
@@ -114,7 +102,7 @@ TEST_F(FilterPanelRunTest, TheOutgoingPanelAndTheFreqButtonFollowTheTransceiverL
 // Freq shows the entries within the range of the transceiver's frequency and
 // follows the transceiver to another band.
 TEST_F(FilterPanelRunTest, TheFreqFilterFollowsTheTransceiver) {
-  start(true);
+  ASSERT_TRUE(startWith(true));
   button("FilterFreqCmd")->click();
   EXPECT_EQ(sortedCalls(), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF")}));
   EXPECT_TRUE(frameCaption().contains(QLatin1String("Freq=14,025.0 +/- 10 khz"))) << frameCaption().toStdString();
@@ -127,7 +115,7 @@ TEST_F(FilterPanelRunTest, TheFreqFilterFollowsTheTransceiver) {
 // band filter and follows the transceiver to another band; unticked, the
 // band boxes stay as they are when the transceiver moves.
 TEST_F(FilterPanelRunTest, TransceiverBandOnlyShowsTheTransceiversBandAndFollowsIt) {
-  start(true);
+  ASSERT_TRUE(startWith(true));
   button("FilterBandCmd")->click();
   auto* bandOnly = FilterWindowsUi::Band()->findChild<QCheckBox*>(QStringLiteral("XCVRBandOnlyCheck"));
   ASSERT_NE(bandOnly, nullptr);
@@ -168,7 +156,7 @@ TEST_F(FilterPanelRunTest, TransceiverBandOnlyShowsTheTransceiversBandAndFollows
 
 // Enter and Ctrl+C, D, F, S and T in the filter text box run their filters and never reach the box.
 TEST_F(FilterPanelRunTest, TheFilterTextBoxKeysRunTheirFilters) {
-  start(true);
+  ASSERT_TRUE(startWith(true));
   const struct {
     QString text;
     Qt::Key key;
@@ -199,7 +187,7 @@ TEST_F(FilterPanelRunTest, TheFilterTextBoxKeysRunTheirFilters) {
 // database), which the operator is told; a refused filter is not applied later.
 TEST_F(FilterPanelRunTest, ASiblingsSQLFilterUpdateIsAppliedOrRefusedWhileAnotherActionRuns) {
   setting("General", "AcceptFilterUpdates", QStringLiteral("1"));
-  start(true);
+  ASSERT_TRUE(startWith(true));
   FilterWindows::SQL().SetSQLCaption(2, QStringLiteral("DX"));
   const QStringList all{QStringLiteral("DL1ABC"), QStringLiteral("JA1XYZ"), QStringLiteral("VK2DEF"), QStringLiteral("ZS6ABC")};
   const struct {

@@ -1,6 +1,5 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/Options.h"
 #include "sources/ui/ClusterUI.h"
 
@@ -16,23 +15,12 @@ namespace {
 
 // A fresh machine: the entity database the reference step built, and no
 // settings file at all.
-class FirstRunTest : public ::testing::Test {
+class FirstRunTest : public ProgramRun {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(entityDatabase_.Build()); }
-  static void TearDownTestSuite() { entityDatabase_.Release(); }
   void SetUp() override {
-    home_ = std::make_unique<testing_support::TempHome>();
-    const QString dbs = home_->programFolder() + QStringLiteral("/Databases");
-    QDir().mkpath(dbs);
-    ASSERT_TRUE(QFile::copy(entityDatabase_.path(), dbs + QStringLiteral("/DXCC.mdb")));
+    ASSERT_NO_FATAL_FAILURE(makeProgramFolder());
     QFile::remove(settingsFile());  // what the test home's own start wrote
   }
-  void TearDown() override {
-    if (program_) program_->Terminate();
-    program_.reset();
-    home_.reset();
-  }
-  QString settingsFile() const { return home_->path() + QStringLiteral("/config/Quorlan/Harnwick.ini"); }
 
   // Answers each first-run question as it opens: Europe, the callsign, the grid square.
   void answerQuestions() {
@@ -63,14 +51,9 @@ class FirstRunTest : public ::testing::Test {
     return false;
   }
 
-  static testing_support::RealEntityDatabase entityDatabase_;
-  std::unique_ptr<testing_support::TempHome> home_;
-  std::unique_ptr<HarnwickProgram> program_;
   QObject answerer_;
   QStringList asked;
 };
-
-testing_support::RealEntityDatabase FirstRunTest::entityDatabase_;
 
 }  // namespace
 
@@ -79,15 +62,13 @@ testing_support::RealEntityDatabase FirstRunTest::entityDatabase_;
 // hold at the next start, where no source's window opens by itself.
 TEST_F(FirstRunTest, TheFirstRunsAnswersAndDefaultSourcesAreStoredAndHold) {
   answerQuestions();
-  program_ = std::make_unique<HarnwickProgram>();
-  ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start(Window::Shown));
   EXPECT_EQ(asked.filter(QStringLiteral("CaptureOrigin")).size(), 1) << asked.join(", ").toStdString();
   EXPECT_EQ(asked.filter(QStringLiteral("CaptureCallsign")).size(), 1) << asked.join(", ").toStdString();
   EXPECT_EQ(asked.filter(QStringLiteral("grid: please specify your QTH grid square")).size(), 1)
       << asked.join(", ").toStdString();
   EXPECT_FALSE(anyClusterWindowShown());
-  program_->Terminate();
-  program_.reset();
+  stop();
 
   QSettings ini(settingsFile(), QSettings::IniFormat);
   const auto stored = [&](const char* key) { return ini.value(QLatin1String(key)).toString(); };
@@ -114,8 +95,7 @@ TEST_F(FirstRunTest, TheFirstRunsAnswersAndDefaultSourcesAreStoredAndHold) {
   EXPECT_EQ(stored("QTH/LonSign"), QStringLiteral("1"));
 
   asked.clear();
-  program_ = std::make_unique<HarnwickProgram>();
-  ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start(Window::Shown));
   EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
   EXPECT_FALSE(anyClusterWindowShown());
   OptionsModel& options = *Options::Current();

@@ -2,9 +2,8 @@
 // the indicator's click and a refresh keep or bring back autoscroll, First,
 // Previous, Next and a scroll hold the display at the entry reached, and the
 // indicator blinks while autoscroll is off; in either time order.
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "filters/SpotDisplayModel.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/GridNavigation.h"
@@ -20,7 +19,7 @@ namespace {
 
 constexpr int kEntries = 5;
 
-class GridNavigationRunTest : public HarnwickFixture {
+class GridNavigationRunTest : public ProgramRun {
  protected:
   // Five spots queued for the running program, shown once recorded.
   static void spots() {
@@ -32,17 +31,17 @@ class GridNavigationRunTest : public HarnwickFixture {
   // The entry number shown on a row.
   static std::int32_t entryOn(int row) { return DisplayModel().rowAt(row)->text(18).toInt(); }
 
-  static void click(HarnwickProgram& p, const char* button) {
-    auto* b = qobject_cast<QAbstractButton*>(p.window()->control(QLatin1String(button)));
+  void click(const char* button) const {
+    auto* b = qobject_cast<QAbstractButton*>(window()->control(QLatin1String(button)));
     ASSERT_NE(b, nullptr) << button;
     ASSERT_TRUE(b->isEnabled()) << button;
     b->click();
   }
-  static int row(HarnwickProgram& p) { return p.window()->grid()->currentIndex().row(); }
-  static bool enabled(HarnwickProgram& p, const char* button) { return p.window()->control(QLatin1String(button))->isEnabled(); }
+  int row() const { return window()->grid()->currentIndex().row(); }
+  bool enabled(const char* button) const { return window()->control(QLatin1String(button))->isEnabled(); }
   // The indicator shows and blanks its caption in turn.
-  static bool blinks(HarnwickProgram& p) {
-    auto* label = qobject_cast<QLabel*>(p.window()->control(QStringLiteral("AutoscrollDisabled")));
+  bool blinks() const {
+    auto* label = qobject_cast<QLabel*>(window()->control(QStringLiteral("AutoscrollDisabled")));
     bool shown = false, blank = false;
     return QTest::qWaitFor([&] {
       (label->text() == QLatin1String("Autoscroll Disabled") ? shown : blank) = true;
@@ -57,12 +56,10 @@ TEST_F(GridNavigationRunTest, TheNewestEndFollowsAndTheOtherButtonsHoldTheEntryR
   for (const bool ascending : {true, false}) {
     SCOPED_TRACE(ascending ? "ascending" : "descending");
     setting("General", "DateSortOrder", ascending ? QStringLiteral("0") : QStringLiteral("1"));
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    program.window()->show();
+    ASSERT_TRUE(start(Window::Shown));
     spots();
-    GridNavigation& nav = program.window()->navigation();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->grid()->model()->rowCount() == kEntries; }, 15000));
+    GridNavigation& nav = window()->navigation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->grid()->model()->rowCount() == kEntries; }, 15000));
     // The newest entry is the last row upwards, the first downwards; its button and the other end's.
     const int newest = ascending ? kEntries - 1 : 0, oldest = kEntries - 1 - newest;
     const char* newestButton = ascending ? "SpotLastCmd" : "SpotFirstCmd";
@@ -73,11 +70,11 @@ TEST_F(GridNavigationRunTest, TheNewestEndFollowsAndTheOtherButtonsHoldTheEntryR
 
     // Start-up: following the newest entry, its button disabled, the indicator blank.
     EXPECT_TRUE(nav.AutoScrollEnabled());
-    EXPECT_EQ(row(program), newest);
-    EXPECT_FALSE(enabled(program, newestButton));
+    EXPECT_EQ(row(), newest);
+    EXPECT_FALSE(enabled(newestButton));
     EXPECT_FALSE(nav.Blinking());
     for (const char* b : {newestButton, oldestButton})
-      EXPECT_TRUE(program.window()->control(QLatin1String(b))->toolTip().endsWith(
+      EXPECT_TRUE(window()->control(QLatin1String(b))->toolTip().endsWith(
           b == newestButton ? QLatin1String("enable Autoscroll mode") : QLatin1String("disable Autoscroll mode")))
           << b;
 
@@ -98,22 +95,22 @@ TEST_F(GridNavigationRunTest, TheNewestEndFollowsAndTheOtherButtonsHoldTheEntryR
     for (const Step& s : steps) {
       SCOPED_TRACE(s.action);
       if (QLatin1String(s.action) == QLatin1String("indicator")) {
-        QTest::mouseClick(program.window()->control(QStringLiteral("AutoscrollDisabled")), Qt::LeftButton);
+        QTest::mouseClick(window()->control(QStringLiteral("AutoscrollDisabled")), Qt::LeftButton);
       } else if (QLatin1String(s.action) == QLatin1String("scroll")) {
-        program.window()->grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        window()->grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         EXPECT_FALSE(nav.AutoScrollEnabled());  // at once
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav.CurrentRecordIndex() != -1; }, 5000));
       } else {
-        click(program, s.action);
+        click(s.action);
       }
       if (HasFatalFailure()) return;
-      EXPECT_EQ(row(program), s.row);
+      EXPECT_EQ(row(), s.row);
       EXPECT_EQ(nav.AutoScrollEnabled(), s.autoscroll);
       EXPECT_EQ(nav.CurrentRecordIndex(), s.current == -1 ? -1 : entryOn(s.current));
-      EXPECT_EQ(enabled(program, newestButton), !s.autoscroll);
+      EXPECT_EQ(enabled(newestButton), !s.autoscroll);
       if (s.autoscroll) EXPECT_FALSE(nav.Blinking());
-      else EXPECT_TRUE(blinks(program));
+      else EXPECT_TRUE(blinks());
     }
-    program.Terminate();
+    stop();
   }
 }

@@ -36,10 +36,7 @@ class HarnwickFixture : public ::testing::Test {
   static void TearDownTestSuite() { entityDatabase_.Release(); }
 
   void SetUp() override {
-    home_ = std::make_unique<testing_support::TempHome>();
-    const QString dbs = databases();
-    QDir().mkpath(dbs);
-    ASSERT_TRUE(QFile::copy(entityDatabase_.path(), dbs + QStringLiteral("/DXCC.mdb")));
+    ASSERT_NO_FATAL_FAILURE(makeProgramFolder());
     ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath()));
     setting("General", "Callsign", QStringLiteral("K1ABC"));
     setting("General", "OperatorLocation", QStringLiteral("1"));
@@ -63,6 +60,13 @@ class HarnwickFixture : public ::testing::Test {
   }
 
   void TearDown() override { home_.reset(); }
+
+  // A fresh home whose program folder holds the entity database the reference step built.
+  void makeProgramFolder() {
+    home_ = std::make_unique<testing_support::TempHome>();
+    QDir().mkpath(databases());
+    ASSERT_TRUE(QFile::copy(entityDatabase_.path(), databases() + QStringLiteral("/DXCC.mdb")));
+  }
 
   QString databases() const { return home_->programFolder() + QStringLiteral("/Databases"); }
   QString spotPath() const { return databases() + QStringLiteral("/Spots.mdb"); }

@@ -1,7 +1,6 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickGrid.h"
-#include "app/HarnwickProgram.h"
 #include "common/ErrorLog.h"
 #include "common/MainWindowView.h"
 #include "common/Seam.h"
@@ -58,16 +57,15 @@ bool inOrder(const QString& text, const QStringList& lines) {
   return true;
 }
 
-class HarnwickRunTest : public HarnwickFixture {};
+class HarnwickRunTest : public ProgramRun {};
 
 }  // namespace
 
 TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverything) {
   setting("General", "DiagMode", QStringLiteral("1"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   EXPECT_TRUE(MainWindowState::Instance().GetInitialized());
-  EXPECT_TRUE(program.StartupOutcome().failedStep.isEmpty());
+  EXPECT_TRUE(program_->StartupOutcome().failedStep.isEmpty());
   EXPECT_EQ(Seams::Ungiven(), QStringList());
   const QString load = QStringLiteral("SpotDatabaseUI.Form_Load");
   EXPECT_TRUE(inOrder(home_->readLog(), {load + QStringLiteral(": Common.RestoreWindowPosition SpotDatabaseUI complete"),
@@ -83,22 +81,22 @@ TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverythin
   enqueue(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"));
   enqueue(QStringLiteral("JA1XYZ"), QStringLiteral("14030.0"));
   enqueue(QStringLiteral("VK2DEF"), QStringLiteral("14035.0"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000)) << home_->readLog().right(4000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000)) << logTail(4000);
   const QModelIndex first = DisplayModel().index(0, 0);
   EXPECT_TRUE(DisplayModel().data(first, Qt::ForegroundRole).value<QColor>().isValid());
   EXPECT_TRUE(DisplayModel().data(first, Qt::BackgroundRole).value<QColor>().isValid());
-  EXPECT_EQ(program.window()->grid()->model(), &DisplayModel());
-  program.ClockTimer_Timer();
+  EXPECT_EQ(window()->grid()->model(), &DisplayModel());
+  program_->ClockTimer_Timer();
   // HARNWICK_SCREENSHOT=file.png (under xvfb-run with the xcb platform) keeps a picture of the window.
   if (const QByteArray shot = qgetenv("HARNWICK_SCREENSHOT"); !shot.isEmpty()) {
-    program.window()->show();
+    window()->show();
     QTest::qWait(500);
-    program.window()->grab().save(QString::fromLocal8Bit(shot));
+    window()->grab().save(QString::fromLocal8Bit(shot));
   }
-  EXPECT_TRUE(program.window()->windowTitle().startsWith(QStringLiteral("Harnwick 1.0.0 @ ")));
+  EXPECT_TRUE(window()->windowTitle().startsWith(QStringLiteral("Harnwick 1.0.0 @ ")));
 
-  QSignalSpy finished(&program, &HarnwickProgram::finished);
-  program.window()->close();  // the operator's close
+  QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
+  window()->close();  // the operator's close
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
   EXPECT_TRUE(inOrder(home_->readLog(), {QStringLiteral("SpotDatabaseUI.Form_Unload: startup"),
@@ -119,11 +117,10 @@ TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverythin
 // recorded, in callsign order, the hidden one left out.
 TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
   {
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     for (const char* call : {"VK2DEF", "JA1XYZ", "DL1ABC"}) enqueue(QLatin1String(call), QStringLiteral("14025.0"));
     ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
-    program.Terminate();
+    stop();
   }
   {
     Jet::Database db = Jet::Database::Open(spotPath());
@@ -131,8 +128,7 @@ TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
   }
   setting("Spot", "SortField", QStringLiteral("Callsign"));
   QSignalSpy replaced(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::displayRecordsetReplaced);
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   EXPECT_EQ(shownCalls(), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("VK2DEF")}));
   // Once as the database opens, with its rows as they stand, and once selected.
   EXPECT_EQ(replaced.count(), 2);
@@ -141,7 +137,6 @@ TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
   enqueue(QStringLiteral("G4ABC"), QStringLiteral("14030.0"));
   ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 3; }, 15000));
   EXPECT_EQ(shownCalls(), (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("G4ABC"), QStringLiteral("VK2DEF")}));
-  program.Terminate();
 }
 
 // Once the program is gone no subsystem may still ask one of its objects: a
@@ -150,10 +145,9 @@ TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
 TEST_F(HarnwickRunTest, TheProgramGoneTakesBackEveryNeighbourItGave) {
   const QStringList before = Seams::Ungiven();
   {
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     ASSERT_EQ(Seams::Ungiven(), QStringList());
-    program.Terminate();
+    stop();
   }
   const QStringList modulesOwn = {QStringLiteral("Common::SetSpotDequeue"), QStringLiteral("SpotDatabaseModule::SetSpotIntake"),
                                   QStringLiteral("SpotDatabaseModule::SetSQLErrorDisplay")};
@@ -169,23 +163,18 @@ TEST_F(HarnwickRunTest, TheProgramGoneTakesBackEveryNeighbourItGave) {
 // neighbours are given; the caption still says the log exists.
 TEST_F(HarnwickRunTest, ALogLineWrittenBeforeTheCaptionIsGivenStillShowsInIt) {
   setting("General", "DiagMode", QStringLiteral("1"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   ASSERT_TRUE(inOrder(home_->readLog(), {QStringLiteral("Common.GetOSVersion complete"), QStringLiteral("SpotDatabaseUI.Form_Load")}));
-  EXPECT_TRUE(program.window()->windowTitle().contains(QStringLiteral(" - see error log in ") + Common::LogPath()))
-      << program.window()->windowTitle().toStdString();
-  program.Terminate();
+  EXPECT_TRUE(window()->windowTitle().contains(QStringLiteral(" - see error log in ") + Common::LogPath()))
+      << window()->windowTitle().toStdString();
 }
 
 // The log outlives the program: a later run's first line must not ask the
 // main window that went with it. Without a stand-in, as in the program, an
 // ungiven main window would end the process here.
 TEST_F(HarnwickRunTest, TheProgramGoneTheLogsFirstLineOfALaterRunAsksNothingOfIt) {
-  {
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    program.Terminate();
-  }
+  ASSERT_TRUE(start());
+  stop();
   SpotDatabaseModule::ClearErrorLog();
   auto& standIn = Seam<MainWindowView>::StandIn();
   const auto saved = std::exchange(standIn, {});
@@ -203,14 +192,13 @@ TEST_F(HarnwickRunTest, TheProgramGoneTheLogsFirstLineOfALaterRunAsksNothingOfIt
 TEST_F(HarnwickRunTest, AProgramStartedAfterAnotherWorksItsOwnGrid) {
   for (const QString& caption : {QStringLiteral("First run"), QStringLiteral("Second run")}) {
     SCOPED_TRACE(caption.toStdString());
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    SpotDatabaseUI::SpotGridController& controller = program.Grid().Controller();
-    EXPECT_EQ(controller.split(0), program.window()->grid());
-    EXPECT_TRUE(program.window()->isAncestorOf(controller.splitter()));
-    EXPECT_EQ(program.Grid().Columns().splitCount(), controller.splitCount());
+    ASSERT_TRUE(start());
+    SpotDatabaseUI::SpotGridController& controller = program_->Grid().Controller();
+    EXPECT_EQ(controller.split(0), window()->grid());
+    EXPECT_TRUE(window()->isAncestorOf(controller.splitter()));
+    EXPECT_EQ(program_->Grid().Columns().splitCount(), controller.splitCount());
 
-    program.ShowConfig();
+    program_->ShowConfig();
     QTableWidget* editor = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* config = qobject_cast<ConfigWindow*>(w)) {
@@ -221,9 +209,9 @@ TEST_F(HarnwickRunTest, AProgramStartedAfterAnotherWorksItsOwnGrid) {
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->rowCount() > 2; }, 5000));
     editor->item(2, 1)->setText(caption);
-    EXPECT_EQ(program.window()->grid()->model()->headerData(2, Qt::Horizontal).toString(), caption);
-    EXPECT_EQ(program.Grid().Layout().rows()[2].caption, caption);
-    program.Terminate();
+    EXPECT_EQ(window()->grid()->model()->headerData(2, Qt::Horizontal).toString(), caption);
+    EXPECT_EQ(program_->Grid().Layout().rows()[2].caption, caption);
+    stop();
   }
 }
 
@@ -273,24 +261,22 @@ TEST_F(HarnwickRunTest, TheReferenceDataReadsTheOperatorsGridWhileTheProgramRuns
                                                         {"LonSec", "0"}, {"LonSign", "-1"}};
   for (const auto& [key, value] : fn42mm) setting("QTH", key, QLatin1String(value));
   {
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     EXPECT_EQ(ReferenceData::LocalQTHGrid(), QStringLiteral("FN42mm"));
     EXPECT_EQ(ReferenceData::MyCallsign(), QStringLiteral("K1ABC"));
-    program.Terminate();
+    stop();
   }
   EXPECT_TRUE(ReferenceData::LocalQTHGrid().isEmpty());
 }
 
 TEST_F(HarnwickRunTest, AShutdownDuringADeferringOperationWaitsForItsEnd) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  QSignalSpy finished(&program, &HarnwickProgram::finished);
+  ASSERT_TRUE(start());
+  QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
   SpotDatabaseModule::SetDeferTermination(QStringLiteral("test operation"));
-  program.window()->close();
+  window()->close();
   QTest::qWait(50);
   EXPECT_EQ(finished.count(), 0);
-  EXPECT_TRUE(program.window()->isVisible() || !program.Finished());
+  EXPECT_TRUE(window()->isVisible() || !program_->Finished());
   EXPECT_TRUE(MainWindowState::Instance().GetShutdownInProgress());
   EXPECT_TRUE(SpotDatabaseModule::CurrentCaption().contains(QStringLiteral(" (T) ")));
   SpotDatabaseModule::CheckTermination();  // the operation ends
@@ -298,14 +284,13 @@ TEST_F(HarnwickRunTest, AShutdownDuringADeferringOperationWaitsForItsEnd) {
 }
 
 TEST_F(HarnwickRunTest, AShutdownWithAWriteBatchOpenLosesNothing) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   SpotDatabaseModule::BeginWriteBatch();  // held open over the passes
   enqueue(QStringLiteral("DL1ABC"), QStringLiteral("14025.0"));
   enqueue(QStringLiteral("JA1XYZ"), QStringLiteral("14030.0"));
   ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() == 2; }, 15000));
-  program.RequestShutdown();
-  ASSERT_TRUE(program.Finished());
+  program_->RequestShutdown();
+  ASSERT_TRUE(program_->Finished());
   EXPECT_EQ(entriesInFile(spotPath()), 2);
 }
 

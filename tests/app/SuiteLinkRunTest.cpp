@@ -1,8 +1,7 @@
 #include "intake/IntakeNeighbours.h"
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
-#include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "common/Options.h"
 #include "config/Config.h"
@@ -37,15 +36,11 @@
 // The running program in the suite: a transceiver controller on the test's
 // session bus is linked, the grid's commands reach it, and a sibling's
 // command reaches the main window.
-class SuiteLinkRunTest : public HarnwickFixture {
+class SuiteLinkRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
-    qputenv("HARNWICK_SUITE_BUS_PREFIX", SuiteDoubles::Prefix().toLatin1());
-  }
-  void TearDown() override {
-    qunsetenv("HARNWICK_SUITE_BUS_PREFIX");
-    HarnwickFixture::TearDown();
+    ProgramRun::SetUp();
+    joinSuiteBus(SuiteDoubles::Prefix());
   }
 };
 
@@ -53,11 +48,10 @@ TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesS
   using namespace SuiteDoubles;
   Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
   ASSERT_TRUE(xcvr.start());
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return program.window()->windowTitle().contains(QLatin1String("ML")); }, 2000))
-      << program.window()->windowTitle().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window()->windowTitle().contains(QLatin1String("ML")); }, 2000))
+      << window()->windowTitle().toStdString();
 
   SpotDatabaseUI::Suite().xcvrFreqMode(QStringLiteral("14025.0"), QStringLiteral("CW"));
   ASSERT_TRUE(WaitFor([&] { return !xcvr.commands.commands.isEmpty(); }));
@@ -77,19 +71,18 @@ TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesS
   client.connectToTopic();
   ASSERT_TRUE(WaitFor([&] { return !linked.isEmpty(); }));
   EXPECT_EQ(linked.first().at(1).toMap().value(QStringLiteral("Version")).toString(), QStringLiteral("1.0.0"));
-  program.window()->showMaximized();
+  window()->showMaximized();
   EXPECT_TRUE(WaitFor([&] { return !changed.isEmpty() && changed.last().at(1).toString() == QLatin1String("2"); }));
 
   xcvr.leave();
   EXPECT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
-  program.window()->close();
+  window()->close();
 }
 
 TEST_F(SuiteLinkRunTest, TheConnectButtonLinksTheKeyboardApplicationItNames) {
   using namespace SuiteDoubles;
   setting("General", "DigiModeApp", QStringLiteral("MyModes"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   QTest::qWait(300);
   EXPECT_FALSE(SpotDatabaseUI::Suite().serverConnected(6));
   Sibling keyboard(QStringLiteral("MyModes"), LoggerItems());
@@ -103,12 +96,12 @@ TEST_F(SuiteLinkRunTest, TheConnectButtonLinksTheKeyboardApplicationItNames) {
 
   // With "Main F-keys via FK" on, F5 and Shift+F12 in the window's boxes run its macros 0 and 23.
   Options::Current()->setChecked(QStringLiteral("FKMacrosEnabledCheck"), true);
-  program.window()->show();
-  QTest::keyClick(program.window()->control(QStringLiteral("FilterField")), Qt::Key_F5);
-  QTest::keyClick(program.window()->control(QStringLiteral("Callsign")), Qt::Key_F12, Qt::ShiftModifier);
+  window()->show();
+  QTest::keyClick(window()->control(QStringLiteral("FilterField")), Qt::Key_F5);
+  QTest::keyClick(window()->control(QStringLiteral("Callsign")), Qt::Key_F12, Qt::ShiftModifier);
   ASSERT_TRUE(WaitFor([&] { return keyboard.commands.commands.size() >= 2; }));
   EXPECT_EQ(keyboard.commands.commands, (QStringList{QStringLiteral("006invokemacro0"), QStringLiteral("006invokemacro23")}));
-  program.window()->close();
+  window()->close();
 }
 
 // A sibling reads from the program's item whether an outgoing-spot source is
@@ -125,8 +118,7 @@ TEST_F(SuiteLinkRunTest, TheClusterSpotsEnabledItemFollowsTheDesignatedSource) {
     setting("Cluster", "ClusterOutgoingSpots", QLatin1String(c.designated));
     Sibling reader(QStringLiteral("Vantrell"), LoggerItems());
     ASSERT_TRUE(reader.start());
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     Link::Client client(reader.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
     client.advise(QStringLiteral("ClusterSpotsEnabled"), Link::Advise::Hot);
     QSignalSpy linked(&client, &Link::Client::linked);
@@ -135,10 +127,10 @@ TEST_F(SuiteLinkRunTest, TheClusterSpotsEnabledItemFollowsTheDesignatedSource) {
     ASSERT_TRUE(WaitFor([&] { return !linked.isEmpty(); }));
     EXPECT_EQ(linked.first().at(1).toMap().value(QStringLiteral("ClusterSpotsEnabled")).toString(), c.atStart);
     const bool designate = c.atStart == QLatin1String("0");
-    program.Clusters().Sources().SetSpottingCluster(designate ? 0 : -1);
+    program_->Clusters().Sources().SetSpottingCluster(designate ? 0 : -1);
     ASSERT_TRUE(WaitFor([&] { return !changed.isEmpty(); }));
     EXPECT_EQ(changed.last().at(1).toString(), designate ? QStringLiteral("1") : QStringLiteral("0"));
-    program.Terminate();
+    stop();
   }
 }
 
@@ -149,8 +141,7 @@ TEST_F(SuiteLinkRunTest, APaneColourChangeIsAnnouncedToTheConnectedSiblings) {
   Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
   ASSERT_TRUE(xcvr.start());
   ASSERT_TRUE(logger.start());
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(0) && SpotDatabaseUI::Suite().serverConnected(1); }, 5000));
   xcvr.commands.commands.clear();
   logger.commands.commands.clear();
@@ -163,7 +154,7 @@ TEST_F(SuiteLinkRunTest, APaneColourChangeIsAnnouncedToTheConnectedSiblings) {
     ASSERT_TRUE(WaitFor([&] { return c.sibling.commands.commands.contains(c.command); })) << c.command.toStdString();
     EXPECT_EQ(c.sibling.commands.commands.count(c.command), 1);
   }
-  program.Terminate();
+  stop();
 }
 
 // A sibling's "shutdown" while an operation defers termination is kept, and
@@ -174,8 +165,7 @@ TEST_F(SuiteLinkRunTest, ASiblingsShutdownWaitsForTheOperationThatDefersIt) {
     SCOPED_TRACE(deferred ? "deferred" : "at once");
     Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
     ASSERT_TRUE(xcvr.start());
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     if (deferred) SpotDatabaseModule::SetDeferTermination(QStringLiteral("a long operation"));
     Link::Client client(xcvr.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
     QSignalSpy done(&client, &Link::Client::done);
@@ -183,11 +173,11 @@ TEST_F(SuiteLinkRunTest, ASiblingsShutdownWaitsForTheOperationThatDefersIt) {
     ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
     if (deferred) {
       QTest::qWait(1600);  // past the second the program gives the sibling's conversation
-      ASSERT_FALSE(program.Finished());
+      ASSERT_FALSE(program_->Finished());
       EXPECT_TRUE(SpotDatabaseModule::GetTerminationFlag());
       SpotDatabaseModule::CheckTermination();  // the operation ends
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program.Finished(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program_->Finished(); }, 5000));
   }
 }
 
@@ -231,10 +221,9 @@ TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterTheOverridesAndTheC
   Sibling lookup(QStringLiteral("Orlisk"), LookupItems(), QStringLiteral("OrliskMain"),
                  {{QStringLiteral("AntPath"), QStringLiteral("2")}, {QStringLiteral("RotorHeading"), QStringLiteral("45")}});
   ASSERT_TRUE(xcvr.start() && lookup.start());
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  const auto option = [&program](const char* control) {
-    return program.config()->model().property(QLatin1String(control), OptionsModel::kCaption).toString();
+  ASSERT_TRUE(start());
+  const auto option = [this](const char* control) {
+    return program_->config()->model().property(QLatin1String(control), OptionsModel::kCaption).toString();
   };
   BandFilterUI& band = FilterWindows::Band();
   const std::function<QString()> overridden = [] {
@@ -266,8 +255,8 @@ TEST_F(SuiteLinkRunTest, TheSiblingsNoticesReachTheBandFilterTheOverridesAndTheC
     if (!c.value.isEmpty()) c.sibling.topic->setItem(QLatin1String(c.item), c.value);
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown() == c.expected; }, 5000)) << c.shown().toStdString();
   }
-  EXPECT_TRUE(program.config()->model().property(QStringLiteral("DigiMode(4)"), OptionsModel::kToolTip).toString().endsWith(" DIGL mode"));
-  program.Terminate();
+  EXPECT_TRUE(program_->config()->model().property(QStringLiteral("DigiMode(4)"), OptionsModel::kToolTip).toString().endsWith(" DIGL mode"));
+  stop();
 }
 
 // The entity lookup is given the entries of its spot lifetime to plot when its
@@ -292,8 +281,7 @@ TEST_F(SuiteLinkRunTest, TheEntityLookupGetsTheRecentEntriesOnceWhenItsLinkComes
     if (!announced) {
       ASSERT_TRUE(lookup.start());
     }
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     const auto plots = [&] {
       int n = 0;
       for (const QString& c : lookup.commands.commands) n += c.startsWith(QLatin1String("003plotfullcall"));
@@ -315,7 +303,7 @@ TEST_F(SuiteLinkRunTest, TheEntityLookupGetsTheRecentEntriesOnceWhenItsLinkComes
     QTest::qWait(1500);  // past the second the announcement's timer waits
     EXPECT_EQ(plots(), 1) << lookup.commands.commands.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lookup.commands.commands.filter(QStringLiteral("003plotfullcall")).value(0).contains(QLatin1String("JA1XYZ")));
-    program.Terminate();
+    stop();
   }
 }
 
@@ -324,12 +312,11 @@ TEST_F(SuiteLinkRunTest, TheForecastQueuesWatchdogRunsWhileForecastingIsOn) {
   for (const bool atStart : {false, true}) {
     SCOPED_TRACE(atStart ? "on at start" : "off at start");
     setting("General", "EnableSNRPrediction", atStart ? QStringLiteral("1") : QStringLiteral("0"));
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    const Propagation::SNRForecastQueue& queue = program.SuiteLink().Propagation().ForecastQueue();
+    ASSERT_TRUE(start());
+    const Propagation::SNRForecastQueue& queue = program_->SuiteLink().Propagation().ForecastQueue();
     EXPECT_EQ(queue.WatchdogActive(), atStart);
     Options::Current()->setChecked(OptionKeys::EnableSNRPrediction.control, !atStart);
     EXPECT_EQ(queue.WatchdogActive(), !atStart);
-    program.Terminate();
+    stop();
   }
 }

@@ -1,6 +1,5 @@
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/ProgramFolder.h"
 #include "common/Shell.h"
 #include "config/ui/ConfigWindow.h"
@@ -110,40 +109,38 @@ QString describe(const QWidget* w) {
 
 // The running program on a 1366 by 768 screen, stopped and started again as
 // the operator would.
-class WindowPlacementRunTest : public HarnwickFixture {
+class WindowPlacementRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     // Node 0's window opens with the program; with no host it stays unconnected.
     setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
     setting("Cluster", "IRCEnabled", QStringLiteral("0"));
   }
   void TearDown() override {
-    if (program_) program_->Terminate();
-    program_.reset();
+    stop();
     Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
-    HarnwickFixture::TearDown();
+    ProgramRun::TearDown();
   }
   // With an entry shown, for the windows that open for one.
-  void start() {
-    program_ = std::make_unique<HarnwickProgram>();
-    ASSERT_EQ(program_->Start(true), HarnwickProgram::StartResult::Started);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program_->window()));
+  ::testing::AssertionResult startWithAnEntry() {
+    if (::testing::AssertionResult started = start(Window::Exposed); !started) return started;
     if (DisplayModel().rowCount() == 0) enqueueSpot(QStringLiteral("JA1XYZ"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return DisplayModel().rowCount() > 0; }, 15000));
+    if (QTest::qWaitFor([] { return DisplayModel().rowCount() > 0; }, 15000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no entry shown\n" << logTail();
   }
-  void stop() {
-    program_->Terminate();
-    program_.reset();
+  // The operator's stop: no window of the program stays on the screen.
+  void stopLeavingNoWindow() {
+    stop();
     for (QWidget* w : QApplication::topLevelWidgets()) ASSERT_FALSE(w->isVisible()) << describe(w).toStdString();
   }
   // The window the button opens: the one shown by the click.
   QWidget* open(const Opening& o) {
     const std::set<QWidget*> before = shownWindows();
     if (o.act) {
-      o.act(*program_->window());
+      o.act(*window());
     } else {
-      QWidget* button = program_->window()->control(QLatin1String(o.name));
+      QWidget* button = window()->control(QLatin1String(o.name));
       if (!button) return nullptr;
       QTest::mouseClick(button, Qt::LeftButton, o.modifiers);
     }
@@ -157,20 +154,18 @@ class WindowPlacementRunTest : public HarnwickFixture {
     return opened;
   }
   static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-
-  std::unique_ptr<HarnwickProgram> program_;
 };
 
 // Each window opens on the screen, its title bar where it can be grabbed, at
 // least at the size its controls need.
 TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
-  start();
+  ASSERT_TRUE(startWithAnEntry());
   const std::set<QWidget*> atStart = shownWindows();
   ASSERT_GE(atStart.size(), 2u) << "the main window and node 0's";
   std::vector<QWidget*> windows(atStart.begin(), atStart.end());
-  shoot(QStringLiteral("main"), program_->window());
+  shoot(QStringLiteral("main"), window());
   for (QWidget* w : atStart)
-    if (w != program_->window()) shoot(w->objectName(), w);
+    if (w != window()) shoot(w->objectName(), w);
   for (const Opening& o : kWindows) {
     QWidget* w = open(o);
     ASSERT_NE(w, nullptr) << o.name << " opened no window";
@@ -192,7 +187,7 @@ TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
 // after a stop and a start, and again after a second: no window grows by its
 // frame at each start, none is placed by its client area.
 TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
-  start();
+  ASSERT_TRUE(startWithAnEntry());
   std::map<QString, QWidget*> windows;
   for (QWidget* w : shownWindows()) windows[w->objectName()] = w;
   for (const Opening& o : kWindows) {
@@ -213,8 +208,8 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("start " + std::to_string(round + 1));
-    stop();
-    start();
+    stopLeavingNoWindow();
+    ASSERT_TRUE(startWithAnEntry());
     for (const auto& [button, was] : placed) {
       const auto find = [&was = was] {
         for (QWidget* shown : shownWindows())
@@ -242,7 +237,7 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
 // largest of its tabs whole on this screen, and closed at another size opens
 // at that one again.
 TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
-  start();
+  ASSERT_TRUE(startWithAnEntry());
   QWidget* config = open({"ConfigCmd"});
   ASSERT_NE(config, nullptr);
   auto* tabs = config->findChild<QTabWidget*>();
@@ -268,8 +263,8 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
   const QRect closedAt = config->frameGeometry();
   config->close();
   EXPECT_FALSE(config->isVisible());
-  stop();
-  start();
+  stopLeavingNoWindow();
+  ASSERT_TRUE(startWithAnEntry());
   config = open({"ConfigCmd"});
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->frameGeometry(), closedAt);
@@ -317,7 +312,7 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
     return true;
   };
   Common::SetDesktopLauncher(launcher);
-  start();
+  ASSERT_TRUE(startWithAnEntry());
   const auto expectOpened = [&](const std::string& what, const char* expected) {
     ASSERT_EQ(opened.size(), 1) << what << ": " << opened.join(", ").toStdString();
     const QFileInfo page(opened.takeFirst());
@@ -328,9 +323,9 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
       if (b->text() == QLatin1String("Help")) b->click();
   };
-  QTest::mouseClick(program_->window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton);
+  QTest::mouseClick(window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton);
   expectOpened("main window", "index.htm");
-  QTest::mouseClick(program_->window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseClick(window()->control(QStringLiteral("HelpCmd")), Qt::LeftButton, Qt::ControlModifier);
   expectOpened("main window, Ctrl", "CollectingSpots.htm");
 
   const std::pair<const char*, const char*> tabPages[] = {
