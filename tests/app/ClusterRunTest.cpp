@@ -1,8 +1,7 @@
 #include "intake/IntakeNeighbours.h"
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 #include "SourcePeers.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/UTC.h"
 #include "common/MainWindowView.h"
 #include "intake/OutgoingSpots.h"
@@ -36,7 +35,7 @@ QByteArray dxLine(const char* spotter, const char* freq, const char* call, const
 
 constexpr int kBurst = 5000;
 
-class ClusterRunTest : public HarnwickFixture {
+class ClusterRunTest : public ProgramRun {
  protected:
   static qint64 entries() {
     SpotDatabaseModule::SpotRecordset().Requery();
@@ -46,32 +45,31 @@ class ClusterRunTest : public HarnwickFixture {
   // Every spot of a burst recorded, and no spot dropped on the way.
   void expectWholeBurst() {
     EXPECT_TRUE(recorded(kBurst, 300000)) << entries() << " of " << kBurst << "\n"
-                                          << home_->readLog().right(3000).toStdString();
+                                          << logTail();
     EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
     EXPECT_FALSE(home_->readLog().contains(QStringLiteral("spot queue was full")));
   }
   static void aimClusterAt(const NodeDouble& node) { source_peers::AimClusterAt(node); }
-  // The IRC source alone, aimed at the server's channel, logging in as K1ABC.
-  void aimIRCAt(const IRCServer& server) {
-    setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));
-    setting("Cluster", "IRCEnabled", QStringLiteral("1"));
-    setting("Cluster", "IRCAutoConnect", QStringLiteral("1"));
-    setting("Cluster", "IRCHost", server.HostText());
-    setting("Cluster", "IRCChannel", QLatin1String(IRCServer::kChannel));
-    setting("Cluster", "IRCUsername", QStringLiteral("K1ABC"));
-    setting("Cluster", "IRCFirstName", QStringLiteral("Op"));
+  // ngircd started, and the IRC source alone aimed at its channel, logging in as K1ABC.
+  ::testing::AssertionResult ircServerUp() {
+    server_ = std::make_unique<IRCServer>();
+    if (!server_->Start()) return ::testing::AssertionFailure() << "ngircd did not start";
+    source_peers::AimIRCAt(*server_);
     setting("Cluster", "IRCPassword", QLatin1String(IRCServer::kPassword));  // plain: moved to the secret store
+    return ::testing::AssertionSuccess();
   }
-  // The supervision's ticks until the robot sees the operator join; then the lamp turns connected.
-  static void joinSeenBy(HarnwickProgram& program, IRCClient& robot) {
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
-    tick.start(500);
-    // In the channel once the robot sees the join (the server paces a new client's first commands).
-    ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
-    tick.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Intake::OutgoingWindow().sourceLampConnected(5); }, 10000));
+  ::testing::AssertionResult robotSeesTheJoin(IRCClient& robot) {
+    return source_peers::RobotSeesTheJoin(*program_, *server_, robot);
   }
+  // The time of a spot made now.
+  static QByteArray hhmm() {
+    const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+    return QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+  }
+  // Logged in to the node the settings aim at, and its prompt read.
+  ::testing::AssertionResult loggedIn() { return source_peers::ConnectsOnFirstTick(*program_, source_peers::kNodeLamp); }
+
+  std::unique_ptr<IRCServer> server_;
 };
 
 }  // namespace
@@ -79,17 +77,14 @@ class ClusterRunTest : public HarnwickFixture {
 TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndNeed) {
   NodeDouble node;
   aimClusterAt(node);
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  program.ClockTimer_Timer();  // the first tick connects the clusters set to connect
-  ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());  // the first tick connects the clusters set to connect
   // Two spots, the second split across two segments.
-  QTest::qWait(100);
   node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
   node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").left(20));
   QTest::qWait(20);
   node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").mid(20));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 2; }, 15000)) << home_->readLog().right(4000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 2; }, 15000)) << logTail(4000);
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   // Entity and location from the entity database, band and mode from the sub-band file, need from the log.
   ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
@@ -106,7 +101,7 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   EXPECT_EQ(rs.Value(QStringLiteral("DXCCPrefix")).toString(), QStringLiteral("DL"));
   EXPECT_EQ(rs.Value(QStringLiteral("Cont")).toString(), QStringLiteral("EU"));
   EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("Y"));
-  program.Terminate();
+  program_->Terminate();
   EXPECT_TRUE(node.WaitForReceived("Bye"));
 }
 
@@ -119,8 +114,7 @@ TEST_F(ClusterRunTest, ThePrefilterDropsSpotsOfChosenEntitiesAndLocationsBeforeT
   setting("PrefilterSection", "PrefilterEnable", QStringLiteral("1"));
   setting("PrefilterSection", "PrefilterDXCC2", QStringLiteral("JA"));
   setting("PrefilterSection", "PrefilterCont5", QStringLiteral("1"));  // Europe
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   QWidget* prefilter = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("PrefilterUI")) prefilter = w;
@@ -130,44 +124,34 @@ TEST_F(ClusterRunTest, ThePrefilterDropsSpotsOfChosenEntitiesAndLocationsBeforeT
   EXPECT_GE(selector->findText(QStringLiteral("JA")), 1);
   EXPECT_GE(selector->findText(QStringLiteral("VK")), 1);
   EXPECT_GT(selector->count(), 300);
-  program.ClockTimer_Timer();
-  ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
-  QTest::qWait(100);
+  ASSERT_TRUE(loggedIn());
   node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));  // the chosen entity
   node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso"));  // in Europe
   node.Send(dxLine("W3LPL", "14035.0", "F5XYZ", "cq"));        // in Europe
   node.Send(dxLine("W3LPL", "14040.0", "VK2DEF", "up 1"));     // neither
-  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() >= 1; }, 15000)) << home_->readLog().right(4000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() >= 1; }, 15000)) << logTail(4000);
   QTest::qWait(300);
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   EXPECT_EQ(entries(), 1);
   EXPECT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'VK2DEF'")));
   EXPECT_FALSE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
   EXPECT_FALSE(rs.FindFirst(QStringLiteral("Callsign = 'DL1ABC'")));
-  program.Terminate();
+  stop();
 }
 
 // The IRC source in the running program: ngircd on loopback, a spotting robot
 // on the channel, the robot's spots in the spot database, and the operator's
 // own spot going to the robot.
 TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsGoToTheRobot) {
-  IRCServer server;
-  ASSERT_TRUE(server.Start());
-  aimIRCAt(server);
-  setting("Cluster", "IRCRobot", QStringLiteral("DXS"));
+  ASSERT_TRUE(ircServerUp());
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("5"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   EXPECT_NE(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("IRCPassword"), {}),
             QLatin1String(IRCServer::kPassword));
   IRCClient robot(QStringLiteral("DXS"));
-  ASSERT_TRUE(robot.LogIn(server.Port()));
-  joinSeenBy(program, robot);
-  if (HasFatalFailure()) return;
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
-  robot.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq test " + hhmm);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << home_->readLog().right(3000).toStdString();
+  ASSERT_TRUE(robotSeesTheJoin(robot));
+  robot.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq test " + hhmm());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail();
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
   EXPECT_EQ(rs.Value(QStringLiteral("Network")).toString(), QStringLiteral("CQDX"));
@@ -175,46 +159,39 @@ TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsG
   EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
   SpotDatabaseModule::SpotClusterServer(QStringLiteral("VK2DEF"), QStringLiteral("14030"), QStringLiteral("CW"), {}, QStringLiteral("tnx"));
   EXPECT_TRUE(robot.WaitFor("PRIVMSG DXS :\x01" "DX 14030.0 VK2DEF CW tnx\x01"));
-  program.Terminate();
+  stop();
 }
 
 // On a network without nick registration: the operator pins the robot to
 // its host, and a user who takes its nick from another host, or any nick
 // that is no robot, has no spots recorded.
 TEST_F(ClusterRunTest, ARobotNickTakenFromAnotherHostHasNoSpotsRecorded) {
-  IRCServer server;
-  ASSERT_TRUE(server.Start());
-  aimIRCAt(server);
+  ASSERT_TRUE(ircServerUp());
   setting("Cluster", "IRCSpotRobots", QStringLiteral("DXS!*@127.0.0.1"));
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   auto robot = std::make_unique<IRCClient>(QStringLiteral("DXS"));
-  ASSERT_TRUE(robot->LogIn(server.Port()));
-  joinSeenBy(program, *robot);
-  if (HasFatalFailure()) return;
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
-  const auto shown = [&](const char* text) { return program.IRC().Pane().Text().contains(QLatin1String(text)); };
+  ASSERT_TRUE(robotSeesTheJoin(*robot));
+  const auto shown = [&](const char* text) { return program_->IRC().Pane().Text().contains(QLatin1String(text)); };
 
   const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
   IRCClient other(QStringLiteral("DXC"), elsewhere);
-  ASSERT_TRUE(other.LogIn(server.Port()));
-  other.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 VK2DEF not a robot " + hhmm);
-  robot->Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ from the robot " + hhmm);
+  ASSERT_TRUE(other.LogIn(server_->Port()));
+  other.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 VK2DEF not a robot " + hhmm());
+  robot->Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ from the robot " + hhmm());
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1 && shown("not a robot"); }, 15000))
-      << entries() << program.IRC().Pane().Text().toStdString();
+      << entries() << program_->IRC().Pane().Text().toStdString();
   robot->Quit();
   robot.reset();
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown("DXS has quit"); }, 10000));
   IRCClient impostor(QStringLiteral("DXS"), elsewhere);
-  ASSERT_TRUE(impostor.LogIn(server.Port()));
-  impostor.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 ZL1ABC from the impostor " + hhmm);
+  ASSERT_TRUE(impostor.LogIn(server_->Port()));
+  impostor.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 ZL1ABC from the impostor " + hhmm());
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown("from the impostor"); }, 15000));
   QTest::qWait(300);
   EXPECT_EQ(entries(), 1);
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   EXPECT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
-  program.Terminate();
+  stop();
 }
 
 // A node's WWV announcement in the running program: shown in the main window's
@@ -224,20 +201,17 @@ TEST_F(ClusterRunTest, ANodesWWVAnnouncementReachesThePanelAndTheSolarHistory) {
   {
     NodeDouble node;
     aimClusterAt(node);
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    program.ClockTimer_Timer();
-    ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
-    QTest::qWait(100);
-    auto* sfi = qobject_cast<QLineEdit*>(program.window()->control(QStringLiteral("SFI")));
-    auto* frame = qobject_cast<QGroupBox*>(program.window()->control(QStringLiteral("PropFrame")));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(loggedIn());
+    auto* sfi = qobject_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")));
+    auto* frame = qobject_cast<QGroupBox*>(window()->control(QStringLiteral("PropFrame")));
     ASSERT_TRUE(sfi && frame);
     node.Send("WWV de Q5WX <18>:   SFI=60, A=10, K=2, quiet\a\a\r\n");  // passes the node test only
     node.Send("WWV de Q5WX <18>:   SFI=152, A=10, K=2, No Storms -> No Storms\a\a\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return sfi->text() == QStringLiteral("152"); }, 10000));
     EXPECT_TRUE(frame->title().startsWith(QStringLiteral("WWV "))) << frame->title().toStdString();
-    EXPECT_EQ(qobject_cast<QLineEdit*>(program.window()->control(QStringLiteral("A")))->text(), QStringLiteral("10"));
-    program.Terminate();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window()->control(QStringLiteral("A")))->text(), QStringLiteral("10"));
+    program_->Terminate();
     QFile history(home_->programFolder() + QStringLiteral("/SolarHistory.txt"));
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     const QByteArray text = history.readAll();
@@ -245,10 +219,9 @@ TEST_F(ClusterRunTest, ANodesWWVAnnouncementReachesThePanelAndTheSolarHistory) {
     EXPECT_FALSE(text.contains(" 60 "));
   }
   // The next start shows the stored report before any node speaks.
-  HarnwickProgram again;
-  ASSERT_EQ(again.Start(false), HarnwickProgram::StartResult::Started);
-  EXPECT_EQ(qobject_cast<QLineEdit*>(again.window()->control(QStringLiteral("SFI")))->text(), QStringLiteral("152"));
-  again.Terminate();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")))->text(), QStringLiteral("152"));
+  stop();
 }
 
 // A burst of 5,000 spot lines at once, five times what the spot queue holds:
@@ -257,34 +230,24 @@ TEST_F(ClusterRunTest, ANodesWWVAnnouncementReachesThePanelAndTheSolarHistory) {
 TEST_F(ClusterRunTest, ANodesBurstOfFiveThousandSpotsIsRecordedWhole) {
   NodeDouble node;
   aimClusterAt(node);
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  program.ClockTimer_Timer();
-  ASSERT_TRUE(node.WaitForReceived("K1ABC\r\n"));
-  QTest::qWait(100);
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());
   QByteArray burst;
   for (int i = 0; i < kBurst; ++i) burst += dxLine("W3LPL", "14025.0", source_peers::BurstCall(i).constData(), "cq");
   node.Send(burst);
   expectWholeBurst();
-  program.Terminate();
+  stop();
 }
 
 // A robot flooding the channel with 5,000 spot lines through ngircd.
 TEST_F(ClusterRunTest, ARobotsFloodOfFiveThousandSpotsThroughTheIRCServerIsRecordedWhole) {
-  IRCServer server;
-  ASSERT_TRUE(server.Start());
-  aimIRCAt(server);
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(ircServerUp());
+  ASSERT_TRUE(start());
   IRCClient robot(QStringLiteral("DXS"));
-  ASSERT_TRUE(robot.LogIn(server.Port()));
-  joinSeenBy(program, robot);
-  if (HasFatalFailure()) return;
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+  ASSERT_TRUE(robotSeesTheJoin(robot));
   QByteArrayList lines;
-  for (int i = 0; i < kBurst; ++i) lines << "PRIVMSG #CQDX :DX, <W3LPL 14025.0 " + source_peers::BurstCall(i) + " cq " + hhmm;
+  for (int i = 0; i < kBurst; ++i) lines << "PRIVMSG #CQDX :DX, <W3LPL 14025.0 " + source_peers::BurstCall(i) + " cq " + hhmm();
   robot.Send(lines.join("\r\n"));
   expectWholeBurst();
-  program.Terminate();
+  stop();
 }

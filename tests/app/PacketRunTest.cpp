@@ -2,10 +2,9 @@
 // pty pair: the clock's automatic connection goes through the TNC's command
 // mode to the node, whose DX and WWV lines become entries and solar data; a
 // lost link turns the lamp red and the next tick connects again.
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 #include "SourcePeers.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "intake/SpotQueue.h"
@@ -32,10 +31,10 @@ namespace {
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kGreen = 65280;
 
-class PacketRunTest : public HarnwickFixture {
+class PacketRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     ASSERT_TRUE(tnc_.Ready());
     ASSERT_TRUE(source_peers::AimPacketAt(tnc_, home_->programFolder()));
   }
@@ -50,14 +49,16 @@ class PacketRunTest : public HarnwickFixture {
     return QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1();
   }
 
+  // The clock's automatic connection made through the TNC to the node.
+  ::testing::AssertionResult linked() { return source_peers::ConnectsOnFirstTick(*program_, source_peers::kPacketLamp); }
+
   TNCDouble tnc_;
 };
 
 }  // namespace
 
 TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALostLinkIsMadeAgain) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+  ASSERT_TRUE(start());
   // The packet window exists and the configuration names the serial port library.
   QWidget* packetWindow = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -70,14 +71,13 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
   ASSERT_NE(version, nullptr);
   EXPECT_TRUE(version->text().startsWith(QStringLiteral("6."))) << version->text().toStdString();
 
-  program.ClockTimer_Timer();  // the clock offers the automatic connection
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.Connected(); }, 10000)) << tnc_.Received().toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
+  ASSERT_TRUE(linked());  // the clock offers the automatic connection
+  ASSERT_TRUE(tnc_.Connected()) << tnc_.Received().toStdString();
   QTest::qWait(100);
 
   tnc_.Send("DX de W3LPL:     14025.0  JA1XYZ       cq up 2                        " + hhmm() + "\a\a\r");
   tnc_.Send("WWV de Q5WX <18>:   SFI=152, A=10, K=2, No Storms -> No Storms\a\a\r");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << home_->readLog().right(4000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail(4000);
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
   // A spot from the packet cluster carries the node's callsign as its network.
@@ -85,16 +85,16 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
   EXPECT_EQ(rs.Value(QStringLiteral("DXCCCountry")).toString(), QStringLiteral("Japan"));
   EXPECT_EQ(rs.Value(QStringLiteral("Band")).toString(), QStringLiteral("20M"));
   EXPECT_EQ(rs.Value(QStringLiteral("Mode")).toString(), QStringLiteral("CW"));
-  auto* sfi = qobject_cast<QLineEdit*>(program.window()->control(QStringLiteral("SFI")));
+  auto* sfi = qobject_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")));
   ASSERT_NE(sfi, nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return sfi->text() == QStringLiteral("152"); }, 10000));
 
   // The radio link fades: the TNC says so, the lamp goes red, the next tick connects again.
   tnc_.Drop();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kRed; }, 10000));
-  program.ClockTimer_Timer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window()->lampColour(4) == kRed; }, 10000));
+  program_->ClockTimer_Timer();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.ConnectRequests() == 2 && tnc_.Connected(); }, 10000));
-  program.Terminate();
+  stop();
 }
 
 namespace {
@@ -117,9 +117,8 @@ void choose(QComboBox* box, const QString& entry) {
 }  // namespace
 
 TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHoldsTheShippedModels) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  TNCComm& port = program.Clusters().Packet().Source().Port();
+  ASSERT_TRUE(start());
+  TNCComm& port = program_->Clusters().Packet().Source().Port();
   ASSERT_TRUE(port.PortOpened());
   EXPECT_EQ(port.OpenSpeed(), 9600);
 
@@ -148,7 +147,7 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
     EXPECT_TRUE(listed.contains(QLatin1String(shipped))) << listed.join(u'|').toStdString();
   EXPECT_EQ(models->currentText(), QStringLiteral("Double"));
   choose(models, QStringLiteral("TAPR TNC-2"));
-  TNCModule& module = program.Clusters().Packet().Source().Models();
+  TNCModule& module = program_->Clusters().Packet().Source().Models();
   EXPECT_EQ(module.Model(), QStringLiteral("TAPR TNC-2"));
   EXPECT_EQ(module.TNCCommand(TNCModel::kPacketConnectMsg), QStringLiteral("*** CONNECTED TO"));
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("TNC"), QStringLiteral("Model"), {}),
@@ -174,23 +173,21 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   EXPECT_FALSE(spot->isEnabled());
   EXPECT_FALSE(spot->isChecked());
   EXPECT_EQ(outgoing(), QStringLiteral("-1"));
-  program.Terminate();
+  stop();
 }
 
 TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack) {
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  PacketSource& packet = program.Clusters().Packet().Source();
-  program.ClockTimer_Timer();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000)) << tnc_.Received().toStdString();
+  ASSERT_TRUE(start());
+  PacketSource& packet = program_->Clusters().Packet().Source();
+  ASSERT_TRUE(linked()) << tnc_.Received().toStdString();
 
   tnc_.Unplug();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kRed; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window()->lampColour(4) == kRed; }, 10000));
   EXPECT_FALSE(packet.Port().PortOpened());
   EXPECT_EQ(packet.ConnectionStateName(), QStringLiteral("Disconnected"));
   EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("the TNC serial port was lost"))) << packet.Pane().Text().toStdString();
   // While the device is missing each attempt fails quietly: no message box, a line in the pane.
-  program.ClockTimer_Timer();
+  program_->ClockTimer_Timer();
   EXPECT_FALSE(packet.Port().PortOpened());
   EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("trying again in a minute")));
 
@@ -200,8 +197,8 @@ TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack
   TNCPortSettings::SetDeviceOf(QStringLiteral("Harnwick"), 3, again.ProgramEnd());
   packet.ConnectTimer_Timer();
   ASSERT_TRUE(QTest::qWaitFor([&] { return again.Connected(); }, 10000)) << again.Received().toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
-  program.Terminate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window()->lampColour(4) == kGreen; }, 10000));
+  stop();
 }
 
 // A talk message to the operator through the packet cluster raises the talk
@@ -215,16 +212,14 @@ TEST_F(PacketRunTest, ATalkMessageToTheOperatorSoundsTheTalkAlert) {
   setting("General", "DiagMode", QStringLiteral("1"));
   setting("General", "TalkAlert", QStringLiteral("1"));
   setting("General", "TalkMsgWavPathname", sound);
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  program.ClockTimer_Timer();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(linked());
   QTest::qWait(100);
   tnc_.Send("K1ABC DE Q3XYZ: are you there?\a\a\r");
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return home_->readLog().contains(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + sound); }, 10000))
-      << home_->readLog().right(3000).toStdString();
-  program.Terminate();
+      << logTail();
+  stop();
 }
 
 // A burst of 5,000 spot lines from the node at once, five times what the spot
@@ -232,10 +227,8 @@ TEST_F(PacketRunTest, ATalkMessageToTheOperatorSoundsTheTalkAlert) {
 // the rest waits in the pty, so every spot becomes an entry.
 TEST_F(PacketRunTest, ANodesBurstOfFiveThousandSpotsThroughTheTNCIsRecordedWhole) {
   constexpr int kBurst = 5000;
-  HarnwickProgram program;
-  ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-  program.ClockTimer_Timer();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(4) == kGreen; }, 10000));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(linked());
   QTest::qWait(100);
   QByteArray burst;
   for (int i = 0; i < kBurst; ++i)
@@ -243,7 +236,7 @@ TEST_F(PacketRunTest, ANodesBurstOfFiveThousandSpotsThroughTheTNCIsRecordedWhole
              QByteArray("cq").leftJustified(31, ' ') + hhmm() + "\a\a\r";
   tnc_.Send(burst);
   EXPECT_TRUE(source_peers::CountReaches(entries, kBurst, 300000)) << entries() << " of " << kBurst << "\n"
-                                                                    << home_->readLog().right(3000).toStdString();
+                                                                    << logTail();
   EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
-  program.Terminate();
+  stop();
 }

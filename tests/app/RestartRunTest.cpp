@@ -2,10 +2,9 @@
 // every source connected (a node, an IRC channel, a packet node through a
 // TNC), and the options the second start reads are those the first one read.
 #include "intake/IntakeNeighbours.h"
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 #include "SourcePeers.h"
 
-#include "app/HarnwickProgram.h"
 #include "common/MainWindowView.h"
 #include "common/SecretSetting.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -17,10 +16,10 @@
 
 namespace {
 
-class RestartRunTest : public HarnwickFixture {
+class RestartRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     ASSERT_TRUE(server_.Start());
     ASSERT_TRUE(tnc_.Ready());
     source_peers::AimIRCAt(server_);
@@ -39,25 +38,20 @@ class RestartRunTest : public HarnwickFixture {
 
   // One run: start, every source connected and its window open, the operator's close.
   void run() {
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    IRCClient robot(QStringLiteral("DXS"));
-    ASSERT_TRUE(robot.LogIn(server_.Port()));
-    program.ClockTimer_Timer();  // connects the node and offers the packet connection
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
-    tick.start(500);
-    ASSERT_TRUE(node_.WaitForReceived("K1ABC\r\n", 10000));
+    ASSERT_TRUE(start());
+    // The tick connects the node and offers the packet connection.
+    ASSERT_TRUE(source_peers::ConnectsOnFirstTick(*program_, source_peers::kNodeLamp));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.Connected(); }, 10000)) << tnc_.Received().toStdString();
-    ASSERT_TRUE(robot.WaitFor(":K1ABC!", 20000));
-    tick.stop();
+    IRCClient robot(QStringLiteral("DXS"));
+    ASSERT_TRUE(source_peers::RobotSeesTheJoin(*program_, server_, robot));
     ASSERT_TRUE(QTest::qWaitFor([&] {
       const OutgoingSpotWindow& w = Intake::OutgoingWindow();
       return w.sourceLampConnected(0) && w.sourceLampConnected(4) && w.sourceLampConnected(5);
     }, 10000));
     showSourceWindows();
-    program.window()->close();
-    ASSERT_TRUE(program.Finished());
+    window()->close();
+    ASSERT_TRUE(program_->Finished());
+    stop();
     node_.ClearReceived();
     tnc_.ClearReceived();
   }

@@ -4,20 +4,34 @@
 #include "NodeDouble.h"
 #include "TNCDouble.h"
 
+#include "app/HarnwickProgram.h"
 #include "common/Settings.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "sources/IRCSource.h"
 #include "sources/TNCPortSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <functional>
 
 // The settings that aim the running program's sources at the peers the run
-// tests start: a node, ngircd with its channel, a TNC on a pty; and the
-// callsigns of a burst and the wait for its entries.
+// tests start: a node, ngircd with its channel, a TNC on a pty; the waits
+// until a source is connected to its peer; and the callsigns of a burst and
+// the wait for its entries.
 namespace source_peers {
+
+// The main window's lamps of the sources.
+constexpr int kNodeLamp = 0;
+constexpr int kPacketLamp = 4;
+constexpr int kIRCLamp = 5;
+constexpr std::uint32_t kConnectedColour = 65280;  // green, the stored default
 
 inline void Set(const char* key, const QString& value) {
   Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QLatin1String(key), value);
@@ -76,6 +90,35 @@ inline bool AimPacketAt(const TNCDouble& tnc, const QString& programFolder) {
   Set("PacketEnabled", QStringLiteral("1"));
   Set("PacketAutoConnect", QStringLiteral("1"));
   return true;
+}
+
+// Whether the lamp shows its source connected: the node's prompt read after
+// the login, the TNC's link to the node made, the channel joined.
+inline bool LampConnected(const HarnwickProgram& program, int lamp) {
+  return program.window()->lampColour(lamp) == kConnectedColour;
+}
+
+// The first clock tick connects the sources set to connect; then the wait
+// for that source's lamp.
+inline ::testing::AssertionResult ConnectsOnFirstTick(HarnwickProgram& program, int lamp) {
+  program.ClockTimer_Timer();
+  if (QTest::qWaitFor([&] { return LampConnected(program, lamp); }, 15000)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "lamp " << lamp << " never showed its source connected";
+}
+
+// The robot logged in to the server's channel, then the IRC supervision's
+// ticks until it sees the operator join (the server paces a new client's
+// first commands); then the lamp.
+inline ::testing::AssertionResult RobotSeesTheJoin(HarnwickProgram& program, const IRCServer& server, IRCClient& robot) {
+  if (!robot.LogIn(server.Port())) return ::testing::AssertionFailure() << "the robot could not log in";
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { program.IRC().LinkTimer_Timer(); });
+  tick.start(500);
+  const bool seen = robot.WaitFor(":K1ABC!", 20000);
+  tick.stop();
+  if (!seen) return ::testing::AssertionFailure() << "the robot never saw K1ABC join: " << robot.Received().toStdString();
+  if (QTest::qWaitFor([&] { return LampConnected(program, kIRCLamp); }, 10000)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the IRC lamp never showed the channel joined";
 }
 
 }  // namespace source_peers

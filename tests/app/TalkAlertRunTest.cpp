@@ -1,10 +1,9 @@
 // The talk alert in the running program: a talk line to the operator from a
 // telnet node or from the packet cluster plays the operator's talk sound
 // through the announcement queue; the node's own prompt plays nothing.
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 #include "SourcePeers.h"
 
-#include "app/HarnwickProgram.h"
 #include "app/HarnwickServices.h"
 #include "common/MainWindowView.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -18,12 +17,10 @@
 
 namespace {
 
-constexpr std::uint32_t kGreen = 65280;
-
-class TalkAlertRunTest : public HarnwickFixture {
+class TalkAlertRunTest : public ProgramRun {
  protected:
   void SetUp() override {
-    HarnwickFixture::SetUp();
+    ProgramRun::SetUp();
     talkSound_ = home_->path() + QStringLiteral("/talk.wav");
     QFile sound(talkSound_);
     ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
@@ -55,22 +52,19 @@ TEST_F(TalkAlertRunTest, ATalkLineFromAnotherStationPlaysTheTalkSound) {
     std::function<void(const QByteArray&)> send;
     QByteArray prompt;  // the node's own line to the operator
   } cases[] = {
-      {"telnet node", [&] { source_peers::AimClusterAt(node); return true; }, 0,
+      {"telnet node", [&] { source_peers::AimClusterAt(node); return true; }, source_peers::kNodeLamp,
        [&](const QByteArray& line) { node.Send(line + "\r\n"); }, "K1ABC de Q9NODE 16-Dec-2026 1200Z dxspider >"},
-      {"packet cluster", [&] { return tnc.Ready() && source_peers::AimPacketAt(tnc, home_->programFolder()); }, 4,
+      {"packet cluster", [&] { return tnc.Ready() && source_peers::AimPacketAt(tnc, home_->programFolder()); }, source_peers::kPacketLamp,
        [&](const QByteArray& line) { tnc.Send(line + "\r"); }, QByteArray("K1ABC de ") + TNCDouble::kNode + " 1200Z >"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     ASSERT_TRUE(c.aim());
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
-    AnnouncementQueue& queue = program.Services().Services().announcementQueue();
+    ASSERT_TRUE(start());
+    AnnouncementQueue& queue = program_->Services().Services().announcementQueue();
     QSignalSpy started(&queue, &AnnouncementQueue::started);
     QSignalSpy skipped(&queue, &AnnouncementQueue::skipped);
-    program.ClockTimer_Timer();  // the first tick connects the sources set to connect
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.window()->lampColour(c.lamp) == kGreen; }, 15000))
-        << home_->readLog().right(3000).toStdString();
+    ASSERT_TRUE(source_peers::ConnectsOnFirstTick(*program_, c.lamp)) << logTail();
     QTest::qWait(200);
     c.send(c.prompt);
     QTest::qWait(500);
@@ -78,6 +72,6 @@ TEST_F(TalkAlertRunTest, ATalkLineFromAnotherStationPlaysTheTalkSound) {
     c.send("K1ABC de W9XYZ: are you on 20m?");
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard(started, skipped) == QStringList{talkSound_}; }, 10000))
         << heard(started, skipped).join(QLatin1Char(',')).toStdString();
-    program.Terminate();
+    stop();
   }
 }
