@@ -35,6 +35,11 @@ SignalShutdown::SignalShutdown(QObject* parent) : QObject(parent) {
 SignalShutdown::~SignalShutdown() {
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
+  // The pipe outlives this receiver (the handler can reach nothing else): a
+  // request it did not read goes with it rather than to the next one.
+  unsigned char byte = 0;
+  while (pipeFds[0] >= 0 && ::read(pipeFds[0], &byte, 1) == 1) {
+  }
 }
 
 void SignalShutdown::readPipe() {
