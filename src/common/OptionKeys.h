@@ -72,6 +72,31 @@ inline const CheckOption ShowTooltips = Make::Word("TooltipsCheckbox", "General"
 
 inline const CheckOption DiagMode = Make::Check("LogDebugInfo", "General", "DiagMode", "0");
 inline const TextOption ServiceBasePort = Make::Text("TCPServiceBasePort", "TCPServer", "ServiceBasePort", "52000");
+inline const GroupOption ProcessPriority = Make::Group("ProcessPriority", "Spot", "ProcessPriority", "3");  // 1 high .. 3 normal
+// Kept by the window placement; the bridge follows the main program's choice.
+inline const CheckOption DualMonitor = Make::Word("DualMonitorCheck", "Windows", "DualMonitor", "False");
+// The configuration window's place and size as last closed, -1 where none is kept: left, top, width, height.
+inline const std::array<NumberOption, 4> ConfigWindowPlacement = {
+    Make::Number("ConfigLeft", "Spot", "ConfigLeft", "-1"), Make::Number("ConfigTop", "Spot", "ConfigTop", "-1"),
+    Make::Number("ConfigWidth", "Spot", "ConfigWidth", "-1"), Make::Number("ConfigHeight", "Spot", "ConfigHeight", "-1")};
+// The grid's date and time format; a blank box means the default.
+inline const TextOption DateFormat = Make::Text("DateFormat", "General", "DateFormat", "ddddd hhnn");
+// The keyboard panes' colours of the telnet, packet and IRC windows, each under its window's display section.
+inline const std::array<NumberOption, 3> KeyboardTextColour = {
+    Make::Number("ClusterKeyboardTextColorSwatch", "Display", "KeyboardColor", "16711680"),
+    Make::Number("PacketKeyboardTextColorSwatch", "PacketDisplay", "KeyboardColor", "16711680"),
+    Make::Number("IRCKeyboardTextColorSwatch", "IRCDisplay", "KeyboardColor", "16711680")};
+inline const std::array<NumberOption, 3> KeyboardBackgroundColour = {
+    Make::Number("ClusterKeyboardBackgroundColorSwatch", "Display", "KeyboardBackgroundColor", "16777215"),
+    Make::Number("PacketKeyboardBackgroundColorSwatch", "PacketDisplay", "KeyboardBackgroundColor", "16777215"),
+    Make::Number("IRCKeyboardBackgroundColorSwatch", "IRCDisplay", "KeyboardBackgroundColor", "16777215")};
+
+// --- The digital-mode application and the siblings -----------------------------------
+// The keyboard program the suite link talks to; a blank box is taken as the default.
+inline const TextOption DigiModeApp = Make::Text("DigiModeApp", "General", "DigiModeApp", "Fennick");
+inline const CheckOption FKMacrosEnabled = Make::Check("FKMacrosEnabledCheck", "General", "FKMacrosEnabled", "0");
+inline const CheckOption SpotXcvrSplit = Make::Check("SpotXcvrSplitCheck", "General", "XcvrSpotSplit", "1");
+inline const CheckOption AutostartSuvela = Make::Check("AutostartSuvelaCheck", "General", "AutoStartSuvela", "0");
 
 // --- Spot handling -------------------------------------------------------------------
 inline const CheckOption ModeFromNotes = Make::Check("ModeFromNotesCheck", "General", "ModeFromNotes", "1");
@@ -143,6 +168,8 @@ inline const TextOption PruneMaxSize = Make::Text("PruneMaxSize", "Spot", "Prune
 inline const GroupOption PruneStyle = Make::Group("PruneStyle", "Spot", "PruneStyle", "0");  // 0 by age, 1 by size
 inline const CheckOption AutomaticRecomputation =
     Make::Check("AutomaticRecomputationCheck", "Spot", "AutomaticRecomputation", "1");
+// Minutes between the spot statistics' recounts, as typed; the statistics read it as a whole number.
+inline const TextOption SpotStatsInterval = Make::Text("SpotStatsUpdateInterval", "Spot", "SpotStatsInterval", "5");
 
 // --- Audio alarm ---------------------------------------------------------------------
 inline const CheckOption AudioAlarm = Make::Check("AudioAlarmCheck", "General", "AudioAlarm", "0");
@@ -213,6 +240,11 @@ inline const std::array<CheckOption, 4> ClusterEnabled = [] {
   row[0].def = QStringLiteral("1");
   return row;
 }();
+inline const std::array<TextOption, 4> ClusterCaption =
+    Make::Row<TextOption, 4>(Make::Text, "HostCaption", "Cluster", "ClusterCaption", "");
+// The sources' lamps in the connected state, green or blue, chosen with the pair of
+// SourceConnectedColor boxes; it has no control of its own.
+inline const NumberOption ConnectedColour = Make::Number("ConnectedColor", "General", "ConnectedColor", "65280");
 inline const CheckOption WSJTXEnabled = Make::Check("WSJTXEnabled", "WSJTX", "WSJTXEnable", "0");
 inline const TextOption WSJTXUDPPort = Make::Text("WSJTUDPServerPort", "WSJTX", "WSJTXUDPPort", "2237");
 // The decoders' highlights: CQ, the operator's callsign, 73.
@@ -236,6 +268,7 @@ inline const TextOption IRCRobot = Make::Text("IRCRobot", "Cluster", "IRCRobot",
 // The senders whose channel lines are spots, each maybe pinned to its user@host (sources/IRCRobots.h).
 inline const TextOption IRCSpotRobots = Make::Text("IRCSpotRobots", "Cluster", "IRCSpotRobots", "DXS DDX DXC DXSP*");
 inline const TextOption PacketCaption = Make::Text("PacketCaption", "Cluster", "PacketCaption", "");
+inline const CheckOption PacketEnabled = Make::Check("PacketEnabled", "Cluster", "PacketEnabled", "0");
 inline const TextOption PacketCallsign = Make::Text("PacketCallsign", "Cluster", "PacketCallsign", "");
 // The source outgoing spots go through: telnet 0 to 3, packet 4, IRC 5.
 inline const NumberOption OutgoingSpots = Make::Number("OutgoingSpots", "Cluster", "ClusterOutgoingSpots", "0");

@@ -220,8 +220,8 @@ std::vector<Option> buildOptions() {
   add(check(SpotDatabase, size, OptionKeys::PruneOnStartup, "Prune Spot Database on startup", 21, close));
   add(check(SpotDatabase, size, OptionKeys::PruneHourly, "Prune Spot Database hourly", 21, close));
   add(check(SpotDatabase, size, OptionKeys::DontPruneNeeded, "Don't prune needed Spot Database Entries", 21, close));
-  add(group(SpotDatabase, "Process Priority", "ProcessPriority", {"High", "Above Normal", "Normal"}, {1, 2, 3}, 22, kSpot,
-            "ProcessPriority", "3", close));
+  add(group(SpotDatabase, "Process Priority", OptionKeys::ProcessPriority, {"High", "Above Normal", "Normal"}, {1, 2, 3}, 22,
+            close));
   add(check(SpotDatabase, "Recomputation", OptionKeys::AutomaticRecomputation, "Enable automatic updates", 23, change));
   add(check(General, "General", OptionKeys::DiagMode, "Log debugging information", 23, change));
 
@@ -277,7 +277,7 @@ std::vector<Option> buildOptions() {
   add(check(General, "General", OptionKeys::SeekEverything, "Seek everything", 28, close));
   add(check(General, "General", "XcvrSplitCheck", "Set Xcvr split", 28, kGeneral, "XcvrSplit", "1", close));
   add(check(General, "General", OptionKeys::SaveSpotNotes, "Save spot notes", 28, close));
-  add(check(General, "General", "SpotXcvrSplitCheck", "Spot Xcvr split", 28, kGeneral, "XcvrSpotSplit", "1", close));
+  add(check(General, "General", OptionKeys::SpotXcvrSplit, "Spot Xcvr split", 28, close));
   add(check(General, "General", OptionKeys::IgnoreEmptyNotes, "Ignore empty spot notes", 28, close));
   add(check(General, "General", OptionKeys::ModeFromNotes, "Determine mode from notes", 28, close));
   add(check(General, "General", OptionKeys::ModeFromNotesQSX, "Use QSX to determine mode", 28, close));
@@ -289,7 +289,7 @@ std::vector<Option> buildOptions() {
 
   // General tab: macros, prediction, lookups, grid sources.
   const QString prediction = QStringLiteral("Propagation Prediction");
-  add(check(General, "General", "FKMacrosEnabledCheck", "Main F-keys via FK", 29, kGeneral, "FKMacrosEnabled", "0", close));
+  add(check(General, "General", OptionKeys::FKMacrosEnabled, "Main F-keys via FK", 29, close));
   // Saved by its change handler as "True"/"False", read at start-up when the explanations are saved.
   add(check(General, "General", "TooltipsCheckbox", "Show control explanations", 29, {}, {}, "1", Save::None));
   add(check(General, prediction, "AutoPropForecastCheck", "Display prediction on double-click", 29, kGeneral,
@@ -297,7 +297,7 @@ std::vector<Option> buildOptions() {
   add(check(General, prediction, OptionKeys::EnableSNRPrediction, "Enable SNR && Probability prediction", 29, close));
   add(check(General, prediction, OptionKeys::PredictSNRForNeeded, "For needed stations", 29, close));
   add(check(General, prediction, OptionKeys::PredictSNRForAll, "For all stations", 29, close));
-  add(check(General, prediction, "AutostartSuvelaCheck", "Autostart Suvela", 29, kGeneral, "AutoStartSuvela", "0", close));
+  add(check(General, prediction, OptionKeys::AutostartSuvela, "Autostart Suvela", 29, close));
   add(text(General, prediction, OptionKeys::DefaultSNR, "Default Required SNR (db)", 29, close));
   add(check(General, "General", OptionKeys::AutoOrliskLookup, "Automatic Orlisk lookup", 29, close));
   const QString vucc = QStringLiteral("Grid Sources for VUCC");
@@ -319,11 +319,10 @@ std::vector<Option> buildOptions() {
   }
 
   // General tab: application name and the sequence after QSY; display, special callsigns.
-  add(text(General, "Digital Mode Application", "DigiModeApp", "Name", 31, kGeneral, "DigiModeApp", "Fennick", close,
-           Transform::BlankIsFennick));
+  add(text(General, "Digital Mode Application", OptionKeys::DigiModeApp, "Name", 31, close, Transform::BlankIsFennick));
   add(text(General, "Sequence after QSY", "PostQSYCommand", "Name", 32, kGeneral, "PostQSYCommand", "", close));
   add(text(General, "Sequence after QSY", "PostQSYDelay", "Delay", 32, kGeneral, "PostQSYDelay", "0", close));
-  add(text(SpotDatabaseDisplay, "Layout", "DateFormat", "Date/time format", 32, kGeneral, "DateFormat", "ddddd hhnn", close));
+  add(text(SpotDatabaseDisplay, "Layout", OptionKeys::DateFormat, "Date/time format", 32, close));
   add(check(SpecialCallsigns, "", OptionKeys::IgnoreBadSource, "Check spotting station callsigns for BadSource tags", 32, close));
   const QStringList leaderboard = {"Unworked bands are needed", "Unworked modes are needed",
                                    "Unworked band-modes are needed"};
@@ -415,8 +414,7 @@ std::vector<Option> buildOptions() {
   add(check(SpotSources, "IRC", idx("MsgsOnly", 5), "Ann/Talk", 33, kCluster, "ClusterMsgsOnly5", "0", change));
   add(check(SpotSources, "", "SourceWindowTaskBarCheck", "show icons in Task Bar", 33, kGeneral, "SourceWindowTaskBar", "1",
             change));
-  add(text(SpotDatabase, "Spot Statistics", "SpotStatsUpdateInterval", "Update interval (minutes)", 33, kSpot,
-           "SpotStatsInterval", "5", change));
+  add(text(SpotDatabase, "Spot Statistics", OptionKeys::SpotStatsInterval, "Update interval (minutes)", 33, change));
   // Read by the mail sender: a server with a certificate of a private authority, and a login on a plain link.
   add(text(EmailAlarm, server, "EmailServerCAFile", "CA certificate file", 33, kEmail, "EmailServerCAFile", "", change,
            Transform::Trim));
