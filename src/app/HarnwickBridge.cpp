@@ -64,8 +64,7 @@ class HarnwickBridge::View : public BrindleView {
       : options_(options), window_(window), suite_(suite), windows_(windows) {}
   void setLamp(std::uint32_t bbggrr) override { window_.setLampColour(SourceIndex::kBridge, bbggrr); }
   std::uint32_t connectedColour() const override {
-    return std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("General"),
-                                                QStringLiteral("ConnectedColor"), QStringLiteral("65280")));
+    return std::uint32_t(Options::Read(OptionKeys::ConnectedColour));
   }
   void informUser(const QString& message) override {
     Common::DebugLog(QStringLiteral("BrindleModule.InformUser: ") + message);
@@ -75,18 +74,18 @@ class HarnwickBridge::View : public BrindleView {
   void enableBrindleControls(bool enabled) override { BridgeOptions::EnableBrindleControls(options_, enabled); }
   // The box follows without running its handler again: the control is already there.
   void showEnabled(bool on) override {
-    if (!options_.defined(kEnabledBox)) return;
-    OptionsModel::IgnoreScope quiet(options_, kEnabledBox);
-    options_.setChecked(kEnabledBox, on);
+    const QString& box = OptionKeys::WSJTXEnabled.control;
+    if (!options_.defined(box)) return;
+    OptionsModel::IgnoreScope quiet(options_, box);
+    options_.setChecked(box, on);
   }
-  int processPriority() const override { return options_.selected(QStringLiteral("ProcessPriority")); }
+  int processPriority() const override { return Options::Read(OptionKeys::ProcessPriority); }
   QString radioName() const override {
     const SuiteLink::DDEClient& c = suite_.Suite().client();
     return c.ServerConnected(SuiteLink::kTransceiver) ? c.text(QStringLiteral("RadioName")).trimmed() : QString();
   }
 
  private:
-  static inline const QString kEnabledBox = QStringLiteral("WSJTXEnabled");
   OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
@@ -195,8 +194,8 @@ void HarnwickBridge::connectNeighbours() {
   QObject::connect(&c, &SuiteLink::DDEClient::serverConnectionChanged, control, [control](int server, bool) {
     if (server == SuiteLink::kTransceiver) control->UpdateWSJTXConfiguration();
   });
-  if (options_.defined(QStringLiteral("WSJTAutoConfigCheck")))
-    options_.onChange(QStringLiteral("WSJTAutoConfigCheck"), [control] { control->UpdateWSJTXConfiguration(); });
+  if (options_.defined(OptionKeys::WSJTXAutoConfig.control))
+    options_.onChange(OptionKeys::WSJTXAutoConfig.control, [control] { control->UpdateWSJTXConfiguration(); });
   ReferenceEvents& reference = ReferenceData::Events();
   QObject::connect(&reference, &ReferenceEvents::subBandsLoading, control, [this] { decoders_->table().InitializeBaseFreqTable(); });
   QObject::connect(&reference, &ReferenceEvents::subBandAccepted, control,
@@ -255,7 +254,7 @@ void HarnwickBridge::Initialize() {
 void HarnwickBridge::RestartService() {
   Common::DebugLog(QStringLiteral("TCPServerModule.RestartTCPService"));
   server_->Close();
-  listen(options_.value(QStringLiteral("TCPServiceBasePort")).trimmed());
+  listen(Options::Read(OptionKeys::ServiceBasePort).trimmed());
 }
 
 // An empty base port leaves the service off; one whose link port passes 65535 is no port.
@@ -319,7 +318,7 @@ void HarnwickBridge::enqueue(const BridgeSpot& spot) {
   if (spot.source != ReferenceData::MyCallsign()) {
     e.Origin = DXCCDatabaseModule::OriginString(DXCCDatabaseModule::GetOrigin(spot.source, {}, false));
   } else {
-    e.Origin = SpotDatabaseModule::GetOriginString(std::int16_t(options_.selected(QStringLiteral("OperatorLocation"))));
+    e.Origin = SpotDatabaseModule::GetOriginString(std::int16_t(Options::Read(OptionKeys::OperatorLocation)));
     e.SourceGrid = ReferenceData::LocalQTHGrid();
   }
   SpotDatabaseModule::EnqueueSpot(e);

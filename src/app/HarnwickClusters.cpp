@@ -4,6 +4,8 @@
 #include "sources/ui/IRCUI.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "intake/IntakeNeighbours.h"
@@ -39,9 +41,9 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
                    [](int, const QString& freq, const QString& mode, const QString& call) {
                      SpotQsy::QsyToSpot(freq, mode, call, Siblings());
                    });
-  for (int n = 0; n < 4; ++n) {
-    const QString caption = QStringLiteral("HostCaption(%1)").arg(n);
-    options.onChange(caption, [this, &options, caption, n] { window_.setLampCaption(n, options.value(caption)); });
+  for (std::size_t n = 0; n < OptionKeys::ClusterCaption.size(); ++n) {
+    const TextOption& caption = OptionKeys::ClusterCaption[n];
+    options.onChange(caption.control, [this, &caption, n] { window_.setLampCaption(int(n), Options::Read(caption)); });
   }
   connectPacket();
   connectIntake();
@@ -66,8 +68,7 @@ std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
     case SourceLamp::Disconnected: return kRed;
     case SourceLamp::Connecting: return kYellow;
     case SourceLamp::Connected:
-      return std::uint32_t(Common::GetLongSetting(ClusterSources::App(), QStringLiteral("General"),
-                                                  QStringLiteral("ConnectedColor"), QStringLiteral("65280")));
+      return std::uint32_t(Options::Read(OptionKeys::ConnectedColour));
   }
   return kRed;
 }
@@ -95,13 +96,12 @@ void HarnwickClusters::ShowWindow(int index) {
   }
   const bool irc = index == ClusterSources::kIRCIndex;
   if (!irc && (index < 0 || index >= ClusterSources::kClusters)) return;
-  if (irc)
-    Common::DebugLog(QStringLiteral("   IRC, Config.IRCEnabled.Value = ") + sources_.Options().value(QStringLiteral("IRCEnabled")));
-  const QString enable = irc ? QStringLiteral("IRCEnabled") : QStringLiteral("ClusterEnabled(%1)").arg(index);
+  if (irc) Common::DebugLog(QStringLiteral("   IRC, Config.IRCEnabled.Value = ") + Options::Text(OptionKeys::IRCEnabled));
+  const CheckOption& enable = irc ? OptionKeys::IRCEnabled : OptionKeys::ClusterEnabled[std::size_t(index)];
   QWidget& w = irc ? static_cast<QWidget&>(windows_.IRCWindow()) : static_cast<QWidget&>(windows_.Window(index));
   // Shown as the enable box shows it: its first showing places it where it was left.
-  if (sources_.Options().checked(enable)) windows_.Open(index);
-  else sources_.Options().setChecked(enable, true);
+  if (Options::Read(enable)) windows_.Open(index);
+  else sources_.Options().setChecked(enable.control, true);
   w.showNormal();
   w.raise();
   sources_.SetSourceHiddenGuarded(index, false);

@@ -4,6 +4,8 @@
 #include "app/HarnwickColours.h"
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickServices.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "config/BridgeOptions.h"
 #include "config/EmailTest.h"
 #include "config/ui/AudioTab.h"
@@ -74,9 +76,8 @@ struct HarnwickConfigTabs::Tabs {
     });
     // The statistics keep the interval they save at their end: the box's text reaches them at once.
     OptionsModel& model = window.config().model();
-    model.onChange(QStringLiteral("SpotStatsUpdateInterval"), [&model, &services] {
-      services.Services().statistics().setInterval(model.value(QStringLiteral("SpotStatsUpdateInterval")));
-    });
+    model.onChange(OptionKeys::SpotStatsInterval.control,
+                   [&services] { services.Services().statistics().setInterval(Options::Read(OptionKeys::SpotStatsInterval)); });
     QObject::connect(&layout, &LayoutTab::layoutChanged, &window, [&grid] { grid.FormatSpotGrid(); });
     // The grid's columns back in field order at their default widths.
     if (auto* b = qobject_cast<QAbstractButton*>(window.widget(QStringLiteral("DefaultSpotDatabaseDisplayLayout"))))

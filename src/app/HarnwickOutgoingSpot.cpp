@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "intake/OutgoingSpots.h"
 #include "mainwindow/FilterPanelCommands.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-const QString kSaveNotes = QStringLiteral("SaveSpotNotesCheck");
-const QString kXcvrSplit = QStringLiteral("SpotXcvrSplitCheck");
+const QString& kSaveNotes = OptionKeys::SaveSpotNotes.control;
 constexpr int kCtrl = 2;
 
 }  // namespace
@@ -73,7 +73,7 @@ void HarnwickOutgoingSpot::command(SpotDatabaseUI::MainWindow::OutgoingCommand c
 }
 
 bool HarnwickOutgoingSpot::spotNotesLocked() const {
-  return !client_.text(QStringLiteral("SatName")).trimmed().isEmpty() && options_.checked(kXcvrSplit);
+  return !client_.text(QStringLiteral("SatName")).trimmed().isEmpty() && Options::Read(OptionKeys::SpotXcvrSplit);
 }
 
 // The designated source must be connected; else the operator is told why
@@ -100,7 +100,7 @@ void HarnwickOutgoingSpot::noteCmdClick(int shift) {
 void HarnwickOutgoingSpot::clearSpotNotesCmdClick(int shift) {
   Common::Trap("SpotDatabaseUI.ClearSpotNotesCmd_Click", [&] {
     if (shift == kCtrl && options_.defined(kSaveNotes))
-      options_.setChecked(kSaveNotes, !options_.checked(kSaveNotes));
+      options_.setChecked(kSaveNotes, !Options::Read(OptionKeys::SaveSpotNotes));
     else if (shift != kCtrl)
       static_cast<QLineEdit*>(window_.control(QStringLiteral("SpotNotes")))->setText(client_.GetSplitNote());
     focusCallsign();
@@ -108,7 +108,7 @@ void HarnwickOutgoingSpot::clearSpotNotesCmdClick(int shift) {
 }
 
 void HarnwickOutgoingSpot::showNotesSaved() {
-  const bool saved = options_.defined(kSaveNotes) && options_.checked(kSaveNotes);
+  const bool saved = Options::Read(OptionKeys::SaveSpotNotes);
   static_cast<QGroupBox*>(window_.control(QStringLiteral("OutgoingSpotFrame")))
       ->setTitle(saved ? QStringLiteral("Outgoing Spot (notes saved)") : QStringLiteral("Outgoing Spot"));
 }

@@ -1,5 +1,7 @@
 #include "app/HarnwickPacket.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "sources/ClusterSources.h"
 #include "sources/PacketSettings.h"
@@ -28,8 +30,7 @@ void HarnwickPacket::Terminate() {
 }
 
 void HarnwickPacket::ShowWindow() {
-  const QString enabled = QStringLiteral("PacketEnabled");
-  if (!sources_.Options().checked(enabled)) sources_.Options().setChecked(enabled, true);
+  if (!Options::Read(OptionKeys::PacketEnabled)) sources_.Options().setChecked(OptionKeys::PacketEnabled.control, true);
   window_.show();
   if (!window_.Initialized()) window_.InitializePacketWindow();
   window_.showNormal();

@@ -105,6 +105,8 @@ const QString kProduct = QStringLiteral("Harnwick");
 // The start-up step after which every subsystem has each neighbour it asks.
 const QString kEverySeamGiven = QStringLiteral("every seam given");
 constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
+// Set once the operator has been told to recompute for WAZ Mixed; read and kept only here, so no control has it.
+const CheckOption kWAZMixedNoticeShown = OptionKeys::Make::Word("WAZMixedRecompute", "General", "WAZMixedRecompute", "0");
 
 QString loadLine(const QString& text) { return kLoad + QStringLiteral(": ") + text; }
 
@@ -382,13 +384,13 @@ void HarnwickProgram::positionGrid() {
 
 void HarnwickProgram::wazMixedNotice() {
   const QString product = kProduct;
-  if (Common::GetBooleanSetting(product, QStringLiteral("General"), QStringLiteral("WAZMixedRecompute"), QStringLiteral("0"))) return;
+  if (Options::StoredIn(product, kWAZMixedNoticeShown)) return;
   if (LogDatabaseModule::WAZMixedAwardSought()) {
     Common::ShowMessage(QStringLiteral("Invoke Recompute to update the Spot Database to reflect pursuit of WAZ Mixed:\r\n\r\n"
                                        "On the Configuration window's Spot Database tab, click the Recompute button"),
                         Common::MessageButtons::OK, product);
   }
-  Common::SaveSetting(product, QStringLiteral("General"), QStringLiteral("WAZMixedRecompute"), QStringLiteral("-1"));
+  Common::SaveSetting(product, kWAZMixedNoticeShown.section, kWAZMixedNoticeShown.key, QStringLiteral("-1"));
 }
 
 void HarnwickProgram::startTimers() {
@@ -568,19 +570,17 @@ void HarnwickProgram::ShowConfig() {
       return;
     }
     Common::WidgetWindow placed(w);
-    const auto stored = [](const char* key) {
-      return Common::GetLongSetting(kProduct, QStringLiteral("Spot"), QLatin1String(key), QStringLiteral("-1"));
-    };
+    const auto stored = [](std::size_t i) { return Options::Read(OptionKeys::ConfigWindowPlacement[i]); };
     // Its size as it was last closed, else one that shows a whole tab.
-    const auto width = stored("ConfigWidth"), height = stored("ConfigHeight");
+    const auto left = stored(0), top = stored(1), width = stored(2), height = stored(3);
     if (width > 0 && height > 0) {
       placed.setWidth(Common::ReasonableWidth(width));
       placed.setHeight(Common::ReasonableHeight(height));
     } else {
       w->resize(configWindow_->openingSize());
     }
-    if (const auto left = stored("ConfigLeft"); left != -1) placed.setLeft(Common::ReasonableLeft(left));
-    if (const auto top = stored("ConfigTop"); top != -1) placed.setTop(Common::ReasonableTop(top));
+    if (left != -1) placed.setLeft(Common::ReasonableLeft(left));
+    if (top != -1) placed.setTop(Common::ReasonableTop(top));
     Common::KeepTitleBarOnScreen(placed);
     w->showNormal();
   });
@@ -599,7 +599,7 @@ void HarnwickProgram::showConfigOn(int tab) {
 // while "Main F-keys via FK" is set.
 void HarnwickProgram::HandleFunctionKeyDown(int key, int shift) {
   Common::Trap("SpotDatabaseUI.HandleFunctionKeyDown", [&] {
-    if (!options_->checked(QStringLiteral("FKMacrosEnabledCheck"))) return;
+    if (!Options::Read(OptionKeys::FKMacrosEnabled)) return;
     if (const auto macro = FunctionKeys::MacroNumber(key, shift & 1, shift & 2)) Q_EMIT invokeMacro(*macro);
   });
 }

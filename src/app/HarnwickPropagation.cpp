@@ -92,7 +92,7 @@ class HarnwickPropagation::Starter {
         autostart_(launcher_) {
     QObject::connect(&client, &DDEClient::serverConnectionChanged, &autostart_, [this](int server, bool up) {
       if (server != SuiteLink::kPropagation) return;
-      autostart_.SetOptions(checked(kAutostart), checked(kPredict));
+      autostart_.SetOptions(Options::Read(OptionKeys::AutostartSuvela), Options::Read(OptionKeys::EnableSNRPrediction));
       if (up) autostart_.Connected();
       else autostart_.NotConnected();
     });
@@ -106,15 +106,13 @@ class HarnwickPropagation::Starter {
   void Initialize() {
     const QString path = Common::GetStringSetting(SuiteLink::kLauncherApplication, QStringLiteral("Settings"),
                                                   QStringLiteral("App(4) Path"), QString());
-    const bool usable = autostart_.Initialize(path, checked(kAutostart), checked(kPredict));
-    if (options_.defined(kAutostart)) options_.setEnabled(kAutostart, usable);
+    const bool usable = autostart_.Initialize(path, Options::Read(OptionKeys::AutostartSuvela),
+                                              Options::Read(OptionKeys::EnableSNRPrediction));
+    if (options_.defined(OptionKeys::AutostartSuvela.control)) options_.setEnabled(OptionKeys::AutostartSuvela.control, usable);
   }
   Propagation::PropagationAutostart& autostart() { return autostart_; }
 
  private:
-  static inline const QString kAutostart = QStringLiteral("AutostartSuvelaCheck");
-  static inline const QString kPredict = QStringLiteral("EnableSNRPredictionCheck");
-  bool checked(const QString& name) const { return options_.defined(name) && options_.checked(name); }
 
   OptionsModel& options_;
   Launcher launcher_;

@@ -62,15 +62,14 @@ void HarnwickServices::connectNeighbours() {
 }
 
 void HarnwickServices::connectOptions(OptionsModel& options) {
-  const auto on = [&options](const char* name, OptionsModel::Handler h) {
-    if (options.defined(QString::fromLatin1(name))) options.onChange(QString::fromLatin1(name), std::move(h));
+  const auto on = [&options](const OptionKey& option, OptionsModel::Handler h) {
+    if (options.defined(option.control)) options.onChange(option.control, std::move(h));
   };
-  on("DXpeditionMonitorEnabledCheck",
-     [this, &options] { services_.dxpedition().AcquireStats(options.checked(QStringLiteral("DXpeditionMonitorEnabledCheck"))); });
-  on("DistanceUnit", [this, &options] {
-    DistanceUnit::UpdateDistanceUnit(std::int16_t(options.selected(QStringLiteral("DistanceUnit")) == 1 ? 1 : 0));
-  });
-  on("ProcessPriority", [&options] { ProcessPriority::SetPriority(std::int16_t(options.selected(QStringLiteral("ProcessPriority")))); });
+  on(OptionKeys::MonitorEnabled, [this] { services_.dxpedition().AcquireStats(Options::Read(OptionKeys::MonitorEnabled)); });
+  on(OptionKeys::DistanceUnit,
+     [] { DistanceUnit::UpdateDistanceUnit(std::int16_t(Options::Read(OptionKeys::DistanceUnit) == 1 ? 1 : 0)); });
+  on(OptionKeys::ProcessPriority,
+     [] { ProcessPriority::SetPriority(std::int16_t(Options::Read(OptionKeys::ProcessPriority))); });
 }
 
 // The spots of the last hour by DX band, which pace intake's dequeue.
@@ -109,12 +108,12 @@ HarnwickServices::~HarnwickServices() {
 }
 
 void HarnwickServices::LoadOptions() {
-  DistanceUnit::SetUnitInForce(std::int16_t(options_.selected(QStringLiteral("DistanceUnit")) == 1 ? 1 : 0));
+  DistanceUnit::SetUnitInForce(std::int16_t(Options::Read(OptionKeys::DistanceUnit) == 1 ? 1 : 0));
   DistanceUnit::UpdateMaxSpotterDistTooltips(DistanceUnit::UnitInForce());
   location_.GetDefaultQTH(true);  // the first run asks for the grid square
-  const int level = options_.selected(QStringLiteral("ProcessPriority"));
+  const int level = Options::Read(OptionKeys::ProcessPriority);
   ProcessPriority::SetPriority(std::int16_t(level >= 1 && level <= 3 ? level : 3));
-  if (options_.checked(QStringLiteral("DXpeditionMonitorEnabledCheck"))) services_.dxpedition().AcquireStats(true);
+  if (Options::Read(OptionKeys::MonitorEnabled)) services_.dxpedition().AcquireStats(true);
 }
 
 void HarnwickServices::Tick(double utc) { services_.tick(utc); }

@@ -10,6 +10,8 @@
 #include "common/ErrorLog.h"
 #include "common/FileNames.h"
 #include "common/MainWindowView.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "common/Seam.h"
 #include "common/Settings.h"
@@ -316,11 +318,11 @@ void HarnwickSuiteLink::Initialize() {
     return;
   }
   propagation_->Initialize();
-  suite_->Start(Common::Version(), options_.value(QStringLiteral("DigiModeApp")));
-  options_.onChange(QStringLiteral("DigiModeApp"),
-                    [this] { suite_->SetKeyboardApplication(options_.value(QStringLiteral("DigiModeApp"))); });
-  if (options_.defined(QStringLiteral("SpotXcvrSplitCheck")))
-    options_.onChange(QStringLiteral("SpotXcvrSplitCheck"), [this] { suite_->client().UpdateSplit(); });
+  suite_->Start(Common::Version(), Options::Read(OptionKeys::DigiModeApp));
+  options_.onChange(OptionKeys::DigiModeApp.control,
+                    [this] { suite_->SetKeyboardApplication(Options::Read(OptionKeys::DigiModeApp)); });
+  if (options_.defined(OptionKeys::SpotXcvrSplit.control))
+    options_.onChange(OptionKeys::SpotXcvrSplit.control, [this] { suite_->client().UpdateSplit(); });
 }
 
 void HarnwickSuiteLink::Terminate() { suite_->Stop(); }

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kTooltips = QStringLiteral("TooltipsCheckbox");
+const QString& kTooltips = OptionKeys::ShowTooltips.control;
 
 void focusFilterField(SpotDatabaseUI::MainWindow& w) {
   if (QWidget* field = w.control(QStringLiteral("FilterField")); field && field->isVisible()) field->setFocus();
@@ -57,7 +57,7 @@ HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsMode
             [this] { scrollTimer_.start(); });
   if (options_.defined(kTooltips))
     options_.onChange(kTooltips, [this] {
-      tooltips_.OptionChanged(options_.checked(kTooltips), [](bool show) { Common::SaveTooltipSetting(show); });
+      tooltips_.OptionChanged(Options::Read(OptionKeys::ShowTooltips), [](bool show) { Common::SaveTooltipSetting(show); });
     });
 }
 

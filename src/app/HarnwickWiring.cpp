@@ -141,8 +141,7 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
 
   // A source is connected when its lamp shows the connected colour, as the sources set it.
   bool sourceLampConnected(int index) const override {
-    const auto connected = std::uint32_t(Common::GetLongSetting(Common::Program().productName, QStringLiteral("General"),
-                                                                QStringLiteral("ConnectedColor"), QStringLiteral("65280")));
+    const auto connected = std::uint32_t(Options::Read(OptionKeys::ConnectedColour));
     return index >= 0 && index < SpotDatabaseUI::MainWindow::kSourceLamps && window_->lampColour(index) == connected;
   }
 
