@@ -13,12 +13,15 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/LinkClient.h"
+#include "recompute/ProgressRecomputation.h"
+#include "services/Messages.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -218,4 +221,27 @@ TEST_F(FilterPanelRunTest, ASiblingsSQLFilterUpdateIsAppliedOrRefusedWhileAnothe
       EXPECT_TRUE(frameCaption().contains(QLatin1String("SQL [DX]"))) << frameCaption().toStdString();
     }
   }
+}
+
+// An update that arrives while a recomputation runs is refused as well, and
+// nothing of it is applied when the recomputation ends.
+TEST_F(FilterPanelRunTest, ASQLFilterUpdateDuringARecomputationIsRefused) {
+  ASSERT_TRUE(startWith(false));
+  FilterWindows::SQL().SetSQLCaption(2, QStringLiteral("DX"));
+  auto* bar = qobject_cast<QProgressBar*>(window()->control(QStringLiteral("RecomputeProgressBar")));
+  ASSERT_NE(bar, nullptr);
+  bool asked = false;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int done) {
+    if (done == 0 || asked) return;  // the run being set up
+    asked = true;
+    Messages::UpdateSQLFilter(QStringLiteral("DX"), QStringLiteral("Callsign = 'JA1XYZ'"));
+  });
+  SpotDatabaseModule::RecompCmd_Click(false, false, false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseModule::GetRecomputingProgress(); }, 30000));
+  ASSERT_TRUE(asked);
+  // The recomputation tells of its own as well (the logger's mode file).
+  EXPECT_EQ(messages_.count(QStringLiteral("Cannot activate SQL filter DX as requested because another action is underway")), 1)
+      << messages_.join('\n').toStdString();
+  EXPECT_EQ(sortedCalls().size(), 4);
+  EXPECT_FALSE(frameCaption().contains(QLatin1String("SQL [DX]")));
 }
