@@ -212,18 +212,29 @@ TEST_F(OutgoingSpotPanelTest, ClusterWithoutADesignatedSourceShowsWhyAndCtrlEnte
   EXPECT_EQ(focused(), QStringLiteral("Callsign"));
 }
 
-// The designated node is not connected: the message names it, the panel keeps its texts.
+// The designated node is not connected: the message names it by its caption,
+// else by its host, and the panel keeps its texts.
 TEST_F(OutgoingSpotPanelTest, ClusterToAnUnconnectedSourceKeepsTheSpot) {
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("0"));
   ASSERT_TRUE(start(Window::Shown));
-  edit("Callsign")->setText(QStringLiteral("JA1XYZ"));
-  edit("SpotNotes")->setText(QStringLiteral("tnx"));
-  button("SpotCmd")->click();
-  const QString message = shownMessage();
-  EXPECT_FALSE(message.isEmpty());
-  EXPECT_NE(message, kNoSource);
-  EXPECT_EQ(edit("Callsign")->text(), QStringLiteral("JA1XYZ"));
-  EXPECT_EQ(edit("SpotNotes")->text(), QStringLiteral("tnx"));
+  const struct {
+    QString caption, host, named;
+  } cases[] = {
+      {QStringLiteral("Test Node"), QStringLiteral("localhost"), QStringLiteral("Test Node")},
+      {QStringLiteral("  "), QStringLiteral("localhost"), QStringLiteral("localhost")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named.toStdString());
+    Options::Current()->setValue(QStringLiteral("HostCaption(0)"), c.caption);
+    Options::Current()->setValue(QStringLiteral("HostName(0)"), c.host);
+    edit("Callsign")->setText(QStringLiteral("JA1XYZ"));
+    edit("SpotNotes")->setText(QStringLiteral("tnx"));
+    button("SpotCmd")->click();
+    EXPECT_EQ(shownMessage(), QStringLiteral("Harnwick is not connected to the Spot Source ") + c.named +
+                                  QStringLiteral(" that you have designated to convey outgoing spots"));
+    EXPECT_EQ(edit("Callsign")->text(), QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(edit("SpotNotes")->text(), QStringLiteral("tnx"));
+  }
 }
 
 // A connected node gets the spot from Ctrl+Enter in either box and from the
