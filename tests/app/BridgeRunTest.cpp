@@ -237,9 +237,7 @@ TEST_F(BridgeRunTest, TheServiceStatusLineNamesTheLinkPortAndAPortThatCannotBeHa
   setting("TCPServer", "ServiceBasePort", QStringLiteral("abc"));
   setting("WSJTX", "WSJTXEnable", QStringLiteral("0"));
   ASSERT_TRUE(start());
-  ConfigWindow* window = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* c = qobject_cast<ConfigWindow*>(w)) window = c;
+  ConfigWindow* window = configWindow();
   ASSERT_NE(window, nullptr);
   auto* line = qobject_cast<QLabel*>(window->widget(QStringLiteral("TCPPort")));
   ASSERT_NE(line, nullptr);

@@ -51,15 +51,6 @@ struct FontAnswer : FileChooser {
 
 class ConfigWindowRunTest : public ProgramRun {
  protected:
-  static ConfigWindow* window() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<ConfigWindow*>(w)) return c;
-    return nullptr;
-  }
-  template <class T>
-  static T* control(const QString& name) {
-    return window() ? window()->findChild<T*>(name) : nullptr;
-  }
   static QString stored(const char* section, const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), {});
   }
@@ -67,9 +58,9 @@ class ConfigWindowRunTest : public ProgramRun {
 
 TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindowsFontAtOnceAndIsStored) {
   ASSERT_TRUE(start());
-  ASSERT_NE(window(), nullptr);
+  ASSERT_NE(configWindow(), nullptr);
   FontAnswer chooser;
-  window()->setFileChooser(&chooser);
+  configWindow()->setFileChooser(&chooser);
   ClusterUI& cluster = program_->Clusters().Windows().Window(0);
 
   // The receive pane: name, size (a fraction shown in the label, whole in the slider and the store), bold.
@@ -77,7 +68,7 @@ TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindows
   chosen.setPointSizeF(13.5);
   chosen.setBold(true);
   chooser.font = chosen;
-  auto* selector = control<QLabel>(QStringLiteral("ClusterDisplayFontSelector"));
+  auto* selector = configControl<QLabel>(QStringLiteral("ClusterDisplayFontSelector"));
   ASSERT_NE(selector, nullptr);
   QTest::mouseDClick(selector, Qt::LeftButton);
   EXPECT_EQ(chooser.asked.pointSize(), 10);  // the slider's size was the dialog's start
@@ -85,15 +76,15 @@ TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindows
   EXPECT_EQ(cluster.Display()->font().pointSize(), 14);
   EXPECT_TRUE(cluster.Display()->font().bold());
   EXPECT_EQ(selector->text(), QStringLiteral("DejaVu Sans Mono"));
-  EXPECT_EQ(control<QSlider>(QStringLiteral("ClusterDisplayFontSizeSlider"))->value(), 14);
-  EXPECT_EQ(control<QLabel>(QStringLiteral("SpotSourceDisplayFontSizeLabel(0)"))->text(), QLocale().toString(13.5));
+  EXPECT_EQ(configControl<QSlider>(QStringLiteral("ClusterDisplayFontSizeSlider"))->value(), 14);
+  EXPECT_EQ(configControl<QLabel>(QStringLiteral("SpotSourceDisplayFontSizeLabel(0)"))->text(), QLocale().toString(13.5));
   EXPECT_EQ(stored("Display", "PaneFontName"), QStringLiteral("DejaVu Sans Mono"));
   EXPECT_EQ(stored("Display", "PaneFontSize"), QStringLiteral("14"));
   EXPECT_EQ(stored("Display", "PaneFontBold"), QStringLiteral("True"));
 
   // The transmit pane's size slider refits the pane and its clear button to the new size.
   const int before = cluster.Keyboard()->height();
-  auto* keyboardSize = control<QSlider>(QStringLiteral("ClusterKeyboardFontSizeSlider"));
+  auto* keyboardSize = configControl<QSlider>(QStringLiteral("ClusterKeyboardFontSizeSlider"));
   ASSERT_NE(keyboardSize, nullptr);
   keyboardSize->setValue(22);
   EXPECT_EQ(cluster.Keyboard()->font().pointSize(), 22);
@@ -101,14 +92,14 @@ TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindows
   auto* clear = cluster.findChild<QPushButton*>(QStringLiteral("ClearXmitPaneCmd"));
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->size(), QSize(cluster.Keyboard()->height(), cluster.Keyboard()->height()));
-  EXPECT_EQ(control<QLabel>(QStringLiteral("SpotSourceKeyboardFontSizeLabel(0)"))->text(), QStringLiteral("22"));
+  EXPECT_EQ(configControl<QLabel>(QStringLiteral("SpotSourceKeyboardFontSizeLabel(0)"))->text(), QStringLiteral("22"));
   EXPECT_EQ(stored("Display", "KeyboardFontSize"), QStringLiteral("22"));
 
   // A cancelled dialog changes nothing.
   chooser.font.reset();
   QTest::mouseDClick(selector, Qt::LeftButton);
   EXPECT_EQ(cluster.Display()->font().family(), QStringLiteral("DejaVu Sans Mono"));
-  window()->setFileChooser(nullptr);
+  configWindow()->setFileChooser(nullptr);
 }
 
 TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEveryDefaultColour) {
@@ -120,7 +111,7 @@ TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEver
   program_->Colours().keyboardColour(Family::Telnet, true, 0x0000FF);
   EXPECT_EQ(stored("Display", "PaneColor0"), QString::number(0x00FFFF));
 
-  auto* reset = control<QPushButton>(QStringLiteral("ResetDisplayColorCmd"));
+  auto* reset = configControl<QPushButton>(QStringLiteral("ResetDisplayColorCmd"));
   ASSERT_NE(reset, nullptr);
   EXPECT_EQ(reset->text(), QStringLiteral("Reset"));
   reset->click();
@@ -138,7 +129,7 @@ TEST_F(ConfigWindowRunTest, TheWSJTXHighlightSwatchesShowTheColoursBrindleIsGive
   setting("WSJTX", "WSJTXMyCallColor", QString::number(0x0000FF));  // red
   ASSERT_TRUE(start());
   program_->ShowConfig();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
   const struct {
     const char* swatch;
     QColor shown;
@@ -148,7 +139,7 @@ TEST_F(ConfigWindowRunTest, TheWSJTXHighlightSwatchesShowTheColoursBrindleIsGive
       {"SpotDisplayColorSwatch(12)", QColor(0, 255, 0)},
   };
   for (const auto& c : cases) {
-    auto* swatch = control<QLabel>(QLatin1String(c.swatch));
+    auto* swatch = configControl<QLabel>(QLatin1String(c.swatch));
     ASSERT_NE(swatch, nullptr) << c.swatch;
     const QImage painted = swatch->grab().toImage();
     EXPECT_EQ(painted.pixelColor(painted.rect().center()), c.shown) << c.swatch;
@@ -170,7 +161,7 @@ TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatch
   for (const Case& c : cases) {
     OptionsModel& model = program_->config()->model();
     model.setValue(QLatin1String(c.expression), QStringLiteral("Callsign = '") + QLatin1String(c.shown) + u'\'');
-    auto* test = control<QPushButton>(QLatin1String(c.button));
+    auto* test = configControl<QPushButton>(QLatin1String(c.button));
     ASSERT_NE(test, nullptr) << c.button;
     EXPECT_EQ(test->text(), QStringLiteral("Test"));
     test->click();
@@ -180,22 +171,19 @@ TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatch
 }
 
 TEST_F(ConfigWindowRunTest, TheSubBandSelectReadsTheChosenFileAndItsFrameCountsItsSubBands) {
-  const QString file = home_->path() + QStringLiteral("/MyBands.txt");
-  QFile bands(file);
-  ASSERT_TRUE(bands.open(QIODevice::WriteOnly));
-  bands.write("7000,7040,CW,40M\n14000,14070,CW,20M\n14070,14099,RTTY,20M\n");
-  bands.close();
+  const QString file = homeFile(QStringLiteral("MyBands.txt"), "7000,7040,CW,40M\n14000,14070,CW,20M\n14070,14099,RTTY,20M\n");
+  ASSERT_FALSE(file.isEmpty());
   ASSERT_TRUE(start());
   FontAnswer chooser;
   chooser.file = file;
-  window()->setFileChooser(&chooser);
-  control<QPushButton>(QStringLiteral("GeneraTablSelectCmd(0)"))->click();
-  auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"));
+  configWindow()->setFileChooser(&chooser);
+  configControl<QPushButton>(QStringLiteral("GeneraTablSelectCmd(0)"))->click();
+  auto* frame = configWindow()->findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Sub-band Definition: 3 sub-bands"));
   EXPECT_EQ(program_->config()->model().value(QStringLiteral("SubBandPathname")), file);
   EXPECT_EQ(stored("General", "SubBandPathname"), file);
-  window()->setFileChooser(nullptr);
+  configWindow()->setFileChooser(nullptr);
 }
 
 TEST_F(ConfigWindowRunTest, ThePreFilterButtonsOpenThePreFilterWindowAndTheStatisticsTakeTheirInterval) {
@@ -206,7 +194,7 @@ TEST_F(ConfigWindowRunTest, ThePreFilterButtonsOpenThePreFilterWindowAndTheStati
       if (w->inherits("PrefilterUI")) prefilter = w;
     ASSERT_NE(prefilter, nullptr);
     prefilter->hide();
-    control<QPushButton>(QLatin1String(button))->click();
+    configControl<QPushButton>(QLatin1String(button))->click();
     EXPECT_TRUE(prefilter->isVisible()) << button;
   }
   program_->config()->model().setValue(QStringLiteral("SpotStatsUpdateInterval"), QStringLiteral("12"));
@@ -221,13 +209,13 @@ TEST_F(ConfigWindowRunTest, OpenCreatesAMissingSpotDatabaseAndOpensItAndTheEntit
   OptionsModel& model = program_->config()->model();
   const QString fresh = databases() + QStringLiteral("/Other.mdb");
   model.setValue(QStringLiteral("SpotDatabasePathname"), fresh);
-  control<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
+  configControl<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
   EXPECT_TRUE(QFileInfo::exists(fresh));
   EXPECT_TRUE(SpotDatabaseModule::SpotDatabaseOpen());
   EXPECT_EQ(stored("Spot", "SpotDatabasePathname"), fresh);
   model.setValue(QStringLiteral("SpotDatabasePathname"), databases() + QStringLiteral("/DXCC.mdb"));
   messages_.clear();
-  control<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
+  configControl<QPushButton>(QStringLiteral("SpotDatabaseFileGroupCmd(1)"))->click();
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("you cannot use the DXCC database"))) << messages_[0].toStdString();
 }
@@ -241,7 +229,7 @@ TEST_F(ConfigWindowRunTest, TheSpotOptionsChooseOneEnabledSourceForOutgoingSpots
   setting("Cluster", "IRCEnabled", QStringLiteral("1"));
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("1"));
   ASSERT_TRUE(start());
-  auto spot = [](int i) { return control<QRadioButton>(QStringLiteral("OutgoingSpots(%1)").arg(i)); };
+  auto spot = [](int i) { return configControl<QRadioButton>(QStringLiteral("OutgoingSpots(%1)").arg(i)); };
   for (int i = 0; i < 6; ++i) ASSERT_NE(spot(i), nullptr) << i;
   auto item = [&] { return program_->SuiteLink().Suite().server().item(QStringLiteral("ClusterSpotsEnabled")); };
   struct State {
@@ -287,7 +275,7 @@ TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly)
   constexpr std::uint32_t green = 65280, blue = 16744576, red = 0x0000FF, yellow = 0x00FFFF;
   setting("General", "ConnectedColor", QStringLiteral("255"));  // neither colour: the blue box is checked
   ASSERT_TRUE(start());
-  auto box = [](int k) { return control<QCheckBox>(QStringLiteral("SourceConnectedColor(%1)").arg(k)); };
+  auto box = [](int k) { return configControl<QCheckBox>(QStringLiteral("SourceConnectedColor(%1)").arg(k)); };
   ASSERT_NE(box(0), nullptr);
   ASSERT_NE(box(1), nullptr);
   EXPECT_FALSE(box(0)->isChecked());
@@ -320,14 +308,14 @@ TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly)
 TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHostAndEndsWithThePacketCluster) {
   setting("Cluster", "ClusterHost1", QStringLiteral("dx.example.net"));
   ASSERT_TRUE(start());
-  auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Initial Cluster commands"));
+  auto* frame = configWindow()->findChild<QGroupBox*>(QStringLiteral("Initial Cluster commands"));
   ASSERT_NE(frame, nullptr);
   for (int i = 0; i <= 4; ++i) {
     for (const char* stem : {"InitialClusterCommand", "InitialClusterCommandEnableCheck"})
-      EXPECT_TRUE(frame->isAncestorOf(window()->widget(QStringLiteral("%1(%2)").arg(QLatin1String(stem)).arg(i))))
+      EXPECT_TRUE(frame->isAncestorOf(configWindow()->widget(QStringLiteral("%1(%2)").arg(QLatin1String(stem)).arg(i))))
           << stem << i;
   }
-  auto label = [](int n) { return control<QLabel>(QStringLiteral("HostNameLabel(%1)").arg(n)); };
+  auto label = [](int n) { return configControl<QLabel>(QStringLiteral("HostNameLabel(%1)").arg(n)); };
   for (int n = 0; n < 4; ++n) ASSERT_NE(label(n), nullptr) << n;
   EXPECT_EQ(label(0)->text(), QStringLiteral("Host Address"));
   EXPECT_EQ(label(1)->text(), QStringLiteral("dx.example.net"));
@@ -338,7 +326,7 @@ TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHost
   OptionsModel& model = program_->config()->model();
   model.setValue(QStringLiteral("HostName(2)"), QStringLiteral("  "));
   EXPECT_EQ(label(2)->text(), QStringLiteral("DX Cluster 3"));
-  EXPECT_EQ(window()->widget(QStringLiteral("InitialClusterCommand(2)"))->toolTip(),
+  EXPECT_EQ(configWindow()->widget(QStringLiteral("InitialClusterCommand(2)"))->toolTip(),
             QStringLiteral("command sent to DX Cluster 3 after logging in"));
   model.setValue(QStringLiteral("HostName(1)"), QStringLiteral("node.example.org"));
   EXPECT_EQ(label(1)->text(), QStringLiteral("node.example.org"));
@@ -349,12 +337,12 @@ TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHost
 TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToItsEnds) {
   ASSERT_TRUE(start());
   catchMessages();
-  window()->show();
-  window()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-  auto* first = control<QPushButton>(QStringLiteral("SpotFirstLastCmd(0)"));
-  auto* last = control<QPushButton>(QStringLiteral("SpotFirstLastCmd(1)"));
-  auto* grid = control<QTableView>(QStringLiteral("SpecialCallGrid"));
+  configWindow()->show();
+  configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
+  auto* first = configControl<QPushButton>(QStringLiteral("SpotFirstLastCmd(0)"));
+  auto* last = configControl<QPushButton>(QStringLiteral("SpotFirstLastCmd(1)"));
+  auto* grid = configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(last, nullptr);
   ASSERT_NE(grid, nullptr);
@@ -363,7 +351,7 @@ TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToIt
   EXPECT_EQ(list.rowCount(), 0);
   EXPECT_TRUE(grid->hasFocus());
   for (const char* call : {"A1AA", "B2BB", "C3CC"}) ASSERT_TRUE(list.addEntry(QLatin1String(call))) << call;
-  window()->findChild<QLineEdit*>(QStringLiteral("SearchCallsign"))->setFocus();
+  configWindow()->findChild<QLineEdit*>(QStringLiteral("SearchCallsign"))->setFocus();
   last->click();
   EXPECT_EQ(list.currentRow(), 2);
   EXPECT_TRUE(grid->hasFocus());

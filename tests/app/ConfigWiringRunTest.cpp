@@ -31,12 +31,6 @@ class ConfigWiringRunTest : public ProgramRun {
     ASSERT_TRUE(start());
     program_->ShowConfig();
   }
-  template <class T>
-  static T* control(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<ConfigWindow*>(w)) return c->findChild<T*>(QLatin1String(name));
-    return nullptr;
-  }
   static QString stored(const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Configuration"), QLatin1String(key), {});
   }
@@ -47,8 +41,8 @@ class ConfigWiringRunTest : public ProgramRun {
 // Keystroke by keystroke: an incomplete date is red and bold and the date in
 // force falls back to 1900-01-01; a date the locale reads is shown and kept as YYYY-MM-DD.
 TEST_F(ConfigWiringRunTest, TheLeaderboardStartDateIsCheckedShownAndKeptAsTyped) {
-  auto* box = control<QLineEdit>("LeaderboardStartDate");
-  auto* label = control<QLabel>("CurrentLeaderboardStartDate");
+  auto* box = configControl<QLineEdit>("LeaderboardStartDate");
+  auto* label = configControl<QLabel>("CurrentLeaderboardStartDate");
   ASSERT_NE(box, nullptr);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), QStringLiteral("Start Date: 1900-01-01"));
@@ -95,7 +89,7 @@ TEST_F(ConfigWiringRunTest, DefaultLayoutPutsTheGridsColumnsBackInFieldOrder) {
   header->moveSection(0, 3);
   header->resizeSection(1, width + 57);
   ASSERT_NE(header->logicalIndex(0), 0);
-  auto* button = control<QAbstractButton>("DefaultSpotDatabaseDisplayLayout");
+  auto* button = configControl<QAbstractButton>("DefaultSpotDatabaseDisplayLayout");
   ASSERT_NE(button, nullptr);
   button->click();
   for (int visual = 0; visual < 4; ++visual) EXPECT_EQ(header->logicalIndex(visual), visual);
@@ -108,7 +102,7 @@ TEST_F(ConfigWiringRunTest, DefaultLayoutPutsTheGridsColumnsBackInFieldOrder) {
 // with every key and Escape puts the column back; the first row's caption
 // renames its column when its edit is stored.
 TEST_F(ConfigWiringRunTest, ALayoutCaptionRenamesItsGridColumnAsItIsTyped) {
-  auto* editor = control<QTableWidget>("SDDLayout");
+  auto* editor = configControl<QTableWidget>("SDDLayout");
   ASSERT_NE(editor, nullptr);
   editor->window()->findChild<QTabWidget*>()->setCurrentIndex(2);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->window()));

@@ -68,6 +68,13 @@ class HarnwickFixture : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(entityDatabase_.path(), databases() + QStringLiteral("/DXCC.mdb")));
   }
 
+  // A file of these bytes in the home folder: its path, or empty where it cannot be written.
+  QString homeFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = home_->path() + QLatin1Char('/') + name;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+  }
+
   QString databases() const { return home_->programFolder() + QStringLiteral("/Databases"); }
   QString spotPath() const { return databases() + QStringLiteral("/Spots.mdb"); }
   QString logPath() const { return home_->path() + QStringLiteral("/Station.mdb"); }

@@ -20,11 +20,6 @@ class OperatorPromptsTest : public ProgramRun {
     ASSERT_TRUE(start(Window::Shown));
   }
   QWidget* mainControl(const char* name) const { return window()->control(QLatin1String(name)); }
-  static QWidget* configControl(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("Config")) return w->findChild<QWidget*>(QLatin1String(name));
-    return nullptr;
-  }
   static int rowOf(const QString& call) {
     for (int i = 0; i < DisplayModel().rowCount(); ++i)
       if (DisplayModel().rowAt(i)->text(SpotFieldIndex::Callsign) == call) return i;

@@ -99,14 +99,6 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
 
 namespace {
 
-// A control of the configuration window, by its name.
-template <class T>
-T* configControl(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QStringLiteral("Config")) return w->findChild<T*>(name);
-  return nullptr;
-}
-
 void choose(QComboBox* box, const QString& entry) {
   const int p = box->findText(entry);
   ASSERT_GE(p, 0) << entry.toStdString();
@@ -204,14 +196,10 @@ TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack
 // A talk message to the operator through the packet cluster raises the talk
 // alert the telnet and IRC sources raise: the talk message sound is queued.
 TEST_F(PacketRunTest, ATalkMessageToTheOperatorSoundsTheTalkAlert) {
-  const QString sound = home_->path() + QStringLiteral("/talk.wav");
-  QFile wav(sound);
-  ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
-  wav.write("RIFF");
-  wav.close();
+  const QString sound = homeFile(QStringLiteral("talk.wav"), "RIFF");
+  ASSERT_FALSE(sound.isEmpty());
+  source_peers::SoundTalkAlertsWith(sound);
   setting("General", "DiagMode", QStringLiteral("1"));
-  setting("General", "TalkAlert", QStringLiteral("1"));
-  setting("General", "TalkMsgWavPathname", sound);
   ASSERT_TRUE(start());
   ASSERT_TRUE(linked());
   QTest::qWait(100);

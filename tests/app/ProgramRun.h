@@ -4,8 +4,10 @@
 
 #include "app/HarnwickProgram.h"
 #include "common/MessageBox.h"
+#include "config/ui/ConfigWindow.h"
 #include "mainwindow/ui/MainWindow.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <initializer_list>
@@ -55,6 +57,18 @@ class ProgramRun : public HarnwickFixture {
     window()->show();
     if (QTest::qWaitForWindowExposed(window())) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the main window was never drawn";
+  }
+
+  // The program's configuration window, and a control of it by name.
+  static ConfigWindow* configWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* config = qobject_cast<ConfigWindow*>(w)) return config;
+    return nullptr;
+  }
+  template <class T = QWidget>
+  static T* configControl(const QString& name) {
+    ConfigWindow* config = configWindow();
+    return config ? config->findChild<T*>(name) : nullptr;
   }
 
   // A 20 m CW spot of each callsign queued; true once the display shows every one of them.

@@ -92,6 +92,12 @@ inline bool AimPacketAt(const TNCDouble& tnc, const QString& programFolder) {
   return true;
 }
 
+// A talk line to the operator sounds the file.
+inline void SoundTalkAlertsWith(const QString& file) {
+  Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QStringLiteral("TalkAlert"), QStringLiteral("1"));
+  Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QStringLiteral("TalkMsgWavPathname"), file);
+}
+
 // Whether the lamp shows its source connected: the node's prompt read after
 // the login, the TNC's link to the node made, the channel joined.
 inline bool LampConnected(const HarnwickProgram& program, int lamp) {

@@ -21,12 +21,9 @@ class TalkAlertRunTest : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    talkSound_ = home_->path() + QStringLiteral("/talk.wav");
-    QFile sound(talkSound_);
-    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
-    sound.write("RIFF");
-    setting("General", "TalkAlert", QStringLiteral("1"));
-    setting("General", "TalkMsgWavPathname", talkSound_);
+    talkSound_ = homeFile(QStringLiteral("talk.wav"), "RIFF");
+    ASSERT_FALSE(talkSound_.isEmpty());
+    source_peers::SoundTalkAlertsWith(talkSound_);
   }
 
   // The talk files the queue took: played or, without sound output here, skipped as unplayable.

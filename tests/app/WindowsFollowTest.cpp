@@ -38,16 +38,6 @@ class WindowsFollowTest : public ProgramRun {
   }
 
   QTableView* grid() const { return window()->grid(); }
-  static QWidget* configWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->inherits("ConfigWindow")) return w;
-    return nullptr;
-  }
-  template <class W = QWidget>
-  static W* configControl(const char* name) {
-    QWidget* config = configWindow();
-    return config ? config->findChild<W*>(QLatin1String(name)) : nullptr;
-  }
 
   // The tip shown once the pointer has rested on that place of the area.
   static QString restOn(QWidget* area, QPoint pos) {
