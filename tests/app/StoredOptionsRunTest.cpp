@@ -1,11 +1,10 @@
 // The options other parts of the program read: a settings file written by an
 // earlier version starts the program with the same values, and a file that
 // lacks them gives the same defaults.
-#include "HarnwickFixture.h"
+#include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickColours.h"
-#include "app/HarnwickProgram.h"
 #include "app/HarnwickServices.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -32,16 +31,14 @@ struct Case {
   QString expected;
 };
 
-class StoredOptionsRunTest : public HarnwickFixture {
+class StoredOptionsRunTest : public ProgramRun {
  protected:
   void expectRead(const std::vector<Case>& cases) {
     for (const Case& c : cases)
       if (c.stored) setting(c.section, c.key, *c.stored);
-    HarnwickProgram program;
-    ASSERT_EQ(program.Start(false), HarnwickProgram::StartResult::Started);
+    ASSERT_TRUE(start());
     for (const Case& c : cases)
-      EXPECT_EQ(c.read(program), c.expected) << c.section << "/" << c.key << " = " << c.stored.value_or("(none)").toStdString();
-    program.Terminate();
+      EXPECT_EQ(c.read(*program_), c.expected) << c.section << "/" << c.key << " = " << c.stored.value_or("(none)").toStdString();
   }
   static QString lampTip(HarnwickProgram& p, int lamp) {
     return p.window()->control(QStringLiteral("LED(%1)").arg(lamp))->toolTip();
