@@ -45,8 +45,8 @@ Common::ProgramInfo Program() {
 
 // The bridge follows the main program's one choice of multiple monitors and its debug option.
 void StartCommonServices(const Common::ProgramInfo& info) {
-  const bool dual = Common::GetBooleanSetting(kHost, QStringLiteral("Windows"), QStringLiteral("DualMonitor"), QStringLiteral("False"));
-  Common::SaveSetting(info.productName, QStringLiteral("Windows"), QStringLiteral("DualMonitor"),
+  const bool dual = Options::StoredIn(kHost, OptionKeys::DualMonitor);
+  Common::SaveSetting(info.productName, OptionKeys::DualMonitor.section, OptionKeys::DualMonitor.key,
                       dual ? QStringLiteral("True") : QStringLiteral("False"));
   Common::Initialize();
   LocaleInfo::Initialize();

@@ -33,9 +33,7 @@ HarnwickColours::HarnwickColours(HarnwickClusters& clusters, QWidget& config, Su
 HarnwickColours::~HarnwickColours() = default;
 
 std::uint32_t HarnwickColours::keyboardSetting(Family family, bool background) const {
-  return std::uint32_t(Common::GetLongSetting(Common::Program().productName, ColorSelectorUI::KeyboardSection(family),
-                                              background ? QStringLiteral("KeyboardBackgroundColor") : QStringLiteral("KeyboardColor"),
-                                              background ? QStringLiteral("16777215") : QStringLiteral("16711680")));
+  return std::uint32_t(Options::Read(ColorSelectorUI::KeyboardColour(family, background)));
 }
 
 std::uint32_t HarnwickColours::currentColour(Family family, int index) const {
@@ -102,9 +100,10 @@ void HarnwickColours::ResetDisplayColors() {
     for (int slot = 0; slot < 6; ++slot)
       receivePaneColour(family, slot,
                         family == Family::IRC ? IRCSource::kDefaultColours[slot] : ClusterSources::kDefaultColours[slot]);
-    const QString section = ColorSelectorUI::KeyboardSection(family);
-    Common::SaveSetting(Common::Program().productName, section, QStringLiteral("KeyboardBackgroundColor"), QStringLiteral("16777215"));
-    Common::SaveSetting(Common::Program().productName, section, QStringLiteral("KeyboardColor"), QStringLiteral("16711680"));
+    for (const bool background : {true, false}) {
+      const NumberOption& o = ColorSelectorUI::KeyboardColour(family, background);
+      Common::SaveSetting(Common::Program().productName, o.section, o.key, o.def);
+    }
     ApplyLooks(family);
   }
   DisplaySettings::Instance().ResetDisplayColors();
@@ -113,11 +112,7 @@ void HarnwickColours::ResetDisplayColors() {
 
 // The text or background of the family's keyboard panes; the other colour stays as stored.
 void HarnwickColours::keyboardColour(Family family, bool background, std::uint32_t colour) {
-  static const char* const kSwatches[][2] = {{"", ""},
-                                             {"ClusterKeyboardTextColorSwatch", "ClusterKeyboardBackgroundColorSwatch"},
-                                             {"PacketKeyboardTextColorSwatch", "PacketKeyboardBackgroundColorSwatch"},
-                                             {"IRCKeyboardTextColorSwatch", "IRCKeyboardBackgroundColorSwatch"}};
-  swatch(QLatin1String(kSwatches[int(family)][background ? 1 : 0]), colour);
+  swatch(ColorSelectorUI::KeyboardColour(family, background).control, colour);
   const std::uint32_t back = background ? colour : keyboardSetting(family, true);
   const std::uint32_t text = background ? keyboardSetting(family, false) : colour;
   if (family == Family::Telnet) {

@@ -3,6 +3,8 @@
 #include "app/AwardProgressWindow.h"
 #include "app/HarnwickWindows.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/IgnoreUntilWindow.h"
@@ -100,9 +102,8 @@ class ProgramGridNeighbours : public SpotDatabaseUI::GridNeighbours {
 };
 
 QString dateFormat() {
-  const OptionsModel* options = Options::Current();
-  const QString format = options && options->defined(QStringLiteral("DateFormat")) ? options->value(QStringLiteral("DateFormat")) : QString();
-  return format.isEmpty() ? QStringLiteral("ddddd hhnn") : format;
+  const QString format = Options::Read(OptionKeys::DateFormat);
+  return format.isEmpty() ? OptionKeys::DateFormat.def : format;
 }
 
 void format(SpotDatabaseUI::SpotGridController& grid) {
@@ -121,8 +122,8 @@ HarnwickGrid::HarnwickGrid(SpotDatabaseUI::MainWindow& window) {
   columns_ = std::make_unique<GridColumns>([c](int split) { return split >= 0 && split < 2 ? c->split(split) : nullptr; },
                                            [c] { return c->splitCount(); });
   // The controller goes before the options, which keep their handlers.
-  if (OptionsModel* options = Options::Current(); options && options->defined(QStringLiteral("DateFormat")))
-    options->onChange(QStringLiteral("DateFormat"), [c = QPointer<SpotDatabaseUI::SpotGridController>(c)] {
+  if (OptionsModel* options = Options::Current(); options && options->defined(OptionKeys::DateFormat.control))
+    options->onChange(OptionKeys::DateFormat.control, [c = QPointer<SpotDatabaseUI::SpotGridController>(c)] {
       if (c) format(*c);
     });
   // After a scroll the entry at the top of the grid is the one refreshes keep selected.

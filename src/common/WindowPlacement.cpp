@@ -3,6 +3,8 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 
 #include <QCoreApplication>
@@ -139,14 +141,13 @@ ScreenLayout CurrentScreenLayout() {
 }
 
 void LoadDualMonitorSetting() {
-  state().dualMonitor = GetBooleanSetting(Program().productName, kWindows, QStringLiteral("DualMonitor"),
-                                          QStringLiteral("False"));
+  state().dualMonitor = Options::StoredIn(Program().productName, OptionKeys::DualMonitor);
 }
 
 void SetDualMonitor(bool on) {
   Trap("Common.SetDualMonitor", [&] {
     state().dualMonitor = on;
-    SaveSetting(Program().productName, kWindows, QStringLiteral("DualMonitor"),
+    SaveSetting(Program().productName, OptionKeys::DualMonitor.section, OptionKeys::DualMonitor.key,
                 on ? QStringLiteral("True") : QStringLiteral("False"));
   });
 }

@@ -7,6 +7,7 @@
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
 #include "common/SecretSetting.h"
 #include "common/Shell.h"
 #include "common/Settings.h"
@@ -706,12 +707,16 @@ void Config::Form_QueryUnload(int& cancel, int unloadMode) {
       const Common::WindowState was = window_->state();
       window_->setState(Common::WindowState::Normal);
       const QRect r = window_->twips();
-      Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigLeft"), QString::number(r.left()));
-      Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigTop"), QString::number(r.top()));
+      const auto save = [](std::size_t i, int value) {
+        const NumberOption& o = OptionKeys::ConfigWindowPlacement[i];
+        Common::SaveSetting(App(), o.section, o.key, QString::number(value));
+      };
+      save(0, r.left());
+      save(1, r.top());
       // Before the load completed the window had only its designed size, not one the operator gave it.
       if (state_.loadComplete) {
-        Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigWidth"), QString::number(r.width()));
-        Common::SaveSetting(App(), kSpot, QStringLiteral("ConfigHeight"), QString::number(r.height()));
+        save(2, r.width());
+        save(3, r.height());
       }
       window_->setState(was);
     }

@@ -20,12 +20,9 @@ ColorSelectorUI::ColorSelectorUI(ColorSelectorNeighbours& neighbours, QObject* p
   connect(&timer_, &QTimer::timeout, this, &ColorSelectorUI::ColorSelectorTimer_Timer);
 }
 
-QString ColorSelectorUI::KeyboardSection(Family family) {
-  switch (family) {
-    case Family::Packet: return QStringLiteral("PacketDisplay");
-    case Family::IRC: return QStringLiteral("IRCDisplay");
-    default: return QStringLiteral("Display");
-  }
+const NumberOption& ColorSelectorUI::KeyboardColour(Family family, bool background) {
+  const std::size_t window = family == Family::Packet ? 1 : family == Family::IRC ? 2 : 0;
+  return background ? OptionKeys::KeyboardBackgroundColour[window] : OptionKeys::KeyboardTextColour[window];
 }
 
 void ColorSelectorUI::SelectSpotDatabaseColor(std::int16_t index) {
@@ -85,7 +82,7 @@ void ColorSelectorUI::apply(std::uint32_t colour) {
   } else if (index_ == 6 || index_ == 7) {
     const bool background = index_ == 7;
     neighbours_.keyboardColour(kind_, background, colour);
-    Common::SaveSetting(product, KeyboardSection(kind_),
-                        background ? QStringLiteral("KeyboardBackgroundColor") : QStringLiteral("KeyboardColor"), text);
+    const NumberOption& o = KeyboardColour(kind_, background);
+    Common::SaveSetting(product, o.section, o.key, text);
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/OptionKey.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -51,8 +53,8 @@ class ColorSelectorUI : public QObject {
   Family SelectKind() const { return kind_; }
   std::int16_t SelectIndex() const { return index_; }
 
-  // The settings section of a family's keyboard colours ("Display", "PacketDisplay", "IRCDisplay").
-  static QString KeyboardSection(Family family);
+  // A family's keyboard text or background colour, as common/OptionKeys.h declares it.
+  static const NumberOption& KeyboardColour(Family family, bool background);
 
   // What the dialog throws when it reports a cancel as an error; not reported.
   static constexpr int kCancelError = 32755;

@@ -1,6 +1,8 @@
 #include "services/SpotRateStatistics.h"
 
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "filters/FilterWindows.h"
@@ -48,14 +50,14 @@ void SpotRateStatistics::InitializeSpotStatistics() {
   current_ = 0;
   bandCounts_.fill(0);
   contCounts_.fill(0);
-  interval_ = Common::GetStringSetting(App(), QStringLiteral("Spot"), QStringLiteral("SpotStatsInterval"), QStringLiteral("5"));
+  interval_ = Options::StoredIn(App(), OptionKeys::SpotStatsInterval);
   resetCountdown();
   interval_ = QString::number(countdown_ / 60);
   Q_EMIT countsChanged(false);
 }
 
 void SpotRateStatistics::FinalizeSpotStatistics() {
-  Common::SaveSetting(App(), QStringLiteral("Spot"), QStringLiteral("SpotStatsInterval"), interval_);
+  Common::SaveSetting(App(), OptionKeys::SpotStatsInterval.section, OptionKeys::SpotStatsInterval.key, interval_);
 }
 
 std::int16_t SpotRateStatistics::TrackSpotStatistics(const QString& callsign, double time, std::int16_t band, std::int16_t mode,

@@ -118,8 +118,7 @@ void ClusterSources::installOutgoingSpots() {
   if (options_.checked(QStringLiteral("IRCEnabled"))) SourceEnabled(kIRCIndex, true);
   for (int box = 0; box < 2; ++box)
     options_.onChange(control("SourceConnectedColor", box), [this, box] { connectedColourClicked(box); });
-  connectedColour_ = std::uint32_t(Common::GetLongSetting(App(), QStringLiteral("General"), QStringLiteral("ConnectedColor"),
-                                                          QString::number(kConnectedColours[0])));
+  connectedColour_ = std::uint32_t(Options::StoredIn(App(), OptionKeys::ConnectedColour));
   options_.setChecked(control("SourceConnectedColor", connectedColour_ == kConnectedColours[0] ? 0 : 1), true);
 }
 
@@ -167,7 +166,7 @@ void ClusterSources::connectedColourClicked(int box) {
     }
     const std::uint32_t previous = connectedColour_;
     connectedColour_ = kConnectedColours[box];
-    Common::SaveSetting(App(), QStringLiteral("General"), QStringLiteral("ConnectedColor"), QString::number(connectedColour_));
+    Common::SaveSetting(App(), OptionKeys::ConnectedColour.section, OptionKeys::ConnectedColour.key, QString::number(connectedColour_));
     if (previous != connectedColour_) Q_EMIT connectedColourChanged(previous, connectedColour_);
   });
 }

@@ -2,6 +2,8 @@
 
 #include "common/DDECommon.h"
 #include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 
 #include <QRegularExpression>
@@ -256,7 +258,7 @@ void DDEClient::upActions(int server) {
     case kKeyboard:
       setOptionProperty(QStringLiteral("DMAStatus"), OptionsModel::kCaption, QStringLiteral("connected"));
       setOptionProperty(QStringLiteral("DMAStatus"), OptionsModel::kToolTip,
-                        QStringLiteral("connected to ") + option(QStringLiteral("DigiModeApp"), QStringLiteral("Fennick")));
+                        QStringLiteral("connected to ") + Options::Read(OptionKeys::DigiModeApp));
       break;
     default: break;
   }
@@ -281,7 +283,7 @@ void DDEClient::downActions(int server) {
       snrResponseTimer_.stop();
       break;
     case kKeyboard: {
-      const QString app = option(QStringLiteral("DigiModeApp"), QStringLiteral("Fennick")).trimmed();
+      const QString app = Options::Read(OptionKeys::DigiModeApp).trimmed();
       setOptionProperty(QStringLiteral("DMAStatus"), OptionsModel::kCaption, QStringLiteral("not connected"));
       setOptionProperty(QStringLiteral("DMAStatus"), OptionsModel::kToolTip,
                         app.isEmpty() ? QStringLiteral("not connected") : QStringLiteral("not connected to ") + app);
@@ -345,7 +347,7 @@ void DDEClient::ConnectToServer(int server) {
 }
 
 void DDEClient::ConnectToDigiModeServer() {
-  const QString app = option(QStringLiteral("DigiModeApp"), QStringLiteral("Fennick")).trimmed();
+  const QString app = Options::Read(OptionKeys::DigiModeApp).trimmed();
   if (app.isEmpty()) {
     ++siblings_[kKeyboard].generation;
     connectFailed(kKeyboard, QStringLiteral("no keyboard application is named"));

@@ -2,6 +2,8 @@
 
 #include "common/ErrorLog.h"
 #include "common/NumberText.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 
 #include <cmath>
 
@@ -70,12 +72,12 @@ double DDEClient::GetXcvrFreq() const {
 }
 
 QString DDEClient::GetSplitNote() const {
-  if (option(QStringLiteral("SpotXcvrSplitCheck"), QStringLiteral("1")) != QLatin1String("1")) return {};
+  if (!Options::Read(OptionKeys::SpotXcvrSplit)) return {};
   return ServerConnected(kTransceiver) ? splitNote_ : QString();
 }
 
 void DDEClient::UpdateSplit() {
-  if (option(QStringLiteral("SpotXcvrSplitCheck"), QStringLiteral("1")) != QLatin1String("1")) return;
+  if (!Options::Read(OptionKeys::SpotXcvrSplit)) return;
   if (!ServerConnected(kTransceiver)) return;
   const QString satellite = text(QStringLiteral("SatName")).trimmed();
   const QString base = satellite.isEmpty() ? NotesWithoutSplitNote(notes_().notes(), splitNote_) : satellite;

@@ -1,5 +1,7 @@
 #include "sources/ui/TerminalFrame.h"
 
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "sources/ClusterSources.h"
 #include "common/Shell.h"
@@ -61,8 +63,8 @@ void TerminalFrame::ApplyLooks(const QString& section, std::uint32_t paneBackgro
   TerminalStyle::Paint(display, paneBackground, paneText);
   keyboard->setFont(TerminalStyle::FontFrom(section, QStringLiteral("Keyboard"), false));
   UpdateKeyboardHeight();
-  const auto colour = [&](const char* key, const char* def) {
-    return std::uint32_t(Common::GetLongSetting(app, section, QLatin1String(key), QLatin1String(def)));
-  };
-  TerminalStyle::Paint(keyboard, colour("KeyboardBackgroundColor", "16777215"), colour("KeyboardColor", "16711680"));
+  // The keyboard colours' declared keys and defaults, under the window's own display section.
+  NumberOption back = OptionKeys::KeyboardBackgroundColour[0], text = OptionKeys::KeyboardTextColour[0];
+  back.section = text.section = section;
+  TerminalStyle::Paint(keyboard, std::uint32_t(Options::StoredIn(app, back)), std::uint32_t(Options::StoredIn(app, text)));
 }
