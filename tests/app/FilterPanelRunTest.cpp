@@ -84,21 +84,35 @@ class FilterPanelRunTest : public ProgramRun {
 }  // namespace
 
 // Without the controller the Freq button is off and the panel takes a typed
-// frequency; linked, the panel shows the controller's frequency instead.
+// frequency; linked, the panel shows the controller's frequency instead, and
+// once the controller is gone the panel is back as it was without it.
 TEST_F(FilterPanelRunTest, TheOutgoingPanelAndTheFreqButtonFollowTheTransceiverLink) {
-  for (const bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "linked" : "alone");
-    ASSERT_TRUE(startWith(linked));
+  const auto expectLinked = [this](bool linked) {
     EXPECT_EQ(button("FilterFreqCmd")->isEnabled(), linked);
     EXPECT_EQ(window()->control(QStringLiteral("SpotFreqCaption"))->isVisible(), linked);
     EXPECT_EQ(window()->control(QStringLiteral("SpotFreq"))->isVisible(), !linked);
-    EXPECT_EQ(button("SpotCmd")->toolTip().contains(QLatin1String("transceiver's current frequency")), linked);
-    EXPECT_EQ(button("NoteCmd")->toolTip().contains(QLatin1String("transceiver's current frequency")), linked);
-    if (linked) {
-      EXPECT_EQ(static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text(), QStringLiteral("14,025.0"));
-    }
+    const QLatin1String where(linked ? "transceiver's current frequency" : "specified frequency");
+    EXPECT_TRUE(button("SpotCmd")->toolTip().contains(where)) << button("SpotCmd")->toolTip().toStdString();
+    EXPECT_TRUE(button("NoteCmd")->toolTip().contains(where)) << button("NoteCmd")->toolTip().toStdString();
+  };
+  {
+    SCOPED_TRACE("alone");
+    ASSERT_TRUE(startWith(false));
+    expectLinked(false);
     stop();
-    xcvr_.reset();
+  }
+  {
+    SCOPED_TRACE("linked");
+    ASSERT_TRUE(startWith(true));
+    expectLinked(true);
+    EXPECT_EQ(static_cast<QLabel*>(window()->control(QStringLiteral("SpotFreqCaption")))->text(), QStringLiteral("14,025.0"));
+  }
+  {
+    SCOPED_TRACE("the controller gone");
+    xcvr_->leave();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !button("FilterFreqCmd")->isEnabled(); }, 5000));
+    expectLinked(false);
+    EXPECT_EQ(static_cast<QGroupBox*>(window()->control(QStringLiteral("OutgoingSpotFrame")))->title(), QStringLiteral("Outgoing Spot"));
   }
 }
 
