@@ -11,6 +11,7 @@
 #include "platform/Recordset.h"
 #include "common/Settings.h"
 #include "common/MainWindowView.h"
+#include "common/PerfDisplay.h"
 #include "config/Config.h"
 #include "config/ConfigMainWindow.h"
 #include "filters/DisplayFilter.h"
@@ -33,6 +34,7 @@
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
 #include "mainwindow/MainWindowState.h"
+#include "mainwindow/PerfFrameWindow.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "mainwindow/ColourKey.h"
@@ -50,6 +52,7 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
 #include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "spotdb/StoreMainWindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -94,7 +97,8 @@ void installCaption(ProgramCaption& caption) {
 // The main window as every subsystem sees it: the window's own state, its
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
 class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow,
-                          public SpotQueueWindow {
+                          public SpotQueueWindow, public PrefilterStatusWindow, public SpotNotesWindow,
+                          public PerfDisplay, public PerfFrameWindow, public StoreMainWindow {
  public:
   explicit ProgramMainWindow(const Program& p)
       : window_(p.window), terminate_(p.terminate), windows_(p.windows), grid_(*p.grid), columns_(p.grid->Columns()) {
@@ -251,8 +255,6 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
     setControlProperty(QStringLiteral("SpotStatusFrame"), Common::kCaption, caption);
   }
   QString spotQueueCaption() const override { return label(QStringLiteral("SpotQueueEntries"))->text(); }
-  // The layout places the performance frame wherever the window's size puts it.
-  void placePerfFrame() override {}
 
   // The band filter's "Transceiver Band Only" and the Freq filter follow the transceiver.
   void invalidateLastBandIndex() override { FilterPanelCommands::Instance().InvalidateLastBandIndex(); }
@@ -318,6 +320,11 @@ void installMainWindow(const Program& p) {
   p.config->give(static_cast<ConfigMainWindow*>(given.get()));
   Intake::SetOutgoingSpotWindow(given.get());
   Intake::SetSpotQueueWindow(given.get());
+  Intake::SetPrefilterStatusWindow(given.get());
+  Intake::SetSpotNotesWindow(given.get());
+  Common::SetPerfDisplay(given.get());
+  SpotDatabaseUI::SetPerfFrameWindow(given.get());
+  SpotDatabaseModule::SetStoreMainWindow(given.get());
   // The caption tells of the error log, also of a line written before this step.
   Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
@@ -326,6 +333,11 @@ void installMainWindow(const Program& p) {
     config->give(static_cast<ConfigMainWindow*>(nullptr));
     Intake::SetOutgoingSpotWindow(nullptr);
     Intake::SetSpotQueueWindow(nullptr);
+    Intake::SetPrefilterStatusWindow(nullptr);
+    Intake::SetSpotNotesWindow(nullptr);
+    Common::SetPerfDisplay(nullptr);
+    SpotDatabaseUI::SetPerfFrameWindow(nullptr);
+    SpotDatabaseModule::SetStoreMainWindow(nullptr);
     given.reset();
   });
 }

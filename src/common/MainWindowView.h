@@ -107,16 +107,6 @@ class MainWindowView {
   virtual void updateCaption() = 0;
   // The time of the window's one-second clock, a UTC date value.
   virtual double currentTime() const = 0;
-  virtual QString spotQueueCaption() const = 0;
-  virtual void setSpotStatusCaption(const QString& caption) = 0;
-  virtual bool perfDisplayEnabled() const = 0;
-  virtual void showPerfLine(int line, const QString& text) = 0;
-  // The frame of the performance figures, shown or hidden, and placed.
-  virtual void setPerfFrameVisible(bool visible) = 0;
-  virtual void placePerfFrame() = 0;
-  // The spot notes window: whether it is shown, and its text (caret at the end).
-  virtual bool notesWindowVisible() const = 0;
-  virtual void showNotes(const QString& text) = 0;
   // The top-most message window, and an input box (nothing when cancelled).
   virtual void displayMessage(const QString& text) = 0;
   virtual std::optional<QString> inputBox(const QString& prompt) = 0;

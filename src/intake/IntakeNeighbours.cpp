@@ -15,6 +15,8 @@ Seam<const DequeueHolds> holds("Intake::SetDequeueHolds");
 Seam<const SpotCounts> counts("Intake::SetSpotCounts");
 Seam<OutgoingSpotWindow> outgoing("Intake::SetOutgoingSpotWindow");
 Seam<SpotQueueWindow> queueWindow("Intake::SetSpotQueueWindow");
+Seam<PrefilterStatusWindow> prefilterWindow("Intake::SetPrefilterStatusWindow");
+Seam<SpotNotesWindow> notesWindow("Intake::SetSpotNotesWindow");
 
 }  // namespace
 
@@ -42,5 +44,9 @@ void SetOutgoingSpotWindow(OutgoingSpotWindow* given) { outgoing.set(given); }
 OutgoingSpotWindow& OutgoingWindow() { return outgoing(); }
 void SetSpotQueueWindow(SpotQueueWindow* given) { queueWindow.set(given); }
 SpotQueueWindow& QueueWindow() { return queueWindow(); }
+void SetPrefilterStatusWindow(PrefilterStatusWindow* given) { prefilterWindow.set(given); }
+PrefilterStatusWindow& PrefilterWindow() { return prefilterWindow(); }
+void SetSpotNotesWindow(SpotNotesWindow* given) { notesWindow.set(given); }
+SpotNotesWindow& NotesWindow() { return notesWindow(); }
 
 }  // namespace Intake

@@ -3,7 +3,9 @@
 #include "intake/DequeueHolds.h"
 #include "intake/IntakeEvents.h"
 #include "intake/OutgoingSpotWindow.h"
+#include "intake/PrefilterStatusWindow.h"
 #include "intake/SpotCounts.h"
+#include "intake/SpotNotesWindow.h"
 #include "intake/SpotSource.h"
 #include "intake/SpotQueueWindow.h"
 #include "intake/SpotStore.h"
@@ -63,6 +65,10 @@ void SetOutgoingSpotWindow(OutgoingSpotWindow* window);
 OutgoingSpotWindow& OutgoingWindow();
 void SetSpotQueueWindow(SpotQueueWindow* window);
 SpotQueueWindow& QueueWindow();
+void SetPrefilterStatusWindow(PrefilterStatusWindow* window);
+PrefilterStatusWindow& PrefilterWindow();
+void SetSpotNotesWindow(SpotNotesWindow* window);
+SpotNotesWindow& NotesWindow();
 
 // What intake tells.
 IntakeEvents& Events();

@@ -1,6 +1,5 @@
 #include "intake/Prefilter.h"
 
-#include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
@@ -78,7 +77,7 @@ void UpdatePrefilteringStatus() {
       g_contFiltering = any(o.Cont);
       g_active = g_contFiltering || g_dxccFiltering || any(o.Band) || any(o.Mode) || any(o.Origin) || o.NCDXFBeacons;
     }
-    Common::MainWindow().setSpotStatusCaption(g_active ? QStringLiteral("Spot source status: pre-filtered")
+    Intake::PrefilterWindow().setSpotStatusCaption(g_active ? QStringLiteral("Spot source status: pre-filtered")
                                                       : QStringLiteral("Spot source status"));
     Q_EMIT Intake::Events().prefilterStatusChanged(g_active);
   });

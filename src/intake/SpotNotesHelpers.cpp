@@ -1,6 +1,6 @@
 #include "intake/SpotNotesHelpers.h"
 
-#include "common/MainWindowView.h"
+#include "intake/IntakeNeighbours.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/OptionKeys.h"
@@ -168,8 +168,8 @@ QString InsertCumNotes(QString& cumulativeSpotNotes, double spotTime, const QStr
         result = lf < 0 ? QString() : result.mid(lf + 1);
       }
       state = 11;
-      if (Common::MainWindow().notesWindowVisible() && g_displayNotesIndex == entryIndex)
-        Common::MainWindow().showNotes(result);
+      if (Intake::NotesWindow().notesWindowVisible() && g_displayNotesIndex == entryIndex)
+        Intake::NotesWindow().showNotes(result);
     }
     g_lastLength = std::int32_t(cumulativeSpotNotes.size());
     return result;

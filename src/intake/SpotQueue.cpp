@@ -1,6 +1,7 @@
 #include "intake/SpotQueue.h"
 
 #include "common/MainWindowView.h"
+#include "common/PerfDisplay.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
@@ -135,8 +136,8 @@ void dropSpot(const SpotQueueEntry& spot) {
 }
 
 void showEnqueuePerf(std::int32_t recent, int interval) {
-  if (!Common::MainWindow().perfDisplayEnabled()) return;
-  Common::MainWindow().showPerfLine(
+  if (!Common::Perf().perfDisplayEnabled()) return;
+  Common::Perf().showPerfLine(
       0, QStringLiteral("Enq: R = ") + QString::number(recent) + QStringLiteral(", I = ") + QString::number(interval) +
              QStringLiteral(", Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
              QString::number(q.maxActive) + QStringLiteral(", spots = ") +
@@ -639,11 +640,11 @@ bool passGates() {
 }
 
 void beginPass() {
-  MainWindowView& main = Common::MainWindow();
+  PerfDisplay& perf = Common::Perf();
   pass.state = 20;
   q.dequeuePending = false;
-  if (main.perfDisplayEnabled())
-    main.showPerfLine(1, QStringLiteral("Dq: Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
+  if (perf.perfDisplayEnabled())
+    perf.showPerfLine(1, QStringLiteral("Dq: Q = ") + QString::number(q.active) + QStringLiteral(", MaxQ = ") +
                              QString::number(q.maxActive));
   pass.state = 21;
   pass.now = UTC::CurrentTime();

@@ -5,6 +5,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/ConfigWindowView.h"
 #include "common/MainWindowView.h"
+#include "mainwindow/PerfFrameWindow.h"
 
 #include <QStringList>
 
@@ -111,11 +112,7 @@ void ColorCodeFrame_DblClick() {
   }
   s.perfDisplay = !s.perfDisplay;
   try {
-    Common::MainWindow().setPerfFrameVisible(s.perfDisplay);
-  } catch (...) {
-  }
-  try {
-    Common::MainWindow().placePerfFrame();
+    SpotDatabaseUI::PerfFrame().setPerfFrameVisible(s.perfDisplay);
   } catch (...) {
   }
 }

@@ -16,7 +16,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/Recordset.h"
 #include "recording/RecordingNeighbours.h"
-#include "common/MainWindowView.h"
+#include "common/PerfDisplay.h"
 #include "common/NumberText.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
@@ -97,7 +97,7 @@ void ShowPerf(const SpotRecordingContext& c, int label, const QString& callsign,
   EndCounters();
   if (callsign.size() > 14) return;
   const qint64 d = g_counter.isValid() ? g_counter.nsecsElapsed() / 1000000 : 0;
-  Common::MainWindow().showPerfLine(label, QStringLiteral("Rec: ") + callsign.leftJustified(14) + outcome + QString::number(d));
+  Common::Perf().showPerfLine(label, QStringLiteral("Rec: ") + callsign.leftJustified(14) + outcome + QString::number(d));
 }
 
 // ---------------------------------------------------------------------------
@@ -985,7 +985,7 @@ RecordOutcome LastRecordOutcome() { return g_outcome; }
 void RecordSpot(SpotQueueEntry& spot) {
   SpotRecordingContext& c = Context();
   c.debug = Common::GetDebug();
-  c.perf = Common::MainWindow().perfDisplayEnabled();
+  c.perf = Common::Perf().perfDisplayEnabled();
   g_outcome = RecordOutcome::Dropped;
   Debug(c, [&] {
     return QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +

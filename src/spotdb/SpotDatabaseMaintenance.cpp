@@ -27,6 +27,7 @@
 #include "spotdb/SNRForecastRefresh.h"
 #include "spotdb/SpotDisplayFiltering.h"
 #include "spotdb/SpotPageGenerator.h"
+#include "spotdb/StoreMainWindow.h"
 #include "spotdb/StoreServices.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpotFields.h"
@@ -168,7 +169,7 @@ BusyFlags busyFlags() {
   return b;
 }
 
-QString dequeueExtra() { return QStringLiteral(" ") + Common::MainWindow().spotQueueCaption(); }
+QString dequeueExtra() { return QStringLiteral(" ") + SpotDatabaseModule::StoreWindow().spotQueueCaption(); }
 
 struct FlagLine {
   const char* name;

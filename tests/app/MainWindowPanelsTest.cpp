@@ -414,17 +414,17 @@ TEST_F(MainWindowPanelsTest, TheGridsCommandsReachTheirWindows) {
   EXPECT_EQ(SpotHistory::Instance().history().current()->spotIndex, index);
 
   // The notes window shows the notes, and follows new notes while it is shown.
-  EXPECT_FALSE(Common::MainWindow().notesWindowVisible());
+  EXPECT_FALSE(Intake::NotesWindow().notesWindowVisible());
   n.showNotes(QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"), QStringLiteral("first note"));
   QWidget* notes = topLevel("NotesForm");
   ASSERT_NE(notes, nullptr);
   EXPECT_TRUE(notes->isVisible());
   EXPECT_EQ(notes->windowTitle(), QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"));
-  ASSERT_TRUE(Common::MainWindow().notesWindowVisible());
-  Common::MainWindow().showNotes(QStringLiteral("first note\nsecond note"));
+  ASSERT_TRUE(Intake::NotesWindow().notesWindowVisible());
+  Intake::NotesWindow().showNotes(QStringLiteral("first note\nsecond note"));
   EXPECT_EQ(notes->findChild<QPlainTextEdit*>(QStringLiteral("NotesDisplay"))->toPlainText(), QStringLiteral("first note\nsecond note"));
   notes->close();
-  EXPECT_FALSE(Common::MainWindow().notesWindowVisible());
+  EXPECT_FALSE(Intake::NotesWindow().notesWindowVisible());
 
   // Award tracking is filled from the entry's row.
   struct Awards : AwardTrackingWindow {

@@ -8,6 +8,7 @@
 #include "filters/ui/CheckFilterWindow.h"
 #include "filters/ui/FilterWindowsUi.h"
 #include "filters/SpotDisplayModel.h"
+#include "intake/IntakeNeighbours.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/HorizontalScroll.h"
@@ -196,7 +197,7 @@ TEST_F(MainWindowWindowsTest, TheReportButtonWritesTheDisplayAndOpensIt) {
 TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
   ASSERT_TRUE(startWithThreeSpots());
   const QString notes = QStringLiteral("2024-05-01 1200 de W3LPL (NA-E): tnx\r\n2024-05-01 1201 de K1TTT (NA-E): 599");
-  Common::MainWindow().showNotes(QStringLiteral("ignored while hidden"));
+  Intake::NotesWindow().showNotes(QStringLiteral("ignored while hidden"));
   NotesForm* form = notesWindow();
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->isVisible());
@@ -204,7 +205,7 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
 
   form->display(QStringLiteral("Spots of DL1ABC near 14025.0 in CW"), notes);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-  EXPECT_TRUE(Common::MainWindow().notesWindowVisible());
+  EXPECT_TRUE(Intake::NotesWindow().notesWindowVisible());
   auto* pane = form->findChild<QPlainTextEdit*>(QStringLiteral("NotesDisplay"));
   const QString shown = pane->toPlainText();
   QApplication::clipboard()->setText(QStringLiteral("pasted"));
@@ -220,7 +221,7 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
   QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), shown);
 
-  Common::MainWindow().showNotes(notes + QStringLiteral("\r\n2024-05-01 1203 de N2IC (NA-E): up 2"));
+  Intake::NotesWindow().showNotes(notes + QStringLiteral("\r\n2024-05-01 1203 de N2IC (NA-E): up 2"));
   EXPECT_TRUE(pane->toPlainText().endsWith(QStringLiteral("up 2")));
   EXPECT_EQ(pane->textCursor().position(), pane->toPlainText().size());
 

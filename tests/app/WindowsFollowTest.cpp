@@ -3,6 +3,7 @@
 #include "awards/ui/AwardProgress.h"
 #include "common/ConfigWindowView.h"
 #include "common/MainWindowView.h"
+#include "common/PerfDisplay.h"
 #include "common/Options.h"
 #include "filters/SpotDisplayModel.h"
 #include "grid/GridNeighbours.h"
@@ -83,7 +84,12 @@ TEST_F(WindowsFollowTest, TheColourKeyOpensTheColourPageOrThePerformanceDisplay)
   const QPoint corner(2, key->height() - 2);  // on the frame, beside the swatches
   QTest::mouseDClick(key, Qt::LeftButton, Qt::ControlModifier, corner);
   EXPECT_TRUE(perf->isVisible());
-  EXPECT_TRUE(Common::MainWindow().perfDisplayEnabled());
+  EXPECT_TRUE(Common::Perf().perfDisplayEnabled());
+  // While shown, the dequeue and recording write their lines into it.
+  const auto line = [this](int i) { return static_cast<QLabel*>(window()->control(QStringLiteral("PerfDisplay(%1)").arg(i)))->text(); };
+  enqueueSpot(QStringLiteral("ZS6ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line(2).startsWith(QStringLiteral("Rec: ZS6ABC")); }, 15000)) << line(2).toStdString();
+  EXPECT_TRUE(line(1).startsWith(QStringLiteral("Dq: Q = "))) << line(1).toStdString();
   QTest::mouseDClick(key, Qt::LeftButton, Qt::ControlModifier, corner);
   EXPECT_FALSE(perf->isVisible());
   EXPECT_FALSE(configWindow() && configWindow()->isVisible());

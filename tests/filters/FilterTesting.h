@@ -111,11 +111,9 @@ struct FilterWindow : UnlinkedMainWindow {
 
   // The main window's own controls the need display drives.
   int gridTimerStops = 0, activations = 0;
-  QList<bool> perfFrames;
   std::function<bool(int)> sortAscending;
   void stopGridRefreshTimer() override { ++gridTimerStops; }
   void activate() override { ++activations; }
-  void setPerfFrameVisible(bool on) override { perfFrames << on; }
   bool columnSortAscending(int column) const override { return sortAscending ? sortAscending(column) : true; }
 };
 

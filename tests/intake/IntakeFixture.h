@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "common/MainWindowView.h"
+#include "common/PerfDisplay.h"
 #include "common/OptionValues.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/Prefilter.h"
@@ -79,6 +80,9 @@ class IntakeTest : public ::testing::Test {
   static void unlink() {
     Options::Forget();
     Common::SetMainWindow(nullptr);
+    Common::SetPerfDisplay(nullptr);
+    Intake::SetPrefilterStatusWindow(nullptr);
+    Intake::SetSpotNotesWindow(nullptr);
     Intake::SetEntityReference(nullptr);
     Intake::SetSpotStore(nullptr);
     Intake::SetDequeueHolds(nullptr);

@@ -2,9 +2,8 @@
 
 #include "IntakeFixture.h"
 #include "intake/SpotQueueEntry.h"
-#include "support/GivenMainWindow.h"
 #include "support/standins/UnlinkedEntityReference.h"
-#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedPrefilterStatusWindow.h"
 
 namespace {
 
@@ -176,11 +175,12 @@ TEST_F(PrefilterTest, BeaconsOfTheNCDXFNetwork) {
 }
 
 TEST_F(PrefilterTest, StatusShowsWhetherPrefilteringIsActive) {
-  struct StatusWindow : UnlinkedMainWindow {
+  struct StatusWindow : UnlinkedPrefilterStatusWindow {
+    StatusWindow() { Intake::SetPrefilterStatusWindow(this); }
+    ~StatusWindow() override { Intake::SetPrefilterStatusWindow(nullptr); }
     QString caption;
     void setSpotStatusCaption(const QString& c) override { caption = c; }
   } window;
-  testing_support::GivenMainWindow given(window);
   QString& caption = window.caption;
   bool labels = true;
   QObject listener;

@@ -2,8 +2,7 @@
 
 #include "IntakeFixture.h"
 #include "platform/DateValue.h"
-#include "support/GivenMainWindow.h"
-#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedSpotNotesWindow.h"
 
 namespace {
 
@@ -120,12 +119,13 @@ TEST_F(SpotNotesHelpersTest, UnreadableStampAppendsAndEmptyNotesMayBeIgnored) {
 }
 
 TEST_F(SpotNotesHelpersTest, NotesWindowShowsItsEntry) {
-  struct NotesWindow : UnlinkedMainWindow {
+  struct NotesWindow : UnlinkedSpotNotesWindow {
+    NotesWindow() { Intake::SetSpotNotesWindow(this); }
+    ~NotesWindow() override { Intake::SetSpotNotesWindow(nullptr); }
     QString shown;
     bool notesWindowVisible() const override { return true; }
     void showNotes(const QString& t) override { shown = t; }
   } window;
-  testing_support::GivenMainWindow given(window);
   QString& shown = window.shown;
   SpotDatabaseModule::SetDisplaynotesIndex(8);
   QString held;

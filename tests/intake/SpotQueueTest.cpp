@@ -20,6 +20,7 @@ class SpotQueueTest : public IntakeTest {
     Intake::SetSpotStore(&store);
     window.test = this;
     Common::SetMainWindow(&window);
+    Common::SetPerfDisplay(&window);
     recentSpots.test = this;
     Intake::SetSpotCounts(&recentSpots);
     QObject::connect(&Intake::Events(), &IntakeEvents::spotRateChanged, &listener, [this](const QString& r) { rate = r; });
@@ -57,7 +58,7 @@ class SpotQueueTest : public IntakeTest {
   std::vector<SpotQueueEntry> recorded;
   OpenSpotStore store;
   // The performance lines and the grid's mouse, as the enqueue sees them.
-  struct Window : UnlinkedMainWindow {
+  struct Window : UnlinkedMainWindow, PerfDisplay {
     SpotQueueTest* test = nullptr;
     bool perfDisplayEnabled() const override { return true; }
     void showPerfLine(int line, const QString& text) override { test->perf[line] = text; }

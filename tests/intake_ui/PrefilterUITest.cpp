@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 #include "support/standins/UnlinkedEntityReference.h"
-#include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedPrefilterStatusWindow.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class PrefilterUITest : public ::testing::Test {
     Options::Forget();
     Intake::SetEntityReference(&entities);
     window.test = this;
-    Common::SetMainWindow(&window);
+    Intake::SetPrefilterStatusWindow(&window);
     QObject::connect(&Intake::Events(), &IntakeEvents::prefilterStatusChanged, &listener,
                      [this](bool shown) { labels = shown; });
   }
@@ -33,7 +33,7 @@ class PrefilterUITest : public ::testing::Test {
     PrefilterModule::Options() = {};
     PrefilterModule::SetLoading(false);
     Options::Forget();
-    Common::SetMainWindow(nullptr);
+    Intake::SetPrefilterStatusWindow(nullptr);
     Intake::SetEntityReference(nullptr);
   }
 
@@ -70,7 +70,7 @@ class PrefilterUITest : public ::testing::Test {
 
   testing_support::TempHome home;
   // The main window's spot status caption.
-  struct Window : UnlinkedMainWindow {
+  struct Window : UnlinkedPrefilterStatusWindow {
     PrefilterUITest* test = nullptr;
     void setSpotStatusCaption(const QString& c) override { test->caption = c; }
   };

@@ -9,7 +9,7 @@ namespace {
 class ColourKeyTest : public NeedTest {
  protected:
   QStringList& calls = config.calls;
-  QList<bool>& perf = window.perfFrames;
+  QList<bool>& perf = perfFrame.shown;
 };
 
 TEST_F(ColourKeyTest, SwatchesAndTheirTooltips) {

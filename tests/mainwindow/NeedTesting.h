@@ -5,6 +5,7 @@
 #include "mainwindow/AwardTracking.h"
 #include "mainwindow/AwardTrackingWindow.h"
 #include "mainwindow/DisplaySettings.h"
+#include "mainwindow/PerfFrameWindow.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/SpotNeed.h"
 #include "platform/RuntimeError.h"
@@ -39,8 +40,10 @@ class NeedTest : public filter_testing::FilterTest {
     DisplaySettings::Instance().LoadDisplaySettings();  // the colours of an empty store
     Common::SetConfigWindow(&config);
     SpotDatabaseUI::SetAwardTrackingWindow(&awards);
+    SpotDatabaseUI::SetPerfFrameWindow(&perfFrame);
   }
   void TearDown() override {
+    SpotDatabaseUI::SetPerfFrameWindow(nullptr);
     SpotDatabaseUI::SetAwardTrackingWindow(nullptr);
     Common::SetConfigWindow(nullptr);
     FilterTest::TearDown();
@@ -63,6 +66,11 @@ class NeedTest : public filter_testing::FilterTest {
     std::vector<AwardTrackingView> shown;
     void show(const AwardTrackingView& view) override { shown.push_back(view); }
   } awards;
+  // The performance frame: each showing (true) and hiding.
+  struct PerfFrame : PerfFrameWindow {
+    QList<bool> shown;
+    void setPerfFrameVisible(bool visible) override { shown << visible; }
+  } perfFrame;
 };
 
 }  // namespace need_testing

@@ -74,14 +74,6 @@ class UnlinkedMainWindow : public MainWindowView {
 
   void updateCaption() override {}
   double currentTime() const override { return UTC::CurrentTime(); }
-  QString spotQueueCaption() const override { return QStringLiteral("0"); }
-  void setSpotStatusCaption(const QString&) override {}
-  bool perfDisplayEnabled() const override { return false; }
-  void showPerfLine(int, const QString&) override {}
-  void setPerfFrameVisible(bool) override {}
-  void placePerfFrame() override {}
-  bool notesWindowVisible() const override { return false; }
-  void showNotes(const QString&) override {}
   void displayMessage(const QString& text) override { Common::ShowMessage(text); }
   std::optional<QString> inputBox(const QString&) override { return std::nullopt; }
   QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {

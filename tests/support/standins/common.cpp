@@ -3,6 +3,7 @@
 #include "support/standins/UnlinkedConfigWindow.h"
 #include "support/standins/UnlinkedFileChooser.h"
 #include "support/standins/UnlinkedMainWindow.h"
+#include "support/standins/UnlinkedPerfDisplay.h"
 #include "support/standins/UnlinkedSpotDequeue.h"
 #include "support/standins/UnlinkedSuiteLink.h"
 
@@ -13,6 +14,7 @@ const bool kStandIns = [] {
   StandIn<ConfigWindowView, UnlinkedConfigWindow>();
   StandIn<FileChooser, UnlinkedFileChooser>();
   StandIn<MainWindowView, UnlinkedMainWindow>();
+  StandIn<PerfDisplay, UnlinkedPerfDisplay>();
   StandIn<SpotDequeueControl, UnlinkedSpotDequeue>();
   StandIn<SuiteLinkView, UnlinkedSuiteLink>();
   return true;

@@ -3,6 +3,8 @@
 #include "support/standins/UnlinkedDequeueHolds.h"
 #include "support/standins/UnlinkedEntityReference.h"
 #include "support/standins/UnlinkedOutgoingSpotWindow.h"
+#include "support/standins/UnlinkedPrefilterStatusWindow.h"
+#include "support/standins/UnlinkedSpotNotesWindow.h"
 #include "support/standins/UnlinkedSpotCounts.h"
 #include "support/standins/UnlinkedSpotQueueWindow.h"
 #include "support/standins/UnlinkedSpotStore.h"
@@ -17,6 +19,8 @@ const bool kStandIns = [] {
   StandIn<SpotStore, UnlinkedSpotStore>();
   StandIn<OutgoingSpotWindow, UnlinkedOutgoingSpotWindow>();
   StandIn<SpotQueueWindow, UnlinkedSpotQueueWindow>();
+  StandIn<PrefilterStatusWindow, UnlinkedPrefilterStatusWindow>();
+  StandIn<SpotNotesWindow, UnlinkedSpotNotesWindow>();
   return true;
 }();
 

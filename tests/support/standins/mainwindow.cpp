@@ -2,6 +2,7 @@
 #include "support/standins/StandIn.h"
 #include "support/standins/UnlinkedAwardTrackingWindow.h"
 #include "support/standins/UnlinkedCaptionNeighbours.h"
+#include "support/standins/UnlinkedPerfFrameWindow.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ const bool kStandIns = [] {
   using testing_support::StandIn;
   StandIn<AwardTrackingWindow, UnlinkedAwardTrackingWindow>();
   StandIn<SpotDatabaseModule::CaptionNeighbours, SpotDatabaseModule::UnlinkedCaptionNeighbours>();
+  StandIn<PerfFrameWindow, UnlinkedPerfFrameWindow>();
   return true;
 }();
 

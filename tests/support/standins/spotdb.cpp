@@ -6,6 +6,7 @@
 #include "support/standins/UnlinkedSpotDisplayFiltering.h"
 #include "support/standins/UnlinkedSpotIntake.h"
 #include "support/standins/UnlinkedSpotPageGenerator.h"
+#include "support/standins/UnlinkedStoreMainWindow.h"
 #include "support/standins/UnlinkedStoreServices.h"
 
 namespace {
@@ -18,6 +19,7 @@ const bool kStandIns = [] {
   StandIn<SpotDisplayFiltering, UnlinkedSpotDisplayFiltering>();
   StandIn<SpotIntake, UnlinkedSpotIntake>();
   StandIn<SpotPageGenerator, UnlinkedSpotPageGenerator>();
+  StandIn<StoreMainWindow, UnlinkedStoreMainWindow>();
   StandIn<StoreServices, UnlinkedStoreServices>();
   return true;
 }();
