@@ -73,7 +73,6 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
 
   ASSERT_TRUE(linked());  // the clock offers the automatic connection
   ASSERT_TRUE(tnc_.Connected()) << tnc_.Received().toStdString();
-  QTest::qWait(100);
 
   tnc_.Send("DX de W3LPL:     14025.0  JA1XYZ       cq up 2                        " + hhmm() + "\a\a\r");
   tnc_.Send("WWV de Q5WX <18>:   SFI=152, A=10, K=2, No Storms -> No Storms\a\a\r");
@@ -202,7 +201,6 @@ TEST_F(PacketRunTest, ATalkMessageToTheOperatorSoundsTheTalkAlert) {
   setting("General", "DiagMode", QStringLiteral("1"));
   ASSERT_TRUE(start());
   ASSERT_TRUE(linked());
-  QTest::qWait(100);
   tnc_.Send("K1ABC DE Q3XYZ: are you there?\a\a\r");
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return home_->readLog().contains(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + sound); }, 10000))
@@ -217,7 +215,6 @@ TEST_F(PacketRunTest, ANodesBurstOfFiveThousandSpotsThroughTheTNCIsRecordedWhole
   constexpr int kBurst = 5000;
   ASSERT_TRUE(start());
   ASSERT_TRUE(linked());
-  QTest::qWait(100);
   QByteArray burst;
   for (int i = 0; i < kBurst; ++i)
     burst += "DX de W3LPL:     14025.0  " + source_peers::BurstCall(i).leftJustified(13, ' ') +
