@@ -20,13 +20,6 @@
 #include <QColorDialog>
 #include <QPlainTextEdit>
 
-namespace {
-
-// The receive-pane colours' settings section of the IRC window.
-const QString kIRCDisplay = QStringLiteral("IRCDisplay");
-
-}  // namespace
-
 HarnwickColours::HarnwickColours(HarnwickClusters& clusters, QWidget& config, SuiteLink::DDEServer& server)
     : clusters_(clusters), config_(config), server_(server), selector_(std::make_unique<ColorSelectorUI>(*this)) {}
 
@@ -74,9 +67,7 @@ void HarnwickColours::receivePaneColour(Family family, int index, std::uint32_t 
   if (family == Family::Telnet) {
     clusters_.Sources().UpdateDisplayColor(index, colour);
   } else if (family == Family::IRC) {
-    clusters_.Sources().IRC().SetColour(index, colour);
-    Common::SaveSetting(Common::Program().productName, kIRCDisplay, QStringLiteral("PaneColor") + QString::number(index),
-                        QString::number(colour));
+    clusters_.Windows().IRCWindow().UpdateDisplayColor(index, colour);
   } else {
     clusters_.Packet().Window().UpdateDisplayColor(index, colour);
   }

@@ -40,6 +40,7 @@ const QString kSection = QStringLiteral("IRCDisplay");
 
 QString setting(const char* key) { return Common::GetStringSetting(ClusterSources::App(), kSection, QLatin1String(key), {}); }
 void save(const char* key, const QString& value) { Common::SaveSetting(ClusterSources::App(), kSection, QLatin1String(key), value); }
+QString paneColourKey(int slot) { return QStringLiteral("PaneColor") + QString::number(slot); }
 
 }  // namespace
 
@@ -220,7 +221,7 @@ void IRCUI::ApplyLooks() { frame_.ApplyLooks(kSection, source_.Colour(0), source
 void IRCUI::InitializeIRCWindow() {
   const QString app = ClusterSources::App();
   for (int slot = 0; slot < 6; ++slot)
-    source_.SetColour(slot, std::uint32_t(Common::GetLongSetting(app, kSection, QStringLiteral("PaneColor") + QString::number(slot),
+    source_.SetColour(slot, std::uint32_t(Common::GetLongSetting(app, kSection, paneColourKey(slot),
                                                                  QString::number(IRCSource::kDefaultColours[slot]))));
   ApplyLooks();
   if (bank_->AltChecked())
@@ -228,6 +229,12 @@ void IRCUI::InitializeIRCWindow() {
   else
     bank_->DisplayNormalMacros();
   TerminalStyle::RestorePlacement(this, [](const char* suffix) { return QStringLiteral("IRCUI") + QLatin1String(suffix); });
+}
+
+void IRCUI::UpdateDisplayColor(int slot, std::uint32_t colour) {
+  if (slot < 0 || slot > 5) return;
+  source_.SetColour(slot, colour);
+  Common::SaveSetting(ClusterSources::App(), kSection, paneColourKey(slot), QString::number(colour));
 }
 
 void IRCUI::SaveWindowPosition() {

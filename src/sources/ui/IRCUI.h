@@ -41,6 +41,8 @@ class IRCUI : public QWidget {
   void ApplyLooks();
   // Fonts, colours and placement from the settings (section IRCDisplay, General/IRCUI…).
   void InitializeIRCWindow();
+  // A receive-pane colour slot 0..5 given to the source and kept in the window's section.
+  void UpdateDisplayColor(int slot, std::uint32_t colour);
   void SaveWindowPosition();
 
   QPlainTextEdit* Keyboard() const { return keyboard_; }
