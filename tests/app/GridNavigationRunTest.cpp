@@ -1,17 +1,24 @@
 // The main window's navigation in the running program: the newest-end button,
-// the indicator's click and a refresh keep or bring back autoscroll, First,
+// the indicator's click, the entry menu's "Enable Autoscroll" and a refresh
+// keep or bring back autoscroll, First,
 // Previous, Next and a scroll hold the display at the entry reached, and the
 // indicator blinks while autoscroll is off; in either time order.
 #include "ProgramRun.h"
 
+#include "app/HarnwickGrid.h"
+
 #include "filters/SpotDisplayModel.h"
+#include "grid/ui/SpotGridController.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/GridNavigation.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -90,12 +97,21 @@ TEST_F(GridNavigationRunTest, TheNewestEndFollowsAndTheOtherButtonsHoldTheEntryR
         {newestButton, newest, true, -1},
         {towardsOldest, newest + step, false, newest + step},
         {"indicator", newest, true, -1},
+        {towardsOldest, newest + step, false, newest + step},
+        {"menu", newest, true, -1},  // the entry's menu: "Enable Autoscroll"
         {"scroll", newest, false, 0},  // the entry at the top of the grid
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.action);
       if (QLatin1String(s.action) == QLatin1String("indicator")) {
         QTest::mouseClick(window()->control(QStringLiteral("AutoscrollDisabled")), Qt::LeftButton);
+      } else if (QLatin1String(s.action) == QLatin1String("menu")) {
+        SpotDatabaseUI::SpotGridController* grid = &program_->Grid().Controller();
+        grid->setMenuRunner([grid](QMenu&, QPoint) { grid->popupItem(QStringLiteral("popEnableAutoScroll"))->trigger(); });
+        QSignalSpy handled(grid, &SpotDatabaseUI::SpotGridController::postEventHandled);
+        QTableView* view = window()->grid();
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->currentIndex()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled.contains(QVariantList{std::int16_t(1)}); }, 5000));
       } else if (QLatin1String(s.action) == QLatin1String("scroll")) {
         window()->grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         EXPECT_FALSE(nav.AutoScrollEnabled());  // at once
