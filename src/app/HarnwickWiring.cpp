@@ -12,6 +12,7 @@
 #include "common/Settings.h"
 #include "common/MainWindowView.h"
 #include "common/PerfDisplay.h"
+#include "common/Prompts.h"
 #include "config/Config.h"
 #include "config/ConfigMainWindow.h"
 #include "filters/DisplayFilter.h"
@@ -98,10 +99,10 @@ void installCaption(ProgramCaption& caption) {
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
 class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow,
                           public SpotQueueWindow, public PrefilterStatusWindow, public SpotNotesWindow,
-                          public PerfDisplay, public PerfFrameWindow, public StoreMainWindow {
+                          public PerfDisplay, public PerfFrameWindow, public StoreMainWindow, public Prompts {
  public:
   explicit ProgramMainWindow(const Program& p)
-      : window_(p.window), terminate_(p.terminate), windows_(p.windows), grid_(*p.grid), columns_(p.grid->Columns()) {
+      : window_(p.window), terminate_(p.terminate), windows_(*p.windows), grid_(*p.grid), columns_(p.grid->Columns()) {
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kGridRefreshMs);
     QObject::connect(&refreshTimer_, &QTimer::timeout, [] { DisplayModel().refreshRows(); });
@@ -215,14 +216,10 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
     window_->control(QStringLiteral("SpotQueueEntryLabel"))->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
   }
   void showPerfLine(int line, const QString& text) override { window_->setPerfLine(line, text); }
-  bool notesWindowVisible() const override { return windows_ && windows_->NotesVisible(); }
-  void showNotes(const QString& text) override {
-    if (windows_) windows_->ReplaceNotes(text);
-  }
-  void displayMessage(const QString& text) override {
-    if (windows_) windows_->MessageQueue().DisplayMessage(text);
-    else Common::ShowMessage(text);
-  }
+  bool notesWindowVisible() const override { return windows_.NotesVisible(); }
+  void showNotes(const QString& text) override { windows_.ReplaceNotes(text); }
+  // The operator's prompts: the message window and the input dialog.
+  void displayMessage(const QString& text) override { windows_.MessageQueue().DisplayMessage(text); }
   void activate() override { window_->activateWindow(); }
   bool filterFieldVisible() const override { return window_->control(QStringLiteral("FilterField"))->isVisible(); }
   void focusFilterField() override { window_->control(QStringLiteral("FilterField"))->setFocus(); }
@@ -304,7 +301,7 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
 
   SpotDatabaseUI::MainWindow* window_;
   std::function<void()> terminate_;
-  HarnwickWindows* windows_;
+  HarnwickWindows& windows_;
   HarnwickGrid& grid_;
   ScrolledGrid& columns_;
   bool dateSortAscending_ = true;
@@ -325,6 +322,7 @@ void installMainWindow(const Program& p) {
   Common::SetPerfDisplay(given.get());
   SpotDatabaseUI::SetPerfFrameWindow(given.get());
   SpotDatabaseModule::SetStoreMainWindow(given.get());
+  Common::SetPrompts(given.get());
   // The caption tells of the error log, also of a line written before this step.
   Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
   QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
@@ -338,6 +336,7 @@ void installMainWindow(const Program& p) {
     Common::SetPerfDisplay(nullptr);
     SpotDatabaseUI::SetPerfFrameWindow(nullptr);
     SpotDatabaseModule::SetStoreMainWindow(nullptr);
+    Common::SetPrompts(nullptr);
     given.reset();
   });
 }

@@ -107,9 +107,6 @@ class MainWindowView {
   virtual void updateCaption() = 0;
   // The time of the window's one-second clock, a UTC date value.
   virtual double currentTime() const = 0;
-  // The top-most message window, and an input box (nothing when cancelled).
-  virtual void displayMessage(const QString& text) = 0;
-  virtual std::optional<QString> inputBox(const QString& prompt) = 0;
   // Display properties of the window's controls by name and property
   // ("Caption", "ToolTip", "Enabled", "Visible", "ForeColor", "Busy").
   virtual QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const = 0;

@@ -1,6 +1,7 @@
 #include "intake/OutgoingSpots.h"
 
 #include "common/MainWindowView.h"
+#include "common/Prompts.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
@@ -52,7 +53,7 @@ QString sourceName(int index) {
 
 void showNotConnected(int index) {
   const QString name = sourceName(index);
-  Common::MainWindow().displayMessage(
+  Common::Prompt().displayMessage(
       name.isEmpty()
           ? productName() + QStringLiteral(" is not connected to the Spot Source that you have designated to convey outgoing spots")
           : productName() + QStringLiteral(" is not connected to the Spot Source ") + name +
@@ -153,7 +154,7 @@ QString StripControlCharacters(const QString& text) {
 bool SpotClusterConnected(std::int16_t source) {
   return Common::Trap("SpotDatabaseModule.SpotClusterConnected", false, [&] {
     if (source < 0) {
-      Common::MainWindow().displayMessage(QStringLiteral(
+      Common::Prompt().displayMessage(QStringLiteral(
           "On the Configuration window's Spot Sources tab, you have not designated a Spot Source to convey outgoing "
           "spots"));
       return false;
@@ -267,7 +268,6 @@ void SpotClusterServer(const QString& callsign, const QString& frequency, const 
 
 void SpotLocal(bool askForFrequency) {
   Common::Trap("SpotDatabaseModule.SpotLocal", [&] {
-    MainWindowView& main = Common::MainWindow();
     const OutgoingSpotWindow& panel = Intake::OutgoingWindow();
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.SpotLocal, SpotDatabaseUI.Callsign.Text = ") +
                      panel.panelCallsign());
@@ -277,7 +277,7 @@ void SpotLocal(bool askForFrequency) {
 
     double freq = 0;
     if (askForFrequency) {
-      freq = numberOf(main.inputBox(QStringLiteral("Frequency in kHz?")).value_or(QString()));
+      freq = numberOf(Common::Prompt().inputBox(QStringLiteral("Frequency in kHz?")).value_or(QString()));
     } else if (Common::SuiteLink().transceiverConnected()) {
       const std::optional<QString> item = transceiverFrequency();
       if (!item) return;

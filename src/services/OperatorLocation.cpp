@@ -1,7 +1,7 @@
 #include "services/OperatorLocation.h"
 
 #include "common/ErrorLog.h"
-#include "common/MainWindowView.h"
+#include "common/Prompts.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "reference/DXGridModule.h"
@@ -66,7 +66,7 @@ void OperatorLocation::GetDefaultQTH(bool ask) {
                                            "and bearings wait until a QTH grid square is given"));
       return;
     }
-    const std::optional<QString> answer = Common::MainWindow().inputBox(QStringLiteral("please specify your QTH grid square: "));
+    const std::optional<QString> answer = Common::Prompt().inputBox(QStringLiteral("please specify your QTH grid square: "));
     const QString grid = answer ? answer->trimmed() : QString();
     if (DXGridModule::IsGridSquare(grid)) {
       DXGridModule::GetGridCenterLocation(grid, qth_);
@@ -134,7 +134,7 @@ void OperatorLocation::UpdateLongitude(const QString& text) {
 }
 
 void OperatorLocation::SetDefaultQTH() {
-  const std::optional<QString> answer = Common::MainWindow().inputBox(QStringLiteral("please specify your QTH GridSquare: "));
+  const std::optional<QString> answer = Common::Prompt().inputBox(QStringLiteral("please specify your QTH GridSquare: "));
   const QString grid = answer ? answer->trimmed() : QString();
   if (DXGridModule::IsGridSquare(grid)) {
     DXGridModule::GetGridCenterLocation(grid, qth_);

@@ -3,6 +3,7 @@
 #include "app/HarnwickColours.h"
 #include "app/HarnwickGrid.h"
 #include "common/MainWindowView.h"
+#include "common/Prompts.h"
 #include "common/Options.h"
 #include "common/Shell.h"
 #include "filters/ui/CheckFilterWindow.h"
@@ -253,14 +254,14 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowKeepsItsLeastSizeAndNeverStaysMaximi
 // message shows it again with the new text.
 TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowOnTopAgainAfterItIsClosed) {
   ASSERT_TRUE(startWithThreeSpots());
-  Common::MainWindow().displayMessage(QStringLiteral("DX cluster spotting disabled"));
+  Common::Prompt().displayMessage(QStringLiteral("DX cluster spotting disabled"));
   QWidget* message = topLevel("MessageUI");
   ASSERT_NE(message, nullptr);
   EXPECT_TRUE(message->isVisible());
   EXPECT_TRUE(message->windowFlags() & Qt::WindowStaysOnTopHint);
   message->close();
   EXPECT_FALSE(message->isVisible());
-  Common::MainWindow().displayMessage(QStringLiteral("second"));
+  Common::Prompt().displayMessage(QStringLiteral("second"));
   EXPECT_TRUE(message->isVisible());
   EXPECT_EQ(message->findChild<QWidget*>(QStringLiteral("Message"))->property("text").toString(), QStringLiteral("second"));
 }
@@ -319,7 +320,7 @@ TEST_F(MainWindowWindowsTest, TheNotesAndMessageWindowsFillTheirWindows) {
   NotesForm* notes = notesWindow();
   notes->display(QStringLiteral("Spots of DL1ABC near 14025.0 in CW"),
                  QStringLiteral("2024-05-01 1200 de W3LPL         (NA-E): tnx qso\n2024-05-01 1201 de K1TTT         (NA-E): 599 up 2"));
-  Common::MainWindow().displayMessage(QStringLiteral("The spot queue overflowed"));
+  Common::Prompt().displayMessage(QStringLiteral("The spot queue overflowed"));
   QWidget* message = topLevel("MessageUI");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(notes));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(message));

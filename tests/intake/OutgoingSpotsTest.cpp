@@ -2,6 +2,7 @@
 
 #include "IntakeFixture.h"
 #include "common/MainWindowView.h"
+#include "common/Prompts.h"
 #include "common/MessageBox.h"
 #include "common/OptionKeys.h"
 #include "common/SuiteLinkView.h"
@@ -26,6 +27,7 @@ class OutgoingSpotsTest : public IntakeTest {
     main.test = this;
     Common::SetMainWindow(&main);
     Intake::SetOutgoingSpotWindow(&main);
+    Common::SetPrompts(&main);
     for (int i = 0; i < SourceIndex::kBridge; ++i) sources.push_back(std::make_unique<Source>(this, i));
     for (auto& source : sources) Intake::AddSpotSource(source.get());
     store.record = [this](SpotQueueEntry& s) { queued.push_back(s); };
@@ -41,6 +43,7 @@ class OutgoingSpotsTest : public IntakeTest {
     Common::SetSuiteLink(nullptr);
     ReferenceData::SetOperatorStation(nullptr);
     Intake::SetOutgoingSpotWindow(nullptr);
+    Common::SetPrompts(nullptr);
     IntakeTest::TearDown();
   }
   // A transceiver controller linked, whose frequency item answers `freq` (nullptr: no answer).
@@ -66,7 +69,7 @@ class OutgoingSpotsTest : public IntakeTest {
   }
 
   // The outgoing spot panel, the source lamps and the message window.
-  struct Window : UnlinkedMainWindow, OutgoingSpotWindow {
+  struct Window : UnlinkedMainWindow, OutgoingSpotWindow, Prompts {
     OutgoingSpotsTest* test = nullptr;
     std::optional<QString> answer;  // the input box's
     QStringList prompts;

@@ -1,17 +1,17 @@
 #include "ServicesFixture.h"
 
-#include "common/MainWindowView.h"
+#include "common/Prompts.h"
+#include "support/standins/UnlinkedPrompts.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "services/OperatorLocation.h"
 
 #include <QSignalSpy>
-#include "support/standins/UnlinkedMainWindow.h"
 
 namespace {
 
 // Answers the grid-square prompt with `answer` (nothing: Cancel).
-struct Asking : UnlinkedMainWindow {
+struct Asking : UnlinkedPrompts {
   std::optional<QString> inputBox(const QString& prompt) override {
     prompts << prompt;
     return answer;
@@ -24,14 +24,14 @@ class OperatorLocationTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    Common::SetMainWindow(&window);
+    Common::SetPrompts(&window);
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
       messages << text;
       return Common::MessageAnswer::OK;
     });
   }
   void TearDown() override {
-    Common::SetMainWindow(nullptr);
+    Common::SetPrompts(nullptr);
     Common::SetMessageHandler({});
     ServicesTest::TearDown();
   }

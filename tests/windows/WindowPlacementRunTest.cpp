@@ -9,6 +9,7 @@
 #include "grid/GridNeighbours.h"
 #include "grid/PopupMenu.h"
 #include "common/MainWindowView.h"
+#include "common/Prompts.h"
 #include "spotdb/SpotFields.h"
 #include "mainwindow/ui/MainWindow.h"
 
@@ -62,7 +63,7 @@ void openNotes(MainWindow&) {
   SpotDatabaseUI::Neighbours().showNotes(QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"),
                                          QStringLiteral("2024-05-01 1200 de W3LPL (NA-E): tnx qso"));
 }
-void openMessage(MainWindow&) { Common::MainWindow().displayMessage(QStringLiteral("The spot queue overflowed")); }
+void openMessage(MainWindow&) { Common::Prompt().displayMessage(QStringLiteral("The spot queue overflowed")); }
 
 const Opening kWindows[] = {
     {"ConfigCmd"},        {"FilterBandCmd"},    {"FilterModeCmd"},  {"FilterContCmd"}, {"FilterOriginCmd"},

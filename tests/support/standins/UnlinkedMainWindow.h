@@ -74,8 +74,6 @@ class UnlinkedMainWindow : public MainWindowView {
 
   void updateCaption() override {}
   double currentTime() const override { return UTC::CurrentTime(); }
-  void displayMessage(const QString& text) override { Common::ShowMessage(text); }
-  std::optional<QString> inputBox(const QString&) override { return std::nullopt; }
   QVariant controlProperty(const QString& control, const QString& property, const QVariant& fallback) const override {
     return Common::DefaultControls().property(control, property, fallback);
   }

@@ -4,6 +4,7 @@
 #include "support/standins/UnlinkedFileChooser.h"
 #include "support/standins/UnlinkedMainWindow.h"
 #include "support/standins/UnlinkedPerfDisplay.h"
+#include "support/standins/UnlinkedPrompts.h"
 #include "support/standins/UnlinkedSpotDequeue.h"
 #include "support/standins/UnlinkedSuiteLink.h"
 
@@ -15,6 +16,7 @@ const bool kStandIns = [] {
   StandIn<FileChooser, UnlinkedFileChooser>();
   StandIn<MainWindowView, UnlinkedMainWindow>();
   StandIn<PerfDisplay, UnlinkedPerfDisplay>();
+  StandIn<Prompts, UnlinkedPrompts>();
   StandIn<SpotDequeueControl, UnlinkedSpotDequeue>();
   StandIn<SuiteLinkView, UnlinkedSuiteLink>();
   return true;
