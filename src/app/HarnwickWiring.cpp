@@ -309,36 +309,18 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
   QTimer refreshTimer_;
 };
 
-// Given to every subsystem while the window lives.
-void installMainWindow(const Program& p) {
-  static std::unique_ptr<ProgramMainWindow> given;
-  given = std::make_unique<ProgramMainWindow>(p);
-  Common::SetMainWindow(given.get());
-  p.config->give(static_cast<ConfigMainWindow*>(given.get()));
-  Intake::SetOutgoingSpotWindow(given.get());
-  Intake::SetSpotQueueWindow(given.get());
-  Intake::SetPrefilterStatusWindow(given.get());
-  Intake::SetSpotNotesWindow(given.get());
-  Common::SetPerfDisplay(given.get());
-  SpotDatabaseUI::SetPerfFrameWindow(given.get());
-  SpotDatabaseModule::SetStoreMainWindow(given.get());
-  Common::SetPrompts(given.get());
-  // The caption tells of the error log, also of a line written before this step.
-  Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
-  QObject::connect(p.window, &QObject::destroyed, [config = p.config] {
-    Common::SetFirstWriteHook({});
-    Common::SetMainWindow(nullptr);
-    config->give(static_cast<ConfigMainWindow*>(nullptr));
-    Intake::SetOutgoingSpotWindow(nullptr);
-    Intake::SetSpotQueueWindow(nullptr);
-    Intake::SetPrefilterStatusWindow(nullptr);
-    Intake::SetSpotNotesWindow(nullptr);
-    Common::SetPerfDisplay(nullptr);
-    SpotDatabaseUI::SetPerfFrameWindow(nullptr);
-    SpotDatabaseModule::SetStoreMainWindow(nullptr);
-    Common::SetPrompts(nullptr);
-    given.reset();
-  });
+// Gives the main window to every asker of one of its roles; nullptr takes it back.
+void giveMainWindow(ProgramMainWindow* w, Config& config) {
+  Common::SetMainWindow(w);
+  config.give(static_cast<ConfigMainWindow*>(w));
+  Intake::SetOutgoingSpotWindow(w);
+  Intake::SetSpotQueueWindow(w);
+  Intake::SetPrefilterStatusWindow(w);
+  Intake::SetSpotNotesWindow(w);
+  Common::SetPerfDisplay(w);
+  SpotDatabaseUI::SetPerfFrameWindow(w);
+  SpotDatabaseModule::SetStoreMainWindow(w);
+  Common::SetPrompts(w);
 }
 
 // The pre-filter's lookups: the override database, then the entity database.
@@ -387,6 +369,26 @@ struct Given::Parts {
   ProgramSpotStore store;
   ProgramEntityReference entities;
   std::unique_ptr<ProgressRecomputer> recomputation;
+  // The main window's roles, given while both the window and the wiring live.
+  std::unique_ptr<ProgramMainWindow> mainWindow;
+  Config* config = nullptr;
+  QMetaObject::Connection windowGone;
+
+  void giveMainWindow(const Program& p) {
+    config = p.config;
+    mainWindow = std::make_unique<ProgramMainWindow>(p);
+    HarnwickWiring::giveMainWindow(mainWindow.get(), *config);
+    // The caption tells of the error log, also of a line written before this step.
+    Common::SetFirstWriteHook([] { SpotDatabaseModule::ErrorLogExists(); });
+    windowGone = QObject::connect(p.window, &QObject::destroyed, [this] { takeBackMainWindow(); });
+  }
+  void takeBackMainWindow() {
+    QObject::disconnect(windowGone);
+    if (!mainWindow) return;
+    Common::SetFirstWriteHook({});
+    HarnwickWiring::giveMainWindow(nullptr, *config);
+    mainWindow.reset();
+  }
 };
 
 Given::Given(const Program& p) : parts_(std::make_unique<Parts>(p.window)) {
@@ -400,7 +402,7 @@ Given::Given(const Program& p) : parts_(std::make_unique<Parts>(p.window)) {
   AwardWindows::Install();
   installCaption(parts_->caption);
   parts_->grid = std::make_unique<HarnwickGrid::Given>(*p.grid, p.window, p.windows);
-  installMainWindow(p);
+  parts_->giveMainWindow(p);
   installSpotStore(p, parts_->store);
   Intake::SetEntityReference(&parts_->entities);
   parts_->recomputation = InstallRecomputation();
@@ -411,6 +413,7 @@ Given::~Given() {
   SpotDatabaseModule::SetProgressRecomputer(nullptr);
   Intake::SetEntityReference(nullptr);
   Intake::SetSpotStore(nullptr);
+  parts_->takeBackMainWindow();
   parts_->grid.reset();
   Common::SetInteropCaptionSource({});
   SpotDatabaseModule::SetCaptionNeighbours(nullptr);
