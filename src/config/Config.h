@@ -102,6 +102,7 @@ class Config : public QObject {
   ~Config() override;
 
   OptionsModel& model() { return model_; }
+  ConfigMainWindow& mainWindow() { return main_(); }
   // The neighbours the configuration asks, given by the composition root (or
   // a test) before it loads; null takes one back (common/Seam.h).
   void give(ConfigDialog* window);

@@ -16,4 +16,7 @@ class ConfigMainWindow {
   // running the window's click.
   virtual void setMainAudioCheck(bool checked) = 0;
   virtual void setAgeFilterToolTip(const QString& tip) = 0;
+  // The window's command flag, which a test of an alarm's filter holds while it runs.
+  virtual bool commandInProgress() const = 0;
+  virtual void setCommandInProgress(bool on) = 0;
 };

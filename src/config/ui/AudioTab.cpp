@@ -5,7 +5,6 @@
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/Settings.h"
-#include "common/MainWindowView.h"
 #include "common/OptionKeys.h"
 #include "config/ui/ConfigWindow.h"
 #include "filters/SQLFilterMacros.h"
@@ -63,7 +62,7 @@ AudioTab::AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements
 }
 
 void AudioTab::TestAudioEmailSQLcmd_Click(int index) {
-  MainWindowView& main = Common::MainWindow();
+  ConfigMainWindow& main = window_.config().mainWindow();
   if (main.commandInProgress()) return;
   main.setCommandInProgress(true);
   Common::Trap(QStringLiteral("Config.TestAudioEmailSQLcmd_Click, Index = ") + QString::number(index), [&] {

@@ -88,6 +88,11 @@ class UnlinkedConfigMainWindow : public ConfigMainWindow {
   void reapplySort() override {}
   void setMainAudioCheck(bool) override {}
   void setAgeFilterToolTip(const QString&) override {}
+  bool commandInProgress() const override { return commandInProgress_; }
+  void setCommandInProgress(bool on) override { commandInProgress_ = on; }
+
+ private:
+  bool commandInProgress_ = false;
 };
 
 inline void UnlinkedConfigPropagation::setLastSNRUpdate(const QString& text) {
