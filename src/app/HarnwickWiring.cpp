@@ -229,8 +229,8 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
   QString panelFreq() const override { return box(QStringLiteral("SpotFreq"))->text(); }
   QString panelNotes() const override { return box(QStringLiteral("SpotNotes"))->text(); }
   void setPanelNotes(const QString& text) override { box(QStringLiteral("SpotNotes"))->setText(text); }
-  std::optional<QString> inputBox(const QString& prompt) override {
-    return Common::AskText(window_, prompt, Common::Program().productName);
+  std::optional<QString> inputBox(const QString& prompt, const QString& title) override {
+    return Common::AskText(window_, prompt, title.isEmpty() ? Common::Program().productName : title);
   }
 
   // Ends at once, without the shutdown sequence: nothing is saved.

@@ -66,7 +66,8 @@ void OperatorLocation::GetDefaultQTH(bool ask) {
                                            "and bearings wait until a QTH grid square is given"));
       return;
     }
-    const std::optional<QString> answer = Common::Prompt().inputBox(QStringLiteral("please specify your QTH grid square: "));
+    const std::optional<QString> answer =
+        Common::Prompt().inputBox(QStringLiteral("please specify your QTH grid square: "), App() + QStringLiteral(" initialization"));
     const QString grid = answer ? answer->trimmed() : QString();
     if (DXGridModule::IsGridSquare(grid)) {
       DXGridModule::GetGridCenterLocation(grid, qth_);
@@ -141,9 +142,11 @@ void OperatorLocation::SetDefaultQTH() {
     showLocation();
     return;
   }
-  // The location, the boxes, the settings and the own grid square all stay as they were.
+  // The location, the boxes and the settings stay as they were; the own grid
+  // square stays empty until a box changes again.
   Common::ShowMessage(grid.isEmpty() ? QStringLiteral("no GridSquare specified") : grid + QStringLiteral(" is not a valid GridSquare"),
                       Common::MessageButtons::OK, App());
+  grid_.clear();
 }
 
 std::optional<std::pair<double, double>> OperatorLocation::decimalDegrees() const {

@@ -30,7 +30,7 @@ class FirstRunTest : public ProgramRun {
       if (!dialog) return;
       asked << dialog->objectName();
       if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
-        asked.last() = QStringLiteral("grid: ") + input->labelText();
+        asked.last() = QStringLiteral("grid: ") + input->labelText() + QStringLiteral(" | ") + input->windowTitle();
         input->setTextValue(QStringLiteral("JO62qm"));
         input->accept();
       } else if (dialog->objectName() == QLatin1String("CaptureOrigin")) {
@@ -65,7 +65,7 @@ TEST_F(FirstRunTest, TheFirstRunsAnswersAndDefaultSourcesAreStoredAndHold) {
   ASSERT_TRUE(start(Window::Shown));
   EXPECT_EQ(asked.filter(QStringLiteral("CaptureOrigin")).size(), 1) << asked.join(", ").toStdString();
   EXPECT_EQ(asked.filter(QStringLiteral("CaptureCallsign")).size(), 1) << asked.join(", ").toStdString();
-  EXPECT_EQ(asked.filter(QStringLiteral("grid: please specify your QTH grid square")).size(), 1)
+  EXPECT_EQ(asked.filter(QStringLiteral("grid: please specify your QTH grid square:  | Harnwick initialization")).size(), 1)
       << asked.join(", ").toStdString();
   EXPECT_FALSE(anyClusterWindowShown());
   stop();

@@ -2,6 +2,7 @@
 #include "ProgramRun.h"
 
 #include "filters/SpotDisplayModel.h"
+#include "reference/ReferenceNeighbours.h"
 #include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/ui/MainWindow.h"
 
@@ -63,7 +64,8 @@ TEST_F(OperatorPromptsTest, CtrlLocalSpotsOnTheFrequencyTheOperatorGives) {
 }
 
 // A double-click on the location boxes asks for a grid square: a valid one
-// sets the location to its centre, anything else keeps the boxes and says why.
+// sets the location to its centre; anything else keeps the boxes, says why
+// and leaves the operator without a grid square of their own.
 TEST_F(OperatorPromptsTest, AGridSquareSetsTheOperatorsLocation) {
   program_->ShowConfig();
   auto* latitude = qobject_cast<QLineEdit*>(configControl("DefaultQTHLatitude"));
@@ -85,9 +87,11 @@ TEST_F(OperatorPromptsTest, AGridSquareSetsTheOperatorsLocation) {
     QTest::mouseDClick(latitude, Qt::LeftButton);
     ASSERT_TRUE(operatorAnswer.answered());
     EXPECT_EQ(operatorAnswer.prompt(), QStringLiteral("please specify your QTH GridSquare: "));
+    EXPECT_EQ(operatorAnswer.title(), QStringLiteral("Harnwick"));
     EXPECT_EQ(messages_, c.message.isEmpty() ? QStringList() : QStringList{c.message});
     if (!c.message.isEmpty()) {
       EXPECT_EQ(latitude->text() + QLatin1Char('|') + longitude->text(), before);
+      EXPECT_EQ(ReferenceData::LocalQTHGrid(), QString());
     }
   }
   // FN42's centre: 42° 30' N, 71° W.
@@ -95,4 +99,5 @@ TEST_F(OperatorPromptsTest, AGridSquareSetsTheOperatorsLocation) {
   EXPECT_TRUE(latitude->text().contains(QStringLiteral("30"))) << latitude->text().toStdString();
   EXPECT_TRUE(longitude->text().startsWith(QStringLiteral("71"))) << longitude->text().toStdString();
   EXPECT_TRUE(longitude->text().endsWith(QStringLiteral("W"))) << longitude->text().toStdString();
+  EXPECT_EQ(ReferenceData::LocalQTHGrid(), QStringLiteral("FN42mm"));
 }

@@ -82,7 +82,7 @@ class OutgoingSpotsTest : public IntakeTest {
     void displayMessage(const QString& t) override { test->messages << t; }
     void selectLastEntry() override { ++test->selections; }
     void enableAutoScroll() override { ++test->autoScrolls; }
-    std::optional<QString> inputBox(const QString& prompt) override {
+    std::optional<QString> inputBox(const QString& prompt, const QString&) override {
       prompts << prompt;
       return answer;
     }

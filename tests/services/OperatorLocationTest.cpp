@@ -12,7 +12,7 @@ namespace {
 
 // Answers the grid-square prompt with `answer` (nothing: Cancel).
 struct Asking : UnlinkedPrompts {
-  std::optional<QString> inputBox(const QString& prompt) override {
+  std::optional<QString> inputBox(const QString& prompt, const QString&) override {
     prompts << prompt;
     return answer;
   }
@@ -110,13 +110,16 @@ TEST_F(OperatorLocationTest, AnInvalidTextTurnsItsLabelRedAndEmptiesTheGridUntil
   EXPECT_FALSE(qth.GetLocalQTHGrid().isEmpty());
 }
 
-TEST_F(OperatorLocationTest, ASetGridThatIsNoneKeepsTheLocationAndItsGrid) {
+TEST_F(OperatorLocationTest, ASetGridThatIsNoneKeepsTheLocationAndClearsTheOwnGrid) {
   window.answer = QStringLiteral("JN58td");
   qth.GetDefaultQTH();
+  const auto location = qth.decimalDegrees();
   for (const char* answer : std::initializer_list<const char*>{"XYZ", "", nullptr}) {
     window.answer = answer ? std::optional<QString>(QString::fromLatin1(answer)) : std::nullopt;
     qth.SetDefaultQTH();
-    EXPECT_EQ(qth.GetLocalQTHGrid(), QStringLiteral("JN58td")) << (answer ? answer : "cancel");
+    EXPECT_EQ(qth.GetLocalQTHGrid(), QString()) << (answer ? answer : "cancel");
+    EXPECT_EQ(qth.decimalDegrees(), location);
+    EXPECT_EQ(own("LatDeg"), QStringLiteral("48"));
   }
   EXPECT_EQ(messages, (QStringList{"XYZ is not a valid GridSquare", "no GridSquare specified", "no GridSquare specified"}));
   window.answer = QStringLiteral("IO91");

@@ -3,6 +3,7 @@
 #include "common/MessageBox.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -275,6 +276,10 @@ std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QSt
   box.setWindowTitle(title);
   box.setLabelText(prompt);
   box.setInputMode(QInputDialog::TextInput);
+  // Wide enough for the title beside the frame's buttons, which would cut it otherwise.
+  QFont bold = box.font();
+  bold.setBold(true);
+  box.setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + 8 * box.fontMetrics().height());
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();
 }

@@ -8,5 +8,5 @@
 class UnlinkedPrompts : public Prompts {
  public:
   void displayMessage(const QString& text) override { Common::ShowMessage(text); }
-  std::optional<QString> inputBox(const QString&) override { return std::nullopt; }
+  std::optional<QString> inputBox(const QString&, const QString&) override { return std::nullopt; }
 };
