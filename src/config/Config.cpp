@@ -533,6 +533,8 @@ void Config::Form_Load() {
       if (firstRunQuestions_) view_->askCallsign(*this);
       sources_->setupDefaultHosts(*this);
     }
+    // A row's caption and tips follow its host; a row without one is named by its number.
+    for (int n = 0; n < 4; ++n) HostName_Change(n);
   });
   stage(30, [&] {
     loadStage(30);

@@ -304,8 +304,8 @@ TEST_F(ConfigWindowRunTest, TheConnectedColourBoxesRepaintTheConnectedLampsOnly)
   EXPECT_EQ(stored("General", "ConnectedColor"), QString::number(green));
 }
 
-// The initial commands have a row per node, named after its host, and one for the packet cluster.
-TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHostAndEndsWithThePacketCluster) {
+// The initial commands have a row per node, named after its host or its number, and one for the packet cluster.
+TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHostOrNumberAndEndsWithThePacketCluster) {
   setting("Cluster", "ClusterHost1", QStringLiteral("dx.example.net"));
   ASSERT_TRUE(start());
   auto* frame = configWindow()->findChild<QGroupBox*>(QStringLiteral("Initial Cluster commands"));
@@ -317,8 +317,16 @@ TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHost
   }
   auto label = [](int n) { return configControl<QLabel>(QStringLiteral("HostNameLabel(%1)").arg(n)); };
   for (int n = 0; n < 4; ++n) ASSERT_NE(label(n), nullptr) << n;
-  EXPECT_EQ(label(0)->text(), QStringLiteral("Host Address"));
-  EXPECT_EQ(label(1)->text(), QStringLiteral("dx.example.net"));
+  // A row without a host is named by its number from the start, with tips to match.
+  const char* const named[] = {"DX Cluster 1", "dx.example.net", "DX Cluster 3", "DX Cluster 4"};
+  for (int n = 0; n < 4; ++n) {
+    const QString name = QLatin1String(named[n]);
+    EXPECT_EQ(label(n)->text(), name) << n;
+    EXPECT_EQ(configWindow()->widget(QStringLiteral("InitialClusterCommandEnableCheck(%1)").arg(n))->toolTip(),
+              QStringLiteral("Check to send command to ") + name + QStringLiteral(" after logging in"));
+    EXPECT_EQ(configWindow()->widget(QStringLiteral("InitialClusterCommand(%1)").arg(n))->toolTip(),
+              QStringLiteral("command sent to ") + name + QStringLiteral(" after logging in"));
+  }
   bool packetRow = false;
   for (QLabel* l : frame->findChildren<QLabel*>()) packetRow = packetRow || l->text() == QLatin1String("PacketCluster");
   EXPECT_TRUE(packetRow);

@@ -161,7 +161,7 @@ TEST_F(ConfigWindowTest, ControlsCarryTheirExplanationsAndGetNoNewOnesWhileTheyA
       {"EmailConfigCheck(5)", "check if the outgoing email server requires the use of TLS encryption"},
       {"DefaultQTHLatitude", "QTH Latitude, e.g. 42 20' N  (double-click to specify a grid square)"},
       {"OperatorLocation(5)", "Europe"},
-      {"InitialClusterCommand(3)", "command sent to this Telnet DXCluster after logging in"},
+      {"InitialClusterCommand(3)", "command sent to DX Cluster 4 after logging in"},  // a row without a host
   };
   for (const auto& c : cases) {
     QWidget* w = window.widget(QString::fromLatin1(c.control));
