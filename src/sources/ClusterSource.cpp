@@ -8,7 +8,6 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/NumberFormat.h"
-#include "intake/OutgoingSpots.h"
 #include "intake/SpotLineTokenizer.h"
 #include "intake/SpotTimeTokens.h"
 #include "platform/AnsiCodec.h"
@@ -18,7 +17,6 @@
 #include "reference/SubBandTable.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 using namespace TelnetModule;
 using Category = ClusterLineParser::Category;
@@ -393,8 +391,11 @@ void ClusterSource::setSourceHidden(bool hidden) {
 
 // ---- Sending --------------------------------------------------------------------
 
+// The text goes out as given: the operator's own lines and what their codes
+// expand to (a CR inside an initial command starts the node's next command).
+// Whatever comes from outside is cleaned where it enters.
 bool ClusterSource::SendLine(const QString& text, bool record) {
-  const QString line = SpotDatabaseModule::StripControlCharacters(text) + QStringLiteral("\r\n");
+  const QString line = text + QStringLiteral("\r\n");
   if (record) module_.SendDataInstrumented(*this, line);
   if (socket_.state() != QAbstractSocket::ConnectedState) return false;
   const bool written = socket_.write(AnsiCodec::ToAnsi(line)) >= 0;
@@ -410,11 +411,7 @@ ClusterSource::TransmitResult ClusterSource::Transmit(const QString& theData, bo
     const std::uint32_t colour = module_.GetReceivePaneColor(kTransmittedSlot);
     for (QChar ch : theData) pane_.Append(ch, colour, module_.SlashedZero());
     pane_.AppendNewline();
-    const QString text = removeSlashedZero ? ReceivePane::DeSlash(theData) : theData;
-    // Each line of a pasted text goes out as a line of its own.
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    for (const QString& l : lines) SendLine(l, false);
+    SendLine(removeSlashedZero ? ReceivePane::DeSlash(theData) : theData, false);
     if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("ClusterUI.Transmit: complete"));
     return TransmitResult::Sent;
   });

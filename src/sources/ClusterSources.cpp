@@ -96,9 +96,6 @@ void ClusterSources::Initialize() {
     Q_EMIT clusterSpotsEnabledChanged(false);
     spottingCluster_ = Options::StoredIn(App(), OptionKeys::OutgoingSpots);
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));
-    if (spottingCluster_ >= 0 && spottingCluster_ < kClusters && options_.checked(control("ClusterEnabled", spottingCluster_)))
-      Q_EMIT clusterSpotsEnabledChanged(true);
-    if (spottingCluster_ == kIRCIndex && options_.checked(QStringLiteral("IRCEnabled"))) Q_EMIT clusterSpotsEnabledChanged(true);
     installOutgoingSpots();
   });
 }
@@ -127,8 +124,11 @@ void ClusterSources::SourceEnabled(int index, bool enabled) {
   const QString spot = control("OutgoingSpots", index);
   options_.setEnabled(spot, enabled);
   OptionsModel::IgnoreScope quiet(options_, spot);
+  // The stored source, once enabled (the packet source when its port opens), conveys the spots again.
   if (enabled) {
-    if (spottingCluster_ == index) options_.setChecked(spot, true);
+    if (spottingCluster_ != index) return;
+    options_.setChecked(spot, true);
+    Q_EMIT clusterSpotsEnabledChanged(true);
     return;
   }
   if (spottingCluster_ != index) return;

@@ -7,7 +7,6 @@
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
-#include "intake/OutgoingSpots.h"
 #include "intake/SpotLineTokenizer.h"
 #include "intake/SpotTimeTokens.h"
 #include "platform/AnsiCodec.h"
@@ -189,24 +188,19 @@ void PacketSource::note(const QString& text) {
 
 // ---- Writing to the TNC ---------------------------------------------------------------
 
-// The model's commands go out as the model file has them: only they may carry
-// the TNC's command prefix and other control characters.
+// The model's commands go out as the model file has them, with the TNC's command prefix.
 void PacketSource::writeCommand(std::int16_t slot, const QString& tail) { port_.WritePort(models_.TNCCommand(slot) + tail); }
-
-// Anything else (typed, from a macro or a file, from the options) loses its control characters.
-void PacketSource::writeLine(const QString& text, const QString& end) {
-  port_.WritePort(SpotDatabaseModule::StripControlCharacters(text) + end);
-}
 
 bool PacketSource::Transmit(const QString& text) {
   return Common::Trap("PacketUI.Transmit", false, [&] {
     Common::DebugLog(QStringLiteral("PacketUI.Transmit: ") + text);
     if (!checked(kEnabled)) return false;
-    const QString line = SpotDatabaseModule::StripControlCharacters(text);
+    // The operator's text and what its codes expand to go out unchanged: a CR
+    // inside starts the node's next command. Spots from outside arrive cleaned.
     const std::uint32_t colour = GetReceivePaneColor(kTransmittedSlot);
-    for (QChar ch : line) pane_.Append(ch, colour, sources_.SlashedZero());
+    for (QChar ch : text) pane_.Append(ch, colour, sources_.SlashedZero());
     pane_.AppendNewline();
-    port_.WritePort(line + kCR);
+    port_.WritePort(text + kCR);
     return true;
   });
 }
@@ -267,7 +261,7 @@ void PacketSource::MakeConnection(const QString& callsign) {
     port_.OpenPort();  // reopened, so that a port changed meanwhile is the one used
     if (port_.PortLost()) note(QStringLiteral("the TNC serial port cannot be opened; trying again in a minute"));
     writeCommand(TNCModel::kInitCmd);
-    writeCommand(TNCModel::kPacketConnectCmd, SpotDatabaseModule::StripControlCharacters(callsign) + kCR + kCR);
+    writeCommand(TNCModel::kPacketConnectCmd, callsign + kCR + kCR);
     setState(PacketConnecting);
     setButtons(false, true);
     disconnectTimer_.stop();
@@ -282,7 +276,7 @@ void PacketSource::MakeConnection(const QString& callsign) {
 void PacketSource::ClearConnection() {
   Common::Trap("PacketUI.ClearConnection", [&] {
     setLamp(SourceLamp::Disconnected);
-    writeLine(opt(QStringLiteral("PacketClusterByeCmd")), kCR);
+    port_.WritePort(opt(QStringLiteral("PacketClusterByeCmd")) + kCR);
     writeCommand(TNCModel::kPacketDisconnectCmd, kCR + kCR);
     writeCommand(TNCModel::kTermCmd);
     setState(PacketDisconnecting);
@@ -357,7 +351,7 @@ void PacketSource::KeepAliveTimer_Timer() {
 void PacketSource::PacketCmdTimer_Timer() {
   Common::Trap("PacketUI.PacketCmdTimer_Timer", [&] {
     packetCmdTimer_.stop();
-    writeLine(opt(QStringLiteral("PacketCmd")), kCR + kCR);
+    port_.WritePort(opt(QStringLiteral("PacketCmd")) + kCR + kCR);
   });
 }
 

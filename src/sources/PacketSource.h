@@ -151,7 +151,6 @@ class PacketSource : public QObject, public SpotSource {
   void setButtons(bool connectVisible, bool disconnectVisible);
   void setState(std::int16_t state);
   void writeCommand(std::int16_t slot, const QString& tail = {});
-  void writeLine(const QString& text, const QString& end);
   void linkUp();
   void recognise(const QString& upperLine);
   void handleLine(QString line);

@@ -11,13 +11,17 @@
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include "app/HarnwickClusters.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +107,41 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("Y"));
   program_->Terminate();
   EXPECT_TRUE(node.WaitForReceived("Bye"));
+}
+
+// What the operator gives a node goes out as given: the initial command's
+// <enter> starts the node's next command, a typed tab stays, each line of a
+// pasted text is a line of its own; the goodbye at the end is "Bye" and CR,
+// with the line's own CR LF after it.
+TEST_F(ClusterRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndTheGoodbyeEndsWithCRCRLF) {
+  NodeDouble node;
+  aimClusterAt(node);
+  setting("General", "InitialClusterCommand0", QStringLiteral("sh/dx <mycall><enter>set/x"));
+  setting("General", "InitialClusterCommandEnable0", QStringLiteral("1"));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());
+  ASSERT_TRUE(node.WaitForReceived("sh/dx K1ABC\rset/x\r\n")) << node.Received().toStdString();
+  QPlainTextEdit* keyboard = program_->Clusters().Windows().Window(0).Keyboard();
+  const struct {
+    QString typed;
+    QByteArray sent;
+  } typed[] = {
+      {QStringLiteral("sh/dx\t5"), "sh/dx\t5\r\n"},
+      {QStringLiteral("sh/wwv\nsh/ann"), "sh/wwv\r\nsh/ann\r\n"},
+  };
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.typed.toStdString());
+    node.ClearReceived();
+    keyboard->setPlainText(t.typed);
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    ASSERT_TRUE(node.WaitForReceived(t.sent.right(4)));
+    EXPECT_EQ(node.Received(), t.sent);
+    EXPECT_TRUE(keyboard->toPlainText().isEmpty());
+  }
+  node.ClearReceived();
+  program_->Terminate();
+  ASSERT_TRUE(node.WaitForReceived("Bye"));
+  EXPECT_EQ(node.Received(), QByteArray("Bye\r\r\n"));
 }
 
 // The pre-filter's entity and location filters in the running program: they

@@ -14,7 +14,11 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include "app/HarnwickClusters.h"
+#include "intake/OutgoingSpots.h"
 #include "sources/PacketSource.h"
+#include "sources/ui/PacketUI.h"
+#include "app/HarnwickSuiteLink.h"
+#include "suitelink/Suite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +27,7 @@
 #include <QSerialPortInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -93,6 +98,44 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
   ASSERT_TRUE(QTest::qWaitFor([&] { return window()->lampColour(4) == kRed; }, 10000));
   program_->ClockTimer_Timer();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.ConnectRequests() == 2 && tnc_.Connected(); }, 10000));
+  stop();
+}
+
+// The operator's own commands reach the node as their codes say: the initial
+// command's <enter> and a macro's <enter> each start the node's next
+// command. A sibling's spot is outside input: its control characters go, so
+// its Ctrl-C cannot put the TNC into command mode. The packet cluster, stored
+// as the outgoing-spot source, tells the siblings that spots can go out.
+TEST_F(PacketRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndASiblingsSpotCannotCommandTheTNC) {
+  setting("General", "Callsign", QString::fromLatin1(TNCDouble::kOperator));  // the node's greeting names the operator
+  setting("General", "InitialClusterCommand4", QStringLiteral("sh/dx <mycall><enter>set/x"));
+  setting("General", "InitialClusterCommandEnable4", QStringLiteral("1"));
+  setting("Macros", "Content0", QStringLiteral("sh/wwv<enter>sh/ann"));
+  setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("4"));
+  ASSERT_TRUE(start());
+  EXPECT_EQ(program_->SuiteLink().Suite().server().item(QStringLiteral("ClusterSpotsEnabled")), QStringLiteral("1"));
+  ASSERT_TRUE(linked());
+  const auto nodeGot = [&](const QByteArrayList& lines) {
+    return QTest::qWaitFor([&] {
+      for (const QByteArray& l : lines)
+        if (!tnc_.NodeLines().contains(l)) return false;
+      return true;
+    }, 5000);
+  };
+  EXPECT_TRUE(nodeGot({"sh/dx Q1OP", "set/x"})) << tnc_.Received().toStdString();
+
+  tnc_.ClearReceived();
+  QTest::keyClick(program_->Clusters().Packet().Window().Keyboard(), Qt::Key_F5);
+  ASSERT_TRUE(tnc_.WaitForReceived("sh/ann\r"));
+  EXPECT_EQ(tnc_.Received(), QByteArray("sh/wwv\rsh/ann\r"));
+
+  tnc_.ClearReceived();
+  SpotDatabaseModule::SpotClusterServer(QStringLiteral("VK2DEF"), QStringLiteral("14030"), QStringLiteral("CW"), {},
+                                        QStringLiteral("tnx\r\x03" "D"));
+  ASSERT_TRUE(tnc_.WaitForReceived("\r"));
+  EXPECT_EQ(tnc_.Received(), QByteArray("DX 14030.0 VK2DEF CW tnxD\r"));
+  EXPECT_TRUE(tnc_.Connected());
+  EXPECT_TRUE(nodeGot({"DX 14030.0 VK2DEF CW tnxD"}));
   stop();
 }
 

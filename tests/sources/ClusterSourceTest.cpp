@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"Q1OP", "s3cret", "set/page 0", "Q1OP\r\ns3cret\r\nset/page 0\r\n"},
                       LoginCase{"", "s3cret", "sh/dx", "sh/dx\r\n"}, LoginCase{"-", "pw", "", "\r\npw\r\n"},
                       LoginCase{"", "", "", ""}, LoginCase{"Q1OP", "a<<b", "-", "Q1OP\r\na<b\r\n\r\n"},
-                      LoginCase{"Q1\tOP", "", "", "Q1OP\r\n"}));
+                      LoginCase{"Q1OP", "", "set/page 0<enter>sh/dx", "Q1OP\r\nset/page 0\rsh/dx\r\n"}));
 
 TEST_F(ClusterTest, LoggedInPromptSetsTheNodeCallAndSendsTheInitialCommandOnce) {
   set("InitialClusterCommandEnableCheck", QStringLiteral("1"));
@@ -283,14 +283,15 @@ TEST_F(ClusterTest, MessagesOnlyHoldsSpotsBackButShowsAnnouncements) {
 
 // ---- Sending ------------------------------------------------------------------------
 
-TEST_F(ClusterTest, TransmitSendsEachLineStrippedWhileConnected) {
+// The text goes out as given, its own CR included, with one CR LF after it.
+TEST_F(ClusterTest, TransmitSendsTheTextAsGivenWithALineEndWhileConnected) {
   EXPECT_EQ(source().Transmit(QStringLiteral("sh/dx")), ClusterSource::TransmitResult::NotConnected);
   logIn();
   node_.ClearReceived();
-  const QString typed = QStringLiteral("sh/dx\x1b[2J 5\r\nsh/wwv") + QChar(0xD8);
+  const QString typed = QStringLiteral("sh/dx 5\rsh/wwv") + QChar(0xD8);
   EXPECT_EQ(source().Transmit(typed, true), ClusterSource::TransmitResult::Sent);
   ASSERT_TRUE(node_.WaitForReceived("sh/wwv0\r\n"));
-  EXPECT_EQ(node_.Received(), QByteArray("sh/dx[2J 5\r\nsh/wwv0\r\n"));
+  EXPECT_EQ(node_.Received(), QByteArray("sh/dx 5\rsh/wwv0\r\n"));
   EXPECT_TRUE(source().Pane().Text().contains(QStringLiteral("sh/wwv") + QChar(0xD8)));
 }
 
@@ -310,7 +311,8 @@ TEST_F(ClusterTest, ShutdownSaysByeOnlyToALinkThatIsUp) {
   logIn();
   node_.ClearReceived();
   sources_->Terminate();
-  ASSERT_TRUE(node_.WaitForReceived("Bye\r\n"));
+  ASSERT_TRUE(node_.WaitForReceived("Bye\r\r\n"));
+  EXPECT_EQ(node_.Received(), QByteArray("Bye\r\r\n"));
 }
 
 TEST_F(ClusterTest, ADoubleClickedLineReadsAMessageTunesASpotAndLeavesOtherLinesAlone) {

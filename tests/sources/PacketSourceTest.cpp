@@ -2,7 +2,7 @@
 // opens the stored port, the model's commands connect and disconnect, the
 // TNC's messages move the link's state, attempts are retried and idle links
 // kept alive, and the node's lines become spots, solar reports and talk
-// alerts. What the operator sends loses its control characters.
+// alerts. What the operator sends goes out as given.
 #include "PacketFixture.h"
 #include "intake/SpotNotesParser.h"
 
@@ -113,7 +113,7 @@ TEST_F(PacketTest, AnIdleLinkGetsACarriageReturnEveryFiveMinutesWhileTheOptionIs
 }
 
 TEST_F(PacketTest, DisconnectLogsOffThroughTheTNCAndTheLinkCountsAsDownAtItsMessage) {
-  options_.setValue(QStringLiteral("PacketClusterByeCmd"), QStringLiteral("bye\x03"));
+  options_.setValue(QStringLiteral("PacketClusterByeCmd"), QStringLiteral("bye"));
   connectToNode();
   tnc_.ClearReceived();
   packet_->DisconnectCmd_Click();
@@ -121,7 +121,6 @@ TEST_F(PacketTest, DisconnectLogsOffThroughTheTNCAndTheLinkCountsAsDownAtItsMess
   EXPECT_FALSE(packet_->ConnectVisible());
   EXPECT_FALSE(packet_->DisconnectVisible());
   EXPECT_EQ(packet_->Lamp(), SourceLamp::Disconnected);
-  // The log-off loses its control character; the model's commands keep theirs.
   ASSERT_TRUE(tnc_.WaitForReceived("\x03K\r"));
   EXPECT_EQ(tnc_.Received(), QByteArray("bye\r\x03" "D\r\r\x03K\r"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return packet_->State() == PacketSource::PacketDisconnected; }, 5000));
@@ -160,15 +159,18 @@ TEST_F(PacketTest, ConnectingWhileConnectedKeepsTheLinkAndSaysSo) {
   EXPECT_EQ(tnc_.ConnectRequests(), 1);
 }
 
-TEST_F(PacketTest, TransmitEchoesAndSendsWithoutControlCharactersAndNothingWhileTheSourceIsOff) {
+// The text goes out as given with one CR after it: a CR inside starts the node's next command.
+TEST_F(PacketTest, TransmitEchoesAndSendsTheTextAsGivenAndNothingWhileTheSourceIsOff) {
   EXPECT_FALSE(packet_->Transmit(QStringLiteral("sh/dx")));
   EXPECT_TRUE(packet_->Pane().Text().isEmpty());
   connectToNode();
   packet_->Pane().Clear();
-  EXPECT_TRUE(packet_->Transmit(QStringLiteral("\x03k\x1b" "dx 14025 K1ABC\r\n")));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.NodeLines().contains("kdx 14025 K1ABC"); }, 5000));
-  EXPECT_TRUE(tnc_.Connected());  // no Ctrl-C reached the TNC: it stayed in converse mode
-  EXPECT_EQ(packet_->Pane().Text(), QStringLiteral("kdx 14025 K1ABC\r\n"));
+  tnc_.ClearReceived();
+  EXPECT_TRUE(packet_->Transmit(QStringLiteral("sh/dx 5\rsh/wwv")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.NodeLines().contains("sh/wwv"); }, 5000));
+  EXPECT_EQ(tnc_.Received(), QByteArray("sh/dx 5\rsh/wwv\r"));
+  EXPECT_TRUE(tnc_.NodeLines().contains("sh/dx 5"));
+  EXPECT_TRUE(packet_->Pane().Text().startsWith(QStringLiteral("sh/dx 5")));
 }
 
 TEST_F(PacketTest, TransmitFromFileSendsEveryLinePacedAsTypedLines) {

@@ -174,8 +174,11 @@ void ClusterUI::tellNotSent(const QString& why) {
 }
 
 void ClusterUI::TransmitTypedLine() {
-  const QString text = keyboard_->toPlainText();
-  switch (source_.Transmit(text, removeSlashedZero())) {
+  // A pasted text of several lines goes out as a line each.
+  ClusterSource::TransmitResult result = ClusterSource::TransmitResult::Sent;
+  for (const QString& line : keyboard_->toPlainText().split(QLatin1Char('\n')))
+    if ((result = source_.Transmit(line, removeSlashedZero())) != ClusterSource::TransmitResult::Sent) break;
+  switch (result) {
     case ClusterSource::TransmitResult::Sent:
       keyboard_->clear();
       break;

@@ -170,8 +170,8 @@ void PacketUI::Macro_Click(int button) {
     const MacroExpansion::Result r =
         MacroInvocation::Invoke(macros_, button, bank_->AltChecked(), sources_.ExpansionContext(bank_->Substitution()),
                                 [](const QString& doc) { QDesktopServices::openUrl(QUrl::fromUserInput(doc)); });
-    const QString line = MacroInvocation::PrintableLine(r.text);
-    if (!line.isEmpty() && !source_.Transmit(line)) tellNotSent(QStringLiteral("the packet source is not enabled"));
+    // The expansion goes out whole: its <enter> and <newline> codes separate the node's commands.
+    if (!r.text.isEmpty() && !source_.Transmit(r.text)) tellNotSent(QStringLiteral("the packet source is not enabled"));
     frame_.keyboard->setFocus();
   });
 }
