@@ -122,3 +122,5 @@ HarnwickConfigTabs::HarnwickConfigTabs(ConfigWindow& window, HarnwickServices& s
     : tabs_(std::make_unique<Tabs>(window, services, clusters, colours, bridge, grid)) {}
 
 HarnwickConfigTabs::~HarnwickConfigTabs() = default;
+
+void HarnwickConfigTabs::ShowLoadedColours() { tabs_->colour.Refresh(); }

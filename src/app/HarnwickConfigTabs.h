@@ -18,6 +18,9 @@ class HarnwickConfigTabs {
                      BridgeProgram& bridge, HarnwickGrid& grid);
   ~HarnwickConfigTabs();
 
+  // Every colour swatch painted from its target, once the start-up has loaded the colours.
+  void ShowLoadedColours();
+
  private:
   struct Tabs;
   std::unique_ptr<Tabs> tabs_;

@@ -332,6 +332,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   });
   add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
   add(QStringLiteral("bridge"), [this] { bridge_->Initialize(); });
+  add(QStringLiteral("colour swatches"), [this] { configTabs_->ShowLoadedColours(); });
   add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); });
   // Freq works only on a transceiver's frequency: enabled while its controller is linked.
   add(QStringLiteral("frequency filter"), [this] {

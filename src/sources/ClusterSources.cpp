@@ -82,6 +82,8 @@ void ClusterSources::Initialize() {
     settings_.LoadInitialCommands();
     settings_.LoadClusterHosts();
     irc_->Load();
+    // The configuration window's swatches show the stored colours of a window not yet opened.
+    irc_->LoadDisplayColors();
     settings_.LoadIRCHost();
     options_.onChange(QStringLiteral("IRCEnabled"), [this] {
       if (options_.checked(QStringLiteral("IRCEnabled"))) {

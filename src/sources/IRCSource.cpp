@@ -112,6 +112,13 @@ void IRCSource::SetColour(int slot, std::uint32_t colour) {
   if (slot >= 0 && slot <= 5) colours_[std::size_t(slot)] = colour;
 }
 
+void IRCSource::LoadDisplayColors() {
+  for (int slot = 0; slot < 6; ++slot)
+    SetColour(slot, std::uint32_t(Common::GetLongSetting(ClusterSettings::App(), QStringLiteral("IRCDisplay"),
+                                                         QStringLiteral("PaneColor") + QString::number(slot),
+                                                         QString::number(kDefaultColours[slot]))));
+}
+
 void IRCSource::show(const QString& text, int slot, bool colourCodes) {
   const bool slashed = options_.checked(QStringLiteral("SlashZeroCheckbox"));
   if (colourCodes)

@@ -70,6 +70,8 @@ class IRCSource : public QObject, public SpotSource {
   ReceivePane& Pane() { return pane_; }
   std::uint32_t Colour(int slot) const;
   void SetColour(int slot, std::uint32_t colour);
+  // The receive pane's colours as stored (section IRCDisplay), the defaults where none is.
+  void LoadDisplayColors();
   // The pane takes a received line's IRC colour codes as colours.
   void AppendColorLine(const QString& line, std::uint32_t defaultColour);
 

@@ -80,6 +80,7 @@ QString PacketSource::StateName(std::int16_t state) {
 void PacketSource::Initialize() {
   Common::Trap("PacketDisplayModule.Initialize", [&] {
     port_.InitializePort();
+    LoadDisplayColors();  // for the configuration window's swatches too, before the window first opens
     models_.Initialize();
     models_.LoadModels();
     Q_EMIT modelsListed();

@@ -54,6 +54,21 @@ class ConfigWindowRunTest : public ProgramRun {
   static QString stored(const char* section, const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), {});
   }
+  struct Swatch {
+    const char* swatch;
+    QColor shown;
+  };
+  // The configuration window shown, and each swatch painted in its colour.
+  void expectSwatches(std::initializer_list<Swatch> cases) {
+    program_->ShowConfig();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+    for (const Swatch& c : cases) {
+      auto* swatch = configControl<QLabel>(QLatin1String(c.swatch));
+      ASSERT_NE(swatch, nullptr) << c.swatch;
+      const QImage painted = swatch->grab().toImage();
+      EXPECT_EQ(painted.pixelColor(painted.rect().center()), c.shown) << c.swatch;
+    }
+  }
 };
 
 TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindowsFontAtOnceAndIsStored) {
@@ -128,22 +143,27 @@ TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEver
 TEST_F(ConfigWindowRunTest, TheWSJTXHighlightSwatchesShowTheColoursBrindleIsGiven) {
   setting("WSJTX", "WSJTXMyCallColor", QString::number(0x0000FF));  // red
   ASSERT_TRUE(start());
-  program_->ShowConfig();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
-  const struct {
-    const char* swatch;
-    QColor shown;
-  } cases[] = {
+  expectSwatches({
       {"SpotDisplayColorSwatch(10)", QColor(0, 144, 0)},
       {"SpotDisplayColorSwatch(11)", QColor(255, 0, 0)},
       {"SpotDisplayColorSwatch(12)", QColor(0, 255, 0)},
-  };
-  for (const auto& c : cases) {
-    auto* swatch = configControl<QLabel>(QLatin1String(c.swatch));
-    ASSERT_NE(swatch, nullptr) << c.swatch;
-    const QImage painted = swatch->grab().toImage();
-    EXPECT_EQ(painted.pixelColor(painted.rect().center()), c.shown) << c.swatch;
-  }
+  });
+}
+
+// The receive-pane swatches show each window's stored colours from the start,
+// also for a source whose window has not opened yet.
+TEST_F(ConfigWindowRunTest, TheReceivePaneSwatchesShowTheStoredColoursFromTheStart) {
+  setting("Display", "PaneColor1", QString::number(0x0000FF));        // red
+  setting("IRCDisplay", "PaneColor0", QString::number(0x00FFFF));     // yellow
+  setting("Cluster", "IRCEnabled", QStringLiteral("0"));              // its window stays closed
+  setting("PacketDisplay", "PaneColor5", QString::number(0xFF0000));  // blue
+  ASSERT_TRUE(start());
+  expectSwatches({
+      {"ClusterDisplayColorCmdSwatch(1)", QColor(255, 0, 0)},
+      {"ClusterDisplayColorCmdSwatch(0)", QColor(255, 255, 255)},  // none stored: the default
+      {"IRCDisplayColorCmdSwatch(0)", QColor(255, 255, 0)},
+      {"PacketDisplayColorCmdSwatch(5)", QColor(0, 0, 255)},
+  });
 }
 
 TEST_F(ConfigWindowRunTest, ATriggersTestShowsInTheDisplayWhatItsExpressionMatches) {

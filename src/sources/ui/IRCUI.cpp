@@ -219,10 +219,7 @@ bool IRCUI::eventFilter(QObject* watched, QEvent* event) {
 void IRCUI::ApplyLooks() { frame_.ApplyLooks(kSection, source_.Colour(0), source_.Colour(1)); }
 
 void IRCUI::InitializeIRCWindow() {
-  const QString app = ClusterSources::App();
-  for (int slot = 0; slot < 6; ++slot)
-    source_.SetColour(slot, std::uint32_t(Common::GetLongSetting(app, kSection, paneColourKey(slot),
-                                                                 QString::number(IRCSource::kDefaultColours[slot]))));
+  source_.LoadDisplayColors();
   ApplyLooks();
   if (bank_->AltChecked())
     bank_->DisplayAltMacros();
