@@ -45,6 +45,9 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
     const TextOption& caption = OptionKeys::ClusterCaption[n];
     options.onChange(caption.control, [this, &caption, n] { window_.setLampCaption(int(n), Options::Read(caption)); });
   }
+  options.onChange(OptionKeys::PacketCaption.control, [this] {
+    window_.setLampCaption(PacketSource::kSourceIndex, Options::Read(OptionKeys::PacketCaption));
+  });
   connectPacket();
   connectIntake();
 }

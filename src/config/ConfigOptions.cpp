@@ -405,6 +405,9 @@ std::vector<Option> buildOptions() {
   add(check(SpotSources, packet, idx("SourceHidden", 4), "Hide", 0, {}, {}, "0", Save::None));
   add(spotOption(packet, 4));
   add(text(SpotSources, packet, "PacketCallsign", "Callsign", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, packet, "PacketCaption", "Caption", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, packet, "PacketUserName", "Username", 0, {}, {}, "", Save::None));
+  add(text(SpotSources, packet, "PacketPassword", "Password", 0, {}, {}, "", Save::None, Transform::Secret));
   add(text(SpotSources, packet, "PacketCmd", "Cmd", 0, {}, {}, "", Save::None));
   add(text(SpotSources, packet, "PacketClusterByeCmd", "Bye Cmd", 0, {}, {}, "", Save::None));
 

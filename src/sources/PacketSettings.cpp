@@ -1,6 +1,7 @@
 #include "sources/PacketSettings.h"
 
 #include "common/Options.h"
+#include "common/SecretSetting.h"
 #include "common/Settings.h"
 #include "intake/SpotTimeTokens.h"
 #include "sources/ClusterSettings.h"
@@ -18,11 +19,13 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"PacketAutoConnect", "PacketAutoConnect", true, "0"}, {"PacketCallsign", "PacketCallsign", false, ""},
+    {"PacketCaption", "PacketCaption", false, ""},         {"PacketUserName", "PacketUsername", false, ""},
     {"PacketCmd", "PacketCmd", false, ""},                 {"PacketClusterByeCmd", "PacketClusterByeCmd", false, "BYE"},
     {"PacketKeepAliveCheck", "PacketKeepAlive", true, "0"}, {"PacketMsgsOnly", "PacketMsgsOnly", true, "0"},
 };
 const QString kEnabled = QStringLiteral("PacketEnabled");
 const QString kHidden = QStringLiteral("SourceHidden(4)");
+const QString kPassword = QStringLiteral("PacketPassword");
 
 QString app() { return ClusterSettings::App(); }
 
@@ -50,6 +53,12 @@ void PacketSettings::Define() {
   }
   define(kEnabled, true, QStringLiteral("0"));
   save(kEnabled, kEnabled);
+  // The password goes to the secret store, and only when it differs from what is kept there.
+  define(kPassword, false, {});
+  m.onChange(kPassword, [&m, kept = keptPassword_] {
+    const QString value = m.value(kPassword);
+    if (value != *kept && Common::SaveSecretSetting(app(), kCluster, kPassword, value)) *kept = value;
+  });
   define(kHidden, true, QStringLiteral("0"));
   m.onChange(kHidden, [&m] {
     Common::SaveSetting(app(), kCluster, QStringLiteral("SourceHidden4"),
@@ -60,6 +69,10 @@ void PacketSettings::Define() {
 void PacketSettings::Load() {
   for (const Option& o : kOptions)
     model_.setValue(QLatin1String(o.control), loaded(QLatin1String(o.key), o.checkBox, QLatin1String(o.fallback)));
+  // A password still stored in plain text moves to the secret store with this first save.
+  const Common::SecretSetting password = Common::GetSecretSetting(app(), kCluster, kPassword);
+  *keptPassword_ = password.inSecretStore ? password.value : QString();
+  model_.setValue(kPassword, password.value);
   const bool hidden = Common::GetBooleanSetting(app(), kCluster, QStringLiteral("SourceHidden4"), QStringLiteral("0"));
   // Loading the box only restores it; the window is shown or hidden by the source's start.
   ClusterModule::SetIgnoreHiddenClick(4, true);

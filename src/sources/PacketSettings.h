@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QString>
+
+#include <memory>
+
 class OptionsModel;
 
 // The packet source's options, kept as controls of the options model and
 // saved the moment they change (section Cluster): the source on, automatic
-// connection, the node's callsign, the packet and log-off commands,
+// connection, the node's callsign, the window's caption, the user name and
+// password (in the secret store), the packet and log-off commands,
 // keep-alive, announcements and talk only, and the hide box of source 4.
 // The initial command of source 4 and the talk alert are the cluster rows'.
 class PacketSettings {
@@ -19,4 +24,6 @@ class PacketSettings {
 
  private:
   OptionsModel& model_;
+  // What the secret store holds, shared with the password's saver, which outlives this object.
+  std::shared_ptr<QString> keptPassword_ = std::make_shared<QString>();
 };

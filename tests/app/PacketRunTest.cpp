@@ -14,6 +14,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include "app/HarnwickClusters.h"
+#include "common/SecretSetting.h"
 #include "intake/OutgoingSpots.h"
 #include "sources/PacketSource.h"
 #include "sources/ui/PacketUI.h"
@@ -137,6 +138,47 @@ TEST_F(PacketRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndASibling
   EXPECT_TRUE(tnc_.Connected());
   EXPECT_TRUE(nodeGot({"DX 14030.0 VK2DEF CW tnxD"}));
   stop();
+}
+
+// The PacketCluster frame holds the window's caption, which names the source
+// on the main window's lamp, and the node's user name and password; the
+// password is kept in the secret store, never in the settings file.
+TEST_F(PacketRunTest, ThePacketFramesCaptionUserNameAndPasswordAreStoredAndThePasswordKeptSecret) {
+  setting("Cluster", "PacketCaption", QStringLiteral("GB7 node"));
+  setting("Cluster", "PacketUsername", QStringLiteral("Q1OP"));
+  setting("Cluster", "PacketPassword", QStringLiteral("Pkt-Secret-5"));  // plain, as an older version kept it
+  ASSERT_TRUE(start());
+  auto* caption = configControl<QLineEdit>(QStringLiteral("PacketCaption"));
+  auto* user = configControl<QLineEdit>(QStringLiteral("PacketUserName"));
+  auto* password = configControl<QLineEdit>(QStringLiteral("PacketPassword"));
+  ASSERT_TRUE(caption && user && password);
+  EXPECT_EQ(caption->text(), QStringLiteral("GB7 node"));
+  EXPECT_EQ(user->text(), QStringLiteral("Q1OP"));
+  EXPECT_EQ(password->text(), QStringLiteral("Pkt-Secret-5"));
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  const auto stored = [](const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QLatin1String(key), {});
+  };
+  EXPECT_EQ(stored("PacketPassword"), Common::kSecretStoreMarker);
+  EXPECT_EQ(Common::GetSecretSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketPassword")).value,
+            QStringLiteral("Pkt-Secret-5"));
+  EXPECT_EQ(window()->control(QStringLiteral("LED(4)"))->toolTip(),
+            QStringLiteral("GB7 node connection status; click to activate its window"));
+
+  // Typed changes are stored; a double-click fills in the operator's callsign.
+  QTest::keyClicks(caption, QStringLiteral(" 2"));
+  EXPECT_EQ(stored("PacketCaption"), QStringLiteral("GB7 node 2"));
+  user->clear();
+  QTest::keyClicks(user, QStringLiteral("k1abc"));
+  EXPECT_EQ(stored("PacketUsername"), QStringLiteral("k1abc"));
+  QTest::mouseDClick(password, Qt::LeftButton);
+  EXPECT_EQ(password->text(), QStringLiteral("K1ABC"));
+  EXPECT_EQ(Common::GetSecretSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketPassword")).value,
+            QStringLiteral("K1ABC"));
+  stop();
+  QFile ini(settingsFile());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ini.readAll().contains("Pkt-Secret-5"));
 }
 
 namespace {

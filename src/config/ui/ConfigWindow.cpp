@@ -235,7 +235,7 @@ class ConfigTabPage {
   }
   static bool isWide(const QString& frame) { return isTable(frame) && frame != QLatin1String("Initial Cluster commands"); }
   // Frames of many text boxes that show them two to a row.
-  static bool isPaired(const QString& frame) { return frame == QLatin1String("IRC"); }
+  static bool isPaired(const QString& frame) { return frame == QLatin1String("IRC") || frame == QLatin1String("PacketCluster"); }
   void finish() {
     auto* row = new QHBoxLayout(page_);
     row->setContentsMargins(6, 6, 6, 6);

@@ -32,7 +32,8 @@ SpotSourcesTab::SpotSourcesTab(ConfigWindow& window) : QObject(&window), window_
     for (const char* stem : {"UserName", "Password"})
       if (QLineEdit* e = edit(window, QStringLiteral("%1(%2)").arg(QLatin1String(stem)).arg(i))) e->installEventFilter(this);
   }
-  if (QLineEdit* e = edit(window, QStringLiteral("IRCUserName"))) e->installEventFilter(this);
+  for (const char* name : {"IRCUserName", "PacketUserName", "PacketPassword"})
+    if (QLineEdit* e = edit(window, QLatin1String(name))) e->installEventFilter(this);
   ConfigKeyFilter::Install(edit(window, QStringLiteral("WSJTUDPServerPort")), ConfigKeyFilter::Kind::Digits);
   // A port box shows a five-digit port whole ("17300").
   for (const QString& port : {QStringLiteral("HostPort(0)"), QStringLiteral("HostPort(1)"), QStringLiteral("HostPort(2)"),
