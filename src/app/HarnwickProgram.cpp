@@ -105,6 +105,7 @@ const QString kProduct = QStringLiteral("Harnwick");
 // The start-up step after which every subsystem has each neighbour it asks.
 const QString kEverySeamGiven = QStringLiteral("every seam given");
 constexpr int kSpotSourcesTab = 1;  // the configuration window's "Spot Sources"
+constexpr int kSpotDatabaseDisplayTab = 2;
 // Set once the operator has been told to recompute for WAZ Mixed; read and kept only here, so no control has it.
 const CheckOption kWAZMixedNoticeShown = OptionKeys::Make::Word("WAZMixedRecompute", "General", "WAZMixedRecompute", "0");
 
@@ -216,8 +217,11 @@ void HarnwickProgram::createWindows() {
   web_ = std::make_unique<HarnwickWeb>(*window_, *config_, suiteLink_->Suite().client());
   connect(&clusters_->Packet().Source(), &PacketSource::solarReported, solar_.get(), &HarnwickSolar::HandleReport);
   // The source windows' Config buttons open the configuration on the spot sources' tab.
-  connect(&clusters_->Windows(), &ClusterWindows::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
-  connect(&clusters_->Packet().Window(), &PacketUI::configRequested, this, [this] { showConfigOn(kSpotSourcesTab); });
+  // The cluster and packet windows open the configuration on its display tab, the IRC window on its sources.
+  connect(&clusters_->Windows(), &ClusterWindows::configRequested, this, [this](int index) {
+    showConfigOn(index == ClusterSources::kIRCIndex ? kSpotSourcesTab : kSpotDatabaseDisplayTab);
+  });
+  connect(&clusters_->Packet().Window(), &PacketUI::configRequested, this, [this] { showConfigOn(kSpotDatabaseDisplayTab); });
   secondary_ = std::make_unique<HarnwickSecondaryWindows>(solar_->Solar());
   secondary_->SetStatisticsWindow(services_->Statistics());
   prefilter_ = std::make_unique<PrefilterUI>();

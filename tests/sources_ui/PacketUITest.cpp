@@ -157,6 +157,7 @@ TEST_F(PacketUITest, AMaximizedWindowBecomesANormalOneOverNinetyPercentOfTheScre
   window_->showMaximized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isMaximized(); }, 5000));
   const QRect screen = window_->screen()->availableGeometry();
-  EXPECT_NEAR(window_->width(), screen.width() * 0.9, 2);
-  EXPECT_NEAR(window_->height(), screen.height() * 0.9, 2);
+  // The frame, title bar included, covers the 90 %.
+  EXPECT_NEAR(window_->frameGeometry().width(), screen.width() * 0.9, 2);
+  EXPECT_NEAR(window_->frameGeometry().height(), screen.height() * 0.9, 2);
 }

@@ -63,6 +63,7 @@ ClusterUI::ClusterUI(ClusterSources& sources, int index, Macros& macros, QWidget
     : QWidget(parent), sources_(sources), source_(*sources.GetClusterForm(index)), macros_(macros), index_(index) {
   setWindowTitle(QStringLiteral("DX Cluster"));
   setObjectName(QStringLiteral("ClusterUI"));
+  TerminalStyle::NeverMaximized(this);
   build();
   wireSource();
   source_.Load();
@@ -132,13 +133,14 @@ void ClusterUI::clickedLine(const QString& line) {
 
 void ClusterUI::paneMenu(const QPoint& at) {
   QMenu menu(this);
-  menu.addAction(QStringLiteral("Clear receive pane"), this, [this] { source_.Pane().Clear(); });
   menu.addAction(QStringLiteral("Save receive pane to file"), this, [this] {
     const QString folder = Common::GetStringSetting(ClusterSources::App(), QStringLiteral("Display"), key("SaveFileDirectory", index_), {});
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to selected file"), folder,
                                                       QStringLiteral("Text (*.txt)"));
     if (!path.isEmpty()) SaveFile(path);
   });
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
   menu.exec(display_->mapToGlobal(at));
   keyboard_->setFocus();
 }

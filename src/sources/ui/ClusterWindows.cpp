@@ -11,11 +11,11 @@ ClusterWindows::ClusterWindows(ClusterSources& sources, Macros& macros, QObject*
   for (int i = 0; i < 4; ++i) {
     windows_[i] = std::make_unique<ClusterUI>(sources, i, macros);
     connect(windows_[i].get(), &ClusterUI::editMacroRequested, macroWindow_.get(), &MacroWindow::EditMacro);
-    connect(windows_[i].get(), &ClusterUI::configRequested, this, &ClusterWindows::configRequested);
+    connect(windows_[i].get(), &ClusterUI::configRequested, this, [this, i] { Q_EMIT configRequested(i); });
   }
   irc_ = std::make_unique<IRCUI>(sources, macros);
   connect(irc_.get(), &IRCUI::editMacroRequested, macroWindow_.get(), &MacroWindow::EditMacro);
-  connect(irc_.get(), &IRCUI::configRequested, this, &ClusterWindows::configRequested);
+  connect(irc_.get(), &IRCUI::configRequested, this, [this] { Q_EMIT configRequested(ClusterSources::kIRCIndex); });
   // The sources' signals name the cluster windows 0..3 and the IRC window 5.
   connect(&sources, &ClusterSources::windowShown, this, &ClusterWindows::Open);
   connect(&sources, &ClusterSources::talkAlert, this, &ClusterWindows::Open);

@@ -34,7 +34,8 @@ class ClusterWindows : public QObject {
   void Terminate();
 
  Q_SIGNALS:
-  void configRequested();
+  // A window's "Config": cluster window 0..3 or the IRC window 5.
+  void configRequested(int index);
 
  private:
   QWidget* window(int index);

@@ -48,6 +48,7 @@ IRCUI::IRCUI(ClusterSources& sources, Macros& macros, QWidget* parent)
     : QWidget(parent), sources_(sources), source_(sources.IRC()), macros_(macros) {
   setWindowTitle(QStringLiteral("IRC"));
   setObjectName(QStringLiteral("IRCUI"));
+  TerminalStyle::NeverMaximized(this);
   build();
   wireSource();
 }

@@ -46,7 +46,7 @@ PacketUI::PacketUI(PacketSource& source, ClusterSources& sources, Macros& macros
     : QWidget(parent), source_(source), sources_(sources), macros_(macros) {
   setWindowTitle(QStringLiteral("Packet Cluster"));
   setObjectName(QStringLiteral("PacketUI"));
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  TerminalStyle::NeverMaximized(this);
   build();
   wireSource();
 }
@@ -129,12 +129,13 @@ void PacketUI::AutoscrollDisabledLabel_Click() { freeze_->AutoscrollDisabledLabe
 
 void PacketUI::paneMenu(const QPoint& at) {
   QMenu menu(this);
-  menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
   menu.addAction(QStringLiteral("Save receive pane to file"), this, [this] {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to selected file"),
                                                       folder("SaveFileDirectory"), QStringLiteral("Text (*.txt)"));
     if (!path.isEmpty()) SaveFile(path);
   });
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
   menu.exec(frame_.display->mapToGlobal(at));
   frame_.keyboard->setFocus();
 }
@@ -224,17 +225,6 @@ void PacketUI::closeEvent(QCloseEvent* event) {
   event->ignore();
   hide();
   sources_.WindowClosed(PacketSource::kSourceIndex);
-}
-
-// The window never stays maximized: it becomes a normal window over 90 % of the screen.
-void PacketUI::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !isMaximized()) return;
-  QTimer::singleShot(0, this, [this] {
-    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    showNormal();
-    setGeometry(screen.left(), screen.top(), int(screen.width() * 0.9), int(screen.height() * 0.9));
-  });
 }
 
 // ---- Display settings and placement -------------------------------------------------

@@ -71,9 +71,13 @@ PaneFreezeSwitch::PaneFreezeSwitch(ReceivePane& pane, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(button_);
   layout->addWidget(label_);
+  button_->setObjectName(QStringLiteral("DisableAutoscrollCmd"));
+  label_->setObjectName(QStringLiteral("AutoscrollDisabledLabel"));
   button_->setToolTip(QStringLiteral("click to disable automatic scrolling"));
   label_->setStyleSheet(QStringLiteral("color: red"));
   label_->setAlignment(Qt::AlignCenter);
+  // The blink blanks the text; the label keeps its place, so a click then still releases.
+  label_->setMinimumSize(label_->sizeHint().expandedTo(button_->sizeHint()));
   label_->hide();
   label_->installEventFilter(this);
   blink_->setInterval(250);

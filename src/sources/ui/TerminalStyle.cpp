@@ -6,12 +6,47 @@
 #include "sources/ClusterSources.h"
 #include "sources/ui/ReceivePaneView.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
 
+namespace {
+
+class Unmaximizer : public QObject {
+ public:
+  explicit Unmaximizer(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMaximized())
+      QTimer::singleShot(0, window_, [w = window_] {  // after the state change has run its course
+        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        w->showNormal();
+        // The frame, title bar included,, at the corner and 90 % of the screen.
+        const QSize frame = w->frameGeometry().size() - w->size();
+        w->resize(QSize(int(area.width() * 0.9), int(area.height() * 0.9)) - frame);
+        w->move(area.topLeft());
+      });
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
 namespace TerminalStyle {
+
+void NeverMaximized(QWidget* window) {
+  window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  new Unmaximizer(window);
+}
 
 QFont FontFrom(const QString& section, const QString& prefix, bool roundSize) {
   const QString app = ClusterSources::App();

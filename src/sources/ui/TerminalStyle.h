@@ -21,4 +21,8 @@ using PlacementKey = std::function<QString(const char* suffix)>;
 void RestorePlacement(QWidget* window, const PlacementKey& key);
 void SavePlacement(QWidget* window, const PlacementKey& key);
 
+// The window offers no maximize button, and a window maximized all the same
+// becomes a normal one over 90 % of its screen from the top left corner.
+void NeverMaximized(QWidget* window);
+
 }  // namespace TerminalStyle

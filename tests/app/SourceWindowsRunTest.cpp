@@ -1,0 +1,138 @@
+// The spot sources' terminal windows in the running program, as the operator
+// handles them: maximizing, the Config button, the panes' pop-up menus and
+// the blinking label that ends a frozen receive pane.
+#include "ProgramRun.h"
+
+#include "app/HarnwickClusters.h"
+#include "app/HarnwickPacket.h"
+#include "config/ui/ConfigWindow.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
+#include "sources/ui/IRCUI.h"
+#include "sources/ui/PacketUI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+class SourceWindowsRunTest : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));  // its window opens at the start
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cluster()));
+  }
+  ClusterUI& cluster() { return program_->Clusters().Windows().Window(0); }
+
+  // The captions of the pop-up menu a right-click on the widget opens ("-" a
+  // separator); the menu is closed again.
+  static QStringList menuOf(QWidget* w) {
+    QStringList captions;
+    QTimer::singleShot(100, [&captions] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* a : menu->actions())
+        if (a->isVisible()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+      menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &click);
+    return captions;
+  }
+};
+
+}  // namespace
+
+// A maximized window becomes a normal one over 90 % of the screen from its
+// top left corner, and offers no maximize button.
+TEST_F(SourceWindowsRunTest, AMaximizedSourceWindowBecomesANormalOneOverNinetyPercentOfTheScreen) {
+  QWidget* windows[] = {&cluster(), &program_->Clusters().Windows().IRCWindow(), &program_->Clusters().Packet().Window()};
+  for (QWidget* w : windows) {
+    SCOPED_TRACE(w->metaObject()->className());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->isMaximized(); }, 2000));
+    const QRect area = w->screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().topLeft() == area.topLeft(); }, 2000))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y();
+    EXPECT_EQ(w->frameGeometry().size(), QSize(int(area.width() * 0.9), int(area.height() * 0.9)));
+    w->hide();
+  }
+}
+
+// "Config" opens the configuration window on the tab that window's settings are on.
+TEST_F(SourceWindowsRunTest, ConfigOpensTheConfigurationWindowOnTheWindowsTab) {
+  const auto configButton = [](QWidget* w) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->text() == QLatin1String("Config")) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  const struct {
+    QWidget* window;
+    const char* tab;
+  } windows[] = {
+      {&cluster(), "Spot Database Display"},
+      {&program_->Clusters().Packet().Window(), "Spot Database Display"},
+      {&program_->Clusters().Windows().IRCWindow(), "Spot Sources"},
+  };
+  for (const auto& c : windows) {
+    SCOPED_TRACE(c.window->metaObject()->className());
+    configWindow()->tabs()->setCurrentIndex(0);
+    QPushButton* config = configButton(c.window);
+    ASSERT_NE(config, nullptr);
+    config->click();
+    ASSERT_TRUE(configWindow()->isVisible());
+    EXPECT_EQ(configWindow()->tabs()->tabText(configWindow()->tabs()->currentIndex()), QLatin1String(c.tab));
+  }
+}
+
+// The receive pane's menu saves, then after a separator clears; the transmit
+// pane's pastes, then after a separator transmits a file.
+TEST_F(SourceWindowsRunTest, ThePanesPopUpMenusHoldTheirItemsInOrderWithASeparator) {
+  const struct {
+    QWidget* pane;
+    QStringList items;
+  } cases[] = {
+      {cluster().Display()->viewport(), {"Save receive pane to file", "-", "Clear receive pane "}},
+      {cluster().Keyboard()->viewport(), {"Paste (transmit from clipboard)", "-", "Transmit from file"}},
+      {program_->Clusters().Packet().Window().Display()->viewport(),
+       {"Save receive pane to file", "-", "Clear receive pane "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items.first().toStdString());
+    EXPECT_EQ(menuOf(c.pane), c.items);
+  }
+}
+
+// While the receive pane is frozen the red label blinks; a click on its place
+// releases the pane also while the label's text is blank.
+TEST_F(SourceWindowsRunTest, AClickOnTheBlinkingLabelReleasesThePaneAlsoWhileItsTextIsBlank) {
+  auto* freeze = cluster().findChild<QPushButton*>(QStringLiteral("DisableAutoscrollCmd"));
+  auto* label = cluster().findChild<QLabel*>(QStringLiteral("AutoscrollDisabledLabel"));
+  ASSERT_TRUE(freeze && label);
+  QTest::mouseClick(freeze, Qt::LeftButton);
+  ASSERT_FALSE(cluster().AutoScrollEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == QLatin1String("Autoscroll Disabled"); }, 2000));
+  QTest::qWait(20);
+  const QPoint middle = label->mapTo(&cluster(), label->rect().center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, 2000));
+  QTest::qWait(20);  // the blank text laid out
+  QWidget* under = cluster().childAt(middle);
+  ASSERT_EQ(under, label);
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&cluster(), middle));
+  EXPECT_TRUE(cluster().AutoScrollEnabled());
+  EXPECT_TRUE(label->isHidden());
+  EXPECT_TRUE(freeze->isVisible());
+}
