@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -276,10 +277,12 @@ std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QSt
   box.setWindowTitle(title);
   box.setLabelText(prompt);
   box.setInputMode(QInputDialog::TextInput);
-  // Wide enough for the title beside the frame's buttons, which would cut it otherwise.
+  // Wide enough for the title beside the frame's buttons, which would cut it otherwise;
+  // the dialog takes its width from its box (its layout sets its own minimum).
   QFont bold = box.font();
   bold.setBold(true);
-  box.setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) + 8 * box.fontMetrics().height());
+  if (auto* edit = box.findChild<QLineEdit*>())
+    edit->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) * 3 / 2 + 6 * box.fontMetrics().height());
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();
 }
