@@ -138,6 +138,13 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
   info.programFolder = Common::ResolveProgramFolder(info.productName);
   info.logFileName = QStringLiteral("ErrorLog.txt");
   Common::SetProgram(info);
+  // A shutdown asked for before the start-up sequence (while a refusal below
+  // is shown) dismisses the box and ends with what was built by then.
+  starting_ = true;
+  const struct Started {
+    bool& starting;
+    ~Started() { starting = false; }
+  } started{starting_};
   QString error;
   if (!Common::PrepareProgramFolder(info.programFolder, &error)) {
     // Nothing can be logged: the terminal and a box say it.
@@ -156,7 +163,6 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
     return StartResult::AlreadyRunning;
   }
   createWindows();
-  starting_ = true;
   // The display is selected once, when its sort and filter are loaded.
   SpotDatabaseModule::SetDisplayRefreshDeferred(true);
   startupOutcome_ = startupSequence().runUntilFailure();
@@ -645,6 +651,12 @@ void HarnwickProgram::RequestShutdown() {
       else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
     });
     dismiss->start(50);
+    return;
+  }
+  // A start-up refused before the windows were built has nothing to stop.
+  if (!window_) {
+    finished_ = true;
+    Q_EMIT finished(0);
     return;
   }
   MainWindowState::Instance().SetShutdownInProgress();

@@ -68,3 +68,34 @@ TEST_F(StartupBoxesTest, ABoxAtStartBlocksNeitherASecondInstanceNorSigterm) {
   EXPECT_LT(clock.elapsed(), 40000);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// SIGTERM while the refusal of an unusable program folder waits for the
+// operator closes the box and ends the start there, with nothing else built
+// that a shutdown would have to stop.
+TEST_F(StartupBoxesTest, SigtermDuringTheFolderRefusalEndsTheStartCleanly) {
+  const QString log = home_->programFolder() + QStringLiteral("/ErrorLog.txt");
+  QFile::remove(log);
+  ASSERT_TRUE(QDir().mkpath(log));  // a folder where the log must be written
+  HarnwickProgram program;
+  SignalShutdown signals;
+  QObject::connect(&signals, &SignalShutdown::requested, &program, [&program](int) { program.RequestShutdown(); });
+  QSignalSpy finished(&program, &HarnwickProgram::finished);
+  QString boxText;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !boxText.isEmpty()) return;
+    boxText = box->text();
+    ::raise(SIGTERM);
+  });
+  watcher.start(20);
+  EXPECT_EQ(program.Start(true), HarnwickProgram::StartResult::FolderUnusable);
+  watcher.stop();
+  EXPECT_TRUE(boxText.startsWith(QStringLiteral("Harnwick cannot start: cannot write the error log"))) << boxText.toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(program.window());
+  // A request after the refused start ends the program at once.
+  program.RequestShutdown();
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(program.Finished());
+}
