@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -309,6 +310,65 @@ qint64 SteadyMs() {
       .count();
 }
 
+namespace {
+
+// This process's connections on each file, so that a journal is left alone
+// while one of them may still use it; worker threads open connections too.
+// Never destroyed: a database held by a static closes at the process's exit.
+QHash<QString, int>& openConnections() {
+  static auto* counts = new QHash<QString, int>;
+  return *counts;
+}
+
+QMutex& openConnectionsLock() {
+  static auto* lock = new QMutex;
+  return *lock;
+}
+
+void ConnectionOpened(const QString& path) {
+  const QMutexLocker locked(&openConnectionsLock());
+  ++openConnections()[path];
+}
+
+// A reader of a file in the write-ahead journal makes the journal files,
+// which it cannot remove itself as a writer does when it closes: left with
+// the reader's permissions, they would hold off the next run that could
+// write. They go while empty and no other process holds them.
+void RemoveIdleJournal(const QString& path) {
+  const QString wal = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
+  // A journal without its index is a writer's that holds the file alone.
+  if (QFileInfo(wal).size() != 0 || !QFileInfo::exists(shm)) return;
+  // Every connection on the journal holds a lock on its index.
+  const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool idle = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+  ::close(fd);
+  if (!idle) return;
+  QFile::remove(wal);
+  QFile::remove(shm);
+}
+
+// A journal this process holds no connection on, when idle, goes before a writer opens.
+void RemoveUnheldIdleJournal(const QString& path) {
+  const QMutexLocker locked(&openConnectionsLock());
+  if (!openConnections().contains(path)) RemoveIdleJournal(path);
+}
+
+// The last reader of a file takes its idle journal with it, before another
+// connection of the process can open it: one registers before it reads.
+void ConnectionClosed(const QString& path, bool reader) {
+  const QMutexLocker locked(&openConnectionsLock());
+  auto open = openConnections().find(path);
+  if (open == openConnections().end() || --*open > 0) return;
+  openConnections().erase(open);
+  if (reader) RemoveIdleJournal(path);
+}
+
+}  // namespace
+
 Connection::~Connection() { close(); }
 
 void Connection::close() {
@@ -336,6 +396,7 @@ void Connection::close() {
   statements_.clear();
   sqlite3_close_v2(db);
   db = nullptr;
+  ConnectionClosed(path, readOnly);
 }
 
 void Connection::check() const {
@@ -619,6 +680,13 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
   auto c = std::make_shared<Connection>();
   c->path = path;
   c->readOnly = options.readOnly && !create;
+  // Journal files this process may not write would fail every write, each
+  // on its own: unless they can go, the file opens read-only, as an
+  // unwritable file does.
+  if (const QString file = Database::UnwritableFile(path); !c->readOnly && !create && !file.isEmpty() && file != path) {
+    detail::RemoveUnheldIdleJournal(path);
+    c->readOnly = !Database::UnwritableFile(path).isEmpty();
+  }
   c->exclusive = options.exclusive;
   int flags = c->readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create) flags |= SQLITE_OPEN_CREATE;
@@ -633,6 +701,7 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
     Throw(number == Common::kCouldNotFindFile ? Common::kCantOpenDatabase : number, path + QStringLiteral(": ") + msg);
   }
   c->db = db;
+  detail::ConnectionOpened(path);
   c->openedAt = detail::SteadyMs();
   sqlite3_extended_result_codes(db, 1);
   // Double-quoted words are names, never texts that a misspelt name falls back to.
@@ -735,6 +804,12 @@ std::shared_ptr<Connection> detail::ConnectForReading(const QString& path) {
   OpenOptions options;
   options.readOnly = true;
   return Connect(path, options, false);
+}
+
+QString Database::UnwritableFile(const QString& path) {
+  for (const QString& file : {path, SidePath(path, "-wal"), SidePath(path, "-shm")})
+    if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), W_OK) != 0) return file;
+  return {};
 }
 
 bool Database::isOpen() const { return connection_ && connection_->db; }

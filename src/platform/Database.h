@@ -115,6 +115,9 @@ class Database {
   // dies midway. With `keepOldAs`, the file that was at `to` stays under that
   // name too. On failure the file at `to` is as it was.
   static void ReplaceDatabaseFile(const QString& from, const QString& to, const QString& keepOldAs = {});
+  // The first of the file and its journal files that this process may not
+  // write; empty when it may write every one of them there is.
+  static QString UnwritableFile(const QString& path);
   // Deletes a closed database file and its journal files; a missing file is no error.
   static void DeleteDatabaseFile(const QString& path);
 

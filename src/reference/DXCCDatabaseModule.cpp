@@ -334,8 +334,10 @@ void OpenDXCCDatabase() {
   QString path;
   const bool opened = Common::Trap("DXCCDatabaseModule.OpenDXCCDatabase", false, [&] {
     path = GetDXCCDatabasePathname();
-    // A damaged or foreign file is refused as it is, before it is written.
-    s.db = Jet::OpenOfKind(path, {{QStringLiteral("DXCC"), QStringLiteral("Prefix"), QStringLiteral("Location")}, true});
+    // Reference data, only read: opened read-only, so nothing in the file
+    // changes; a damaged or foreign file is refused.
+    s.db = Jet::OpenOfKind(path, {{QStringLiteral("DXCC"), QStringLiteral("Prefix"), QStringLiteral("Location")}, true},
+                           {.readOnly = true});
     const QString primaryKey = QStringLiteral("PrimaryKey");
     s.dxcc = s.db.OpenRecordset(QStringLiteral("DXCC"), Jet::RecordsetType::Table);
     s.dxcc.SetIndex(primaryKey);

@@ -184,26 +184,31 @@ void OpenSpotDatabase(const QString& pathname) {
 
   try {
     step = 5;
+    // Someone else's file, or a damaged one: said once, and left untouched.
+    const auto refuseForeign = [&] {
+      refuse(pathname + QStringLiteral(" is not a Spot Database; spots will not be collected"),
+             QStringLiteral("The specified Spot Database File ") + pathname +
+                 QStringLiteral(" is not a Spot Database; spots will not be collected"));
+    };
     try {
       s.database = SpotDatabaseFiles::OpenSpotFile(pathname);
     } catch (const Common::RuntimeError& e) {
-      if (e.number() == Common::kUnrecognizedDatabaseFormat) {
-        // Someone else's file, or a damaged one: say so and leave it untouched.
-        Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ") + pathname +
-                              QStringLiteral(" is not a Spot Database; spots will not be collected"));
-        Common::ShowMessage(QStringLiteral("The specified Spot Database File ") + pathname +
-                                QStringLiteral(" is not a Spot Database; spots will not be collected"),
-                            Common::MessageButtons::OK);
-      }
-      throw;
+      if (e.number() != Common::kUnrecognizedDatabaseFormat) throw;
+      refuseForeign();
+      return;
     }
     // A file this process may not write (left by a run as another user)
     // would lose every spot, each with its own error.
+    // So would its journal files left by such a run.
     if (s.database.readOnly()) {
+      const QString file = Jet::Database::UnwritableFile(pathname);
       s.database.Close();
-      refuse(pathname + QStringLiteral(" is read-only; spots will not be collected"),
+      const bool journal = !file.isEmpty() && file != pathname;
+      refuse((journal ? file : pathname) + QStringLiteral(" is read-only; spots will not be collected"),
              QStringLiteral("The specified Spot Database File ") + pathname +
-                 QStringLiteral(" cannot be written (it is read-only); spots will not be collected"));
+                 (journal ? QStringLiteral(" cannot be written (its journal file ") + file + QStringLiteral(" is read-only)")
+                          : QStringLiteral(" cannot be written (it is read-only)")) +
+                 QStringLiteral("; spots will not be collected"));
       return;
     }
     step = 6;
@@ -213,11 +218,10 @@ void OpenSpotDatabase(const QString& pathname) {
     try {
       s.spot = s.database.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Dynaset);
     } catch (const Common::RuntimeError& e) {
-      if (e.number() == Common::kTableNotFound)
-        Common::ShowMessage(QStringLiteral("The specified Spot Database File ") + pathname +
-                                QStringLiteral(" is not a Spot Database; spots will not be collected"),
-                            Common::MessageButtons::OK);
-      throw;
+      if (e.number() != Common::kTableNotFound) throw;
+      s.database.Close();
+      refuseForeign();
+      return;
     }
     step = 8;
     UpdateFields(pathname);

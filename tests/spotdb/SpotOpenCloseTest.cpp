@@ -64,7 +64,9 @@ TEST_F(SpotOpenClose, CorruptOrForeignFileIsReportedAndLeftAlone) {
   EXPECT_FALSE(SpotDatabaseOpen());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("is not a Spot Database")));
-  EXPECT_TRUE(log().contains(QStringLiteral("in module SpotDatabaseModule.OpenSpotDatabase")));
+  // The refusal is the one line the log gets: no error of the open follows it.
+  EXPECT_EQ(log().count(QStringLiteral("is not a Spot Database; spots will not be collected")), 1);
+  EXPECT_FALSE(log().contains(QStringLiteral("in module SpotDatabaseModule.OpenSpotDatabase"))) << log().toStdString();
   ASSERT_TRUE(junk.open(QIODevice::ReadOnly));
   EXPECT_EQ(junk.readAll(), bytes);
   junk.close();
@@ -96,6 +98,32 @@ TEST_F(SpotOpenClose, AReadOnlyFileIsToldAndNotOpened) {
   EXPECT_EQ(messages[0], QStringLiteral("The specified Spot Database File ") + spotPath() +
                              QStringLiteral(" cannot be written (it is read-only); spots will not be collected"));
   EXPECT_TRUE(log().contains(spotPath() + QStringLiteral(" is read-only; spots will not be collected")));
+  // Nothing is left that would hold off the next run once the file can be written.
+  EXPECT_FALSE(QFile::exists(spotPath() + QStringLiteral("-wal")));
+  EXPECT_FALSE(QFile::exists(spotPath() + QStringLiteral("-shm")));
+}
+
+// Journal files left by a run that could not write the file are no more
+// writable than the file was: told the same way, naming the journal file.
+TEST_F(SpotOpenClose, AReadOnlyJournalIsToldAsAReadOnlyFile) {
+  ASSERT_TRUE(CreateSpotDatabase(spotPath()));
+  const QString wal = spotPath() + QStringLiteral("-wal"), shm = spotPath() + QStringLiteral("-shm");
+  {
+    testing_support::ReadOnlyFile readOnly(spotPath());
+    if (!readOnly.Ok()) GTEST_SKIP() << "no way to make a file read-only here";
+    // SQLite's own reader, as an earlier run read it.
+    ASSERT_TRUE(testing_support::ReadOnFile(spotPath(), "SELECT count(*) FROM Spots"));
+  }
+  ASSERT_TRUE(QFile::exists(wal) && QFile::exists(shm));
+  testing_support::ReadOnlyFile lockedWal(wal), lockedShm(shm);
+  messages.clear();
+  OpenSpotDatabase(spotPath());
+  EXPECT_FALSE(SpotDatabaseOpen());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("The specified Spot Database File ") + spotPath() +
+                             QStringLiteral(" cannot be written (its journal file ") + wal +
+                             QStringLiteral(" is read-only); spots will not be collected"));
+  EXPECT_TRUE(log().contains(wal + QStringLiteral(" is read-only; spots will not be collected")));
 }
 
 TEST_F(SpotOpenClose, OpenKnowsTheHighestIndexAndShowsTheNewestEntry) {

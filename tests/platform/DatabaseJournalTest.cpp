@@ -1,0 +1,103 @@
+#include "ErrorOf.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/RuntimeError.h"
+#include "support/ReadOnlyFile.h"
+#include "support/SQLiteFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using Jet::Database;
+using Jet::FieldDef;
+using Jet::TableDef;
+using jet_testing::ErrorOf;
+
+namespace {
+
+// A file in the write-ahead journal, and the journal files a reader that may
+// not write it leaves: what a run as another user finds.
+class DatabaseJournal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TableDef t;
+    t.name = QStringLiteral("Calls");
+    t.fields = {FieldDef::Text(QStringLiteral("Callsign"), 16)};
+    Database db = Database::Create(path());
+    db.CreateTable(t);
+    db.Execute(QStringLiteral("INSERT INTO Calls (Callsign) VALUES ('K1ABC')"));
+  }
+  QString path() const { return dir_.filePath(QStringLiteral("Spots.mdb")); }
+  QString wal() const { return path() + QStringLiteral("-wal"); }
+  QString shm() const { return path() + QStringLiteral("-shm"); }
+  bool journalLeft() const { return QFile::exists(wal()) || QFile::exists(shm()); }
+
+  // SQLite's own reader of a file it may not write, as an earlier run was.
+  ::testing::AssertionResult leaveReadersJournal() const {
+    testing_support::ReadOnlyFile locked(path());
+    if (!locked.Ok()) return ::testing::AssertionFailure() << "no way to make a file read-only here";
+    if (!testing_support::ReadOnFile(path(), "SELECT count(*) FROM Calls") || !journalLeft()) return ::testing::AssertionFailure() << "the reader left no journal";
+    return ::testing::AssertionSuccess();
+  }
+
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+// A file this process may not write is read through journal files it makes
+// itself; they go with the last connection on it, not with the first.
+TEST_F(DatabaseJournal, AReaderOfAFileItMayNotWriteLeavesNoJournalBehind) {
+  testing_support::ReadOnlyFile locked(path());
+  if (!locked.Ok()) GTEST_SKIP() << "no way to make a file read-only here";
+  auto first = std::make_unique<Database>(Database::Open(path()));
+  Database second = Database::Open(path(), {.readOnly = true});
+  EXPECT_TRUE(first->readOnly());
+  EXPECT_EQ(first->OpenRecordset(QStringLiteral("Calls")).RecordCount(), 1);
+  EXPECT_EQ(second.OpenRecordset(QStringLiteral("Calls")).RecordCount(), 1);
+  ASSERT_TRUE(QFile::exists(shm()));
+  first->Close();
+  first.reset();
+  EXPECT_TRUE(QFile::exists(shm())) << "removed under a connection still reading";
+  EXPECT_EQ(second.OpenRecordset(QStringLiteral("Calls")).RecordCount(), 1);
+  second.Close();
+  EXPECT_FALSE(journalLeft());
+}
+
+// Journal files an earlier reader left, which this process may not write,
+// make the file read-only: a write is refused at once, and the journal file
+// is named. Once they can be written the file is written as ever.
+TEST_F(DatabaseJournal, AJournalThisProcessMayNotWriteOpensTheFileReadOnly) {
+  ASSERT_TRUE(leaveReadersJournal());
+  {
+    testing_support::ReadOnlyFile lockedWal(wal());
+    testing_support::ReadOnlyFile lockedShm(shm());
+    ASSERT_TRUE(lockedWal.Ok() && lockedShm.Ok());
+    EXPECT_EQ(Database::UnwritableFile(path()), wal());
+    Database db = Database::Open(path());
+    EXPECT_TRUE(db.readOnly());
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Calls")).RecordCount(), 1);
+    EXPECT_EQ(ErrorOf([&] { db.Execute(QStringLiteral("INSERT INTO Calls (Callsign) VALUES ('G4XYZ')")); }),
+              Common::kDatabaseReadOnly);
+  }
+  EXPECT_TRUE(Database::UnwritableFile(path()).isEmpty());
+  Database db = Database::Open(path());
+  EXPECT_FALSE(db.readOnly());
+  db.Execute(QStringLiteral("INSERT INTO Calls (Callsign) VALUES ('G4XYZ')"));
+  EXPECT_EQ(db.OpenRecordset(QStringLiteral("Calls")).RecordCount(), 2);
+}
+
+// Journal files left empty by a reader, that nobody holds, are no journal to
+// keep: a writer that may remove them opens the file for writing.
+TEST_F(DatabaseJournal, AnIdleEmptyJournalLeftByAReaderIsRemovedByTheNextWriter) {
+  ASSERT_TRUE(leaveReadersJournal());
+  Database db = Database::Open(path());
+  EXPECT_FALSE(db.readOnly());
+  db.Execute(QStringLiteral("INSERT INTO Calls (Callsign) VALUES ('G4XYZ')"));
+  db.Close();
+  EXPECT_FALSE(journalLeft());
+}
