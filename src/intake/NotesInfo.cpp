@@ -1,4 +1,5 @@
 #include "intake/NotesInfo.h"
+#include "platform/Characters.h"
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
@@ -373,7 +374,7 @@ namespace SpotDatabaseModule {
 QString EmptyIfTooLong(const QString& text, int fieldIndex) {
   return Common::Trap("SpotDatabaseModule.EmptyIfTooLong", QString(), [&] {
     if (fieldIndex < 0 || fieldIndex > 132) Common::Raise(Common::kSubscriptOutOfRange);
-    if (text.size() > SpotFieldSize(fieldIndex)) {
+    if (Characters::Count(text) > SpotFieldSize(fieldIndex)) {
       Common::DebugLog(QStringLiteral("SpotDatabaseModule.EmptyIfTooLong rejecting ") + text +
                        QStringLiteral(" in spot notes for ") + SpotFieldName(fieldIndex));
       return QString();

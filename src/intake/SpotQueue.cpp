@@ -1,4 +1,5 @@
 #include "intake/SpotQueue.h"
+#include "platform/Characters.h"
 
 #include "common/MainWindowView.h"
 #include "common/PerfDisplay.h"
@@ -308,6 +309,10 @@ void EnqueueSpot(SpotQueueEntry& spot) {
     Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.EnqueueSpot invoked while already in progress"));
     return;
   }
+  // No control character a source passed on reaches a stored field.
+  for (QString* text : {&spot.Callsign, &spot.Freq, &spot.QSX, &spot.SpotTime, &spot.SpotDate, &spot.Source, &spot.Net,
+                        &spot.Band, &spot.Mode, &spot.Submode, &spot.Origin, &spot.Notes, &spot.SourceGrid})
+    *text = Characters::BlankControls(std::move(*text));
   if (spot.Callsign.trimmed().isEmpty() || !Intake::InKnownBand(spot)) return;
   q.enqueueInProgress = true;
   q.enqueuedCount = q.enqueuedCount >= std::numeric_limits<std::int32_t>::max() - 1 ? 1 : q.enqueuedCount + 1;

@@ -1,4 +1,5 @@
 #include "platform/Recordset.h"
+#include "platform/Characters.h"
 
 #include "platform/DateValue.h"
 #include "platform/JetSql.h"
@@ -559,7 +560,7 @@ QVariant Convert(const FieldInfo& f, const QVariant& v) {
         t = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
       else
         t = v.toString();
-      if (f.type == FieldType::Text && t.size() > f.size)
+      if (f.type == FieldType::Text && Characters::Count(t) > f.size)
         Throw(Common::kFieldTooSmall, QStringLiteral("%1 takes %2 characters").arg(f.name).arg(f.size));
       return t;
     }

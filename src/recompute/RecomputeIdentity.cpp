@@ -1,4 +1,5 @@
 #include "common/ErrorLog.h"
+#include "platform/Characters.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Seam.h"
@@ -38,7 +39,7 @@ void WriteVector(EntryFields& e, const QString& grid) {
   e.Put(Field<"Distance">(), double(std::nearbyint(v.distance)));
 }
 
-QString Cut(const QString& text, int field) { return text.left(SpotFieldSize(field)); }
+QString Cut(const QString& text, int field) { return Characters::Left(text, SpotFieldSize(field)); }
 
 void Tags(EntryFields& e, Work& w) {
   const SpecialCallTags tags = GetTags(w.callsign, false);

@@ -1,4 +1,5 @@
 #include "recording/SpotRecording.h"
+#include "platform/Characters.h"
 
 #include "awards/LogDatabaseModule.h"
 #include "common/OptionKeys.h"
@@ -137,7 +138,7 @@ void SetVector(SpotRecordingContext& c, const QString& grid) {
 void NewEntryIdentity(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(Field<"Tags">(), c.theTags);
-  c.aCallsign = c.callsign.left(SpotFieldSize(0));
+  c.aCallsign = Characters::Left(c.callsign, SpotFieldSize(0));
   e.SetText(kCallsignField, c.aCallsign);
   e.Set(Field<"SpotTime">(), c.systemTime);
   c.wpxPrefix = Common::GetWPXPrefix(c.aCallsign);
@@ -242,7 +243,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.SetText(Field<"DXCCCountry">(), country.isEmpty() ? QStringLiteral("?") : country);
   e.Set(kFrequencyField, NumberOr0(c.freqText));
   const QString qsx = QSXNumber(c.qsx);
-  if (c.qsx.isEmpty() || qsx.size() > SpotFieldSize(Field<"QSX">()))
+  if (c.qsx.isEmpty() || Characters::Count(qsx) > SpotFieldSize(Field<"QSX">()))
     c.qsx.clear();
   else
     e.SetText(Field<"QSX">(), qsx == QLatin1String("0") ? QString() : qsx);
@@ -334,7 +335,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.SetText(Field<"Network">(), c.net);
   if (c.band.isEmpty()) c.band = QStringLiteral("?");
   e.SetText(Field<"Band">(), c.band);
-  if (c.mode.size() <= SpotFieldSize(kModeField)) e.SetText(kModeField, c.mode);
+  if (Characters::Count(c.mode) <= SpotFieldSize(kModeField)) e.SetText(kModeField, c.mode);
   else e.SetText(kModeField, c.mode.toUpper() == QLatin1String("PSK63") ? QStringLiteral("PSK") : QStringLiteral("?"));
   e.SetText(Field<"Submode">(), c.submode);
 
@@ -510,7 +511,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   const double entryQSX = NumberOr0(e.Text(Field<"QSX">()));
   QString q = QSXNumber(s.QSX);
   const auto keep = [&] { q = QSXText(entryQSX); };
-  if (q.size() > SpotFieldSize(Field<"QSX">()) || q.isEmpty()) keep();
+  if (Characters::Count(q) > SpotFieldSize(Field<"QSX">()) || q.isEmpty()) keep();
   else if (q == QLatin1String("0")) e.SetText(Field<"QSX">(), QString());
   else if (s.QSXCertain != 0) e.SetText(Field<"QSX">(), q);
   else if (entryQSX > 0) keep();
@@ -768,7 +769,7 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     const double entryFreq = freq < 0 || st.IsNull(freq) ? 0 : st.Double(freq);
     if (std::fabs(c.spotFreq - entryFreq) > w.freqKHz + 1e-9) continue;
     c.dxccPrefix = prefix;
-    QString notes = text(kSeekNetwork) == QLatin1String("WSJTX") ? s.Notes : s.Notes.left(SpotFieldSize(Field<"Notes">()));
+    QString notes = text(kSeekNetwork) == QLatin1String("WSJTX") ? s.Notes : Characters::Left(s.Notes, SpotFieldSize(Field<"Notes">()));
     c.spotNotes = StripNotesLotWPrefix(c.dxccPrefix, notes);
     c.timeDiff = diff;
     const QString rowNotes = text(kSeekNotes);
@@ -927,7 +928,7 @@ QString GetOverrideField(int number, int spotField) {
     if (!r || r->Eof() || r->Bof()) return QString();
     const QVariant v = r->Value(OverrideDefinitions::FieldName(number));
     const QString text = v.isNull() ? QString() : v.toString().trimmed();
-    return spotField < 0 ? text : text.left(SpotFieldSize(spotField));
+    return spotField < 0 ? text : Characters::Left(text, SpotFieldSize(spotField));
   } catch (...) {
     return QString();
   }
@@ -957,7 +958,7 @@ QString PendingEntry::Text(int field) const {
 void PendingEntry::SetText(int field, const QString& text) {
   if (field < 0 || field >= kSpotFieldCount) return;
   const int size = SpotFieldSize(field);
-  Set(field, size > 0 && text.size() > size ? text.left(size) : text);
+  Set(field, size > 0 ? Characters::Left(text, size) : text);
 }
 
 void PendingEntry::Set(int field, const QVariant& value) {
@@ -1015,7 +1016,7 @@ void RecordSpot(SpotQueueEntry& spot) {
       Common::WriteErrorLog(QStringLiteral("notes:      ") + spot.Notes);
       for (int i = 0; i < kSpotFieldCount; ++i) {
         const QString t = c.entry.Text(i);
-        const bool tooLong = SpotFieldSize(i) > 0 && SpotFieldType(i) == 10 && t.size() > SpotFieldSize(i);
+        const bool tooLong = SpotFieldSize(i) > 0 && SpotFieldType(i) == 10 && Characters::Count(t) > SpotFieldSize(i);
         Common::WriteErrorLog(QStringLiteral("%1 %2 %3 %4 %5 %6")
                                   .arg(i)
                                   .arg(SpotFieldName(i))

@@ -1,4 +1,5 @@
 #include "reference/RefDataBuilder.h"
+#include "platform/Characters.h"
 
 #include "common/ErrorNumbers.h"
 #include "common/ValueTests.h"
@@ -339,7 +340,7 @@ std::optional<QVariant> fieldValue(const Jet::FieldDef& f, const QString& text, 
   bool ok = false;
   switch (f.type) {
     case Jet::FieldType::Text:
-      if (text.size() > f.size) {
+      if (Characters::Count(text) > f.size) {
         *why = f.name + QStringLiteral(" longer than ") + QString::number(f.size) + QStringLiteral(" characters");
         return std::nullopt;
       }

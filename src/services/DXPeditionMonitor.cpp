@@ -1,5 +1,6 @@
 #include "services/DXPeditionMonitor.h"
 
+#include "platform/Characters.h"
 #include "common/ErrorLog.h"
 #include "common/FileNames.h"
 #include "common/OptionKeys.h"
@@ -19,7 +20,7 @@ const char* const kBandNames[] = {"160m", "80m", "40m", "30m", "20m", "17m", "15
 const char* const kBandCodes[] = {"TB", "80", "40", "30", "20", "17", "15", "12", "10", " 6"};
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Field(const QString& text, int width) { return text.left(width).leftJustified(width, QLatin1Char(' ')); }
+QString Field(const QString& text, int width) { return Characters::LeftJustified(text, width); }
 
 QString Monitored() { return Options::Read(OptionKeys::MonitorCallsign); }
 

@@ -1,5 +1,6 @@
 #include "services/SpotReport.h"
 
+#include "platform/Characters.h"
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
@@ -27,7 +28,7 @@ constexpr int kFields[kColumns] = {0, 32, 2, 10, 3, 4, 6, 7};
 
 QString Cell(const QString& text, int width) {
   if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) return QString(width, QLatin1Char(' '));
-  return text.left(width).leftJustified(width, QLatin1Char(' '));
+  return Characters::LeftJustified(text, width);
 }
 
 QString TimeCell(double value) {

@@ -1,4 +1,5 @@
 #include "sources/IRCLineHandler.h"
+#include "platform/Characters.h"
 
 #include "common/LocaleInfo.h"
 #include "common/UTC.h"
@@ -91,7 +92,7 @@ SpotQueueEntry robotSpot(const QString& spotText, TelnetParseRecord& rec, const 
   const int n = rec.TokenCount;
   SpotQueueEntry e;
   const QString call = rec.Token[3].toUpper();
-  e.Callsign = call.left(kMaxCallsign);
+  e.Callsign = Characters::Left(call, kMaxCallsign);
   const ClusterLineParser::Frequency f = ClusterLineParser::FrequencyOf(rec.Token[2]);
   e.Freq = f.text;
   QString time = rec.Token[n].toUpper() + QLatin1Char('Z');

@@ -1,5 +1,6 @@
 #include "web/WebFields.h"
 
+#include "platform/Characters.h"
 #include "platform/DateValue.h"
 #include "web/WebResponses.h"
 
@@ -10,8 +11,9 @@ namespace {
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-QString left(const QString& t, int w) { return t.left(w).leftJustified(w, QLatin1Char(' ')); }
-QString right(const QString& t, int w) { return t.left(w).rightJustified(w, QLatin1Char(' ')); }
+// Placed by characters, never inside one, so that no text shifts the columns after it.
+QString left(const QString& t, int w) { return Characters::LeftJustified(t, w); }
+QString right(const QString& t, int w) { return Characters::RightJustified(t, w); }
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
@@ -34,7 +36,8 @@ QString valueText(const QString& field, const QVariant& v, bool smallPage) {
   if (field == QLatin1String("LastTime")) return timeText(v, smallPage);
   if (field == QLatin1String("Frequency")) return frequencyText(v, smallPage);
   if (v.typeId() == QMetaType::Double) return QLocale().toString(v.toDouble(), 'g', 15);
-  return v.toString();
+  // A line break or tab in a stored text would break the row or widen the cell.
+  return Characters::BlankControls(v.toString());
 }
 
 QString caption(const QString& field, bool smallPage) {

@@ -10,6 +10,10 @@
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "platform/Characters.h"
+#include "web/WebServerForm.h"
+#include "web/WebServerModule.h"
+#include "web/WebTesting.h"
 
 #include "app/HarnwickClusters.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -22,6 +26,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -288,5 +294,68 @@ TEST_F(ClusterRunTest, ARobotsFloodOfFiveThousandSpotsThroughTheIRCServerIsRecor
   for (int i = 0; i < kBurst; ++i) lines << "PRIVMSG #CQDX :DX, <W3LPL 14025.0 " + source_peers::BurstCall(i) + " cq " + hhmm();
   robot.Send(lines.join("\r\n"));
   expectWholeBurst();
+  stop();
+}
+
+// A note with characters beyond the 16-bit range, from the node through the
+// stored entry to the web page: nothing of it is lost, and the page's row
+// keeps its columns where the header line has them.
+TEST_F(ClusterRunTest, ANoteWithEmojiIsStoredWholeAndKeepsThePagesColumns) {
+  NodeDouble node;
+  aimClusterAt(node);
+  const quint16 port = web_testing::FreePort();
+  setting("WebServer", "WebServerEnable", QStringLiteral("1"));
+  setting("WebServer", "WebServerPort", QString::number(port));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());
+  // As long as the field, in characters, with two beyond the 16-bit range: 32 UTF-16 units.
+  const QString note = QStringLiteral("emoji \U0001F4E1\U0001F600 ok and then some more");
+  ASSERT_EQ(Characters::Count(note), 30);
+  node.Send("DX de W3LPL:     14025.0  JA1XYZ       " + note.toUtf8() + " " + hhmm() + "Z\a\a\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail(4000);
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString().trimmed(), note);
+
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownCalls().contains(QStringLiteral("JA1XYZ")); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 5000));
+  const QString page = QString::fromUtf8(web_testing::Get(port, "/spots"));
+  QString header, row;
+  for (const QString& line : page.split(QStringLiteral("\r\n"))) {
+    if (line.contains(QStringLiteral("DXCC Entity"))) header = line;
+    if (line.contains(QStringLiteral("JA1XYZ"))) row = line.mid(line.indexOf(QLatin1Char('>')) + 1);
+  }
+  ASSERT_FALSE(header.isEmpty() || row.isEmpty()) << page.toStdString();
+  // Columns as the characters before each, as a monospaced font lines them up.
+  const auto column = [](const QString& line, const QString& text) {
+    const qsizetype at = line.indexOf(text);
+    return at < 0 ? -1 : Characters::Count(QStringView(line).left(at));
+  };
+  EXPECT_EQ(column(row, note), column(header, QStringLiteral("Notes")));
+  EXPECT_EQ(column(row, QStringLiteral("Japan")), column(header, QStringLiteral("DXCC Entity")));
+  EXPECT_EQ(column(row, QStringLiteral("TESTNODE")), column(header, QStringLiteral("Network")));
+  stop();
+}
+
+// Control characters in a robot's spot (a NUL among them) reach no stored
+// field: each is a blank, and the rest of the notes is kept. ngircd refuses
+// a line holding a NUL, so a server of the test's own passes it on.
+TEST_F(ClusterRunTest, ControlCharactersInARobotsSpotReachNoStoredField) {
+  QTcpServer raw;
+  ASSERT_TRUE(raw.listen(QHostAddress::LocalHost, 0));
+  for (const auto& [key, value] : {std::pair{"ClusterEnabled0", "0"}, {"IRCEnabled", "1"}, {"IRCAutoConnect", "1"},
+                                   {"IRCChannel", "CQDX"}, {"IRCUsername", "K1ABC"}, {"IRCRobot", "DXS"}})
+    source_peers::Set(key, QLatin1String(value));
+  source_peers::Set("IRCHost", QStringLiteral("127.0.0.1:") + QString::number(raw.serverPort()));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000));
+  QTcpSocket* peer = raw.nextPendingConnection();
+  peer->write(":srv 001 K1ABC :Welcome\r\n:K1ABC!~K1ABC@127.0.0.1 JOIN :#CQDX\r\n"
+              ":DXS!~DXS@127.0.0.1 PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq" + QByteArray(1, '\0') +
+              "test\x7f up\t5 " + hhmm() + "\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail();
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString(), QStringLiteral("cq test  up 5"));
   stop();
 }

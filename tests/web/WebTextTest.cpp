@@ -89,6 +89,15 @@ TEST(WebFields, CellsAreCutFilledAlignedAndEscaped) {
             QStringLiteral("   &lt;b&gt;up&lt;/b&gt; 5") + QString(21, QLatin1Char(' ')));
   EXPECT_EQ(DisplayField(QStringLiteral("DXCCCountry"), false, false, QStringLiteral("Tom & Jerry")),
             QStringLiteral("   Tom &amp; Jerry") + QString(19, QLatin1Char(' ')));
+  // Characters beyond the 16-bit range count one each and are never cut in
+  // two; a line break or tab in a stored text is a blank, so the row stays one
+  // line and every column after the cell stays where it is.
+  const QString emoji = QStringLiteral("emoji \U0001F4E1\U0001F600 ok");
+  EXPECT_EQ(DisplayField(QStringLiteral("Notes"), false, false, emoji), QStringLiteral("   ") + emoji + QString(21, QLatin1Char(' ')));
+  EXPECT_EQ(DisplayField(QStringLiteral("Notes"), false, false, QString(31, QLatin1Char('a')) + QStringLiteral("\U0001F600\U0001F600")),
+            QStringLiteral("   ") + QString(31, QLatin1Char('a')) + QStringLiteral("\U0001F600"));
+  EXPECT_EQ(DisplayField(QStringLiteral("Tags"), false, false, QStringLiteral("a\tb\r\nc")),
+            QStringLiteral(" a b  c") + QString(24, QLatin1Char(' ')));
   EXPECT_EQ(DisplayField(QStringLiteral("SPProb"), false, true), QStringLiteral("  SP %"));
   EXPECT_EQ(DisplayField(QStringLiteral("LastTime"), true, true), QStringLiteral("Time "));
   EXPECT_EQ(DisplayField(QStringLiteral("Notes"), false, true), QStringLiteral("   Notes") + QString(27, QLatin1Char(' ')));

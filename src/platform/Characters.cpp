@@ -1,0 +1,36 @@
+#include "platform/Characters.h"
+
+namespace Characters {
+
+qsizetype Count(QStringView text) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i, ++n)
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  return n;
+}
+
+QString Left(const QString& text, qsizetype count) {
+  if (count <= 0) return {};
+  qsizetype i = 0;
+  for (qsizetype n = 0; i < text.size() && n < count; ++i, ++n)
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  return i == text.size() ? text : text.left(i);
+}
+
+QString LeftJustified(const QString& text, qsizetype width) {
+  const QString cut = Left(text, width);
+  return cut + QString(width - Count(cut), QLatin1Char(' '));
+}
+
+QString RightJustified(const QString& text, qsizetype width) {
+  const QString cut = Left(text, width);
+  return QString(width - Count(cut), QLatin1Char(' ')) + cut;
+}
+
+QString BlankControls(QString text) {
+  for (QChar& c : text)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return text;
+}
+
+}  // namespace Characters
