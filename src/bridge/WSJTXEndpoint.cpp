@@ -5,6 +5,7 @@
 #include "common/ErrorLog.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QUdpSocket>
 
 namespace {
@@ -28,6 +29,9 @@ WSJTXEndpoint::WSJTXEndpoint(Options options, QObject* parent, Clock clock)
   lookupTimer_.setInterval(500);
   connect(&lookupTimer_, &QTimer::timeout, this, [this] { Q_EMIT lookupRequested(pendingLookup_); });
   connect(socket_, &QUdpSocket::readyRead, this, &WSJTXEndpoint::readPending);
+  dropReportTimer_.setSingleShot(true);
+  dropReportTimer_.setInterval(kDropReportDelayMs);
+  connect(&dropReportTimer_, &QTimer::timeout, this, &WSJTXEndpoint::reportSystemDrops);
 }
 
 WSJTXEndpoint::~WSJTXEndpoint() = default;
@@ -39,7 +43,7 @@ bool WSJTXEndpoint::Bind(QString* error) {
   const auto mode = multicast ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
                               : QAbstractSocket::DefaultForPlatform;
   bool ok = socket_->bind(local, options_.port, mode);
-  if (ok && multicast) ok = socket_->joinMulticastGroup(options_.address);
+  if (ok && multicast) ok = joinGroup();
   if (!ok) {
     if (error) {
       *error = QStringLiteral("Cannot accept WSJT-X requests via UDP port %1 because %2")
@@ -51,12 +55,61 @@ bool WSJTXEndpoint::Bind(QString* error) {
     socket_->close();
     return false;
   }
-  socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+  socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
+  Common::DebugLog(QStringLiteral("WSJTXEndpoint: receive buffer of %1 bytes granted, %2 asked")
+                       .arg(ReceiveBufferBytes())
+                       .arg(kReceiveBufferBytes));
+  dropBase_ = SocketOptionModule::DroppedDatagrams(*socket_);
+  systemDrops_ = dropsSaid_ = 0;
   heartbeatTimer_.start();
   return true;
 }
 
+// Where the system routes the group, and on the loopback interface, where
+// instances on this computer often send; either will do.
+bool WSJTXEndpoint::joinGroup() {
+  bool joined = socket_->joinMulticastGroup(options_.address);
+  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+    if (i.flags().testFlags(QNetworkInterface::IsLoopBack | QNetworkInterface::IsUp))
+      joined = socket_->joinMulticastGroup(options_.address, i) || joined;
+  }
+  return joined;
+}
+
 quint16 WSJTXEndpoint::LocalPort() const { return socket_->localPort(); }
+
+int WSJTXEndpoint::ReceiveBufferBytes() const {
+  return socket_->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+}
+
+// What the system dropped since the last look; a burst's drops are told once it is over.
+void WSJTXEndpoint::countSystemDrops() {
+  if (dropBase_ < 0) return;
+  const qint64 dropped = SocketOptionModule::DroppedDatagrams(*socket_) - dropBase_;
+  if (dropped <= systemDrops_) return;
+  systemDrops_ = dropped;
+  if (!dropReportTimer_.isActive()) dropReportTimer_.start();
+}
+
+// The first drops are one line with their count; later ones a line each time the count reaches another power of ten.
+void WSJTXEndpoint::reportSystemDrops() {
+  countSystemDrops();
+  dropReportTimer_.stop();
+  qint64 power = 1;
+  while (power <= dropsSaid_) power *= 10;
+  if (dropsSaid_ == 0) {
+    Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: the system dropped %1 datagrams that came faster than they were "
+                                         "read, its receive buffer of %2 bytes full (net.core.rmem_max bounds it); "
+                                         "later drops are counted")
+                              .arg(systemDrops_)
+                              .arg(ReceiveBufferBytes()));
+  } else if (systemDrops_ >= power) {
+    Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: %1 datagrams dropped by the system so far").arg(systemDrops_));
+  } else {
+    return;
+  }
+  dropsSaid_ = systemDrops_;
+}
 
 void WSJTXEndpoint::SetLinked(bool linked) { linked_ = linked; }
 
@@ -97,6 +150,7 @@ void WSJTXEndpoint::readPending() {
     datagrams_.push_back({d.senderAddress(), quint16(d.senderPort()), d.data()});
   }
   if (!datagrams_.empty() && !dispatchTimer_.isActive()) dispatchTimer_.start();
+  countSystemDrops();
 }
 
 // Without Harnwick only a logged QSO matters: it goes to the link, which

@@ -48,6 +48,11 @@ class WSJTXEndpoint : public QObject {
   static constexpr int kRequestQueue = 64;
   static constexpr int kHeartbeatPeriodMs = 15000;
   static constexpr qint64 kQSYSettleSeconds = 16;
+  // Asked of the system so a burst from many instances waits in the socket;
+  // the system may grant less (net.core.rmem_max).
+  static constexpr int kReceiveBufferBytes = 16 << 20;
+  // Drops are told this long after the first one seen, so a burst is one line with its count.
+  static constexpr int kDropReportDelayMs = 1000;
 
   explicit WSJTXEndpoint(Options options, QObject* parent = nullptr, Clock clock = {});
   ~WSJTXEndpoint() override;
@@ -55,6 +60,10 @@ class WSJTXEndpoint : public QObject {
   // Binds the socket; false with the reason when the port cannot be had.
   bool Bind(QString* error);
   quint16 LocalPort() const;
+  // The receive buffer the system granted, in bytes.
+  int ReceiveBufferBytes() const;
+  // Datagrams the system dropped before they could be read, counted since the bind.
+  qint64 SystemDrops() const { return systemDrops_; }
 
   // While the main program is not linked, datagrams are read and discarded.
   void SetLinked(bool linked);
@@ -129,7 +138,10 @@ class WSJTXEndpoint : public QObject {
     bool highlightLast;
   };
 
+  bool joinGroup();
   void readPending();
+  void countSystemDrops();
+  void reportSystemDrops();
   bool acceptedSender(const QHostAddress& sender) const;
   void keepLoggedQSOs(const QByteArray& bytes);
   void handleData();
@@ -156,7 +168,7 @@ class WSJTXEndpoint : public QObject {
   Options options_;
   Clock clock_;
   QUdpSocket* socket_;
-  QTimer dispatchTimer_, heartbeatTimer_, lookupTimer_;
+  QTimer dispatchTimer_, heartbeatTimer_, lookupTimer_, dropReportTimer_;
   std::deque<Datagram> datagrams_;
   std::array<std::deque<Request>, 4> queues_;  // by kind, drained in that order
   WSJTXClients clients_;
@@ -169,4 +181,6 @@ class WSJTXEndpoint : public QObject {
   bool cacheStatusDisplay_ = false;
   bool socketReported_ = false;  // the socket's options, logged at the first datagram
   int connectionState_ = 0;
+  qint64 dropBase_ = -1;  // the system's count at the bind; -1 where it tells none
+  qint64 systemDrops_ = 0, dropsSaid_ = 0;
 };

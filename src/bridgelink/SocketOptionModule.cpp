@@ -3,6 +3,7 @@
 #include <QAbstractSocket>
 
 #include <cerrno>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -46,6 +47,18 @@ int GetSocketOption(qintptr handle, int level, int option) {
   int value = 0;
   socklen_t length = sizeof value;
   return getsockopt(int(handle), level, option, &value, &length) == 0 ? value : errno;
+}
+
+// The socket's memory figures hold the system's own drop count, readable at
+// any time, not only with the next datagram to arrive.
+qint64 DroppedDatagrams(const QAbstractSocket& socket) {
+  const qintptr fd = socket.socketDescriptor();
+  if (fd <= 0) return -1;
+  quint32 info[SK_MEMINFO_VARS] = {};
+  socklen_t length = sizeof info;
+  if (getsockopt(int(fd), SOL_SOCKET, SO_MEMINFO, info, &length) != 0 || length <= SK_MEMINFO_DROPS * sizeof(quint32))
+    return -1;
+  return info[SK_MEMINFO_DROPS];
 }
 
 QString GetSocketStatus(const QAbstractSocket& socket) {

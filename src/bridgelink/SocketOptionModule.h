@@ -17,6 +17,9 @@ void SetNoTCPDelay(const QAbstractSocket& socket);
 // The option's value; SO_LINGER gives its on/off member. A refused call gives
 // the system's error number instead.
 int GetSocketOption(qintptr handle, int level, int option);
+// How many datagrams the system has dropped on the socket so far because its
+// receive buffer was full; -1 where the system does not tell.
+qint64 DroppedDatagrams(const QAbstractSocket& socket);
 // "no socket" without a descriptor; otherwise "Socket Options:" and a line per
 // socket option, an empty line, "TCP Options:" and TCP_NODELAY, lines ending in CR LF.
 QString GetSocketStatus(const QAbstractSocket& socket);

@@ -104,6 +104,48 @@ TEST_F(Endpoint, AStatusCallsignThatIsNoCallsignIsRefusedAndSaidOnce) {
   EXPECT_TRUE(log.contains(QStringLiteral("\"N3CALL%0D%0AX\"")));
 }
 
+// A burst larger than the socket's receive buffer, sent while the endpoint
+// reads nothing: what the system drops is counted and told in one line, and
+// a second burst is counted on.
+TEST_F(Endpoint, DatagramsTheSystemDropsInABurstAreCountedAndToldOnce) {
+  testing_support::TempHome home;
+  start();
+  endpoint_->SetLinked(false);  // each logged QSO read is handed on, linked or not
+  QSignalSpy read(endpoint_.get(), &WSJTXEndpoint::qsoLogged);
+  const int granted = endpoint_->ReceiveBufferBytes();
+  ASSERT_GE(granted, 1 << 20) << "the large buffer was not asked for";
+  const QByteArray datagram = WSJTXDatagram::WriteLoggedADIF("WSJT-X", QString(60000, QLatin1Char('x')));
+  const int burst = 2 * granted / datagram.size() + 100;
+  QUdpSocket instance;
+  ASSERT_TRUE(instance.bind(QHostAddress(QHostAddress::LocalHost), 0));
+  int sent = 0;
+  auto sendBurst = [&] {
+    for (int i = 0; i < burst; ++i)  // no event is handled meanwhile
+      if (instance.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), endpoint_->LocalPort()) > 0) ++sent;
+  };
+  auto allAccountedFor = [&] {
+    return QTest::qWaitFor([&] { return read.size() + endpoint_->SystemDrops() == sent; }, 10000);
+  };
+  sendBurst();
+  ASSERT_GT(sent, burst / 2);
+  ASSERT_TRUE(allAccountedFor()) << read.size() << " read, " << endpoint_->SystemDrops() << " dropped of " << sent;
+  EXPECT_GT(endpoint_->SystemDrops(), 0);
+  EXPECT_GT(read.size(), 0);
+  QTest::qWait(WSJTXEndpoint::kDropReportDelayMs + 200);
+  QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("the system dropped")), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("the system dropped %1 datagrams").arg(endpoint_->SystemDrops())))
+      << log.toStdString();
+
+  const qint64 first = endpoint_->SystemDrops();
+  sendBurst();
+  ASSERT_TRUE(allAccountedFor());
+  EXPECT_GT(endpoint_->SystemDrops(), first);
+  QTest::qWait(WSJTXEndpoint::kDropReportDelayMs + 200);
+  log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("the system dropped")), 1) << log.toStdString();
+}
+
 TEST_F(Endpoint, DecodesAreHeldBackUntilTheInstanceIsReady) {
   start();
   QSignalSpy spots(endpoint_.get(), &WSJTXEndpoint::spot);
@@ -337,13 +379,36 @@ TEST_F(Endpoint, PortsAboveTheSignedSixteenBitRangeBind) {
   EXPECT_TRUE(error.contains(QStringLiteral("already using this port"))) << error.toStdString();
 }
 
+// Whether this machine carries a group's datagrams on the loopback interface
+// at all: a plain socket joined there. Only when it fails too is the test skipped.
+class PlainMember {
+ public:
+  PlainMember(const QHostAddress& group, quint16 port) {
+    joined_ = socket_.bind(QHostAddress(QHostAddress::AnyIPv4), port,
+                           QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint) &&
+              socket_.joinMulticastGroup(group, QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
+  }
+  bool joined() const { return joined_; }
+  bool received(int ms) { return QTest::qWaitFor([&] { return socket_.hasPendingDatagrams(); }, ms); }
+
+ private:
+  QUdpSocket socket_;
+  bool joined_ = false;
+};
+
+// An instance on this computer sending to the group through the loopback interface is heard.
 TEST_F(Endpoint, AMulticastGroupIsJoinedAndItsDatagramsRead) {
   WSJTXEndpoint::Options o;
   o.address = QHostAddress(QStringLiteral("239.255.0.1"));
   o.port = 0;
   endpoint_ = std::make_unique<WSJTXEndpoint>(o, nullptr, [this] { return now_; });
   QString error;
-  if (!endpoint_->Bind(&error)) GTEST_SKIP() << "no multicast here: " << error.toStdString();
+  if (!endpoint_->Bind(&error)) {
+    if (!PlainMember(o.address, 0).joined()) GTEST_SKIP() << "no multicast here: " << error.toStdString();
+    FAIL() << "a plain socket joins the group, the endpoint does not: " << error.toStdString();
+  }
+  PlainMember plain(o.address, endpoint_->LocalPort());
+  ASSERT_TRUE(plain.joined()) << "the endpoint's port is shared with other members";
   endpoint_->SetLinked(true);
   QSignalSpy created(endpoint_.get(), &WSJTXEndpoint::clientCreated);
   QUdpSocket sender;
@@ -352,7 +417,10 @@ TEST_F(Endpoint, AMulticastGroupIsJoinedAndItsDatagramsRead) {
   sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
   sender.writeDatagram(WSJTXDatagram::WriteHeartbeat("M", {3, QStringLiteral("2.6.1"), {}}), o.address,
                        endpoint_->LocalPort());
-  if (!QTest::qWaitFor([&] { return created.size() == 1; }, 1500)) GTEST_SKIP() << "multicast not routed on loopback";
+  if (!QTest::qWaitFor([&] { return created.size() == 1; }, 1500)) {
+    if (!plain.received(0)) GTEST_SKIP() << "multicast not routed on loopback";
+    FAIL() << "a plain member of the group received the datagram, the endpoint did not";
+  }
   EXPECT_EQ(endpoint_->Clients().ActiveClientCount(), 1);
 }
 
