@@ -111,9 +111,16 @@ std::unique_ptr<BridgeLinkServer::Candidate> BridgeLinkServer::takeCandidate(QTc
   return nullptr;
 }
 
+// A local process may reconnect as soon as it is closed: each sender and
+// reason is told once, then counted.
 void BridgeLinkServer::refuse(QTcpSocket* socket, const QString& why) {
-  Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: connection from %1 refused: %2")
-                            .arg(socket->peerAddress().toString(), why));
+  const QString sender = socket->peerAddress().toString();
+  const qint64 n = refusals_.Note(sender + u' ' + why);
+  if (n == 1)
+    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: connection from %1 refused: %2; later ones are counted")
+                              .arg(sender, why));
+  else if (Common::RepeatCount::Said(n))
+    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 connections from %2 refused: %3").arg(n).arg(sender, why));
   Q_EMIT peerRefused(why);
   takeCandidate(socket);
   if (socket == socket_) {
@@ -316,7 +323,10 @@ void BridgeLinkServer::handOn(const QString& command, const QString& parameters)
 }
 
 void BridgeLinkServer::lost(const QString& message) {
-  Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: ") + message);
+  if (shuttingDown_)
+    Common::DebugLog(QStringLiteral("BridgeLinkServer: Brindle's link closed at shutdown"));
+  else
+    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: ") + message);
   Q_EMIT linkLost(message);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OutsideListener.h"
+#include "common/RepeatCount.h"
 #include "bridgelink/BridgeSpot.h"
 #include "bridgelink/TCPCommon.h"
 #include "intake/SpotSource.h"
@@ -62,6 +63,8 @@ class BridgeLinkServer : public QObject, public SpotSource {
   quint16 Port() const;
   bool Connected() const { return socket_ && authenticated_; }
   void Close();
+  // The program shuts down: a link that ends from now on is expected, no loss.
+  void ShuttingDown() { shuttingDown_ = true; }
 
   // Commands to Brindle.
   void SendAck(const QString& word);
@@ -131,8 +134,10 @@ class BridgeLinkServer : public QObject, public SpotSource {
   QTimer dispatchTimer_;
   bool holding_ = false;
   bool dispatching_ = false;
+  bool shuttingDown_ = false;
   bool spotWaiting_ = false;  // for the dequeue to make room
   std::array<DecoderClient, kClients> clients_{};
   int activeCount_ = 0, localInstance_ = -1;
   QString lastLookup_, lastClear_, lastLog_;
+  Common::RepeatCount refusals_;
 };

@@ -190,6 +190,7 @@ void BrindleControl::stopBrindle() {
 void BrindleControl::Terminate() {
   Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
   terminating_ = true;
+  server_.ShuttingDown();
   if (linked_ && brindle_ && brindle_->isConnected()) stopBrindle();
 }
 
@@ -197,6 +198,7 @@ bool BrindleControl::StopForShutdown(std::function<void()> done) {
   if (Stopping()) return true;
   Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
   terminating_ = true;
+  server_.ShuttingDown();
   if (!linked_ || !brindle_ || !brindle_->isConnected()) return false;
   afterStop_ = std::move(done);
   connect(brindle_.get(), &Link::Client::linkClosed, this, [this] { stopped(false); });

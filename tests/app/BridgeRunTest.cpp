@@ -23,7 +23,9 @@
 #include <QTimer>
 #include <QLabel>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -189,6 +191,30 @@ TEST_F(BridgeRunTest, ANormalShutdownChangesNoOptionOfEitherProgram) {
   }
   expectSameOptions(given, after[0], after[1]);
   EXPECT_EQ(after[1].value(QStringLiteral("Harnwick.ini:WSJTX/WSJTXEnable")), QStringLiteral("1"));
+  // The link that ends with the shutdown is no loss: nothing for the next start to call an error.
+  EXPECT_FALSE(home_->readLog().contains(QStringLiteral("lost TCP connection"))) << logTail();
+}
+
+// A local process that connects again as soon as it is refused fills no
+// log: its refusal is told once, then counted.
+TEST_F(BridgeRunTest, AClientReconnectingWhileBrindleIsLinkedIsRefusedWithOneLineAndCounted) {
+  ASSERT_TRUE(start());
+  BridgeLinkServer& server = program_->Bridge().Server();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Connected(); }, 20000)) << logTail();
+  QSignalSpy refused(&server, &BridgeLinkServer::peerRefused);
+  constexpr int kConnections = 120;
+  for (int i = 0; i < kConnections; ++i) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, server.Port());
+    ASSERT_TRUE(s.waitForConnected(3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == QAbstractSocket::UnconnectedState; }, 3000)) << i;
+  }
+  EXPECT_EQ(refused.size(), kConnections);
+  const QString log = home_->readLog();
+  EXPECT_EQ(log.count(QStringLiteral("connection from 127.0.0.1 refused: Brindle is already connected")), 1) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("100 connections from 127.0.0.1 refused: Brindle is already connected")));
+  EXPECT_FALSE(log.contains(QStringLiteral("120 connections")));
+  EXPECT_TRUE(server.Connected());
 }
 
 // Fourteen decoder instances decoding 100 stations each at once, more than
