@@ -55,7 +55,8 @@ std::optional<int> toInt16(const QString& text) {
 WebServerForm::WebServerForm(WebServerNeighbours& neighbours, QObject* parent) : QObject(parent), neighbours_(neighbours) {
   connect(&webTimer_, &QTimer::timeout, this, &WebServerForm::WebTimer_Timer);
   connect(&retryTimer_, &QTimer::timeout, this, &WebServerForm::RetryTimer_Timer);
-  connect(&server_, &QTcpServer::newConnection, this, &WebServerForm::Webserver_ConnectionRequest);
+  for (QTcpServer* server : {&server_, &loopback6_})
+    connect(server, &QTcpServer::newConnection, this, [this, server] { Webserver_ConnectionRequest(*server); });
   pageTimer_.setSingleShot(true);
   pageTimer_.setInterval(0);
   connect(&pageTimer_, &QTimer::timeout, this, &WebServerForm::workOnPages);
@@ -90,6 +91,7 @@ QString WebServerForm::WebStateString(QTcpSocket* socket) const {
 
 void WebServerForm::closeAll() {
   server_.close();
+  loopback6_.close();
   auto open = std::move(connections_);
   connections_.clear();
   for (auto& [socket, c] : open) {
@@ -138,31 +140,49 @@ void WebServerForm::WebTimer_Timer() {
   Common::Trap("WebServerForm.WebTimer_Timer", [this] {
     Common::DebugLog(QStringLiteral("WebServerForm.WebTimer_Timer, ") + WebStateString(nullptr));
     webTimer_.stop();
-    if (server_.listen(address_, port_)) {
+    const bool ipv4 = server_.listen(address_, port_);
+    if (ipv4 && listenOnIPv6Loopback()) {
       refreshNames();
       state_ = State::Listening;
       Q_EMIT listening(server_.serverPort());
       return;
     }
+    const QTcpServer& failed = ipv4 ? loopback6_ : server_;
+    const QString why = failed.errorString();
+    const QAbstractSocket::SocketError error = failed.serverError();
+    server_.close();
     state_ = State::Failed;
     const QString port = QString::number(port_);
     QString message;
-    if (server_.serverError() == QAbstractSocket::AddressInUseError)
+    if (error == QAbstractSocket::AddressInUseError)
       message = QStringLiteral("TCP/IP port ") + port + QStringLiteral(" is already in use; choose another port and restart the Web Server");
-    else if (server_.serverError() == QAbstractSocket::SocketAccessError)
+    else if (error == QAbstractSocket::SocketAccessError)
       message = QStringLiteral("TCP/IP port ") + port +
                 QStringLiteral(" is not available; choose another port and restart the Web Server");
     else
-      message = QStringLiteral("TCP/IP port ") + port + QStringLiteral(" cannot be used (") + server_.errorString() +
+      message = QStringLiteral("TCP/IP port ") + port + QStringLiteral(" cannot be used (") + why +
                 QStringLiteral("); choose another port and restart the Web Server");
-    Common::WriteErrorLog(QStringLiteral("WebServerForm.WebTimer_Timer: ") + message + QStringLiteral(" - ") + server_.errorString());
+    Common::WriteErrorLog(QStringLiteral("WebServerForm.WebTimer_Timer: ") + message + QStringLiteral(" - ") + why);
     Q_EMIT listenFailed(message);
     Common::ShowMessage(message);
   });
 }
 
-void WebServerForm::Webserver_ConnectionRequest() {
-  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+// A page opened through [::1] reaches the server too. A machine without an
+// IPv6 loopback has nothing there to serve; any other failure is the port's.
+bool WebServerForm::listenOnIPv6Loopback() {
+  if (address_ != QHostAddress(QHostAddress::LocalHost)) return true;
+  if (loopback6_.listen(QHostAddress(QHostAddress::LocalHostIPv6), server_.serverPort())) return true;
+  const auto error = loopback6_.serverError();
+  if (error == QAbstractSocket::UnsupportedSocketOperationError || error == QAbstractSocket::SocketAddressNotAvailableError) {
+    Common::DebugLog(QStringLiteral("WebServerForm: no IPv6 loopback here: ") + loopback6_.errorString());
+    return true;
+  }
+  return false;
+}
+
+void WebServerForm::Webserver_ConnectionRequest(QTcpServer& server) {
+  while (QTcpSocket* socket = server.nextPendingConnection()) {
     if (int(connections_.size()) >= kMaxConnections) {
       Common::DebugLog(QStringLiteral("WebServerForm.Webserver_ConnectionRequest more than 1000 connections; resetting web server"));
       socket->abort();

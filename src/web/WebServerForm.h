@@ -24,8 +24,8 @@ class WebServerNeighbours;
 // The web server: one listener and up to 999 browser connections, one request
 // each, answered and closed. It serves the spots page in two layouts, carries
 // out the commands the page posts, and answers "410 GONE" to everything else.
-// The listener starts one second after a restart, on 127.0.0.1 unless the
-// operator let browsers on the network in.
+// The listener starts one second after a restart, on both loopback addresses
+// (127.0.0.1 and ::1) unless the operator let browsers on the network in.
 class WebServerForm : public QObject {
   Q_OBJECT
 
@@ -98,7 +98,8 @@ class WebServerForm : public QObject {
 
   void WebTimer_Timer();
   void RetryTimer_Timer();
-  void Webserver_ConnectionRequest();
+  void Webserver_ConnectionRequest(QTcpServer& server);
+  bool listenOnIPv6Loopback();
   void Webserver_DataArrival(QTcpSocket* socket);
   void closeAll();
   void handle(QTcpSocket* socket, const QByteArray& request);
@@ -121,6 +122,7 @@ class WebServerForm : public QObject {
 
   WebServerNeighbours& neighbours_;
   QTcpServer server_;
+  QTcpServer loopback6_;  // ::1, beside server_ on 127.0.0.1 when only this machine's browsers are let in
   std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
   std::vector<Deferred> deferred_;
   std::deque<Deferred> pages_;  // asked for, waiting for the page being built

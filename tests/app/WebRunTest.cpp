@@ -95,6 +95,28 @@ TEST_F(WebRunTest, TheProgramServesItsDisplayAndPostedButtonsPressTheMainWindows
             QStringLiteral("1"));
 }
 
+// With only this machine's browsers let in, the server is on both loopback
+// addresses, so a page opened through [::1] loads; the Host check still holds there.
+TEST_F(WebRunTest, APageOpenedThroughTheIPv6LoopbackLoadsAndAnotherHostIsStillRefused) {
+  const QHostAddress ipv6(QHostAddress::LocalHostIPv6);
+  const QByteArray p = QByteArray::number(port_);
+  const QByteArray page = web_testing::Exchange(ipv6, port_, {"GET /spots HTTP/1.1\r\nHost: [::1]:" + p + "\r\n\r\n"});
+  ASSERT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\n")) << page.left(300).constData();
+  EXPECT_TRUE(page.contains("DL1ABC"));
+  EXPECT_TRUE(web_testing::Exchange(ipv6, port_, {"GET /spots HTTP/1.1\r\nHost: rebind.example:" + p + "\r\n\r\n"})
+                  .startsWith("HTTP/1.1 421 "));
+  EXPECT_TRUE(web_testing::Exchange(ipv6, port_, {"POST /SpotFilter?button=call HTTP/1.1\r\nHost: [::1]:" + p +
+                                                      "\r\nOrigin: http://evil.example\r\n\r\n"})
+                  .startsWith("HTTP/1.1 403 "));
+  // Closed with the server, on both addresses.
+  program_->Terminate();
+  for (const QHostAddress& a : {QHostAddress(QHostAddress::LocalHost), ipv6}) {
+    QTcpSocket probe;
+    probe.connectToHost(a, port_);
+    EXPECT_FALSE(probe.waitForConnected(1000)) << a.toString().toStdString();
+  }
+}
+
 TEST_F(WebRunTest, NoSpotIsRecordedWhileAPageReadsTheDisplayNorMaintenanceRunsWhileAPageIsBuilt) {
   {
     WebServerModule::PageInProgress page;

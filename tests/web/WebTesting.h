@@ -36,9 +36,10 @@ inline quint16 FreePort() {
 
 // What the server answered to bytes sent in pieces, `pauseMs` apart; the
 // answer ends when the server closes the connection.
-inline QByteArray Exchange(quint16 port, const QList<QByteArray>& pieces, int pauseMs = 0, int waitMs = 5000) {
+inline QByteArray Exchange(const QHostAddress& host, quint16 port, const QList<QByteArray>& pieces, int pauseMs = 0,
+                           int waitMs = 5000) {
   QTcpSocket s;
-  s.connectToHost(QHostAddress::LocalHost, port);
+  s.connectToHost(host, port);
   if (!s.waitForConnected(2000)) return "no connection";
   QByteArray answer;
   QObject::connect(&s, &QTcpSocket::readyRead, [&] { answer += s.readAll(); });
@@ -52,6 +53,10 @@ inline QByteArray Exchange(quint16 port, const QList<QByteArray>& pieces, int pa
   while (s.state() != QAbstractSocket::UnconnectedState && t.elapsed() < waitMs) QTest::qWait(5);
   answer += s.readAll();
   return answer;
+}
+
+inline QByteArray Exchange(quint16 port, const QList<QByteArray>& pieces, int pauseMs = 0, int waitMs = 5000) {
+  return Exchange(QHostAddress(QHostAddress::LocalHost), port, pieces, pauseMs, waitMs);
 }
 
 inline QByteArray Exchange(quint16 port, const QByteArray& request) { return Exchange(port, QList<QByteArray>{request}); }
