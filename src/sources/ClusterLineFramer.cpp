@@ -2,6 +2,8 @@
 
 #include "platform/AnsiCodec.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char kBell = 7;
@@ -9,12 +11,20 @@ constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 constexpr int kOverflowHeadLength = 64;
 
+bool EndsWithLoginPrompt(const QByteArray& line) {
+  const QByteArray lower = line.toLower();
+  for (const char* prompt : {"login:", "password:", "callsign:", "call:"})
+    if (lower.endsWith(prompt)) return true;
+  return false;
+}
+
 }  // namespace
 
 ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
   Result r;
   for (char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);
+    if (std::exchange(promptEnded_, false) && byte == ' ') continue;
     if (byte == kBell || byte == kLineFeed) continue;
     if (byte == kCarriageReturn) {
       if (!overflowing_) r.lines.push_back(AnsiCodec::FromUtf8OrAnsi(line_));
@@ -36,6 +46,11 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
       continue;
     }
     line_ += byte;
+    if (byte == ':' && loginPrompts_ && EndsWithLoginPrompt(line_)) {
+      r.lines.push_back(AnsiCodec::FromUtf8OrAnsi(line_));
+      line_.clear();
+      promptEnded_ = true;
+    }
   }
   return r;
 }
@@ -45,4 +60,5 @@ QString ClusterLineFramer::Partial() const { return AnsiCodec::FromUtf8OrAnsi(li
 void ClusterLineFramer::Clear() {
   line_.clear();
   overflowing_ = false;
+  promptEnded_ = false;
 }

@@ -10,7 +10,7 @@
 // and line feed are dropped, as is every other control code; a line is UTF-8
 // when it is valid UTF-8, else its bytes 32..255 are characters of the
 // Windows-1252 code page. The partial line waits for
-// the next batch. A line longer than kMaxLineLength is not kept: the framer
+// the next batch, but for a login prompt while they are looked for. A line longer than kMaxLineLength is not kept: the framer
 // drops it whole when its carriage return comes and says so once.
 class ClusterLineFramer {
  public:
@@ -33,10 +33,15 @@ class ClusterLineFramer {
   void Clear();
 
   QString Partial() const;
+  // While on, a login or password prompt ends its line at its colon: a node
+  // waits for the answer on that line, and what it sends next is a line of its own.
+  void SetLoginPrompts(bool on) { loginPrompts_ = on; }
   bool Overflowing() const { return overflowing_; }
 
  private:
   QByteArray line_;
   bool overflowing_ = false;
+  bool loginPrompts_ = false;
+  bool promptEnded_ = false;  // the blank after a prompt's colon belongs to the prompt
   Controls controls_ = Controls::Drop;
 };

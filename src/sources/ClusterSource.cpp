@@ -80,6 +80,8 @@ void ClusterSource::setConnectVisible(bool visible) {
 
 void ClusterSource::setLinkState(std::int16_t state, const char* name) {
   linkState_ = state;
+  // Until the node's prompt completes the login, its login and password prompts may come without line ends.
+  intake_.SetLoginPrompts(state == LinkSentUserInfo);
   Common::DebugLog(QLatin1String(name) + QStringLiteral(": LinkState = ") + LinkStateString(state));
 }
 

@@ -35,6 +35,7 @@ class LineIntake {
   bool Waiting() const { return !lines_.empty(); }
   void Clear();
   QString Partial() const { return framer_.Partial(); }
+  void SetLoginPrompts(bool on) { framer_.SetLoginPrompts(on); }
 
  private:
   ClusterLineFramer framer_;

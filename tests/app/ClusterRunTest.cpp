@@ -150,6 +150,23 @@ TEST_F(ClusterRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndTheGood
   EXPECT_EQ(node.Received(), QByteArray("Bye\r\r\n"));
 }
 
+// A node that asks for the login and the password without line ends and
+// answers with its prompt on the line it left open: the login goes out at
+// once, and each unended prompt is a line of its own, so the node's prompt
+// after it completes the login and the spots that follow are recorded.
+TEST_F(ClusterRunTest, LoginPromptsWithoutLineEndsStillLeadToTheLoggedInPrompt) {
+  NodeDouble node;
+  node.askPassword = true;
+  node.promptOnPromptLine = true;
+  aimClusterAt(node);
+  setting("Cluster", "ClusterPassword0", QStringLiteral("secret"));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn()) << logTail();
+  EXPECT_TRUE(node.Received().startsWith("K1ABC\r\nsecret\r\n")) << node.Received().toStdString();
+  node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail(4000);
+}
+
 // The pre-filter's entity and location filters in the running program: they
 // look the stations up in the real entity database, and its window lists the
 // entities to choose from.

@@ -26,6 +26,20 @@ TEST(ClusterLineFramer, ALineSplitAnywhereIsJoined) {
   }
 }
 
+// A node asks for the login without a line end and answers on the same line.
+TEST(ClusterLineFramer, WhileLoggingInAPromptEndsItsLineAtItsColon) {
+  const QByteArray stream = "login: password: K1ABC de Q9NODE >\r\nDX de W3LPL: 14025.0\r\n";
+  ClusterLineFramer f;
+  f.SetLoginPrompts(true);
+  const auto r = f.Feed(stream);
+  EXPECT_EQ(r.lines, (std::vector<QString>{QStringLiteral("login:"), QStringLiteral("password:"),
+                                           QStringLiteral("K1ABC de Q9NODE >"), QStringLiteral("DX de W3LPL: 14025.0")}));
+  // Once logged in, a colon is a colon; the split "Login: " in a comment stays one line.
+  f.SetLoginPrompts(false);
+  EXPECT_EQ(f.Feed("DX de W3LPL: 14025.0 K1ABC Login:").lines, std::vector<QString>());
+  EXPECT_EQ(f.Feed(" ok\r").lines, std::vector<QString>{QStringLiteral("DX de W3LPL: 14025.0 K1ABC Login: ok")});
+}
+
 TEST(ClusterLineFramer, OtherControlCodesAreDroppedAndHighBytesAreCodePageCharacters) {
   ClusterLineFramer f;
   const auto r = f.Feed("a\x01" "b\x1b\xd8\xe9\r");

@@ -17,6 +17,7 @@ void NodeDouble::accept() {
     client_ = s;
     ++connections_;
     user_.clear();
+    password_.clear();
     pending_.clear();
     connect(s, &QTcpSocket::readyRead, this, &NodeDouble::read);
     s->write("Hello, this is Q9NODE in Testland\r\nrunning cluster node version 1.57\r\n\r\nlogin: ");
@@ -33,11 +34,19 @@ void NodeDouble::read() {
     pending_.remove(0, end + 2);
     if (user_.isEmpty() && !line.isEmpty()) {
       user_ = line;
-      if (answerLogin) Send("\r\nHello " + user_ + ", this is Q9NODE in Testland\r\n" + Prompt(user_));
+      if (askPassword) Send("password: ");
+      else if (answerLogin) answer();
+    } else if (askPassword && password_.isEmpty() && !line.isEmpty()) {
+      password_ = line;
+      if (answerLogin) answer();
     } else if (line.isEmpty() && answerKeepAlive && !user_.isEmpty()) {
       Send(Prompt(user_));
     }
   }
+}
+
+void NodeDouble::answer() {
+  Send(promptOnPromptLine ? Prompt(user_) : "\r\nHello " + user_ + ", this is Q9NODE in Testland\r\n" + Prompt(user_));
 }
 
 void NodeDouble::Send(const QByteArray& bytes) {

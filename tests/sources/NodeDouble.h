@@ -32,6 +32,10 @@ class NodeDouble : public QObject {
 
   bool answerLogin = true;
   bool answerKeepAlive = true;
+  // Asks "password: " after the user name, without a line end as "login: ".
+  bool askPassword = false;
+  // Answers the login with its prompt alone, on the line its own prompt left open.
+  bool promptOnPromptLine = false;
 
   bool WaitForClient(int ms = 5000);
   bool WaitForReceived(const QByteArray& needle, int ms = 5000);
@@ -39,11 +43,12 @@ class NodeDouble : public QObject {
  private:
   void accept();
   void read();
+  void answer();
 
   QTcpServer server_;
   QPointer<QTcpSocket> client_;
   QByteArray received_;
   QByteArray pending_;
-  QByteArray user_;
+  QByteArray user_, password_;
   int connections_ = 0;
 };
