@@ -9,14 +9,31 @@ TNCComm::TNCComm(QString app, QObject* parent) : QObject(parent), app_(std::move
   connect(&port_, &QSerialPort::errorOccurred, this, &TNCComm::portError);
 }
 
+namespace {
+
+// What an error that ends the port means; empty for one that does not. The
+// port's text for it is the system's last error, which after a hang-up is
+// some earlier call's.
+QString EndingError(QSerialPort::SerialPortError error) {
+  switch (error) {
+    case QSerialPort::ResourceError: return QStringLiteral("the device was removed or became unavailable");
+    case QSerialPort::DeviceNotFoundError: return QStringLiteral("the device does not exist");
+    case QSerialPort::ReadError: return QStringLiteral("the device hung up or could not be read");
+    case QSerialPort::WriteError: return QStringLiteral("writing to the device failed");
+    default: return {};
+  }
+}
+
+}  // namespace
+
 // Errors that leave the device unusable end the port; a time-out or a refused setting does not.
 void TNCComm::portError(QSerialPort::SerialPortError error) {
   if (!opened_) return;
-  if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
-      error != QSerialPort::DeviceNotFoundError)
-    return;
-  const QString why = port_.portName() + QStringLiteral(": ") + port_.errorString();
+  const QString meaning = EndingError(error);
+  if (meaning.isEmpty()) return;
+  const QString why = port_.portName() + QStringLiteral(": ") + meaning;
   Common::WriteErrorLog(QStringLiteral("TNCComm: serial port lost: ") + why);
+  Common::DebugLog(QStringLiteral("TNCComm: the port's last system error: ") + port_.errorString());
   port_.close();
   opened_ = false;
   lost_ = true;

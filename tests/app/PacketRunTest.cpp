@@ -262,6 +262,10 @@ TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack
   EXPECT_FALSE(packet.Port().PortOpened());
   EXPECT_EQ(packet.ConnectionStateName(), QStringLiteral("Disconnected"));
   EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("the TNC serial port was lost"))) << packet.Pane().Text().toStdString();
+  // The port's own error, not whatever the system said last.
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("serial port lost: ") + tnc_.ProgramEnd() +
+                                        QStringLiteral(": the device hung up or could not be read")))
+      << logTail();
   // While the device is missing each attempt fails quietly: no message box, a line in the pane.
   program_->ClockTimer_Timer();
   EXPECT_FALSE(packet.Port().PortOpened());
