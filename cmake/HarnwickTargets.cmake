@@ -51,8 +51,9 @@ endfunction()
 # harnwick_test(<name> [LINKS ...]): every *.cpp of the folder in one GoogleTest
 # executable, run by CTest with the offscreen platform. SUPPORT picks the test
 # main: test_support (a GUI application) by default, test_support_ui for widgets.
+# TEST_FILTER leaves out the tests a folder runs on a screen of its own.
 function(harnwick_test name)
-  cmake_parse_arguments(ARG "" "SUPPORT" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT;TEST_FILTER" "LINKS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -60,7 +61,11 @@ function(harnwick_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE harnwick_options ${ARG_SUPPORT} GTest::gmock ${ARG_LINKS})
   harnwick_link_standins(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  set(filter)
+  if(ARG_TEST_FILTER)
+    set(filter TEST_FILTER ${ARG_TEST_FILTER})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -128,7 +128,8 @@ TEST_F(ConfigLayoutTest, EveryTabFitsASmallScreenWithNoControlClipped) {
 TEST_F(ConfigLayoutTest, OnAUHDScreenTheWindowFitsAndItsTextIsDrawnLarge) {
   QScreen* screen = QGuiApplication::primaryScreen();
   const double ratio = screen->devicePixelRatio();
-  if (screen->geometry().width() * ratio < 3840) GTEST_SKIP() << "needs a 3840x2160 screen";
+  ASSERT_EQ(ratio, 2.0) << "the test's screen is not the one CMake gives it";
+  ASSERT_EQ(screen->geometry().width() * ratio, 3840);
   config.Form_Load();
   const QRect room = screen->availableGeometry().adjusted(20, 40, -20, -20);
   window.setGeometry(room);
