@@ -43,8 +43,22 @@ TEST(FolderBrowser, OpensOnTheInitialFolderAndReturnsTheChoice) {
   EXPECT_EQ(QDir(chosen).canonicalPath(), initial);
 }
 
-TEST(FolderBrowser, CancelGivesEmptyText) {
+// Cancelled after the operator moved to another folder: nothing is chosen,
+// not the folder the dialog was on. Either dialog style can make new folders.
+TEST(FolderBrowser, CancelGivesEmptyTextWhereverTheDialogWas) {
   testing_support::TempHome home;
-  whenDialogShows([](QFileDialog* d) { static_cast<QDialog*>(d)->reject(); });
-  EXPECT_TRUE(FolderBrowser::BrowseForFolder(nullptr, QStringLiteral("t"), home.path(), true).isEmpty());
+  ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Sounds")));
+  for (const bool newStyle : {false, true}) {
+    bool shown = false, makesFolders = false;
+    whenDialogShows([&](QFileDialog* d) {
+      shown = true;
+      makesFolders = !d->testOption(QFileDialog::ReadOnly);
+      d->setDirectory(home.path() + QStringLiteral("/Sounds"));
+      static_cast<QDialog*>(d)->reject();
+    });
+    const QString chosen = FolderBrowser::BrowseForFolder(nullptr, QStringLiteral("t"), home.path(), newStyle);
+    EXPECT_TRUE(shown) << newStyle;
+    EXPECT_EQ(chosen, QString()) << newStyle;
+    EXPECT_TRUE(makesFolders) << newStyle;
+  }
 }

@@ -3,16 +3,23 @@
 #include "services/Bandspread.h"
 
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
 // The transceiver controller as the suite link would reach it: what it was sent, in order.
 struct FakeController : TransceiverController {
   bool connected() const override { return true; }
-  void updateSpots(const BandspreadEntry& e) override { sent << e.where.call; }
+  void updateSpots(const BandspreadEntry& e) override {
+    sent << e.where.call;
+    if (onSent) onSent();
+  }
   void clearSpots() override { sent << QStringLiteral("clear"); }
   void bandspreadBand(int mhz) override { sent << QStringLiteral("band %1").arg(mhz); }
   QStringList sent;
+  std::function<void()> onSent;  // the test acts at a given point of a walk
 };
 
 class BandspreadTest : public SpotDatabaseTest {
@@ -93,20 +100,29 @@ TEST_F(BandspreadTest, ABandChangeDuringAWalkStartsANewWalkWithoutClearing) {
   spread.setFilter(QStringLiteral("0"));
   spread.SetClearBandspreadFlag(true);
   spread.setEnabledText(QStringLiteral("true"));
-  // Let the first step run, then tune away.
-  for (int i = 0; i < 100 && controller.sent.size() < Bandspread::kStep; ++i) QTest::qWait(1);
-  ASSERT_TRUE(spread.bandChangeInProgress());
-  spread.XcvrFreqChange(21200);
+  // The first step's last entry sent, the walk still going: the transceiver tunes away.
+  bool runningAfterFirstStep = false;
+  controller.onSent = [&] {
+    if (controller.sent.size() != Bandspread::kStep) return;
+    runningAfterFirstStep = spread.bandChangeInProgress();
+    spread.XcvrFreqChange(21200);
+  };
   settle();
-  EXPECT_LT(controller.sent.size(), 3 * Bandspread::kStep);
+  EXPECT_TRUE(runningAfterFirstStep);
+  EXPECT_EQ(controller.sent.size(), Bandspread::kStep + 1);
   EXPECT_EQ(controller.sent.last(), QStringLiteral("JA1A"));
   EXPECT_EQ(controller.sent.count(QStringLiteral("clear")), 0);
-  // Switching the bandspread off ends a walk at once.
+  // Switching the bandspread off ends a walk at once: the rest of the band is never sent.
   controller.sent.clear();
+  controller.onSent = [&] {
+    if (controller.sent.size() == 1)
+      QTimer::singleShot(0, &spread, [&] { spread.setEnabledText(QStringLiteral("false")); });
+  };
   spread.XcvrFreqChange(14200);
-  for (int i = 0; i < 100 && controller.sent.isEmpty(); ++i) QTest::qWait(1);
-  spread.setEnabledText(QStringLiteral("false"));
+  settle();
   EXPECT_FALSE(spread.bandChangeInProgress());
+  EXPECT_FALSE(controller.sent.isEmpty());
+  EXPECT_LT(controller.sent.size(), 3 * Bandspread::kStep);
 }
 
 }  // namespace

@@ -155,11 +155,13 @@ TEST_F(ClusterUITest, AFileIsSentLineByLineAndItsLastUnendedLineStaysInThePane) 
             home_->path());
 }
 
-TEST_F(ClusterUITest, AFileWithLineFeedsOnlySendsNothing) {
+// A carriage return sends the line; a line feed alone drops what came before it.
+TEST_F(ClusterUITest, ALineEndedByALineFeedAloneIsDroppedAndACarriageReturnSendsTheNext) {
   connectWindow();
-  window_->TransmitFile(writeFile(home_->path(), "lf.txt", "sh/dx\nsh/wwv\n"));
-  QTest::qWait(100);
-  EXPECT_TRUE(node_.Received().isEmpty());
+  window_->TransmitFile(writeFile(home_->path(), "lf.txt", "sh/dx\nsh/wwv\r"));
+  ASSERT_TRUE(node_.WaitForReceived("sh/wwv\r\n"));
+  QTest::qWait(50);
+  EXPECT_EQ(node_.Received(), QByteArray("sh/wwv\r\n"));
   EXPECT_TRUE(window_->Keyboard()->toPlainText().isEmpty());
 }
 
