@@ -70,6 +70,8 @@ inline const CheckOption AutoscrollOnNewNeed =
 // Saved by its change handler as "True"/"False".
 inline const CheckOption ShowTooltips = Make::Word("TooltipsCheckbox", "General", "ShowTooltips", "True");
 
+// The browser the help pages open in; empty for the desktop's own handler.
+inline const TextOption HelpBrowser = Make::Text("BrowserPathname", "General", "HelpBrowser", "");
 inline const CheckOption DiagMode = Make::Check("LogDebugInfo", "General", "DiagMode", "0");
 inline const TextOption ServiceBasePort = Make::Text("TCPServiceBasePort", "TCPServer", "ServiceBasePort", "52000");
 inline const GroupOption ProcessPriority = Make::Group("ProcessPriority", "Spot", "ProcessPriority", "3");  // 1 high .. 3 normal

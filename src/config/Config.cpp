@@ -113,10 +113,6 @@ void Config::saveClusterHostAutoConnect(int i) {
                       model_.value(QStringLiteral("ClusterAutoConnect(%1)").arg(i)));
 }
 
-void Config::saveBrowserPathname() {
-  Common::SaveSetting(App(), kGeneral, QStringLiteral("HelpBrowser"), model_.value(QStringLiteral("BrowserPathname")));
-}
-
 QTimer* Config::timer(const QString& name) {
   const auto it = timers_.find(name);
   return it == timers_.end() ? nullptr : it->second.get();
@@ -203,10 +199,7 @@ void Config::installHandlers() {
     main_->reapplySort();
   });
   on(QStringLiteral("DualMonitorCheck"), [this] { Common::SetDualMonitor(model_.checked(QStringLiteral("DualMonitorCheck"))); });
-  on(QStringLiteral("BrowserPathname"), [this] {
-    saveBrowserPathname();
-    Common::SetBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
-  });
+  on(OptionKeys::HelpBrowser.control, [this] { Common::SetBrowserPathname(model_.value(OptionKeys::HelpBrowser.control)); });
   on(QStringLiteral("ServiceviaFKCheck(0)"), [this] { model_.setChecked(QStringLiteral("ServiceviaFKCheck(0)"), true); });
   on(QStringLiteral("AutoMinimizeCheck(0)"), [this] { model_.setChecked(QStringLiteral("AutoMinimizeCheck(0)"), false); });
   on(QStringLiteral("PruneChk(3)"), [this] { UpdateEntriesNotPrunedTooltip(); });
@@ -488,7 +481,7 @@ void Config::Form_Load() {
   stage(6, [&] { checkSpotDatabaseFile(); });
   stage(15, [&] {
     loadStage(15);
-    Common::SetBrowserPathname(model_.value(QStringLiteral("BrowserPathname")));
+    Common::SetBrowserPathname(model_.value(OptionKeys::HelpBrowser.control));
   });
   stage(16, [&] { loadStage(16); });
   stage(17, [&] {

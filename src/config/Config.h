@@ -175,7 +175,6 @@ class Config : public QObject {
   void selectOperatorLocation(int index);
   void updateSpotDatabaseOpenCmdCaption();
   void saveClusterHostAutoConnect(int index);
-  void saveBrowserPathname();
   QString stageName() const;
 
   OptionsModel& model_;

@@ -186,8 +186,7 @@ std::vector<Option> buildOptions() {
   // General tab: deletion confirmation and help browser.
   add(check(General, "General", "ConfirmDeletionCheck", "Confirm spot deletion", 15, kGeneral, "DeleteConfirmation", "1",
             close));
-  add(text(General, "Help Browser", "BrowserPathname", "Browser pathname", 15, kSpot, "BrowserPathname", "",
-           Save::ReadOnly));
+  add(text(General, "Help Browser", OptionKeys::HelpBrowser, "Browser pathname", 15, Save::OnChange));
 
   // General tab: transceiver modes and the digital-mode application.
   add(group(General, "RTTY spot", "RTTYMode", kTransceiverModes, {0, 1, 2, 3, 4, 5}, 16, kGeneral, "RTTYMode", "0", close));

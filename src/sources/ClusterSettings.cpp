@@ -5,6 +5,7 @@
 #include "common/SecretSetting.h"
 #include "common/Settings.h"
 #include "intake/SpotSource.h"
+#include "intake/SpotTimeTokens.h"
 
 #include <tuple>
 
@@ -143,6 +144,7 @@ void ClusterSettings::LoadIRCHost() {
   loadCheck(QStringLiteral("IRCEnabled"), kCluster, QStringLiteral("IRCEnabled"), QStringLiteral("1"));
   loadCheck(QStringLiteral("IRCAutoConnect"), kCluster, QStringLiteral("IRCAutoConnect"), QStringLiteral("0"));
   for (const RowText& t : kIRCTexts) loadText(QLatin1String(t.control), kCluster, QLatin1String(t.key), {});
+  LoadSourceHidden(model_, 5);
   // The server password keeps its stored default; a plain one found in the settings moves to the secret store.
   const QString none = QStringLiteral("\x01");
   const bool stored = Common::GetStringSetting(app(), kCluster, QStringLiteral("IRCPassword"), none) != none;
@@ -161,6 +163,15 @@ void ClusterSettings::loadCheck(const QString& control, const QString& section, 
   model_.setValue(control, v == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void ClusterSettings::LoadSourceHidden(OptionsModel& model, int index) {
+  const bool hidden =
+      Common::GetBooleanSetting(app(), kCluster, key("SourceHidden", index), QStringLiteral("0"));
+  // Loading the box only restores it; the window is shown or hidden when its source connects.
+  ClusterModule::SetIgnoreHiddenClick(std::int16_t(index), true);
+  model.setChecked(Control("SourceHidden", index), hidden);
+  ClusterModule::SetIgnoreHiddenClick(std::int16_t(index), false);
+}
+
 void ClusterSettings::LoadClusterHost(int n) {
   loadCheck(Control("ClusterEnabled", n), kCluster, key("ClusterEnabled", n), n == 0 ? QStringLiteral("1") : QStringLiteral("0"));
   loadCheck(Control("ClusterAutoConnect", n), kCluster, key("ClusterAutoConnect", n), QStringLiteral("0"));
@@ -175,6 +186,7 @@ void ClusterSettings::LoadClusterHost(int n) {
     loadText(Control(t.control, n), kCluster, key(t.key, n), {});
   }
   loadCheck(Control("MsgsOnly", n), kCluster, key("ClusterMsgsOnly", n), QStringLiteral("0"));
+  LoadSourceHidden(model_, n);
   model_.setEnabled(Control("Password", n), !model_.value(Control("UserName", n)).isEmpty());
 }
 

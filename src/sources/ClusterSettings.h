@@ -34,6 +34,9 @@ class ClusterSettings {
   static void SaveClusterHost(int n, const std::function<QString(const QString& control)>& value);
   static void SaveIRCHost(const std::function<QString(const QString& control)>& value);
 
+  // A source's Hide box (0..3 the nodes, 4 packet, 5 IRC) as stored, without showing or hiding its window.
+  static void LoadSourceHidden(OptionsModel& model, int index);
+
   static QString Control(const char* name, int n);
   // The application name the settings are kept under.
   static QString App();

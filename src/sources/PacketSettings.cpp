@@ -3,7 +3,6 @@
 #include "common/Options.h"
 #include "common/SecretSetting.h"
 #include "common/Settings.h"
-#include "intake/SpotTimeTokens.h"
 #include "sources/ClusterSettings.h"
 
 namespace {
@@ -73,11 +72,7 @@ void PacketSettings::Load() {
   const Common::SecretSetting password = Common::GetSecretSetting(app(), kCluster, kPassword);
   *keptPassword_ = password.inSecretStore ? password.value : QString();
   model_.setValue(kPassword, password.value);
-  const bool hidden = Common::GetBooleanSetting(app(), kCluster, QStringLiteral("SourceHidden4"), QStringLiteral("0"));
-  // Loading the box only restores it; the window is shown or hidden by the source's start.
-  ClusterModule::SetIgnoreHiddenClick(4, true);
-  model_.setChecked(kHidden, hidden);
-  ClusterModule::SetIgnoreHiddenClick(4, false);
+  ClusterSettings::LoadSourceHidden(model_, 4);
 }
 
 void PacketSettings::LoadEnabled() { model_.setValue(kEnabled, loaded(kEnabled, true, QStringLiteral("0"))); }

@@ -1,6 +1,7 @@
 // The options other parts of the program read: a settings file written by an
 // earlier version starts the program with the same values, and a file that
-// lacks them gives the same defaults.
+// lacks them gives the same defaults; what the operator sets in the
+// configuration window is there again after a stop and a start.
 #include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
@@ -8,9 +9,14 @@
 #include "app/HarnwickServices.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "common/Shell.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "services/SpotServices.h"
 #include "services/SpotRateStatistics.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -66,6 +72,7 @@ TEST_F(StoredOptionsRunTest, StoredValuesAreReadAsTheyWereKept) {
       {"IRCDisplay", "KeyboardBackgroundColor", "65535",
        [](auto& p) { return text(p.Colours().currentColour(Family::IRC, 7)); }, "65535"},
       {"Windows", "DualMonitor", "True", [](auto&) { return text(Options::Read(OptionKeys::DualMonitor)); }, "1"},
+      {"General", "HelpBrowser", "/opt/web/view", [](auto&) { return Common::BrowserPathname(); }, "/opt/web/view"},
   });
 }
 
@@ -88,7 +95,32 @@ TEST_F(StoredOptionsRunTest, MissingKeysGiveTheDefaultsTheyGaveBefore) {
       {"Display", "KeyboardBackgroundColor", {}, [](auto& p) { return text(p.Colours().currentColour(Family::Telnet, 7)); },
        "16777215"},
       {"Windows", "DualMonitor", {}, [](auto&) { return text(Options::Read(OptionKeys::DualMonitor)); }, "0"},
+      {"General", "HelpBrowser", {}, [](auto&) { return Common::BrowserPathname(); }, ""},
   });
+}
+
+// The help browser typed into its box, and a mix of ticked and clear Hide
+// boxes over the four nodes, the packet node and IRC, as the operator left them.
+TEST_F(StoredOptionsRunTest, TheHelpBrowserAndTheHideBoxesHoldOverAStopAndAStart) {
+  const QString browser = QStringLiteral("/usr/bin/webview");
+  const bool hidden[6] = {true, false, true, true, true, true};
+  const auto hideBox = [](int i) { return configControl<QCheckBox>(QStringLiteral("SourceHidden(%1)").arg(i)); };
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  auto* box = configControl<QLineEdit>(QStringLiteral("BrowserPathname"));
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, browser);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_NE(hideBox(i), nullptr) << i;
+    if (hideBox(i)->isChecked() != hidden[i]) hideBox(i)->click();
+  }
+  stop();
+
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  EXPECT_EQ(configControl<QLineEdit>(QStringLiteral("BrowserPathname"))->text(), browser);
+  EXPECT_EQ(Common::BrowserPathname(), browser);  // the help pages open in it
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(hideBox(i)->isChecked(), hidden[i]) << "Hide box of source " << i;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
+#include "common/OptionKeys.h"
 #include "common/Shell.h"
 #include "config/BridgeOptions.h"
 #include "config/ui/ConfigKeyFilter.h"
@@ -72,6 +73,6 @@ void GeneralTab::BrowserSelectCmd() {
   Common::Trap("Config.BrowserSelectCmd", [this] {
     const std::optional<QString> chosen = window_.chooseFile(
         QStringLiteral("Help browser"), Common::ContainingDirectory(Common::Program().programFolder), QStringLiteral("Application (*)"));
-    if (chosen) window_.config().model().setValue(QStringLiteral("BrowserPathname"), *chosen);
+    if (chosen) window_.config().model().setValue(OptionKeys::HelpBrowser.control, *chosen);
   });
 }
