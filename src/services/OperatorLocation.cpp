@@ -62,8 +62,9 @@ void OperatorLocation::GetDefaultQTH(bool ask) {
   }
   if (qth_.Latitude.Degrees == 1000 && qth_.Longitude.Degrees == 1000) {
     if (!ask) {
-      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.GetDefaultQTH: no operator location is set; distances "
-                                           "and bearings wait until a QTH grid square is given"));
+      // Nothing is wrong: the start-up asks for the grid square next, so this is no error.
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.GetDefaultQTH: no operator location is set; distances "
+                                      "and bearings wait until a QTH grid square is given"));
       return;
     }
     const std::optional<QString> answer =

@@ -59,8 +59,12 @@ class FirstRunTest : public ProgramRun {
 
 // The first run asks for the region, the callsign and the grid square; the
 // four telnet nodes and the IRC channel it fills in are stored, disabled, and
-// hold at the next start, where no source's window opens by itself.
+// hold at the next start, where no source's window opens by itself. Nothing
+// of it is an error the caption points to.
 TEST_F(FirstRunTest, TheFirstRunsAnswersAndDefaultSourcesAreStoredAndHold) {
+  catchMessages();  // shown to the operator, as the desktop's message boxes are
+  // A bus name of its own: another test's program on the same bus is no error of this run.
+  joinSuiteBus(QStringLiteral("org.harnwick.f%1").arg(QCoreApplication::applicationPid()));
   answerQuestions();
   ASSERT_TRUE(start(Window::Shown));
   EXPECT_EQ(asked.filter(QStringLiteral("CaptureOrigin")).size(), 1) << asked.join(", ").toStdString();
@@ -68,6 +72,9 @@ TEST_F(FirstRunTest, TheFirstRunsAnswersAndDefaultSourcesAreStoredAndHold) {
   EXPECT_EQ(asked.filter(QStringLiteral("grid: please specify your QTH grid square:  | Harnwick initialization")).size(), 1)
       << asked.join(", ").toStdString();
   EXPECT_FALSE(anyClusterWindowShown());
+  // Nothing went wrong, so the caption sends the operator to no error log.
+  QTest::qWait(1100);  // the clock's caption
+  EXPECT_FALSE(window()->windowTitle().contains(QStringLiteral("see error log"))) << window()->windowTitle().toStdString() << "\n" << logTail();
   stop();
 
   QSettings ini(settingsFile(), QSettings::IniFormat);
