@@ -4,6 +4,7 @@
 
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickColours.h"
+#include "app/HarnwickServices.h"
 #include "app/HarnwickSuiteLink.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "suitelink/Suite.h"
@@ -15,6 +16,8 @@
 #include "sources/ui/ReceivePaneView.h"
 
 #include "common/MessageBox.h"
+#include "services/AnnouncementQueue.h"
+#include "services/SpotServices.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
@@ -30,6 +33,7 @@
 #include <QTableView>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
@@ -390,3 +394,46 @@ TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToIt
 }
 
 }  // namespace
+
+// A fresh program folder holds the phonetic set: at each speed the phonetic
+// Test spells the test callsign from that speed's folder, one file a
+// character and "slash" for the stroke, and none of them is missing.
+TEST_F(ConfigWindowRunTest, ThePhoneticTestSpellsTheTestCallsignFromTheShippedFolderOfEachSpeed) {
+  catchMessages();
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  messages_.clear();  // what the start-up told
+  OptionsModel& model = program_->config()->model();
+  model.setChecked(QStringLiteral("AudioAlarmCheck"), true);
+  model.setChecked(QStringLiteral("AudioAnnounceCallsignPhoneticallyCheck"), true);
+  model.setValue(QStringLiteral("TestCallsign"), QStringLiteral("Q9/K1"));
+  AnnouncementQueue& queue = program_->Services().Services().announcementQueue();
+  auto* speed = configControl<QSlider>(QStringLiteral("PhoneticsSpeedSlider"));
+  ASSERT_NE(speed, nullptr);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("Speed" + std::to_string(n));
+    speed->setValue(n);
+    QSignalSpy started(&queue, &AnnouncementQueue::started);
+    QSignalSpy skipped(&queue, &AnnouncementQueue::skipped);
+    configControl<QPushButton>(QStringLiteral("TestAudioEmailSQLcmd(2)"))->click();
+    const QString folder = home_->programFolder() + QStringLiteral("/Sounds/Phonetics/Speed") + QString::number(n);
+    QStringList expected;
+    for (const char* c : {"Q", "9", "slash", "K", "1"}) expected << folder + u'/' + QLatin1String(c) + QStringLiteral(".wav");
+    // Played, or without sound output here refused by the player; never missing.
+    QStringList heard, missing;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      heard.clear();
+      for (const QList<QVariant>& s : started) heard << s.at(0).toString();
+      for (const QList<QVariant>& s : skipped) {
+        heard << s.at(0).toString();
+        if (s.at(1).toString() == QLatin1String("missing")) missing << s.at(0).toString();
+      }
+      heard.sort();
+      return heard.size() >= expected.size();
+    }, 20000)) << heard.join(u' ').toStdString();
+    expected.sort();
+    EXPECT_EQ(heard, expected);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u' ').toStdString();
+}
