@@ -4,7 +4,8 @@
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -38,10 +39,37 @@ void startProgram(const QString& program, const QStringList& arguments, const QS
     Common::DebugLog(QStringLiteral("Common.RunShellExecute: could not start ") + program);
 }
 
+// Nothing on the desktop opened it: a file is named where it lies, so the operator can open it another way.
+void tellUnopened(const QUrl& url, const QString& shown) {
+  QString text = QStringLiteral("No program is associated with ") + shown;
+  if (url.isLocalFile())
+    text += QStringLiteral("; the file is ") + QDir::toNativeSeparators(url.toLocalFile()) +
+            QStringLiteral(". Open it with a program of your choice, or choose one for this type in the desktop's settings.");
+  else
+    text += QStringLiteral("; choose one for this type in the desktop's settings and try again.");
+  Common::ShowMessage(text);
+}
+
 void openUrl(const QUrl& url, const QString& shown) {
-  if (state().launcher.openUrl(url)) return;
-  Common::ShowMessage(QStringLiteral("No program is associated with ") + shown +
-                      QStringLiteral("; choose one for this type in the desktop's settings and try again."));
+  if (!state().launcher.openUrl(url)) tellUnopened(url, shown);
+}
+
+// The desktop's opener runs on its own; its answer comes later, and only a
+// refusal is told. The opener may stay until its viewer closes, so it is never waited for.
+bool openWithDesktop(const QUrl& url) {
+  auto* opener = new QProcess(QCoreApplication::instance());
+  const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toString();
+  QObject::connect(opener, &QProcess::finished, opener, [opener, url, shown](int code, QProcess::ExitStatus status) {
+    opener->deleteLater();
+    if (status != QProcess::NormalExit || code != 0) tellUnopened(url, shown);
+  });
+  QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, url, shown](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    opener->deleteLater();
+    tellUnopened(url, shown);
+  });
+  opener->start(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+  return true;
 }
 
 // Opens a document or address with the desktop's handler, or starts it when it is a program.
@@ -86,7 +114,7 @@ namespace Common {
 
 DesktopLauncher DefaultDesktopLauncher() {
   DesktopLauncher l;
-  l.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  l.openUrl = openWithDesktop;
   l.startDetached = [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
     return QProcess::startDetached(program, arguments, workingFolder);
   };

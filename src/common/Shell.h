@@ -15,7 +15,8 @@ namespace Common {
 
 // What the shell helpers ask of the desktop; tests put a recording one in place.
 struct DesktopLauncher {
-  // Opens a document or address with the desktop's handler; false when it cannot.
+  // Opens a document or address with the desktop's handler without waiting for it;
+  // false when it cannot at once. The default tells the operator of a later refusal itself.
   std::function<bool(const QUrl& url)> openUrl;
   // Starts a program on its own; false when it does not start.
   std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)> startDetached;
@@ -39,7 +40,7 @@ constexpr qint32 kShowNormal = 1;
 // program or address. With parameters, or when the file is an executable
 // program, the program is started with the parameters split into arguments
 // and in the working folder, if given; otherwise the desktop opens it. When
-// nothing can open a document the operator is told.
+// nothing opens a document the operator is told, and where the file is.
 void RunShellExecute(const QString& verb, const QString& file, const QString& parameters = {},
                      const QString& workingFolder = {}, qint32 showCommand = kShowNormal);
 

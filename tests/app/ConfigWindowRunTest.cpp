@@ -15,7 +15,9 @@
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/ReceivePaneView.h"
 
+#include "common/ErrorLog.h"
 #include "common/MessageBox.h"
+#include "common/Shell.h"
 #include "services/AnnouncementQueue.h"
 #include "services/SpotServices.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -37,6 +39,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace {
 
@@ -436,4 +439,34 @@ TEST_F(ConfigWindowRunTest, ThePhoneticTestSpellsTheTestCallsignFromTheShippedFo
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u' ').toStdString();
+}
+
+// On a run that met no error the log is not there yet: the button says where
+// it will be. Once written, the log goes to the desktop to be shown.
+TEST_F(ConfigWindowRunTest, DisplayErrorLogSaysWhereTheLogIsWhileNothingIsInItAndOpensItOnceWritten) {
+  QStringList opened;
+  Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
+  launcher.openUrl = [&opened](const QUrl& url) {
+    opened << url.toLocalFile();
+    return true;
+  };
+  Common::SetDesktopLauncher(launcher);
+  catchMessages();
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  messages_.clear();  // what the start-up told
+  QFile::remove(Common::LogPath());
+  auto* display = configControl<QPushButton>(QStringLiteral("DisplayInfoCmd(0)"));
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->text(), QStringLiteral("Display Error Log"));
+  display->click();
+  EXPECT_TRUE(opened.isEmpty());
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(Common::LogPath())) << messages_[0].toStdString();
+
+  Common::WriteErrorLog(QStringLiteral("a line the operator reads"));
+  display->click();
+  EXPECT_EQ(opened, QStringList{Common::LogPath()});
+  EXPECT_EQ(messages_.size(), 1);
+  Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
 }

@@ -7,8 +7,10 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QFile>
+#include <QTest>
 #include <QUrl>
 #include <QWindow>
 
@@ -183,13 +185,50 @@ TEST_F(ShellHelpers, DocumentsProgramsAndAddressesOpenTheirWay) {
   EXPECT_TRUE(home.readLog().isEmpty());
 }
 
-TEST_F(ShellHelpers, UnopenableDocumentIsToldToTheOperator) {
+TEST_F(ShellHelpers, UnopenableDocumentIsToldToTheOperatorWithWhereItIs) {
   openSucceeds = false;
   const QString document = makeFile(s("report.xyz"));
   Common::RunShellExecute(s("Open"), document);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].text.startsWith(s("No program is associated with ") + document));
+  EXPECT_TRUE(messages[0].text.contains(s("the file is ") + document + u'.'));
   EXPECT_EQ(messages[0].title, s("Harnwick"));
+}
+
+// The desktop's own opener, here a stand-in on the PATH that answers as
+// xdg-open does: 0 when a viewer took the file, 4 when none did. The call
+// returns before the opener answers, and only a refusal reaches the operator.
+TEST_F(ShellHelpers, TheDesktopsOpenerIsNotWaitedForAndItsRefusalIsTold) {
+  Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
+  const QString bin = home.path() + s("/bin");
+  const QString oldPath = qEnvironmentVariable("PATH");
+  qputenv("PATH", (bin + u':' + oldPath).toLocal8Bit());
+  for (const int answer : {0, 4}) {
+    SCOPED_TRACE(answer);
+    messages.clear();
+    QFile opener(bin + s("/xdg-open"));
+    QDir().mkpath(bin);
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opener.write("#!/bin/sh\nsleep 0.3\necho \"$1\" >\"$(dirname \"$0\")/asked\"\nexit " + QByteArray::number(answer) + "\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+    QFile::remove(bin + s("/asked"));
+    const QString document = makeFile(s("Spots.txt"));
+    QElapsedTimer timer;
+    timer.start();
+    Common::RunShellExecute(s("Open"), document);
+    EXPECT_LT(timer.elapsed(), 250);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(bin + s("/asked")); }, 5000));
+    QTest::qWait(300);  // the opener's exit read
+    if (answer == 0) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].text.contains(s("the file is ") + document + u'.')) << messages[0].text.toStdString();
+    }
+  }
+  qputenv("PATH", oldPath.toLocal8Bit());
 }
 
 TEST_F(ShellHelpers, OtherVerbsAreRefused) {

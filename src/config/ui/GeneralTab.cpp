@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
+#include "common/MessageBox.h"
 #include "common/OptionKeys.h"
 #include "common/Shell.h"
 #include "config/BridgeOptions.h"
@@ -14,6 +15,7 @@
 #include "reference/SubBandTable.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -50,7 +52,13 @@ GeneralTab::GeneralTab(ConfigWindow& window, BridgeOptions& bridge) : window_(wi
 
 void GeneralTab::DisplayInfoCmd_Click() {
   Common::Trap("Config.DisplayInfoCmd_Click, Index = 0", [] {
-    Common::RunShellExecute(QStringLiteral("Open"), Common::Program().programFolder + QStringLiteral("/ErrorLog.txt"));
+    const QString log = Common::LogPath();
+    // A run that met no error has written no log: say so rather than open nothing.
+    if (!QFileInfo(log).isFile()) {
+      Common::ShowMessage(QStringLiteral("The error log is empty: nothing has been written to ") + log + QStringLiteral(" yet."));
+      return;
+    }
+    Common::RunShellExecute(QStringLiteral("Open"), log);
   });
 }
 
