@@ -216,7 +216,7 @@ TEST_F(WebAccessServerTest, ARebindingPageInChromiumNeitherCommandsNorReads) {
   const QString chromium = qEnvironmentVariable("CHROMIUM", QStringLiteral("/usr/bin/chromium"));
   const QString browserDir = QStringLiteral(WEB_BROWSER_DIR);
   if (!QFileInfo(chromium).isExecutable() || !QFileInfo::exists(browserDir + QStringLiteral("/node_modules/puppeteer-core")))
-    GTEST_SKIP() << "chromium or the browser scripts' packages are missing (scripts/setup installs them)";
+    GTEST_SKIP() << "chromium or the browser scripts' packages are missing (scripts/setup --tests installs them)";
   OpenWith({Entry(QStringLiteral("K1ABC"))});
   Start();
   QProcess drive;
