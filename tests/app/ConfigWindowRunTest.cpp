@@ -17,7 +17,6 @@
 
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
-#include "common/Shell.h"
 #include "services/AnnouncementQueue.h"
 #include "services/SpotServices.h"
 #include "spotdb/SpotDatabaseStore.h"
@@ -39,7 +38,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
-#include <QUrl>
 
 namespace {
 
@@ -444,13 +442,7 @@ TEST_F(ConfigWindowRunTest, ThePhoneticTestSpellsTheTestCallsignFromTheShippedFo
 // On a run that met no error the log is not there yet: the button says where
 // it will be. Once written, the log goes to the desktop to be shown.
 TEST_F(ConfigWindowRunTest, DisplayErrorLogSaysWhereTheLogIsWhileNothingIsInItAndOpensItOnceWritten) {
-  QStringList opened;
-  Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
-  launcher.openUrl = [&opened](const QUrl& url) {
-    opened << url.toLocalFile();
-    return true;
-  };
-  Common::SetDesktopLauncher(launcher);
+  recordOpened();
   catchMessages();
   ASSERT_TRUE(start());
   program_->ShowConfig();
@@ -460,13 +452,12 @@ TEST_F(ConfigWindowRunTest, DisplayErrorLogSaysWhereTheLogIsWhileNothingIsInItAn
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->text(), QStringLiteral("Display Error Log"));
   display->click();
-  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(opened_.isEmpty());
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(Common::LogPath())) << messages_[0].toStdString();
 
   Common::WriteErrorLog(QStringLiteral("a line the operator reads"));
   display->click();
-  EXPECT_EQ(opened, QStringList{Common::LogPath()});
+  EXPECT_EQ(opened_, QStringList{Common::LogPath()});
   EXPECT_EQ(messages_.size(), 1);
-  Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
 }

@@ -4,11 +4,13 @@
 
 #include "app/HarnwickProgram.h"
 #include "common/MessageBox.h"
+#include "common/Shell.h"
 #include "config/ui/ConfigWindow.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QUrl>
 
 #include <initializer_list>
 #include <memory>
@@ -25,6 +27,7 @@ class ProgramRun : public HarnwickFixture {
 
   void TearDown() override {
     stop();
+    if (openedRecorded_) Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
     if (messagesCaught_) Common::SetMessageHandler({});
     if (suiteBus_) qunsetenv("HARNWICK_SUITE_BUS_PREFIX");
     HarnwickFixture::TearDown();
@@ -96,6 +99,16 @@ class ProgramRun : public HarnwickFixture {
       return Common::MessageAnswer::OK;
     });
   }
+  // The documents and pages the program has the desktop open, kept in opened_ instead.
+  void recordOpened() {
+    openedRecorded_ = true;
+    Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
+    launcher.openUrl = [this](const QUrl& url) {
+      opened_ << url.toLocalFile();
+      return true;
+    };
+    Common::SetDesktopLauncher(launcher);
+  }
   // The suite link's bus names start with the prefix, where the test's siblings are.
   void joinSuiteBus(const QString& prefix) {
     suiteBus_ = true;
@@ -107,8 +120,10 @@ class ProgramRun : public HarnwickFixture {
 
   std::unique_ptr<HarnwickProgram> program_;
   QStringList messages_;
+  QStringList opened_;
 
  private:
   bool messagesCaught_ = false;
+  bool openedRecorded_ = false;
   bool suiteBus_ = false;
 };

@@ -306,13 +306,8 @@ QWidget* topLevelOf(const char* className) {
 // configuration window, opens its own page of the program folder in the
 // desktop's browser.
 TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
-  QStringList opened;
-  Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
-  launcher.openUrl = [&opened](const QUrl& url) {
-    opened << url.toLocalFile();
-    return true;
-  };
-  Common::SetDesktopLauncher(launcher);
+  recordOpened();
+  QStringList& opened = opened_;
   ASSERT_TRUE(startWithAnEntry());
   const auto expectOpened = [&](const std::string& what, const char* expected) {
     ASSERT_EQ(opened.size(), 1) << what << ": " << opened.join(", ").toStdString();
