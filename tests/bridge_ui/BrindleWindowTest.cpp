@@ -1,4 +1,10 @@
 #include "bridge/ui/BrindleWindow.h"
+#include "common/ErrorLog.h"
+#include "common/ProgramFolder.h"
+#include "common/Shell.h"
+#include "support/HelpPages.h"
+
+#include <QFileInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -109,3 +116,29 @@ TEST_F(BrindleWindowTest, TheWindowShowsBothConnectionsInTheirColours) {
 }
 
 }  // namespace
+
+// Help opens Brindle's page from the shipped help folder, and the page names
+// every caption the window shows; the version line is data.
+TEST_F(BrindleWindowTest, HelpOpensThePageThatNamesTheWindowsCaptions) {
+  const Common::ProgramInfo kept = Common::Program();
+  Common::ProgramInfo shipped = kept;
+  shipped.programFolder = Common::ShareFolder();
+  Common::SetProgram(shipped);
+  QStringList opened;
+  Common::DesktopLauncher launcher = Common::DefaultDesktopLauncher();
+  launcher.openUrl = [&opened](const QUrl& url) {
+    opened << url.toLocalFile();
+    return true;
+  };
+  Common::SetDesktopLauncher(launcher);
+  QTest::mouseClick(child<QPushButton>("HelpCmd"), Qt::LeftButton);
+  Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
+  Common::SetProgram(kept);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(QFileInfo(opened[0]).fileName(), QStringLiteral("Brindle.htm"));
+  const auto isVersion = [](const QWidget* w) {
+    const auto* l = qobject_cast<const QLabel*>(w);
+    return l && l->text().startsWith(QStringLiteral("Brindle version "));
+  };
+  EXPECT_EQ(help_pages::Unnamed(help_pages::Captions(&window_, isVersion), opened[0]), QStringList{});
+}

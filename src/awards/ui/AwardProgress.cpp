@@ -2,12 +2,14 @@
 
 #include "awards/LogDatabaseModule.h"
 #include "common/ErrorNumbers.h"
+#include "common/ui/HelpButton.h"
 #include "common/ui/WidgetWindow.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <cmath>
 #include <functional>
@@ -164,8 +166,10 @@ void AwardProgress::build() {
   QLabel* logLabel = label(this, QStringLiteral("LogLabel"), -1, QStringLiteral("log filename"), 0, 9120, 1500,
                            kRowHeight);
   logLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 8055, kRowHeight)
+  label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 6960, kRowHeight)
       ->setToolTip(QStringLiteral("name of the log that is supplying award progress information"));
+  QPushButton* help = Common::HelpButton(QStringLiteral("AwardTracking.htm"), this);
+  help->setGeometry(px(8640), px(9060), px(1095), px(372));
   label(this, QStringLiteral("MixedStatusLabel"), 6, QStringLiteral("mixed status"), 5000, 4320, 1440, kRowHeight)
       ->hide();
   label(this, QStringLiteral("ModeStatusLabel"), 6, QStringLiteral("mode status"), 5000, 4680, 1440, kRowHeight)->hide();

@@ -1,6 +1,7 @@
 #include "bridge/ui/BrindleWindow.h"
 
 #include "common/ErrorLog.h"
+#include "common/ui/HelpButton.h"
 #include "common/ui/WidgetWindow.h"
 
 #include <QCloseEvent>
@@ -81,7 +82,11 @@ BrindleWindow::BrindleWindow(const QString& version, QWidget* parent)
   grid->addWidget(message_, 2, 0, 1, 3);
   grid->addWidget(testPanel_, 2, 0, 1, 3, Qt::AlignTop);
   grid->addWidget(cacheStatus_, 3, 0, 1, 2);
-  grid->addWidget(ok_, 3, 2, Qt::AlignRight);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Common::HelpButton(QStringLiteral("Brindle.htm")));
+  buttons->addWidget(ok_);
+  grid->addLayout(buttons, 3, 2);
   SetHarnwickStatus(false);
   SetWSJTXStatus(false);
   // 9615 by 2625 twips at 96 dpi.

@@ -43,6 +43,7 @@ IgnoreUntilWindow::IgnoreUntilWindow(QWidget* parent)
   layout->addWidget(frame);
   auto* buttons = new QHBoxLayout;
   add_ = new QPushButton(this);
+  add_->setObjectName(QStringLiteral("AddCmd"));
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setToolTip(QStringLiteral("cancel this operation"));
   auto* help = new QPushButton(QStringLiteral("Help"), this);

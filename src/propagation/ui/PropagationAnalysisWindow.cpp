@@ -4,6 +4,7 @@
 #include "common/ErrorNumbers.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
+#include "common/ui/HelpButton.h"
 #include "common/ui/WidgetWindow.h"
 #include "platform/DateValue.h"
 #include "propagation/ui/AnalysisChart.h"
@@ -100,6 +101,7 @@ void PropagationAnalysisWindow::build() {
   controls->addWidget(displayFrame);
   controls->addWidget(activeFrame_);
   controls->addStretch();
+  controls->addWidget(Common::HelpButton(QStringLiteral("Propagation.htm")), 0, Qt::AlignTop);
 
   top_ = new AnalysisLabelRow;
   viewport_ = new QScrollArea;

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/Settings.h"
+#include "common/ui/HelpButton.h"
 #include "common/ui/WidgetWindow.h"
 #include "filters/SQLFilterMacros.h"
 #include "services/SpotRateStatistics.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +95,11 @@ void StatsWindow::build() {
   focusTrap_->setGeometry(-100, -100, 10, 10);
   layout->addWidget(bandFrame_);
   layout->addWidget(contFrame_);
-  layout->addWidget(reset, 0, Qt::AlignRight);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Common::HelpButton(QStringLiteral("Statistics.htm")));
+  buttons->addWidget(reset);
+  layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

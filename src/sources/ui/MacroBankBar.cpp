@@ -14,8 +14,10 @@ MacroBankBar::MacroBankBar(Macros& macros, QWidget* parent) : QGroupBox(QStringL
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 8; ++i) {
     labels_[i] = new QLabel;
+    labels_[i]->setObjectName(QStringLiteral("MacroLabel(%1)").arg(i));
     labels_[i]->setAlignment(Qt::AlignCenter);
     buttons_[i] = new QPushButton;
+    buttons_[i]->setObjectName(QStringLiteral("Macro(%1)").arg(i));
     buttons_[i]->setToolTip(QStringLiteral("click or strike function key to invoke macro; hold control key to edit macro"));
     grid->addWidget(labels_[i], 0, i < 4 ? i : i + 1);
     grid->addWidget(buttons_[i], 1, i < 4 ? i : i + 1);
