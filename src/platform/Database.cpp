@@ -251,7 +251,17 @@ namespace {
 int Authorize(void* user, int action, const char* a1, const char* a2, const char* dbName, const char*) {
   auto* c = static_cast<Connection*>(user);
   Connection::Guard* g = c->guard;
-  if (!g) return SQLITE_OK;
+  if (!g) {
+    // Everything is admitted. A DELETE of a whole table still deletes its
+    // rows one by one, so the update hook tells of each. The deletes that
+    // dropping a table or view checks (the table's own, right after the drop
+    // itself, and the schema table's) must pass: ignoring them drops nothing.
+    const bool dropping = c->dropping;
+    c->dropping = action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE || action == SQLITE_DROP_VIEW ||
+                  action == SQLITE_DROP_TEMP_VIEW;
+    const bool rows = action == SQLITE_DELETE && !dropping && a1 && qstrnicmp(a1, "sqlite_", 7) != 0;
+    return rows ? SQLITE_IGNORE : SQLITE_OK;
+  }
   const auto refuse = [&](int number, const QString& what) {
     if (!g->refusal) {
       g->refusal = number;
@@ -716,6 +726,7 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
   // guard is set: installing or removing one expires every prepared
   // statement, which would then be compiled again at its next step.
   sqlite3_set_authorizer(db, detail::Authorize, c.get());
+  detail::WatchRowWrites(c.get());
   try {
     // The spot table runs to hundreds of megabytes: its pages are read through
     // a memory map, and the hot ones stay in the cache.
@@ -1238,6 +1249,7 @@ void Transaction::Rollback() {
   } else {
     c.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
     c.exec(QStringLiteral("RELEASE ") + savepoint_);
+    c.savepointRolledBack();
   }
   c.wrote();
   c.schemaChanged();

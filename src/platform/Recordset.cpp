@@ -31,6 +31,10 @@ namespace detail {
 // marked dead, and positions found by rowid.
 class Keyset {
  public:
+  // What the connection wrote to the table since the rows were last looked
+  // at; null unless the dynaset follows the table's writes.
+  std::shared_ptr<TouchedRows> touched;
+
   qint64 size() const { return qint64(rowids_.size()); }
   qint64 live() const { return size() - deadCount_; }
   qint64 rowid(qint64 pos) const { return rowids_[size_t(pos)]; }
@@ -167,6 +171,74 @@ class Keyset {
   mutable QHash<qint64, qint64> hashMap_;
 };
 
+// ---- rows written outside a following dynaset
+
+void Connection::follow(const QString& table, const std::shared_ptr<TouchedRows>& rows) {
+  std::erase_if(followers_, [](const Follower& f) { return f.rows.expired(); });
+  followers_.push_back({table.toUtf8(), rows});
+}
+
+// Tells the followers of `table`; true when one follows it.
+bool Connection::tell(const char* table, qint64 rowid) {
+  bool told = false;
+  for (size_t i = 0; i < followers_.size();) {
+    Follower& f = followers_[i];
+    if (qstricmp(f.table.constData(), table) != 0) {
+      ++i;
+      continue;
+    }
+    const std::shared_ptr<TouchedRows> rows = f.rows.lock();
+    if (!rows) {
+      f = std::move(followers_.back());
+      followers_.pop_back();
+      continue;
+    }
+    rows->rowids.push_back(rowid);
+    told = true;
+    ++i;
+  }
+  return told;
+}
+
+void Connection::rowWritten(const char* table, qint64 rowid) {
+  if (followers_.empty() || !tell(table, rowid)) return;
+  // A row a transaction wrote is looked at again if the transaction rolls back.
+  if (!sqlite3_get_autocommit(db)) {
+    for (const Follower& f : followers_)
+      if (qstricmp(f.table.constData(), table) == 0) {
+        writtenInTransaction_.emplace_back(f.table, rowid);
+        break;
+      }
+  }
+}
+
+void Connection::transactionRolledBack() {
+  std::vector<std::pair<QByteArray, qint64>> written;
+  written.swap(writtenInTransaction_);
+  for (const auto& [table, rowid] : written) tell(table.constData(), rowid);
+}
+
+void Connection::savepointRolledBack() {
+  for (const auto& [table, rowid] : writtenInTransaction_) tell(table.constData(), rowid);
+}
+
+void WatchRowWrites(Connection* c) {
+  sqlite3_update_hook(
+      c->db,
+      [](void* user, int op, const char*, const char* table, sqlite3_int64 rowid) {
+        if (op != SQLITE_UPDATE) static_cast<Connection*>(user)->rowWritten(table, rowid);
+      },
+      c);
+  sqlite3_commit_hook(
+      c->db,
+      [](void* user) {
+        static_cast<Connection*>(user)->transactionCommitted();
+        return 0;
+      },
+      c);
+  sqlite3_rollback_hook(c->db, [](void* user) { static_cast<Connection*>(user)->transactionRolledBack(); }, c);
+}
+
 // A row as read, kept in SQLite's terms until a field is asked for: values
 // become QVariant only on reading. A row is read one field at a time at
 // first, whole once a second field is wanted, so a wide row costs little when
@@ -274,8 +346,11 @@ struct RecordsetState {
   QString fetchSql;
   QString columns;  // the fields' SQLite expressions, comma-separated
   bool readOnly = false;
+  bool follows = false;  // takes in what the connection writes to the table (FollowTableWrites)
 
-  // Dynaset position: -1 before the first row, keyset size after the last.
+  // Dynaset position: -1 before the first row, kAfterLast after the last, so
+  // rows added at the end later come after it.
+  static constexpr qint64 kAfterLast = std::numeric_limits<qint64>::max();
   std::shared_ptr<Keyset> keyset;
   qint64 pos = -1;
 
@@ -433,6 +508,71 @@ QString KeysetSql(const RecordsetState& s, const QString& order) {
   return QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(Q(s.table->name), Where({s.where}), order);
 }
 
+void Follow(RecordsetState& s, Keyset& ks) {
+  if (ks.touched) return;
+  ks.touched = std::make_shared<detail::TouchedRows>();
+  s.c().follow(s.table->name, ks.touched);
+}
+
+// Which of `rowids` (ascending) are rows of the table now, each with whether
+// it meets the dynaset's condition: one lookup each for a few, one pass over
+// their range for many.
+std::vector<std::pair<qint64, bool>> ReadTouched(RecordsetState& s, detail::TouchedRows& t,
+                                                 const std::vector<qint64>& rowids) {
+  const QString meets =
+      s.where.isEmpty() ? QStringLiteral("1") : QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END").arg(s.where);
+  const bool few = rowids.size() <= 16;
+  QString sql;
+  if (!s.conn->holds(few ? t.point : t.range))
+    sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid %3")
+              .arg(meets, Q(s.table->name), few ? QStringLiteral("= ?1") : QStringLiteral("BETWEEN ?1 AND ?2"));
+  Statement st = s.c().prepareGuarded(sql, s.table->name, few ? &t.point : &t.range);
+  std::vector<std::pair<qint64, bool>> present;
+  const auto take = [&] { present.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int(st.get(), 1) != 0); };
+  if (few) {
+    for (qint64 rowid : rowids) {
+      st.bindParameters({QVariant(rowid)});
+      if (st.step()) take();
+      st.reset();
+    }
+  } else {
+    st.bindParameters({QVariant(rowids.front()), QVariant(rowids.back())});
+    while (st.step()) take();
+  }
+  return present;
+}
+
+// Takes in the rows the connection inserted since the dynaset last looked,
+// at its end when they meet its condition, and drops the rows it deleted,
+// as the dynaset does with rows written through it. Rows it holds stay
+// whatever their fields became.
+void TakeInTouched(RecordsetState& s) {
+  detail::TouchedRows& t = *s.keyset->touched;
+  std::vector<qint64> rowids;
+  rowids.swap(t.rowids);
+  std::sort(rowids.begin(), rowids.end());
+  rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+  std::vector<std::pair<qint64, bool>> present;
+  try {
+    present = ReadTouched(s, t, rowids);
+  } catch (...) {
+    t.rowids.insert(t.rowids.begin(), rowids.begin(), rowids.end());
+    throw;
+  }
+  Keyset& ks = *s.keyset;
+  auto next = present.cbegin();
+  for (qint64 rowid : rowids) {
+    while (next != present.cend() && next->first < rowid) ++next;
+    const bool exists = next != present.cend() && next->first == rowid;
+    const qint64 at = ks.positionOf(rowid);
+    if (at >= 0 && !ks.dead(at)) {
+      if (!exists) ks.kill(at);
+    } else if (exists && next->second) {
+      ks.append(rowid);
+    }
+  }
+}
+
 // The rows `sql` selects on `c`, in its order.
 std::shared_ptr<Keyset> SelectKeyset(Connection& c, const QString& sql, const QString& table) {
   auto ks = std::make_shared<Keyset>();
@@ -445,6 +585,7 @@ std::shared_ptr<Keyset> SelectKeyset(Connection& c, const QString& sql, const QS
 // Takes rows selected when the file was at `stamp`; a later dynaset with the
 // same condition may reorder them while nothing has changed since.
 void AdoptKeyset(RecordsetState& s, std::shared_ptr<Keyset> ks, qint64 stamp) {
+  if (s.follows) Follow(s, *ks);
   s.keysetStamp = stamp;
   s.keyset = ks;
   if (!s.where.isEmpty() && !s.whereUsesNow) s.c().lastSelection = {s.table->name, s.where, stamp, ks};
@@ -869,6 +1010,7 @@ namespace {
 RecordsetState& S(const std::unique_ptr<RecordsetState>& p) {
   if (!p) Throw(Common::kObjectInvalid, QStringLiteral("the recordset is not open"));
   p->c();
+  if (p->keyset && p->keyset->touched && !p->keyset->touched->rowids.empty()) TakeInTouched(*p);
   return *p;
 }
 
@@ -1081,9 +1223,9 @@ void StepOnce(RecordsetState& s, bool forward) {
   Invalidate(s);
   if (s.dynaset()) {
     const int d = forward ? 1 : -1;
-    qint64 p = s.pos + d;
+    qint64 p = std::min(s.pos, s.keyset->size()) + d;
     while (p >= 0 && p < s.keyset->size() && s.keyset->dead(p)) p += d;
-    s.pos = p;
+    s.pos = p >= s.keyset->size() ? RecordsetState::kAfterLast : p;
   } else {
     using P = RecordsetState::Place;
     TableCursor cur(s);
@@ -1115,7 +1257,7 @@ void Recordset::Move(qint64 rows) {
   if (s.dynaset()) {
     const qint64 rank = s.keyset->rank(s.pos) + (s.keyset->dead(s.pos) && rows > 0 ? rows - 1 : rows);
     if (rank < 0) s.pos = -1;
-    else if (rank >= s.keyset->live()) s.pos = s.keyset->size();
+    else if (rank >= s.keyset->live()) s.pos = RecordsetState::kAfterLast;
     else s.pos = s.keyset->select(rank);
     Invalidate(s);
     return;
@@ -1580,6 +1722,13 @@ void Recordset::Requery() {
   if (s.dynaset() && (s.whereUsesNow || s.c().freshStamp() != s.keysetStamp)) BuildKeyset(s);
   s.countStamp = -1;
   FirstRow(s);
+}
+
+void Recordset::FollowTableWrites() {
+  RecordsetState& s = S(state_);
+  if (!s.dynaset()) return;  // a table recordset shows the table live
+  s.follows = true;
+  Follow(s, *s.keyset);
 }
 
 void Recordset::ReadRows(const QList<int>& ordinals, const std::function<void(const QVariantList&)>& row) const {

@@ -157,6 +157,14 @@ class Recordset {
   Recordset Clone() const;
   // Selects the rows again from the source; the first row becomes current.
   void Requery();
+  // Dynasets: from now on this recordset, its clones and the rows they select
+  // again also see the rows anything else on this database (a statement,
+  // another recordset) writes to the table, as they see those written through
+  // themselves: a row inserted that meets the condition comes in at the end,
+  // a row deleted is gone, and the rows a transaction rolled back wrote are
+  // looked at again. They are taken in at the next use, without selecting
+  // the rows again.
+  void FollowTableWrites();
   // The fields `ordinals` of every row the recordset's source selects now, in
   // no particular order, read with one statement and handed to `row` one row
   // at a time: for a caller that reads a few fields of every row once (a

@@ -225,6 +225,10 @@ void OpenSpotDatabase(const QString& pathname) {
     }
     step = 8;
     UpdateFields(pathname);
+    // Recording and the maintenance write entries with statements of their
+    // own: the spot recordset and its clones take them in as rows written
+    // through themselves, so every search of theirs sees every entry.
+    s.spot.FollowTableWrites();
     step = 9;
     if (GetBFAFieldAdded() && s.spot.RecordCount() > 0) {
       SpotDatabaseMaintenance::DeferScope defer(QStringLiteral("SpotDatabaseModule.OpenSpotDatabase"));

@@ -29,10 +29,26 @@ Kept& kept() {
   return k;
 }
 
-bool indexInUse(std::int32_t index) {
+enum class Holder { None, Kept, Other };
+
+// What holds the number now: nothing, the kept entry itself (its deletion
+// did not go through), or another entry.
+Holder holderOf(std::int32_t index, const Kept& k) {
   Jet::Recordset r = SpotDatabase().OpenRecordset(
-      QStringLiteral("SELECT [Index] FROM Spots WHERE [Index] = ") + QString::number(index), Jet::RecordsetType::Snapshot);
-  return r.RecordCount() > 0;
+      QStringLiteral("SELECT * FROM Spots WHERE [Index] = ") + QString::number(index), Jet::RecordsetType::Snapshot);
+  if (r.RecordCount() == 0) return Holder::None;
+  for (const int field : {int(kCallsignField), SpotFieldIndex(QLatin1StringView("FirstTime")),
+                          SpotFieldIndex(QLatin1StringView("LastTime"))}) {
+    if (field < 0) continue;
+    const QVariant v = r.Value(SpotFieldName(field));
+    if ((v.isNull() || !v.isValid() ? SpotFieldFallback(field) : v) != k.fields[field]) return Holder::Other;
+  }
+  return Holder::Kept;
+}
+
+void disableUndelete() {
+  Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kCaption, QStringLiteral("Un-delete"));
+  Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kEnabled, false);
 }
 
 }  // namespace
@@ -80,9 +96,18 @@ void UndeleteEntry() {
     Jet::Recordset& spots = SpotRecordset();
     if (spots.RecordCount() > 0) spots.MoveLast();
     std::int32_t index = k.fields[kIndexField].toInt();
+    const Holder holder = index < 0 ? Holder::None : holderOf(index, k);
+    if (holder == Holder::Kept) {
+      // A second copy of an entry that is still there would be a duplicate.
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.UndeleteEntry: the Entry for ") + k.callsign +
+                       QStringLiteral(" is still in the Spot Database"));
+      k.callsign.clear();
+      disableUndelete();
+      return;
+    }
     // A newer entry may hold the number since (the database was re-opened
     // after the copy was taken); the entry then comes back as the newest.
-    if (index < 0 || indexInUse(index)) index = GetLastSpotIndex() + 1;
+    if (index < 0 || holder == Holder::Other) index = GetLastSpotIndex() + 1;
     step = 1;
     spots.AddNew();
     step = 2;
@@ -95,9 +120,7 @@ void UndeleteEntry() {
     UpdateSizeCaption();
     step = 12;
     k.callsign.clear();
-    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kCaption,
-                                            QStringLiteral("Un-delete"));
-    Common::MainWindow().setControlProperty(QStringLiteral("popUndelete"), Common::kEnabled, false);
+    disableUndelete();
     step = 13;
     Common::MainWindow().setCurrentRecordIndex(index, true);
     step = 14;

@@ -33,16 +33,6 @@
 
 namespace {
 
-// A node's spot line as the usual node software sends it, at the current minute.
-QByteArray dxLine(const char* spotter, const char* freq, const char* call, const char* comment) {
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  const QByteArray head = QByteArray("DX de ") + spotter + ":";
-  QByteArray line = head.leftJustified(16, ' ') + QByteArray(freq).rightJustified(9, ' ') + "  " +
-                    QByteArray(call).leftJustified(13, ' ') + QByteArray(comment).leftJustified(31, ' ');
-  line += QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1();
-  return line + "\a\a\r\n";
-}
-
 constexpr int kBurst = 5000;
 
 class ClusterRunTest : public ProgramRun {
@@ -90,10 +80,10 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   ASSERT_TRUE(start());
   ASSERT_TRUE(loggedIn());  // the first tick connects the clusters set to connect
   // Two spots, the second split across two segments.
-  node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
-  node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").left(20));
+  node.Send(source_peers::DXLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
+  node.Send(source_peers::DXLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").left(20));
   QTest::qWait(20);
-  node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").mid(20));
+  node.Send(source_peers::DXLine("W3LPL", "14030.0", "DL1ABC", "tnx qso").mid(20));
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 2; }, 15000)) << logTail(4000);
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   // Entity and location from the entity database, band and mode from the sub-band file, need from the log.
@@ -187,10 +177,10 @@ TEST_F(ClusterRunTest, ThePrefilterDropsSpotsOfChosenEntitiesAndLocationsBeforeT
   EXPECT_GE(selector->findText(QStringLiteral("VK")), 1);
   EXPECT_GT(selector->count(), 300);
   ASSERT_TRUE(loggedIn());
-  node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));  // the chosen entity
-  node.Send(dxLine("W3LPL", "14030.0", "DL1ABC", "tnx qso"));  // in Europe
-  node.Send(dxLine("W3LPL", "14035.0", "F5XYZ", "cq"));        // in Europe
-  node.Send(dxLine("W3LPL", "14040.0", "VK2DEF", "up 1"));     // neither
+  node.Send(source_peers::DXLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));  // the chosen entity
+  node.Send(source_peers::DXLine("W3LPL", "14030.0", "DL1ABC", "tnx qso"));  // in Europe
+  node.Send(source_peers::DXLine("W3LPL", "14035.0", "F5XYZ", "cq"));        // in Europe
+  node.Send(source_peers::DXLine("W3LPL", "14040.0", "VK2DEF", "up 1"));     // neither
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries() >= 1; }, 15000)) << logTail(4000);
   QTest::qWait(300);
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
@@ -295,7 +285,7 @@ TEST_F(ClusterRunTest, ANodesBurstOfFiveThousandSpotsIsRecordedWhole) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(loggedIn());
   QByteArray burst;
-  for (int i = 0; i < kBurst; ++i) burst += dxLine("W3LPL", "14025.0", source_peers::BurstCall(i).constData(), "cq");
+  for (int i = 0; i < kBurst; ++i) burst += source_peers::DXLine("W3LPL", "14025.0", source_peers::BurstCall(i).constData(), "cq");
   node.Send(burst);
   expectWholeBurst();
   stop();

@@ -6,7 +6,9 @@
 
 #include "app/HarnwickProgram.h"
 #include "common/Settings.h"
+#include "common/UTC.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/DateValue.h"
 #include "sources/IRCSource.h"
 #include "sources/TNCPortSettings.h"
 
@@ -35,6 +37,16 @@ constexpr std::uint32_t kConnectedColour = 65280;  // green, the stored default
 
 inline void Set(const char* key, const QString& value) {
   Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QLatin1String(key), value);
+}
+
+// A node's spot line as the usual node software sends it, at the current minute.
+inline QByteArray DXLine(const char* spotter, const char* freq, const char* call, const char* comment) {
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  const QByteArray head = QByteArray("DX de ") + spotter + ":";
+  QByteArray line = head.leftJustified(16, ' ') + QByteArray(freq).rightJustified(9, ' ') + "  " +
+                    QByteArray(call).leftJustified(13, ' ') + QByteArray(comment).leftJustified(31, ' ');
+  line += QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1();
+  return line + "\a\a\r\n";
 }
 
 // Distinct callsigns of one entity, JA0AAA, JA1AAA, ..., for a burst of spots.

@@ -68,6 +68,17 @@ TEST_F(Undelete, OnlyTheLastDeletedEntryComesBackAndOnlyOnce) {
   EXPECT_EQ(Callsigns(spotPath()).size(), 2);
 }
 
+TEST_F(Undelete, AnEntryWhoseDeletionDidNotGoThroughIsNotCopied) {
+  OpenWith({{QStringLiteral("K1ABC"), Date(2024, 1, 1), {}, 1}, {QStringLiteral("K2ABC"), Date(2024, 1, 2), {}, 2}});
+  grid.rowIndex = 2;
+  SaveDeletedEntry();
+  UndeleteEntry();
+  EXPECT_EQ(Callsigns(spotPath()), (QStringList{QStringLiteral("K1ABC"), QStringLiteral("K2ABC")}));
+  EXPECT_EQ(DeletedEntryCallsign(), QString());
+  EXPECT_EQ(Menu(Common::kEnabled), QStringLiteral("false"));
+  EXPECT_EQ(GetLastSpotIndex(), 2);
+}
+
 TEST_F(Undelete, FieldsWithoutValueComeBackAsTheirTypesFallback) {
   OpenWith({{QStringLiteral("K1ABC"), Date(2024, 1, 1), {}, 1}});
   SpotDatabase().Execute(QStringLiteral("UPDATE Spots SET LPSNR = 7, Tags = 'x'"));

@@ -85,6 +85,14 @@ struct StatementMemo {
 
 class Keyset;
 
+// The rows of one table that its connection inserted or deleted since a
+// dynaset following that table last looked, for it to take in or drop; and
+// the statements it looks with.
+struct TouchedRows {
+  std::vector<qint64> rowids;
+  StatementMemo point, range;
+};
+
 struct Connection {
   sqlite3* db = nullptr;
   QString path;
@@ -133,6 +141,17 @@ struct Connection {
   };
   Selection lastSelection;
 
+  // Dynasets that follow what this connection writes to their table. The
+  // connection's hooks tell each of them the rowid of every row inserted or
+  // deleted, and again those a rolled-back transaction or savepoint touched;
+  // no SQL runs in a hook, the dynaset reads the rows on its next use.
+  void follow(const QString& table, const std::shared_ptr<TouchedRows>& rows);
+  void rowWritten(const char* table, qint64 rowid);
+  void transactionCommitted() { writtenInTransaction_.clear(); }
+  void transactionRolledBack();
+  // After ROLLBACK TO: the transaction goes on, its rows are told again.
+  void savepointRolledBack();
+
   std::shared_ptr<const TableInfo> table(const QString& name);  // 3078 when none
   std::shared_ptr<const TableInfo> findTable(const QString& name);
   void schemaChanged();
@@ -145,6 +164,7 @@ struct Connection {
     QString what;
   };
   Guard* guard = nullptr;
+  bool dropping = false;  // the authorizer's last check was a drop
 
  private:
   QHash<QString, sqlite3_stmt*> cache_;
@@ -155,12 +175,22 @@ struct Connection {
   quint64 generation_ = 1;
   std::vector<sqlite3_stmt*> retired_;
   std::vector<sqlite3_stmt**> owned_;
+  struct Follower {
+    QByteArray table;
+    std::weak_ptr<TouchedRows> rows;
+  };
+  std::vector<Follower> followers_;
+  std::vector<std::pair<QByteArray, qint64>> writtenInTransaction_;
+  bool tell(const char* table, qint64 rowid);
   void clearGuarded();
   void retire(QHash<QString, sqlite3_stmt*>& cache);
   int schemaVersion_ = -1;
   void checkSchemaVersion();
   std::shared_ptr<const TableInfo> loadTable(const QString& name);
 };
+
+// Installs the hooks through which `c` tells its followers what it writes.
+void WatchRowWrites(Connection* c);
 
 // A read-only connection of its own to the file at `path`, with the settings
 // and functions of every connection of the layer; for one thread at a time.
