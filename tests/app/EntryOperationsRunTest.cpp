@@ -33,9 +33,7 @@ class EntryOperationsRunTest : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    port_ = web_testing::FreePort();
-    setting("WebServer", "WebServerEnable", QStringLiteral("1"));
-    setting("WebServer", "WebServerPort", QString::number(port_));
+    port_ = web_testing::WebServerSetOn();
     source_peers::AimClusterAt(node_);
     // Every question the operations ask is answered Yes.
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {

@@ -32,9 +32,7 @@ class WebRunTest : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    port_ = web_testing::FreePort();
-    setting("WebServer", "WebServerEnable", QStringLiteral("1"));
-    setting("WebServer", "WebServerPort", QString::number(port_));
+    port_ = web_testing::WebServerSetOn();
     ASSERT_TRUE(startShowing({"DL1ABC", "JA1XYZ"}));
     ASSERT_NE(WebServerModule::Form(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 5000));

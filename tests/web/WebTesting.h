@@ -34,6 +34,14 @@ inline quint16 FreePort() {
   return probe.serverPort();
 }
 
+// The stored settings that have the web server listen on a free port, which is returned.
+inline quint16 WebServerSetOn() {
+  const quint16 port = FreePort();
+  Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebServerPort"), QString::number(port));
+  Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebServerEnable"), QStringLiteral("1"));
+  return port;
+}
+
 // What the server answered to bytes sent in pieces, `pauseMs` apart; the
 // answer ends when the server closes the connection.
 inline QByteArray Exchange(const QHostAddress& host, quint16 port, const QList<QByteArray>& pieces, int pauseMs = 0,
@@ -90,9 +98,7 @@ class WebServerTest : public filter_testing::FilterTest {
 
   // Starts the server on a free port and waits until it listens.
   void Start() {
-    port = FreePort();
-    Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebServerPort"), QString::number(port));
-    Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebServerEnable"), QStringLiteral("1"));
+    port = WebServerSetOn();
     WebServerModule::Initialize();
     ASSERT_NE(WebServerModule::Form(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 3000));
