@@ -153,7 +153,7 @@ TEST_F(ClusterRunTest, LoginPromptsWithoutLineEndsStillLeadToTheLoggedInPrompt) 
   ASSERT_TRUE(start());
   ASSERT_TRUE(loggedIn()) << logTail();
   EXPECT_TRUE(node.Received().startsWith("K1ABC\r\nsecret\r\n")) << node.Received().toStdString();
-  node.Send(dxLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
+  node.Send(source_peers::DXLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail(4000);
 }
 
