@@ -85,7 +85,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QLabel>
 #include <QWidget>
 #include <QPushButton>
@@ -95,6 +97,7 @@
 #include <QAbstractButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -573,6 +576,38 @@ void HarnwickProgram::giveConfigWindow() {
   givenConfig_ = std::make_unique<GivenConfigWindow>(*this);
 }
 
+namespace {
+
+// The configuration window where it was last closed, at its size then but
+// never smaller than shows a whole tab, and all of it on the screen where it fits.
+void placeConfigWindow(ConfigWindow& w) {
+  Common::WidgetWindow placed(&w);
+  const auto stored = [](std::size_t i) { return Options::Read(OptionKeys::ConfigWindowPlacement[i]); };
+  const auto left = stored(0), top = stored(1), width = stored(2), height = stored(3);
+  const double perTwipX = placed.dpiX() / 1440.0, perTwipY = placed.dpiY() / 1440.0;
+  const auto twipsX = [perTwipX](int px) { return int(std::lround(px / perTwipX)); };
+  const auto twipsY = [perTwipY](int px) { return int(std::lround(px / perTwipY)); };
+  QSize frame = w.openingSize().grownBy(Common::FrameMargins(&w));
+  if (width > 0 && height > 0)
+    frame = frame.expandedTo(QSize(int(std::lround(Common::ReasonableWidth(width) * perTwipX)),
+                                   int(std::lround(Common::ReasonableHeight(height) * perTwipY))));
+  placed.setWidth(twipsX(frame.width()));
+  placed.setHeight(twipsY(frame.height()));
+  if (left != -1) placed.setLeft(Common::ReasonableLeft(left));
+  if (top != -1) placed.setTop(Common::ReasonableTop(top));
+  Common::KeepTitleBarOnScreen(placed);
+  const QRect at = placed.twips();
+  const QRect area = (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  const QPoint now(int(std::lround(at.x() * perTwipX)), int(std::lround(at.y() * perTwipY)));
+  const QPoint fits(std::max(area.left(), std::min(now.x(), area.right() + 1 - frame.width())),
+                    std::max(area.top(), std::min(now.y(), area.bottom() + 1 - frame.height())));
+  if (fits == now) return;
+  placed.setLeft(twipsX(fits.x()));
+  placed.setTop(twipsY(fits.y()));
+}
+
+}  // namespace
+
 void HarnwickProgram::ShowConfig() {
   Common::Trap("SpotDatabaseModule.ShowConfig", [this] {
     QWidget* w = configWindow_.get();
@@ -580,19 +615,7 @@ void HarnwickProgram::ShowConfig() {
       if (w->isMinimized()) w->showNormal();
       return;
     }
-    Common::WidgetWindow placed(w);
-    const auto stored = [](std::size_t i) { return Options::Read(OptionKeys::ConfigWindowPlacement[i]); };
-    // Its size as it was last closed, else one that shows a whole tab.
-    const auto left = stored(0), top = stored(1), width = stored(2), height = stored(3);
-    if (width > 0 && height > 0) {
-      placed.setWidth(Common::ReasonableWidth(width));
-      placed.setHeight(Common::ReasonableHeight(height));
-    } else {
-      w->resize(configWindow_->openingSize());
-    }
-    if (left != -1) placed.setLeft(Common::ReasonableLeft(left));
-    if (top != -1) placed.setTop(Common::ReasonableTop(top));
-    Common::KeepTitleBarOnScreen(placed);
+    placeConfigWindow(*configWindow_);
     w->showNormal();
   });
 }

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -77,10 +76,6 @@ int distance(const QRect& frame, const QRect& screen) {
   const int dx = c.x() < screen.left() ? screen.left() - c.x() : std::max(0, c.x() - screen.right());
   const int dy = c.y() < screen.top() ? screen.top() - c.y() : std::max(0, c.y() - screen.bottom());
   return dx + dy;
-}
-
-void pumpEvents() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 // /proc/meminfo counts in kB; the report works in bytes.
@@ -289,15 +284,9 @@ void SaveWindowPosition(PlacedWindow& w) {
     DebugLog(QStringLiteral("Common.SaveWindowPosition Form = ") + name);
     DebugLog(QStringLiteral("   WindowState   = ") + QString::number(int(remembered)));
     SaveSetting(app, kWindows, name + QStringLiteral("WindowState"), QString::number(int(remembered)));
-    if (remembered != WindowState::Normal) {
-      w.setState(WindowState::Normal);
-      pumpEvents();
-      for (int i = 0; i < 10 && !w.visible(); ++i) {
-        QThread::msleep(1);
-        pumpEvents();
-      }
-    }
-    const QRect r = w.twips();
+    // A minimized or maximized window is not restored to be measured: the
+    // window system gives a restored window its frame back only later.
+    const QRect r = w.normalTwips();
     SaveSetting(app, kWindows, name + QStringLiteral("Left"), QString::number(r.x()));
     SaveSetting(app, kWindows, name + QStringLiteral("Top"), QString::number(r.y()));
     SaveSetting(app, kWindows, name + QStringLiteral("Height"), QString::number(r.height()));
@@ -307,7 +296,6 @@ void SaveWindowPosition(PlacedWindow& w) {
     DebugLog(QStringLiteral("   Height = ") + QString::number(r.height()));
     DebugLog(QStringLiteral("   Width  = ") + QString::number(r.width()));
     DebugLog(QStringLiteral("Common.SaveWindowPosition complete"));
-    w.setState(remembered);
   });
 }
 

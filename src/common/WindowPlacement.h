@@ -20,6 +20,9 @@ class PlacedWindow {
   virtual ~PlacedWindow() = default;
   virtual QString name() const = 0;
   virtual QRect twips() const = 0;  // left, top, width, height
+  // While minimized or maximized, the rectangle the window had when it was last
+  // normal, read without restoring it; otherwise twips().
+  virtual QRect normalTwips() const = 0;
   virtual void setLeft(int twips) = 0;
   virtual void setTop(int twips) = 0;
   virtual void setWidth(int twips) = 0;

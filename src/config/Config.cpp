@@ -699,9 +699,8 @@ void Config::saveAtClose() {
 void Config::Form_QueryUnload(int& cancel, int unloadMode) {
   Common::Trap("Config.Form_QueryUnload", [&] {
     if (window_) {
-      const Common::WindowState was = window_->state();
-      window_->setState(Common::WindowState::Normal);
-      const QRect r = window_->twips();
+      // Where it was last normal: a minimized window is not restored to be measured.
+      const QRect r = window_->normalTwips();
       const auto save = [](std::size_t i, int value) {
         const NumberOption& o = OptionKeys::ConfigWindowPlacement[i];
         Common::SaveSetting(App(), o.section, o.key, QString::number(value));
@@ -713,7 +712,6 @@ void Config::Form_QueryUnload(int& cancel, int unloadMode) {
         save(2, r.width());
         save(3, r.height());
       }
-      window_->setState(was);
     }
     if (state_.loadComplete) {
       SaveSpotParameters();

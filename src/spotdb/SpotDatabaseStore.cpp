@@ -419,6 +419,8 @@ void SetCompactedDatabaseSize(double size) { store().compactedSize = size; }
 
 void UpdateSizeCaption() {
   Common::Trap("SpotDatabaseModule.UpdateSizeCaption", [] {
+    // Once the store is closed (at shutdown) there is nothing to count; the caption keeps its last count.
+    if (!store().database.isOpen()) return;
     // The table's own count: the store's recordset keeps the rows it had when it was opened.
     const qint64 entries = store().database.OpenRecordset(QStringLiteral("Spots"), Jet::RecordsetType::Table).RecordCount();
     Common::ConfigWindow().setControlProperty(QStringLiteral("PerfParam(0)"), Common::kCaption, QString::number(entries));

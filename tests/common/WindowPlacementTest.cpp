@@ -16,13 +16,15 @@ class FakeWindow : public Common::PlacedWindow {
   FakeWindow(QString name, QRect designed, bool sizable) : name_(std::move(name)), rect_(designed), sizable_(sizable) {}
   QString name() const override { return name_; }
   QRect twips() const override { return rect_; }
+  QRect normalTwips() const override { return state_ == WindowState::Normal ? rect_ : normal_; }
   void setLeft(int t) override { rect_.moveLeft(t); }
   void setTop(int t) override { rect_.moveTop(t); }
   void setWidth(int t) override { rect_.setWidth(t); }
   void setHeight(int t) override { rect_.setHeight(t); }
   WindowState state() const override { return state_; }
   void setState(WindowState s) override {
-    if (s == WindowState::Maximized && state_ != WindowState::Maximized) normal_ = rect_, rect_ = {0, 0, 28800, 16200};
+    if (state_ == WindowState::Normal && s != WindowState::Normal) normal_ = rect_;
+    if (s == WindowState::Maximized && state_ != WindowState::Maximized) rect_ = {0, 0, 28800, 16200};
     if (s == WindowState::Normal && state_ == WindowState::Maximized) rect_ = normal_;
     state_ = s;
   }

@@ -3,22 +3,28 @@
 
 namespace {
 
-// Where the window stands, in twips.
+// Where the window stands, in twips: minimized, it was last normal at the
+// rectangle, and a restore would give it back only later (at first a null one).
 class FakeWindow : public Common::PlacedWindow {
  public:
   QString name() const override { return "Config"; }
-  QRect twips() const override { return state_ == Common::WindowState::Normal ? QRect(1440, 2880, 9000, 7000) : QRect(); }
+  QRect twips() const override { return QRect(); }
+  QRect normalTwips() const override { return QRect(1440, 2880, 9000, 7000); }
   void setLeft(int) override {}
   void setTop(int) override {}
   void setWidth(int) override {}
   void setHeight(int) override {}
   Common::WindowState state() const override { return state_; }
-  void setState(Common::WindowState s) override { state_ = s; }
+  void setState(Common::WindowState s) override {
+    state_ = s;
+    ++stateChanges;
+  }
   bool sizable() const override { return false; }
   bool visible() const override { return true; }
   double dpiX() const override { return 96; }
   double dpiY() const override { return 96; }
   Common::WindowState state_ = Common::WindowState::Minimized;
+  int stateChanges = 0;
 };
 
 // A stored value for every option that differs from its default.
@@ -91,7 +97,9 @@ TEST_F(ConfigSaveTest, CloseWritesTheOptionsWithoutHandlers) {
   };
   for (const auto& [section, key, v] : expected) EXPECT_EQ(stored(section, key), v) << key;
   EXPECT_FALSE(stored("Spot", "FreqFilterAgeKey").has_value());
-  EXPECT_EQ(window.state(), Common::WindowState::Minimized);  // measured normal, left as it was
+  // Its last normal place, read without restoring it.
+  EXPECT_EQ(window.state(), Common::WindowState::Minimized);
+  EXPECT_EQ(window.stateChanges, 0);
 }
 
 TEST_F(ConfigSaveTest, TheEarlierAgeKeyMovesToTheCurrentOneAndStays) {

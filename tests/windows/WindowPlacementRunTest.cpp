@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include "common/ProgramFolder.h"
+#include "common/Settings.h"
 #include "common/Shell.h"
 #include "config/ui/ConfigWindow.h"
 #include "filters/FilterWindows.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPixmap>
@@ -22,8 +24,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTextEdit>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -63,7 +70,10 @@ void openNotes(MainWindow&) {
   SpotDatabaseUI::Neighbours().showNotes(QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"),
                                          QStringLiteral("2024-05-01 1200 de W3LPL (NA-E): tnx qso"));
 }
-void openMessage(MainWindow&) { Common::Prompt().displayMessage(QStringLiteral("The spot queue overflowed")); }
+// A notice of two lines at the window's width.
+const QString kTwoLineNotice = QStringLiteral(
+    "On the Configuration window's Spot Sources tab, you have not designated a Spot Source to convey outgoing spots");
+void openMessage(MainWindow&) { Common::Prompt().displayMessage(kTwoLineNotice); }
 
 const Opening kWindows[] = {
     {"ConfigCmd"},        {"FilterBandCmd"},    {"FilterModeCmd"},  {"FilterContCmd"}, {"FilterOriginCmd"},
@@ -74,6 +84,14 @@ const Opening kWindows[] = {
     // Last, as they stay on top of the others.
     {"SQL error", {}, openSQLError},            {"message", {}, openMessage},
 };
+
+// The window's frame as the window system has it now (on X11 a widget keeps
+// the one it learnt at its last move or resize).
+QRect frameOf(const QWidget* w) {
+  const QWindow* native = w->windowHandle();
+  if (native && w->isVisible() && QGuiApplication::platformName() == QLatin1String("xcb")) return native->frameGeometry();
+  return w->frameGeometry();
+}
 
 // With HARNWICK_WINDOW_SHOTS naming a folder (a run on a real display with a
 // window manager: scripts/screenshots), the window, raised, or else the whole
@@ -86,7 +104,7 @@ void shoot(const QString& name, QWidget* window = nullptr) {
     window->activateWindow();
   }
   QTest::qWait(400);  // the window manager's frame drawn
-  const QRect area = window ? window->frameGeometry() : QRect();
+  const QRect area = window ? frameOf(window) : QRect();
   QString file = name;
   file.replace(QLatin1Char(' '), QLatin1Char('-'));
   QGuiApplication::primaryScreen()
@@ -101,8 +119,15 @@ std::set<QWidget*> shownWindows() {
   return shown;
 }
 
+// The program's shown window of that class.
+QWidget* topLevel(const char* className) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits(className)) return w;
+  return nullptr;
+}
+
 QString describe(const QWidget* w) {
-  const QRect f = w->frameGeometry();
+  const QRect f = frameOf(w);
   return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
       .arg(w->objectName(), w->windowTitle())
       .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
@@ -176,8 +201,8 @@ TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
   shoot(QStringLiteral("all"));
   for (QWidget* w : windows) {
     SCOPED_TRACE(describe(w).toStdString());
-    EXPECT_TRUE(screen().contains(w->frameGeometry())) << "the screen is " << screen().width() << "x" << screen().height();
-    EXPECT_GT(w->frameGeometry().height(), w->height()) << "the window has no frame of its own above its client area";
+    EXPECT_TRUE(screen().contains(frameOf(w))) << "the screen is " << screen().width() << "x" << screen().height();
+    EXPECT_GT(frameOf(w).height(), w->height()) << "the window has no frame of its own above its client area";
     const QSize useful = w->minimumSizeHint().expandedTo(w->minimumSize());
     EXPECT_GE(w->width(), useful.width());
     EXPECT_GE(w->height(), useful.height());
@@ -196,16 +221,23 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
     ASSERT_NE(w, nullptr) << o.name << " opened no window";
     windows[QLatin1String(o.name)] = w;
   }
+  QTest::qWait(500);  // each window framed and placed
   int i = 0;
   for (auto& [button, w] : windows) {
     ++i;
-    // Somewhere only the operator would put it, and a little smaller where it can be resized.
-    w->move(40 + 17 * i, 30 + 11 * i);
-    if (w->minimumSize() != w->maximumSize()) w->resize(w->size() - QSize(i, 2 * i));
+    // A little smaller where it can be resized, and somewhere only the
+    // operator would put it, all of it on the screen.
+    const QSize margins = frameOf(w).size() - w->size();
+    // The configuration window opens no smaller than shows a whole tab (its own test below).
+    const bool sizable = w->minimumSize() != w->maximumSize() && w->objectName() != QLatin1String("Config");
+    if (sizable) w->resize(w->size() - QSize(i, 2 * i));
+    const QSize frame = w->size() + margins;
+    w->move(std::min(40 + 17 * i, screen().right() + 1 - frame.width()), std::min(30 + 11 * i, screen().bottom() + 1 - frame.height()));
   }
-  QCoreApplication::processEvents();
+  // A window manager moves and resizes a framed window when it is asked, a little later.
+  QTest::qWait(500);
   std::map<QString, std::pair<QString, QRect>> placed;
-  for (auto& [button, w] : windows) placed[button] = {w->objectName(), w->frameGeometry()};
+  for (auto& [button, w] : windows) placed[button] = {w->objectName(), frameOf(w)};
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("start " + std::to_string(round + 1));
@@ -228,22 +260,17 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
       }
       ASSERT_NE(w, nullptr) << button.toStdString() << " opened no window";
       // A window manager may frame the window a little after it shows.
-      (void)QTest::qWaitFor([&, &was = was] { return w->frameGeometry() == was.second; }, 3000);
-      EXPECT_EQ(w->frameGeometry(), was.second) << describe(w).toStdString();
+      (void)QTest::qWaitFor([&, &was = was] { return frameOf(w) == was.second; }, 3000);
+      EXPECT_EQ(frameOf(w), was.second) << describe(w).toStdString();
     }
   }
 }
 
-// The configuration window opens, the first time, at a size that shows the
-// largest of its tabs whole on this screen, and closed at another size opens
-// at that one again.
-TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
-  ASSERT_TRUE(startWithAnEntry());
-  QWidget* config = open({"ConfigCmd"});
-  ASSERT_NE(config, nullptr);
+// Each tab of the configuration window shows whole, or as much of it as the screen holds.
+void expectWholeTabs(QWidget* config, const QRect& screen) {
   auto* tabs = config->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
-  EXPECT_TRUE(screen().contains(config->frameGeometry()));
+  EXPECT_TRUE(screen.contains(frameOf(config))) << describe(config).toStdString();
   for (int t = 0; t < tabs->count(); ++t) {
     tabs->setCurrentIndex(t);
     QCoreApplication::processEvents();
@@ -252,23 +279,130 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
     const QSize page = scroll->widget()->sizeHint(), shown = scroll->viewport()->size();
     SCOPED_TRACE(tabs->tabText(t).toStdString());
     shoot(QStringLiteral("config-%1-").arg(t) + tabs->tabText(t), config);
-    // Whole, or as much of it as the screen holds.
-    EXPECT_TRUE(shown.width() >= page.width() || config->frameGeometry().width() >= screen().width() - 20)
+    EXPECT_TRUE(shown.width() >= page.width() || frameOf(config).width() >= screen.width() - 20)
         << "page " << page.width() << " wide, shown " << shown.width();
-    EXPECT_TRUE(shown.height() >= page.height() || config->frameGeometry().height() >= screen().height() - 40)
+    EXPECT_TRUE(shown.height() >= page.height() || frameOf(config).height() >= screen.height() - 40)
         << "page " << page.height() << " high, shown " << shown.height();
   }
-  config->move(100, 50);
-  config->resize(config->size() - QSize(60, 40));
-  QCoreApplication::processEvents();
-  const QRect closedAt = config->frameGeometry();
+}
+
+// The configuration window opens showing a whole tab whatever size was
+// stored: none, one too small that an earlier run left, or the one a window
+// measured while the window manager had not yet given it back; and closed
+// larger than that it opens at that size again.
+TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
+  const struct {
+    const char* what;
+    int left, top, width, height;  // twips; -1 for none stored
+  } stored[] = {
+      {"nothing stored", -1, -1, -1, -1},
+      {"an earlier run's small window", 1500, 1500, 9600, 7800},
+      {"a size measured before the window was given back", 0, 0, 9630, 7515},
+  };
+  for (const auto& c : stored) {
+    SCOPED_TRACE(c.what);
+    stopLeavingNoWindow();
+    for (const auto& [key, value] : {std::pair{"ConfigLeft", c.left}, {"ConfigTop", c.top}, {"ConfigWidth", c.width},
+                                     {"ConfigHeight", c.height}})
+      setting("Spot", key, QString::number(value));
+    ASSERT_TRUE(startWithAnEntry());
+    QWidget* config = open({"ConfigCmd"});
+    ASSERT_NE(config, nullptr);
+    expectWholeTabs(config, screen());
+    config->close();
+  }
+  QWidget* config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  const QSize whole = config->size();
+  config->move(screen().topLeft() + QPoint(10, 5));
+  // Larger, where the screen has room.
+  const QSize frame = frameOf(config).size() - config->size();
+  config->resize((whole + QSize(12, 8)).boundedTo(screen().size() - frame - QSize(10, 5)));
+  QTest::qWait(300);  // the window manager's move and resize done
+  const QRect closedAt = frameOf(config);
   config->close();
   EXPECT_FALSE(config->isVisible());
   stopLeavingNoWindow();
   ASSERT_TRUE(startWithAnEntry());
   config = open({"ConfigCmd"});
   ASSERT_NE(config, nullptr);
-  EXPECT_EQ(config->frameGeometry(), closedAt);
+  (void)QTest::qWaitFor([&] { return frameOf(config) == closedAt; }, 3000);
+  EXPECT_EQ(frameOf(config), closedAt);
+}
+
+// Closed with the program while minimized, the configuration window stores
+// where it was last normal, and nothing counts the spot database's entries
+// once the database is closed.
+TEST_F(WindowPlacementRunTest, TheConfigurationWindowMinimizedAtTheEndStoresWhereItWasLeft) {
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  // Moved a little, all of it still on the screen.
+  const QPoint to = screen().topLeft() + QPoint(std::min(30, screen().width() - frameOf(config).width()),
+                                                std::min(20, screen().height() - frameOf(config).height()));
+  config->move(to);
+  (void)QTest::qWaitFor([&] { return frameOf(config).topLeft() == to; }, 3000);
+  const QRect normal = frameOf(config);
+  config->showMinimized();
+  QTest::qWait(300);
+  stopLeavingNoWindow();
+  const auto twips = [](const char* key) {
+    return Common::GetLongSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QLatin1String(key), QStringLiteral("-1"));
+  };
+  EXPECT_EQ(QRect(twips("ConfigLeft"), twips("ConfigTop"), twips("ConfigWidth"), twips("ConfigHeight")),
+            QRect(normal.x() * 15, normal.y() * 15, normal.width() * 15, normal.height() * 15));
+  const QString log = home_->readLog();
+  EXPECT_FALSE(log.contains(QStringLiteral("UpdateSizeCaption"))) << log.toStdString();
+  ASSERT_TRUE(startWithAnEntry());
+  config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  (void)QTest::qWaitFor([&] { return frameOf(config) == normal; }, 3000);
+  EXPECT_EQ(frameOf(config), normal);
+}
+
+// The message window is as high as its text: a notice of two lines shows
+// both whole, even where an earlier run stored a window one line high.
+TEST_F(WindowPlacementRunTest, TheMessageWindowShowsEveryLineOfItsText) {
+  setting("Windows", "MessageUIHeight", QString::number(41 * 15));
+  ASSERT_TRUE(startWithAnEntry());
+  for (const QString& text : {kTwoLineNotice, QStringLiteral("The spot queue overflowed"), kTwoLineNotice}) {
+    Common::Prompt().displayMessage(text);
+    QWidget* w = topLevel("MessageWindow");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Message"));
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(text.toStdString());
+    shoot(QStringLiteral("message-%1-lines").arg(label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing()), w);
+    EXPECT_EQ(label->text(), text);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << describe(w).toStdString();
+    EXPECT_TRUE(w->rect().contains(label->geometry()));
+    if (text == kTwoLineNotice) {
+      EXPECT_GE(label->heightForWidth(label->width()), 2 * label->fontMetrics().lineSpacing());
+    }
+  }
+}
+
+// A node window opens with a receive pane that holds a node's lines, 80
+// columns by 20 lines in a fixed-width font so their columns line up, or in
+// the operator's font once one is stored.
+TEST_F(WindowPlacementRunTest, ANodeWindowsReceivePaneHoldsANodesLinesInAFixedWidthFont) {
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* node = topLevel("ClusterUI");
+  ASSERT_NE(node, nullptr);
+  auto* pane = node->findChild<QTextEdit*>();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(QFontInfo(pane->font()).fixedPitch()) << pane->font().family().toStdString();
+  const QFontMetrics m(pane->font());
+  EXPECT_GE(pane->viewport()->width(), 80 * m.horizontalAdvance(QLatin1Char('0')));
+  EXPECT_GE(pane->viewport()->height(), 20 * m.lineSpacing());
+  stopLeavingNoWindow();
+  setting("Display", "PaneFontName", QStringLiteral("DejaVu Sans"));
+  ASSERT_TRUE(startWithAnEntry());
+  node = topLevel("ClusterUI");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->findChild<QTextEdit*>()->font().family(), QStringLiteral("DejaVu Sans"));
 }
 
 // The help pages the Help buttons and F1 ask for, each shipped with the program.
@@ -293,13 +427,6 @@ TEST(HelpPages, EachPageIsShippedAndTitled) {
                            [&](const char* p) { return ConfigWindow::HelpPage(tab) == QLatin1String(p); }),
               std::end(kHelpPages))
         << "tab " << tab << ": " << ConfigWindow::HelpPage(tab).toStdString();
-}
-
-// The window each Help button belongs to, opened in the running program.
-QWidget* topLevelOf(const char* className) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->inherits(className)) return w;
-  return nullptr;
 }
 
 // Every Help button of the running program's windows, and F1 in the
@@ -353,7 +480,7 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
   open({"LED(4)"});
   open({"LED(5)"});  // shown by the start already, or now
   open({"LED(6)"});
-  QWidget* node = topLevelOf("ClusterUI");
+  QWidget* node = topLevel("ClusterUI");
   ASSERT_NE(node, nullptr);
   // Ctrl and a macro button open the macro window to edit that macro.
   QPushButton* firstMacro = nullptr;
@@ -361,9 +488,9 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
     if (frame->title() == QLatin1String("Macros")) firstMacro = frame->findChild<QPushButton*>();
   ASSERT_NE(firstMacro, nullptr);
   QTest::mouseClick(firstMacro, Qt::LeftButton, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([] { return topLevelOf("MacroWindow") != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return topLevel("MacroWindow") != nullptr; }, 5000));
   SpotDatabaseUI::Neighbours().openIgnoreUntil(QStringLiteral("JA1XYZ"));
-  ASSERT_NE(topLevelOf("IgnoreUntilWindow"), nullptr);
+  ASSERT_NE(topLevel("IgnoreUntilWindow"), nullptr);
 
   const std::pair<const char*, const char*> windowPages[] = {
       {"ClusterUI", "DXClusterInteraction.htm"},
@@ -373,7 +500,7 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
       {"IgnoreUntilWindow", "ConfigurationSpecialCallsigns.htm"},
   };
   for (const auto& [className, page] : windowPages) {
-    QWidget* window = topLevelOf(className);
+    QWidget* window = topLevel(className);
     ASSERT_NE(window, nullptr) << className;
     shoot(QLatin1String(className), window);
     pressHelp(window);

@@ -4,13 +4,16 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -30,11 +33,32 @@ QMargins& lastSeenMargins() {
   return m;
 }
 
+// The window as the window system has it now. On X11 a widget keeps the
+// frame it learnt at its last move or resize, which may be one the window
+// manager was still building when the window was mapped; its native window
+// asks again once the window manager has said what the frame is.
+const QWindow* shownNative(const QWidget* w) {
+  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  return x11 && w->isVisible() ? w->windowHandle() : nullptr;
+}
+QRect frameOf(const QWidget* w) {
+  const QWindow* native = shownNative(w);
+  return native ? native->frameGeometry() : w->frameGeometry();
+}
+QRect clientOf(const QWidget* w) {
+  const QWindow* native = shownNative(w);
+  return native ? native->geometry() : w->geometry();
+}
+
+// A frame being built (the window manager's frame still smaller than the
+// window, say) is not yet the window's frame.
 std::optional<QMargins> knownMargins(const QWidget* w) {
   if (w->windowFlags() & Qt::FramelessWindowHint) return QMargins();
-  const QRect f = w->frameGeometry(), c = w->geometry();
-  if (f == c) return std::nullopt;
+  const QRect f = frameOf(w), c = clientOf(w);
+  if (f == c || !f.contains(c)) return std::nullopt;
   const QMargins m(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+  constexpr int kLargestEdge = 100;
+  if (std::max({m.left(), m.top(), m.right(), m.bottom()}) > kLargestEdge) return std::nullopt;
   lastSeenMargins() = m;
   return m;
 }
@@ -46,7 +70,7 @@ struct FrameRequest {
   std::optional<int> x, y, width, height;
 
   QRect frame(const QWidget* w) const {
-    const QRect now = w->frameGeometry();
+    const QRect now = frameOf(w);
     // A shown window without margins has no frame (no window manager).
     const QMargins m = knownMargins(w) || w->isVisible() ? QMargins() : lastSeenMargins();
     return {x.value_or(now.x()), y.value_or(now.y()), width.value_or(now.width() + m.left() + m.right()),
@@ -59,23 +83,35 @@ struct FrameRequest {
     if (width || height)
       w->resize(std::max(1, f.width() - m.left() - m.right()), std::max(1, f.height() - m.top() - m.bottom()));
     if (!x && !y) return;
-    // Until the window is framed a move places its client area, even before
-    // the native window exists (the window system shows it where it was asked
-    // and frames it around that), so an unknown frame is allowed for by the
-    // guess; a window framed later than guessed is placed again then.
-    const bool guessing = !knownMargins(w);
-    w->move(f.topLeft() + (guessing ? QPoint(m.left(), m.top()) : QPoint()));
+    // A move places the frame: before the native window exists the window
+    // system is asked to put the frame there, and once the frame is known Qt
+    // allows for it. Only a window made but not yet framed is placed by its
+    // client area, which the guessed frame allows for.
+    const bool framed = knownMargins(w).has_value();
+    if (QWindow* native = const_cast<QWindow*>(shownNative(w)); native && framed) {
+      // The client area moved by as much as the frame stands off: a window
+      // manager keeps the frame around the client area wherever it goes.
+      const QPoint off = f.topLeft() - frameOf(w).topLeft();
+      if (!off.isNull()) native->setPosition(native->position() + off);
+    } else {
+      const bool clientPlaced = !framed && w->testAttribute(Qt::WA_WState_Created);
+      w->move(f.topLeft() + (clientPlaced ? QPoint(m.left(), m.top()) : QPoint()));
+    }
   }
 };
 
 // A request made before the window was framed, placed again once the frame
-// is known. Removes itself when done, or a while after the window showed
-// without a frame.
+// is known, until the frame stands where it was asked. Removes itself when
+// done, or a while after the window showed.
 class PendingFrame final : public QObject {
  public:
   explicit PendingFrame(QWidget* w) : QObject(w), widget_(w) {
     setObjectName(QStringLiteral("PendingFrame"));
     w->installEventFilter(this);
+    giveUp_.setSingleShot(true);
+    giveUp_.callOnTimeout(this, [this] { finish(); });
+    look_.callOnTimeout(this, [this] { placeIfFramed(); });
+    if (w->isVisible()) startLooking();
   }
   static PendingFrame* of(const QWidget* w) {
     return w->findChild<PendingFrame*>(QStringLiteral("PendingFrame"), Qt::FindDirectChildrenOnly);
@@ -83,30 +119,31 @@ class PendingFrame final : public QObject {
 
   FrameRequest request;
 
-  // Asks for the frame again, remembering where the client area went.
   void place() {
+    held_ = 0;
     request.apply(widget_);
-    client_ = widget_->geometry();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != widget_ || done_) return false;
     const QEvent::Type t = event->type();
-    if (t == QEvent::Show && !giveUp_.isActive()) {
-      giveUp_.setSingleShot(true);
-      giveUp_.callOnTimeout(this, [this] { finish(); });
-      giveUp_.start(10000);
-      // A window manager that frames the window around its client area, where
-      // it was, sends no move: the frame is looked for until it is there.
-      look_.callOnTimeout(this, [this] { placeIfFramed(); });
-      look_.start(50);
-    }
+    if (t == QEvent::Show) startLooking();
     if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) placeIfFramed();
     return false;
   }
 
  private:
+  // A window manager that frames the window around its client area, where it
+  // was, sends no move: the frame is looked for until it is there.
+  void startLooking() {
+    if (giveUp_.isActive()) return;
+    giveUp_.start(kGiveUpMs);
+    look_.start(50);
+  }
+  // Once the window manager has framed the window, the frame is placed as
+  // asked; as long as it still stands elsewhere (a window manager may place
+  // a window it is still mapping where it likes), it is asked again.
   void placeIfFramed() {
     if (done_) return;
     if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
@@ -115,14 +152,28 @@ class PendingFrame final : public QObject {
     }
     const std::optional<QMargins> m = knownMargins(widget_);
     if (!m) return;
-    finish();
-    // Moved or resized since by anyone but the window manager framing it:
-    // that place or size stands.
-    const QRect now = widget_->geometry();
-    const QPoint shift = now.topLeft() - client_.topLeft();
-    if (!shift.isNull() && shift != QPoint(m->left(), m->top())) request.x = request.y = std::nullopt;
-    if (now.size() != client_.size()) request.width = request.height = std::nullopt;
+    const QRect frame = frameOf(widget_), client = clientOf(widget_);
+    if (frame == request.frame(widget_)) {
+      placedClient_ = client;
+      applied_ = true;
+      if (++held_ >= kHeld) finish();
+      return;
+    }
+    held_ = 0;
+    // Moved by anyone but the window manager framing it (which keeps the
+    // client area or moves it by the frame's edges), the window stays there;
+    // and a frame that the last request did not change is what the window
+    // manager allows.
+    const QPoint shift = client.topLeft() - placedClient_.topLeft();
+    const bool movedByOthers = applied_ && !shift.isNull() && shift != QPoint(m->left(), m->top());
+    if (movedByOthers || (applied_ && frame == placedFrame_)) {
+      finish();
+      return;
+    }
+    placedFrame_ = frame;
     request.apply(widget_);
+    placedClient_ = clientOf(widget_);
+    applied_ = true;
   }
   void finish() {
     done_ = true;
@@ -132,10 +183,45 @@ class PendingFrame final : public QObject {
     setObjectName({});
     deleteLater();
   }
+  static constexpr int kGiveUpMs = 3000;  // after the window shows: a placement the window manager refuses stands as it placed it
+  static constexpr int kHeld = 3;  // looks at the frame where asked before it counts as placed
   QWidget* widget_;
   QTimer giveUp_, look_;
-  QRect client_;
+  int held_ = 0;
+  bool applied_ = false;
+  QRect placedFrame_, placedClient_;  // the frame before the last request, the client area after it
   bool done_ = false;
+};
+
+// The frame a window had when it was last shown normal (neither minimized nor
+// maximized) and placed as asked: what is stored for a window closed while
+// minimized or maximized, read without restoring it.
+class NormalFrame final : public QObject {
+ public:
+  explicit NormalFrame(QWidget* w) : QObject(w), widget_(w) {
+    setObjectName(QStringLiteral("NormalFrame"));
+    w->installEventFilter(this);
+    note();
+  }
+  static NormalFrame* of(const QWidget* w) {
+    return w->findChild<NormalFrame*>(QStringLiteral("NormalFrame"), Qt::FindDirectChildrenOnly);
+  }
+  std::optional<QRect> frame;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (watched == widget_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)) note();
+    return false;
+  }
+
+ private:
+  void note() {
+    if (!widget_->isVisible() || PendingFrame::of(widget_)) return;
+    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    frame = frameOf(widget_);
+  }
+  QWidget* widget_;
 };
 
 // The frame asked for, in pixels: a placement still waiting for the frame counts as done.
@@ -161,12 +247,23 @@ void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set) {
 
 }  // namespace
 
+WidgetWindow::WidgetWindow(QWidget* widget) : widget_(widget) {
+  if (!NormalFrame::of(widget)) new NormalFrame(widget);
+}
+
 QString WidgetWindow::name() const { return widget_->objectName(); }
 
-QRect WidgetWindow::twips() const {
-  const QRect frame = intendedFrame(widget_);
-  return {toTwips(frame.x(), dpiX()), toTwips(frame.y(), dpiY()), toTwips(frame.width(), dpiX()),
-          toTwips(frame.height(), dpiY())};
+QRect WidgetWindow::toTwips(const QRect& frame) const {
+  return {Common::toTwips(frame.x(), dpiX()), Common::toTwips(frame.y(), dpiY()), Common::toTwips(frame.width(), dpiX()),
+          Common::toTwips(frame.height(), dpiY())};
+}
+
+QRect WidgetWindow::twips() const { return toTwips(intendedFrame(widget_)); }
+
+QRect WidgetWindow::normalTwips() const {
+  const NormalFrame* normal = NormalFrame::of(widget_);
+  if (state() == WindowState::Normal || !normal || !normal->frame) return twips();
+  return toTwips(*normal->frame);
 }
 
 int WidgetWindow::toPixelsX(int twips) const { return int(std::nearbyint(twips / 1440.0 * dpiX())); }
@@ -214,6 +311,8 @@ double WidgetWindow::dpiY() const {
   const QScreen* s = widget_->screen();
   return s ? s->logicalDotsPerInchY() : 96.0;
 }
+
+QMargins FrameMargins(const QWidget* widget) { return marginsOf(widget); }
 
 void RestoreWindowPosition(QWidget* widget) {
   WidgetWindow w(widget);

@@ -2,6 +2,7 @@
 
 #include "common/WindowPlacement.h"
 
+#include <QMargins>
 #include <QString>
 
 #include <optional>
@@ -14,10 +15,12 @@ namespace Common {
 
 class WidgetWindow final : public PlacedWindow {
  public:
-  explicit WidgetWindow(QWidget* widget) : widget_(widget) {}
+  // Follows the widget's normal frame from now on (see normalTwips).
+  explicit WidgetWindow(QWidget* widget);
 
   QString name() const override;
   QRect twips() const override;
+  QRect normalTwips() const override;
   void setLeft(int twips) override;
   void setTop(int twips) override;
   void setWidth(int twips) override;
@@ -30,10 +33,15 @@ class WidgetWindow final : public PlacedWindow {
   double dpiY() const override;
 
  private:
+  QRect toTwips(const QRect& pixels) const;
   int toPixelsX(int twips) const;
   int toPixelsY(int twips) const;
   QWidget* widget_;
 };
+
+// The frame the window system draws around the window: its own once it is
+// framed, else the one last seen on any window (none before the first).
+QMargins FrameMargins(const QWidget* widget);
 
 void RestoreWindowPosition(QWidget* widget);
 void SaveWindowPosition(QWidget* widget);

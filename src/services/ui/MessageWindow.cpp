@@ -3,6 +3,7 @@
 #include "services/Messages.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
@@ -25,9 +26,28 @@ MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
 
 void MessageWindow::show(const QString& text) {
   label_->setText(text);
+  fitText();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   QWidget::show();
   raise();
+}
+
+// As high as the text needs at the window's width, so that no line of a
+// message is cut, whatever height was stored or designed.
+void MessageWindow::fitText() {
+  const int needed = layout()->totalHeightForWidth(width());
+  if (needed <= 0) return;
+  setMinimumHeight(needed);
+  resize(width(), needed);
+}
+
+void MessageWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A narrower window wraps the text to more lines.
+  if (event->oldSize().width() != width()) {
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+  }
 }
 
 void MessageWindow::closeEvent(QCloseEvent* event) {

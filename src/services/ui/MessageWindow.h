@@ -5,8 +5,8 @@
 
 class Messages;
 
-// The message window: a wide, low, black window with one red bold line,
-// top-most and not modal; closing it hides it.
+// The message window: a wide, low, black window with red bold text, as high
+// as its lines need, top-most and not modal; closing it hides it.
 class MessageWindow : public QWidget {
   Q_OBJECT
 
@@ -18,7 +18,10 @@ class MessageWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void fitText();
+
   QLabel* label_;
 };
