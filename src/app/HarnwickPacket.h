@@ -22,7 +22,11 @@ class HarnwickPacket : public PacketWindowControl {
   PacketUI& Window() { return window_; }
 
   void Initialize();
-  void Tick() { source_.AutoConnect(); }
+  // Each second: the automatic connection offered, and the title's clock advanced.
+  void Tick() {
+    source_.AutoConnect();
+    source_.UpdateCaption();
+  }
   // The window's placement saved, the chosen model kept, the port closed.
   void Terminate();
   // The lamp's click: the window shown, the source switched on first when it is off.

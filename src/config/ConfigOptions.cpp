@@ -80,8 +80,10 @@ Option slider(int tab, const QString& frame, const QString& control, const QStri
 }
 
 Option font(int tab, const QString& frame, const QString& control, const QString& section, const QString& pane) {
-  Option o = text(tab, frame, control, QStringLiteral("Font"), 30, section, pane + QStringLiteral("FontName"),
-                  QStringLiteral("MS Sans Serif"), Save::OnChange);
+  // A receive pane's default is the system's fixed-width font (the windows ask for it by this alias).
+  const QString def = pane == QLatin1String("Pane") ? QStringLiteral("Monospace") : QStringLiteral("MS Sans Serif");
+  Option o = text(tab, frame, control, QStringLiteral("Font"), 30, section, pane + QStringLiteral("FontName"), def,
+                  Save::OnChange);
   o.kind = Kind::FontName;
   return o;
 }

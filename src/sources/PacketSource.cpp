@@ -178,7 +178,11 @@ void PacketSource::setState(std::int16_t state) {
 
 void PacketSource::UpdateCaption() {
   Common::Trap("PacketUI.UpdateCaption", [&] {
-    caption_ = TelnetModule::WindowCaption(opt(kCallsign), ConnectionStateName(), sources_.ErrorLogHasEntries());
+    // The operator's caption names the window; without one its callsign, else what the window is.
+    QString name = opt(QStringLiteral("PacketCaption")).trimmed();
+    if (name.isEmpty()) name = opt(kCallsign).trimmed();
+    if (name.isEmpty()) name = QStringLiteral("PacketCluster");
+    caption_ = TelnetModule::WindowCaption(name, ConnectionStateName(), sources_.ErrorLogHasEntries());
     Q_EMIT captionChanged(caption_);
   });
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/ui/MainWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include "support/standins/UnlinkedSuiteLink.h"
 
@@ -117,4 +118,23 @@ TEST_F(ClockJobsTest, TheCurrentTimeIsTheStartTimeUntilTheFirstTick) {
   EXPECT_DOUBLE_EQ(MainWindowState::Instance().GetCurrentTime(), started);
   program_->ClockTimer_Timer();
   EXPECT_DOUBLE_EQ(MainWindowState::Instance().GetCurrentTime(), UTC::CurrentTime());
+}
+
+// The packet window's title names the window, not an empty caption before
+// "@", and its clock goes on with the telnet windows' at each tick.
+TEST_F(ClockJobsTest, TheSourceWindowsTitlesFollowTheClock) {
+  ASSERT_TRUE(start());
+  const auto title = [](const char* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(window)) return w->windowTitle();
+    return QStringLiteral("<no window>");
+  };
+  tick(9, 4, 10);
+  EXPECT_TRUE(title("PacketUI").startsWith(QStringLiteral("PacketCluster @ "))) << title("PacketUI").toStdString();
+  tick(9, 5, 0);
+  for (const char* window : {"PacketUI", "ClusterUI"})
+    EXPECT_TRUE(title(window).contains(QStringLiteral("0905 Z"))) << window << ": " << title(window).toStdString();
+  tick(10, 17, 0);
+  for (const char* window : {"PacketUI", "ClusterUI"})
+    EXPECT_TRUE(title(window).contains(QStringLiteral("1017 Z"))) << window << ": " << title(window).toStdString();
 }

@@ -105,9 +105,11 @@ TEST_F(ConfigDefaultsTest, SpecialCallsignsTab) {
 }
 
 TEST_F(ConfigDefaultsTest, SpotSourceDisplayTab) {
-  expectAll({{"ClusterDisplayFontSelector", "MS Sans Serif"}, {"ClusterDisplayFontSizeSlider", "10"},
-             {"IRCDisplayFontSelector", "MS Sans Serif"}, {"IRCDisplayFontSizeSlider", "10"},
-             {"PacketDisplayFontSelector", "MS Sans Serif"}, {"PacketDisplayFontSizeSlider", "10"}});
+  // The receive panes' columns line up in the system's fixed-width font.
+  expectAll({{"ClusterDisplayFontSelector", "Monospace"}, {"ClusterDisplayFontSizeSlider", "10"},
+             {"IRCDisplayFontSelector", "Monospace"}, {"IRCDisplayFontSizeSlider", "10"},
+             {"PacketDisplayFontSelector", "Monospace"}, {"PacketDisplayFontSizeSlider", "10"},
+             {"ClusterKeyboardFontSelector", "MS Sans Serif"}});
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(model.property(QStringLiteral("SpotSourceDisplayFontSizeLabel(%1)").arg(i), OptionsModel::kCaption), "10");
 }

@@ -275,6 +275,8 @@ void ClusterUI::ApplyLooks() {
 
 void ClusterUI::InitializeClusterWindow() {
   ApplyLooks();
+  // With no size stored the window opens large enough to read a node's lines.
+  resize(frame_.UsefulSize(this).expandedTo(size()));
   if (bank_->AltChecked())
     DisplayAltMacros();
   else

@@ -7,10 +7,16 @@
 #include "common/Shell.h"
 #include "sources/ui/TerminalStyle.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QStyle>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) {
   TerminalFrame f;
@@ -55,6 +61,17 @@ void TerminalFrame::UpdateKeyboardHeight() const {
   const int height = keyboard->fontMetrics().height() + 12;
   keyboard->setFixedHeight(height);
   clear->setFixedSize(height, height);
+}
+
+QSize TerminalFrame::UsefulSize(const QWidget* window) const {
+  const QFontMetrics m(display->font());
+  const int edges = 2 * (display->frameWidth() + int(display->document()->documentMargin()));
+  const int scrollBar = display->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, display);
+  const QSize pane(80 * m.horizontalAdvance(QLatin1Char('0')) + edges + scrollBar, 20 * m.lineSpacing() + edges);
+  const QSize laidOut = window->layout() ? window->layout()->sizeHint() : window->sizeHint();
+  const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
+  return {std::max(laidOut.width(), pane.width() + margins.left() + margins.right()),
+          laidOut.height() - display->sizeHint().height() + pane.height()};
 }
 
 void TerminalFrame::ApplyLooks(const QString& section, std::uint32_t paneBackground, std::uint32_t paneText) const {

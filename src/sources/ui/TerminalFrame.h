@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +10,7 @@ class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
+class QWidget;
 
 // The parts every terminal window of a spot source lays out the same way: the
 // receive pane, the one-line transmit pane with its clear button, and the row of
@@ -35,4 +37,7 @@ struct TerminalFrame {
   void ApplyLooks(const QString& section, std::uint32_t paneBackground, std::uint32_t paneText) const;
   // The transmit pane one line of its font high, the clear button as high and as wide.
   void UpdateKeyboardHeight() const;
+  // The size of the window laid out around the parts at which the receive
+  // pane shows a node's lines whole: 80 columns by 20 lines of its font.
+  QSize UsefulSize(const QWidget* window) const;
 };

@@ -7,6 +7,7 @@
 #include "sources/ui/ReceivePaneView.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -43,6 +44,10 @@ class Unmaximizer : public QObject {
 
 namespace TerminalStyle {
 
+namespace {
+const QString kReceivePane = QStringLiteral("Pane");
+}  // namespace
+
 void NeverMaximized(QWidget* window) {
   window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   new Unmaximizer(window);
@@ -50,7 +55,12 @@ void NeverMaximized(QWidget* window) {
 
 QFont FontFrom(const QString& section, const QString& prefix, bool roundSize) {
   const QString app = ClusterSources::App();
-  QFont f(Common::GetStringSetting(app, section, prefix + QStringLiteral("FontName"), QStringLiteral("MS Sans Serif")));
+  const QString name = Common::GetStringSetting(app, section, prefix + QStringLiteral("FontName"), QString());
+  // Until the operator chooses one, a receive pane has the system's fixed-width
+  // font, so that the columns of a node's DX lines stand one under the other.
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (!name.isEmpty()) f = QFont(name);
+  else if (prefix != kReceivePane) f = QFont(QStringLiteral("MS Sans Serif"));
   const float size = Common::GetSingleSetting(app, section, prefix + QStringLiteral("FontSize"), QStringLiteral("10"));
   f.setPointSizeF(roundSize ? std::nearbyint(size) : size);  // the receive pane's size rounds halves to even
   f.setBold(Common::GetBooleanSetting(app, section, prefix + QStringLiteral("FontBold"), QStringLiteral("False")));
@@ -69,11 +79,13 @@ void RestorePlacement(QWidget* window, const PlacementKey& key) {
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
-  const QRect now = w.twips();
   const int left = Common::GetLongSetting(app, general, key("Left"), QStringLiteral("-1"));
   const int top = Common::GetLongSetting(app, general, key("Top"), QStringLiteral("-1"));
-  w.setHeight(Common::GetLongSetting(app, general, key("Height"), QString::number(now.height())));
-  w.setWidth(Common::GetLongSetting(app, general, key("Width"), QString::number(now.width())));
+  // With no size stored the window keeps its designed one, whatever frame the window manager adds.
+  const int height = Common::GetLongSetting(app, general, key("Height"), QStringLiteral("-1"));
+  const int width = Common::GetLongSetting(app, general, key("Width"), QStringLiteral("-1"));
+  if (height > 0) w.setHeight(height);
+  if (width > 0) w.setWidth(width);
   w.setLeft(Common::ReasonableLeft(left));
   w.setTop(Common::ReasonableTop(top));
   Common::KeepTitleBarOnScreen(w);
