@@ -106,6 +106,8 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kGridRefreshMs);
     QObject::connect(&refreshTimer_, &QTimer::timeout, [] { DisplayModel().refreshRows(); });
+    // The row of the status frame keeps its layout when the longer caption shows.
+    if (window_) window_->reserveTitleWidth(QStringLiteral("SpotStatusFrame"), PrefilterStatusWindow::PrefilteredCaption());
   }
 
   bool initialized() const override { return state().GetInitialized(); }

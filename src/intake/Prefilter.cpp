@@ -77,8 +77,8 @@ void UpdatePrefilteringStatus() {
       g_contFiltering = any(o.Cont);
       g_active = g_contFiltering || g_dxccFiltering || any(o.Band) || any(o.Mode) || any(o.Origin) || o.NCDXFBeacons;
     }
-    Intake::PrefilterWindow().setSpotStatusCaption(g_active ? QStringLiteral("Spot source status: pre-filtered")
-                                                      : QStringLiteral("Spot source status"));
+    Intake::PrefilterWindow().setSpotStatusCaption(g_active ? PrefilterStatusWindow::PrefilteredCaption()
+                                                            : PrefilterStatusWindow::IdleCaption());
     Q_EMIT Intake::Events().prefilterStatusChanged(g_active);
   });
 }

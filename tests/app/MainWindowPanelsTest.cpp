@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -43,6 +44,8 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -532,17 +535,40 @@ TEST_F(MainWindowPanelsTest, ARecomputationShowsItsProgressAndHoldsTheFilterAndS
   EXPECT_TRUE(window()->control(QStringLiteral("SortFrame"))->isEnabled());
 }
 
-// The spot source status frame says when the pre-filter is in force.
+// The spot source status frame says when the pre-filter is in force, and
+// its longer caption moves none of the main window's controls, so a click
+// aimed at one lands on it.
 TEST_F(MainWindowPanelsTest, TheSpotStatusCaptionShowsPrefiltering) {
+  ASSERT_TRUE(windowExposed());
   QWidget* prefilter = topLevel("PrefilterUI");
   ASSERT_NE(prefilter, nullptr);
   const auto check = [prefilter](const char* name) { prefilter->findChild<QAbstractButton*>(QLatin1String(name))->click(); };
+  const auto places = [this] {
+    QCoreApplication::processEvents();
+    std::map<QString, QRect> at;
+    for (QWidget* w : window()->findChildren<QWidget*>())
+      if (w->isVisible() && !w->objectName().isEmpty())
+        at[w->objectName()] = QRect(w->mapTo(window(), QPoint(0, 0)), w->size());
+    return at;
+  };
   check("PrefilterNCDXFBeaconsCheck");
   EXPECT_EQ(frameCaption("SpotStatusFrame"), QStringLiteral("Spot source status"));
+  const std::map<QString, QRect> before = places();
   check("PrefilterEnableCheck");
   EXPECT_EQ(frameCaption("SpotStatusFrame"), QStringLiteral("Spot source status: pre-filtered"));
+  const std::map<QString, QRect> prefiltered = places();
+  for (const auto& [name, at] : before) {
+    if (prefiltered.count(name)) {
+      EXPECT_EQ(prefiltered.at(name), at) << name.toStdString();
+    }
+  }
+  // The caption fits the frame whole.
+  auto* frame = qobject_cast<QGroupBox*>(window()->control(QStringLiteral("SpotStatusFrame")));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GE(frame->width(), frame->minimumSizeHint().width());
   check("PrefilterEnableCheck");
   EXPECT_EQ(frameCaption("SpotStatusFrame"), QStringLiteral("Spot source status"));
+  EXPECT_EQ(places(), before);
 }
 
 // The configuration's time order applies at once: the time sort in force is

@@ -65,7 +65,8 @@ void ColourPanel::refresh() {
 }
 
 void ColourPanel::paint(int index, QLabel* s) {
-  s->setStyleSheet(QStringLiteral("background:%1;").arg(fromWindowsRgb(colours_.currentColour(family_, index)).name()));
+  // Only the swatch itself: its tooltip, a label of a class derived from QLabel, keeps the tooltip colours.
+  s->setStyleSheet(QStringLiteral(".QLabel { background:%1; }").arg(fromWindowsRgb(colours_.currentColour(family_, index)).name()));
 }
 
 namespace {

@@ -419,6 +419,9 @@ QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
     case Kind::TextBox: {
       auto* edit = new QLineEdit;
       edit->setMinimumWidth(40);
+      // A host's name shows whole (a node's is some twenty characters), not scrolled to its end.
+      if (const QString stem = arrayPart(name).first; stem == QLatin1String("HostName") || stem == QLatin1String("IRCHostName"))
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("dxc.example-node.org")) + 12);
       if (o.transform == Config::Transform::Secret) {
         // A password reaches the secret store once, when editing ends, not with every key.
         edit->setEchoMode(QLineEdit::Password);

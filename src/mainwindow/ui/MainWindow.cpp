@@ -41,8 +41,10 @@ QString lampTip(int index) {
   return QStringLiteral("status of connection to WSJT-X; click to display the WSJT-X Main and Waterfall windows");
 }
 
+// Lamps and swatches are labels; a tooltip is a label of a class derived from
+// QLabel, so the colours are given to QLabel alone and leave the tooltip's.
 QString lampStyle(std::uint32_t bbggrr) {
-  return QStringLiteral("background:%1; border:2px solid #404040; border-radius:7px;")
+  return QStringLiteral(".QLabel { background:%1; border:2px solid #404040; border-radius:7px; }")
       .arg(SpotDatabaseUI::ToQColor(bbggrr).name());
 }
 
@@ -308,6 +310,17 @@ QGroupBox* MainWindow::buildOutgoingSpotFrame() {
                       [this](int shift) { Q_EMIT outgoingClicked(OutgoingCommand::Note, shift); }),
                1, 4);
   return frame;
+}
+
+void MainWindow::reserveTitleWidth(const QString& frame, const QString& title) {
+  auto* box = qobject_cast<QGroupBox*>(control(frame));
+  if (!box) return;
+  box->ensurePolished();
+  const QString shown = box->title();
+  box->setTitle(title);
+  const int wide = std::max(box->sizeHint().width(), box->minimumSizeHint().width());
+  box->setTitle(shown);
+  box->setMinimumWidth(std::max(box->minimumWidth(), wide));
 }
 
 QGroupBox* MainWindow::buildSpotStatusFrame() {
@@ -596,7 +609,7 @@ std::uint32_t MainWindow::lampColour(int index) const {
 void MainWindow::setKeySwatchColour(int slot, std::uint32_t bbggrr) {
   swatchColours_.insert(slot, bbggrr);
   if (QWidget* swatch = controls_.value(QStringLiteral("KeySwatch(%1)").arg(slot)))
-    swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid gray;").arg(ToQColor(bbggrr).name()));
+    swatch->setStyleSheet(QStringLiteral(".QLabel { background:%1; border:1px solid gray; }").arg(ToQColor(bbggrr).name()));
 }
 
 void MainWindow::applyGridFont(const QFont& font, double rowHeightTwips) {

@@ -58,6 +58,9 @@ class MainWindow : public QMainWindow {
   QTableView* grid() const { return grid_; }
   // A control by its name ("FilterField", "SpotFirstCmd", "LED(3)"...); nullptr for none.
   QWidget* control(const QString& name) const { return controls_.value(name); }
+  // The frame of that name as wide as it is with the title, so that showing
+  // the title later moves no control of its row.
+  void reserveTitleWidth(const QString& frame, const QString& title);
   QStringList controlNames() const { return controls_.keys(); }
 
   // The lamp of a source 0..6 in &HBBGGRR; black until its source window loads.
