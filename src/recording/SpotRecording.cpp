@@ -148,6 +148,8 @@ void NewEntryIdentity(SpotRecordingContext& c) {
 
   const bool lookupGrid = Options::Read(OptionKeys::LookupGrid);
   const QString myCall = Options::Read(OptionKeys::MyCallsign).trimmed().toUpper();
+  // A callsign that no entity or location places reads "?" as its continent, as its entity does.
+  c.cont = QStringLiteral("?");
   c.dxccPrefix = c.overridePrefix;
   if (!c.dxccPrefix.isEmpty()) {
     e.SetText(Field<"PrefixOveride">(), QStringLiteral("Y"));

@@ -157,6 +157,33 @@ TEST_F(ClusterRunTest, LoginPromptsWithoutLineEndsStillLeadToTheLoggedInPrompt) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail(4000);
 }
 
+// A station no entity places (maritime mobile) has "?" for its entity and its
+// continent alike; one that is placed takes the continent of its location.
+TEST_F(ClusterRunTest, ANewEntryHasTheContinentOfItsLocationOrAQuestionMark) {
+  NodeDouble node;
+  aimClusterAt(node);
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());
+  const struct {
+    const char* call;
+    const char* prefix;
+    const char* entity;
+    const char* continent;
+  } cases[] = {{"G4MM/MM", "?", "0", "?"}, {"VK2DEF", "VK", "150", "OC"}, {"JA1XYZ", "JA", "339", "AS"}};
+  double freq = 14025.0;
+  for (const auto& c : cases) node.Send(source_peers::DXLine("W3LPL", QByteArray::number(freq += 5, 'f', 1).constData(), c.call, "cq"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 3; }, 15000)) << logTail(4000);
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = ?"), {QLatin1String(c.call)}));
+    EXPECT_EQ(rs.Value(QStringLiteral("DXCCPrefix")).toString(), QLatin1String(c.prefix));
+    EXPECT_EQ(rs.Value(QStringLiteral("DXCCID")).toString(), QLatin1String(c.entity));
+    EXPECT_EQ(rs.Value(QStringLiteral("Cont")).toString(), QLatin1String(c.continent));
+  }
+  stop();
+}
+
 // The pre-filter's entity and location filters in the running program: they
 // look the stations up in the real entity database, and its window lists the
 // entities to choose from.
