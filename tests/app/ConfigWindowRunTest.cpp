@@ -19,6 +19,7 @@
 #include "common/MessageBox.h"
 #include "services/AnnouncementQueue.h"
 #include "services/SpotServices.h"
+#include "common/Options.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
@@ -38,6 +39,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -391,6 +394,81 @@ TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToIt
   first->click();
   EXPECT_EQ(list.currentRow(), 0);
   EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+}
+
+// The row below the special callsigns takes a new entry however the operator
+// starts to edit it: typing on it, a double-click, or F2.
+TEST_F(ConfigWindowRunTest, TheSpecialCallsignGridsEmptyRowTakesANewEntry) {
+  ASSERT_TRUE(start());
+  catchMessages();
+  configWindow()->show();
+  configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
+  auto* grid = configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
+  ASSERT_NE(grid, nullptr);
+  const auto typeIntoFocus = [](const QString& text) {
+    for (const QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  const auto listed = [grid](const QString& call) {
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, 0).data().toString() == call) return true;
+    return false;
+  };
+  struct Case {
+    const char* how;
+    std::function<void(QPoint)> open;  // at the empty row's callsign cell
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"click and type", [grid](QPoint cell) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell); }, "k1new"},
+      {"double-click", [grid](QPoint cell) { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell); }, "w2new"},
+      {"F2", [grid](QPoint cell) {
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+         QTest::keyClick(grid, Qt::Key_F2);
+       }, "dl3new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const int empty = grid->model()->rowCount() - 1;
+    ASSERT_EQ(grid->model()->headerData(empty, Qt::Vertical).toString(), QStringLiteral("*"));
+    grid->setFocus();
+    c.open(grid->visualRect(grid->model()->index(empty, 0)).center());
+    typeIntoFocus(QLatin1String(c.typed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(QString::fromLatin1(c.typed).toUpper()); }, 2000));
+    EXPECT_EQ(grid->model()->rowCount(), empty + 2) << "the entry and a new empty row below it";
+  }
+  // Each entry made there is one the recording finds.
+  for (const char* call : {"K1NEW", "W2NEW", "DL3NEW"})
+    EXPECT_TRUE(SpotDatabaseModule::GetTags(QLatin1String(call), false).Valid) << call;
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+}
+
+// Without the audio alarm a sound test says why in the message window,
+// never in a box the operator must close.
+TEST_F(ConfigWindowRunTest, ASoundTestWithoutTheAudioAlarmSaysSoInTheMessageWindow) {
+  ASSERT_TRUE(start());
+  catchMessages();
+  Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), false);
+  const auto messageWindow = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("MessageUI")) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  for (const char* test : {"TestAudioEmailSQLcmd(2)", "SoundFileGroupCmd(2)", "SoundFileGroupCmd(3)"}) {
+    SCOPED_TRACE(test);
+    if (QWidget* w = messageWindow()) w->hide();
+    auto* button = configControl<QPushButton>(QLatin1String(test));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QWidget* shown = messageWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    auto* text = shown->findChild<QLabel*>(QStringLiteral("Message"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
+  }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
 

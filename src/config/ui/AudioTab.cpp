@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/Settings.h"
 #include "common/OptionKeys.h"
+#include "common/Prompts.h"
 #include "config/ui/ConfigWindow.h"
 #include "filters/SQLFilterMacros.h"
 #include "mainwindow/MainWindowCaption.h"
@@ -77,13 +78,18 @@ void AudioTab::TestAudioEmailSQLcmd_Click(int index) {
   main.setCommandInProgress(false);
 }
 
+// A test that needs the audio alarm says so in the message window, which
+// leaves the tab usable, instead of a box the operator must close first.
+bool AudioTab::audioAlarmEnabled() const {
+  if (window_.config().model().checked(OptionKeys::AudioAlarm.control)) return true;
+  Common::Prompt().displayMessage(QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
+  return false;
+}
+
 // The test callsign spoken from the folder the alarm's own callsign announcement uses.
 void AudioTab::TestCallsignCmd_Click() {
+  if (!audioAlarmEnabled()) return;
   OptionsModel& model = window_.config().model();
-  if (!model.checked(OptionKeys::AudioAlarm.control)) {
-    Common::ShowMessage(QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
-    return;
-  }
   const QString phonetic = OptionKeys::AnnounceCallsignPhonetically.control;
   const QString folder = model.checked(phonetic) && model.enabled(phonetic)
                              ? model.value(OptionKeys::PhoneticsFolder.control) + QStringLiteral("/Speed") +
@@ -106,11 +112,7 @@ QString AudioTab::SoundFolder() {
 void AudioTab::SoundFileGroupCmd_Click(int index) {
   Common::Trap(QStringLiteral("Config.SoundFileGroupCmd_Click, Index = ") + QString::number(index), [&] {
     if (index == 0 || index == 1) return select(index);
-    if (!window_.config().model().checked(QStringLiteral("AudioAlarmCheck"))) {
-      Common::ShowMessage(QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
-      return;
-    }
-    test(index - 2);
+    if (audioAlarmEnabled()) test(index - 2);
   });
 }
 

@@ -27,6 +27,7 @@ class AudioTab {
   static QString SoundFolder();
 
  private:
+  bool audioAlarmEnabled() const;
   void select(int box);
   void test(int box);
   void selectTalkFile();

@@ -26,6 +26,16 @@ QModelIndex SpecialCallNewRow::mapToSource(const QModelIndex& proxyIndex) const 
   return QIdentityProxyModel::mapToSource(proxyIndex);
 }
 
+QModelIndex SpecialCallNewRow::buddy(const QModelIndex& index) const {
+  if (index.isValid() && isNewRow(index.row())) return index;
+  return QIdentityProxyModel::buddy(index);
+}
+
+QModelIndex SpecialCallNewRow::sibling(int row, int column, const QModelIndex& index) const {
+  if (index.isValid() && (isNewRow(row) || isNewRow(index.row()))) return this->index(row, column);
+  return QIdentityProxyModel::sibling(row, column, index);
+}
+
 QVariant SpecialCallNewRow::data(const QModelIndex& index, int role) const {
   if (index.isValid() && isNewRow(index.row())) return {};
   return QIdentityProxyModel::data(index, role);

@@ -19,6 +19,10 @@ class SpecialCallNewRow : public QIdentityProxyModel {
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
   QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+  // The empty row has no source row to map through: a view asks these of it
+  // before it opens an editor or moves along the row.
+  QModelIndex buddy(const QModelIndex& index) const override;
+  QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;

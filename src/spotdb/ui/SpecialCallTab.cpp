@@ -245,7 +245,10 @@ bool SpecialCallTab::eventFilter(QObject* watched, QEvent* event) {
   if (watched == search_ && event->type() == QEvent::KeyPress) return searchKey(*static_cast<QKeyEvent*>(event));
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ConfigSpecialCalls::SpecialCallGrid_KeyPress(13);
+    // The Enter that ends an edit reaches the grid before the editor's text is
+    // stored: the list is sorted after that, not under the open editor.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+      QTimer::singleShot(0, this, [] { ConfigSpecialCalls::SpecialCallGrid_KeyPress(13); });
   } else if (watched == grid_->viewport() && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex cell = grid_->indexAt(help->pos());
