@@ -1,5 +1,6 @@
 #include "app/HarnwickRecompute.h"
 
+#include "awards/LogDatabaseModule.h"
 #include "common/Options.h"
 #include "recompute/ProgressRecomputation.h"
 #include "spotdb/LeaderboardStartDate.h"
@@ -15,6 +16,7 @@ namespace {
 class Recomputation : public ProgressRecomputer {
  public:
   bool recomputing() const override { return SpotDatabaseModule::GetRecomputingProgress(); }
+  bool logOpen() const override { return LogDatabaseModule::LogOpen(); }
   void recompute(bool requireCurrentLog, bool recomputeBands) override {
     SpotDatabaseModule::RecomputeProgress(requireCurrentLog, recomputeBands);
   }

@@ -183,7 +183,7 @@ QVariant SpotDisplayModel::data(const QModelIndex& index, int role) const {
 QVariant SpotDisplayModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return captions_.value(section, SpotDatabaseModule::SpotFieldName(section));
-  return section + 1;
+  return {};  // a row's selector is a plain button: clicked, it selects; rested on, it explains
 }
 
 bool SpotDisplayModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {

@@ -9,6 +9,8 @@ class ProgressRecomputer {
  public:
   virtual ~ProgressRecomputer() = default;
   virtual bool recomputing() const = 0;
+  // Whether a log is open: without one there is nothing to recompute against.
+  virtual bool logOpen() const = 0;
   virtual void recompute(bool requireCurrentLog, bool recomputeBands) = 0;
 };
 

@@ -373,8 +373,11 @@ void EnableSizeLimitButtons(bool enabled) {
   Common::DebugLog(QStringLiteral("Config.EnableSizeLimitButtons Enable = ") + boolText(enabled));
   SpotDatabaseModule::InitializeSizeLimitButtons(enabled);
   if (!Common::ConfigWindow().visible()) return;
-  for (const char* control : {"RecompCmd", "SizeControlGroupCmd(0)", "SizeControlGroupCmd(1)", "SizeControlGroupCmd(2)"})
+  for (const char* control : {"SizeControlGroupCmd(0)", "SizeControlGroupCmd(1)", "SizeControlGroupCmd(2)"})
     Common::ConfigWindow().setControlProperty(QString::fromLatin1(control), Common::kEnabled, enabled);
+  // Recompute also needs a log: the buttons' state alone never enables it without one.
+  Common::ConfigWindow().setControlProperty(QStringLiteral("RecompCmd"), Common::kEnabled,
+                                            enabled && SpotDatabaseModule::Recomputer().logOpen());
 }
 
 void Form_Paint() {

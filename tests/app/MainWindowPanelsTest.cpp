@@ -36,6 +36,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -510,7 +512,20 @@ TEST_F(MainWindowPanelsTest, ARecomputationShowsItsProgressAndHoldsTheFilterAndS
   ASSERT_NE(bar, nullptr);
   struct Seen {
     bool recompFrame, outgoingFrame, filterFrame, sortFrame;
-    QString filterCaption;
+    QString filterCaption, recompCaption;
+    int redTitlePixels;
+  };
+  // The pixels of the frame's title row painted in a clear red.
+  const auto redTitle = [this] {
+    QWidget* frame = window()->control(QStringLiteral("RecompFrame"));
+    const QImage image = frame->grab(QRect(0, 0, frame->width(), frame->fontMetrics().height() + 4)).toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+      }
+    return red;
   };
   std::vector<Seen> seen;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int done) {
@@ -518,7 +533,8 @@ TEST_F(MainWindowPanelsTest, ARecomputationShowsItsProgressAndHoldsTheFilterAndS
     seen.push_back({window()->control(QStringLiteral("RecompFrame"))->isVisible(),
                     window()->control(QStringLiteral("OutgoingSpotFrame"))->isVisible(),
                     window()->control(QStringLiteral("FilterFrame"))->isEnabled(),
-                    window()->control(QStringLiteral("SortFrame"))->isEnabled(), frameCaption("FilterFrame")});
+                    window()->control(QStringLiteral("SortFrame"))->isEnabled(), frameCaption("FilterFrame"),
+                    frameCaption("RecompFrame"), redTitle()});
   });
   SpotDatabaseModule::RecompCmd_Click(false, false, false);
   ASSERT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseModule::GetRecomputingProgress(); }, 30000));
@@ -528,6 +544,8 @@ TEST_F(MainWindowPanelsTest, ARecomputationShowsItsProgressAndHoldsTheFilterAndS
   EXPECT_FALSE(seen.front().filterFrame);
   EXPECT_FALSE(seen.front().sortFrame);
   EXPECT_EQ(seen.front().filterCaption, QStringLiteral("Recomputing..."));
+  EXPECT_EQ(seen.front().recompCaption, QStringLiteral("Recomputing"));
+  EXPECT_GT(seen.front().redTitlePixels, 20) << "the frame's caption is red";
   EXPECT_EQ(bar->maximum(), 3);
   EXPECT_FALSE(window()->control(QStringLiteral("RecompFrame"))->isVisible());
   EXPECT_TRUE(window()->control(QStringLiteral("OutgoingSpotFrame"))->isVisible());

@@ -67,12 +67,47 @@ TEST_F(WindowsFollowTest, TheGridExplainsTheCellUnderThePointer) {
   const QPoint headingPos(heading->sectionViewportPosition(0) + heading->sectionSize(0) / 2, heading->height() / 2);
   EXPECT_TRUE(restOn(heading->viewport(), headingPos).startsWith(QStringLiteral("double-click to sort ")));
 
+  // The row's selector is what the pointer finds at the grid's left edge, beside the row.
   QHeaderView* selectors = grid()->verticalHeader();
-  const QPoint selectorPos(selectors->width() / 2, grid()->rowViewportPosition(row) + grid()->rowHeight(row) / 2);
+  const QPoint besideRow(2, grid()->viewport()->y() + grid()->rowViewportPosition(row) + grid()->rowHeight(row) / 2);
+  ASSERT_EQ(grid()->childAt(besideRow), selectors->viewport());
+  const QPoint selectorPos = selectors->viewport()->mapFrom(grid(), besideRow);
   EXPECT_TRUE(restOn(selectors->viewport(), selectorPos).startsWith(QStringLiteral("click to convey ") + call));
 
   Options::Current()->setChecked(QStringLiteral("TooltipsCheckbox"), false);
   EXPECT_EQ(restOn(grid()->viewport(), cellCentre(row, 0)), QString());
+}
+
+// A column the operator drags to another place is stored as it is dropped,
+// so a run that ends without its shutdown still keeps it.
+TEST_F(WindowsFollowTest, AColumnDraggedToAnotherPlaceIsStoredAsItIsDropped) {
+  ASSERT_TRUE(windowExposed());
+  QHeaderView* heading = grid()->horizontalHeader();
+  QWidget* area = heading->viewport();
+  int first = -1, second = -1;  // the first two columns shown, by their field
+  for (int v = 0; v < heading->count() && second < 0; ++v) {
+    const int field = heading->logicalIndex(v);
+    if (heading->isSectionHidden(field)) continue;
+    (first < 0 ? first : second) = field;
+  }
+  ASSERT_GE(second, 0);
+  const int y = heading->height() / 2;
+  const QPoint from(heading->sectionViewportPosition(first) + 5, y);
+  const QPoint to(heading->sectionViewportPosition(second) + heading->sectionSize(second) - 3, y);
+  const auto send = [area](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, area->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &e);
+  };
+  const int before = heading->visualIndex(first);
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  send(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 2, 0), Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  ASSERT_GT(heading->visualIndex(first), before) << "the heading took no drag";
+  const QString key = QStringLiteral("Harnwick.ini:Spot/SpotFieldOrder%1").arg(first);
+  const QString moved = QString::number(heading->visualIndex(first));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return storedOptions().value(key) == moved; }, 5000))
+      << key.toStdString() << " = " << storedOptions().value(key).toStdString();
 }
 
 // A click on a swatch or a double-click on the key opens the colour page; a
@@ -157,10 +192,19 @@ TEST_F(WindowsFollowTest, TheSpotRateAndTheEntryCountFollowTheSpots) {
 }
 
 // The open log names its awards in the colour tooltips and enables
-// "Recompute"; without a log the button stays disabled.
+// "Recompute"; without a log the button stays disabled, also once its tab
+// has been shown with the maintenance buttons enabled.
 TEST_F(WindowsFollowTest, TheLogDecidesRecomputeAndTheAwardTooltips) {
-  program_->ShowConfig();
-  EXPECT_TRUE(configControl("RecompCmd")->isEnabled());
+  // The tab of the button, as the operator opens it: its size panel paints the buttons' state.
+  const auto showRecomputeTab = [this] {
+    program_->ShowConfig();
+    QWidget* recompute = configControl("RecompCmd");
+    for (QWidget* w = recompute; w; w = w->parentWidget())
+      if (int i = configWindow()->tabs()->indexOf(w); i >= 0) configWindow()->tabs()->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    return recompute;
+  };
+  EXPECT_TRUE(showRecomputeTab()->isEnabled());
   EXPECT_TRUE(window()->control(QStringLiteral("KeySwatch(5)"))->toolTip().startsWith(
       QStringLiteral("font color of spot database entries with unworked DXCC entities")));
   EXPECT_TRUE(window()->control(QStringLiteral("KeySwatch(2)"))->toolTip().startsWith(
@@ -169,8 +213,8 @@ TEST_F(WindowsFollowTest, TheLogDecidesRecomputeAndTheAwardTooltips) {
   stop();
   setting("Configuration", "FixedLogPathname", QString());
   ASSERT_TRUE(startShowing({"DL1ABC"}));
-  program_->ShowConfig();
-  EXPECT_FALSE(configControl("RecompCmd")->isEnabled());
+  EXPECT_FALSE(showRecomputeTab()->isEnabled());
+  EXPECT_TRUE(configControl("SizeControlGroupCmd(0)")->isEnabled());
 }
 
 // The LotW and eQSL controls can be used while their member list is there;

@@ -127,7 +127,7 @@ void SpotGridController::buildSplits(QTableView* grid) {
   second->setSelectionMode(grid->selectionMode());
   second->setEditTriggers(QAbstractItemView::NoEditTriggers);
   second->setWordWrap(false);
-  second->verticalHeader()->hide();
+  second->verticalHeader()->setFixedWidth(grid->verticalHeader()->width());
   splitter_->addWidget(grid);
   splitter_->addWidget(second);
   splitter_->setStretchFactor(0, 1);
@@ -295,6 +295,7 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress:
         pressed_ = true;
         headingPressed_ = heading;
+        ++presses_;
         pressPos_ = pos;
         MouseDown(view, mouse->button(), mouse->modifiers(), cells ? view->rowAt(pos.y()) : -1, heading, selector);
         return false;
@@ -304,7 +305,12 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
         return heading;  // a heading's double click is the sort, not the header's own
       default:  // release
         if (pressed_ && !afterDoubleClick_) Click(view);
-        pressed_ = afterDoubleClick_ = headingPressed_ = false;
+        pressed_ = afterDoubleClick_ = false;
+        // The heading moves a dragged column when it has this release itself, after its filters.
+        if (headingPressed_)
+          QTimer::singleShot(0, this, [this, press = presses_] {
+            if (press == presses_) headingPressed_ = false;
+          });
         MouseUp(view, view->mapTo(splitter_, pos).x());
         return false;
     }

@@ -157,6 +157,7 @@ class SpotGridController : public QObject {
   bool expectRowColChange_ = false, clickedSelectionColumn_ = false, clickedColumnHeading_ = false;
   bool clickedCurrentRow_ = false, autoScrollAtMouseDown_ = false, activatedSinceMouseDown_ = false;
   bool afterDoubleClick_ = false, formatting_ = false, pressed_ = false, headingPressed_ = false, syncing_ = false;
+  unsigned presses_ = 0;  // the operator's presses on the grid, for the heading's release
   int selectedSpotGridRow_ = 0;
   std::int16_t spotGridButton_ = -1, spotGridShift_ = 0, activeSplit_ = 0;
   QPoint pressPos_;

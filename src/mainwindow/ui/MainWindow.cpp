@@ -263,9 +263,13 @@ QGroupBox* MainWindow::buildPropFrame() {
 
 // Stands in the outgoing spot panel's place while a recomputation runs.
 QGroupBox* MainWindow::buildRecompFrame() {
-  auto* frame = named(QStringLiteral("RecompFrame"), new QGroupBox(QStringLiteral("Recomputing award progress")));
+  auto* frame = named(QStringLiteral("RecompFrame"), new QGroupBox(QStringLiteral("Recomputing")));
+  // Red and bold, so that the held filter and sort frames are seen to wait for it.
+  frame->setStyleSheet(QStringLiteral("QGroupBox#RecompFrame { font-weight: bold; } QGroupBox#RecompFrame::title { color: red; }"));
   auto* column = new QVBoxLayout(frame);
-  column->addWidget(named(QStringLiteral("RecomputeProgressBar"), new QProgressBar));
+  auto* bar = named(QStringLiteral("RecomputeProgressBar"), new QProgressBar);
+  bar->setToolTip(QStringLiteral("Recompute progress"));
+  column->addWidget(bar);
   frame->hide();
   return frame;
 }
@@ -414,7 +418,8 @@ void MainWindow::buildGrid() {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setWordWrap(false);
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
-  grid_->verticalHeader()->hide();
+  // The record selectors: what a click and the double-clicks on a row do is explained on them.
+  grid_->verticalHeader()->setFixedWidth(kRecordSelectorWidth);
   grid_->horizontalHeader()->setSectionsMovable(true);
   grid_->viewport()->setMouseTracking(true);
   grid_->viewport()->installEventFilter(this);

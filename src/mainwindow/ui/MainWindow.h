@@ -38,6 +38,7 @@ class MainWindow : public QMainWindow {
 
  public:
   static constexpr int kSourceLamps = 7;
+  static constexpr int kRecordSelectorWidth = 16;  // pixels
 
   enum class PanelFilter { Call, DXCC, Tag, Freq, TextboxSQL, Needed, Clear, PreviousHistory, NextHistory };
   Q_ENUM(PanelFilter)
