@@ -7,6 +7,7 @@
 #include "app/HarnwickPanels.h"
 #include "app/HarnwickPropagation.h"
 #include "propagation/ForecastRefresh.h"
+#include "propagation/SNRForecastQueue.h"
 #include "app/HarnwickSuiteLink.h"
 #include "common/SuiteLinkView.h"
 #include "common/ui/WidgetProperties.h"
@@ -217,6 +218,9 @@ void HarnwickProgram::createWindows() {
   bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_, *grid_);
   configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *clusters_, *colours_, bridge_->Program(),
                                                     *grid_);
+  // The forecast frame counts the requests waiting for the propagation application.
+  connect(&suiteLink_->Propagation().ForecastQueue(), &Propagation::SNRForecastQueue::countChanged, this,
+          [this](const QString& caption) { configWindow_->setFrameCaption(QStringLiteral("Propagation Prediction"), caption); });
   // Function keys run the keyboard program's macros over the suite link.
   connect(this, &HarnwickProgram::invokeMacro, this, [this](int number) { suiteLink_->Suite().client().InvokeDigiModeMacro(number); });
   connect(&SpotDatabaseModule::Events(), &SpotDatabaseEvents::opened, this, [] { HorizontalScroll::Instance().Reset(); });

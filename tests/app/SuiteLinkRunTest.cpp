@@ -1,5 +1,7 @@
 #include "intake/IntakeNeighbours.h"
 #include "ProgramRun.h"
+#include "config/ui/ConfigWindow.h"
+#include "recording/RecordingNeighbours.h"
 
 #include "app/HarnwickClusters.h"
 #include "common/MainWindowView.h"
@@ -29,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QGroupBox>
 
 #include <cstdio>
 #include <functional>
@@ -319,4 +322,32 @@ TEST_F(SuiteLinkRunTest, TheForecastQueuesWatchdogRunsWhileForecastingIsOn) {
     EXPECT_EQ(queue.WatchdogActive(), !atStart);
     stop();
   }
+}
+
+// While the propagation application answers a forecast request, the ones
+// after it wait, and the configuration's forecast frame counts them.
+TEST_F(SuiteLinkRunTest, TheForecastFrameCountsTheRequestsWaitingForTheirTurn) {
+  using namespace SuiteDoubles;
+  Common::SaveSetting(QStringLiteral("Suvela"), QStringLiteral("General"), QStringLiteral("Version"), QStringLiteral("190"));
+  setting("General", "EnableSNRPrediction", QStringLiteral("1"));
+  Sibling propagation(SuiteLink::ApplicationName(SuiteLink::kPropagation, {}), {{QStringLiteral("SNRForecast"), QString()}});
+  ASSERT_TRUE(propagation.start());
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(SuiteLink::kPropagation); }, 10000));
+  const auto frameCaption = [this] {
+    return configWindow()->findChild<QGroupBox*>(QStringLiteral("Propagation Prediction"))->title();
+  };
+  const auto ask = [](int index) {
+    return SpotRecording::Forecasts().enqueue({QStringLiteral("DL1AA"), QStringLiteral("14025.0"), QStringLiteral("CW"),
+                                               QStringLiteral("JO31"), index});
+  };
+  const struct {
+    int index;
+    const char* caption;
+  } steps[] = {{1, "Propagation Prediction"}, {2, "Propagation Prediction: 1"}, {3, "Propagation Prediction: 2"}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(ask(step.index));
+    EXPECT_EQ(frameCaption(), QLatin1String(step.caption));
+  }
+  stop();
 }

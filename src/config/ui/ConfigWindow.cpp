@@ -521,6 +521,10 @@ void ConfigWindow::addPanel(int tab, const QString& frame, QWidget* panel) {
     if (w->toolTip().isEmpty() && !w->objectName().isEmpty()) explain(w);
 }
 
+void ConfigWindow::setFrameCaption(const QString& frame, const QString& caption) {
+  if (auto* box = findChild<QGroupBox*>(frame)) box->setTitle(caption);
+}
+
 void ConfigWindow::finishLayout() {
   if (laidOut_) return;
   laidOut_ = true;

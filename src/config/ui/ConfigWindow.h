@@ -48,6 +48,8 @@ class ConfigWindow : public QDialog, public ConfigDialog {
 
   // A panel of another module placed in a tab's frame, before the window is first shown.
   void addPanel(int tab, const QString& frame, QWidget* panel);
+  // A frame, named by the caption it was built with, captioned anew (a count shown beside its name).
+  void setFrameCaption(const QString& frame, const QString& caption);
   // Places the frames in their columns; done when the window is first shown.
   void finishLayout();
   // The client size that shows the largest tab whole, within the available

@@ -16,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLineEdit>
 
 namespace {
@@ -44,7 +43,7 @@ GeneralTab::GeneralTab(ConfigWindow& window, BridgeOptions& bridge) : window_(wi
   if (auto* path = qobject_cast<QLineEdit*>(window.widget(QStringLiteral("SubBandPathname")))) path->setReadOnly(true);
   QObject::connect(&ReferenceData::Events(), &ReferenceEvents::subBandCaptionChanged, &window, [this](const QString& caption) {
     window_.config().model().setValue(QStringLiteral("SubBandPathname"), ClusterModule::GetSubBandPathname());
-    if (auto* frame = window_.findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"))) frame->setTitle(caption);
+    window_.setFrameCaption(QStringLiteral("Sub-band Definition"), caption);
   });
   for (int i = 0; i < 2; ++i)
     onClick(window, QStringLiteral("TCPServiceCmd(%1)").arg(i), [&bridge, i] { bridge.TCPServiceCmd_Click(i); });
