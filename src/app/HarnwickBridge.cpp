@@ -7,6 +7,7 @@
 #include "bridgelink/BridgeLinkToken.h"
 #include "bridgelink/BrindleControl.h"
 #include "bridgelink/DecoderQSOLog.h"
+#include "bridgelink/ui/TCPServer.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/ErrorLog.h"
@@ -60,16 +61,13 @@ qint32 MembershipBackground(bool lotw, bool eqsl) { return Swatch(lotw ? (eqsl ?
 
 class HarnwickBridge::View : public BrindleView {
  public:
-  View(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows)
-      : options_(options), window_(window), suite_(suite), windows_(windows) {}
+  View(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, TCPServer& notices)
+      : options_(options), window_(window), suite_(suite), notices_(notices) {}
   void setLamp(std::uint32_t bbggrr) override { window_.setLampColour(SourceIndex::kBridge, bbggrr); }
   std::uint32_t connectedColour() const override {
     return std::uint32_t(Options::Read(OptionKeys::ConnectedColour));
   }
-  void informUser(const QString& message) override {
-    Common::DebugLog(QStringLiteral("BrindleModule.InformUser: ") + message);
-    windows_.MessageQueue().DisplayMessage(message);
-  }
+  void informUser(const QString& message) override { notices_.InformUser(message); }
   void publish(const QString& item, const QString& value) override { suite_.Suite().server().setItem(item, value); }
   void enableBrindleControls(bool enabled) override { BridgeOptions::EnableBrindleControls(options_, enabled); }
   // The box follows without running its handler again: the control is already there.
@@ -89,7 +87,7 @@ class HarnwickBridge::View : public BrindleView {
   OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
-  HarnwickWindows& windows_;
+  TCPServer& notices_;
 };
 
 // The decoder clients as weak-signal activation and the filters see them.
@@ -161,13 +159,14 @@ class HarnwickBridge::ProgramLink : public BridgeProgram {
 
 HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite,
                                HarnwickWindows& windows, HarnwickGrid& grid)
-    : options_(options), window_(window), suite_(suite), grid_(grid) {
+    : options_(options), window_(window), suite_(suite), windows_(windows), grid_(grid) {
   tokenPath_ = BridgeLinkToken::DefaultPath(Common::Program().programFolder);
   QString error;
   const QString token = BridgeLinkToken::Create(tokenPath_, &error);
   if (token.isEmpty()) Common::WriteErrorLog(QStringLiteral("TCPServerModule: no bridge-link token: ") + error);
   server_ = std::make_unique<BridgeLinkServer>(token);
-  view_ = std::make_unique<View>(options, window, suite, windows);
+  notices_ = std::make_unique<TCPServer>();
+  view_ = std::make_unique<View>(options, window, suite, *notices_);
   BrindleControl::Setup setup;
   setup.program = BrindleProgramPath();
   setup.busPrefix = Prefix();
@@ -338,6 +337,12 @@ QString HarnwickBridge::gridFromSpots(const QString& call, const QString& band, 
   }
 }
 
+// A decoder QSO that cannot be logged is the logger's matter, not the link's: the message window tells it.
+void HarnwickBridge::tellLogProblem(const QString& message) {
+  Common::DebugLog(QStringLiteral("BrindleModule.LogQSO: ") + message);
+  windows_.MessageQueue().DisplayMessage(message);
+}
+
 void HarnwickBridge::LogQSO(const QString& adif) {
   const DecoderQSOLog::Parsed parsed = DecoderQSOLog::Parse(adif);
   SuiteLink::DDEClient& c = suite_.Suite().client();
@@ -354,9 +359,9 @@ void HarnwickBridge::LogQSO(const QString& adif) {
     Common::WriteErrorLog(o.logLine);
     Common::WriteErrorLog(QStringLiteral("   ") + adif);
   }
-  if (!o.ok) return view_->informUser(o.message);
+  if (!o.ok) return tellLogProblem(o.message);
   Common::DebugLog(QStringLiteral("BrindleModule.LogQSO: ") + o.record);
-  if (!c.ServerConnected(SuiteLink::kLogger)) return view_->informUser(QStringLiteral("Can't log QSO because Vantrell is not connected"));
+  if (!c.ServerConnected(SuiteLink::kLogger)) return tellLogProblem(QStringLiteral("Can't log QSO because Vantrell is not connected"));
   SuiteLink::LoggedQSO qso;
   qso.description = o.description;
   qso.adif = o.record;

@@ -12,6 +12,7 @@ class HarnwickGrid;
 class HarnwickSuiteLink;
 class HarnwickWindows;
 class OptionsModel;
+class TCPServer;
 struct BridgeSpot;
 namespace SpotDatabaseUI {
 class MainWindow;
@@ -38,6 +39,8 @@ class HarnwickBridge {
   bool StoppingBrindle() const;
 
   BridgeLinkServer& Server() { return *server_; }
+  // The window that tells the operator what became of the link.
+  TCPServer& Notices() { return *notices_; }
   BrindleControl& Control() { return *control_; }
   // What the configuration window's WSJT-X and network-service controls drive.
   BridgeProgram& Program();
@@ -58,16 +61,19 @@ class HarnwickBridge {
   // The network service's status line: "Port ", the link port, ": " and the status.
   void reportStatus(const QString& status);
   void enqueue(const BridgeSpot& spot);
+  void tellLogProblem(const QString& message);
   QString gridFromSpots(const QString& call, const QString& band, const QString& mode) const;
 
   OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
+  HarnwickWindows& windows_;
   HarnwickGrid& grid_;  // its activation waits on a decoder's frequency
   QString tokenPath_;
   int port_ = 0;  // the link port last tried; 0 before a good base port
   QString lastStatus_;
   std::unique_ptr<BridgeLinkServer> server_;
+  std::unique_ptr<TCPServer> notices_;
   std::unique_ptr<View> view_;
   std::unique_ptr<BrindleControl> control_;
   std::unique_ptr<Decoders> decoders_;

@@ -4,6 +4,7 @@
 #include "app/HarnwickBridge.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BrindleControl.h"
+#include "bridgelink/ui/TCPServer.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
 #include "config/ui/ConfigWindow.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -165,6 +167,25 @@ TEST_F(BridgeRunTest, ALostLinkClearsTheEnableBoxAndTheSubBandsReachWeakSignalAc
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("WSJTX"), QStringLiteral("WSJTXEnable"), {}),
             QStringLiteral("0"));
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+
+  // The link's own window tells the operator, on top, and keeps the notice until it is dismissed.
+  TCPServer& notices = program_->Bridge().Notices();
+  EXPECT_TRUE(notices.isVisible());
+  EXPECT_TRUE(notices.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(notices.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+  EXPECT_EQ(notices.windowTitle(), QStringLiteral("Harnwick Interoperation with WSJT-X"));
+  auto* message = notices.findChild<QLabel*>(QStringLiteral("Message"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), QStringLiteral("lost TCP connection to Brindle; the WSJT-X spot source has been disabled"));
+  EXPECT_LE(message->heightForWidth(message->width()), message->height()) << "the notice shows whole";
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->objectName() == QLatin1String("MessageUI") && w->isVisible()) << "the general message window stays out of it";
+  auto* dismiss = notices.findChild<QPushButton*>(QStringLiteral("DismissCmd"));
+  ASSERT_NE(dismiss, nullptr);
+  EXPECT_EQ(dismiss->text(), QStringLiteral("Dismiss"));
+  dismiss->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.isMinimized(); }, 2000));
+  EXPECT_FALSE(notices.windowFlags() & Qt::WindowStaysOnTopHint);
   stop();
 }
 
