@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/LifecycleSequence.h"
+#include "common/OutsideListener.h"
 #include "mainwindow/WorkClock.h"
 
 #include <QObject>
@@ -94,7 +95,7 @@ class HarnwickProgram : public QObject {
   void SetFailingStartupStep(const QString& name) { failingStep_ = name; }
 
  Q_SIGNALS:
-  void finished(int exitCode);
+  OUTSIDE_LISTENER void finished(int exitCode);  // the main function's: it ends the event loop
   // A macro of the keyboard program to run, from a function key.
   void invokeMacro(int number);
 

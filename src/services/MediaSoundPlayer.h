@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/SoundPlayer.h"
+#include "common/OutsideListener.h"
 
 #include <QObject>
 #include <QTimer>
@@ -26,7 +27,8 @@ class MediaSoundPlayer : public QObject, public SoundPlayer {
   static bool OutputAvailable();
 
  Q_SIGNALS:
-  void finished(const QString& file, bool played);
+  // For the tests: the announcement queue asks busy() on its own timer.
+  OUTSIDE_LISTENER void finished(const QString& file, bool played);
 
  private:
   void end(bool played);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/HttpRequestReader.h"
+#include "common/OutsideListener.h"
 #include "web/WebRequest.h"
 #include "web/WebServerModule.h"
 #include "web/WebSpotsPage.h"
@@ -73,9 +74,9 @@ class WebServerForm : public QObject {
   static quint16 PortFromText(const QString& text);
 
  Q_SIGNALS:
-  void listening(quint16 port);
-  // The listener could not start; the message the operator was shown.
-  void listenFailed(const QString& message);
+  OUTSIDE_LISTENER void listening(quint16 port);  // for the tests; state() tells it too
+  // The listener could not start; the message the operator was shown and the log holds.
+  OUTSIDE_LISTENER void listenFailed(const QString& message);
 
  private:
   struct Connection {

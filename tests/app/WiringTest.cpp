@@ -1,50 +1,7 @@
 #include "ProgramRun.h"
+#include "web/WebTesting.h"
 
-#include "app/HarnwickBridge.h"
-#include "app/HarnwickClusters.h"
-#include "app/HarnwickGrid.h"
-#include "app/HarnwickPacket.h"
-#include "app/HarnwickPropagation.h"
-#include "app/HarnwickServices.h"
-#include "app/HarnwickSolar.h"
-#include "app/HarnwickSuiteLink.h"
-#include "awards/AwardNeighbours.h"
-#include "bridgelink/BridgeLinkServer.h"
-#include "bridgelink/BrindleControl.h"
-#include "filters/FilterEvents.h"
-#include "filters/FilterPanel.h"
-#include "filters/FilterWindows.h"
-#include "grid/ui/SpotGridController.h"
-#include "intake/IntakeEvents.h"
-#include "intake/IntakeNeighbours.h"
-#include "mainwindow/DisplaySettings.h"
-#include "mainwindow/FilterPanelCommands.h"
-#include "mainwindow/MainWindowState.h"
-#include "mainwindow/SortPanel.h"
-#include "mainwindow/SpotHistory.h"
-#include "mainwindow/ui/MainWindow.h"
-#include "propagation/ForecastRefresh.h"
-#include "propagation/PropagationAutostart.h"
-#include "propagation/SolarData.h"
-#include "propagation/WWVReports.h"
-#include "recording/RecordingNeighbours.h"
-#include "reference/ReferenceNeighbours.h"
-#include "services/AnnouncementQueue.h"
-#include "services/Announcements.h"
-#include "services/Bandspread.h"
-#include "services/DXPeditionMonitor.h"
-#include "services/MailQueue.h"
-#include "services/OperatorLocation.h"
-#include "services/SpotRateStatistics.h"
-#include "services/SpotServices.h"
-#include "sources/ClusterSource.h"
-#include "sources/ClusterSources.h"
-#include "sources/IRCSource.h"
-#include "sources/PacketSource.h"
-#include "spotdb/SpotDatabaseEvents.h"
-#include "suitelink/DDEClient.h"
-#include "suitelink/DDEServer.h"
-#include "suitelink/Suite.h"
+#include "web/WebServerModule.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -58,13 +15,23 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMetaMethod>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 
-#include <functional>
+#include <dlfcn.h>
+
+#include <unordered_set>
+#include <vector>
+
+// Qt's table of object hooks, the one debuggers use (qhooks_p.h), which the
+// core library exports: the program keeps its objects in plain members, not
+// as children of one another, so no walk from its windows finds them all.
+extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace {
 
@@ -77,16 +44,70 @@ struct Receivers : QObject {
   }
 };
 
+// Every QObject the process builds and has not destroyed, as Qt's object hooks
+// report them from before main, so a new object cannot be missed. Kept to
+// the end of the process: objects are destroyed after static destructors run.
+class LiveObjects {
+ public:
+  static LiveObjects& Instance() {
+    static LiveObjects* live = new LiveObjects;
+    return *live;
+  }
+  bool hooked() const { return hooked_; }
+  std::vector<QObject*> objects() const {
+    QMutexLocker lock(&mutex_);
+    return {objects_.begin(), objects_.end()};
+  }
+
+ private:
+  // The table's layout: version 1 and later hold the object hooks at 3 and 4.
+  enum : std::size_t { kVersion = 0, kSize = 1, kAddObject = 3, kRemoveObject = 4 };
+  using Hook = void (*)(QObject*);
+
+  LiveObjects() {
+    if (qtHookData[kVersion] < 1 || qtHookData[kSize] <= kRemoveObject) return;
+    added_ = reinterpret_cast<Hook>(qtHookData[kAddObject]);
+    removed_ = reinterpret_cast<Hook>(qtHookData[kRemoveObject]);
+    qtHookData[kAddObject] = reinterpret_cast<quintptr>(&Added);
+    qtHookData[kRemoveObject] = reinterpret_cast<quintptr>(&Removed);
+    hooked_ = true;
+  }
+  static void Added(QObject* o) {
+    LiveObjects& l = Instance();
+    {
+      QMutexLocker lock(&l.mutex_);
+      l.objects_.insert(o);
+    }
+    if (l.added_) l.added_(o);
+  }
+  static void Removed(QObject* o) {
+    LiveObjects& l = Instance();
+    {
+      QMutexLocker lock(&l.mutex_);
+      l.objects_.erase(o);
+    }
+    if (l.removed_) l.removed_(o);
+  }
+
+  mutable QMutex mutex_;
+  std::unordered_set<QObject*> objects_;
+  Hook added_ = nullptr, removed_ = nullptr;
+  bool hooked_ = false;
+};
+[[maybe_unused]] const bool kHooked = LiveObjects::Instance().hooked();
+
+// Whether a class is Qt's own: its meta-object lies in one of Qt's libraries.
+bool isQtClass(const QMetaObject* mo) {
+  Dl_info where{};
+  return dladdr(mo, &where) && where.dli_fname && QByteArray(where.dli_fname).contains("libQt6");
+}
+
 // The signals a class of the program declares (up to the first Qt base).
 QList<QMetaMethod> ownSignals(const QObject* object) {
-  static const QMetaObject* const kQtBases[] = {&QObject::staticMetaObject, &QWidget::staticMetaObject,
-                                                &QDialog::staticMetaObject, &QMainWindow::staticMetaObject};
   QList<QMetaMethod> signals;
-  for (const QMetaObject* mo = object->metaObject(); mo; mo = mo->superClass()) {
-    if (std::find(std::begin(kQtBases), std::end(kQtBases), mo) != std::end(kQtBases)) break;
+  for (const QMetaObject* mo = object->metaObject(); mo && !isQtClass(mo); mo = mo->superClass())
     for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
       if (mo->method(i).methodType() == QMetaMethod::Signal) signals << mo->method(i);
-  }
   return signals;
 }
 
@@ -151,7 +172,11 @@ class WiringTest : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
+    // The web server on, so that its form is built with the rest.
+    setting("WebServer", "WebServerEnable", QStringLiteral("1"));
+    setting("WebServer", "WebServerPort", QString::number(web_testing::FreePort()));
     ASSERT_TRUE(start(Window::Shown));
+    ASSERT_NE(WebServerModule::Form(), nullptr);
     program_->ShowConfig();
     QTest::qWait(50);
   }
@@ -166,52 +191,17 @@ class WiringTest : public ProgramRun {
   }
 };
 
-// Every signal of the subsystems' events objects, sources and window models
-// has a receiver in the program, unless it is tagged OUTSIDE_LISTENER beside
-// its declaration; every control of every window acts when the operator uses it.
+// Every signal of every object the program builds has a receiver in the
+// program, unless it is tagged OUTSIDE_LISTENER beside its declaration or is a
+// platform object's below; every control of every window acts when the
+// operator uses it.
 TEST_F(WiringTest, EverySignalHasItsListenerAndEveryControlActs) {
-  HarnwickProgram& p = *program_;
-  const std::pair<const char*, std::function<QObject*()>> objects[] = {
-      // The subsystems' events objects.
-      {"recording", [] { return &SpotRecording::Events(); }},
-      {"intake", [] { return &Intake::Events(); }},
-      {"filters", [] { return &SpotDatabaseModule::FilteringEvents(); }},
-      {"spot database", [] { return &SpotDatabaseModule::Events(); }},
-      {"reference", [] { return &ReferenceData::Events(); }},
-      {"awards", [] { return &LogDatabaseModule::Events(); }},
-      // The main window's models.
-      {"spot history", [] { return &SpotHistory::Instance(); }},
-      {"display settings", [] { return &DisplaySettings::Instance(); }},
-      {"filter panel commands", [] { return &FilterPanelCommands::Instance(); }},
-      {"sort panel", [] { return &SortPanel::Instance(); }},
-      {"main window state", [] { return &MainWindowState::Instance(); }},
-      {"filter panel", [] { return &FilterWindows::Panel(); }},
-      {"spot grid", [&p] { return &p.Grid().Controller(); }},
-      {"main window", [&p] { return p.window(); }},
-      // The sources.
-      {"cluster sources", [&p] { return &p.Clusters().Sources(); }},
-      {"cluster 0", [&p] { return p.Clusters().Sources().GetClusterForm(0); }},
-      {"IRC", [&p] { return &p.IRC(); }},
-      {"packet", [&p] { return &p.Clusters().Packet().Source(); }},
-      {"bridge link", [&p] { return &p.Bridge().Server(); }},
-      {"bridge control", [&p] { return &p.Bridge().Control(); }},
-      // The suite link.
-      {"suite", [&p] { return &p.SuiteLink().Suite(); }},
-      {"suite client", [&p] { return &p.SuiteLink().Suite().client(); }},
-      {"suite server", [&p] { return &p.SuiteLink().Suite().server(); }},
-      {"propagation start", [&p] { return &p.SuiteLink().Propagation().Autostart(); }},
-      {"forecast refresh", [&p] { return &p.SuiteLink().Propagation().Refresh(); }},
-      // The services.
-      {"spot services", [&p] { return &p.Services().Services(); }},
-      {"announcement queue", [&p] { return &p.Services().Services().announcementQueue(); }},
-      {"announcements", [&p] { return &p.Services().Services().announcements(); }},
-      {"mail", [&p] { return &p.Services().Services().mail(); }},
-      {"DXpedition monitor", [&p] { return &p.Services().Services().dxpedition(); }},
-      {"spot rates", [&p] { return &p.Services().Services().statistics(); }},
-      {"operator location", [&p] { return &p.Services().Location(); }},
-      {"bandspread", [&p] { return &p.Services().BandspreadUpdates(); }},
-      {"solar data", [&p] { return &p.Solar().Solar(); }},
-      {"WWV reports", [&p] { return &p.Solar().Reports(); }},
+  ASSERT_TRUE(LiveObjects::Instance().hooked()) << "Qt's object hooks are not there to list the program's objects";
+  // The link's own objects, each used by several owners that connect what they ask for.
+  const std::pair<const char*, const char*> platformSignals[] = {
+      {"Link::Client", "a sibling's link: its owner connects the replies and items it asks for"},
+      {"Link::Topic::executed", "the topic's execute handler carries out and logs each command"},
+      {"Link::Topic::poked", "the topic stores a poked item itself; its owner reads the item"},
   };
   // Controls that act without a signal of their own, each with why.
   const std::pair<const char*, const char*> actingOtherwise[] = {
@@ -238,17 +228,24 @@ TEST_F(WiringTest, EverySignalHasItsListenerAndEveryControlActs) {
   };
 
   QStringList gaps;
-  for (const auto& [name, object] : objects) {
-    QObject* o = object();
-    if (!o) {
-      gaps << QStringLiteral("%1: not built by the program").arg(QLatin1String(name));
-      continue;
+  for (QObject* o : LiveObjects::Instance().objects()) {
+    if (o->thread() != QCoreApplication::instance()->thread()) continue;  // Qt's own workers
+    const QList<QMetaMethod> signals = ownSignals(o);
+    for (const QMetaMethod& s : signals) {
+      const QString owner = QLatin1String(s.enclosingMetaObject()->className());
+      const QString signal = owner + QStringLiteral("::") + QLatin1String(s.name());
+      const bool platform = std::any_of(std::begin(platformSignals), std::end(platformSignals), [&](const auto& e) {
+        return owner == QLatin1String(e.first) || signal == QLatin1String(e.first);
+      });
+      if (!platform && !Receivers::connected(o, s) && qstrcmp(s.tag(), "OUTSIDE_LISTENER") != 0)
+        gaps << QStringLiteral("%1%2: %3(%4) has no listener")
+                    .arg(QLatin1String(o->metaObject()->className()),
+                         o->objectName().isEmpty() ? QString() : QLatin1Char(' ') + o->objectName(), signal,
+                         QLatin1String(s.parameterTypes().join(',')));
     }
-    for (const QMetaMethod& s : ownSignals(o))
-      if (!Receivers::connected(o, s) && qstrcmp(s.tag(), "OUTSIDE_LISTENER") != 0)
-        gaps << QStringLiteral("%1: %2::%3 has no listener")
-                    .arg(QLatin1String(name), QLatin1String(s.enclosingMetaObject()->className()), QLatin1String(s.methodSignature()));
   }
+  const std::vector<QObject*> live = LiveObjects::Instance().objects();
+  EXPECT_NE(std::find(live.begin(), live.end(), static_cast<QObject*>(program_.get())), live.end()) << "the program is not among the objects";
   for (QWidget* window : QApplication::topLevelWidgets()) {
     // A combo box's drop-down list is the combo box's own.
     if (window->inherits("QComboBoxPrivateContainer")) continue;

@@ -78,7 +78,7 @@ TEST_F(SpotDbWidgets, GridShowsTheListAndKeepsTheWidthTheOperatorGivesIt) {
   // A new row typed at the end goes into order with Enter.
   ASSERT_TRUE(SpotDatabaseModule::SpecialCallList().addEntry(QStringLiteral("A1AA")));
   QTest::keyClick(grid, Qt::Key_Return);
-  EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("A1AA"));
+  QTRY_COMPARE_WITH_TIMEOUT(grid->model()->index(0, 0).data().toString(), QStringLiteral("A1AA"), 2000);  // after the key's own handling
   EXPECT_EQ(SpotDatabaseModule::SpecialCallList().currentRow(), 0);
 
   Common::ConfigWindow().setControlProperty(QStringLiteral("SpecialCallCmd(8)"), Common::kCaption,
