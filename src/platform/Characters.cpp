@@ -1,5 +1,7 @@
 #include "platform/Characters.h"
 
+#include <algorithm>
+
 namespace Characters {
 
 qsizetype Count(QStringView text) {
@@ -28,8 +30,10 @@ QString RightJustified(const QString& text, qsizetype width) {
 }
 
 QString BlankControls(QString text) {
-  for (QChar& c : text)
-    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  // Looked for first, so a text without one (nearly every spot's) is not copied.
+  const auto isControl = [](QChar c) { return c.category() == QChar::Other_Control; };
+  if (std::none_of(text.cbegin(), text.cend(), isControl)) return text;
+  std::replace_if(text.begin(), text.end(), isControl, QLatin1Char(' '));
   return text;
 }
 
