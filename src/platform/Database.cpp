@@ -322,6 +322,10 @@ qint64 SteadyMs() {
 
 namespace {
 
+// The file SQLite keeps beside `path`: its journal ("-wal"), the journal's
+// index ("-shm") or the rollback journal ("-journal").
+QString SidePath(const QString& path, const char* suffix) { return path + QLatin1String(suffix); }
+
 // This process's connections on each file, so that a journal is left alone
 // while one of them may still use it; worker threads open connections too.
 // Never destroyed: a database held by a static closes at the process's exit.
@@ -345,7 +349,7 @@ void ConnectionOpened(const QString& path) {
 // the reader's permissions, they would hold off the next run that could
 // write. They go while empty and no other process holds them.
 void RemoveIdleJournal(const QString& path) {
-  const QString wal = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
+  const QString wal = SidePath(path, "-wal"), shm = SidePath(path, "-shm");
   // A journal without its index is a writer's that holds the file alone.
   if (QFileInfo(wal).size() != 0 || !QFileInfo::exists(shm)) return;
   // Every connection on the journal holds a lock on its index.
@@ -661,10 +665,9 @@ JetSql::SchemaResolver Connection::resolver() {
 using detail::Connection;
 using detail::Throw;
 using detail::RaiseSqlite;
+using detail::SidePath;
 
 namespace {
-
-QString SidePath(const QString& path, const char* suffix) { return path + QLatin1String(suffix); }
 
 void RemoveSideFiles(const QString& path) {
   for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(SidePath(path, s));
