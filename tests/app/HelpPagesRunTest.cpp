@@ -46,12 +46,12 @@ QWidget* opening(const std::function<void()>& step) {
     if (w->isVisible()) before.insert(w);
   step();
   QWidget* opened = nullptr;
-  QTest::qWaitFor([&] {
+  const bool seen = QTest::qWaitFor([&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && !before.count(w)) opened = w;
     return opened != nullptr;
   }, 5000);
-  return opened;
+  return seen ? opened : nullptr;
 }
 QWidget* shown(const char* className) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -64,8 +64,7 @@ std::function<QWidget*(MainWindow&)> button(const char* name, const char* classN
     const auto click = [&] { QTest::mouseClick(w.control(QLatin1String(name)), Qt::LeftButton); };
     if (!className) return opening(click);
     click();
-    QTest::qWaitFor([&] { return shown(className) != nullptr; }, 5000);
-    return shown(className);
+    return QTest::qWaitFor([&] { return shown(className) != nullptr; }, 5000) ? shown(className) : nullptr;
   };
 }
 
