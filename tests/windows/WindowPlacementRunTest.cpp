@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QUrl>
@@ -358,6 +361,45 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowMinimizedAtTheEndStoresWher
   ASSERT_NE(config, nullptr);
   (void)QTest::qWaitFor([&] { return frameOf(config) == normal; }, 3000);
   EXPECT_EQ(frameOf(config), normal);
+}
+
+// The start-up's question for the grid square, where no location is stored,
+// opens whole at its own size: each of its controls inside the window and as
+// high as it needs, and, as the window cannot be resized, no resize handle
+// below them (the frame's bottom as thin as its sides).
+TEST_F(WindowPlacementRunTest, TheGridSquarePromptOpensWholeAtItsOwnSize) {
+  for (const char* key : {"LatDeg", "LonDeg"}) setting("QTH", key, QStringLiteral("1000"));
+  QStringList faults;
+  bool seen = false;
+  QElapsedTimer shownFor;
+  QTimer poll;
+  poll.callOnTimeout([&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+    if (!shownFor.isValid()) shownFor.start();
+    if (shownFor.elapsed() < 500) return;  // the window manager's frame drawn
+    poll.stop();
+    seen = true;
+    shoot(QStringLiteral("grid-square-prompt"), box);
+    const auto fault = [&](const QString& what) { faults << what + QStringLiteral(" in ") + describe(box); };
+    if (box->minimumSize() != box->maximumSize()) fault(QStringLiteral("resizable"));
+    for (QWidget* child : box->findChildren<QWidget*>()) {
+      if (!child->isVisible()) continue;
+      const QRect at(child->mapTo(box, QPoint()), child->size());
+      const QString name = QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(' ') + child->objectName();
+      if (!box->rect().contains(at)) fault(name + QStringLiteral(" outside the window"));
+      if (child->height() < child->minimumSizeHint().height()) fault(name + QStringLiteral(" cut"));
+    }
+    const QRect frame = frameOf(box), client = box->geometry();
+    if (frame.bottom() - client.bottom() > client.left() - frame.left())
+      fault(QStringLiteral("a frame %1 high below it").arg(frame.bottom() - client.bottom()));
+    box->setTextValue(QStringLiteral("JO62qm"));
+    box->accept();
+  });
+  poll.start(20);
+  ASSERT_TRUE(start(Window::Shown));
+  EXPECT_TRUE(seen) << "no grid square was asked for";
+  EXPECT_EQ(faults, QStringList());
 }
 
 // The message window is as high as its text: a notice of two lines shows

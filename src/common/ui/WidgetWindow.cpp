@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -382,6 +383,11 @@ std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QSt
   bold.setBold(true);
   if (auto* edit = box.findChild<QLineEdit*>())
     edit->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) * 3 / 2 + 6 * box.fontMetrics().height());
+  // One line to type has nothing to gain from a larger box: at its own size the
+  // window manager draws no resize handle, a strip that read as a control cut
+  // off below the buttons. The dialog builds its layout when first asked its size.
+  (void)box.sizeHint();
+  if (QLayout* layout = box.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();
 }
