@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "app/HarnwickBridge.h"
+#include "bridgelink/ui/TCPServer.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
@@ -400,6 +402,39 @@ TEST_F(WindowPlacementRunTest, TheGridSquarePromptOpensWholeAtItsOwnSize) {
   ASSERT_TRUE(start(Window::Shown));
   EXPECT_TRUE(seen) << "no grid square was asked for";
   EXPECT_EQ(faults, QStringList());
+}
+
+// The bridge link's notice shows a title bar of its own, with the window's
+// title and no buttons: the window manager, which puts its close and minimise
+// buttons on any title bar it draws whatever the window asks, draws no frame.
+// A drag of that title bar moves the window, and Dismiss still minimises it.
+TEST_F(WindowPlacementRunTest, TheBridgeLinksNoticeHasATitleBarWithoutButtons) {
+  ASSERT_TRUE(start(Window::Exposed));
+  TCPServer& notices = program_->Bridge().Notices();
+  notices.InformUser(QStringLiteral("lost TCP connection to Brindle; the WSJT-X spot source has been disabled"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&notices));
+  QTest::qWait(400);  // framed, where the window manager would frame it
+  shoot(QStringLiteral("bridge-link-notice"), &notices);
+  EXPECT_EQ(frameOf(&notices), notices.geometry()) << "a frame of the window system's around " << describe(&notices).toStdString();
+  EXPECT_TRUE(screen().contains(frameOf(&notices))) << describe(&notices).toStdString();
+  auto* caption = notices.findChild<QLabel*>(QStringLiteral("Caption"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_EQ(caption->text(), QStringLiteral("Harnwick Interoperation with WSJT-X"));
+  EXPECT_EQ(caption->text(), notices.windowTitle());
+  EXPECT_LE(caption->y(), 1);
+  EXPECT_GE(caption->width(), notices.width() - 2);
+  EXPECT_GE(caption->height(), caption->fontMetrics().height());
+  // Where the window system has no move of its own to hand the drag to, the window follows the pointer.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    const QPoint before = notices.pos();
+    QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(caption, QPoint(60, 35));
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(60, 35));
+    EXPECT_EQ(notices.pos(), before + QPoint(50, 30));
+  }
+  notices.findChild<QPushButton*>(QStringLiteral("DismissCmd"))->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices.isMinimized(); }, 3000)) << describe(&notices).toStdString();
 }
 
 // The message window is as high as its text: a notice of two lines shows
