@@ -39,6 +39,7 @@
 #include "common/Seam.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
+#include "platform/SecretStore.h"
 #include "common/WindowPlacement.h"
 #include "common/UTC.h"
 #include "common/ui/WidgetWindow.h"
@@ -750,6 +751,8 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
         {unloadLine(QStringLiteral("LogDatabaseModule Terminated"))});
   s.add(QStringLiteral("main window position"), [this] { Common::SaveWindowPosition(window_.get()); },
         {unloadLine(QStringLiteral("SpotDatabaseUI Window position saved"))});
+  // A password edited just before the end reaches the secret store, which may still be answering.
+  s.add(QStringLiteral("secret store"), [] { SecretStore::WaitForPending(); });
   s.add(QStringLiteral("common services"), [] {
     Common::DebugLog(unloadLine(QStringLiteral("Forms = ")) + QString::number(QApplication::topLevelWidgets().size()));
     Options::SetCurrent(nullptr);

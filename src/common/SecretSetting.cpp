@@ -5,9 +5,19 @@
 #include "platform/SecretStore.h"
 #include "platform/SettingsStore.h"
 
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
 namespace {
 
 QString secretKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+// The latest save of each setting: an earlier one answered late writes no marker over it.
+QHash<QString, quint64>& latestSaves() {
+  static QHash<QString, quint64> saves;
+  return saves;
+}
 
 }  // namespace
 
@@ -34,22 +44,38 @@ SecretSetting GetSecretSetting(const QString& app, const QString& section, const
   return {};
 }
 
-bool SaveSecretSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-  if (value.isEmpty()) {
-    // Nothing secret to keep: clear both places.
-    SecretStore::Remove(app, secretKey(section, key));
-    SaveSetting(app, section, key, QString());
-    return true;
-  }
-  QString detail;
-  if (SecretStore::Store(app, secretKey(section, key), value, &detail) != SecretStore::Status::Ok) {
-    WriteErrorLog(QStringLiteral("Common.SaveSecretSetting: the secret store is not available (") + detail +
-                  QStringLiteral("); ") + secretKey(section, key) +
-                  QStringLiteral(" is kept in memory for this run only and not saved"));
-    return false;
-  }
-  if (SettingsStore::Read(app, section, key) != kSecretStoreMarker) SaveSetting(app, section, key, kSecretStoreMarker);
-  return true;
+void SaveSecretSetting(const QString& app, const QString& section, const QString& key, const QString& value,
+                       QObject* context, std::function<void(bool kept)> kept) {
+  const QString name = secretKey(section, key), setting = app + QLatin1Char('/') + name;
+  static quint64 saves = 0;
+  const quint64 save = latestSaves()[setting] = ++saves;
+  const bool removal = value.isEmpty();
+  // Nothing secret to keep: the setting is cleared now, the store's secret after.
+  if (removal) SaveSetting(app, section, key, QString());
+  // The marker is written whoever asked; the asker hears the answer only while its context lives.
+  auto answered = [=, context = QPointer<QObject>(context), watched = context != nullptr,
+                   kept = std::move(kept)](SecretStore::Status status, const QString& detail) {
+    const bool ok = removal || status == SecretStore::Status::Ok;
+    if (!ok)
+      WriteErrorLog(QStringLiteral("Common.SaveSecretSetting: the secret store is not available (") + detail +
+                    QStringLiteral("); ") + name + QStringLiteral(" is kept in memory for this run only and not saved"));
+    const bool latest = latestSaves().value(setting) == save;
+    if (ok && !removal && latest && SettingsStore::Read(app, section, key) != kSecretStoreMarker)
+      SaveSetting(app, section, key, kSecretStoreMarker);
+    if (kept && (!watched || context)) kept(ok);
+  };
+  SecretStore::StoreLater(app, name, value, std::move(answered));
+}
+
+KeptSecret::KeptSecret() : answers_(std::make_unique<QObject>()) {}
+KeptSecret::~KeptSecret() = default;
+
+void KeptSecret::keep(const QString& app, const QString& section, const QString& key, const QString& value) {
+  if (kept_ == value) return;
+  kept_ = value;
+  SaveSecretSetting(app, section, key, value, answers_.get(), [this, value](bool ok) {
+    if (!ok && kept_ == value) kept_.reset();
+  });
 }
 
 }  // namespace Common

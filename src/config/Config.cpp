@@ -151,11 +151,7 @@ void Config::saveOption(const Option& o) {
     Common::SaveSetting(App(), o.section, o.key, value);
     return;
   }
-  if (passwordFromStore_ && value == passwordInStore_) return;  // already kept there
-  if (Common::SaveSecretSetting(App(), o.section, o.key, value)) {
-    passwordInStore_ = value;
-    passwordFromStore_ = true;
-  }
+  password_.keep(App(), o.section, o.key, value);
 }
 
 void Config::installHandlers() {
@@ -332,9 +328,8 @@ void Config::loadOption(const Option& o) {
         if (o.transform == Transform::Secret) {
           const Common::SecretSetting s = Common::GetSecretSetting(App(), o.section, o.key);
           value = s.value.trimmed();
-          passwordFromStore_ = s.inSecretStore;
-          passwordInStore_ = s.inSecretStore ? value : QString();
-          if (s.inSecretStore && value != s.value) passwordFromStore_ = false;  // store it trimmed
+          // Kept as read; one the store holds untrimmed is stored trimmed.
+          password_.setKept(s.inSecretStore && value == s.value ? std::optional(value) : std::nullopt);
         } else {
           value = Common::GetStringSetting(App(), o.section, o.key, def);
         }

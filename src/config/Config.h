@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Options.h"
+#include "common/SecretSetting.h"
 #include "common/Seam.h"
 #include "common/WindowPlacement.h"
 #include "config/ConfigBridge.h"
@@ -194,6 +195,5 @@ class Config : public QObject {
   std::map<QString, std::unique_ptr<QTimer>> timers_;
   int stage_ = 0;
   bool loading_ = false;
-  QString passwordInStore_;
-  bool passwordFromStore_ = false;
+  Common::KeptSecret password_;
 };

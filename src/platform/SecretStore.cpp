@@ -2,55 +2,81 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 int timeoutMs = 10000;
-
-// Runs one job to its end on this thread. A job that does not finish in time
-// is left to finish on its own and delete itself.
-bool runJob(QKeychain::Job* job) {
-  job->setAutoDelete(false);
-  job->setInsecureFallback(false);
-  QEventLoop loop;
-  bool finished = false;
-  QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-    finished = true;
-    loop.quit();
-  });
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  timer.start(timeoutMs);
-  job->start();
-  if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (!finished) {
-    QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-    return false;
-  }
-  return true;
-}
-
-template <class JobType>
-struct JobHandle {
-  JobType* job;
-  explicit JobHandle(const QString& service) : job(new JobType(service)) {}
-  bool run(const QString& key) {
-    job->setKey(key);
-    ran = runJob(job);
-    return ran;
-  }
-  ~JobHandle() {
-    if (ran) delete job;
-  }
-  bool ran = false;
-};
+int pending = 0;
 
 QString timeoutText() { return QStringLiteral("the secret store did not answer in time"); }
+
+// Starts the job. `ended` hears once, on this thread: with the job when it
+// finished in time (read it there: it is deleted later), or with nothing once
+// the timeout passed. A job that does not finish in time is left to finish on
+// its own; the job deletes itself.
+void start(QKeychain::Job* job, const QString& key, std::function<void(QKeychain::Job*)> ended) {
+  job->setAutoDelete(false);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  auto once = std::make_shared<std::function<void(QKeychain::Job*)>>(std::move(ended));
+  auto* timer = new QTimer(job);
+  timer->setSingleShot(true);
+  QObject::connect(timer, &QTimer::timeout, job, [once] {
+    if (*once) std::exchange(*once, nullptr)(nullptr);
+  });
+  QObject::connect(job, &QKeychain::Job::finished, job, [once, job] {
+    if (*once) std::exchange(*once, nullptr)(job);
+  });
+  QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+  timer->start(timeoutMs);
+  job->start();
+}
+
+// Runs the job to its end on this thread; `read` takes what it needs of a job that finished in time.
+void wait(QKeychain::Job* job, const QString& key, const std::function<void(QKeychain::Job*)>& read) {
+  QEventLoop loop;
+  bool ended = false;
+  start(job, key, [&](QKeychain::Job* finished) {
+    ended = true;
+    if (finished) read(finished);
+    loop.quit();
+  });
+  if (!ended) loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QKeychain::Job* writeJob(const QString& service, const QString& secret) {
+  auto* job = new QKeychain::WritePasswordJob(service);
+  job->setTextData(secret);
+  return job;
+}
+
+// What a store or removal came to; nothing there to remove is no failure.
+SecretStore::Status statusOf(const QKeychain::Job* job, bool removal, QString* detail) {
+  if (!job) {
+    if (detail) *detail = timeoutText();
+    return SecretStore::Status::Unavailable;
+  }
+  const QKeychain::Error error = job->error();
+  if (error == QKeychain::NoError || (removal && error == QKeychain::EntryNotFound)) return SecretStore::Status::Ok;
+  if (detail) *detail = job->errorString();
+  return SecretStore::Status::Unavailable;
+}
+
+SecretStore::Status save(QKeychain::Job* job, const QString& key, bool removal, QString* detail) {
+  bool inTime = false;
+  SecretStore::Status status = SecretStore::Status::Unavailable;
+  wait(job, key, [&](QKeychain::Job* finished) {
+    inTime = true;
+    status = statusOf(finished, removal, detail);
+  });
+  return inTime ? status : statusOf(nullptr, removal, detail);
+}
 
 }  // namespace
 
@@ -60,48 +86,50 @@ void SetTimeout(int milliseconds) { timeoutMs = milliseconds; }
 
 ReadResult Read(const QString& service, const QString& key) {
   ReadResult result;
-  JobHandle<QKeychain::ReadPasswordJob> h(service);
-  if (!h.run(key)) {
-    result.detail = timeoutText();
-    return result;
-  }
-  switch (h.job->error()) {
-    case QKeychain::NoError:
-      result.status = Status::Ok;
-      result.secret = h.job->textData();
-      break;
-    case QKeychain::EntryNotFound:
-      result.status = Status::NotFound;
-      break;
-    default:
-      result.detail = h.job->errorString();
-      break;
-  }
+  result.detail = timeoutText();
+  wait(new QKeychain::ReadPasswordJob(service), key, [&](QKeychain::Job* job) {
+    result.detail.clear();
+    switch (job->error()) {
+      case QKeychain::NoError:
+        result.status = Status::Ok;
+        result.secret = static_cast<QKeychain::ReadPasswordJob*>(job)->textData();
+        break;
+      case QKeychain::EntryNotFound:
+        result.status = Status::NotFound;
+        break;
+      default:
+        result.detail = job->errorString();
+        break;
+    }
+  });
   return result;
 }
 
 Status Store(const QString& service, const QString& key, const QString& secret, QString* detail) {
-  JobHandle<QKeychain::WritePasswordJob> h(service);
-  h.job->setTextData(secret);
-  if (!h.run(key)) {
-    if (detail) *detail = timeoutText();
-    return Status::Unavailable;
-  }
-  if (h.job->error() == QKeychain::NoError) return Status::Ok;
-  if (detail) *detail = h.job->errorString();
-  return Status::Unavailable;
+  return save(writeJob(service, secret), key, false, detail);
 }
 
 Status Remove(const QString& service, const QString& key, QString* detail) {
-  JobHandle<QKeychain::DeletePasswordJob> h(service);
-  if (!h.run(key)) {
-    if (detail) *detail = timeoutText();
-    return Status::Unavailable;
-  }
-  const auto error = h.job->error();
-  if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) return Status::Ok;
-  if (detail) *detail = h.job->errorString();
-  return Status::Unavailable;
+  return save(new QKeychain::DeletePasswordJob(service), key, true, detail);
+}
+
+void StoreLater(const QString& service, const QString& key, const QString& secret, Answer answered) {
+  const bool removal = secret.isEmpty();
+  ++pending;
+  start(removal ? new QKeychain::DeletePasswordJob(service) : writeJob(service, secret), key,
+        [answered = std::move(answered), removal](QKeychain::Job* job) {
+          --pending;
+          if (!answered) return;
+          QString detail;
+          const Status status = statusOf(job, removal, &detail);
+          answered(status, detail);
+        });
+}
+
+int Pending() { return pending; }
+
+void WaitForPending() {
+  while (pending > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
 bool Available() {

@@ -71,9 +71,7 @@ void ClusterSettings::saveOnChange(const QString& control, const QString& sectio
 }
 
 void ClusterSettings::savePassword(int n) {
-  const QString value = model_.value(Control("Password", n));
-  if (value == keptPassword_[n]) return;
-  if (Common::SaveSecretSetting(app(), kCluster, key("ClusterPassword", n), value)) keptPassword_[n] = value;
+  passwords_[n].keep(app(), kCluster, key("ClusterPassword", n), model_.value(Control("Password", n)));
 }
 
 void ClusterSettings::Define() {
@@ -135,9 +133,7 @@ void ClusterSettings::defineIRC() {
 }
 
 void ClusterSettings::saveIRCPassword() {
-  const QString value = model_.value(QStringLiteral("IRCPassword"));
-  if (value == keptIRCPassword_) return;
-  if (Common::SaveSecretSetting(app(), kCluster, QStringLiteral("IRCPassword"), value)) keptIRCPassword_ = value;
+  ircPassword_.keep(app(), kCluster, QStringLiteral("IRCPassword"), model_.value(QStringLiteral("IRCPassword")));
 }
 
 void ClusterSettings::LoadIRCHost() {
@@ -150,7 +146,7 @@ void ClusterSettings::LoadIRCHost() {
   const bool stored = Common::GetStringSetting(app(), kCluster, QStringLiteral("IRCPassword"), none) != none;
   const Common::SecretSetting s = Common::GetSecretSetting(app(), kCluster, QStringLiteral("IRCPassword"));
   // Nothing stored: the default stands as it is, and reaches the secret store only when edited.
-  keptIRCPassword_ = s.inSecretStore ? s.value : (stored ? QString() : QLatin1String(kIRCPasswordDefault));
+  ircPassword_.setKept(s.inSecretStore ? s.value : (stored ? QString() : QLatin1String(kIRCPasswordDefault)));
   model_.setValue(QStringLiteral("IRCPassword"), stored ? s.value : QLatin1String(kIRCPasswordDefault));
 }
 
@@ -179,7 +175,7 @@ void ClusterSettings::LoadClusterHost(int n) {
     if (QLatin1String(t.control) == QLatin1String("Password")) {
       const Common::SecretSetting s = Common::GetSecretSetting(app(), kCluster, key(t.key, n));
       // A password still stored in plain text moves to the secret store with this first save.
-      keptPassword_[n] = s.inSecretStore ? s.value : QString();
+      passwords_[n].setKept(s.inSecretStore ? s.value : QString());
       model_.setValue(Control(t.control, n), s.value);
       continue;
     }

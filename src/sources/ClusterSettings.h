@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SecretSetting.h"
+
 #include <QString>
 
 #include <array>
@@ -52,6 +54,6 @@ class ClusterSettings {
   void defineIRC();
   void saveIRCPassword();
 
-  std::array<QString, kRows> keptPassword_;
-  QString keptIRCPassword_;
+  std::array<Common::KeptSecret, kRows> passwords_;
+  Common::KeptSecret ircPassword_;
 };

@@ -54,10 +54,7 @@ void PacketSettings::Define() {
   save(kEnabled, kEnabled);
   // The password goes to the secret store, and only when it differs from what is kept there.
   define(kPassword, false, {});
-  m.onChange(kPassword, [&m, kept = keptPassword_] {
-    const QString value = m.value(kPassword);
-    if (value != *kept && Common::SaveSecretSetting(app(), kCluster, kPassword, value)) *kept = value;
-  });
+  m.onChange(kPassword, [&m, kept = keptPassword_] { kept->keep(app(), kCluster, kPassword, m.value(kPassword)); });
   define(kHidden, true, QStringLiteral("0"));
   m.onChange(kHidden, [&m] {
     Common::SaveSetting(app(), kCluster, QStringLiteral("SourceHidden4"),
@@ -70,7 +67,7 @@ void PacketSettings::Load() {
     model_.setValue(QLatin1String(o.control), loaded(QLatin1String(o.key), o.checkBox, QLatin1String(o.fallback)));
   // A password still stored in plain text moves to the secret store with this first save.
   const Common::SecretSetting password = Common::GetSecretSetting(app(), kCluster, kPassword);
-  *keptPassword_ = password.inSecretStore ? password.value : QString();
+  keptPassword_->setKept(password.inSecretStore ? password.value : QString());
   model_.setValue(kPassword, password.value);
   ClusterSettings::LoadSourceHidden(model_, 4);
 }

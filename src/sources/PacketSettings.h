@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SecretSetting.h"
+
 #include <QString>
 
 #include <memory>
@@ -25,5 +27,5 @@ class PacketSettings {
  private:
   OptionsModel& model_;
   // What the secret store holds, shared with the password's saver, which outlives this object.
-  std::shared_ptr<QString> keptPassword_ = std::make_shared<QString>();
+  std::shared_ptr<Common::KeptSecret> keptPassword_ = std::make_shared<Common::KeptSecret>();
 };

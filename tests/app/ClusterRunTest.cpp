@@ -9,6 +9,7 @@
 #include "sources/IRCSource.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "platform/SecretStore.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "platform/Characters.h"
 #include "web/WebServerForm.h"
@@ -225,6 +226,7 @@ TEST_F(ClusterRunTest, RobotSpotsFromTheIRCChannelBecomeEntriesAndOutgoingSpotsG
   ASSERT_TRUE(ircServerUp());
   setting("Cluster", "ClusterOutgoingSpots", QStringLiteral("5"));
   ASSERT_TRUE(start());
+  SecretStore::WaitForPending();  // the start's move of the plain password into the secret store
   EXPECT_NE(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("IRCPassword"), {}),
             QLatin1String(IRCServer::kPassword));
   IRCClient robot(QStringLiteral("DXS"));

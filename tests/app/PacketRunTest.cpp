@@ -10,6 +10,7 @@
 #include "intake/SpotQueue.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "platform/SecretStore.h"
 #include "sources/TNCPortSettings.h"
 #include "spotdb/SpotDatabaseStore.h"
 
@@ -159,6 +160,7 @@ TEST_F(PacketRunTest, ThePacketFramesCaptionUserNameAndPasswordAreStoredAndThePa
   const auto stored = [](const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QLatin1String(key), {});
   };
+  SecretStore::WaitForPending();  // the start's move of the plain password into the secret store
   EXPECT_EQ(stored("PacketPassword"), Common::kSecretStoreMarker);
   EXPECT_EQ(Common::GetSecretSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketPassword")).value,
             QStringLiteral("Pkt-Secret-5"));
@@ -173,6 +175,7 @@ TEST_F(PacketRunTest, ThePacketFramesCaptionUserNameAndPasswordAreStoredAndThePa
   EXPECT_EQ(stored("PacketUsername"), QStringLiteral("k1abc"));
   QTest::mouseDClick(password, Qt::LeftButton);
   EXPECT_EQ(password->text(), QStringLiteral("K1ABC"));
+  SecretStore::WaitForPending();
   EXPECT_EQ(Common::GetSecretSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketPassword")).value,
             QStringLiteral("K1ABC"));
   stop();

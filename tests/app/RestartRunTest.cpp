@@ -7,6 +7,7 @@
 
 #include "common/MainWindowView.h"
 #include "common/SecretSetting.h"
+#include "platform/SecretStore.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "sources/IRCSource.h"
 
@@ -23,8 +24,11 @@ class RestartRunTest : public ProgramRun {
     ASSERT_TRUE(server_.Start());
     ASSERT_TRUE(tnc_.Ready());
     source_peers::AimIRCAt(server_);
-    ASSERT_TRUE(Common::SaveSecretSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("IRCPassword"),
-                                          QLatin1String(IRCServer::kPassword)));
+    bool kept = false;
+    Common::SaveSecretSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("IRCPassword"),
+                              QLatin1String(IRCServer::kPassword), nullptr, [&kept](bool k) { kept = k; });
+    SecretStore::WaitForPending();
+    ASSERT_TRUE(kept);
     source_peers::AimClusterAt(node_);
     ASSERT_TRUE(source_peers::AimPacketAt(tnc_, home_->programFolder()));
     for (const char* hidden : {"SourceHidden0", "SourceHidden4", "SourceHidden5"}) setting("Cluster", hidden, QStringLiteral("0"));

@@ -29,6 +29,7 @@ TEST_F(ConfigPasswordTest, APasswordSetInTheWindowGoesToTheSecretStoreOnly) {
   config.Form_Load();
   model.setValue("eMailParam(4)", "hunter2-topsecret");
   close();
+  SecretStore::WaitForPending();  // as the program's end does
   EXPECT_EQ(secret(), "hunter2-topsecret");
   EXPECT_EQ(stored("Email", "EmailServerPassword"), Common::kSecretStoreMarker);
   EXPECT_FALSE(iniText().contains("hunter2"));
@@ -45,6 +46,7 @@ TEST_F(ConfigPasswordTest, APlainStoredPasswordIsReadAndMovedIntoTheSecretStore)
   store("Email", "EmailServerPassword", "  plain-old-pw ");
   config.Form_Load();
   EXPECT_EQ(value("eMailParam(4)"), "plain-old-pw");
+  SecretStore::WaitForPending();
   EXPECT_EQ(secret(), "plain-old-pw");
   EXPECT_EQ(stored("Email", "EmailServerPassword"), Common::kSecretStoreMarker);
   EXPECT_FALSE(home.readLog().contains("plain-old-pw"));
@@ -54,8 +56,26 @@ TEST_F(ConfigPasswordTest, AnEmptiedPasswordLeavesNothingBehind) {
   store("Email", "EmailServerPassword", "was-here");
   config.Form_Load();
   model.setValue("eMailParam(4)", "");
+  SecretStore::WaitForPending();
   EXPECT_EQ(SecretStore::Read(Config::App(), "Email/EmailServerPassword").status, SecretStore::Status::NotFound);
   EXPECT_EQ(stored("Email", "EmailServerPassword"), "");
+}
+
+// Edits made before the store answers the first: the last one stands, in the
+// secret store and in the settings store, whatever order the answers come in.
+TEST_F(ConfigPasswordTest, TheLastOfQuickEditsStands) {
+  config.Form_Load();
+  model.setValue("eMailParam(4)", "typed-first");
+  model.setValue("eMailParam(4)", "");
+  SecretStore::WaitForPending();
+  EXPECT_EQ(SecretStore::Read(Config::App(), "Email/EmailServerPassword").status, SecretStore::Status::NotFound);
+  EXPECT_EQ(stored("Email", "EmailServerPassword"), "") << "a marker for a secret removed after it";
+
+  model.setValue("eMailParam(4)", "typed-again");
+  model.setValue("eMailParam(4)", "typed-last");
+  SecretStore::WaitForPending();
+  EXPECT_EQ(secret(), "typed-last");
+  EXPECT_EQ(stored("Email", "EmailServerPassword"), Common::kSecretStoreMarker);
 }
 
 TEST_F(ConfigPasswordTest, AMarkerWithoutASecretGivesAnEmptyPasswordAndSaysSo) {

@@ -22,6 +22,7 @@ TEST_F(ConfigTest, WithoutASecretStoreThePasswordIsKeptForThisRunOnlyAndSaidSo) 
 
   model.setValue("eMailParam(4)", "new-secret-pw");
   close();
+  SecretStore::WaitForPending();  // as the program's end does
   EXPECT_EQ(value("eMailParam(4)"), "new-secret-pw");
   EXPECT_FALSE(iniText().contains("new-secret-pw"));
   const QString log = home.readLog();

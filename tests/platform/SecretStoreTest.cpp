@@ -2,6 +2,9 @@
 
 #include <QUuid>
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 // These run against the session's real secret store (scripts/test starts one, unlocked).
@@ -34,4 +37,32 @@ TEST_F(SecretStoreTest, KeysOfOneServiceAreSeparate) {
   ASSERT_EQ(SecretStore::Store(service, key, QStringLiteral("a")), SecretStore::Status::Ok);
   EXPECT_EQ(SecretStore::Read(QStringLiteral("HarnwickTestOther"), key).status, SecretStore::Status::NotFound);
   EXPECT_EQ(SecretStore::Read(service, key + QStringLiteral("x")).status, SecretStore::Status::NotFound);
+}
+
+// Saves started without waiting are answered later, in the order they were
+// made: the last one stands, and an empty secret removes what was there.
+TEST_F(SecretStoreTest, SavesThatDoNotWaitAreAnsweredInOrder) {
+  using SecretStore::Status;
+  std::vector<std::pair<QString, Status>> answers;
+  const auto hear = [&answers](const QString& what) {
+    return [&answers, what](Status status, const QString&) { answers.emplace_back(what, status); };
+  };
+  SecretStore::StoreLater(service, key, QStringLiteral("first"), hear(QStringLiteral("first")));
+  SecretStore::StoreLater(service, key, QStringLiteral("second"), hear(QStringLiteral("second")));
+  EXPECT_EQ(SecretStore::Pending(), 2);
+  EXPECT_TRUE(answers.empty()) << "answered before the event loop ran";
+  SecretStore::WaitForPending();
+  EXPECT_EQ(SecretStore::Pending(), 0);
+  const std::vector<std::pair<QString, Status>> stored{{QStringLiteral("first"), Status::Ok},
+                                                       {QStringLiteral("second"), Status::Ok}};
+  EXPECT_EQ(answers, stored);
+  EXPECT_EQ(SecretStore::Read(service, key).secret, QStringLiteral("second"));
+
+  SecretStore::StoreLater(service, key, QString(), hear(QStringLiteral("removed")));
+  SecretStore::StoreLater(service, key, QString(), hear(QStringLiteral("nothing to remove")));
+  SecretStore::WaitForPending();
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[2], std::make_pair(QStringLiteral("removed"), Status::Ok));
+  EXPECT_EQ(answers[3], std::make_pair(QStringLiteral("nothing to remove"), Status::Ok));
+  EXPECT_EQ(SecretStore::Read(service, key).status, Status::NotFound);
 }

@@ -1,6 +1,7 @@
 // The cluster rows and the outgoing-spot source in the settings store.
 #include "ClusterFixture.h"
 #include "common/LocaleInfo.h"
+#include "platform/SecretStore.h"
 
 #include <QDate>
 
@@ -14,7 +15,9 @@ QString stored(const char* section, const QString& key) {
 
 class ClusterSettingsTest : public ::testing::Test {
  protected:
+  // A start, after the end of the run before, which waits for its passwords' saves.
   void start() {
+    SecretStore::WaitForPending();
     options_ = std::make_unique<OptionsModel>();
     sources_ = std::make_unique<ClusterSources>(*options_, host_);
     sources_->Initialize();

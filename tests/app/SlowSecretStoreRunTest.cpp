@@ -1,0 +1,148 @@
+// The running program on a session bus of its own whose secret store the bus
+// starts on the first call but which never answers, as a first run's store
+// may take seconds (started by the bus, asking the desktop for a keyring).
+#include "ProgramRun.h"
+
+#include "platform/SecretStore.h"
+
+#include <QAbstractButton>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kStoreTimeoutMs = 3000;
+const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
+
+// A session bus that starts a Secret Service on demand which stays silent
+// until the bus goes.
+class SilentSecretServiceBus {
+ public:
+  ~SilentSecretServiceBus() {
+    daemon_.kill();
+    daemon_.waitForFinished(3000);
+  }
+  // The bus's address; empty when it did not start.
+  QString start() {
+    if (!dir_.isValid()) return {};
+    const QString services = dir_.filePath(QStringLiteral("services"));
+    QDir().mkpath(services);
+    const QString helper = dir_.filePath(QStringLiteral("silent-secret-service"));
+    write(helper, "#!/bin/sh\n# Owns no name and answers nothing while the bus that started it lives.\n"
+                  "while kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
+    QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write(services + QStringLiteral("/org.freedesktop.secrets.service"),
+          ("[D-BUS Service]\nName=org.freedesktop.secrets\nExec=" + helper + "\n").toUtf8());
+    const QString config = dir_.filePath(QStringLiteral("session.conf"));
+    write(config, ("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>session</type><listen>unix:tmpdir=" + dir_.path() + "</listen>"
+                   "<auth>EXTERNAL</auth><servicedir>" + services + "</servicedir>"
+                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n").toUtf8());
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+    if (!daemon_.waitForStarted(5000)) return {};
+    while (!daemon_.canReadLine())
+      if (!daemon_.waitForReadyRead(5000)) return {};
+    return QString::fromUtf8(daemon_.readLine()).trimmed();
+  }
+
+ private:
+  static void write(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(text);
+  }
+  QTemporaryDir dir_;
+  QProcess daemon_;
+};
+
+class SlowSecretStoreRunTest : public ProgramRun {
+ protected:
+  void SetUp() override {
+    // The process's session bus is this one: nothing has reached a bus before the test.
+    const QString address = bus_.start();
+    ASSERT_FALSE(address.isEmpty()) << "no session bus of the test's own";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    ASSERT_NE(bus, nullptr);
+    if (bus->isServiceRegistered(kSecretService))
+      GTEST_SKIP() << "the process reached the desktop's session bus before this test; run it in a process of its own";
+    ASSERT_TRUE(bus->activatableServiceNames().value().contains(kSecretService));
+    SecretStore::SetTimeout(kStoreTimeoutMs);
+    ProgramRun::SetUp();
+  }
+  void TearDown() override {
+    ProgramRun::TearDown();
+    SecretStore::SetTimeout(10000);
+  }
+  static QAbstractButton* enableBox(int node) {
+    return configControl<QAbstractButton>(QStringLiteral("ClusterEnabled(%1)").arg(node));
+  }
+  static QWidget* nodeWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("ClusterUI") && w->isVisible()) return w;
+    return nullptr;
+  }
+  int refusals() const { return home_->readLog().count(QStringLiteral("is kept in memory for this run only")); }
+
+  SilentSecretServiceBus bus_;
+};
+
+}  // namespace
+
+// The operator types a node's user name and password and ticks the node's
+// Enable box: the password's save, which the box's click ends the editing of,
+// does not hold the click, and the node's window opens at once. The store's
+// silence is told once it has had its time, and the program's end waits for
+// a save still running.
+TEST_F(SlowSecretStoreRunTest, APasswordSavedAsANodeIsEnabledHoldsNeitherTheClickNorTheEnd) {
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));
+  setting("Cluster", "ClusterHost0", QStringLiteral("dxc.example.org"));
+  ASSERT_TRUE(start(Window::Shown));
+  program_->ShowConfig();
+  auto* tabs = configWindow()->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int t = 0; t < tabs->count(); ++t)
+    if (tabs->tabText(t) == QLatin1String("Spot Sources")) tabs->setCurrentIndex(t);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+  auto* user = configControl<QLineEdit>(QStringLiteral("UserName(0)"));
+  auto* password = configControl<QLineEdit>(QStringLiteral("Password(0)"));
+  QAbstractButton* enable = enableBox(0);
+  ASSERT_TRUE(user && password && enable);
+  QTest::keyClicks(user, QStringLiteral("k1abc"));
+  ASSERT_TRUE(password->isEnabled());
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("n0de-secret"));
+  ASSERT_EQ(SecretStore::Pending(), 0) << "a save before the password's editing ended";
+
+  QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(3, enable->height() / 2));
+  EXPECT_EQ(SecretStore::Pending(), 1) << "the password's save ran to its end inside the click";
+  EXPECT_EQ(refusals(), 0) << "the click waited for the secret store";
+  EXPECT_TRUE(enable->isChecked());
+  EXPECT_NE(nodeWindow(), nullptr) << "the node's window did not open with the click";
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return refusals() == 1; }, kStoreTimeoutMs + 5000)) << logTail();
+  EXPECT_EQ(SecretStore::Pending(), 0);
+  EXPECT_EQ(password->text(), QStringLiteral("n0de-secret")) << "kept for this run";
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("ClusterPassword0"), {}),
+            QString()) << "no marker for a secret the store never took";
+
+  // Edited again and the program ended at once: the end waits for the save, for no longer than its time.
+  configWindow()->activateWindow();  // back from the node's window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
+  QTest::mouseClick(password, Qt::LeftButton);
+  QTest::keyClicks(password, QStringLiteral("2"));
+  QTest::mouseClick(user, Qt::LeftButton);
+  EXPECT_EQ(SecretStore::Pending(), 1);
+  stop();
+  EXPECT_EQ(SecretStore::Pending(), 0);
+  EXPECT_EQ(refusals(), 2) << logTail();
+  EXPECT_FALSE(home_->readLog().contains(QStringLiteral("n0de-secret")));
+}
