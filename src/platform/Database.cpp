@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QThreadPool>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -322,10 +324,6 @@ qint64 SteadyMs() {
 
 namespace {
 
-// The file SQLite keeps beside `path`: its journal ("-wal"), the journal's
-// index ("-shm") or the rollback journal ("-journal").
-QString SidePath(const QString& path, const char* suffix) { return path + QLatin1String(suffix); }
-
 // This process's connections on each file, so that a journal is left alone
 // while one of them may still use it; worker threads open connections too.
 // Never destroyed: a database held by a static closes at the process's exit.
@@ -349,7 +347,8 @@ void ConnectionOpened(const QString& path) {
 // the reader's permissions, they would hold off the next run that could
 // write. They go while empty and no other process holds them.
 void RemoveIdleJournal(const QString& path) {
-  const QString wal = SidePath(path, "-wal"), shm = SidePath(path, "-shm");
+  const QString wal = Database::SidePath(path, Database::SideFile::WriteAheadLog);
+  const QString shm = Database::SidePath(path, Database::SideFile::SharedMemory);
   // A journal without its index is a writer's that holds the file alone.
   if (QFileInfo(wal).size() != 0 || !QFileInfo::exists(shm)) return;
   // Every connection on the journal holds a lock on its index.
@@ -665,12 +664,14 @@ JetSql::SchemaResolver Connection::resolver() {
 using detail::Connection;
 using detail::Throw;
 using detail::RaiseSqlite;
-using detail::SidePath;
 
 namespace {
 
+using SideFile = Database::SideFile;
+
 void RemoveSideFiles(const QString& path) {
-  for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(SidePath(path, s));
+  for (SideFile file : {SideFile::WriteAheadLog, SideFile::SharedMemory, SideFile::RollbackJournal})
+    QFile::remove(Database::SidePath(path, file));
 }
 
 // Another program's file, or a damaged one, is refused before the journal
@@ -820,8 +821,17 @@ std::shared_ptr<Connection> detail::ConnectForReading(const QString& path) {
   return Connect(path, options, false);
 }
 
+QString Database::SidePath(const QString& path, SideFile file) {
+  switch (file) {
+    case SideFile::WriteAheadLog: return path + QStringLiteral("-wal");
+    case SideFile::SharedMemory: return path + QStringLiteral("-shm");
+    case SideFile::RollbackJournal: break;
+  }
+  return path + QStringLiteral("-journal");
+}
+
 QString Database::UnwritableFile(const QString& path) {
-  for (const QString& file : {path, SidePath(path, "-wal"), SidePath(path, "-shm")})
+  for (const QString& file : {path, SidePath(path, SideFile::WriteAheadLog), SidePath(path, SideFile::SharedMemory)})
     if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), W_OK) != 0) return file;
   return {};
 }
@@ -1164,10 +1174,41 @@ void FoldJournal(const QString& path) {
   if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) Throw(Common::kFileAlreadyInUse, path);
 }
 
+// The names under which a file waits to be freed. A second one serves while
+// a worker has yet to drop the first; more are left only by unlinks that
+// failed, and the file is then freed where it is named.
+constexpr int kDiscardNames = 3;
+
+QString DiscardName(const QString& path, int n) {
+  return path + QStringLiteral(".discarded") + (n == 0 ? QString() : QString::number(n + 1));
+}
+
+// A second name for the file at `path`, so that dropping `path` frees
+// nothing; empty where the file system has no hard links.
+QString LinkForDiscard(const QString& path) {
+  const QByteArray from = QFile::encodeName(path);
+  for (int n = 0; n < kDiscardNames; ++n) {
+    const QString name = DiscardName(path, n);
+    if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// The unlink of a file's last name frees its blocks one by one, for a
+// large file the longest wait of a replacement. Every name handed here
+// belongs to a file already gone from its own name, so any unlink of it,
+// this one or a later RemoveDiscardedFiles, is right. The application
+// object waits for the pool when it goes, and an unlink the process's end
+// cuts short leaves the name there or gone, for the next start-up to take.
+void UnlinkOnWorker(const QString& name) {
+  QThreadPool::globalInstance()->start([file = QFile::encodeName(name)] { ::unlink(file.constData()); });
+}
+
 // A second name for the file: a hard link, or a whole copy where the file
 // system has none. The name appears complete or not at all.
 void KeepCopy(const QString& path, const QString& copy) {
-  Database::DeleteDatabaseFile(copy);
+  Database::DiscardDatabaseFile(copy);
   const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(copy);
   if (::link(from.constData(), to.constData()) == 0) return;
   const QString work = copy + QStringLiteral(".copying");
@@ -1194,21 +1235,45 @@ void Database::MoveDatabaseFile(const QString& from, const QString& to) {
 void Database::ReplaceDatabaseFile(const QString& from, const QString& to, const QString& keepOldAs) {
   if (!QFileInfo(from).isFile()) Throw(Common::kCouldNotFindFile, from);
   FoldJournal(from);
+  // With a second name on the old file the rename only drops a name.
+  QString discarded;
   if (QFileInfo(to).isFile()) {
     // A journal left beside the old file would be replayed into the new one.
     FoldJournal(to);
-    if (!keepOldAs.isEmpty()) KeepCopy(to, keepOldAs);
+    if (!keepOldAs.isEmpty())
+      KeepCopy(to, keepOldAs);
+    else
+      discarded = LinkForDiscard(to);
   }
   RemoveSideFiles(to);
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!discarded.isEmpty()) QFile::remove(discarded);
     Throw(Common::kPermissionDenied, to);
+  }
   RemoveSideFiles(from);
   FsyncFolder(to);
+  if (!discarded.isEmpty()) UnlinkOnWorker(discarded);
 }
 
 void Database::DeleteDatabaseFile(const QString& path) {
   if (QFileInfo::exists(path) && !QFile::remove(path)) Throw(Common::kPermissionDenied, path);
   RemoveSideFiles(path);
+}
+
+void Database::DiscardDatabaseFile(const QString& path) {
+  const QString discarded = QFileInfo(path).isFile() ? LinkForDiscard(path) : QString();
+  try {
+    DeleteDatabaseFile(path);
+  } catch (...) {
+    if (!discarded.isEmpty()) QFile::remove(discarded);
+    throw;
+  }
+  if (!discarded.isEmpty()) UnlinkOnWorker(discarded);
+}
+
+void Database::RemoveDiscardedFiles(const QString& path) {
+  for (int n = 0; n < kDiscardNames; ++n)
+    if (QFileInfo(DiscardName(path, n)).isFile()) UnlinkOnWorker(DiscardName(path, n));
 }
 
 // ---------------------------------------------------------------------------

@@ -113,13 +113,27 @@ class Database {
   // Puts the closed database file `from` in the place of `to` with one rename,
   // so that a whole file is at `to` at every instant, even when the process
   // dies midway. With `keepOldAs`, the file that was at `to` stays under that
-  // name too. On failure the file at `to` is as it was.
+  // name too; without it, that file is freed as DiscardDatabaseFile frees
+  // one. On failure the file at `to` is as it was.
   static void ReplaceDatabaseFile(const QString& from, const QString& to, const QString& keepOldAs = {});
   // The first of the file and its journal files that this process may not
   // write; empty when it may write every one of them there is.
   static QString UnwritableFile(const QString& path);
   // Deletes a closed database file and its journal files; a missing file is no error.
   static void DeleteDatabaseFile(const QString& path);
+  // DeleteDatabaseFile for a file that may be large: its name and journal
+  // files go at once, and its space, which the file system frees block by
+  // block, is freed on a worker thread under a second name beside it. Where
+  // the file system has no hard links, the file is deleted here.
+  static void DiscardDatabaseFile(const QString& path);
+  // Removes, on a worker thread, the second names beside `path` that a
+  // process ended between naming a file for freeing and freeing it left behind.
+  static void RemoveDiscardedFiles(const QString& path);
+
+  // The files SQLite keeps beside a database file: the write-ahead journal,
+  // its shared-memory index and the rollback journal.
+  enum class SideFile { WriteAheadLog, SharedMemory, RollbackJournal };
+  static QString SidePath(const QString& path, SideFile file);
 
  private:
   explicit Database(std::shared_ptr<detail::Connection> connection);

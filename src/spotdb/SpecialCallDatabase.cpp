@@ -746,7 +746,7 @@ void RenameSpecialCallDatabase(bool unique) {
     const QString lockFile = SpecialCallLockFileName(s.pathname);
     Common::ConfigWindow().setControlProperty(waitLabel, Common::kVisible, true);
     // The engine this program uses keeps a shared-memory file beside the database instead.
-    const QString sharedMemory = s.pathname + QStringLiteral("-shm");
+    const QString sharedMemory = Jet::Database::SidePath(s.pathname, Jet::Database::SideFile::SharedMemory);
     auto held = [&] { return SpotDatabaseFiles::FileExists(lockFile) || SpotDatabaseFiles::FileExists(sharedMemory); };
     while (held()) {
       --counter;

@@ -610,7 +610,7 @@ void CompactDatabase(bool showMessages) {
     state = 4;
     if (SpotDatabaseFiles::FileExists(uncompacted)) {
       state = 5;
-      Jet::Database::DeleteDatabaseFile(uncompacted);
+      Jet::Database::DiscardDatabaseFile(uncompacted);
       state = 6;
     }
   } catch (...) {

@@ -167,6 +167,9 @@ void OpenSpotDatabase(const QString& pathname) {
   int step = 1;
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase, Pathname = ") + pathname);
   s.open = false;
+  // The old files a clear or compaction was freeing when the program ended.
+  if (!pathname.isEmpty()) Jet::Database::RemoveDiscardedFiles(pathname);
+  Jet::Database::RemoveDiscardedFiles(UncompactedSpotDatabasePathname());
 
   bool refused = false;
   if (pathname.isEmpty()) {

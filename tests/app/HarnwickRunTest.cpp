@@ -22,6 +22,8 @@
 #include "reference/ReferenceNeighbours.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
@@ -142,6 +144,25 @@ TEST_F(HarnwickRunTest, AStartSelectsTheDisplayOnceWithTheStoredSortAndFilter) {
 // Once the program is gone no subsystem may still ask one of its objects: a
 // caption update or a dequeue would reach freed memory. Intake's and the
 // filter windows' own wiring give objects of their modules, which live on.
+// The clear at start-up leaves an empty database that records, and neither
+// the file it replaced nor one a run ended before freeing stays beside it.
+TEST_F(HarnwickRunTest, AClearAtStartUpLeavesAWorkingEmptyDatabaseAndNoOldFileBesideIt) {
+  ASSERT_TRUE(startShowing({"VK2DEF", "JA1XYZ"}));
+  stop();
+  {
+    QFile left(spotPath() + QStringLiteral(".discarded"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("entries of an earlier file");
+  }
+  setting("Spot", "ClearSpotDatabase", QStringLiteral("1"));
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(SpotDatabaseModule::SpotDatabase().TableEmpty(QStringLiteral("Spots")));
+  EXPECT_EQ(DisplayModel().rowCount(), 0);
+  const auto left = [&] { return QDir(databases()).entryList({QStringLiteral("*.discarded*")}, QDir::Files); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return left().isEmpty(); }, 5000)) << left().join(u' ').toStdString();
+  EXPECT_TRUE(spotsShown({"DL1ABC"}));
+}
+
 TEST_F(HarnwickRunTest, TheProgramGoneTakesBackEveryNeighbourItGave) {
   const QStringList before = Seams::Ungiven();
   {

@@ -5,6 +5,7 @@
 #include "platform/Transaction.h"
 
 #include "SpotsShape.h"
+#include "support/FolderNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -398,6 +400,88 @@ TEST_F(DatabaseFile, ReplacementTakesTheNameWithOneRenameAndKeepsTheOldFileWhenA
   EXPECT_EQ(ErrorOf([&] { Database::ReplaceDatabaseFile(path("Blocked.mdb"), path("Folder.mdb")); }), Common::kPermissionDenied);
   EXPECT_EQ(calls("Blocked.mdb"), QStringList{QStringLiteral("B")});
   EXPECT_EQ(calls("Old.mdb"), (QStringList{QStringLiteral("LATER"), QStringLiteral("NEW")}));
+}
+
+// A replaced or discarded file loses its name at once and is freed on a
+// worker under a second name; names an ended process left are taken by the
+// next RemoveDiscardedFiles, and where every second name is taken the file
+// is freed in place.
+TEST_F(DatabaseFile, DiscardedFilesGoOnAWorkerAndLeftSecondNamesAtTheNextCall) {
+  const auto files = [&] { return QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); };
+  const auto settlesAt = [&](const QStringList& wanted) {
+    for (int waited = 0; files() != wanted && waited < 5000; waited += 10) QThread::msleep(10);
+    return files();
+  };
+  const auto write = [&](const char* name, const QByteArray& content) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  };
+  const auto content = [&](const char* name) {
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const auto database = [&](const char* name, const QString& table) {
+    Database db = Database::Create(path(name));
+    TableDef t = Callsigns();
+    t.name = table;
+    db.CreateTable(t);
+  };
+  const auto isNew = [&] { return Database::Open(path("Spots.mdb"), {false, true}).HasTable(QStringLiteral("New")); };
+
+  struct Case {
+    const char* name;
+    QStringList left;   // second names an ended process left beside Spots.mdb
+    QStringList named;  // the names the replacement makes
+  };
+  const std::vector<Case> cases = {
+      {"none left", {}, {QStringLiteral("Spots.mdb.discarded")}},
+      {"the first name left", {QStringLiteral("Spots.mdb.discarded")}, {QStringLiteral("Spots.mdb.discarded2")}},
+      {"every name left",
+       {QStringLiteral("Spots.mdb.discarded"), QStringLiteral("Spots.mdb.discarded2"), QStringLiteral("Spots.mdb.discarded3")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& name : files()) QFile::remove(path(qPrintable(name)));
+    database("Spots.mdb", QStringLiteral("Old"));
+    database("Spots.mdb.new", QStringLiteral("New"));
+    for (const QString& name : c.left) write(qPrintable(name), "left");
+    const testing_support::FolderNames made(dir_.path(), IN_CREATE);
+    Database::ReplaceDatabaseFile(path("Spots.mdb.new"), path("Spots.mdb"));
+    EXPECT_EQ(made.names().filter(QStringLiteral(".discarded")), c.named);
+    EXPECT_TRUE(isNew());
+    EXPECT_EQ(settlesAt(QStringList{QStringLiteral("Spots.mdb")} + c.left), QStringList{QStringLiteral("Spots.mdb")} + c.left);
+    for (const QString& name : c.left) EXPECT_EQ(content(qPrintable(name)), "left");
+    Database::RemoveDiscardedFiles(path("Spots.mdb"));
+    EXPECT_EQ(settlesAt({QStringLiteral("Spots.mdb")}), QStringList{QStringLiteral("Spots.mdb")});
+    EXPECT_TRUE(isNew());
+  }
+
+  // A discarded file's name and journal files go before the call returns.
+  for (const QString& name : files()) QFile::remove(path(qPrintable(name)));
+  database("Uncompacted.mdb", QStringLiteral("Old"));
+  write("Uncompacted.mdb-journal", "journal");
+  write("Other.mdb", "other");
+  Database::DiscardDatabaseFile(path("Uncompacted.mdb"));
+  EXPECT_FALSE(QFileInfo::exists(path("Uncompacted.mdb")));
+  EXPECT_FALSE(QFileInfo::exists(path("Uncompacted.mdb-journal")));
+  EXPECT_EQ(settlesAt({QStringLiteral("Other.mdb")}), QStringList{QStringLiteral("Other.mdb")});
+  Database::DiscardDatabaseFile(path("Uncompacted.mdb"));  // no file: no error
+  // What cannot be deleted stays, with no second name beside it.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Folder.mdb")));
+  EXPECT_EQ(ErrorOf([&] { Database::DiscardDatabaseFile(path("Folder.mdb")); }), Common::kPermissionDenied);
+  EXPECT_TRUE(QFileInfo(path("Folder.mdb")).isDir());
+  EXPECT_EQ(files(), QStringList{QStringLiteral("Other.mdb")});
+}
+
+// The names are those of the files SQLite keeps beside an open file.
+TEST_F(DatabaseFile, SidePathsNameTheJournalFilesOfAnOpenFile) {
+  Database db = Database::Create(path());
+  db.CreateTable(Callsigns());
+  db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('K1ABC')"));
+  for (Database::SideFile file : {Database::SideFile::WriteAheadLog, Database::SideFile::SharedMemory})
+    EXPECT_TRUE(QFileInfo::exists(Database::SidePath(path(), file))) << Database::SidePath(path(), file).toStdString();
 }
 
 // Run by KillDuringWritingLeavesAConsistentFile in a child process: writes ten

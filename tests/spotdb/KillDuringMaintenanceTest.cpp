@@ -86,6 +86,8 @@ TEST_F(KillDuringMaintenance, ClearLeavesAllOrNothing) {
     const size_t entries = OpenedIndexes().size();
     EXPECT_TRUE(entries == 0 || entries == static_cast<size_t>(kEntries)) << entries;
     EXPECT_TRUE(SpotDatabaseFiles::FileExists(spotPath()));
+    // An old file the kill kept from being freed goes with the next open.
+    EXPECT_TRUE(discardedNamesGone());
   }
 }
 

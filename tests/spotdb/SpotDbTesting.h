@@ -117,6 +117,17 @@ struct TestServices : UnlinkedStoreServices {
 // A fresh program folder, the store started with its neighbours unlinked,
 // then a recomputation and services a test drives, and every message the
 // operator would see collected (answered with `answer`).
+// Lets events run until the condition holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
 class SpotDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,6 +160,13 @@ class SpotDbTest : public ::testing::Test {
 
   QString databases() const { return home_->programFolder() + QStringLiteral("/Databases"); }
   QString spotPath() const { return databases() + QStringLiteral("/Spots.mdb"); }
+  // Success once no second name under which replaced and discarded files
+  // wait to be freed is left, within five seconds.
+  ::testing::AssertionResult discardedNamesGone() const {
+    const auto names = [&] { return QDir(databases()).entryList({QStringLiteral("*.discarded*")}, QDir::Files); };
+    if (PumpUntil([&] { return names().isEmpty(); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "left: " << names().join(QLatin1Char(' ')).toStdString();
+  }
   QString log() const { return home_->readLog(); }
 
   // A spot database at spotPath() holding the entries, opened.
@@ -170,17 +188,6 @@ class SpotDbTest : public ::testing::Test {
 }  // namespace spotdb_testing
 
 namespace spotdb_testing {
-
-// Lets events run until the condition holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > milliseconds) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Entries K0..K<n-1>, one minute apart ending at `newest`, Index 1..n.
 inline std::vector<Entry> Series(int n, double newest, const QString& prefix = QStringLiteral("K")) {

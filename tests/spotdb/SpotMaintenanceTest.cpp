@@ -4,6 +4,7 @@
 #include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "support/CollectedSQLErrors.h"
+#include "support/FolderNames.h"
 #include "common/SpotDequeueControl.h"
 #include "common/UTC.h"
 #include "spotdb/SpotDatabaseFiles.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace spotdb_testing;
 using namespace SpotDatabaseModule;
@@ -317,29 +317,6 @@ TEST_F(Maintenance, CompactionKeepsEveryEntryAndStartsTheCountAgain) {
   EXPECT_TRUE(dequeueEnabled());
 }
 
-// Every name removed from the folder (deleted or moved away) while it is watched.
-class RemovedNames {
- public:
-  explicit RemovedNames(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
-    inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_DELETE | IN_MOVED_FROM);
-  }
-  ~RemovedNames() { ::close(fd_); }
-  QStringList names() const {
-    QStringList out;
-    alignas(inotify_event) char buffer[65536];
-    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
-      for (char* p = buffer; p < buffer + n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(p);
-        if (e->len > 0) out << QFile::decodeName(e->name);
-        p += sizeof(inotify_event) + e->len;
-      }
-    return out;
-  }
-
- private:
-  int fd_;
-};
-
 TEST_F(Maintenance, TheSpotDatabaseIsOnDiskAtEveryInstantOfCompactionPruningAndClearing) {
   struct Case {
     const char* name;
@@ -359,7 +336,8 @@ TEST_F(Maintenance, TheSpotDatabaseIsOnDiskAtEveryInstantOfCompactionPruningAndC
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenFreshWithOneOld(c.entries);
-    const RemovedNames removed(databases());
+    // Every name deleted or moved away while it runs.
+    const testing_support::FolderNames removed(databases(), IN_DELETE | IN_MOVED_FROM);
     c.run();
     ASSERT_TRUE(SpotDatabaseOpen());
     EXPECT_FALSE(removed.names().contains(QStringLiteral("Spots.mdb"))) << removed.names().join(QLatin1Char(' ')).toStdString();
@@ -471,6 +449,34 @@ TEST_F(Maintenance, ClearEmptiesTheDatabaseAndKeepsTheDisplaySettings) {
   DoClearDatabase();
   EXPECT_EQ(SizeLimitDiagnostic(kLastClearEnd), end);
   EXPECT_EQ(cleared.count(), 1);
+}
+
+// The file a clear replaces and the uncompacted copy a compaction replaces
+// are freed away from the caller under second names; those a run ended
+// before it freed them go at the next open.
+TEST_F(Maintenance, OldFilesAreFreedAndThoseAnEndedRunLeftGoAtTheNextOpen) {
+  OpenFreshWithOneOld(10);
+  ConfigSpotDatabase::DoCompact();
+  SetDeletedSpotDatabaseEntries(1);
+  ConfigSpotDatabase::DoCompact();
+  EXPECT_EQ(Callsigns(UncompactedSpotDatabasePathname()).size(), 10);
+  DoClearDatabase();
+  ASSERT_TRUE(SpotDatabaseOpen());
+  EXPECT_EQ(SpotRecordset().RecordCount(), 0);
+  EXPECT_TRUE(discardedNamesGone());
+
+  CloseSpotDatabase();
+  for (const QString& left : {spotPath() + QStringLiteral(".discarded"), UncompactedSpotDatabasePathname() + QStringLiteral(".discarded2")}) {
+    QFile f(left);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("entries of an earlier file");
+  }
+  OpenSpotDatabase(spotPath());
+  ASSERT_TRUE(SpotDatabaseOpen());
+  EXPECT_TRUE(discardedNamesGone());
+  EXPECT_EQ(SpotRecordset().RecordCount(), 0);
+  EXPECT_TRUE(QFile::exists(UncompactedSpotDatabasePathname()));
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(Maintenance, ClearSeesEntriesRecordedSinceTheDatabaseOpenedEmpty) {
