@@ -36,6 +36,13 @@
 #include <random>
 #include <vector>
 #include "support/standins/UnlinkedSpotStore.h"
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -233,12 +240,18 @@ int main(int argc, char** argv) {
   QElapsedTimer wall;
   wall.start();
   const double cpu0 = CpuSeconds();
+  // Under valgrind --tool=callgrind --collect-atstart=no only the spot phase is counted
+  // (with --instr-atstart=no the set-up also runs faster).
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_TOGGLE_COLLECT;
   for (int i = 0; i < kSpots; i += 200) {
     for (int j = i; j < std::min(kSpots, i + 200); ++j) SpotDatabaseModule::EnqueueSpot(spots[j]);
     SpotDatabaseModule::DequeueSpot();
     // A pass records in slices with the event loop running between them: run it until the pass is over.
     while (SpotDatabaseModule::GetSpotDequeueInProgress()) QCoreApplication::processEvents();
   }
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_STOP_INSTRUMENTATION;
   const double seconds = wall.nsecsElapsed() / 1e9;
   const double cpuSeconds = CpuSeconds() - cpu0;
   std::sort(ms.begin(), ms.end());
