@@ -207,7 +207,8 @@ void DXCCNew(SpotRecordingContext& c) {
   Put(c, Field<"BandModeProgress">(),
       maintainBandMode ? Memo(&L::GetBandModeProgress, prefix, band, mode) : QString());
 
-  const QString since = GetLeaderboardStartDate();
+  // Only a leaderboard station asks about the start date.
+  const QString since = c.leaderboardTag ? GetLeaderboardStartDate() : QString();
   // A leaderboard letter: this station not worked on the item since the start date.
   const auto leaderboard = [&](int step, QChar letter, const CheckOption& option, auto workedSince) {
     if (c.leaderboardTag && !c.spotNeeded.contains(letter) && Options::Read(option) && !workedSince()) {
