@@ -60,10 +60,13 @@ void writeClockDetails(const UTC::ClockReading& r, bool withMilliseconds) {
 double dateValue(const UTC::ClockReading& r, int& step) {
   step = 1;
   if (r.year < 2000 || r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31) Common::Raise(Common::kInvalidProcedureCall);
-  double days = 36525;
-  for (int y = 2000; y < r.year; ++y) days += isLeap(y) ? 366 : 365;
+  // 365 days for each whole year since 2000 and one more for each leap year among them.
+  const auto leapYearsTo = [](int y) { return y / 4 - y / 100 + y / 400; };
+  double days = 36525 + 365.0 * (r.year - 2000) + (leapYearsTo(r.year - 1) - leapYearsTo(1999));
   step = 2;
-  for (int m = 1; m <= r.month; ++m) days += UTC::MonthDays(std::int16_t(m), isLeap(r.year));
+  // The days of the months before this one, February's 29th from March on in a leap year.
+  static constexpr int kDaysBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  days += kDaysBefore[r.month] + (r.month >= 3 && isLeap(r.year) ? 1 : 0);
   step = 3;
   days += r.day;
   step = 4;
