@@ -2,10 +2,48 @@
 
 #include "common/LocaleInfo.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace Common {
+
+namespace {
+
+// Digits with at most one point between two of them, after an optional
+// minus. from_chars reads such a text to the nearest double, as Qt's
+// conversion does; anything else is left to Qt.
+template <class Char>
+bool ReadPlainDecimal(const Char* text, qsizetype size, double& value) {
+  constexpr qsizetype kLongest = 32;
+  if (size <= 0 || size > kLongest) return false;
+  char plain[kLongest];
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  bool point = false;
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = char16_t(text[i]);
+    const bool ok = digit(c) || (c == u'-' && i == 0) ||
+                    (c == u'.' && !point && i > 0 && digit(char16_t(text[i - 1])) && i + 1 < size);
+    if (!ok) return false;
+    point = point || c == u'.';
+    plain[i] = char(c);
+  }
+  if (!digit(char16_t(text[size - 1]))) return false;
+  const auto [end, error] = std::from_chars(plain, plain + size, value);
+  return error == std::errc() && end == plain + size;
+}
+
+}  // namespace
+
+double ToDouble(QStringView text, bool* ok) {
+  double value = 0;
+  if (ReadPlainDecimal(text.utf16(), text.size(), value)) {
+    if (ok) *ok = true;
+    return value;
+  }
+  return text.toDouble(ok);
+}
 
 std::optional<double> LocaleTextToDouble(const QString& text) {
   const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
@@ -36,8 +74,9 @@ std::optional<double> LocaleTextToDouble(const QString& text) {
     }
   }
   if (!digitSeen || plain.endsWith('e') || plain.endsWith('+') || plain.endsWith('-')) return std::nullopt;
-  bool ok = false;
-  const double v = plain.toDouble(&ok);
+  double v = 0;
+  bool ok = ReadPlainDecimal(plain.constData(), plain.size(), v);
+  if (!ok) v = plain.toDouble(&ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
 }

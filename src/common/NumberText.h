@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,11 @@ std::optional<std::int16_t> LocaleTextToInteger(const QString& text);
 std::optional<std::int32_t> LocaleTextToLong(const QString& text);
 // "True"/"False" in any case, or a number: 0 is false, any other true.
 std::optional<bool> LocaleTextToBoolean(const QString& text);
+
+// A number in the C locale, as QStringView::toDouble reads it (blanks around
+// it ignored); a plain decimal such as "14025.5" or "-3" is read directly,
+// without the copies Qt's conversion makes.
+double ToDouble(QStringView text, bool* ok);
 
 // A number as the runtime writes it: no grouping, the locale's decimal separator.
 QString LocaleNumberText(double value, int significantDigits = 15);

@@ -100,9 +100,7 @@ struct Received {
 
 Received ReceivedSpot(const SpotRecordingContext& c) {
   if (c.entry.isNew()) {
-    bool ok = false;
-    const double kHz = QString(c.freqText).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    return {c.aCallsign, c.band, c.mode, c.freqText, c.qsx, c.origin, c.source, ok ? kHz : 0.0};
+    return {c.aCallsign, c.band, c.mode, c.freqText, c.qsx, c.origin, c.source, NumberOr0(c.freqText)};
   }
   const SpotQueueEntry& s = *c.spot;
   return {s.Callsign, s.Band, s.Mode, s.Freq, s.QSX, s.Origin, s.Source, c.spotFreq};

@@ -57,16 +57,6 @@ int MinuteBoundaries(double from, double to) {
   return static_cast<int>(minute(to) - minute(from));
 }
 
-double NumberOr0(const QString& text) {
-  bool ok = false;
-  // Most texts are plain numbers already: read in place, without a copy.
-  const bool plain =
-      !text.contains(QLatin1Char(',')) && (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
-  const double v =
-      plain ? QStringView(text).toDouble(&ok) : QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-  return ok ? v : 0.0;
-}
-
 // The one form both paths store a split in: "14015", "14025.5".
 QString QSXText(double kHz) {
   QString t = QString::number(kHz, 'f', 3);
@@ -672,8 +662,8 @@ struct Window {
 Window ReadWindows() {
   Window w;
   bool ok = false;
-  const QString age = Options::Read(OptionKeys::SpotAgeConstraint).trimmed();
-  const double a = age.toDouble(&ok);
+  const QString age = Options::Read(OptionKeys::SpotAgeConstraint);
+  const double a = Common::ToDouble(QStringView(age).trimmed(), &ok);
   if (ok) w.ageMinutes = static_cast<int>(std::clamp(std::trunc(a), -2147483647.0, 2147483647.0));
   w.timeMinutes = OptionInt16(OptionKeys::SpotCombinationTime);
   w.freqKHz = OptionInt16(OptionKeys::SpotCombinationFreq);

@@ -1,5 +1,6 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/NumberText.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "recording/RecordingNeighbours.h"
@@ -114,10 +115,21 @@ std::int32_t ComputeSpotterDX(const QString& grid) {
   return v.distance < 0 ? -1 : static_cast<std::int32_t>(std::lround(v.distance));
 }
 
+double NumberOr0(const QString& text) {
+  bool ok = false;
+  // Most texts are plain numbers already: read in place, without a copy.
+  const bool plain =
+      !text.contains(QLatin1Char(',')) && (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
+  const double v =
+      plain ? Common::ToDouble(text, &ok) : QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
 std::int16_t OptionInt16(const TextOption& option) {
   const QString& control = option.control;
   bool ok = false;
-  const double v = Options::Read(option).trimmed().toDouble(&ok);
+  const QString text = Options::Read(option);
+  const double v = Common::ToDouble(QStringView(text).trimmed(), &ok);
   if (!ok || std::isnan(v)) return static_cast<std::int16_t>(option.def.toInt());
   const double r = std::round(v);
   if (r > 32767 || r < -32768) {
