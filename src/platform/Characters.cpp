@@ -13,6 +13,7 @@ qsizetype Count(QStringView text) {
 
 QString Left(const QString& text, qsizetype count) {
   if (count <= 0) return {};
+  if (text.size() <= count) return text;  // no more characters than units
   qsizetype i = 0;
   for (qsizetype n = 0; i < text.size() && n < count; ++i, ++n)
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;

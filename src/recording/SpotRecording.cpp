@@ -948,14 +948,16 @@ QString PendingEntry::Text(int field) const {
 }
 
 void PendingEntry::SetText(int field, const QString& text) {
-  if (field < 0 || field >= kSpotFieldCount) return;
+  if (!InRange(field)) return;
   const int size = SpotFieldSize(field);
-  Set(field, size > 0 ? Characters::Left(text, size) : text);
+  // Moved in: no copy of the variant.
+  values_[std::size_t(field)] = QVariant(size > 0 ? Characters::Left(text, size) : text);
+  dirty_.set(std::size_t(field));
 }
 
-void PendingEntry::Set(int field, const QVariant& value) {
+void PendingEntry::Set(int field, QVariant value) {
   if (!InRange(field)) return;
-  values_[std::size_t(field)] = value;
+  values_[std::size_t(field)] = std::move(value);
   dirty_.set(std::size_t(field));
 }
 

@@ -49,7 +49,7 @@ class PendingEntry {
   QString Text(int field) const;
   // A text cut to the field's width.
   void SetText(int field, const QString& text);
-  void Set(int field, const QVariant& value);
+  void Set(int field, QVariant value);
   bool Dirty(int field) const { return InRange(field) && dirty_.test(std::size_t(field)); }
   const std::bitset<kSpotFieldCount>& DirtyFields() const { return dirty_; }
   // The value in place, for binding it; `field` must be a field's index.

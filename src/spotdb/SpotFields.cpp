@@ -78,21 +78,16 @@ constexpr std::array<FieldRow, kSpotFieldCount> kFields{{
     {"IotaMixedEn", T, 1},
 }};
 
+// The names as texts, made once; types and sizes are read from kFields.
 struct Tables {
   std::array<QString, kSpotFieldCount> name;
-  std::array<int, kSpotFieldCount> type{};
-  std::array<int, kSpotFieldCount> size{};
 };
 
 Tables& tables() {
   static Tables t;
   static std::once_flag filled;
   std::call_once(filled, [] {
-    for (int i = 0; i < kSpotFieldCount; ++i) {
-      t.name[i] = QString::fromLatin1(kFields[i].name);
-      t.type[i] = static_cast<int>(kFields[i].type);
-      t.size[i] = kFields[i].size;
-    }
+    for (int i = 0; i < kSpotFieldCount; ++i) t.name[i] = QString::fromLatin1(kFields[i].name);
   });
   return t;
 }
@@ -122,8 +117,8 @@ const QHash<QString, int>& indexByName() {
 int SpotFieldIndex(const QString& name) { return indexByName().value(name.toLower(), -1); }
 int SpotFieldIndex(QLatin1StringView name) { return SpotFieldIndex(QString(name)); }
 
-int SpotFieldType(int index) { return inRange(index) ? tables().type[index] : 0; }
-int SpotFieldSize(int index) { return inRange(index) ? tables().size[index] : 0; }
+int SpotFieldType(int index) { return inRange(index) ? static_cast<int>(kFields[std::size_t(index)].type) : 0; }
+int SpotFieldSize(int index) { return inRange(index) ? kFields[std::size_t(index)].size : 0; }
 
 Jet::FieldDef SpotFieldDefinition(int index) {
   const auto type = static_cast<FieldType>(SpotFieldType(index));
