@@ -138,8 +138,18 @@ void PreparedStatement::BindText(int parameter, QStringView text) {
   // The buffer stays the parameter's until it is bound again, so SQLite reads it in place.
   std::string& buffer = p.texts[std::size_t(parameter - 1)];
   buffer.resize(std::size_t(text.size()) * 3);  // UTF-8 takes at most 3 bytes a UTF-16 unit
-  QStringEncoder utf8(QStringEncoder::Utf8);
-  char* const end = utf8.appendToBuffer(buffer.data(), text);
+  // ASCII, nearly every text bound, is copied as it is; the encoder takes the rest.
+  const char16_t* const units = text.utf16();
+  qsizetype ascii = 0;
+  while (ascii < text.size() && units[ascii] < 0x80) {
+    buffer[std::size_t(ascii)] = char(units[ascii]);
+    ++ascii;
+  }
+  char* end = buffer.data() + ascii;
+  if (ascii < text.size()) {
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    end = utf8.appendToBuffer(end, text.sliced(ascii));
+  }
   p.bound(sqlite3_bind_text(p.stmt, parameter, buffer.data(), int(end - buffer.data()), SQLITE_STATIC));
 }
 
