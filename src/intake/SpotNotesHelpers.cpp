@@ -21,15 +21,8 @@ std::int32_t g_lastLength = 0;
 const QString kLineBreak = QStringLiteral("\r\n");
 
 
-QString stamp(double spotTime) {
-  const DateValue::Parts p = DateValue::ToParts(spotTime);
-  return QStringLiteral("%1-%2-%3 %4:%5")
-      .arg(p.year, 4, 10, QLatin1Char('0'))
-      .arg(p.month, 2, 10, QLatin1Char('0'))
-      .arg(p.day, 2, 10, QLatin1Char('0'))
-      .arg(p.hour, 2, 10, QLatin1Char('0'))
-      .arg(p.minute, 2, 10, QLatin1Char('0'));
-}
+// "yyyy-mm-dd hh:nn": the date text without its seconds.
+QString stamp(double spotTime) { return DateValue::ToText(spotTime).chopped(3); }
 
 // Whole minutes from the first time to the second, seconds dropped from each.
 double minutesBetween(double from, double to) {
@@ -44,9 +37,7 @@ QString collapseBlanks(const QString& text) {
   return out;
 }
 
-QString padded(const QString& text, int width) {
-  return text + QString(qMax<qsizetype>(0, width - text.size()), QLatin1Char(' '));
-}
+QString padded(const QString& text, int width) { return text.leftJustified(width); }
 
 QString withoutSuffix(const QString& callsign) {
   const qsizetype dash = callsign.indexOf(QLatin1Char('-'));
