@@ -83,9 +83,15 @@ std::int16_t FreqBandFilterIndex(double kHz) {
 
 std::int16_t BandFilterIndex(const QString& band) {
   return Common::Trap("SpotDatabaseModule.BandFilterIndex", std::int16_t(0), [&] {
+    // The captions in upper case, made once: every spot asks.
+    static const std::array<QString, kFilterBandCount> upperCaptions = [] {
+      std::array<QString, kFilterBandCount> captions;
+      for (int row = 0; row < kFilterBandCount; ++row) captions[row] = BandFilterCaption(row).toUpper();
+      return captions;
+    }();
     const QString upper = band.toUpper();
     for (int row = 1; row < kFilterBandCount; ++row)
-      if (upper == QString::fromLatin1(kFilterBands[row].caption).toUpper()) return std::int16_t(row);
+      if (upper == upperCaptions[row]) return std::int16_t(row);
     return std::int16_t(0);
   });
 }
