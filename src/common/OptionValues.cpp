@@ -48,14 +48,26 @@ struct Stamp {
   bool operator==(const Stamp&) const = default;
 };
 
+// Whether two texts are equal; a kept copy shares the original's characters,
+// so it is seen equal without comparing them.
+bool Same(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// Kept by the declaration's address, with what it names: an option declared
+// on the stack may share its address with another one later, and two
+// declarations may share a control.
 template <class T>
 struct KeptValue {
-  QString section, key, def;  // two declarations may share a control
+  QString control, section, key, def;
   T value{};
+  bool of(const OptionKey& o) const {
+    return Same(control, o.control) && Same(key, o.key) && Same(section, o.section) && Same(def, o.def);
+  }
 };
 
 template <class T>
-using KeptValues = QHash<QString, KeptValue<T>>;
+using KeptValues = QHash<const OptionKey*, KeptValue<T>>;
 
 struct Kept {
   Stamp stamp;
@@ -68,8 +80,8 @@ struct Kept {
 Kept& kept() {
   thread_local Kept k;
   Stamp now{Options::ChangeCount(), SettingsStore::ChangeCount(), {}, {}};
-  if (now.options != k.stamp.options || now.store != k.stamp.store || k.stamp.product != Common::Program().productName ||
-      k.stamp.folder != Common::Program().programFolder) {
+  if (now.options != k.stamp.options || now.store != k.stamp.store || !Same(k.stamp.product, Common::Program().productName) ||
+      !Same(k.stamp.folder, Common::Program().programFolder)) {
     now.product = Common::Program().productName;
     now.folder = Common::Program().programFolder;
     k = Kept{std::move(now), {}, {}, {}, {}};
@@ -79,10 +91,11 @@ Kept& kept() {
 
 template <class T, class Key, class ReadIt>
 T keptRead(KeptValues<T>& values, const Key& o, ReadIt read) {
-  const auto it = values.constFind(o.control);
-  if (it != values.cend() && it->key == o.key && it->section == o.section && it->def == o.def) return it->value;
+  const auto it = values.constFind(&o);
+  if (it != values.cend() && it->of(o)) return it->value;
   T value = read(o);
-  values.insert(o.control, {o.section, o.key, o.def, value});
+  if (values.size() >= 4096) values.clear();  // options copied to ever new places
+  values.insert(&o, {o.control, o.section, o.key, o.def, value});
   return value;
 }
 
