@@ -32,7 +32,8 @@ QString RightJustified(const QString& text, qsizetype width) {
 
 QString BlankControls(QString text) {
   // Looked for first, so a text without one (nearly every spot's) is not copied.
-  const auto isControl = [](QChar c) { return c.category() == QChar::Other_Control; };
+  // The control characters (Unicode's category Cc) are exactly U+0000..U+001F and U+007F..U+009F.
+  const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
   if (std::none_of(text.cbegin(), text.cend(), isControl)) return text;
   std::replace_if(text.begin(), text.end(), isControl, QLatin1Char(' '));
   return text;

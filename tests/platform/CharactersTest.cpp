@@ -22,6 +22,7 @@ TEST(Characters, TextsAreCutAndPlacedByCharactersNeverInsideOne) {
   };
   const Case cases[] = {
       {QStringLiteral("abc"), 2, QStringLiteral("ab")},
+      {QStringLiteral("abc"), 3, QStringLiteral("abc")},
       {QStringLiteral("a") + kDish + QStringLiteral("b"), 2, QStringLiteral("a") + kDish},
       {QStringLiteral("a") + kDish, 1, QStringLiteral("a")},
       {kDish + kDish, 5, kDish + kDish},
@@ -39,6 +40,15 @@ TEST(Characters, TextsAreCutAndPlacedByCharactersNeverInsideOne) {
   EXPECT_EQ(Characters::RightJustified(kDish, 3), QStringLiteral("  ") + kDish);
   EXPECT_EQ(Characters::BlankControls(QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c\x7f") + QChar(0x85)),
             QStringLiteral("a b c  "));
+}
+
+// Blanked are exactly the characters Qt's tables call control characters.
+TEST(Characters, EveryControlCharacterAndNoOtherIsBlanked) {
+  for (char32_t u = 0; u <= 0xFFFF; ++u) {
+    const QChar c{char16_t(u)};
+    const QString blanked = Characters::BlankControls(QString(c));
+    EXPECT_EQ(blanked, c.category() == QChar::Other_Control ? QStringLiteral(" ") : QString(c)) << std::hex << unsigned(u);
+  }
 }
 
 // A text field's size counts characters, as SQLite's length does: four
