@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -105,10 +106,15 @@ void SetLocalOffsetMinutes(std::optional<int> minutes) { localOffsetOverride() =
 
 ClockReading ReadClock() {
   if (clockOverride()) return clockOverride()();
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+  // The system clock's UTC time split into its fields directly: the road of a
+  // spot reads the clock several times for every spot.
+  using namespace std::chrono;
+  const sys_time<milliseconds> now{milliseconds(QDateTime::currentMSecsSinceEpoch())};
+  const sys_days day = floor<days>(now);
+  const year_month_day ymd{day};
+  const hh_mm_ss<milliseconds> t{now - day};
+  return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), int(t.hours().count()),
+          int(t.minutes().count()), int(t.seconds().count()), int(t.subseconds().count())};
 }
 
 double DateValueOf(const ClockReading& r) {

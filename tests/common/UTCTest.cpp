@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 namespace {
 
 using testing_support::TempHome;
@@ -35,6 +37,18 @@ TEST(UTC, RealClockGivesAPlausibleStamp) {
   ASSERT_EQ(stamp.size(), 23);
   EXPECT_EQ(stamp[19], QLatin1Char('.'));
   EXPECT_GT(UTC::CurrentTime(), 45000.0);
+}
+
+// The clock's fields name the instant Qt's clock gives around the reading.
+TEST(UTC, TheRealClockReadsAsQtReadsIt) {
+  TempHome home;
+  const QDateTime before = QDateTime::currentDateTimeUtc();
+  const UTC::ClockReading r = UTC::ReadClock();
+  const QDateTime after = QDateTime::currentDateTimeUtc();
+  const QDateTime read(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, r.second, r.milliseconds), Qt::UTC);
+  ASSERT_TRUE(read.isValid());
+  EXPECT_LE(before, read);
+  EXPECT_LE(read, after);
 }
 
 TEST(UTC, DiffMSAcrossSecondsAndDays) {
