@@ -15,6 +15,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -159,6 +160,15 @@ QString ColumnText(sqlite3_stmt* s, int column) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   if (!p) return {};
   const int n = sqlite3_column_bytes(s, column);
+  if (n == 1 && static_cast<unsigned char>(*p) < 0x80) {
+    // Most fields of a wide row hold one letter ("Y", "N", "W"): each is made once and shared.
+    static const std::array<QString, 0x80> letters = [] {
+      std::array<QString, 0x80> all;
+      for (char16_t c = 0; c < 0x80; ++c) all[c] = QString(QChar(c));
+      return all;
+    }();
+    return letters[static_cast<unsigned char>(*p)];
+  }
   return n == 0 ? QString(QLatin1String("")) : QString::fromUtf8(p, n);
 }
 
