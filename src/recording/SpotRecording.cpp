@@ -797,9 +797,11 @@ Found Search(SpotRecordingContext& c, const Window& w) {
 
 void ResetContext(SpotRecordingContext& c, SpotQueueEntry& spot) {
   const bool debug = c.debug, perf = c.perf;
-  // One fresh context, reused from spot to spot.
-  static const SpotRecordingContext fresh;
-  c = fresh;
+  // One fresh set of values, reused from spot to spot; the entry empties
+  // only the fields that hold something.
+  static const SpotRecordingValues fresh;
+  static_cast<SpotRecordingValues&>(c) = fresh;
+  c.entry.Clear(false);
   c.debug = debug;
   c.perf = perf;
   c.spot = &spot;

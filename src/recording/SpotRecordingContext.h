@@ -64,10 +64,11 @@ class PendingEntry {
 };
 
 // The working values of the spot being recorded. RA_ values serve both
-// paths, R_ the update of a found entry, A_ a new entry.
-struct SpotRecordingContext {
+// paths, R_ the update of a found entry, A_ a new entry. The pending entry
+// is kept apart (SpotRecordingContext), so a fresh set of values is copied
+// from spot to spot without its 133 fields.
+struct SpotRecordingValues {
   SpotQueueEntry* spot = nullptr;
-  PendingEntry entry;
   bool debug = false;
   bool perf = false;
 
@@ -114,6 +115,10 @@ struct SpotRecordingContext {
   bool passesMOCLE = false, passesBand = false, passesOptional = false;
   // The found entry was local before this spot.
   bool wasLocal = false;
+};
+
+struct SpotRecordingContext : SpotRecordingValues {
+  PendingEntry entry;
 };
 
 SpotRecordingContext& Context();
