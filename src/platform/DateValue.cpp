@@ -114,9 +114,11 @@ Parts ToParts(double value) {
   }
   const QDate d = kEpoch.addDays(days);
   Parts p;
-  p.year = d.year();
-  p.month = d.month();
-  p.day = d.day();
+  // One conversion of the day for all three fields; 0 for each of a day out of range.
+  if (d.isValid())
+    d.getDate(&p.year, &p.month, &p.day);
+  else
+    p.year = p.month = p.day = 0;
   p.hour = int(secs / 3600);
   p.minute = int(secs / 60 % 60);
   p.second = int(secs % 60);
