@@ -932,9 +932,12 @@ QString GetOverrideField(int number, int spotField) {
 
 void PendingEntry::Clear(bool isNew) {
   isNew_ = isNew;
-  // Only the fields that hold something: most of an entry's 133 stay empty.
-  for (QVariant& v : values_)
-    if (v.isValid()) v = QVariant();
+  // Only the fields given a value: most of an entry's 133 stay empty, and
+  // after a clear none holds one.
+  if (held_.any())
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      if (held_.test(i)) values_[i] = QVariant();
+  held_.reset();
   dirty_.reset();
 }
 
@@ -954,12 +957,14 @@ void PendingEntry::SetText(int field, const QString& text) {
   const int size = SpotFieldSize(field);
   // Moved in: no copy of the variant.
   values_[std::size_t(field)] = QVariant(size > 0 ? Characters::Left(text, size) : text);
+  held_.set(std::size_t(field));
   dirty_.set(std::size_t(field));
 }
 
 void PendingEntry::Set(int field, QVariant value) {
   if (!InRange(field)) return;
   values_[std::size_t(field)] = std::move(value);
+  held_.set(std::size_t(field));
   dirty_.set(std::size_t(field));
 }
 

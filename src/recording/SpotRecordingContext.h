@@ -42,7 +42,9 @@ class PendingEntry {
   void Clear(bool isNew);
   bool isNew() const { return isNew_; }
   void Load(int field, const QVariant& value) {
-    if (InRange(field)) values_[std::size_t(field)] = value;
+    if (!InRange(field)) return;
+    values_[std::size_t(field)] = value;
+    held_.set(std::size_t(field));
   }
   QVariant Value(int field) const { return InRange(field) ? values_[std::size_t(field)] : QVariant(); }
   // The value as text: "" for Null, numbers without grouping.
@@ -61,6 +63,7 @@ class PendingEntry {
   // Held in place, so a spot's entry costs no allocation of its own.
   std::array<QVariant, kSpotFieldCount> values_{};
   std::bitset<kSpotFieldCount> dirty_;
+  std::bitset<kSpotFieldCount> held_;  // the fields given a value since the last Clear
 };
 
 // The working values of the spot being recorded. RA_ values serve both
