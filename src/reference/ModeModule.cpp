@@ -22,6 +22,7 @@ struct CacheSlot {
 
 struct ModeState {
   std::array<ModeDefinition, ModeModule::kModeTableSize + 1> table;  // 1-based
+  std::array<QString, ModeModule::kModeTableSize + 1> upperNames;    // the table's names in upper case
   std::int16_t count = 0;
   std::array<std::array<CacheSlot, 3>, kCacheSets + 1> cache;  // [set 1..256][way 1..2]
   ModeCacheStatistics statistics;
@@ -52,7 +53,7 @@ const ModeDefinition* findMode(const QString& mode) {
   const ModeState& s = state();
   const QString upper = mode.toUpper();
   for (int i = 1; i <= s.count; ++i)
-    if (s.table[i].Mode.toUpper() == upper) return &s.table[i];
+    if (s.upperNames[i] == upper) return &s.table[i];
   return nullptr;
 }
 
@@ -159,6 +160,7 @@ void InitializeMode(const QString& mode, bool force, const QString& categories) 
     ModeDefinition& d = s.table[++s.count];
     d = ModeDefinition{};
     d.Mode = mode;
+    s.upperNames[s.count] = mode.toUpper();
     setFlags(d, categories);
   });
 }
