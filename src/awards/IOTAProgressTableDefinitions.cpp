@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "platform/DateValue.h"
+#include "platform/Characters.h"
 
 #include <array>
 
@@ -33,9 +34,9 @@ double StartDate() { return DateValue::FromParts({1945, 11, 15}); }
 
 std::int16_t IOTABandCategoryProgressField(const QString& band) {
   return Common::Trap("IOTAProgressTableDefinitions.IOTABandCategoryProgressField", std::int16_t(-1), [&] {
-    const QString lower = band.toLower();
-    if (NameIndex(kHFBands, lower) >= 0) return kHFField;
-    if (NameIndex(kVHFBands, lower) >= 0) return kVHFField;
+    const Characters::LowerCase lower(band);
+    if (NameIndex(kHFBands, lower.view()) >= 0) return kHFField;
+    if (NameIndex(kVHFBands, lower.view()) >= 0) return kVHFField;
     return std::int16_t(-1);
   });
 }

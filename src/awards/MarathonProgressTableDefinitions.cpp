@@ -5,6 +5,7 @@
 #include "platform/DateValue.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/ModeModule.h"
+#include "platform/Characters.h"
 
 #include <array>
 #include <optional>
@@ -114,7 +115,7 @@ int StartYear() {
 
 std::int16_t MarathonBandIndex(const QString& band, double date) {
   return Common::Trap("MarathonProgressTableDefinitions.MarathonBandIndex", kNoBandIndex, [&] {
-    const int position = NameIndex(kBands, band.toLower());
+    const int position = NameIndex(kBands, Characters::LowerCase(band).view());
     if (position < 0 || date < StartDate()) return kNoBandIndex;
     return std::int16_t(position + 5);
   });
@@ -122,10 +123,10 @@ std::int16_t MarathonBandIndex(const QString& band, double date) {
 
 std::int16_t MarathonModeIndex(const QString& mode, double date) {
   return Common::Trap("MarathonProgressTableDefinitions.MarathonModeIndex", kNoModeIndex, [&] {
-    const QString lower = mode.toLower();
-    if (NameIndex(kPhoneModes, lower) >= 0) return kPhone;
+    const Characters::LowerCase lower(mode);
+    if (NameIndex(kPhoneModes, lower.view()) >= 0) return kPhone;
     if (lower == QLatin1String("cw")) return kCW;
-    if (NameIndex(kDigitalModes, lower) >= 0 || WAZModule::CountsForWAZDigital(mode))
+    if (NameIndex(kDigitalModes, lower.view()) >= 0 || WAZModule::CountsForWAZDigital(mode))
       return date >= StartDate() ? kDigital : kNoModeIndex;
     return kNoModeIndex;
   });

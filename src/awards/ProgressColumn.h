@@ -3,6 +3,7 @@
 #include "platform/FieldDef.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <span>
@@ -20,7 +21,7 @@ struct ProgressColumn {
 using ProgressColumns = std::span<const ProgressColumn>;
 
 // The position of a text in a list of names, compared exactly; -1 when absent.
-inline int NameIndex(std::span<const char* const> names, const QString& text) {
+inline int NameIndex(std::span<const char* const> names, QStringView text) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (text == QLatin1String(names[i])) return int(i);
   return -1;

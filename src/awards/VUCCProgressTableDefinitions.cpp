@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "platform/DateValue.h"
+#include "platform/Characters.h"
 
 #include <array>
 
@@ -28,7 +29,7 @@ double StartDate() { return DateValue::FromParts({1983, 1, 1}); }
 
 std::int16_t VUCCBandIndex(const QString& band) {
   return Common::Trap("VUCCProgressTableDefinitions.VUCCBandIndex", std::int16_t(-1), [&] {
-    const int position = NameIndex(kBands, band.toLower());
+    const int position = NameIndex(kBands, Characters::LowerCase(band).view());
     return std::int16_t(position < 0 ? -1 : position + 2);
   });
 }

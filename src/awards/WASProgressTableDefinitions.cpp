@@ -3,6 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "platform/DateValue.h"
 #include "reference/ModeModule.h"
+#include "platform/Characters.h"
 
 #include <array>
 
@@ -70,14 +71,14 @@ double StateStartDate(std::int16_t stateIndex) {
 
 std::int16_t WASBandIndex(const QString& band) {
   return Common::Trap("WASProgressTableDefinitions.WASBandIndex", kNoBandIndex, [&] {
-    const int position = NameIndex(kBands, band.toLower());
+    const int position = NameIndex(kBands, Characters::LowerCase(band).view());
     return position < 0 ? kNoBandIndex : std::int16_t(position + 3);
   });
 }
 
 std::int16_t WASModeIndex(const QString& mode) {
   return Common::Trap("WASProgressTableDefinitions.WASModeIndex", kNoModeIndex, [&] {
-    const QString lower = mode.toLower();
+    const Characters::LowerCase lower(mode);
     for (const NamedMode& m : kModes)
       if (lower == QLatin1String(m.name)) return m.index;
     return WASModule::CountsForWASDigital(mode) ? kDigital : kNoModeIndex;

@@ -3,6 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "platform/DateValue.h"
 #include "reference/ModeModule.h"
+#include "platform/Characters.h"
 
 #include <array>
 
@@ -81,7 +82,7 @@ double MixedStartDate() { return dateOf(kModeStart[0]); }
 
 std::int16_t WAZBandIndex(const QString& band, double date) {
   return Common::Trap("WAZProgressTableDefinitions.WAZBandIndex", kNoBandIndex, [&] {
-    const int position = NameIndex(kCountingBands, band.toLower());
+    const int position = NameIndex(kCountingBands, Characters::LowerCase(band).view());
     if (position < 0) return kNoBandIndex;
     const auto index = std::int16_t(position + 3);
     return date >= BandStartDate(index) ? index : kNoBandIndex;
@@ -90,7 +91,7 @@ std::int16_t WAZBandIndex(const QString& band, double date) {
 
 std::int16_t WAZModeIndex(const QString& mode, double date) {
   return Common::Trap("WAZProgressTableDefinitions.WAZModeIndex", kNoModeIndex, [&] {
-    const QString lower = mode.toLower();
+    const Characters::LowerCase lower(mode);
     std::int16_t index = kNoModeIndex;
     if (lower == QLatin1String("ssb"))
       index = kSSB;
@@ -104,7 +105,7 @@ std::int16_t WAZModeIndex(const QString& mode, double date) {
       index = kRTTY;
     else if (lower == QLatin1String("sstv"))
       index = kSSTV;
-    else if (NameIndex(kPSKNames, lower) >= 0)
+    else if (NameIndex(kPSKNames, lower.view()) >= 0)
       index = kDigital;
     else if (WAZModule::CountsForWAZRTTY(mode))
       index = kRTTY;

@@ -3,6 +3,7 @@
 #include "common/ErrorNumbers.h"
 #include "platform/DateValue.h"
 #include "reference/ModeModule.h"
+#include "platform/Characters.h"
 
 #include <array>
 
@@ -37,14 +38,14 @@ double StartDate() { return DateValue::FromParts({1900, 1, 1}); }
 
 std::int16_t WPXBandIndex(const QString& band) {
   return Common::Trap("WPXProgressTableDefinitions.WPXBandIndex", kNoBandIndex, [&] {
-    const int position = NameIndex(kBands, band.toLower());
+    const int position = NameIndex(kBands, Characters::LowerCase(band).view());
     return position < 0 ? kNoBandIndex : std::int16_t(position + 3);
   });
 }
 
 std::int16_t WPXModeIndex(const QString& mode) {
   return Common::Trap("WPXProgressTableDefinitions.WPXModeIndex", kNoModeIndex, [&] {
-    const QString lower = mode.toLower();
+    const Characters::LowerCase lower(mode);
     if (lower == QLatin1String("mixed")) return kMixedIndex;
     if (lower == QLatin1String("ssb")) return kSSB;
     if (lower == QLatin1String("cw")) return kCW;

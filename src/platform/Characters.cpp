@@ -39,4 +39,16 @@ QString BlankControls(QString text) {
   return text;
 }
 
+LowerCase::LowerCase(const QString& text) {
+  const qsizetype n = text.size();
+  const char16_t* units = QStringView(text).utf16();
+  if (n <= kShort && std::all_of(units, units + n, [](char16_t c) { return c < 0x80; })) {
+    for (qsizetype i = 0; i < n; ++i) buffer_[i] = units[i] >= u'A' && units[i] <= u'Z' ? char16_t(units[i] + 32) : units[i];
+    view_ = QStringView(buffer_, n);
+  } else {
+    lowered_ = text.toLower();
+    view_ = lowered_;
+  }
+}
+
 }  // namespace Characters

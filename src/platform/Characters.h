@@ -20,4 +20,22 @@ QString RightJustified(const QString& text, qsizetype width);
 // line it is shown in.
 QString BlankControls(QString text);
 
+// A text in lower case, exactly as QString::toLower makes it, for comparing
+// with names: a short ASCII text (every band and mode name) is lowered into a
+// buffer of its own, without a new string.
+class LowerCase {
+ public:
+  explicit LowerCase(const QString& text);
+  LowerCase(const LowerCase&) = delete;
+  LowerCase& operator=(const LowerCase&) = delete;
+  QStringView view() const { return view_; }
+  bool operator==(QLatin1StringView name) const { return view_ == name; }
+
+ private:
+  static constexpr qsizetype kShort = 24;
+  char16_t buffer_[kShort];
+  QString lowered_;  // a longer or non-ASCII text, lowered by Qt
+  QStringView view_;
+};
+
 }  // namespace Characters

@@ -42,6 +42,18 @@ TEST(Characters, TextsAreCutAndPlacedByCharactersNeverInsideOne) {
             QStringLiteral("a b c  "));
 }
 
+// The lowered text is Qt's, whether it is short ASCII or not.
+TEST(Characters, LowerCaseIsTheTextQtLowers) {
+  for (const QString& text : {QString(), QStringLiteral("20M"), QStringLiteral("PSK31"), QStringLiteral("ssb"),
+                              QStringLiteral("[Mixed]@Z"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"),
+                              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), QStringLiteral("\u00c4B"),
+                              QStringLiteral("PS\u212a31"), kDish + QStringLiteral("CW")}) {
+    const Characters::LowerCase lower(text);
+    EXPECT_EQ(lower.view(), text.toLower()) << qPrintable(text);
+  }
+  EXPECT_TRUE(Characters::LowerCase(QStringLiteral("RTTY")) == QLatin1String("rtty"));
+}
+
 // Blanked are exactly the characters Qt's tables call control characters.
 TEST(Characters, EveryControlCharacterAndNoOtherIsBlanked) {
   for (char32_t u = 0; u <= 0xFFFF; ++u) {
