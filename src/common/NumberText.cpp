@@ -2,6 +2,8 @@
 
 #include "common/LocaleInfo.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -48,10 +50,10 @@ double ToDouble(QStringView text, bool* ok) {
 std::optional<double> LocaleTextToDouble(const QString& text) {
   const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
   const QChar thou = LocaleInfo::GetLocaleThousandSeparator();
-  const QString t = text.trimmed();
+  const QStringView t = QStringView(text).trimmed();
   if (t.isEmpty()) return std::nullopt;
-  QByteArray plain;
-  plain.reserve(t.size());
+  // The number in the C locale's form, on the stack for a text of any sensible length.
+  QVarLengthArray<char, 64> plain;
   bool digitSeen = false, fraction = false, exponent = false;
   for (qsizetype i = 0; i < t.size(); ++i) {
     const QChar c = t[i];
@@ -64,7 +66,7 @@ std::optional<double> LocaleTextToDouble(const QString& text) {
     } else if (c == thou && thou != dec && !fraction && !exponent && digitSeen) {
       // grouping inside the whole part is accepted and dropped
     } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
-               (i == 0 || (exponent && (plain.endsWith('e'))))) {
+               (i == 0 || (exponent && (plain.back() == 'e')))) {
       plain.append(char(c.unicode()));
     } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digitSeen && !exponent) {
       plain.append('e');
@@ -73,10 +75,10 @@ std::optional<double> LocaleTextToDouble(const QString& text) {
       return std::nullopt;
     }
   }
-  if (!digitSeen || plain.endsWith('e') || plain.endsWith('+') || plain.endsWith('-')) return std::nullopt;
+  if (!digitSeen || plain.back() == 'e' || plain.back() == '+' || plain.back() == '-') return std::nullopt;
   double v = 0;
   bool ok = ReadPlainDecimal(plain.constData(), plain.size(), v);
-  if (!ok) v = plain.toDouble(&ok);
+  if (!ok) v = QByteArray(plain.constData(), plain.size()).toDouble(&ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
 }
