@@ -101,11 +101,12 @@ namespace SpotDatabaseModule {
 double ComposeSpotTime(const QString& spotDate, const QString& spotTime) {
   return Common::Trap("SpotDatabaseModule.ComposeSpotTime", 0.0, [&] {
     if (spotDate.isEmpty() || spotTime.size() < 4) return 0.0;
+    const QStringView time(spotTime);
     for (int i = 0; i < 4; ++i)
-      if (!Common::IsInteger(spotTime.mid(i, 1))) return 0.0;
+      if (!Common::IsInteger(time.mid(i, 1))) return 0.0;
     bool hoursOk = false, minutesOk = false;
-    const int hours = spotTime.mid(0, 2).toInt(&hoursOk);
-    const int minutes = spotTime.mid(2, 2).toInt(&minutesOk);
+    const int hours = time.mid(0, 2).toInt(&hoursOk);
+    const int minutes = time.mid(2, 2).toInt(&minutesOk);
     if (!hoursOk || !minutesOk) return 0.0;  // a sign among the digits
     // One reading of the date both checks and converts it.
     const std::optional<double> day = Common::DateFromText(spotDate);
