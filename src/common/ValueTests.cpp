@@ -126,7 +126,18 @@ bool IsReal(QStringView text) noexcept {
 
 std::optional<double> DateFromText(const QString& text) {
   return Trap("Common.DateFromText", std::optional<double>(), [&] {
-    return DateValue::FromText(text, LocaleInfo::GetShortDateFormat());
+    // The last text read and its value: every spot of a day brings the same date.
+    thread_local struct {
+      bool filled = false;
+      QString text, format;
+      std::optional<double> value;
+    } last;
+    const QString format = LocaleInfo::GetShortDateFormat();
+    if (!last.filled || text != last.text || format != last.format) {
+      const std::optional<double> value = DateValue::FromText(text, format);
+      last = {true, text, format, value};
+    }
+    return last.value;
   });
 }
 

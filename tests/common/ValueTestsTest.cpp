@@ -101,6 +101,16 @@ TEST(DateTests, AcceptedFormsConvertToTheSameDay) {
   }
 }
 
+// The same text read again after the locale's short date changed is read the new way.
+TEST(DateTests, AShortDateIsReadInTheLocaleOfTheMoment) {
+  testing_support::TempHome home;  // short date "M/d/yy"
+  EXPECT_DOUBLE_EQ(*Common::DateFromText(s("2/1/24")), DateValue::FromParts({2024, 2, 1, 0, 0, 0}));
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::English, QLocale::UnitedKingdom)));  // "dd/MM/yyyy"
+  EXPECT_FALSE(Common::DateFromText(s("2/1/24")).has_value());
+  EXPECT_DOUBLE_EQ(*Common::DateFromText(s("02/01/2024")), DateValue::FromParts({2024, 1, 2, 0, 0, 0}));
+  EXPECT_DOUBLE_EQ(*Common::DateFromText(s("02/01/2024")), DateValue::FromParts({2024, 1, 2, 0, 0, 0}));
+}
+
 TEST(DateTests, OtherTextIsNoDate) {
   testing_support::TempHome home;
   const std::vector<const char*> cases = {
