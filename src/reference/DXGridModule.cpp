@@ -97,7 +97,7 @@ QString GetGridSquare(const LatLonLocation& location) {
     square[3] = QChar(u'0' + int(sy));
     square[4] = QChar(u'a' + int(std::floor(x2 / 5.0f)));
     square[5] = QChar(u'a' + int(std::floor(y2 / 2.5f)));
-    Common::DebugLog(QStringLiteral("   GetGridSquare = ") + square);
+    if (Common::GetDebug()) Common::DebugLog(QStringLiteral("   GetGridSquare = ") + square);
     return square;
   });
 }

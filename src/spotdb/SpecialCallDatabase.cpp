@@ -382,7 +382,7 @@ SpecialCallTags GetTags(const QString& theCall, bool bypassCache) {
   SpecialCallTags result;
   int state = 1;
   try {
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.GetTags, theCall = ") + theCall);
+    if (Common::GetDebug()) Common::DebugLog(QStringLiteral("SpotDatabaseModule.GetTags, theCall = ") + theCall);
     const double now = UTC::CurrentTime();
     Special& s = special();
     state = 2;
@@ -403,9 +403,10 @@ SpecialCallTags GetTags(const QString& theCall, bool bypassCache) {
         if (!slot.filled || slot.call != key) continue;
         result.Tags = slot.tags;
         result.Valid = now < slot.expiry;
-        Common::DebugLog(QStringLiteral("   Cache hit: I = ") + QString::number(i) + QStringLiteral(" call = ") + theCall +
-                         QStringLiteral(", valid = ") + boolText(result.Valid) + QStringLiteral(", tags = ") + slot.tags +
-                         QStringLiteral(", expiration = ") + DateValue::ToText(slot.expiry));
+        if (Common::GetDebug())
+          Common::DebugLog(QStringLiteral("   Cache hit: I = ") + QString::number(i) + QStringLiteral(" call = ") + theCall +
+                           QStringLiteral(", valid = ") + boolText(result.Valid) + QStringLiteral(", tags = ") + slot.tags +
+                           QStringLiteral(", expiration = ") + DateValue::ToText(slot.expiry));
         return result;
       }
     }
@@ -418,15 +419,17 @@ SpecialCallTags GetTags(const QString& theCall, bool bypassCache) {
       const int slot = fillSlot(key, tags, expiry);
       result.Tags = tags;
       result.Valid = now < expiry;
-      Common::DebugLog(QStringLiteral("   exact match, MRU = ") + QString::number(slot) + QStringLiteral(", valid = ") +
-                       boolText(result.Valid) + QStringLiteral(", tags = ") + tags + QStringLiteral(", expiration = ") +
-                       DateValue::ToText(expiry));
+      if (Common::GetDebug())
+        Common::DebugLog(QStringLiteral("   exact match, MRU = ") + QString::number(slot) + QStringLiteral(", valid = ") +
+                         boolText(result.Valid) + QStringLiteral(", tags = ") + tags + QStringLiteral(", expiration = ") +
+                         DateValue::ToText(expiry));
       return result;
     }
     state = 10;
     const int slash = theCall.indexOf(QLatin1Char('/'));
     if (slash < 0) {
-      Common::DebugLog(QStringLiteral("   not a special callsign, Cache = ") + QString::number(s.lastSlot));
+      if (Common::GetDebug())
+        Common::DebugLog(QStringLiteral("   not a special callsign, Cache = ") + QString::number(s.lastSlot));
       return result;
     }
     state = 11;
