@@ -232,22 +232,39 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
 }
 
 // Dragged smaller than 40 letters by 10 lines it snaps back; maximized it
-// becomes a normal window at the screen's top left, 90 % of its size.
+// becomes a normal window at the screen's top left, 90 % of its size, its
+// frame at the corner, wherever it stood before: where it opened with no
+// place stored, or where it was left.
 TEST_F(MainWindowWindowsTest, TheNotesWindowKeepsItsLeastSizeAndNeverStaysMaximized) {
-  ASSERT_TRUE(startWithThreeSpots());
-  NotesForm* form = notesWindow();
-  ASSERT_NE(form, nullptr);
-  form->display(QStringLiteral("notes"), QStringLiteral("one line"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-  form->resize(20, 20);
-  EXPECT_GE(form->width(), form->minimumWidthPixels());
-  EXPECT_GE(form->height(), form->minimumHeightPixels());
-  EXPECT_GT(form->minimumWidthPixels(), 100);
-  form->showMaximized();
-  const QRect screen = form->screen()->availableGeometry();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMaximized() && form->width() == screen.width() * 9 / 10; }, 2000));
-  EXPECT_EQ(form->height(), screen.height() * 9 / 10);
-  EXPECT_EQ(form->geometry().topLeft(), screen.topLeft());
+  const struct {
+    const char* what;
+    const char* left;
+    const char* top;
+  } openings[] = {{"no place stored", nullptr, nullptr}, {"left elsewhere", "4500", "3000"}};
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.what);
+    stop();
+    if (o.left) {
+      setting("Windows", "NotesFormLeft", QLatin1String(o.left));
+      setting("Windows", "NotesFormTop", QLatin1String(o.top));
+    }
+    ASSERT_TRUE(startWithThreeSpots());
+    NotesForm* form = notesWindow();
+    ASSERT_NE(form, nullptr);
+    form->display(QStringLiteral("notes"), QStringLiteral("one line"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->resize(20, 20);
+    EXPECT_GE(form->width(), form->minimumWidthPixels());
+    EXPECT_GE(form->height(), form->minimumHeightPixels());
+    EXPECT_GT(form->minimumWidthPixels(), 100);
+    form->showMaximized();
+    const QRect screen = form->screen()->availableGeometry();
+    const auto normalAgain = [&] { return !form->isMaximized() && form->width() == screen.width() * 9 / 10; };
+    ASSERT_TRUE(QTest::qWaitFor(normalAgain, 2000));
+    EXPECT_EQ(form->height(), screen.height() * 9 / 10);
+    (void)QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == screen.topLeft(); }, 2000);
+    EXPECT_EQ(form->frameGeometry().topLeft(), screen.topLeft());
+  }
 }
 
 // A message shows the message window on top; closing hides it, and the next

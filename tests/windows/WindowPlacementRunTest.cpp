@@ -271,6 +271,19 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
   }
 }
 
+// Maximized, the notes window becomes normal with its frame, title bar and
+// all, at the screen's top left corner.
+TEST_F(WindowPlacementRunTest, TheNotesWindowMaximizedComesBackWithItsTitleBarOnTheScreen) {
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* notes = open({"notes", {}, openNotes});
+  ASSERT_NE(notes, nullptr);
+  QTest::qWait(300);  // framed and placed
+  notes->showMaximized();
+  const auto atTheCorner = [&] { return !notes->isMaximized() && frameOf(notes).topLeft() == screen().topLeft(); };
+  ASSERT_TRUE(QTest::qWaitFor(atTheCorner, 3000)) << describe(notes).toStdString();
+  EXPECT_TRUE(screen().contains(frameOf(notes))) << describe(notes).toStdString();
+}
+
 // Each tab of the configuration window shows whole, or as much of it as the screen holds.
 void expectWholeTabs(QWidget* config, const QRect& screen) {
   auto* tabs = config->findChild<QTabWidget*>();

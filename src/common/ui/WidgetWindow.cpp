@@ -101,9 +101,19 @@ struct FrameRequest {
   }
 };
 
+// Whether the program itself took the shown window over while a placement
+// waited for the window system: moved it (a move the window system reports
+// is spontaneous), or minimized or maximized it; the window is then theirs.
+bool takenOver(const QWidget* w, const QEvent* event) {
+  if (!w->isVisible()) return false;
+  if (event->type() == QEvent::Move) return !event->spontaneous();
+  return event->type() == QEvent::WindowStateChange && (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
 // A request made before the window was framed, placed again once the frame
 // is known, until the frame stands where it was asked. Removes itself when
-// done, or a while after the window showed.
+// done, or a while after the window showed, or once the program moves the
+// window or changes its state.
 class PendingFrame final : public QObject {
  public:
   explicit PendingFrame(QWidget* w) : QObject(w), widget_(w) {
@@ -122,12 +132,16 @@ class PendingFrame final : public QObject {
 
   void place() {
     held_ = 0;
-    request.apply(widget_);
+    apply();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != widget_ || done_) return false;
+    if (!applying_ && takenOver(widget_, event)) {
+      finish();
+      return false;
+    }
     const QEvent::Type t = event->type();
     if (t == QEvent::Show) startLooking();
     if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) placeIfFramed();
@@ -172,9 +186,14 @@ class PendingFrame final : public QObject {
       return;
     }
     placedFrame_ = frame;
-    request.apply(widget_);
+    apply();
     placedClient_ = clientOf(widget_);
     applied_ = true;
+  }
+  void apply() {
+    applying_ = true;
+    request.apply(widget_);
+    applying_ = false;
   }
   void finish() {
     done_ = true;
@@ -190,6 +209,7 @@ class PendingFrame final : public QObject {
   QTimer giveUp_, look_;
   int held_ = 0;
   bool applied_ = false;
+  bool applying_ = false;
   QRect placedFrame_, placedClient_;  // the frame before the last request, the client area after it
   bool done_ = false;
 };
@@ -247,6 +267,13 @@ void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set) {
 }
 
 }  // namespace
+
+void PlaceFrameAt(QWidget* widget, const QPoint& at) {
+  placeFrame(widget, [at](FrameRequest& r) {
+    r.x = at.x();
+    r.y = at.y();
+  });
+}
 
 WidgetWindow::WidgetWindow(QWidget* widget) : widget_(widget) {
   if (!NormalFrame::of(widget)) new NormalFrame(widget);
@@ -336,19 +363,29 @@ void ActivateWindow(QWidget* widget) {
   widget->activateWindow();
 }
 
-void MakeTopMostZOrder(QWidget* widget) {
+namespace {
+
+// A window the window system has is told the change as it stands: a new
+// native window, as setting the widget's flags would make, would be mapped
+// anew by its client area where its frame was, and lower by the frame.
+void stayOnTop(QWidget* widget, bool on) {
   if (!widget) return;
-  widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  const Qt::WindowFlags flags = widget->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+  if (QWindow* native = widget->windowHandle(); native && widget->testAttribute(Qt::WA_WState_Created)) {
+    widget->overrideWindowFlags(flags);
+    native->setFlags(flags);
+  } else {
+    widget->setWindowFlags(flags);
+  }
   widget->show();
   widget->activateWindow();
 }
 
-void MakeNormalZOrder(QWidget* widget) {
-  if (!widget) return;
-  widget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-  widget->show();
-  widget->activateWindow();
-}
+}  // namespace
+
+void MakeTopMostZOrder(QWidget* widget) { stayOnTop(widget, true); }
+
+void MakeNormalZOrder(QWidget* widget) { stayOnTop(widget, false); }
 
 void InstallMessageBoxHandler() {
   SetMessageHandler([](const QString& text, MessageButtons buttons, const QString& title) {

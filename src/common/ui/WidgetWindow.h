@@ -43,6 +43,10 @@ class WidgetWindow final : public PlacedWindow {
 // framed, else the one last seen on any window (none before the first).
 QMargins FrameMargins(const QWidget* widget);
 
+// Puts the window's frame's top left corner at that desktop pixel, wherever
+// the window system has it now; again once it has framed the window.
+void PlaceFrameAt(QWidget* widget, const QPoint& at);
+
 void RestoreWindowPosition(QWidget* widget);
 void SaveWindowPosition(QWidget* widget);
 

@@ -93,15 +93,18 @@ void NotesForm::resizeEvent(QResizeEvent* event) {
   Common::Trap("NotesForm.Form_Resize", [this] { keepNormalAndLargeEnough(); });
 }
 
-// Maximized becomes normal at the screen's top left, 90 % of its size;
-// smaller than 40 letters by 10 lines snaps back to that.
+// Maximized becomes normal at the screen's top left, 90 % of its size, its
+// frame at the corner (a client area put there would leave the title bar
+// above the screen), even where the window system still has the window where
+// it stood before; smaller than 40 letters by 10 lines snaps back to that.
 void NotesForm::keepNormalAndLargeEnough() {
   if (adjusting_ || isMinimized()) return;
   adjusting_ = true;
   if (isMaximized()) {
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    setGeometry(screen.left(), screen.top(), screen.width() * 9 / 10, screen.height() * 9 / 10);
+    resize(screen.width() * 9 / 10, screen.height() * 9 / 10);
+    Common::PlaceFrameAt(this, screen.topLeft());
   }
   if (height() < minHeight_) resize(width(), minHeight_);
   if (width() < minWidth_) resize(minWidth_, height());
