@@ -12,6 +12,8 @@
 #include "common/OptionValues.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
+#include "common/WindowOpenings.h"
+#include "common/WindowPlacement.h"
 #include "common/ui/WidgetWindow.h"
 #include "suitelink/SuiteNames.h"
 
@@ -22,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -42,6 +45,22 @@ Common::ProgramInfo Program() {
   info.logFileName = QStringLiteral("Brindle_Errorlog.txt");
   return info;
 }
+
+// With no stored place the window opens at the bottom right corner of the
+// screen, away from the main program's controls at the top of its window.
+class CornerOpening : public WindowOpenings {
+ public:
+  CornerOpening() { Common::SetWindowOpenings(this); }
+  ~CornerOpening() override { Common::SetWindowOpenings(nullptr); }
+  std::optional<QPoint> openingPlace(const QString&, const QSize& frame, int) override {
+    const Common::ScreenLayout layout = Common::CurrentScreenLayout();
+    const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
+    if (screens.empty()) return std::nullopt;
+    const QRect& area = screens.front();  // the primary display
+    return QPoint(std::max(area.left(), area.right() + 1 - frame.width()),
+                  std::max(area.top(), area.bottom() + 1 - frame.height()));
+  }
+};
 
 // The bridge follows the main program's one choice of multiple monitors and its debug option.
 void StartCommonServices(const Common::ProgramInfo& info) {
@@ -114,6 +133,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  CornerOpening opening;
   BrindleWindow window(Version());
   Common::SetFirstWriteHook([&window] { window.ErrorLogExists(); });
   // Lines written as the program's objects go must not reach the window gone before them.

@@ -606,9 +606,11 @@ void placeConfigWindow(ConfigWindow& w) {
   const QPoint now(int(std::lround(at.x() * perTwipX)), int(std::lround(at.y() * perTwipY)));
   const QPoint fits(std::max(area.left(), std::min(now.x(), area.right() + 1 - frame.width())),
                     std::max(area.top(), std::min(now.y(), area.bottom() + 1 - frame.height())));
-  if (fits == now) return;
-  placed.setLeft(twipsX(fits.x()));
-  placed.setTop(twipsY(fits.y()));
+  if (fits != now) {
+    placed.setLeft(twipsX(fits.x()));
+    placed.setTop(twipsY(fits.y()));
+  }
+  if (left == -1 && top == -1) placed.openWhereNew();
 }
 
 }  // namespace

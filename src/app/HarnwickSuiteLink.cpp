@@ -188,12 +188,14 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   // start position, 25 twips further down and right each.
   void resetWindows(int twips) override {
     window_.showNormal();
-    const double perTwip = window_.logicalDpiX() / 1440.0;
     int at = twips;
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
       w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-      w->move(static_cast<int>(at * perTwip), static_cast<int>(at * perTwip));
+      // Placed, so that a window not shown yet opens there and not where new windows open.
+      Common::WidgetWindow placed(w);
+      placed.setLeft(at);
+      placed.setTop(at);
       at += 25;
     }
   }

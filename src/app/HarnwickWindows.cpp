@@ -7,6 +7,8 @@
 #include "common/ErrorNumbers.h"
 #include "common/Options.h"
 #include "common/Settings.h"
+#include "common/WindowOpenings.h"
+#include "common/WindowPlacement.h"
 #include "common/ui/WidgetWindow.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
@@ -44,9 +46,27 @@ void focusFilterField(SpotDatabaseUI::MainWindow& w) {
 
 }  // namespace
 
+// The main window keeps its own place.
+class HarnwickWindows::Openings : public WindowOpenings {
+ public:
+  explicit Openings(SpotDatabaseUI::MainWindow& window) : window_(window) { Common::SetWindowOpenings(this); }
+  ~Openings() override { Common::SetWindowOpenings(nullptr); }
+
+  std::optional<QPoint> openingPlace(const QString& name, const QSize& frame, int step) override {
+    if (name == window_.objectName()) return std::nullopt;
+    const QRect controls = window_.controlsArea().translated(Common::IntendedClientArea(&window_).topLeft());
+    const Common::ScreenLayout layout = Common::CurrentScreenLayout();
+    return Common::OpeningPlace(Common::IntendedFrame(&window_), controls, frame,
+                                layout.available.empty() ? layout.monitors : layout.available, step);
+  }
+
+ private:
+  SpotDatabaseUI::MainWindow& window_;
+};
+
 HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options, HarnwickGrid& grid)
-    : window_(window), options_(options), notes_(std::make_unique<NotesForm>()),
-      message_(std::make_unique<MessageWindow>(messages_)) {
+    : window_(window), options_(options), openings_(std::make_unique<Openings>(window)),
+      notes_(std::make_unique<NotesForm>()), message_(std::make_unique<MessageWindow>(messages_)) {
   Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
   scrollTimer_.setSingleShot(true);
   scrollTimer_.setInterval(500);

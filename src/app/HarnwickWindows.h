@@ -23,8 +23,10 @@ class MainWindow;
 
 // The main window's secondary windows and buttons in the running program:
 // the notes and message windows, the Report, Stats, Prop and History
-// buttons, the tooltip switch over the covered windows, and the grid's
-// scroll position remembered after the operator scrolls.
+// buttons, the tooltip switch over the covered windows, the grid's
+// scroll position remembered after the operator scrolls, and where the
+// program's windows open that have no stored place: beside the main window,
+// or over its grid, clear of its controls.
 class HarnwickWindows : public QObject {
   Q_OBJECT
 
@@ -54,12 +56,14 @@ class HarnwickWindows : public QObject {
   void SetStatisticsWindow(QWidget* stats) { stats_ = stats; }
 
  private:
+  class Openings;
   void showAndFocus(QWidget* w);
   void reportCmd();
   void solarHistory(int shift);
 
   SpotDatabaseUI::MainWindow& window_;
   OptionsModel& options_;
+  std::unique_ptr<Openings> openings_;
   Messages messages_;
   std::unique_ptr<NotesForm> notes_;
   std::unique_ptr<MessageWindow> message_;

@@ -188,6 +188,8 @@ void RestoreWindowPosition(PlacedWindow& w) {
     DebugLog(QStringLiteral("Common.RestoreWindowPosition Form = ") + name);
     w.setState(WindowState::Normal);
     const QRect designed = w.twips();
+    const bool stored = !GetStringSetting(app, kWindows, name + QStringLiteral("Left"), QString()).isEmpty() ||
+                        !GetStringSetting(app, kWindows, name + QStringLiteral("Top"), QString()).isEmpty();
     const std::int32_t left = GetLongSetting(app, kWindows, name + QStringLiteral("Left"), QString::number(designed.x()));
     const std::int32_t top = GetLongSetting(app, kWindows, name + QStringLiteral("Top"), QString::number(designed.y()));
     const std::int32_t width =
@@ -224,6 +226,7 @@ void RestoreWindowPosition(PlacedWindow& w) {
     const std::int16_t st = GetIntegerSetting(app, kWindows, name + QStringLiteral("Windowstate"),
                                               QString::number(int(w.state())));
     if (st >= 0 && st <= 2) w.setState(WindowState(st));
+    if (!stored) w.openWhereNew();
     if (GetDebug()) {
       const QRect now = w.twips();
       WriteErrorLog(QStringLiteral("Common.RestoreWindowPosition: ") + name + QStringLiteral(", DualMonitor = ") +

@@ -33,6 +33,11 @@ class PlacedWindow {
   virtual bool visible() const = 0;
   virtual double dpiX() const = 0;  // logical pixels per inch of the window's display
   virtual double dpiY() const = 0;
+  // The window has no stored place: it opens where the program opens new
+  // windows (WindowOpenings) as it first shows, or at once when it shows
+  // already, unless it is placed again before; once opened so it keeps its
+  // place for the rest of the run.
+  virtual void openWhereNew() = 0;
 };
 
 // The desktop as placement sees it: the primary display's size in twips and
@@ -60,6 +65,7 @@ std::int32_t ReasonableHeight(std::int32_t height);
 void ResetRestorePoint();
 QPoint GetRestorePoint();
 
+// A window with neither edge stored keeps its size and state rules and opens where new windows do.
 void RestoreWindowPosition(PlacedWindow& window);
 
 // Where a window's frame (in desktop pixels) goes so that its title bar can be

@@ -137,6 +137,28 @@ TEST_F(SuiteLinkRunTest, TheClusterSpotsEnabledItemFollowsTheDesignatedSource) {
   }
 }
 
+// A sibling's "resetwindows" cascades the program's windows from where it
+// says, a window not shown yet too: it opens there, not where new windows open.
+TEST_F(SuiteLinkRunTest, ResettingTheWindowsPlacesAWindowNotShownYet) {
+  using namespace SuiteDoubles;
+  Sibling reader(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(reader.start());
+  ASSERT_TRUE(start(Window::Exposed));
+  Link::Client client(reader.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+  QSignalSpy done(&client, &Link::Client::done);
+  client.execute(QStringLiteral("004resetwindows300"));
+  ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+  QTest::mouseClick(window()->control(QStringLiteral("StatsCmd")), Qt::LeftButton);
+  QWidget* stats = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("Stats")) stats = w;
+  ASSERT_NE(stats, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(stats));
+  const QPoint at = stats->frameGeometry().topLeft();
+  EXPECT_EQ(at.x(), at.y());
+  EXPECT_GE(at.x(), 300 / 15);
+}
+
 // A changed pane colour is announced to each connected sibling that colours spots.
 TEST_F(SuiteLinkRunTest, APaneColourChangeIsAnnouncedToTheConnectedSiblings) {
   using namespace SuiteDoubles;

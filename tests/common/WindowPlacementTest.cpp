@@ -1,5 +1,6 @@
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
+#include "common/WindowOpenings.h"
 #include "common/WindowPlacement.h"
 #include "support/TempHome.h"
 
@@ -32,6 +33,8 @@ class FakeWindow : public Common::PlacedWindow {
   bool visible() const override { return true; }
   double dpiX() const override { return 96; }
   double dpiY() const override { return 96; }
+  void openWhereNew() override { opensWhereNew = true; }
+  bool opensWhereNew = false;
 
  private:
   QString name_;
@@ -78,11 +81,59 @@ TEST_F(WindowPlacementTest, RangeFunctionsOnOneScreen) {
   EXPECT_EQ(Common::ReasonableHeight(17821), 8100);
 }
 
-TEST_F(WindowPlacementTest, NeverSavedWindowKeepsItsDesignedPlace) {
+// A window never saved keeps its designed size and opens where new windows
+// do; one with either edge stored goes there instead.
+TEST_F(WindowPlacementTest, OnlyAWindowWithNoStoredEdgeOpensWhereNewWindowsDo) {
   FakeWindow w(QStringLiteral("BandFilterUI"), {1200, 900, 6000, 4500}, true);
   Common::RestoreWindowPosition(w);
   EXPECT_EQ(w.twips(), QRect(1200, 900, 6000, 4500));
   EXPECT_EQ(w.state(), WindowState::Normal);
+  EXPECT_TRUE(w.opensWhereNew);
+
+  const QString app = QStringLiteral("Harnwick"), section = QStringLiteral("Windows");
+  for (const char* edge : {"Left", "Top"}) {
+    const QString name = QStringLiteral("Stored") + QLatin1String(edge);
+    Common::SaveSetting(app, section, name + QLatin1String(edge), QStringLiteral("3000"));
+    FakeWindow stored(name, {1200, 900, 6000, 4500}, true);
+    Common::RestoreWindowPosition(stored);
+    EXPECT_FALSE(stored.opensWhereNew) << edge;
+    EXPECT_EQ(edge == std::string("Left") ? stored.twips().x() : stored.twips().y(), 3000) << edge;
+  }
+}
+
+// Where a new window opens by a main window of 1360 by 720 pixels at the top
+// left of the screen, its controls 100 pixels high: beside it where the
+// screen has room, else below its controls, a step on for each window
+// before it in the run, and always all of it on the screen.
+TEST(WindowOpenings, ANewWindowOpensBesideOrBelowTheMainWindowsControlsWhollyOnTheScreen) {
+  const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100);
+  const std::vector<QRect> wide = {QRect(0, 0, 1920, 1080)}, laptop = {QRect(0, 0, 1366, 768)};
+  const struct {
+    const char* what;
+    std::vector<QRect> screens;
+    QRect main;
+    QSize frame;
+    int step;
+    QPoint at;
+  } cases[] = {
+      {"beside, where the screen has room", wide, main, {400, 300}, 0, {1360, 0}},
+      {"beside, a step on", wide, main, {400, 300}, 2, {1408, 48}},
+      {"beside, the steps no nearer the screen's edge than it has room", wide, main, {540, 300}, 3, {1380, 72}},
+      {"to the left of a main window at the right", wide, main.translated(560, 0), {500, 300}, 1, {36, 24}},
+      {"below the controls, too wide to go beside", wide, main, {700, 300}, 0, {7, 130}},
+      {"below the controls, a step on", laptop, main, {700, 300}, 1, {31, 154}},
+      {"the next round of eight steps starts two steps right", laptop, main, {700, 300}, 9, {79, 154}},
+      {"four rounds, then again", laptop, main, {700, 300}, 33, {31, 154}},
+      {"too high for the room below: its bottom at the screen's", laptop, main, {700, 700}, 0, {7, 68}},
+      {"too wide for the room after the steps: its right at the screen's", laptop, main, {1300, 300}, 7, {66, 298}},
+      {"larger than the screen: at its top left, the title bar in reach", laptop, main, {1400, 800}, 4, {0, 0}},
+      {"on the screen holding most of the main window", {QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1366, 768)}, main,
+       {700, 300}, 0, {7, 130}},
+  };
+  for (const auto& c : cases) {
+    const QRect inMain = controls.translated(c.main.topLeft());
+    EXPECT_EQ(Common::OpeningPlace(c.main, inMain, c.frame, c.screens, c.step), c.at) << c.what;
+  }
 }
 
 TEST_F(WindowPlacementTest, StoredPlacementIsClampedToThePrimaryScreen) {

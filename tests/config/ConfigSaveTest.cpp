@@ -23,6 +23,7 @@ class FakeWindow : public Common::PlacedWindow {
   bool visible() const override { return true; }
   double dpiX() const override { return 96; }
   double dpiY() const override { return 96; }
+  void openWhereNew() override {}
   Common::WindowState state_ = Common::WindowState::Minimized;
   int stateChanges = 0;
 };

@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include "app/HarnwickBridge.h"
+#include "awards/ui/NewLogUI.h"
 #include "bridgelink/ui/TCPServer.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -90,6 +92,43 @@ const Opening kWindows[] = {
     {"SQL error", {}, openSQLError},            {"message", {}, openMessage},
 };
 
+// The program's shown window of that class.
+QWidget* topLevel(const char* className) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits(className)) return w;
+  return nullptr;
+}
+
+// Ctrl and a macro button of node 0's window: the macro window, to edit that macro.
+void openMacros(MainWindow&) {
+  QWidget* node = topLevel("ClusterUI");
+  if (!node) return;
+  for (QGroupBox* frame : node->findChildren<QGroupBox*>())
+    if (frame->title() == QLatin1String("Macros"))
+      if (auto* first = frame->findChild<QPushButton*>()) QTest::mouseClick(first, Qt::LeftButton, Qt::ControlModifier);
+}
+// A double-click of a macro's contents in the macro window.
+void openMacroEditor(MainWindow&) {
+  if (QWidget* macros = topLevel("MacroWindow"))
+    for (QLineEdit* box : macros->findChildren<QLineEdit*>())
+      if (box->toolTip().startsWith(QLatin1String("contents of"))) return QTest::mouseDClick(box, Qt::LeftButton);
+}
+void openLinkNotice(MainWindow&) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* notice = qobject_cast<TCPServer*>(w)) notice->InformUser(QStringLiteral("The link to Brindle was lost"));
+}
+void openNewLog(MainWindow&) {
+  NewLogUI::Show(QStringLiteral("/tmp/Vantrell.mdb"), QStringLiteral("/tmp/Station.mdb"));
+}
+
+// The windows that open from others, or from a source's own window, and keep no place of their own across a stop.
+const Opening kOtherWindows[] = {
+    {"macros", {}, openMacros},
+    {"macro editor", {}, openMacroEditor},
+    {"bridge link notice", {}, openLinkNotice},
+    {"new log", {}, openNewLog},
+};
+
 // The window's frame as the window system has it now (on X11 a widget keeps
 // the one it learnt at its last move or resize).
 QRect frameOf(const QWidget* w) {
@@ -124,11 +163,16 @@ std::set<QWidget*> shownWindows() {
   return shown;
 }
 
-// The program's shown window of that class.
-QWidget* topLevel(const char* className) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->inherits(className)) return w;
-  return nullptr;
+// The main window's controls above its grid, on the desktop.
+QRect controlsOf(const MainWindow& w) {
+  const int gridTop = w.grid()->mapToGlobal(QPoint(0, 0)).y();
+  QRect controls;
+  for (const QString& name : w.controlNames()) {
+    const QWidget* c = w.control(name);
+    const QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
+    if (c->isVisible() && at.bottom() < gridTop) controls |= at;
+  }
+  return controls;
 }
 
 QString describe(const QWidget* w) {
@@ -185,6 +229,35 @@ class WindowPlacementRunTest : public ProgramRun {
     return opened;
   }
   static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+  // Each window, by what opened it, with its name and frame.
+  using Places = std::map<QString, std::pair<QString, QRect>>;
+  // After a stop and a start each window, opened again as the operator
+  // would, comes back to the pixel to where it was.
+  void expectBackAfterAStop(const Places& placed) {
+    stopLeavingNoWindow();
+    ASSERT_TRUE(startWithAnEntry());
+    for (const auto& [button, was] : placed) {
+      const auto find = [&was = was] {
+        for (QWidget* shown : shownWindows())
+          if (shown->objectName() == was.first) return shown;
+        return static_cast<QWidget*>(nullptr);
+      };
+      // A source's window the start-up opened again is there already.
+      QWidget* w = find();
+      if (!w) {
+        const Opening* o = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                        [&](const Opening& k) { return button == QLatin1String(k.name); });
+        ASSERT_NE(o, std::end(kWindows)) << button.toStdString() << " is not open after the start";
+        open(*o);
+        w = find();
+      }
+      ASSERT_NE(w, nullptr) << button.toStdString() << " opened no window";
+      // A window manager may frame the window a little after it shows.
+      (void)QTest::qWaitFor([&, &was = was] { return frameOf(w) == was.second; }, 3000);
+      EXPECT_EQ(frameOf(w), was.second) << describe(w).toStdString();
+    }
+  }
 };
 
 // Each window opens on the screen, its title bar where it can be grabbed, at
@@ -241,34 +314,61 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
   }
   // A window manager moves and resizes a framed window when it is asked, a little later.
   QTest::qWait(500);
-  std::map<QString, std::pair<QString, QRect>> placed;
+  Places placed;
   for (auto& [button, w] : windows) placed[button] = {w->objectName(), frameOf(w)};
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("start " + std::to_string(round + 1));
-    stopLeavingNoWindow();
-    ASSERT_TRUE(startWithAnEntry());
-    for (const auto& [button, was] : placed) {
-      const auto find = [&was = was] {
-        for (QWidget* shown : shownWindows())
-          if (shown->objectName() == was.first) return shown;
-        return static_cast<QWidget*>(nullptr);
-      };
-      // A source's window the start-up opened again is there already.
-      QWidget* w = find();
-      if (!w) {
-        const Opening* o = std::find_if(std::begin(kWindows), std::end(kWindows),
-                                        [&](const Opening& k) { return button == QLatin1String(k.name); });
-        ASSERT_NE(o, std::end(kWindows)) << button.toStdString() << " is not open after the start";
-        open(*o);
-        w = find();
-      }
-      ASSERT_NE(w, nullptr) << button.toStdString() << " opened no window";
-      // A window manager may frame the window a little after it shows.
-      (void)QTest::qWaitFor([&, &was = was] { return frameOf(w) == was.second; }, 3000);
-      EXPECT_EQ(frameOf(w), was.second) << describe(w).toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectBackAfterAStop(placed));
   }
+}
+
+// On a first run, with no place stored, every tool and source window opens
+// beside the main window or over its grid, clear of the controls above the
+// grid; one too high for the room below them stands as low as the screen
+// lets it. Each is wholly on the screen and a step on from the one opened
+// before it, and after a stop and a start each comes back where it opened.
+TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) {
+  ASSERT_TRUE(startWithAnEntry());
+  std::vector<QWidget*> opened;
+  Places placed;
+  for (QWidget* w : shownWindows())
+    if (w != window()) {
+      opened.push_back(w);  // node 0's
+      placed[w->objectName()] = {w->objectName(), {}};
+    }
+  for (const Opening& o : kWindows) {
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr) << o.name << " opened no window";
+    opened.push_back(w);
+    placed[QLatin1String(o.name)] = {w->objectName(), {}};
+  }
+  for (const Opening& o : kOtherWindows) {
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr) << o.name << " opened no window";
+    opened.push_back(w);
+  }
+  QTest::qWait(500);  // each window framed and placed
+  shoot(QStringLiteral("first-run"));
+  const QRect controls = controlsOf(*window());
+  ASSERT_GT(controls.height(), 40) << "the panels above the grid";
+  const QRect s = screen();
+  QPoint before(-1, -1);
+  for (QWidget* w : opened) {
+    const QRect frame = frameOf(w);
+    SCOPED_TRACE(describe(w).toStdString());
+    EXPECT_TRUE(s.contains(frame)) << "the screen is " << s.width() << "x" << s.height();
+    if (frame.height() <= s.bottom() - controls.bottom())
+      EXPECT_FALSE(frame.intersects(controls)) << "the controls lie at " << controls.y() << " to " << controls.bottom();
+    else
+      EXPECT_EQ(frame.bottom(), s.bottom());
+    EXPECT_NE(frame.topLeft(), before) << "on the window opened before it";
+    before = frame.topLeft();
+  }
+  for (auto& [button, was] : placed)
+    for (QWidget* w : opened)
+      if (w->objectName() == was.first) was.second = frameOf(w);
+  expectBackAfterAStop(placed);
 }
 
 // Maximized, the notes window becomes normal with its frame, title bar and
@@ -282,6 +382,27 @@ TEST_F(WindowPlacementRunTest, TheNotesWindowMaximizedComesBackWithItsTitleBarOn
   const auto atTheCorner = [&] { return !notes->isMaximized() && frameOf(notes).topLeft() == screen().topLeft(); };
   ASSERT_TRUE(QTest::qWaitFor(atTheCorner, 3000)) << describe(notes).toStdString();
   EXPECT_TRUE(screen().contains(frameOf(notes))) << describe(notes).toStdString();
+}
+
+// The bridge link's notice stands where it was left, on top; dismissed and
+// shown again, it is there again.
+TEST_F(WindowPlacementRunTest, TheBridgeLinksNoticeShowsWhereItWasLeftOnTop) {
+  const QPoint left(300, 200);
+  setting("Windows", "TCPServerLeft", QString::number(left.x() * 15));
+  setting("Windows", "TCPServerTop", QString::number(left.y() * 15));
+  ASSERT_TRUE(startWithAnEntry());
+  auto* notice = qobject_cast<TCPServer*>(open(kOtherWindows[2]));
+  ASSERT_NE(notice, nullptr);
+  for (int shown = 1; shown <= 2; ++shown) {
+    SCOPED_TRACE("shown " + std::to_string(shown));
+    (void)QTest::qWaitFor([&] { return frameOf(notice).topLeft() == left; }, 3000);
+    EXPECT_EQ(frameOf(notice).topLeft(), left) << describe(notice).toStdString();
+    EXPECT_TRUE(notice->windowFlags() & Qt::WindowStaysOnTopHint);
+    notice->DismissCmd_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isMinimized(); }, 3000));
+    EXPECT_FALSE(notice->windowFlags() & Qt::WindowStaysOnTopHint);
+    notice->InformUser(QStringLiteral("The link to Brindle was lost again"));
+  }
 }
 
 // Each tab of the configuration window shows whole, or as much of it as the screen holds.

@@ -3,6 +3,7 @@
 #include "awards/LogDatabaseModule.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/ui/WidgetWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -53,6 +54,8 @@ NewLogUI::NewLogUI() {
   grid->setColumnStretch(1, 1);
   // About 7,485 by 2,355 twips at the usual 96 dots per inch.
   resize(499, 157);
+  // No place is kept: it opens where new windows do.
+  Common::OpenWhereNew(this);
 
   connect(currentCmd_, &QPushButton::clicked, this, &NewLogUI::CurrentLogCmd_Click);
   connect(newCmd_, &QPushButton::clicked, this, &NewLogUI::NewLogCmd_Click);

@@ -1,6 +1,7 @@
 #include "common/ui/WidgetWindow.h"
 
 #include "common/MessageBox.h"
+#include "common/WindowOpenings.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -251,13 +252,102 @@ QRect intendedFrame(const QWidget* w) {
   return FrameRequest{}.frame(w);
 }
 
+// The windows opened where new windows do so far in the run.
+int& openedSoFar() {
+  static int n = 0;
+  return n;
+}
+
+// A window that opens where new windows do: placed as it first shows (or at
+// once when it shows already), before the window system maps it, at the
+// frame it is guessed to have, and placed again once framed where the frame
+// turned out otherwise. A place given before stands instead. It stays with
+// the window, so that the window opens so once.
+class Opening final : public QObject {
+ public:
+  explicit Opening(QWidget* w) : QObject(w), widget_(w) {
+    setObjectName(QStringLiteral("Opening"));
+    w->installEventFilter(this);
+    giveUp_.setSingleShot(true);
+    giveUp_.callOnTimeout(this, [this] { finish(); });
+    look_.callOnTimeout(this, [this] { placeAgainIfFramed(); });
+    if (w->isVisible()) open();
+  }
+  static Opening* of(const QWidget* w) {
+    return w->findChild<Opening*>(QStringLiteral("Opening"), Qt::FindDirectChildrenOnly);
+  }
+  // A place given by others.
+  void cancel() {
+    if (!placing_) finish();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != widget_) return false;
+    const QEvent::Type t = event->type();
+    if (state_ == State::Waiting && t == QEvent::Show) open();
+    else if (state_ == State::Framing && !placing_ && takenOver(widget_, event)) finish();
+    else if (state_ == State::Framing && (t == QEvent::Move || t == QEvent::Resize)) placeAgainIfFramed();
+    return false;
+  }
+
+ private:
+  enum class State { Waiting, Framing, Done };
+  static constexpr int kGiveUpMs = 3000;  // after the window opened: a frame not placed by then stays as it is
+
+  void open() {
+    guessed_ = widget_->size().grownBy(marginsOf(widget_));
+    step_ = openedSoFar();
+    const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), guessed_, step_);
+    if (!at) return finish();
+    ++openedSoFar();
+    state_ = State::Framing;
+    place(*at);
+    giveUp_.start(kGiveUpMs);
+    look_.start(50);
+  }
+  // Once the window system has framed the window and its placement is done,
+  // a frame standing where it was placed but of another size than guessed
+  // is placed again for its size; one moved meanwhile stays where it is.
+  void placeAgainIfFramed() {
+    if (!knownMargins(widget_) || PendingFrame::of(widget_)) return;
+    const QRect frame = frameOf(widget_);
+    const bool normal = !widget_->isMaximized() && !widget_->isMinimized();
+    if (normal && frame.topLeft() == at_ && frame.size() != guessed_)
+      if (const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), frame.size(), step_)) place(*at);
+    finish();
+  }
+  void place(const QPoint& at) {
+    at_ = at;
+    placing_ = true;
+    PlaceFrameAt(widget_, at);
+    placing_ = false;
+  }
+  void finish() {
+    state_ = State::Done;
+    look_.stop();
+    giveUp_.stop();
+    widget_->removeEventFilter(this);
+  }
+
+  QWidget* widget_;
+  State state_ = State::Waiting;
+  QTimer giveUp_, look_;
+  QSize guessed_;
+  QPoint at_;
+  int step_ = 0;
+  bool placing_ = false;
+};
+
 // Places an edge or extent of the frame: at once, with the margins known or
-// guessed, and again once the window system has framed the window.
+// guessed, and again once the window system has framed the window. A place
+// given stands instead of a new window's opening.
 void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set) {
+  FrameRequest asked;
+  set(asked);
+  if (Opening* opening = Opening::of(w); opening && (asked.x || asked.y)) opening->cancel();
   if (knownMargins(w) && !PendingFrame::of(w)) {
-    FrameRequest r;
-    set(r);
-    r.apply(w);
+    asked.apply(w);
     return;
   }
   PendingFrame* p = PendingFrame::of(w);
@@ -340,7 +430,23 @@ double WidgetWindow::dpiY() const {
   return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
+void WidgetWindow::openWhereNew() { OpenWhereNew(widget_); }
+
 QMargins FrameMargins(const QWidget* widget) { return marginsOf(widget); }
+
+QRect IntendedFrame(const QWidget* widget) { return intendedFrame(widget); }
+
+QRect IntendedClientArea(const QWidget* widget) {
+  if (widget->isVisible() && !PendingFrame::of(widget)) return clientOf(widget);
+  QMargins m = marginsOf(widget);
+  constexpr int kTitleBar = 24;
+  if (m.isNull() && !(widget->windowFlags() & Qt::FramelessWindowHint)) m.setTop(kTitleBar);
+  return intendedFrame(widget).marginsRemoved(m);
+}
+
+void OpenWhereNew(QWidget* widget) {
+  if (!Opening::of(widget)) new Opening(widget);
+}
 
 void RestoreWindowPosition(QWidget* widget) {
   WidgetWindow w(widget);

@@ -31,6 +31,7 @@ class WidgetWindow final : public PlacedWindow {
   bool visible() const override;
   double dpiX() const override;
   double dpiY() const override;
+  void openWhereNew() override;
 
  private:
   QRect toTwips(const QRect& pixels) const;
@@ -42,10 +43,20 @@ class WidgetWindow final : public PlacedWindow {
 // The frame the window system draws around the window: its own once it is
 // framed, else the one last seen on any window (none before the first).
 QMargins FrameMargins(const QWidget* widget);
+// The window's frame in desktop pixels, where a placement still waiting for
+// the window system puts it; and its client area inside that frame, a title
+// bar's height below its top while no frame has been seen yet.
+QRect IntendedFrame(const QWidget* widget);
+QRect IntendedClientArea(const QWidget* widget);
 
 // Puts the window's frame's top left corner at that desktop pixel, wherever
 // the window system has it now; again once it has framed the window.
 void PlaceFrameAt(QWidget* widget, const QPoint& at);
+
+// The window opens where the program opens new windows (Common::Openings)
+// as it first shows, or at once when it shows already, unless it is placed
+// before; a window opened so before keeps the place it has.
+void OpenWhereNew(QWidget* widget);
 
 void RestoreWindowPosition(QWidget* widget);
 void SaveWindowPosition(QWidget* widget);

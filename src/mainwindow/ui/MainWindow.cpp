@@ -96,7 +96,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(6, 6, 6, 6);
   column->setSpacing(4);
-  column->addWidget(buildTopBand());
+  topBand_ = buildTopBand();
+  column->addWidget(topBand_);
   buildGrid();
   column->addWidget(grid_, 1);
   column->addWidget(buildBottomBand());
@@ -113,6 +114,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() = default;
+
+QRect MainWindow::controlsArea() {
+  if (!isVisible()) {
+    layout()->activate();
+    centralWidget()->layout()->activate();
+  }
+  return {topBand_->mapTo(this, QPoint(0, 0)), topBand_->size()};
+}
 
 template <class W>
 W* MainWindow::named(const QString& name, W* widget) {

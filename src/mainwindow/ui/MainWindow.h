@@ -63,6 +63,9 @@ class MainWindow : public QMainWindow {
   // the title later moves no control of its row.
   void reserveTitleWidth(const QString& frame, const QString& title);
   QStringList controlNames() const { return controls_.keys(); }
+  // The band of panels above the grid, in the window's own coordinates; laid
+  // out at the window's size even before the window first shows.
+  QRect controlsArea();
 
   // The lamp of a source 0..6 in &HBBGGRR; black until its source window loads.
   void setLampColour(int index, std::uint32_t bbggrr);
@@ -157,6 +160,7 @@ class MainWindow : public QMainWindow {
   W* named(const QString& name, W* widget);
 
   QTableView* grid_ = nullptr;
+  QWidget* topBand_ = nullptr;
   QHash<QString, QWidget*> controls_;
   const SpotNotesLock* notesLock_ = nullptr;
   std::array<QLabel*, kSourceLamps> lamps_{};

@@ -1,6 +1,7 @@
 #include "sources/ui/MacroEditor.h"
 
 #include "common/ErrorLog.h"
+#include "common/ui/WidgetWindow.h"
 #include "sources/Macros.h"
 
 #include <QCloseEvent>
@@ -31,6 +32,8 @@ MacroEditor::MacroEditor(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   grid->addWidget(cancel, 0, 4);
   grid->addWidget(editor_, 1, 0, 1, 5);
   setMinimumSize(620, 150);
+  // No place is kept: it opens where new windows do.
+  Common::OpenWhereNew(this);
   connect(ok, &QPushButton::clicked, this, &MacroEditor::OKCmd_Click);
   connect(cancel, &QPushButton::clicked, this, &MacroEditor::CancelCmd_Click);
 }

@@ -124,6 +124,7 @@ void MacroWindow::EditMacro(int index) {
     const int top = Common::GetLongSetting(app, QStringLiteral("General"), QStringLiteral("MacrosTop"), QStringLiteral("-1"));
     if (left != -1) w.setLeft(Common::ReasonableLeft(left));
     if (top != -1) w.setTop(Common::ReasonableTop(top));
+    if (left == -1 && top == -1) w.openWhereNew();
   }
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);

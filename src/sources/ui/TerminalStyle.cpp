@@ -90,6 +90,7 @@ void RestorePlacement(QWidget* window, const PlacementKey& key) {
   w.setTop(Common::ReasonableTop(top));
   Common::KeepTitleBarOnScreen(w);
   w.setState(Common::WindowState(Common::GetIntegerSetting(app, general, key("WindowState"), QStringLiteral("0"))));
+  if (left == -1 && top == -1) w.openWhereNew();
 }
 
 void SavePlacement(QWidget* window, const PlacementKey& key) {

@@ -7,6 +7,7 @@
 #include "support/standins/UnlinkedPrompts.h"
 #include "support/standins/UnlinkedSpotDequeue.h"
 #include "support/standins/UnlinkedSuiteLink.h"
+#include "support/standins/UnlinkedWindowOpenings.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ const bool kStandIns = [] {
   StandIn<Prompts, UnlinkedPrompts>();
   StandIn<SpotDequeueControl, UnlinkedSpotDequeue>();
   StandIn<SuiteLinkView, UnlinkedSuiteLink>();
+  StandIn<WindowOpenings, UnlinkedWindowOpenings>();
   return true;
 }();
 

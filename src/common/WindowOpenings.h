@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Where a window that has no stored place opens (a first run, or a window
+// never closed before): each program says where, so that a new window does
+// not cover the controls of its main window. Desktop pixels throughout.
+class WindowOpenings {
+ public:
+  virtual ~WindowOpenings() = default;
+  // The top left corner of the frame of the window of that name and frame
+  // size, the step-th window of the run so opened (from 0), asked as the
+  // window first shows, and again with the same step once the window system
+  // has framed it where the frame turned out other than it was guessed; none
+  // keeps it where it was designed (the main window itself).
+  virtual std::optional<QPoint> openingPlace(const QString& window, const QSize& frame, int step) = 0;
+};
+
+namespace Common {
+
+// The openings given (common/Seam.h).
+WindowOpenings& Openings();
+void SetWindowOpenings(WindowOpenings* openings);
+
+// Where the step-th window of a run with that frame size opens by a main
+// window (its frame, and the rectangle of the controls above its grid): to
+// the right or the left of it where its screen has room for the whole frame,
+// else over it, below its controls. Each step lies a title bar's height on
+// from the last, eight steps to a round, each round starting two steps right
+// of the last (four rounds, then again); the frame lies wholly on the
+// screen holding most of the main window, or at its top left corner where
+// it is larger, its title bar in reach.
+QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
+                    int step);
+
+}  // namespace Common
