@@ -88,9 +88,10 @@ struct FrameRequest {
     // A move places the frame: before the native window exists the window
     // system is asked to put the frame there, and once the frame is known Qt
     // allows for it. Only a window made but not yet framed is placed by its
-    // client area, which the guessed frame allows for.
+    // client area, which the guessed frame allows for. A window about to be
+    // mapped (as it shows) is moved as a widget, whose place the mapping takes.
     const bool framed = knownMargins(w).has_value();
-    if (QWindow* native = const_cast<QWindow*>(shownNative(w)); native && framed) {
+    if (QWindow* native = const_cast<QWindow*>(shownNative(w)); native && native->isVisible() && framed) {
       // The client area moved by as much as the frame stands off: a window
       // manager keeps the frame around the client area wherever it goes.
       const QPoint off = f.topLeft() - frameOf(w).topLeft();
