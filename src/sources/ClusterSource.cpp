@@ -18,6 +18,8 @@
 
 #include <QDate>
 
+#include <utility>
+
 using namespace TelnetModule;
 using Category = ClusterLineParser::Category;
 
@@ -148,6 +150,7 @@ void ClusterSource::MakeConnection() {
   closeSocket();
   peerClosed_ = false;
   failed_ = false;
+  saidGoodbye_ = false;
   intake_.Clear();
 
   bool ok = false;
@@ -171,10 +174,7 @@ void ClusterSource::MakeConnection() {
 
 void ClusterSource::DisconnectCmd_Click() {
   Common::Trap("ClusterUI.DisconnectCmd_click", [&] {
-    if (socket_.state() == QAbstractSocket::ConnectedState) {
-      socket_.write("Bye\r");
-      socket_.flush();
-    }
+    SendLine(QLatin1String(kGoodbye), false);
     closeSocket();
     // The operator's disconnect ends supervision; only the next connect starts it again.
     linkTimer_.stop();
@@ -201,6 +201,7 @@ void ClusterSource::onConnected() {
   Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Connect <") + caption_ + QStringLiteral(">"));
   setConnectVisible(false);
   UpdateCaption();
+  loginTime_ = UTC::CurrentTime();
   module_.ClusterLogIn(*this);
   setLinkState(LinkSentUserInfo, "ClusterUI.Winsock_Connect");
   tickLimit_ = kLoginTicks;
@@ -210,9 +211,25 @@ void ClusterSource::onDisconnected() {
   if (closingByUs_) return;
   peerClosed_ = true;
   Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Close <") + caption_ + QStringLiteral(">"));
+  if (linkState_ != LinkDisconnected && !saidGoodbye_ && shortSession()) tellShortSession();
   UpdateCaption();
   ConnectionTerminated();
   setLinkState(LinkDisconnected, "ClusterUI.Winsock_Close");
+}
+
+bool ClusterSource::shortSession() const {
+  return loginTime_ > 0 && (UTC::CurrentTime() - loginTime_) * 86400.0 < kShortSessionSeconds;
+}
+
+// A node ends a session when another logs in with the same callsign (two
+// windows on one node, say), and the two then take turns at each reconnect:
+// the operator is told once, not at every turn, until a session lasts.
+void ClusterSource::tellShortSession() {
+  Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Close: the node closed the link right after the login"));
+  if (std::exchange(shortSessionTold_, true)) return;
+  appendError(QStringLiteral("the node closed the link right after the login, as a node does when another session "
+                             "logs in with the same callsign @ ") +
+              nowText(QStringLiteral(" ")));
 }
 
 void ClusterSource::onError(QAbstractSocket::SocketError error) {
@@ -393,14 +410,17 @@ void ClusterSource::setSourceHidden(bool hidden) {
 
 // ---- Sending --------------------------------------------------------------------
 
-// The text goes out as given: the operator's own lines and what their codes
-// expand to (a CR inside an initial command starts the node's next command).
-// Whatever comes from outside is cleaned where it enters.
+// The text goes out as given, a line of the node's for each of its lines:
+// an <enter> in an initial command starts the node's next command. Whatever
+// comes from outside is cleaned where it enters.
 bool ClusterSource::SendLine(const QString& text, bool record) {
-  const QString line = text + QStringLiteral("\r\n");
-  if (record) module_.SendDataInstrumented(*this, line);
-  if (socket_.state() != QAbstractSocket::ConnectedState) return false;
-  const bool written = socket_.write(AnsiCodec::ToAnsi(line)) >= 0;
+  bool written = true;
+  for (const QString& l : NodeLines(text)) {
+    const QString line = l + QStringLiteral("\r\n");
+    if (record) module_.SendDataInstrumented(*this, line);
+    if (socket_.state() != QAbstractSocket::ConnectedState) return false;
+    written = socket_.write(AnsiCodec::ToAnsi(line)) >= 0 && written;
+  }
   socket_.flush();  // out now: a goodbye at shutdown must not wait for the event loop
   return written;
 }
@@ -417,6 +437,17 @@ ClusterSource::TransmitResult ClusterSource::Transmit(const QString& theData, bo
     if (Common::GetDebug()) Common::WriteErrorLog(QStringLiteral("ClusterUI.Transmit: complete"));
     return TransmitResult::Sent;
   });
+}
+
+bool ClusterSource::SayGoodbye() {
+  if (lamp_ != SourceLamp::Connected) return false;
+  saidGoodbye_ = Transmit(QLatin1String(kGoodbye), true) == TransmitResult::Sent;
+  return saidGoodbye_;
+}
+
+void ClusterSource::EndLink() {
+  linkTimer_.stop();
+  closeSocket();
 }
 
 SourceName ClusterSource::sourceName() const { return {opt("HostCaption"), opt("HostName")}; }
@@ -448,6 +479,7 @@ void ClusterSource::LinkTimer_Timer() {
       if (autoConnect()) MakeConnection();
       return;
     }
+    if (linkState_ == LinkLoggedIN && !shortSession()) shortSessionTold_ = false;
     if (++tickCount_ != tickLimit_) return;
     tickCount_ = 0;
     switch (linkState_) {

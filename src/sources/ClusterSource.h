@@ -31,6 +31,10 @@ class ClusterSource : public QObject, public SpotSource {
   static constexpr int kConnectTimeoutMs = 30000;
   static constexpr std::int16_t kLoginTicks = 5;
   static constexpr std::int16_t kKeepAliveTicks = 30;
+  // A node that closes the link sooner than this after the login is told of once in the pane.
+  static constexpr int kShortSessionSeconds = 3 * kLinkTickMs / 1000;
+  // The node's log-off command: a line of its own, as the node ends a line only at LF.
+  static constexpr const char* kGoodbye = "bye";
 
   enum class TransmitResult { Sent, NotConnected, NotEnabled };
 
@@ -55,7 +59,7 @@ class ClusterSource : public QObject, public SpotSource {
   // The Connect button (a refused connect is then told in a message box) and the automatic connect.
   void ConnectCmd_Click();
   void DoConnect();
-  // The operator's disconnect: "Bye", the socket closed, and no supervision until the next connect.
+  // The operator's disconnect: the goodbye, the socket closed, and no supervision until the next connect.
   void DisconnectCmd_Click();
   void ConnectionTerminated();
   // Echoes the text into the receive pane and sends each of its lines with CR LF.
@@ -69,9 +73,17 @@ class ClusterSource : public QObject, public SpotSource {
   // A double-clicked line of the receive pane: a message number is read, a spot is tuned; nothing else.
   void ActOnClickedLine(const QString& line);
 
-  // Lines for the login and commands: stripped of control characters, then CR LF added.
-  // A line sent without a record (the password) never reaches the log.
+  // Lines for the login and commands: each line of the text (ended by CR, LF
+  // or CR LF) goes out as a line of its own, ended by CR LF. A line sent
+  // without a record (the password) never reaches the log.
   bool SendLine(const QString& text, bool record);
+  // The goodbye a node acts on, "bye" as a line of its own, echoed in the pane;
+  // false when the link is not up.
+  bool SayGoodbye();
+  // The socket closed by the node, or never open.
+  bool Closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
+  // Closes the socket after the goodbye, without telling the window of a lost link.
+  void EndLink();
 
   // The link timer's tick, public so supervision can be driven without waiting a minute.
   void LinkTimer_Timer();
@@ -106,6 +118,8 @@ class ClusterSource : public QObject, public SpotSource {
   void onDisconnected();
   void onError(QAbstractSocket::SocketError error);
   void onConnectTimeout();
+  void tellShortSession();
+  bool shortSession() const;
   void socketFailed(int number, const QString& description);
   void onReadyRead();
   void reportFraming(const ClusterLineFramer::Result& r);
@@ -140,5 +154,8 @@ class ClusterSource : public QObject, public SpotSource {
   bool failed_ = false;
   bool handling_ = false;
   bool waiting_ = false;  // held back while a dequeue ran
+  double loginTime_ = 0;  // UTC date value of the login sent; 0 before any
+  bool shortSessionTold_ = false;
+  bool saidGoodbye_ = false;  // the node's close is then the answer
   QString caption_;
 };

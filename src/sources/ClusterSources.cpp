@@ -14,6 +14,13 @@
 #include "reference/SubBandTable.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString kCluster = QStringLiteral("Cluster");
@@ -176,9 +183,30 @@ void ClusterSources::connectedColourClicked(int box) {
 void ClusterSources::Terminate() {
   Common::Trap("ClusterModule.Terminate", [&] {
     Common::DebugLog(QStringLiteral("ClusterModule.Terminate: start"));
+    std::vector<ClusterSource*> told;
     for (auto& c : clusters_)
-      if (c->Lamp() == SourceLamp::Connected) c->Transmit(QStringLiteral("Bye\r"), true);
+      if (c->SayGoodbye()) told.push_back(c.get());
+    waitForClose(told);
+    for (ClusterSource* c : told) c->EndLink();
   });
+}
+
+// A node logs off and closes the link on its own once it has read the
+// goodbye; one that does not is closed when the wait ends.
+void ClusterSources::waitForClose(const std::vector<ClusterSource*>& told) {
+  const auto allClosed = [&told] {
+    return std::all_of(told.begin(), told.end(), [](const ClusterSource* c) { return c->Closed(); });
+  };
+  if (told.empty() || allClosed()) return;
+  QEventLoop loop;
+  QTimer poll;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (allClosed() || waited.elapsed() >= kGoodbyeWaitMs) loop.quit();
+  });
+  poll.start(kGoodbyePollMs);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ClusterSources::installEnableHandler(int n) {
@@ -274,7 +302,7 @@ QString ClusterSources::ExpandParameter(const QString& name, const QString& text
 }
 
 // A password's expansion errors would quote parts of it; the operator is told only that it does not expand.
-QString ClusterSources::expandPassword(const QString& name, const QString& text) {
+QString ClusterSources::ExpandPassword(const QString& name, const QString& text) {
   const MacroExpansion::Result r = MacroExpansion::ExpandParameter(name, text, ExpansionContext());
   if (!r.messages.isEmpty())
     Common::ShowMessage(MacroExpansion::ParameterMessage(name, QStringLiteral("the password holds a command that does not expand")));
@@ -282,7 +310,7 @@ QString ClusterSources::expandPassword(const QString& name, const QString& text)
 }
 
 void ClusterSources::sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record) {
-  const QString line = record ? ExpandParameter(name, text) : expandPassword(name, text);
+  const QString line = record ? ExpandParameter(name, text) : ExpandPassword(name, text);
   if (line.isEmpty()) return;
   source.SendLine(line == QLatin1String("-") ? QString() : line, record);
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class OptionsModel;
 
@@ -32,6 +33,9 @@ class ClusterSources : public QObject {
   // The lamps' two connected colours (red + 256 x green + 65536 x blue): green, and a light blue.
   static constexpr std::uint32_t kConnectedColours[2] = {65280, 16744576};
   static constexpr std::uint32_t kDefaultColours[6] = {16777215, 0, 65280, 16711935, 16711680, 255};
+  // How long the shutdown waits for the nodes to close their links after the goodbye.
+  static constexpr int kGoodbyeWaitMs = 1500;
+  static constexpr int kGoodbyePollMs = 10;
 
   ClusterSources(OptionsModel& options, ClusterHost& host, QObject* parent = nullptr);
   ~ClusterSources() override;
@@ -40,7 +44,8 @@ class ClusterSources : public QObject {
 
   // Start-up: the options defined and loaded, the colours read, the outgoing-spot source restored.
   void Initialize();
-  // Shutdown: "Bye" to every node whose link is up.
+  // Shutdown: the goodbye to every node whose link is up; each link is closed
+  // once its node has closed it, or at the latest after kGoodbyeWaitMs.
   void Terminate();
 
   ClusterSource* GetClusterForm(int index);
@@ -63,6 +68,8 @@ class ClusterSources : public QObject {
   void SendDataInstrumented(ClusterSource& source, const QString& text);
   // Expands a login text; each error is shown, and an abandoned item expands to nothing.
   QString ExpandParameter(const QString& name, const QString& text);
+  // A password's expansion; its errors would quote parts of it, so the operator is told only that it does not expand.
+  QString ExpandPassword(const QString& name, const QString& text);
   MacroExpansion::Context ExpansionContext(const QString& substitution = {}) const;
 
   std::uint32_t GetReceivePaneColor(int slot) const;
@@ -104,8 +111,8 @@ class ClusterSources : public QObject {
   void installOutgoingSpots();
   void outgoingSpotsClicked(int index);
   void connectedColourClicked(int box);
+  void waitForClose(const std::vector<ClusterSource*>& told);
   void sendLoginItem(ClusterSource& source, const QString& name, const QString& text, bool record);
-  QString expandPassword(const QString& name, const QString& text);
 
   OptionsModel& options_;
   ClusterHost& host_;

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace TelnetModule {
 
 QString LinkStateString(std::int16_t state) {
@@ -53,6 +55,22 @@ QString WindowCaption(const QString& host, const QString& stateText, bool errorL
   const QString notice =
       errorLogHasEntries ? QStringLiteral(">>> Check error log in ") + p.programFolder + QStringLiteral("/ErrorLog.txt") : QString();
   return (host.isEmpty() ? QStringLiteral("@ ") : host + QStringLiteral(" @ ")) + when + status + notice;
+}
+
+QStringList NodeLines(const QString& text) {
+  QStringList lines;
+  QString line;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+      line += c;
+      continue;
+    }
+    lines << std::exchange(line, QString());
+    if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+  }
+  if (!line.isEmpty() || lines.isEmpty()) lines << line;
+  return lines;
 }
 
 }  // namespace TelnetModule

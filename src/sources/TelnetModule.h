@@ -2,6 +2,7 @@
 
 #include <QAbstractSocket>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -42,5 +43,11 @@ std::int16_t WinsockStateOf(QAbstractSocket::SocketState state, bool peerClosed,
 // and time, the program and its version with the link's state, and the note
 // that the error log holds entries.
 QString WindowCaption(const QString& host, const QString& stateText, bool errorLogHasEntries);
+
+// The lines a text makes for a node, which ends a line only at a line feed:
+// each CR LF, CR or LF ends one (a CR alone would join two commands into one
+// line, of which the node runs only the last). A line end at the very end
+// adds no empty line; an empty text is one empty line.
+QStringList NodeLines(const QString& text);
 
 }  // namespace TelnetModule

@@ -7,6 +7,7 @@
 #include "intake/OutgoingSpots.h"
 #include "intake/SpotQueue.h"
 #include "sources/IRCSource.h"
+#include "sources/TelnetModule.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
 #include "platform/SecretStore.h"
@@ -103,21 +104,25 @@ TEST_F(ClusterRunTest, SpotsFromALoggedInNodeBecomeEntriesWithEntityLocationAndN
   EXPECT_EQ(rs.Value(QStringLiteral("Cont")).toString(), QStringLiteral("EU"));
   EXPECT_EQ(rs.Value(QStringLiteral("BandWorked")).toString(), QStringLiteral("Y"));
   program_->Terminate();
-  EXPECT_TRUE(node.WaitForReceived("Bye"));
+  EXPECT_TRUE(node.Lines().endsWith("bye"));
 }
 
-// What the operator gives a node goes out as given: the initial command's
-// <enter> starts the node's next command, a typed tab stays, each line of a
-// pasted text is a line of its own; the goodbye at the end is "Bye" and CR,
-// with the line's own CR LF after it.
-TEST_F(ClusterRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndTheGoodbyeEndsWithCRCRLF) {
+// What the operator gives a node goes out as given, each line a line of the
+// node's ended by CR LF, since the node ends a line only at LF: the initial
+// command's <enter> and <newline> each start the node's next command, a
+// typed tab stays, each line of a pasted text is a line of its own. The
+// goodbye at the end is a "bye" the node acts on: it logs off and closes the
+// link, and the shutdown logs nothing of it.
+TEST_F(ClusterRunTest, TheOperatorsCommandsReachTheNodeAsLinesOfTheirOwnAndTheGoodbyeLogsOff) {
   NodeDouble node;
   aimClusterAt(node);
-  setting("General", "InitialClusterCommand0", QStringLiteral("sh/dx <mycall><enter>set/x"));
+  setting("General", "InitialClusterCommand0", QStringLiteral("sh/dx <mycall><enter>set/x<newline>sh/wwv"));
   setting("General", "InitialClusterCommandEnable0", QStringLiteral("1"));
   ASSERT_TRUE(start());
   ASSERT_TRUE(loggedIn());
-  ASSERT_TRUE(node.WaitForReceived("sh/dx K1ABC\rset/x\r\n")) << node.Received().toStdString();
+  ASSERT_TRUE(node.WaitForReceived("sh/wwv\r\n")) << node.Received().toStdString();
+  EXPECT_TRUE(node.Received().endsWith("sh/dx K1ABC\r\nset/x\r\nsh/wwv\r\n")) << node.Received().toStdString();
+  EXPECT_TRUE(node.Lines().mid(node.Lines().size() - 3) == QByteArrayList({"sh/dx K1ABC", "set/x", "sh/wwv"})) << node.Lines().join('|').toStdString();
   QPlainTextEdit* keyboard = program_->Clusters().Windows().Window(0).Keyboard();
   const struct {
     QString typed;
@@ -136,9 +141,49 @@ TEST_F(ClusterRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndTheGood
     EXPECT_TRUE(keyboard->toPlainText().isEmpty());
   }
   node.ClearReceived();
+  const qsizetype logged = home_->readLog().size();
   program_->Terminate();
-  ASSERT_TRUE(node.WaitForReceived("Bye"));
-  EXPECT_EQ(node.Received(), QByteArray("Bye\r\r\n"));
+  EXPECT_EQ(node.Received(), QByteArray("bye\r\n"));
+  EXPECT_EQ(node.Lines().last(), QByteArray("bye"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !node.Connected(); }, 5000));
+  EXPECT_FALSE(home_->readLog().mid(logged).contains(QStringLiteral("error"), Qt::CaseInsensitive)) << logTail();
+}
+
+// Two windows set to one node with one callsign: the node ends one session
+// each time the other logs in, and each window connects again at its next
+// tick, as it does after any loss. Each window says once why its link ended,
+// however often the two take turns, and the error log stays small.
+TEST_F(ClusterRunTest, TwoWindowsOnOneNodeWithOneCallsignEachSayOnceThatTheNodeClosedTheLinkAfterTheLogin) {
+  NodeDouble node;
+  aimClusterAt(node);
+  for (const auto& [key, value] : {std::pair{"ClusterEnabled1", "1"}, {"ClusterAutoConnect1", "1"}, {"ClusterHost1", "127.0.0.1"},
+                                   {"ClusterCaption1", "SAMENODE"}, {"ClusterUsername1", "K1ABC"}})
+    source_peers::Set(key, QLatin1String(value));
+  source_peers::Set("ClusterPort1", QString::number(node.Port()));
+  ASSERT_TRUE(start());
+  program_->ClockTimer_Timer();  // the first tick connects both
+  ASSERT_TRUE(QTest::qWaitFor([&] { return node.DuplicateDrops() == 1; }, 15000)) << logTail();
+  ClusterSources& sources = program_->Clusters().Sources();
+  const auto down = [&]() -> ClusterSource* {
+    for (int i : {0, 1})
+      if (sources.GetClusterForm(i)->LinkState() == TelnetModule::LinkDisconnected) return sources.GetClusterForm(i);
+    return nullptr;
+  };
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return down() != nullptr; }, 5000));
+    down()->LinkTimer_Timer();  // its next tick: connected again, which ends the other's session
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.DuplicateDrops() == round + 2; }, 10000));
+  }
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    const QString pane = program_->Clusters().Windows().Window(i).Source().Pane().Text();
+    EXPECT_EQ(pane.count(QStringLiteral("the node closed the link right after the login")), 1) << pane.toStdString();
+  }
+  EXPECT_EQ(node.Connections(), kRounds + 2);
+  EXPECT_LT(home_->readLog().size(), 64 * 1024);
+  stop();
 }
 
 // A node that asks for the login and the password without line ends and

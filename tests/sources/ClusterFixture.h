@@ -10,6 +10,7 @@
 #include "sources/ClusterSources.h"
 #include "support/TempHome.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"Q1OP", "s3cret", "set/page 0", "Q1OP\r\ns3cret\r\nset/page 0\r\n"},
                       LoginCase{"", "s3cret", "sh/dx", "sh/dx\r\n"}, LoginCase{"-", "pw", "", "\r\npw\r\n"},
                       LoginCase{"", "", "", ""}, LoginCase{"Q1OP", "a<<b", "-", "Q1OP\r\na<b\r\n\r\n"},
-                      LoginCase{"Q1OP", "", "set/page 0<enter>sh/dx", "Q1OP\r\nset/page 0\rsh/dx\r\n"}));
+                      LoginCase{"Q1OP", "", "set/page 0<enter>sh/dx", "Q1OP\r\nset/page 0\r\nsh/dx\r\n"},
+                      LoginCase{"Q1OP", "", "a<newline>b<013><010>c<enter>", "Q1OP\r\na\r\nb\r\nc\r\n"}));
 
 TEST_F(ClusterTest, LoggedInPromptSetsTheNodeCallAndSendsTheInitialCommandOnce) {
   set("InitialClusterCommandEnableCheck", QStringLiteral("1"));
@@ -146,12 +147,75 @@ TEST_F(ClusterTest, ADroppedLinkReconnectsOnTheNextTickWhenAutomatic) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return source().LinkState() == LinkLoggedIN; }, 5000));
 }
 
+// Two windows on one node with one callsign: each login ends the other's
+// session, and each reconnects at its next tick. Each window tells the
+// operator once why its link ended; the retries go on as before.
+TEST_F(ClusterTest, TwoSessionsWithOneCallsignAreToldOnceThatTheNodeClosedTheLinkAfterTheLogin) {
+  aimAtNode(1);
+  for (int row : {0, 1}) {
+    set("ClusterEnabled", QStringLiteral("1"), row);
+    set("ClusterAutoConnect", QStringLiteral("1"), row);
+  }
+  ClusterSource& other = *sources_->GetClusterForm(1);
+  logIn();
+  other.Load();
+  other.ConnectCmd_Click();
+  const auto told = [](ClusterSource& s) { return s.Pane().Text().count(QStringLiteral("closed the link right after the login")); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return source().LinkState() == LinkDisconnected; }, 5000));
+  EXPECT_EQ(told(source()), 1);
+  ClusterSource* up = &other;
+  ClusterSource* down = &source();
+  for (int round = 0; round < 20; ++round) {
+    const int connections = node_.Connections();
+    down->LinkTimer_Timer();  // the dropped window's next tick connects it again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node_.Connections() == connections + 1 && up->LinkState() == LinkDisconnected; }, 5000))
+        << round;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return down->LinkState() == LinkLoggedIN; }, 5000)) << round;
+    std::swap(up, down);
+  }
+  EXPECT_EQ(node_.DuplicateDrops(), 21);
+  EXPECT_EQ(told(source()), 1);
+  EXPECT_EQ(told(other), 1);
+  EXPECT_LT(log().size(), 64 * 1024);
+}
+
+// A session that the node ends minutes after the login is no such case; once
+// one has lasted, the next short one is told again.
+TEST_F(ClusterTest, ALinkThatLastedEndsWithoutTheNoticeAndTheNextShortOneIsToldAgain) {
+  set("ClusterAutoConnect", QStringLiteral("1"));
+  int minute = 0;
+  UTC::SetClock([&minute] { return UTC::ClockReading{2026, 12, 15, 13, minute, 0, 0}; });
+  const auto told = [&] { return source().Pane().Text().count(QStringLiteral("closed the link right after the login")); };
+  const auto dropped = [&] {
+    node_.Drop();
+    return QTest::qWaitFor([&] { return source().LinkState() == LinkDisconnected; }, 5000);
+  };
+  const auto reconnected = [&] {
+    source().LinkTimer_Timer();
+    return QTest::qWaitFor([&] { return source().LinkState() == LinkLoggedIN; }, 5000);
+  };
+  logIn();
+  ASSERT_TRUE(dropped());
+  EXPECT_EQ(told(), 1);
+  ASSERT_TRUE(reconnected());
+  ASSERT_TRUE(dropped());
+  EXPECT_EQ(told(), 1);  // said once
+  ASSERT_TRUE(reconnected());
+  minute = 4;
+  source().LinkTimer_Timer();  // the session has lasted
+  ASSERT_TRUE(dropped());
+  EXPECT_EQ(told(), 1);
+  ASSERT_TRUE(reconnected());
+  ASSERT_TRUE(dropped());
+  EXPECT_EQ(told(), 2);
+}
+
 TEST_F(ClusterTest, TheOperatorsDisconnectStopsSupervisionUntilTheNextConnect) {
   set("ClusterAutoConnect", QStringLiteral("1"));
   logIn();
   node_.ClearReceived();
   source().DisconnectCmd_Click();
-  ASSERT_TRUE(node_.WaitForReceived("Bye\r"));
+  ASSERT_TRUE(node_.WaitForReceived("bye\r\n"));
   EXPECT_FALSE(source().LinkTimerActive());
   EXPECT_EQ(source().LinkState(), LinkDisconnected);
   QTest::qWait(100);
@@ -283,15 +347,17 @@ TEST_F(ClusterTest, MessagesOnlyHoldsSpotsBackButShowsAnnouncements) {
 
 // ---- Sending ------------------------------------------------------------------------
 
-// The text goes out as given, its own CR included, with one CR LF after it.
-TEST_F(ClusterTest, TransmitSendsTheTextAsGivenWithALineEndWhileConnected) {
+// The text goes out as given, each of its lines a line of the node's, ended
+// by CR LF: the node, which ends a line only at LF, runs every one of them.
+TEST_F(ClusterTest, TransmitSendsEachLineOfTheTextEndedByCRLFWhileConnected) {
   EXPECT_EQ(source().Transmit(QStringLiteral("sh/dx")), ClusterSource::TransmitResult::NotConnected);
   logIn();
   node_.ClearReceived();
   const QString typed = QStringLiteral("sh/dx 5\rsh/wwv") + QChar(0xD8);
   EXPECT_EQ(source().Transmit(typed, true), ClusterSource::TransmitResult::Sent);
   ASSERT_TRUE(node_.WaitForReceived("sh/wwv0\r\n"));
-  EXPECT_EQ(node_.Received(), QByteArray("sh/dx 5\rsh/wwv0\r\n"));
+  EXPECT_EQ(node_.Received(), QByteArray("sh/dx 5\r\nsh/wwv0\r\n"));
+  EXPECT_TRUE(node_.Lines().mid(node_.Lines().size() - 2) == QByteArrayList({"sh/dx 5", "sh/wwv0"})) << node_.Lines().join('|').toStdString();
   EXPECT_TRUE(source().Pane().Text().contains(QStringLiteral("sh/wwv") + QChar(0xD8)));
 }
 
@@ -307,12 +373,46 @@ TEST_F(ClusterTest, TransmitSendsNothingForADisabledSource) {
   EXPECT_TRUE(node_.Received().isEmpty());
 }
 
-TEST_F(ClusterTest, ShutdownSaysByeOnlyToALinkThatIsUp) {
-  logIn();
+// The goodbye is a line the node acts on; the shutdown closes each link once
+// its node has closed it, or a short while after the goodbye when the node
+// keeps it open, and says nothing of either in the log.
+TEST_F(ClusterTest, ShutdownSaysAGoodbyeTheNodeActsOnAndClosesTheLinkSoonAfter) {
+  const struct {
+    bool nodeCloses;
+    qint64 atMostMs;
+  } cases[] = {{true, ClusterSources::kGoodbyeWaitMs / 2}, {false, ClusterSources::kGoodbyeWaitMs + 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nodeCloses);
+    node_.answerBye = c.nodeCloses;
+    logIn();
+    node_.ClearReceived();
+    const qint64 logSize = log().size();
+    QElapsedTimer shutdown;
+    shutdown.start();
+    sources_->Terminate();
+    EXPECT_LT(shutdown.elapsed(), c.atMostMs);
+    EXPECT_TRUE(source().Closed());
+    EXPECT_EQ(node_.Received(), QByteArray("bye\r\n"));
+    EXPECT_EQ(node_.Lines().last(), QByteArray("bye"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !node_.Connected(); }, 5000));
+    EXPECT_EQ(log().size(), logSize) << log().mid(logSize).toStdString();
+    EXPECT_FALSE(source().Pane().Text().contains(QStringLiteral("right after the login")));
+  }
+}
+
+TEST_F(ClusterTest, ShutdownSaysNothingToALinkThatIsNotUp) {
+  node_.answerLogin = false;
+  source().Load();
+  source().ConnectCmd_Click();
+  ASSERT_TRUE(node_.WaitForClient());
+  ASSERT_TRUE(node_.WaitForReceived("Q1OP\r\n"));  // the login sent, the node's prompt not yet read
   node_.ClearReceived();
+  QElapsedTimer shutdown;
+  shutdown.start();
   sources_->Terminate();
-  ASSERT_TRUE(node_.WaitForReceived("Bye\r\r\n"));
-  EXPECT_EQ(node_.Received(), QByteArray("Bye\r\r\n"));
+  EXPECT_LT(shutdown.elapsed(), 200);
+  QTest::qWait(50);
+  EXPECT_TRUE(node_.Received().isEmpty());
 }
 
 TEST_F(ClusterTest, ADoubleClickedLineReadsAMessageTunesASpotAndLeavesOtherLinesAlone) {

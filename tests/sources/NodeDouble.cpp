@@ -7,56 +7,88 @@ NodeDouble::NodeDouble() {
   connect(&server_, &QTcpServer::newConnection, this, &NodeDouble::accept);
 }
 
+NodeDouble::~NodeDouble() {
+  for (const auto& s : sessions_)
+    if (s->socket) s->socket->disconnect(this);
+}
+
 QByteArray NodeDouble::Prompt(const QByteArray& user) {
   return user + " de " + kNodeCall + " 15-Dec-2026 1300Z >\r\n";
 }
 
+bool NodeDouble::Connected() const {
+  return !sessions_.empty() && sessions_.back()->socket &&
+         sessions_.back()->socket->state() == QAbstractSocket::ConnectedState;
+}
+
 void NodeDouble::accept() {
-  while (QTcpSocket* s = server_.nextPendingConnection()) {
-    if (client_) client_->abort();
-    client_ = s;
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
     ++connections_;
-    user_.clear();
-    password_.clear();
-    pending_.clear();
-    connect(s, &QTcpSocket::readyRead, this, &NodeDouble::read);
-    s->write("Hello, this is Q9NODE in Testland\r\nrunning cluster node version 1.57\r\n\r\nlogin: ");
+    sessions_.push_back(std::make_unique<Session>());
+    Session* s = sessions_.back().get();
+    s->socket = socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, s] { read(*s); });
+    socket->write("Hello, this is Q9NODE in Testland\r\nrunning cluster node version 1.57\r\n\r\nlogin: ");
   }
 }
 
-void NodeDouble::read() {
-  if (!client_) return;
-  const QByteArray bytes = client_->readAll();
+void NodeDouble::read(Session& s) {
+  if (!s.socket) return;
+  const QByteArray bytes = s.socket->readAll();
   received_ += bytes;
-  pending_ += bytes;
-  for (qsizetype end; (end = pending_.indexOf("\r\n")) >= 0;) {
-    const QByteArray line = pending_.left(end);
-    pending_.remove(0, end + 2);
-    if (user_.isEmpty() && !line.isEmpty()) {
-      user_ = line;
-      if (askPassword) Send("password: ");
-      else if (answerLogin) answer();
-    } else if (askPassword && password_.isEmpty() && !line.isEmpty()) {
-      password_ = line;
-      if (answerLogin) answer();
-    } else if (line.isEmpty() && answerKeepAlive && !user_.isEmpty()) {
-      Send(Prompt(user_));
-    }
+  s.pending += bytes;
+  for (qsizetype end; (end = s.pending.indexOf('\n')) >= 0;) {
+    QByteArray line = s.pending.left(end);
+    s.pending.remove(0, end + 1);
+    if (line.endsWith('\r')) line.chop(1);
+    run(s, line.mid(line.lastIndexOf('\r') + 1));
   }
 }
 
-void NodeDouble::answer() {
-  Send(promptOnPromptLine ? Prompt(user_) : "\r\nHello " + user_ + ", this is Q9NODE in Testland\r\n" + Prompt(user_));
+void NodeDouble::run(Session& s, const QByteArray& line) {
+  lines_ << line;
+  if (s.user.isEmpty() && !line.isEmpty()) {
+    s.user = line;
+    if (askPassword) sendTo(s, "password: ");
+    else loggedIn(s);
+  } else if (askPassword && s.password.isEmpty() && !line.isEmpty()) {
+    s.password = line;
+    loggedIn(s);
+  } else if (line.trimmed().toLower() == "bye" && answerBye && !s.user.isEmpty()) {
+    sendTo(s, s.user + " de " + kNodeCall + " 15-Dec-2026 1300Z 73\r\n");
+    s.socket->disconnectFromHost();
+  } else if (line.isEmpty() && answerKeepAlive && !s.user.isEmpty()) {
+    sendTo(s, Prompt(s.user));
+  }
+}
+
+// A callsign is logged in once: the session that held it is ended.
+void NodeDouble::loggedIn(Session& s) {
+  for (const auto& other : sessions_) {
+    if (other.get() == &s || !other->socket || other->user.compare(s.user, Qt::CaseInsensitive) != 0) continue;
+    if (other->socket->state() != QAbstractSocket::ConnectedState) continue;
+    ++duplicateDrops_;
+    other->socket->disconnectFromHost();
+  }
+  if (answerLogin) answer(s);
+}
+
+void NodeDouble::answer(Session& s) {
+  sendTo(s, promptOnPromptLine ? Prompt(s.user) : "\r\nHello " + s.user + ", this is Q9NODE in Testland\r\n" + Prompt(s.user));
+}
+
+void NodeDouble::sendTo(const Session& s, const QByteArray& bytes) {
+  if (!s.socket) return;
+  s.socket->write(bytes);
+  s.socket->flush();
 }
 
 void NodeDouble::Send(const QByteArray& bytes) {
-  if (!client_) return;
-  client_->write(bytes);
-  client_->flush();
+  if (!sessions_.empty()) sendTo(*sessions_.back(), bytes);
 }
 
 void NodeDouble::Drop() {
-  if (client_) client_->disconnectFromHost();
+  if (!sessions_.empty() && sessions_.back()->socket) sessions_.back()->socket->disconnectFromHost();
 }
 
 bool NodeDouble::WaitForClient(int ms) { return QTest::qWaitFor([&] { return Connected(); }, ms); }
