@@ -11,14 +11,15 @@ constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 constexpr int kOverflowHeadLength = 64;
 
-bool EndsWithLoginPrompt(const QByteArray& line) {
-  const QByteArray lower = line.toLower();
-  for (const char* prompt : {"login:", "password:", "callsign:", "call:"})
-    if (lower.endsWith(prompt)) return true;
-  return false;
-}
-
 }  // namespace
+
+ClusterLineFramer::Prompt ClusterLineFramer::PromptAtEnd(QByteArrayView line) {
+  const QByteArray lower = line.trimmed().toByteArray().toLower();
+  if (lower.endsWith("password:")) return Prompt::Password;
+  for (const char* prompt : {"login:", "callsign:", "call:"})
+    if (lower.endsWith(prompt)) return Prompt::User;
+  return Prompt::None;
+}
 
 ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
   Result r;
@@ -46,7 +47,7 @@ ClusterLineFramer::Result ClusterLineFramer::Feed(QByteArrayView bytes) {
       continue;
     }
     line_ += byte;
-    if (byte == ':' && loginPrompts_ && EndsWithLoginPrompt(line_)) {
+    if (byte == ':' && loginPrompts_ && PromptAtEnd(line_) != Prompt::None) {
       r.lines.push_back(AnsiCodec::FromUtf8OrAnsi(line_));
       line_.clear();
       promptEnded_ = true;

@@ -29,6 +29,11 @@ class ClusterLineFramer {
     QString overflowHead;           // its first characters, for the log
   };
 
+  // What a node's prompt at the end of a line asks for: "login:", "callsign:"
+  // or "call:" the user name, "password:" the password (any case, blanks after).
+  enum class Prompt { None, User, Password };
+  static Prompt PromptAtEnd(QByteArrayView line);
+
   Result Feed(QByteArrayView bytes);
   void Clear();
 

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <utility>
+
 using Category = ClusterLineParser::Category;
 
 namespace {
@@ -152,6 +154,10 @@ void PacketSource::Load() {
   setLamp(SourceLamp::Disconnected);
   setButtons(true, false);
   intake_.Clear();
+  // Until the node's greeting, its login and password prompts wait for the
+  // answer on their own line, without a line end; they may come in the same
+  // chunk as the TNC's connect message.
+  intake_.SetLoginPrompts(true);
   UpdateCaption();
   disconnectTimer_.stop();
   keepAliveTimer_.stop();
@@ -264,10 +270,13 @@ void PacketSource::MakeConnection(const QString& callsign) {
     }
     setLamp(SourceLamp::Connecting);
     port_.OpenPort();  // reopened, so that a port changed meanwhile is the one used
-    if (port_.PortLost()) note(QStringLiteral("the TNC serial port cannot be opened; trying again in a minute"));
+    if (port_.PortLost())
+      note(QStringLiteral("the TNC serial port cannot be opened (") + port_.LastOpenError() +
+           QStringLiteral("); trying again in a minute"));
     writeCommand(TNCModel::kInitCmd);
     writeCommand(TNCModel::kPacketConnectCmd, callsign + kCR + kCR);
     setState(PacketConnecting);
+    intake_.SetLoginPrompts(true);
     setButtons(false, true);
     disconnectTimer_.stop();
     keepAliveCountdown_ = kKeepAliveMinutes;
@@ -306,6 +315,7 @@ void PacketSource::PortLost(const QString& why) {
 
 void PacketSource::ConnectionCleared() {
   Common::Trap("PacketUI.ConnectionCleared", [&] {
+    intake_.SetLoginPrompts(true);
     setLamp(SourceLamp::Disconnected);
     setState(PacketDisconnected);
     setButtons(true, false);
@@ -377,6 +387,8 @@ void PacketSource::linkUp() {
   state_ = PacketConnected;
   Common::DebugLog(QStringLiteral("PacketUI.ProcessIncoming: ConnectionState = PacketConnecting, resetting ClusterReady"));
   clusterReady_ = false;
+  userAnswered_ = passwordAnswered_ = false;
+  intake_.SetLoginPrompts(true);
   setLamp(SourceLamp::Connected);
   UpdateCaption();
   if (!opt(QStringLiteral("PacketCmd")).trimmed().isEmpty()) packetCmdTimer_.start();
@@ -432,6 +444,7 @@ SpotSendResult PacketSource::sendSpot(const QString& line) {
 
 void PacketSource::handleLine(QString line) {
   Common::DebugLog(QStringLiteral("PacketUI.ProcessIncoming from ") + opt(kCallsign) + QStringLiteral(": ") + line);
+  if (state_ == PacketConnected && !clusterReady_) answerPrompt(line);
   line += QStringLiteral("\r\n");
   recognise(line.toUpper());
   TelnetParseRecord rec;
@@ -440,11 +453,32 @@ void PacketSource::handleLine(QString line) {
   classify(line, rec);
 }
 
+// A node that asks for a login over the air is answered as a telnet node is
+// logged in to: the user name, then the password only after a user name,
+// each expanded ("-" an empty line), each once a connection; the password is
+// neither shown nor logged.
+void PacketSource::answerPrompt(const QString& line) {
+  using Prompt = ClusterLineFramer::Prompt;
+  const Prompt prompt = ClusterLineFramer::PromptAtEnd(line.toLatin1());
+  if (prompt == Prompt::None) return;
+  const QString user = sources_.ExpandParameter(QStringLiteral("PacketCluster Username"), opt(QStringLiteral("PacketUserName")));
+  if (user.isEmpty()) return;
+  const bool password = prompt == Prompt::Password;
+  if (std::exchange(password ? passwordAnswered_ : userAnswered_, true)) return;
+  const QString answer =
+      password ? sources_.ExpandPassword(QStringLiteral("PacketCluster Password"), opt(QStringLiteral("PacketPassword"))) : user;
+  if (answer.isEmpty()) return;
+  Common::DebugLog(QStringLiteral("PacketUI.ProcessIncoming: answering the node's ") +
+                   (password ? QStringLiteral("password prompt") : QStringLiteral("login prompt with ") + user));
+  port_.WritePort((answer == QLatin1String("-") ? QString() : answer) + kCR);
+}
+
 // The node's greeting to the operator, once per connection, sends the initial command.
 void PacketSource::greeting(const TelnetParseRecord& rec) {
   if (clusterReady_ || !ClusterLineParser::IsLoggedInLine(rec, opt(QStringLiteral("MyCallsign")))) return;
   Common::DebugLog(QStringLiteral("PacketUI.ProcessIncoming: sending initial cluster command"));
   clusterReady_ = true;
+  intake_.SetLoginPrompts(false);
   if (checked(ClusterSettings::Control("InitialClusterCommandEnableCheck", kSourceIndex)))
     Transmit(sources_.ExpandParameter(QStringLiteral("initial cluster command"),
                                       opt(ClusterSettings::Control("InitialClusterCommand", kSourceIndex))));

@@ -155,6 +155,7 @@ class PacketSource : public QObject, public SpotSource {
   void recognise(const QString& upperLine);
   void handleLine(QString line);
   void takeTurn(const LineIntake::Read& read);
+  void answerPrompt(const QString& line);
   void greeting(const TelnetParseRecord& rec);
   void classify(const QString& line, TelnetParseRecord& rec);
   void talkTo(const TelnetParseRecord& rec);
@@ -180,6 +181,8 @@ class PacketSource : public QObject, public SpotSource {
 
   std::int16_t state_ = PacketUnknown;
   bool clusterReady_ = false;
+  bool userAnswered_ = false;
+  bool passwordAnswered_ = false;
   std::int16_t tickCount_ = 0;
   std::int16_t tickTarget_ = 1;
   std::int16_t keepAliveCountdown_ = 0;

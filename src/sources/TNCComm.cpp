@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
+#include "common/RepeatCount.h"
 
 TNCComm::TNCComm(QString app, QObject* parent) : QObject(parent), app_(std::move(app)) {
   port_.setReadBufferSize(32766);
@@ -37,6 +38,7 @@ void TNCComm::portError(QSerialPort::SerialPortError error) {
   port_.close();
   opened_ = false;
   lost_ = true;
+  failedReopens_ = 0;
   Q_EMIT lost(why);
 }
 
@@ -70,9 +72,10 @@ void TNCComm::OpenPort() {
   const QString device = TNCPortSettings::DeviceOf(app_, settings_.port);
   port_.setPortName(device);
   if (!port_.open(QIODevice::ReadWrite)) {
+    lastOpenError_ = port_.errorString();
+    if (lost_) return failedReopen(device);
     const QString number = QString::number(settings_.port);
-    Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + port_.errorString());
-    if (lost_) return;
+    Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + lastOpenError_);
     Common::ShowMessage(port_.error() == QSerialPort::PermissionError
                             ? QStringLiteral("TNC serial port Com") + number + QStringLiteral(" is already in use")
                             : QStringLiteral("Unable to open TNC serial port Com") + number);
@@ -82,6 +85,16 @@ void TNCComm::OpenPort() {
   port_.clear();
   opened_ = true;
   lost_ = false;
+  lastOpenError_.clear();
+}
+
+void TNCComm::failedReopen(const QString& device) {
+  const qint64 n = ++failedReopens_;
+  if (!Common::RepeatCount::Said(n)) return;
+  Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + lastOpenError_ +
+                        (n == 1 ? QString()
+                                : QStringLiteral("; ") + QString::number(n) +
+                                      QStringLiteral(" attempts to open it again have failed since it was lost")));
 }
 
 void TNCComm::failOpen(const QString& why) {

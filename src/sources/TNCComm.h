@@ -9,8 +9,10 @@
 // reopens and closes the port, and reads and writes text. received() follows
 // the arrival of characters; ReadPort then takes everything waiting. A port
 // that fails while open (the device unplugged, the pty's other end gone) is
-// closed and told by lost(); until it opens again, a failed open is only logged,
-// so that the retries of a lost port do not stack message boxes.
+// closed and told by lost(); until it opens again, a failed open shows no
+// message box, so that the retries of a lost port do not stack them, and is
+// logged once, then counted, so that a device gone for days does not fill the
+// log with a line a minute.
 class TNCComm : public QObject {
   Q_OBJECT
  public:
@@ -19,6 +21,8 @@ class TNCComm : public QObject {
 
   bool PortOpened() const { return opened_; }
   bool PortLost() const { return lost_; }
+  // Why the last open failed, as the system says it ("No such file or directory").
+  const QString& LastOpenError() const { return lastOpenError_; }
   // The open port's speed in bits per second; 0 while closed.
   qint32 OpenSpeed() const { return opened_ ? port_.baudRate() : 0; }
   // Loads the six settings; leaves the port closed.
@@ -50,6 +54,7 @@ class TNCComm : public QObject {
  private:
   void set(std::int16_t TNCPortSettings::*field, const char* key, std::int16_t code);
   void failOpen(const QString& why);
+  void failedReopen(const QString& device);
   void portError(QSerialPort::SerialPortError error);
 
   QString app_;
@@ -57,4 +62,6 @@ class TNCComm : public QObject {
   QSerialPort port_;
   bool opened_ = false;
   bool lost_ = false;
+  qint64 failedReopens_ = 0;  // since the loss
+  QString lastOpenError_;
 };

@@ -184,6 +184,46 @@ TEST_F(PacketRunTest, ThePacketFramesCaptionUserNameAndPasswordAreStoredAndThePa
   EXPECT_FALSE(ini.readAll().contains("Pkt-Secret-5"));
 }
 
+// A node that asks for the login over the air: the PacketCluster frame's
+// user name answers "login:", its password, kept in the secret store,
+// answers "password:", each as the node's own line; the node then greets the
+// operator and the initial command follows. The password is in no pane and
+// no log line, debug logging on.
+TEST_F(PacketRunTest, TheNodesLoginAndPasswordPromptsAreAnsweredWithTheFramesUserNameAndPassword) {
+  tnc_.askLogin = true;
+  setting("General", "Callsign", QString::fromLatin1(TNCDouble::kOperator));
+  setting("General", "DiagMode", QStringLiteral("1"));
+  setting("General", "InitialClusterCommand4", QStringLiteral("sh/dx"));
+  setting("General", "InitialClusterCommandEnable4", QStringLiteral("1"));
+  setting("Cluster", "PacketUsername", QString::fromLatin1(TNCDouble::kOperator));
+  setting("Cluster", "PacketPassword", QStringLiteral("Pkt-Secret-5"));  // plain: moved to the secret store
+  ASSERT_TRUE(start());
+  SecretStore::WaitForPending();
+  ASSERT_TRUE(linked());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.NodeLines().contains("sh/dx"); }, 10000))
+      << tnc_.Received().toStdString() << logTail();
+  EXPECT_EQ(tnc_.User(), QByteArray(TNCDouble::kOperator));
+  EXPECT_EQ(tnc_.Password(), QByteArray("Pkt-Secret-5"));
+  EXPECT_EQ(tnc_.NodeLines().count(QByteArray(TNCDouble::kOperator)), 1);
+  EXPECT_TRUE(program_->Clusters().Packet().Source().ClusterReady());
+  stop();
+  EXPECT_FALSE(home_->readLog().contains(QStringLiteral("Pkt-Secret-5")));
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("answering the node's password prompt")));
+}
+
+// Without a user name in the frame a prompting node gets no answer, as the
+// telnet login sends nothing then.
+TEST_F(PacketRunTest, WithoutAUserNameTheNodesLoginPromptGetsNoAnswer) {
+  tnc_.askLogin = true;
+  setting("Cluster", "PacketPassword", QStringLiteral("Pkt-Secret-5"));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(linked());
+  QTest::qWait(500);
+  EXPECT_TRUE(tnc_.User().isEmpty());
+  EXPECT_EQ(tnc_.NodeLines().join(), QByteArray()) << tnc_.NodeLines().join('|').toStdString();
+  stop();
+}
+
 namespace {
 
 void choose(QComboBox* box, const QString& entry) {
@@ -255,7 +295,11 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   stop();
 }
 
-TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack) {
+// A device that has gone: each minute's attempt says in the window why the
+// port does not open; the error log has the loss once and the failed attempts
+// counted (the 1st, 10th, 100th, 1000th), not a line a minute, so a device gone
+// for days leaves the log small.
+TEST_F(PacketRunTest, ALostSerialDeviceIsShownWithItsReasonLoggedOnceThenCountedAndConnectsOnceItIsBack) {
   ASSERT_TRUE(start());
   PacketSource& packet = program_->Clusters().Packet().Source();
   ASSERT_TRUE(linked()) << tnc_.Received().toStdString();
@@ -269,10 +313,21 @@ TEST_F(PacketRunTest, ALostSerialDeviceIsShownAndTheNextTickConnectsOnceItIsBack
   EXPECT_TRUE(home_->readLog().contains(QStringLiteral("serial port lost: ") + tnc_.ProgramEnd() +
                                         QStringLiteral(": the device hung up or could not be read")))
       << logTail();
-  // While the device is missing each attempt fails quietly: no message box, a line in the pane.
+  // While the device is missing each attempt fails quietly: no message box, a line with the reason in the pane.
   program_->ClockTimer_Timer();
   EXPECT_FALSE(packet.Port().PortOpened());
-  EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("trying again in a minute")));
+  EXPECT_TRUE(packet.Pane().Text().contains(
+      QStringLiteral("the TNC serial port cannot be opened (No such file or directory); trying again in a minute")))
+      << packet.Pane().Text().right(500).toStdString();
+  constexpr int kMinutes = 1000;  // the connect timer's retries of some 17 hours
+  for (int i = 1; i < kMinutes; ++i) packet.ConnectTimer_Timer();
+  EXPECT_EQ(packet.ConnectionStateName(), QStringLiteral("Connecting"));
+  const QString log = home_->readLog();
+  EXPECT_EQ(log.count(QStringLiteral("serial port lost: ")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("TNCComm.OpenPort: ")), 4) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("TNCComm.OpenPort: ") + tnc_.ProgramEnd() + QStringLiteral(": No such file or directory")), 4);
+  EXPECT_TRUE(log.contains(QStringLiteral("; 1000 attempts to open it again have failed since it was lost")));
+  EXPECT_LT(log.size(), 64 * 1024);
 
   // The device is back (a new pty for port 3): the minute's retry connects.
   TNCDouble again;

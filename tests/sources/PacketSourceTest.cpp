@@ -222,3 +222,44 @@ TEST_F(PacketTest, ModelFilesAreListedReadWithSubstitutionsAndTheirFaultsToldByL
   EXPECT_EQ(messages_.last(), QStringLiteral("Specified TNC parameter file does not exist"));
   EXPECT_TRUE(m.TNCCommand(TNCModel::kInitCmd).isEmpty());  // the table is emptied even so
 }
+
+// A node that asks for the login over the air is answered as a telnet node is
+// logged in to: the user name expanded, the password ("-" an empty line) only
+// after a user name, each once a connection, and neither prompt answered
+// without a user name.
+TEST_F(PacketTest, TheNodesLoginPromptsAreAnsweredOnceAConnectionAsTheTelnetLoginSendsItsLines) {
+  const struct {
+    const char* user;
+    const char* password;
+    QByteArrayList lines;  // what the node receives
+    bool greeted;
+  } cases[] = {
+      {"<mycall>", "pw<<1", {TNCDouble::kOperator, "pw<1"}, true},
+      {"Q1OP", "-", {"Q1OP", ""}, true},
+      {"Q1OP", "", {"Q1OP"}, false},
+      {"", "pw", {}, false},
+  };
+  tnc_.askLogin = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    options_.setValue(QStringLiteral("PacketUserName"), QLatin1String(c.user));
+    options_.setValue(QStringLiteral("PacketPassword"), QLatin1String(c.password));
+    packet_->Load();
+    if (!packet_->Port().PortOpened()) enable();
+    const qsizetype before = tnc_.NodeLines().size();
+    packet_->MakeConnection(QLatin1String(TNCDouble::kNode));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return packet_->State() == PacketSource::PacketConnected; }, 5000));
+    ASSERT_TRUE(waitForPane(QStringLiteral("login:")));
+    if (c.greeted) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return packet_->ClusterReady(); }, 5000));
+    }
+    QTest::qWait(200);
+    tnc_.Send("login: ");  // asked again on the same connection: no second answer
+    QTest::qWait(200);
+    // After the empty line of the connect command's second CR.
+    EXPECT_EQ(tnc_.NodeLines().mid(before + 1), c.lines) << tnc_.Received().toStdString();
+    EXPECT_EQ(packet_->ClusterReady(), c.greeted);
+    packet_->ClearConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return packet_->State() == PacketSource::PacketDisconnected; }, 5000));
+  }
+}

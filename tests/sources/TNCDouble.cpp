@@ -61,7 +61,14 @@ void TNCDouble::command(const QByteArray& text) {
     connected_ = true;
     commandMode_ = false;
     write(QByteArray("*** CONNECTED to ") + kNode + "\r");
-    write(QByteArray(kOperator) + " de " + kNode + " 15-Dec-2026 1912Z dxspider >\r\a");
+    user_.clear();
+    password_.clear();
+    if (askLogin) {
+      login_ = Login::User;
+      write("Welcome to the GB7XX cluster\rlogin: ");
+      return;
+    }
+    greet();
     return;
   }
   if (text == "D" && connected_) {
@@ -71,8 +78,23 @@ void TNCDouble::command(const QByteArray& text) {
   if (!text.isEmpty()) write("cmd:\r");
 }
 
+void TNCDouble::greet() { write(QByteArray(kOperator) + " de " + kNode + " 15-Dec-2026 1912Z dxspider >\r\a"); }
+
 void TNCDouble::converse(const QByteArray& text) {
   nodeLines_ << text;
+  if (login_ == Login::User) {
+    if (text.isEmpty()) return;  // the connect command's second CR, or a blank answer: still asking
+    user_ = text;
+    login_ = Login::Password;
+    write("password: ");
+    return;
+  }
+  if (login_ == Login::Password) {
+    password_ = text;
+    login_ = Login::None;
+    greet();
+    return;
+  }
   const QByteArray upper = text.trimmed().toUpper();
   if (upper.startsWith("SH/DX"))
     write("14025.0  JA1AAA      15-Dec-2026 1905Z  CW up 2            <W1XX>\r\n");

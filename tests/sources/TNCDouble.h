@@ -42,6 +42,12 @@ class TNCDouble : public QObject {
   void Unplug();
 
   bool answerConnect = true;
+  // The node asks "login: " and then "password: " over the air, each without a
+  // line end, before it greets the operator.
+  bool askLogin = false;
+  // What the node took as the login, once asked.
+  QByteArray User() const { return user_; }
+  QByteArray Password() const { return password_; }
 
   bool WaitForReceived(const QByteArray& needle, int ms = 5000);
 
@@ -51,6 +57,7 @@ class TNCDouble : public QObject {
   void command(const QByteArray& text);
   void converse(const QByteArray& text);
   void write(const QByteArray& text);
+  void greet();
 
   QTemporaryDir dir_;
   QProcess socat_;
@@ -59,6 +66,8 @@ class TNCDouble : public QObject {
   QByteArray received_;
   QByteArray pending_;
   QByteArrayList nodeLines_;
+  QByteArray user_, password_;
+  enum class Login { None, User, Password } login_ = Login::None;
   bool commandMode_ = true;
   bool connected_ = false;
   int connectRequests_ = 0;
