@@ -44,8 +44,7 @@ const SubBandEntry* holdingEntry(double kHz) {
 // One line being loaded: its working text (the line and a comma) read field by field.
 class LineReader {
  public:
-  LineReader(const QString& pathname, const QString& line, int lineNumber)
-      : pathname_(pathname), working_(line + QLatin1Char(',')), lineNumber_(lineNumber) {}
+  LineReader(const QString& pathname, const QString& line) : pathname_(pathname), working_(line + QLatin1Char(',')) {}
 
   // The next field, or nothing when no comma follows (the line is then refused).
   std::optional<QString> field(int token) {
@@ -73,10 +72,9 @@ class LineReader {
 
   void repair(const QString& boxText, const QString& logText) const {
     if (Common::GetDebug())
-      Common::WriteErrorLog(logText + lineSuffix());
+      Common::WriteErrorLog(logText);
     else
-      Common::ShowMessage(QStringLiteral("Band-Mode file ") + pathname_ + boxText + QStringLiteral(", entry = ") +
-                          working_ + lineSuffix());
+      Common::ShowMessage(QStringLiteral("Band-Mode file ") + pathname_ + boxText + QStringLiteral(", entry = ") + working_);
   }
 
  private:
@@ -84,24 +82,21 @@ class LineReader {
   // which it always does while the operator is told.
   bool fault(const QString& boxText, const QString& logText, bool stopsWhileDebugging) const {
     if (Common::GetDebug()) {
-      Common::WriteErrorLog(logText + lineSuffix());
+      Common::WriteErrorLog(logText);
       return stopsWhileDebugging;
     }
-    Common::ShowMessage(QStringLiteral("Band-Mode file ") + pathname_ + boxText + lineSuffix());
+    Common::ShowMessage(QStringLiteral("Band-Mode file ") + pathname_ + boxText);
     return true;
   }
 
-  QString lineSuffix() const { return QStringLiteral(" (line ") + QString::number(lineNumber_) + QLatin1Char(')'); }
-
   QString pathname_;
   QString working_;
-  int lineNumber_;
   qsizetype pos_ = 0;
 };
 
 // Reads one line into the next table position; false when loading stops there.
-bool loadLine(SubBandState& s, const QString& line, int lineNumber) {
-  LineReader reader(s.pathname, line, lineNumber);
+bool loadLine(SubBandState& s, const QString& line) {
+  LineReader reader(s.pathname, line);
   SubBandEntry& slot = s.table[s.count + 1];
   const SubBandEntry* previous = s.count > 0 ? &s.table[s.count] : nullptr;
 
@@ -184,13 +179,13 @@ void LoadBandModeData() {
     if (file.error() != QFileDevice::NoError) Common::Raise(Common::kDeviceIOError);
     file.close();
     const QStringList lines = TextLines::Split(AnsiCodec::FromAnsi(bytes));
-    for (int i = 0; i < lines.size(); ++i) {
+    for (const QString& line : lines) {
       if (s.count >= kSubBandCapacity) {
         Common::ShowMessage(QStringLiteral("maximum number of Band-Mode file entries (128) has been exceeded"));
         break;
       }
-      Common::DebugLog(QStringLiteral("   ") + lines[i]);
-      if (!loadLine(s, lines[i], i + 1)) break;
+      Common::DebugLog(QStringLiteral("   ") + line);
+      if (!loadLine(s, line)) break;
     }
     if (s.count == 0)
       Common::ShowMessage(QStringLiteral("Band-Mode file ") + path +

@@ -84,11 +84,11 @@ TEST_F(SubBandTableTest, OutOfOrderBoundsAreRepairedAndTold) {
   EXPECT_EQ(messages[0], QStringLiteral("Band-Mode file ") + path +
                              QStringLiteral(" specifies a lower-bound frequency 1990 that is lower than the previous "
                                             "sub-band's upper-bound frequency 2000 - setting the lower-bound frequency "
-                                            "for this sub-band to  2001, entry = 1990,2100,SSB,160M, (line 2)"));
+                                            "for this sub-band to  2001, entry = 1990,2100,SSB,160M,"));
   EXPECT_EQ(messages[1], QStringLiteral("Band-Mode file ") + path +
                              QStringLiteral(" specifies an upper-bound frequency 3500 that is lower than the "
                                             "lower-bound frequency 3600 - setting the upper-bound frequency for this "
-                                            "sub-band to  3601, entry = 3600,3500,CW,80M, (line 3)"));
+                                            "sub-band to  3601, entry = 3600,3500,CW,80M,"));
   EXPECT_EQ(titles[0], QStringLiteral("Harnwick"));
   EXPECT_EQ(ClusterModule::GetBandNameForFreq(2000.5), QStringLiteral("?"));
   EXPECT_EQ(ClusterModule::GetModeForFrequency(2001), QStringLiteral("SSB"));
@@ -104,12 +104,11 @@ TEST_F(SubBandTableTest, FaultyLineStopsTheLoadThere) {
     QString message;
   } cases[] = {
       {"1800,2000,CW,160M\r\n3500,4000,CW\r\n7000,7300,CW,40M\r\n", 1,
-       QStringLiteral(" is improperly formatted: expected comma not found, entry = 3500,4000,CW, (line 2)")},
+       QStringLiteral(" is improperly formatted: expected comma not found, entry = 3500,4000,CW,")},
       {"1800,2000,CW,160M\r\n\r\n", 1,
-       QStringLiteral(" is improperly formatted;  is not a valid lower-bound frequency, entry = , (line 2)")},
+       QStringLiteral(" is improperly formatted;  is not a valid lower-bound frequency, entry = ,")},
       {"1800,2000,CW,160M\r\n3500,4k,CW,80M\r\n", 1,
-       QStringLiteral(" is improperly formatted; 4k is not a valid upper-bound frequency, entry = 3500,4k,CW,80M, "
-                      "(line 2)")},
+       QStringLiteral(" is improperly formatted; 4k is not a valid upper-bound frequency, entry = 3500,4k,CW,80M,")},
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -133,8 +132,8 @@ TEST_F(SubBandTableTest, WhileDebuggingFaultsGoToTheLogAndStaleBoundsStandIn) {
   EXPECT_EQ(ClusterModule::SubBand(2).upper, 3550);
   const QString log = home.readLog();
   EXPECT_TRUE(log.contains(QStringLiteral("ClusterModule.LoadBandModeData, Filename = ") + path));
-  EXPECT_TRUE(log.contains(QStringLiteral(" >    x is not a valid lower-bound frequency (line 2)")));
-  EXPECT_TRUE(log.contains(QStringLiteral(" >    expected comma not found, token = 3 (line 3)")));
+  EXPECT_TRUE(log.contains(QStringLiteral(" >    x is not a valid lower-bound frequency\r\n")));
+  EXPECT_TRUE(log.contains(QStringLiteral(" >    expected comma not found, token = 3\r\n")));
   EXPECT_TRUE(log.contains(QStringLiteral("ClusterModule.LoadBandModeData, BandCount = 2")));
 }
 
