@@ -17,6 +17,7 @@
 #include "filters/FilterWindows.h"
 #include "platform/DateValue.h"
 #include "spotdb/SpecialCallDatabase.h"
+#include "spotdb/SpotDatabaseMaintenance.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -199,6 +200,8 @@ void Config::installHandlers() {
   on(QStringLiteral("ServiceviaFKCheck(0)"), [this] { model_.setChecked(QStringLiteral("ServiceviaFKCheck(0)"), true); });
   on(QStringLiteral("AutoMinimizeCheck(0)"), [this] { model_.setChecked(QStringLiteral("AutoMinimizeCheck(0)"), false); });
   on(QStringLiteral("PruneChk(3)"), [this] { UpdateEntriesNotPrunedTooltip(); });
+  // Pruning and clearing at start-up exclude each other: ticking one unticks the other.
+  for (int n : {0, 2}) on(QStringLiteral("PruneChk(%1)").arg(n), [n] { ConfigSpotDatabase::PruneChk_Click(n); });
   for (int n = 0; n < 4; ++n) on(QStringLiteral("HostName(%1)").arg(n), [this, n] { HostName_Change(n); });
   on(QStringLiteral("ProcessPriority"), [this] {
     const int level = model_.selected(QStringLiteral("ProcessPriority"));

@@ -214,12 +214,13 @@ std::vector<Option> buildOptions() {
 
   // Spot database tab: size control, priority, recomputation.
   const QString size = QStringLiteral("Size Control");
-  add(check(SpotDatabase, size, OptionKeys::ClearSpotDatabase, "Clear Spot Database on startup", 21, close));
   add(text(SpotDatabase, size, OptionKeys::PruneRetentionDays, "Retention (days)", 21, close));
   add(text(SpotDatabase, size, OptionKeys::PruneMaxSize, "Maximum size (thousands)", 21, close));
   add(custom(group(SpotDatabase, size, OptionKeys::PruneStyle, {"Prune Entries older than this age (days)", "Prune Spot Database to this size (thousands)"}, {0, 1}, 21, close)));
   add(check(SpotDatabase, size, OptionKeys::PruneOnStartup, "Prune Spot Database on startup", 21, close));
   add(check(SpotDatabase, size, OptionKeys::PruneHourly, "Prune Spot Database hourly", 21, close));
+  // Loaded after the prune at start-up, whose box it unticks: with both stored, clearing wins.
+  add(check(SpotDatabase, size, OptionKeys::ClearSpotDatabase, "Clear Spot Database on startup", 21, close));
   add(check(SpotDatabase, size, OptionKeys::DontPruneNeeded, "Don't prune needed Spot Database Entries", 21, close));
   add(group(SpotDatabase, "Process Priority", OptionKeys::ProcessPriority, {"High", "Above Normal", "Normal"}, {1, 2, 3}, 22,
             close));
@@ -491,7 +492,6 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpotSources, "Pre-filter", "PrefilterStatus(1)", "Enabled", false},
       {AudioAlarm, "Audio Alarm trigger", "TestAudioEmailSQLcmd(0)", "Test", true},
       {EmailAlarm, "Email Alarm trigger", "TestAudioEmailSQLcmd(1)", "Test", true},
-      {SpotDatabase, "Size Control", "PerfParam(3)", "", false},
       {SpotDatabase, "Recomputation", "RecompCmd", "Recompute", true},
       {SpotDatabase, "Controls", "LotWUploadConstraintLabel", "Maximum age of last LotW upload (months)", false},
       {SpotDatabase, "Controls", "eQSLUploadConstraintLabel", "Maximum age of last eQSL upload (months)", false},

@@ -44,6 +44,8 @@
 
 namespace {
 
+constexpr int kSpotDatabaseTab = 3;  // "Spot Database"
+
 // The font dialog answers with the font it was told to.
 struct FontAnswer : FileChooser {
   std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
@@ -538,4 +540,65 @@ TEST_F(ConfigWindowRunTest, DisplayErrorLogSaysWhereTheLogIsWhileNothingIsInItAn
   display->click();
   EXPECT_EQ(opened_, QStringList{Common::LogPath()});
   EXPECT_EQ(messages_.size(), 1);
+}
+
+// Pruning and clearing at start-up exclude each other as the operator ticks
+// them in the shown window; the hourly prune stays as it is. Each tick is stored.
+TEST_F(ConfigWindowRunTest, TickingClearOrPruneOnStartupUnticksTheOther) {
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  configWindow()->tabs()->setCurrentIndex(kSpotDatabaseTab);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+  const auto box = [](int n) { return configControl<QCheckBox>(QStringLiteral("PruneChk(%1)").arg(n)); };
+  for (int n : {0, 1, 2}) ASSERT_NE(box(n), nullptr) << n;
+  const struct Case {
+    int clicked;
+    bool pruneOnStartup, hourly, clearOnStartup;
+  } cases[] = {
+      {0, true, false, false},  // prune at start-up on
+      {1, true, true, false},   // hourly on: independent
+      {2, false, true, true},   // clear on: prune off
+      {0, true, true, false},   // prune on: clear off
+      {1, true, false, false},  // hourly off
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicked);
+    box(c.clicked)->click();
+    EXPECT_EQ(box(0)->isChecked(), c.pruneOnStartup);
+    EXPECT_EQ(box(1)->isChecked(), c.hourly);
+    EXPECT_EQ(box(2)->isChecked(), c.clearOnStartup);
+  }
+  stop();
+  EXPECT_EQ(stored("Spot", "PruneOnStartup"), QStringLiteral("1"));
+  EXPECT_EQ(stored("Spot", "ClearSpotDatabase"), QStringLiteral("0"));
+}
+
+// After a prune the Size Control frame shows the entries it kept once, beside
+// their caption, with the tooltip the "Don't prune needed" box chooses.
+TEST_F(ConfigWindowRunTest, ThePrunesKeptEntriesShowOnceInTheSizeControlFrame) {
+  setting("Spot", "PruneStyle", QStringLiteral("1"));  // by size, down to none
+  setting("Spot", "PruneMaxSize", QStringLiteral("0"));
+  setting("Spot", "DontPruneNeeded", QStringLiteral("1"));
+  catchMessages();
+  ASSERT_TRUE(startShowing({"JA1XYZ", "VK2DEF"}));
+  program_->ShowConfig();
+  configWindow()->tabs()->setCurrentIndex(kSpotDatabaseTab);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+  auto* frame = configWindow()->findChild<QGroupBox*>(QStringLiteral("Size Control"));
+  ASSERT_NE(frame, nullptr);
+  configControl<QPushButton>(QStringLiteral("SizeControlGroupCmd(0)"))->click();
+  const QList<QLabel*> figures = frame->findChildren<QLabel*>(QStringLiteral("PerfParam(3)"));
+  ASSERT_EQ(figures.size(), 1);
+  QLabel* kept = figures[0];
+  ASSERT_TRUE(QTest::qWaitFor([kept] { return kept->text() == QLatin1String("2"); }, 15000)) << kept->text().toStdString();
+  EXPECT_TRUE(kept->isVisible());
+  auto* caption = frame->findChild<QLabel*>(QStringLiteral("NeededSpotDatabaseEntriesLabel"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QStringLiteral("Spot Database Entries Not Pruned"));
+  EXPECT_EQ(kept->y(), caption->y());
+  EXPECT_EQ(kept->toolTip(), QStringLiteral("Spot Database Entries not pruned because they are needed or are tagged with "
+                                            "NoPrune in the Special Callsigns list"));
+  configControl<QCheckBox>(QStringLiteral("PruneChk(3)"))->click();
+  EXPECT_EQ(kept->toolTip(),
+            QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the Special Callsigns list"));
 }

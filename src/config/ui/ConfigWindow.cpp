@@ -517,8 +517,11 @@ void ConfigWindow::explain(QWidget* w) {
 void ConfigWindow::addPanel(int tab, const QString& frame, QWidget* panel) {
   pages_.at(tab)->frame(frame).addWidget(panel);
   panels_.insert(panel->objectName(), panel);
-  for (QWidget* w : panel->findChildren<QWidget*>())
-    if (w->toolTip().isEmpty() && !w->objectName().isEmpty()) explain(w);
+  for (QWidget* w : panel->findChildren<QWidget*>()) {
+    if (w->objectName().isEmpty()) continue;
+    panelControls_.insert(w->objectName(), w);
+    if (w->toolTip().isEmpty()) explain(w);
+  }
 }
 
 void ConfigWindow::setFrameCaption(const QString& frame, const QString& caption) {
@@ -607,7 +610,8 @@ void ConfigWindow::showValue(const QString& control, const QString& value) {
 }
 
 void ConfigWindow::showProperty(const QString& control, const QString& property, const QVariant& value) {
-  QWidget* w = widgets_.value(control);
+  // A panel's named controls follow the model's display properties like the window's own.
+  QWidget* w = widgets_.value(control, panelControls_.value(control));
   if (!w) return;
   if (property == OptionsModel::kEnabled) {
     w->setEnabled(value.toBool());

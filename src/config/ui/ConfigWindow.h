@@ -87,6 +87,7 @@ class ConfigWindow : public QDialog, public ConfigDialog {
   bool unloading_ = false;
   std::vector<std::unique_ptr<ConfigTabPage>> pages_;
   QHash<QString, QWidget*> panels_;
+  QHash<QString, QWidget*> panelControls_;  // the named controls inside the panels
   bool laidOut_ = false;
   DialogFileChooser defaultChooser_;
   FileChooser* chooser_ = nullptr;
