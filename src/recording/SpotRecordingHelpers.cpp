@@ -9,7 +9,6 @@
 #include "reference/LatLonModule.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -64,13 +63,21 @@ QString OriginatorsOf(const QStringList& flags) {
   return out.join(QStringLiteral(", "));
 }
 
+// Each tag ended by a separator is followed by a comma, the last one only when
+// the text ends with a separator: "a,b," gives "<a>,<b>,".
 QString EncloseTags(const QString& tags) {
-  QStringList out;
-  for (const QString& t : tags.split(QRegularExpression(QStringLiteral("[,;]")))) {
-    const QString tag = t.trimmed();
-    if (!tag.isEmpty()) out << QLatin1Char('<') + tag + QLatin1Char('>');
+  QString out;
+  QString tag;
+  for (const QChar ch : tags) {
+    if (ch != QLatin1Char(',') && ch != QLatin1Char(';')) {
+      tag += ch;
+      continue;
+    }
+    if (const QString t = tag.trimmed(); !t.isEmpty()) out += QLatin1Char('<') + t + QStringLiteral(">,");
+    tag.clear();
   }
-  return out.join(QLatin1Char(','));
+  if (const QString t = tag.trimmed(); !t.isEmpty()) out += QLatin1Char('<') + t + QLatin1Char('>');
+  return out;
 }
 
 namespace {

@@ -163,7 +163,12 @@ TEST(RecordingRules, NeedLettersGridsAndSpotterDistances) {
   } dxs[] = {{-1, 500, 500}, {800, 500, 500}, {300, 500, 300}, {300, -1, 300}, {-1, -1, -1}};
   for (const Dx& d : dxs) EXPECT_EQ(SpotDatabaseModule::ShortestDX(d.old, d.incoming), d.shortest) << d.old << " " << d.incoming;
   EXPECT_EQ(SpotDatabaseModule::OriginatorsOf({"Y", "", "", "", "", "Y", "", "", "y"}), QStringLiteral("Un, EU"));
-  EXPECT_EQ(SpotDatabaseModule::EncloseTags(QStringLiteral(" A; B ,,C")), QStringLiteral("<A>,<B>,<C>"));
+  // A separator after the last tag leaves its comma; empty tags between separators go.
+  const struct {
+    const char *text, *enclosed;
+  } tags[] = {{" A; B ,,C ", "<A>,<B>,<C>"}, {"a,b,", "<a>,<b>,"}, {"a;", "<a>,"}, {",a", "<a>"}, {"  ", ""}, {"", ""}};
+  for (const auto& t : tags)
+    EXPECT_EQ(SpotDatabaseModule::EncloseTags(QLatin1String(t.text)), QLatin1String(t.enclosed)) << t.text;
 }
 
 class HookTest : public RecordingTest {};
