@@ -823,6 +823,7 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   state = 1;
   if (Options::Read(OptionKeys::IgnoreBadSource)) {
     const QString sansSSID = RemoveSSID(s.Source);
+    Debug(c, [&] { return QStringLiteral("   Source = ") + s.Source + QStringLiteral(", R_SourceSansSSID = ") + sansSSID; });
     const SpecialCallTags t = GetTags(sansSSID, false);
     if (t.Valid && t.Tags.trimmed().toUpper() == QLatin1String("BADSOURCE")) {
       Common::DebugLog(QStringLiteral("   discarded: BadSource tag"));
@@ -990,10 +991,14 @@ void RecordSpot(SpotQueueEntry& spot) {
   c.perf = Common::Perf().perfDisplayEnabled();
   g_outcome = RecordOutcome::Dropped;
   Debug(c, [&] {
+    const auto word = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
     return QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
            QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
            spot.Source + QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode: ") + spot.Mode +
-           QStringLiteral(", notes: ") + spot.Notes + QStringLiteral("]");
+           QStringLiteral(", submode: ") + spot.Submode + QStringLiteral(", origin: ") + spot.Origin +
+           QStringLiteral(", net: ") + spot.Net + QStringLiteral(", notes: ") + spot.Notes +
+           QStringLiteral(", SpotSourceGrid: ") + spot.SourceGrid + QStringLiteral(", QSXCertainty: ") +
+           word(spot.QSXCertain != 0) + QStringLiteral("], SpotDatabaseOpenFlag: ") + word(SpotDatabaseOpen());
   });
   if (spot.Callsign.contains(QLatin1Char('\''))) return;
   ResetContext(c, spot);
