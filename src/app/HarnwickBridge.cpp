@@ -240,15 +240,16 @@ void HarnwickBridge::connectServer() {
   });
 }
 
-void HarnwickBridge::Initialize() {
+void HarnwickBridge::Listen() {
   QString base = Options::Stored(OptionKeys::ServiceBasePort).trimmed();
   if (base.isEmpty()) {
     base = OptionKeys::ServiceBasePort.def;
     Options::Store(OptionKeys::ServiceBasePort, base);
   }
   listen(base);
-  control_->Initialize();
 }
+
+void HarnwickBridge::Initialize() { control_->Initialize(); }
 
 void HarnwickBridge::RestartService() {
   Common::DebugLog(QStringLiteral("TCPServerModule.RestartTCPService"));
@@ -296,11 +297,14 @@ bool HarnwickBridge::StopBrindle(std::function<void()> then) { return control_->
 
 bool HarnwickBridge::StoppingBrindle() const { return control_->Stopping(); }
 
-void HarnwickBridge::Terminate() {
-  control_->Terminate();
+void HarnwickBridge::Terminate() { control_->Terminate(); }
+
+void HarnwickBridge::CloseServer() {
   server_->Close();
   QFile::remove(tokenPath_);
 }
+
+void HarnwickBridge::DropLink() { control_->Unload(); }
 
 void HarnwickBridge::enqueue(const BridgeSpot& spot) {
   SpotQueueEntry e;

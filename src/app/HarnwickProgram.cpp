@@ -325,7 +325,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   // The spot rate of the last hour, from the entries already stored, counted by the filters just loaded.
   add(QStringLiteral("spot statistics"), [this] {
     Common::Trap("SpotDatabaseModule.PreloadSpotStatistics", [this] { services_->Services().statistics().PreloadSpotStatistics(); });
-  });
+  }, {loadLine(QStringLiteral("SpotDatabaseModule.PreloadSpotStatistics complete"))});
   add(QStringLiteral("forecast refresh"), [this] { suiteLink_->Propagation().RefreshAtStart(); });
   add(QStringLiteral("award tables and log"), [] {
     MarathonProgressTableDefinitions::Initialize();
@@ -333,7 +333,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   }, {loadLine(QStringLiteral("LogDatabaseModule.Initialize complete"))});
   add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::OpenDXCCDatabase(); },
       {loadLine(QStringLiteral("DXCCDatabaseModule.OpenDXCCDatabase complete"))});
-  add(QStringLiteral("web server"), [this] { web_->Initialize(); });
+  add(QStringLiteral("web server"), [this] { web_->Initialize(); }, {loadLine(QStringLiteral("WebServerModule.Initialize complete"))});
   add(QStringLiteral("entity module"), [] { DXCCDatabaseModule::Initialize(); },
       {loadLine(QStringLiteral("DXCCDatabaseModule.Initialize complete"))});
   add(QStringLiteral("pre-filter and overrides"), [this] {
@@ -341,22 +341,29 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     prefilter_->LoadPrefilterSettings();
     EntityOverrides::InitializeEntityOverides();
   }, {loadLine(QStringLiteral("Config.InitalizeEntityOverides complete"))});
-  add(QStringLiteral("solar data"), [this] { solar_->Initialize(); });
-  add(QStringLiteral("solar history and propagation analysis windows"), [this] { secondary_->Initialize(); });
-  add(QStringLiteral("spot sources"), [this] {
-    clusters_->Initialize();
-    if (auto* label = configWindow_->findChild<QLabel*>(QStringLiteral("ScommVersionLabel")))
-      label->setText(HarnwickPacket::SerialPortVersion());
-  });
-  add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); });
-  add(QStringLiteral("bridge"), [this] { bridge_->Initialize(); });
-  add(QStringLiteral("colour swatches"), [this] { configTabs_->ShowLoadedColours(); });
-  add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); });
-  // Freq works only on a transceiver's frequency: enabled while its controller is linked.
+  add(QStringLiteral("solar data"), [this] {
+    solar_->Initialize();
+    secondary_->InitializeSolarHistory();
+  }, {loadLine(QStringLiteral("DXSolarModule.Initialize complete"))});
+  add(QStringLiteral("propagation analysis window"), [this] { secondary_->InitializePropagationAnalysis(); },
+      {loadLine(QStringLiteral("SpotViewModule.Initialize complete"))});
+  add(QStringLiteral("bridge link server"), [this] { bridge_->Listen(); });
+  add(QStringLiteral("suite link"), [this] { suiteLink_->Initialize(); },
+      {loadLine(QStringLiteral("DDEClientModule.Initialize complete")), loadLine(QStringLiteral("DDEServerModule.Initialize complete"))});
+  // Freq works only on a transceiver's frequency: enabled while its controller is linked, so after the suite link.
   add(QStringLiteral("frequency filter"), [this] {
     window_->control(QStringLiteral("FilterFreqCmd"))->setEnabled(Common::SuiteLink().transceiverConnected());
   });
   s.addIgnoringErrors(QStringLiteral("grid position"), [this] { positionGrid(); });
+  add(QStringLiteral("spot sources"), [this] {
+    clusters_->Initialize();
+    if (auto* label = configWindow_->findChild<QLabel*>(QStringLiteral("ScommVersionLabel")))
+      label->setText(HarnwickPacket::SerialPortVersion());
+  }, {loadLine(QStringLiteral("ClusterModule.Initialize complete"))});
+  add(QStringLiteral("colour swatches"), [this] { configTabs_->ShowLoadedColours(); });
+  add(QStringLiteral("control tooltips"), [this] { windows_->InitializeTooltips(clusters_->Windows(), *configWindow_); },
+      {loadLine(QStringLiteral("SpotDatabaseModule.InitializeTooltips complete"))});
+  add(QStringLiteral("bridge"), [this] { bridge_->Initialize(); });
   add(QStringLiteral("timers"), [this] { startTimers(); });
   s.addIgnoringErrors(QStringLiteral("leftmost column"), [this] {
     ScrolledGrid& grid = grid_->Columns();
@@ -724,16 +731,23 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
     window_->control(QStringLiteral("MainAudioCheck"))->setProperty("checked", true);
     QCoreApplication::processEvents();
   });
+  s.add(QStringLiteral("bridge"), [this] { bridge_->Terminate(); });
+  s.add(QStringLiteral("propagation analysis window"), [this] { secondary_->UnloadPropagationAnalysis(); },
+        {unloadLine(QStringLiteral("SpotViewModule Terminated"))});
+  s.add(QStringLiteral("solar history"), [this] {
+    solar_->SaveSolarData();
+    secondary_->UnloadSolarHistory();
+  }, {unloadLine(QStringLiteral("DXSolarModule Terminated"))});
+  s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); },
+        {unloadLine(QStringLiteral("DDEClientModule Terminated")), unloadLine(QStringLiteral("DDEServerModule Terminated"))});
+  s.add(QStringLiteral("bridge link server"), [this] { bridge_->CloseServer(); }, {unloadLine(QStringLiteral("TCPServer unloaded"))});
+  s.add(QStringLiteral("bridge link"), [this] { bridge_->DropLink(); }, {unloadLine(QStringLiteral("BrindleUI unloaded"))});
   s.add(QStringLiteral("entity database"), [] { DXCCDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("DXCCDatabaseModule Terminated"))});
-  s.add(QStringLiteral("spot sources"), [this] { clusters_->Terminate(); });
-  s.add(QStringLiteral("solar history"), [this] {
-    secondary_->Unload();
-    solar_->SaveSolarData();
-  });
-  s.add(QStringLiteral("bridge"), [this] { bridge_->Terminate(); });
-  s.add(QStringLiteral("suite link"), [this] { suiteLink_->Terminate(); });
-  s.add(QStringLiteral("cluster windows"), [] { MainWindowState::Instance().SetClusterWindowPositionsSaved(true); });
+  s.add(QStringLiteral("spot sources"), [this] {
+    clusters_->Terminate();
+    MainWindowState::Instance().SetClusterWindowPositionsSaved(true);
+  }, {unloadLine(QStringLiteral("ClusterModule Terminated"))});
   s.add(QStringLiteral("grid layout"), [this] { grid_->SaveSpotGridLayout(); });
   s.add(QStringLiteral("databases"), [] {
     SpotDatabaseModule::CloseSpecialCallDatabase();
@@ -741,7 +755,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
     SpotDatabaseModule::CloseeQSLDatabase();
     SpotDatabaseModule::CloseSpotDatabase();
   }, {unloadLine(QStringLiteral("CloseSpotDatabase complete"))});
-  s.add(QStringLiteral("web server"), [this] { web_->Terminate(); });
+  s.add(QStringLiteral("web server"), [this] { web_->Terminate(); }, {unloadLine(QStringLiteral("WebServerModule Terminated"))});
   s.add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Terminate(); },
         {unloadLine(QStringLiteral("SpotDatabaseModule Terminated"))});
   s.add(QStringLiteral("other windows"), [this] { unloadWindows(); });
@@ -756,9 +770,9 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   // A password edited just before the end reaches the secret store, which may still be answering.
   s.add(QStringLiteral("secret store"), [] { SecretStore::WaitForPending(); });
   s.add(QStringLiteral("common services"), [] {
-    Common::DebugLog(unloadLine(QStringLiteral("Forms = ")) + QString::number(QApplication::topLevelWidgets().size()));
     Options::SetCurrent(nullptr);
     Common::Terminate();
+    Common::DebugLog(unloadLine(QStringLiteral("Forms = ")) + QString::number(QApplication::topLevelWidgets().size()));
   });
   return s;
 }

@@ -33,16 +33,22 @@ HarnwickSecondaryWindows::~HarnwickSecondaryWindows() {
 
 bool HarnwickSecondaryWindows::AnalysisScrolling() const { return analysis_ && analysis_->ScrollInProgress(); }
 
-void HarnwickSecondaryWindows::Initialize() {
+void HarnwickSecondaryWindows::InitializeSolarHistory() {
   if (!solarWindow_) solarWindow_ = std::make_unique<Propagation::SolarHistoryWindow>(solar_);
+}
+
+void HarnwickSecondaryWindows::InitializePropagationAnalysis() {
   if (!analysis_)
     analysis_ = std::make_unique<Propagation::PropagationAnalysisWindow>(
         Common::Program().productName, [] { return DistanceUnit::UnitInForce() == 0 ? QStringLiteral("mi") : QStringLiteral("km"); });
 }
 
-void HarnwickSecondaryWindows::Unload() {
-  if (solarWindow_) solarWindow_->unload();
+void HarnwickSecondaryWindows::UnloadPropagationAnalysis() {
   if (analysis_) analysis_->unload();
+}
+
+void HarnwickSecondaryWindows::UnloadSolarHistory() {
+  if (solarWindow_) solarWindow_->unload();
 }
 
 void HarnwickSecondaryWindows::NewHour() {

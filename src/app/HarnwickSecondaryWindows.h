@@ -21,10 +21,13 @@ class HarnwickSecondaryWindows : public SpotDatabaseUI::SecondaryWindows {
   explicit HarnwickSecondaryWindows(Propagation::SolarData& solar);
   ~HarnwickSecondaryWindows() override;
 
-  // Start-up, once the solar history is loaded: both windows loaded hidden.
-  void Initialize();
-  // Shutdown: both windows go, their places saved.
-  void Unload();
+  // Start-up, once the solar history is loaded: its window loaded hidden.
+  void InitializeSolarHistory();
+  // Start-up, after the solar history: the analysis window loaded hidden.
+  void InitializePropagationAnalysis();
+  // Shutdown: each window goes, its place saved.
+  void UnloadPropagationAnalysis();
+  void UnloadSolarHistory();
   // The clock's new UTC hour: the analysis's current-hour marker moves.
   void NewHour();
 

@@ -194,6 +194,12 @@ void BrindleControl::Terminate() {
   if (linked_ && brindle_ && brindle_->isConnected()) stopBrindle();
 }
 
+void BrindleControl::Unload() {
+  stopWait_.stop();
+  brindle_.reset();
+  linked_ = false;
+}
+
 bool BrindleControl::StopForShutdown(std::function<void()> done) {
   if (Stopping()) return true;
   Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));

@@ -57,6 +57,8 @@ class BrindleControl : public QObject {
   // (and `done` not kept) when there is nothing to wait for. The wait blocks nothing.
   bool StopForShutdown(std::function<void()> done);
   bool Stopping() const { return bool(afterStop_); }
+  // At shutdown, after Terminate: the link to Brindle dropped; nothing waits on it any more.
+  void Unload();
   // The options Brindle follows, published as items.
   void ConveySettings();
   // The ProcessPriority item for a level (1 high, 2 above normal, 3 normal); none changes nothing.

@@ -1,0 +1,135 @@
+// What a run with debug logging on writes to the log: each step of the
+// start-up and of the shutdown in its order, and each spot as recording takes it.
+#include "ProgramRun.h"
+
+#include "intake/SpotQueue.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Whether the lines appear in the text in this order; the first one missing, if any.
+QString missingInOrder(const QString& text, const QStringList& lines) {
+  qsizetype at = 0;
+  for (const QString& line : lines) {
+    at = text.indexOf(line, at);
+    if (at < 0) return line;
+  }
+  return {};
+}
+
+QStringList prefixed(const char* prefix, std::initializer_list<const char*> lines) {
+  QStringList out;
+  for (const char* line : lines) out << QLatin1String(prefix) + QLatin1String(line);
+  return out;
+}
+
+class LifecycleLogRunTest : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    setting("General", "DiagMode", QStringLiteral("1"));
+  }
+};
+
+}  // namespace
+
+// Every step's line, in order: the suite link before the spot sources, the
+// clock and autoscroll last.
+TEST_F(LifecycleLogRunTest, TheStartUpLogsEachStepInOrder) {
+  ASSERT_TRUE(start());
+  QStringList lines = prefixed("SpotDatabaseUI.Form_Load: ", {"Common.RestoreWindowPosition SpotDatabaseUI complete",
+                                                              "SpotDatabaseModule.Initialize complete", "opened spot database "});
+  lines.last() += spotPath();
+  lines << prefixed("SpotDatabaseUI.Form_Load: ",
+                    {"SpotDatabaseModule.LoadSpotFilterParameters complete", "SpotDatabaseModule.PreloadSpotStatistics complete",
+                     "LogDatabaseModule.Initialize complete", "DXCCDatabaseModule.OpenDXCCDatabase complete",
+                     "WebServerModule.Initialize complete", "DXCCDatabaseModule.Initialize complete",
+                     "Config.InitalizeEntityOverides complete", "DXSolarModule.Initialize complete",
+                     "SpotViewModule.Initialize complete", "DDEClientModule.Initialize complete",
+                     "DDEServerModule.Initialize complete", "ClusterModule.Initialize complete",
+                     "SpotDatabaseModule.InitializeTooltips complete"})
+        << QStringLiteral("SpotDatabaseUI.Form_Load enabling Autoscroll") << QStringLiteral("SpotDatabaseUI.Form_Load: complete");
+  const QString log = home_->readLog();
+  EXPECT_EQ(missingInOrder(log, lines), QString()) << logTail(6000);
+  EXPECT_FALSE(log.contains(QStringLiteral("clearing spot database")));
+  EXPECT_FALSE(log.contains(QStringLiteral("pruning spot database")));
+}
+
+// The maintenance the start-up options ask for, clearing before pruning.
+TEST_F(LifecycleLogRunTest, TheStartUpLogsTheMaintenanceItRuns) {
+  const struct {
+    const char *clear, *prune;
+    QStringList logged, notLogged;
+  } cases[] = {
+      {"1", "0",
+       {"SpotDatabaseUI.Form_Load: clearing spot database", "SpotDatabaseUI.Form_Load: spot database cleared"},
+       {"pruning spot database"}},
+      {"0", "1", {"SpotDatabaseUI.Form_Load: pruning spot database "}, {"clearing spot database"}},
+      {"1", "1",
+       {"SpotDatabaseUI.Form_Load: clearing spot database", "SpotDatabaseUI.Form_Load: spot database cleared"},
+       {"pruning spot database"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("clear ") + c.clear + ", prune " + c.prune);
+    setting("Spot", "ClearSpotDatabase", QLatin1String(c.clear));
+    setting("Spot", "PruneOnStartup", QLatin1String(c.prune));
+    QFile::remove(home_->logPath());
+    ASSERT_TRUE(start());
+    const QString log = home_->readLog();
+    EXPECT_EQ(missingInOrder(log, QStringList(c.logged) << QStringLiteral("SpotDatabaseUI.Form_Load: complete")), QString())
+        << logTail(6000);
+    for (const QString& line : c.notLogged) EXPECT_FALSE(log.contains(line)) << line.toStdString();
+    stop();
+  }
+}
+
+// Every step's line, in order: the bridge, solar data and suite link stop
+// before the entity database and the sources; the windows count comes last.
+TEST_F(LifecycleLogRunTest, TheShutdownLogsEachStepInOrder) {
+  ASSERT_TRUE(start());
+  QFile::remove(home_->logPath());
+  QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
+  program_->RequestShutdown();  // as the operator's close asks for it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 15000));
+  QStringList lines = prefixed("SpotDatabaseUI.Form_Unload: ",
+                               {"startup", "SpotViewModule Terminated", "DXSolarModule Terminated", "DDEClientModule Terminated",
+                                "DDEServerModule Terminated", "TCPServer unloaded", "BrindleUI unloaded",
+                                "DXCCDatabaseModule Terminated", "ClusterModule Terminated", "CloseSpotDatabase complete",
+                                "WebServerModule Terminated", "SpotDatabaseModule Terminated", "Config Unloaded",
+                                "LogDatabaseModule Terminated", "SpotDatabaseUI Window position saved"});
+  lines << QStringLiteral("Common.Terminate: Harnwick shutdown") << QStringLiteral("SpotDatabaseUI.Form_Unload: Forms = ");
+  const QString log = home_->readLog();
+  EXPECT_EQ(missingInOrder(log, lines), QString()) << log.toStdString();
+}
+
+// Each spot's first line tells every value it came with and whether the
+// database is open; with spotters checked for BadSource, the spotter without its SSID.
+TEST_F(LifecycleLogRunTest, EachRecordedSpotIsLoggedWithAllItCameWith) {
+  setting("General", "IgnoreBadSource", QStringLiteral("1"));
+  ASSERT_TRUE(start());
+  const struct {
+    const char *call, *source, *submode, *grid;
+    std::int16_t qsxCertain;
+    const char* certainty;
+  } cases[] = {{"K2AAA", "W3LPL-2", "", "FN20ab", 1, "True"}, {"K2BBB", "W3LPL", "FT4", "", 0, "False"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    SpotQueueEntry s = recentSpot(QLatin1String(c.call), QStringLiteral("14025.0"));
+    s.Source = QLatin1String(c.source);
+    s.Submode = QLatin1String(c.submode);
+    s.SourceGrid = QLatin1String(c.grid);
+    s.QSXCertain = c.qsxCertain;
+    const QString first = QStringLiteral("SpotDatabaseModule.RecordSpot ") + s.Callsign + QStringLiteral(" on 14025.0 @ ") +
+                          s.SpotDate + QLatin1Char(' ') + s.SpotTime + QStringLiteral(" [ source: ") + s.Source +
+                          QStringLiteral(", band: 20M, mode: CW, submode: ") + s.Submode +
+                          QStringLiteral(", origin: NA-E, net: DXC, notes: tnx qso, SpotSourceGrid: ") + s.SourceGrid +
+                          QStringLiteral(", QSXCertainty: ") + QLatin1String(c.certainty) +
+                          QStringLiteral("], SpotDatabaseOpenFlag: True\r\n");
+    const QString source = QStringLiteral("   Source = ") + s.Source + QStringLiteral(", R_SourceSansSSID = W3LPL\r\n");
+    SpotDatabaseModule::EnqueueSpot(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCalls().contains(QLatin1String(c.call)); }, 15000)) << logTail();
+    EXPECT_EQ(missingInOrder(home_->readLog(), {first, source}), QString()) << logTail(6000);
+  }
+}
