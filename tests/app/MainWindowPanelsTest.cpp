@@ -612,3 +612,36 @@ TEST_F(MainWindowPanelsTest, TheTimeSortOrderAppliesAtOnce) {
     EXPECT_EQ(grid()->currentIndex().row(), c.ascending ? 2 : 0);  // the newest end
   }
 }
+
+// The filter panel's boxes and the autoscroll indicator under their short
+// captions, each explained by its tooltip.
+TEST_F(MainWindowPanelsTest, TheFilterBoxesAndTheAutoscrollIndicatorCarryTheirCaptionsAndTips) {
+  const struct {
+    const char* control;
+    const char* caption;  // nullptr: the control has none of its own
+    const char* tip;
+  } cases[] = {
+      {"LotWFilterCheck", "LoTW", "Check to display only Spot Database Entries known to QSL via LotW "},
+      {"MarathonNeedFilterCheck", "Mrthn", "Check to include the Marathon award in the Need filter"},
+      {"eQSLFilterCheck", "eQSL", nullptr},
+      {"AgeFilterCheck", "Age", nullptr},
+      {"MainAudioCheck", nullptr,
+       "check to enable an audio alarm to sound when a needed Spot Database entry is created; uncheck to mute the audio alarm"},
+      {"AudioLabel", "Audio", nullptr},
+      {"AutoscrollDisabled", nullptr,
+       "indicates that Autoscroll is disabled; if displayed in red font, one or more new spot database entries have been "
+       "created but are not visible in the Spot Database display; click the \"select last Spot Database entry\" button "
+       "(below) to enable Autoscroll mode"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    QWidget* w = window()->control(QLatin1String(c.control));
+    ASSERT_NE(w, nullptr);
+    if (c.caption) {
+      EXPECT_EQ(w->property("text").toString(), QLatin1String(c.caption));
+    }
+    if (c.tip) {
+      EXPECT_EQ(w->toolTip(), QLatin1String(c.tip));
+    }
+  }
+}

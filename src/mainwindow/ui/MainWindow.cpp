@@ -398,6 +398,10 @@ QWidget* MainWindow::buildNavigation() {
   struck.setStrikeOut(true);
   autoscroll_->setFont(struck);
   autoscroll_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+  autoscroll_->setToolTip(QStringLiteral(
+      "indicates that Autoscroll is disabled; if displayed in red font, one or more new spot database entries have been "
+      "created but are not visible in the Spot Database display; click the \"select last Spot Database entry\" button "
+      "(below) to enable Autoscroll mode"));
   v->addWidget(autoscroll_);
   auto* h = new QHBoxLayout;
   h->addWidget(button(QStringLiteral("SpotFirstCmd"), QStringLiteral("|<"),
@@ -552,15 +556,17 @@ QGroupBox* MainWindow::buildFilterFrame() {
                       [this](int shift) { Q_EMIT filterClicked(PanelFilter::PreviousHistory, shift); }));
   boxes->addWidget(button(QStringLiteral("NextFilterCmd"), QStringLiteral(">"), QStringLiteral("Apply the next filter in the Filter History"),
                       [this](int shift) { Q_EMIT filterClicked(PanelFilter::NextHistory, shift); }));
-  boxes->addWidget(box(QStringLiteral("MarathonNeedFilterCheck"), QStringLiteral("Marathon"),
+  boxes->addWidget(box(QStringLiteral("MarathonNeedFilterCheck"), QStringLiteral("Mrthn"),
                        QStringLiteral("Check to include the Marathon award in the Need filter")));
-  boxes->addWidget(box(QStringLiteral("LotWFilterCheck"), QStringLiteral("LotW"),
-                       QStringLiteral("check to display only entries for stations that participate in LotW")));
+  boxes->addWidget(box(QStringLiteral("LotWFilterCheck"), QStringLiteral("LoTW"),
+                       QStringLiteral("Check to display only Spot Database Entries known to QSL via LotW ")));
   boxes->addWidget(box(QStringLiteral("eQSLFilterCheck"), QStringLiteral("eQSL"),
                        QStringLiteral("check to display only entries for stations that are eQSL AG members")));
   boxes->addWidget(box(QStringLiteral("AgeFilterCheck"), QStringLiteral("Age"),
                        QStringLiteral("check to display only entries no older than the maximum age")));
-  boxes->addWidget(box(QStringLiteral("MainAudioCheck"), QString(), QStringLiteral("check to enable audio alarms")));
+  boxes->addWidget(box(QStringLiteral("MainAudioCheck"), QString(),
+                       QStringLiteral("check to enable an audio alarm to sound when a needed Spot Database entry is created; "
+                                      "uncheck to mute the audio alarm")));
   boxes->addWidget(named(QStringLiteral("AudioLabel"), new QLabel(QStringLiteral("Audio"))));
   boxes->addStretch();
   g->addLayout(boxes, 3, 0, 1, 9);
