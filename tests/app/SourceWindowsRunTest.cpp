@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -135,4 +136,43 @@ TEST_F(SourceWindowsRunTest, AClickOnTheBlinkingLabelReleasesThePaneAlsoWhileIts
   EXPECT_TRUE(cluster().AutoScrollEnabled());
   EXPECT_TRUE(label->isHidden());
   EXPECT_TRUE(freeze->isVisible());
+}
+
+// Connect stands left of the macro frame level with the macro buttons, Help and
+// Config side by side under it level with the substitution box; the frame
+// starts right of them, under the transmit pane.
+TEST_F(SourceWindowsRunTest, ConnectHelpAndConfigStandLeftOfTheMacroFrame) {
+  QWidget* windows[] = {&cluster(), &program_->Clusters().Windows().IRCWindow(), &program_->Clusters().Packet().Window()};
+  for (QWidget* w : windows) {
+    SCOPED_TRACE(w->metaObject()->className());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto at = [w](const char* name) -> QRect {
+      auto* c = w->findChild<QWidget*>(QLatin1String(name));
+      if (!c) return {};
+      return {c->mapTo(w, QPoint(0, 0)), c->size()};
+    };
+    const auto rows = [](const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); };
+    QWidget* frame = nullptr;
+    for (auto* box : w->findChildren<QGroupBox*>())
+      if (box->title() == QLatin1String("Macros")) frame = box;
+    ASSERT_NE(frame, nullptr);
+    const QRect macros(frame->mapTo(w, QPoint(0, 0)), frame->size());
+    const QRect connect = at("ConnectCmd"), help = at("HelpCmd"), config = at("SetupCmd");
+    for (const QRect& b : {connect, help, config}) {
+      ASSERT_TRUE(b.isValid());
+      EXPECT_LT(b.right(), macros.left());
+      EXPECT_TRUE(rows(b, macros));
+    }
+    EXPECT_TRUE(rows(connect, at("Macro(0)")));
+    EXPECT_TRUE(rows(help, at("Substitution")));
+    EXPECT_EQ(help.top(), config.top());
+    EXPECT_LT(help.right(), config.left());
+    EXPECT_LT(connect.bottom(), help.top());
+    EXPECT_GT(macros.top(), at("Keyboard").bottom());
+    if (const QByteArray dir = qgetenv("HARNWICK_SCREENSHOT_DIR"); !dir.isEmpty())
+      w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(w->metaObject()->className()) +
+                     QStringLiteral(".png"));
+    w->hide();
+  }
 }

@@ -90,8 +90,7 @@ void ClusterUI::build() {
   layout->addLayout(top);
   layout->addWidget(display_, 1);
   layout->addLayout(frame_.transmitRow);
-  layout->addWidget(bank_);
-  layout->addLayout(frame_.buttonRow);
+  layout->addLayout(frame_.MacroRow(bank_));
   resize(654, 320);
 
   connect(frame_.clear, &QPushButton::clicked, keyboard_, &QPlainTextEdit::clear);

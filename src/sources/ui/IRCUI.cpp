@@ -76,8 +76,7 @@ void IRCUI::build() {
   layout->addLayout(top);
   layout->addWidget(display_, 1);
   layout->addLayout(frame_.transmitRow);
-  layout->addWidget(bank_);
-  layout->addLayout(frame_.buttonRow);
+  layout->addLayout(frame_.MacroRow(bank_));
   resize(654, 316);
 
   connect(frame_.clear, &QPushButton::clicked, this, [this] {

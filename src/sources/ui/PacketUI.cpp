@@ -68,8 +68,7 @@ void PacketUI::build() {
   layout->addLayout(top);
   layout->addWidget(frame_.display, 1);
   layout->addLayout(frame_.transmitRow);
-  layout->addWidget(bank_);
-  layout->addLayout(frame_.buttonRow);
+  layout->addLayout(frame_.MacroRow(bank_));
   resize(654, 317);  // 9810 by 4755 twips
 
   QPlainTextEdit* keyboard = frame_.keyboard;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -39,17 +40,38 @@ TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) 
   f.transmitRow->addWidget(f.clear);
 
   f.connect = new QPushButton(QStringLiteral("Connect"));
+  f.connect->setObjectName(QStringLiteral("ConnectCmd"));
   f.disconnect = new QPushButton(QStringLiteral("Disconnect"));
+  f.disconnect->setObjectName(QStringLiteral("DisconnectCmd"));
   f.disconnect->hide();
   f.help = new QPushButton(QStringLiteral("Help"));
+  f.help->setObjectName(QStringLiteral("HelpCmd"));
   f.help->setToolTip(QStringLiteral("display online help"));
   f.config = new QPushButton(QStringLiteral("Config"));
+  f.config->setObjectName(QStringLiteral("SetupCmd"));
   f.config->setToolTip(QStringLiteral("display configuration settings"));
-  f.buttonRow = new QHBoxLayout;
-  for (QPushButton* b : {f.connect, f.disconnect, f.help, f.config}) f.buttonRow->addWidget(b);
-  f.buttonRow->addStretch(1);
+  // Connect and Disconnect share one place, as wide as Help and Config side by side.
+  auto* connectRow = new QHBoxLayout;
+  connectRow->addWidget(f.connect);
+  connectRow->addWidget(f.disconnect);
+  auto* helpRow = new QHBoxLayout;
+  helpRow->addWidget(f.help);
+  helpRow->addWidget(f.config);
+  f.buttonColumn = new QVBoxLayout;
+  f.buttonColumn->addStretch(1);
+  f.buttonColumn->addLayout(connectRow);
+  f.buttonColumn->addLayout(helpRow);
   QObject::connect(f.help, &QPushButton::clicked, f.help, [helpPage] { Common::InvokeHelp(helpPage); });
   return f;
+}
+
+QHBoxLayout* TerminalFrame::MacroRow(QWidget* macroBank) const {
+  // The column ends where the bank's last row does, so the buttons stand level with its rows.
+  if (const QLayout* inside = macroBank->layout()) buttonColumn->setContentsMargins(0, 0, 0, inside->contentsMargins().bottom());
+  auto* row = new QHBoxLayout;
+  row->addLayout(buttonColumn);
+  row->addWidget(macroBank, 1);
+  return row;
 }
 
 void TerminalFrame::ShowConnect(bool visible) const {

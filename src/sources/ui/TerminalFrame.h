@@ -10,12 +10,14 @@ class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
+class QVBoxLayout;
 class QWidget;
 
 // The parts every terminal window of a spot source lays out the same way: the
-// receive pane, the one-line transmit pane with its clear button, and the row of
-// Connect (Disconnect while connected), Help and Config buttons. Each window
-// adds its own top row and macro bank and connects the parts to its source.
+// receive pane, the one-line transmit pane with its clear button, and left of
+// the macro bank Connect (Disconnect while connected) level with the macro
+// buttons, Help and Config under it. Each window adds its own top row and
+// macro bank and connects the parts to its source.
 struct TerminalFrame {
   QTextEdit* display = nullptr;
   QPlainTextEdit* keyboard = nullptr;
@@ -25,10 +27,12 @@ struct TerminalFrame {
   QPushButton* help = nullptr;
   QPushButton* config = nullptr;
   QHBoxLayout* transmitRow = nullptr;
-  QHBoxLayout* buttonRow = nullptr;
+  QVBoxLayout* buttonColumn = nullptr;
 
   // The transmit pane's keys go to keyFilter's event filter; Help opens helpPage.
   static TerminalFrame Build(QObject* keyFilter, const QString& helpPage);
+  // The row under the transmit pane: the buttons, then the macro bank taking the rest of the width.
+  QHBoxLayout* MacroRow(QWidget* macroBank) const;
   // Connect shows while the source is down, Disconnect while it is up.
   void ShowConnect(bool visible) const;
   // The panes' fonts and the transmit pane's colours as the settings section
