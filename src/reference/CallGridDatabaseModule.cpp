@@ -101,7 +101,7 @@ void OpenCallGridDatabase(const QString& folder) {
     } else {
       Common::DebugLog(QStringLiteral("   opening database"));
       try {
-        s.db = Jet::Database::Open(path);
+        s.db = Jet::Database::Open(path, {.readOnly = true});  // the entity-lookup application's file
       } catch (const Common::RuntimeError& e) {
         const QString description = Common::ErrorText(e.number());
         Common::ShowMessage(QStringLiteral("unable to open the USAP Database: ") + description);

@@ -73,7 +73,8 @@ void openList(MemberList& m) {
     Common::DebugLog(name + QStringLiteral(", ") + QLatin1String(m.module) + QStringLiteral("DatabasePathname  = ") +
                      path);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-      m.db = Jet::Database::Open(path);
+      // Read only: the entity-lookup application keeps the member lists.
+      m.db = Jet::Database::Open(path, {.readOnly = true});
       m.members = m.db.OpenRecordset(QLatin1String(m.table), Jet::RecordsetType::Table);
       m.members.SetIndex(QStringLiteral("PrimaryKey"));
       Jet::Recordset settings = m.db.OpenRecordset(QStringLiteral("Settings"), Jet::RecordsetType::Dynaset);

@@ -105,7 +105,8 @@ void OpenOverrideDatabase(QString& path) {
         step = 3;
         for (int attempt = 1;; ++attempt) {
           try {
-            s.db = Jet::Database::Open(path);
+            // Read only: the entity-lookup application writes the overrides while we read them.
+            s.db = Jet::Database::Open(path, {.readOnly = true});
             break;
           } catch (const Common::RuntimeError& e) {
             Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenOverrideDatabase, Retry = ") +

@@ -38,7 +38,9 @@ void ReferenceFile::Open(const QString& procedure, const std::function<void(Jet:
     if (!QFileInfo(path).isFile()) {
       Common::DebugLog(procedure + QStringLiteral(": database not present"));
     } else {
-      db = Jet::Database::Open(path);
+      // Read only: the entity-lookup application writes these files, and an
+      // open for writing would switch their journal and leave files beside them.
+      db = Jet::Database::Open(path, {.readOnly = true});
       openTables(db);
       Jet::Recordset settings = db.OpenRecordset(QStringLiteral("Settings"), Jet::RecordsetType::Dynaset);
       if (settings.RecordCount() > 0) settings.MoveLast();

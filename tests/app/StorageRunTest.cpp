@@ -1,5 +1,13 @@
 #include "ProgramRun.h"
 
+#include "common/Settings.h"
+#include "reference/CallGridDatabaseModule.h"
+#include "reference/MemberDatabases.h"
+#include "reference/OverrideModule.h"
+#include "reference/POTADatabaseModule.h"
+#include "reference/RDADatabaseModule.h"
+#include "reference/RefDataBuilder.h"
+#include "reference/SOTADatabaseModule.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SQLiteFiles.h"
@@ -98,4 +106,63 @@ TEST_F(StorageRunTest, ARunChangesNothingInTheEntityDatabase) {
   EXPECT_TRUE(testing_support::FileBytes(entityPath()) == before);
   EXPECT_FALSE(QFile::exists(entityPath() + QStringLiteral("-wal")));
   EXPECT_FALSE(QFile::exists(entityPath() + QStringLiteral("-shm")));
+}
+
+// The entity-lookup application's other databases are read only too: a run
+// that looks spots up in them opens each without a write, so none changes
+// its journal mode (bytes 18 and 19 of the header) or any byte, and none is
+// left with journal files beside it.
+TEST_F(StorageRunTest, ARunChangesNothingInTheReferenceDatabasesItReads) {
+  using Kind = ReferenceDatabases::Kind;
+  const QString members = home_->path() + QStringLiteral("/members.txt");
+  {
+    QFile list(members);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("DL1ABC\nJA1XYZ\n");
+  }
+  const struct {
+    Kind kind;
+    const char* file;
+    const char* section;  // of the entity-lookup application's settings naming the file; none for USAP.mdb
+    const char* key;
+  } cases[] = {
+      {Kind::LotW, "LotW.mdb", "LotWDatabase", "LotWDatabasePathname"},
+      {Kind::eQSL, "eQSLAG.mdb", "eQSLDatabase", "eQSLDatabasePathname"},
+      {Kind::CallGrid, "USAP.mdb", nullptr, nullptr},
+      {Kind::Override, "Overrides.mdb", "OverrideDatabase", "OverrideDatabasePathname"},
+      {Kind::RDA, "RDA.mdb", "RDADatabase", "RDADatabasePathname"},
+      {Kind::POTA, "POTA.mdb", "POTADatabase", "POTADatabasePathname"},
+      {Kind::SOTA, "SOTA.mdb", "SOTADatabase", "SOTADatabasePathname"},
+  };
+  QMap<QString, QByteArray> before;
+  for (const auto& c : cases) {
+    const QString path = databases() + QLatin1Char('/') + QLatin1String(c.file);
+    // As the reference data tool writes them.
+    const RefDataBuilder::Outcome made = c.kind == Kind::LotW || c.kind == Kind::eQSL
+                                             ? RefDataBuilder::BuildMemberDatabase(c.kind, members, path)
+                                             : RefDataBuilder::CreateEmptyDatabase(c.kind, path);
+    ASSERT_TRUE(made.ok) << c.file << ": " << made.error.toStdString();
+    if (c.section)
+      Common::SaveSetting(QStringLiteral("Orlisk"), QLatin1String(c.section), QLatin1String(c.key), path);
+    before.insert(path, testing_support::FileBytes(path));
+  }
+  ASSERT_TRUE(startShowing({"DL1ABC", "JA1XYZ", "UA3ABC", "W1AW"}));
+  const bool open[] = {SpotDatabaseModule::LotWOpen(),
+                       SpotDatabaseModule::eQSLOpen(),
+                       CallGridDatabaseModule::GetCallGridDatabaseOpen(),
+                       OverrideModule::GetOverrideDatabaseOpen(),
+                       RDADatabaseModule::GetRDADatabaseOpen(),
+                       POTADatabaseModule::GetPOTADatabaseOpen(),
+                       SOTADatabaseModule::GetSOTADatabaseOpen()};
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(open[i]) << cases[i].file << " was not read";
+  stop();
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    const QByteArray after = testing_support::FileBytes(it.key());
+    ASSERT_GT(after.size(), 20);
+    EXPECT_EQ(after.mid(18, 2).toHex(), it.value().mid(18, 2).toHex());
+    EXPECT_TRUE(after == it.value());
+    EXPECT_FALSE(QFile::exists(it.key() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(it.key() + QStringLiteral("-shm")));
+  }
 }
