@@ -100,7 +100,11 @@ void writeHeader() {
 
 namespace Common {
 
-void SetProgram(const ProgramInfo& info) { state().program = info; }
+void SetProgram(const ProgramInfo& info) {
+  state().program = info;
+  // Its own settings file stays as read; the siblings' files are followed.
+  SettingsStore::SetOwnApplication(info.productName);
+}
 const ProgramInfo& Program() { return state().program; }
 
 namespace {

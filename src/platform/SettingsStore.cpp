@@ -102,6 +102,19 @@ struct StoreFile {
 std::atomic<quint64> changes{0};
 void countChange() { changes.fetch_add(1, std::memory_order_acq_rel); }
 
+QString& ownApplication() {
+  static QString own;
+  return own;
+}
+
+// Another program's file as it now stands on disk: read again when that
+// program rewrote it since this store last read it.
+void followDisk(StoreFile& f, const QString& application) {
+  if (application == ownApplication() || diskState(f.path) == f.disk) return;
+  f.sync();
+  countChange();
+}
+
 int& batchDepth() {
   static int depth = 0;
   return depth;
@@ -269,9 +282,12 @@ QString StorePath(const QString& application) {
   return StoreFolder() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
+void SetOwnApplication(const QString& application) { ownApplication() = application; }
+
 std::optional<QString> Read(const QString& application, const QString& section, const QString& key) {
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return std::nullopt;
   StoreFile& f = fileFor(application);
+  followDisk(f, application);
   QString asked;
   asked.reserve(section.size() + key.size() + 1);
   asked.append(section).append(QChar(0)).append(key);

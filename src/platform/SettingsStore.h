@@ -22,6 +22,11 @@ QString StorePath(const QString& application);
 // The stored text, or nothing when the key is missing or the store cannot be read.
 std::optional<QString> Read(const QString& application, const QString& section, const QString& key);
 
+// The program's own application name. Its file is kept as this store last
+// read or wrote it; the file of any other application, which that program
+// rewrites while this one runs, is read again once it changed on disk.
+void SetOwnApplication(const QString& application);
+
 // The settings store's save call. Returns false when the store cannot be written.
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value);
 

@@ -20,6 +20,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "platform/SettingsStore.h"
 #include "reference/EntityOverrides.h"
 #include "reference/ReferenceDatabases.h"
 #include "common/Settings.h"
@@ -371,5 +372,32 @@ TEST_F(SuiteLinkRunTest, TheForecastFrameCountsTheRequestsWaitingForTheirTurn) {
     ASSERT_TRUE(ask(step.index));
     EXPECT_EQ(frameCaption(), QLatin1String(step.caption));
   }
+  stop();
+}
+
+// The propagation application writes its version into its settings when it
+// starts, here after the program did: the program reads that file again, and
+// the forecast requests it then makes are taken, without a restart.
+TEST_F(SuiteLinkRunTest, ASiblingsSettingsWrittenWhileTheProgramRunsAreRead) {
+  using namespace SuiteDoubles;
+  setting("General", "EnableSNRPrediction", QStringLiteral("1"));
+  ASSERT_TRUE(start());
+  const auto version = [] {
+    return Common::GetStringSetting(QStringLiteral("Suvela"), QStringLiteral("General"), QStringLiteral("Version"), QStringLiteral("0"));
+  };
+  ASSERT_EQ(version(), QStringLiteral("0"));  // no version yet, as the program found it
+  {
+    // Written by the other program, as it writes its file: not through this program's store.
+    QFile file(SettingsStore::StorePath(QStringLiteral("Suvela")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nVersion=190\n");
+  }
+  Sibling propagation(SuiteLink::ApplicationName(SuiteLink::kPropagation, {}), {{QStringLiteral("SNRForecast"), QString()}});
+  ASSERT_TRUE(propagation.start());
+  propagation.announceStart(SuiteLink::kPropagation);
+  ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(SuiteLink::kPropagation); }, 10000));
+  EXPECT_EQ(version(), QStringLiteral("190"));
+  EXPECT_TRUE(SpotRecording::Forecasts().enqueue(
+      {QStringLiteral("DL1AA"), QStringLiteral("14025.0"), QStringLiteral("CW"), QStringLiteral("JO31"), 1}));
   stop();
 }
