@@ -17,6 +17,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Transaction.h"
+#include "mainwindow/SpotNeed.h"
 #include "recording/RecordingNeighbours.h"
 #include "recording/SpotRecording.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -186,6 +187,11 @@ int main(int argc, char** argv) {
     bool distanceInMiles() const override { return true; }
   } station;
   SpotRecording::SetOperatorPosition(&station);
+  // The category judged as the program judges it.
+  struct Need : NeedEvaluation {
+    std::int16_t category(const std::function<QString(int)>& entry) const override { return SpotDatabaseUI::SpotNeed(entry); }
+  } need;
+  SpotRecording::SetNeedEvaluation(&need);
 
   std::vector<double> ms;
   ms.reserve(kSpots);

@@ -3,6 +3,7 @@
 #include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
+#include "mainwindow/SpotNeed.h"
 #include "recording/RecordingNeighbours.h"
 #include "reference/OriginRegions.h"
 #include "services/AudioAlarm.h"
@@ -74,8 +75,8 @@ EmailAlarm EmailAlarmOf(const SqlAlarm& s) {
 
 }  // namespace
 
-// The statistics ring and the operator's position as recording asks for them.
-class RecordingChannels::Given : public SpotStatistics, public OperatorPosition {
+// The statistics ring, the operator's position and need evaluation as recording asks for them.
+class RecordingChannels::Given : public SpotStatistics, public OperatorPosition, public NeedEvaluation {
  public:
   Given(SpotServices& services, const OperatorLocation* location) : services_(services), location_(location) {}
   std::int32_t track(const SpotStatisticsSample& s) override {
@@ -86,6 +87,8 @@ class RecordingChannels::Given : public SpotStatistics, public OperatorPosition 
     return location_ ? location_->decimalDegrees() : std::nullopt;
   }
   bool distanceInMiles() const override { return DistanceUnit::UnitInForce() == 0; }
+  QString grid() const override { return location_ ? location_->GetLocalQTHGrid() : QString(); }
+  std::int16_t category(const std::function<QString(int)>& entry) const override { return SpotDatabaseUI::SpotNeed(entry); }
 
  private:
   SpotServices& services_;
@@ -112,10 +115,12 @@ RecordingChannels::RecordingChannels(SpotServices& services, const OperatorLocat
                                      });
   SpotRecording::SetSpotStatistics(given_.get());
   SpotRecording::SetOperatorPosition(given_.get());
+  SpotRecording::SetNeedEvaluation(given_.get());
 }
 
 RecordingChannels::~RecordingChannels() {
   for (auto& c : connections_) QObject::disconnect(c);
   SpotRecording::SetSpotStatistics(nullptr);
   SpotRecording::SetOperatorPosition(nullptr);
+  SpotRecording::SetNeedEvaluation(nullptr);
 }

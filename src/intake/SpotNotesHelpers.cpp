@@ -201,8 +201,12 @@ QString StripNotesLotWPrefix(const QString& prefix, const QString& notes) {
     const qsizetype n = notes.size(), k = prefix.size();
     if (prefix.isEmpty() || n < k || notes.right(k).toUpper() != prefix) return notes;
     if (n == k) return QString();
-    if (notes[n - k - 1] == QLatin1Char('+')) return notes.left(n - k - 1).trimmed();
-    return notes.left(n - k).trimmed();
+    // The prefix a spotter appends stands as its own word; the same letters
+    // ending a word ("ok" of a K station) are the notes' own.
+    const QChar before = notes[n - k - 1];
+    if (before == QLatin1Char('+')) return notes.left(n - k - 1).trimmed();
+    if (before.isSpace()) return notes.left(n - k).trimmed();
+    return notes;
   });
 }
 

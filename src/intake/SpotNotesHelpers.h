@@ -34,6 +34,8 @@ std::int32_t GetDisplayNotesIndex();
 QString ExtractUpperCallFromMessage(const QString& line);
 QString ExtractNotesFromMessage(const QString& line);
 QString StripCommas(const QString& text);
+// The notes without the prefix they end in as a word of its own (the whole
+// notes, or after a blank or "+", which goes too), trimmed; else unchanged.
 QString StripNotesLotWPrefix(const QString& prefix, const QString& notes);
 
 QString GetPrimaryCode(const QString& text);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -148,6 +149,18 @@ class OperatorPosition {
   // Decimal degrees, north and east positive; nothing while none is set.
   virtual std::optional<std::pair<double, double>> location() const = 0;
   virtual bool distanceInMiles() const = 0;  // else kilometres
+  // The operator's own grid square, "" while there is none: an answer to the
+  // grid square question that is none clears it, the location stays. By
+  // default the square of location().
+  virtual QString grid() const;
+};
+
+// Need evaluation: the need category -2..3 of an entry, as the display
+// shows it, judged from its fields as text by their index.
+class NeedEvaluation {
+ public:
+  virtual ~NeedEvaluation() = default;
+  virtual std::int16_t category(const std::function<QString(int field)>& entry) const = 0;
 };
 
 // The transceiver controller's bandspread.
@@ -183,10 +196,12 @@ void SetOperatorPosition(const OperatorPosition* position);
 void SetBandspreadController(const BandspreadController* controller);
 void SetPropagationForecasts(PropagationForecasts* forecasts);
 void SetSpotStatistics(SpotStatistics* statistics);
+void SetNeedEvaluation(const NeedEvaluation* evaluation);
 
 const OperatorPosition& Position();
 const BandspreadController& Bandspread();
 PropagationForecasts& Forecasts();
 SpotStatistics& Statistics();
+const NeedEvaluation& Need();
 
 }  // namespace SpotRecording

@@ -125,6 +125,47 @@ void SetVector(SpotRecordingContext& c, const QString& grid) {
 // ---------------------------------------------------------------------------
 // New entry: identity, entity and location fields.
 
+// The US state of a location's primary subdivision: Maryland for the District of Columbia.
+void SetUSState(SpotRecordingContext& c) {
+  if (c.dxccPrefix == QLatin1String("K"))
+    c.usState = c.primary.toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : c.primary;
+  else if (c.dxccPrefix == QLatin1String("KL7") || c.dxccPrefix == QLatin1String("KH6"))
+    c.usState = c.primary;
+}
+
+// A location text's subdivision codes into their fields, and its readable part.
+void SplitLocation(SpotRecordingContext& c) {
+  c.primary = Characters::Left(GetPrimaryCode(c.location).trimmed(), SpotFieldSize(Field<"Primary">()));
+  c.secondary = Characters::Left(GetSecondaryCode(c.location).trimmed(), SpotFieldSize(Field<"Secondary">()));
+  c.regionCode = Characters::Left(GetRegionCode(c.location).trimmed(), SpotFieldSize(Field<"RegCode">()));
+  c.location = RemoveCodes(c.location);
+}
+
+// An entity override gives the entry its zones, continent, island, location
+// with its subdivisions, and grid (the summit's or the park's when it has none).
+void OverrideEntity(SpotRecordingContext& c) {
+  c.entry.SetText(Field<"PrefixOveride">(), QStringLiteral("Y"));
+  // The override row current again, as the search for the entry may have moved it.
+  if (EntityOverrides::GetOverrideDatabasePresent() &&
+      EntityOverrides::SeekOverride(c.callsign, DateValue::ToText(c.newSpottime))) {
+    c.cqZone = GetOverrideField(3, Field<"CQ">());
+    c.ituZone = GetOverrideField(4, Field<"ITU">());
+    c.iota = GetOverrideField(10, Field<"IOTA">());
+    c.location = GetOverrideField(2, -1);
+    const QString cont = GetOverrideField(5, Field<"Cont">());
+    if (!cont.isEmpty()) c.cont = cont;
+  }
+  if (!c.theDXGrid.trimmed().isEmpty() && DXGridModule::IsGridSquare(c.theDXGrid)) {
+    c.dxGridSource = QStringLiteral("O");
+    SetVector(c, c.theDXGrid);
+  } else {
+    c.theDXGrid.clear();
+    SetVector(c, DXCCDatabaseModule::GetPrefixGrid(c.dxccPrefix));
+  }
+  SplitLocation(c);
+  SetUSState(c);
+}
+
 void NewEntryIdentity(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(Field<"Tags">(), c.theTags);
@@ -142,19 +183,7 @@ void NewEntryIdentity(SpotRecordingContext& c) {
   c.cont = QStringLiteral("?");
   c.dxccPrefix = c.overridePrefix;
   if (!c.dxccPrefix.isEmpty()) {
-    e.SetText(Field<"PrefixOveride">(), QStringLiteral("Y"));
-    const EntityOverrides::ResolvedEntity r =
-        EntityOverrides::ResolveEntity(c.callsign, DateValue::ToText(c.newSpottime));
-    c.cont = r.Continent.left(2);
-    c.cqZone = r.CQZone.left(2);
-    c.ituZone = r.ITUZone.left(2);
-    if (!c.theDXGrid.trimmed().isEmpty() && DXGridModule::IsGridSquare(c.theDXGrid)) {
-      c.dxGridSource = QStringLiteral("O");
-      SetVector(c, c.theDXGrid);
-    } else {
-      c.theDXGrid.clear();
-      SetVector(c, DXCCDatabaseModule::GetPrefixGrid(c.dxccPrefix));
-    }
+    OverrideEntity(c);
     return;
   }
   const EntityLookupResult found = DXCCDatabaseModule::Lookup(c.callsign);
@@ -201,10 +230,7 @@ void NewEntryIdentity(SpotRecordingContext& c) {
   c.primary = GetPrimaryCode(c.location).trimmed().left(32);
   c.regionCode = GetRegionCode(c.location).trimmed().left(32);
   c.location = RemoveCodes(c.location);
-  if (c.dxccPrefix == QLatin1String("K"))
-    c.usState = c.primary.toUpper() == QLatin1String("DC") ? QStringLiteral("MD") : c.primary;
-  else if (c.dxccPrefix == QLatin1String("KL7") || c.dxccPrefix == QLatin1String("KH6"))
-    c.usState = c.primary;
+  SetUSState(c);
   // A Russian station's district, and its oblast's entity, zones and island.
   if (c.dxccPrefix == QLatin1String("UA") || c.dxccPrefix == QLatin1String("UA0") ||
       c.dxccPrefix == QLatin1String("UA2") || c.dxccPrefix == QLatin1String("R1F")) {
@@ -440,33 +466,47 @@ Jet::PreparedStatement& WriteStatement(const PendingEntry& e) {
   return statements.insert_or_assign(key, Jet::PreparedStatement(SpotDatabase(), WriteText(key))).first->second;
 }
 
-// The need category -2..3 the display sorts and colours by: a special
-// callsign, an unworked entity, an unworked band or mode, a worked but
-// unconfirmed one, a verified entity, else confirmed.
+// The entry's need category as the display shows it, judged from the entry
+// as it is written, its new need letters included.
 std::int16_t NeedCategory(const PendingEntry& e) {
-  if (!e.Text(Field<"Tags">()).trimmed().isEmpty()) return -2;
-  const QString country = e.Text(Field<"CountryProgress">());
-  const QString band = e.Text(Field<"BandProgress">());
-  const QString mode = e.Text(Field<"ModeProgress">());
-  const auto is = [](const QString& progress, char letter) { return progress == QLatin1Char(letter); };
-  if (is(country, 'U')) return -1;
-  if (is(band, 'U') || is(mode, 'U')) return 0;
-  if (is(country, 'W') || is(band, 'W') || is(mode, 'W')) return 1;
-  if (is(country, 'V')) return 3;
-  return 2;
+  return SpotRecording::Need().category([&e](int field) { return SpotFieldText(field, e.Value(field)); });
+}
+
+// The spot's signal report. A found entry records it only from a spotter known
+// to lie within "Max Spotter Distance" (from any spotter while the box is
+// empty), raising the maximum and lowering the minimum; a new entry stores it
+// unless its spotter is known to lie beyond, and -9999 in all three fields
+// without one.
+void CaptureSNR(const SpotRecordingContext& c, PendingEntry& e) {
+  constexpr int kNone = -9999;
+  const bool limited = !Options::Read(OptionKeys::CaptureSNRMaxODX).trimmed().isEmpty();
+  const std::int16_t limit = limited ? OptionInt16(OptionKeys::CaptureSNRMaxODX) : std::int16_t(0);
+  int snr = c.spot->SNR;
+  if (e.isNew()) {
+    const QVariant odx = e.Value(Field<"ODX">());
+    if (limited && !odx.isNull() && odx.toInt() > limit) snr = kNone;
+    for (const int field : {Field<"ActualSNR">(), Field<"ActualSNRMax">(), Field<"ActualSNRMin">()}) e.Set(field, snr);
+    return;
+  }
+  if (snr == kNone) return;
+  if (limited && (c.spotterDX == -1 || c.spotterDX > limit)) return;
+  const auto stored = [&e](int field) {
+    const QVariant v = e.Value(field);
+    bool ok = false;
+    const int n = v.isNull() ? kNone : v.toInt(&ok);
+    return v.isNull() || !ok ? kNone : n;
+  };
+  e.Set(Field<"ActualSNR">(), snr);
+  if (stored(Field<"ActualSNRMax">()) < snr) e.Set(Field<"ActualSNRMax">(), snr);
+  const int min = stored(Field<"ActualSNRMin">());
+  if (min == kNone || min > snr) e.Set(Field<"ActualSNRMin">(), snr);
 }
 
 void WriteEntry(SpotRecordingContext& c) {
   PendingEntry& e = c.entry;
   e.SetText(kNeededField, AlphabetizeNeed(c.spotNeeded));
   e.Set(Field<"NeedCategory">(), static_cast<int>(NeedCategory(e)));
-  if (c.spot->SNR != -9999) {
-    const QVariant max = e.Value(Field<"ActualSNRMax">());
-    const QVariant min = e.Value(Field<"ActualSNRMin">());
-    e.Set(Field<"ActualSNR">(), static_cast<int>(c.spot->SNR));
-    if (max.isNull() || max.toInt() < c.spot->SNR) e.Set(Field<"ActualSNRMax">(), static_cast<int>(c.spot->SNR));
-    if (min.isNull() || min.toInt() > c.spot->SNR) e.Set(Field<"ActualSNRMin">(), static_cast<int>(c.spot->SNR));
-  }
+  CaptureSNR(c, e);
   if (e.isNew() || e.DirtyFields().any()) {
     // Bound straight from the entry, the dirty fields in field order; the
     // callsign narrows an update to the rows of its index.

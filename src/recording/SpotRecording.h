@@ -47,7 +47,7 @@ struct DXVector {
 DXVector ComputeDXVector(const QString& grid);
 // The rounded distance to the spotter's grid; -1 when it cannot be placed.
 std::int32_t ComputeSpotterDX(const QString& grid);
-// The operator's grid from the configured latitude and longitude; "" when none.
+// The operator's own grid square; "" while there is none.
 QString GetDefaultQTH();
 
 // The grid square of a summit (SOTA) or a park (POTA) reference; "" when its

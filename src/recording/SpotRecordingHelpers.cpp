@@ -82,8 +82,8 @@ QString EncloseTags(const QString& tags) {
 
 namespace {
 
-std::optional<LatLonLocation> OperatorLocation() {
-  const auto where = SpotRecording::Position().location();
+std::optional<LatLonLocation> LocationOf(const OperatorPosition& position) {
+  const auto where = position.location();
   if (!where) return std::nullopt;
   LatLonLocation l;
   // North and west carry the sign -1 in a location.
@@ -92,12 +92,11 @@ std::optional<LatLonLocation> OperatorLocation() {
   return l;
 }
 
+std::optional<LatLonLocation> OperatorLocation() { return LocationOf(SpotRecording::Position()); }
+
 }  // namespace
 
-QString GetDefaultQTH() {
-  const auto l = OperatorLocation();
-  return l ? DXGridModule::GetGridSquare(*l) : QString();
-}
+QString GetDefaultQTH() { return SpotRecording::Position().grid(); }
 
 DXVector ComputeDXVector(const QString& grid) {
   DXVector v;
@@ -155,3 +154,8 @@ std::int16_t OptionInt16(const TextOption& option) {
 }
 
 }  // namespace SpotDatabaseModule
+
+QString OperatorPosition::grid() const {
+  const auto l = SpotDatabaseModule::LocationOf(*this);
+  return l ? DXGridModule::GetGridSquare(*l) : QString();
+}

@@ -132,19 +132,22 @@ QString GetSpotFieldText(const Jet::Recordset& recordset, int position) {
   if (!inRange(position)) return {};
   try {
     if (!recordset.isOpen()) return {};
-    const QVariant v = recordset.Value(SpotFieldName(position));
-    if (v.isNull() || !v.isValid()) return {};
-    switch (static_cast<FieldType>(SpotFieldType(position))) {
-      case FieldType::DateTime:
-        return DateValue::ToText(v.toDouble());
-      case FieldType::Double:
-      case FieldType::Single:
-        return QString::number(v.toDouble(), 'g', 15);
-      default:
-        return v.toString();
-    }
+    return SpotFieldText(position, recordset.Value(SpotFieldName(position)));
   } catch (...) {
     return {};
+  }
+}
+
+QString SpotFieldText(int position, const QVariant& v) {
+  if (!inRange(position) || v.isNull() || !v.isValid()) return {};
+  switch (static_cast<FieldType>(SpotFieldType(position))) {
+    case FieldType::DateTime:
+      return DateValue::ToText(v.toDouble());
+    case FieldType::Double:
+    case FieldType::Single:
+      return QString::number(v.toDouble(), 'g', 15);
+    default:
+      return v.toString();
   }
 }
 

@@ -48,6 +48,9 @@ Jet::FieldDef SpotFieldDefinition(int index);
 // Null, no current entry, a position outside 0..132 or a failed read. Dates as
 // "yyyy-mm-dd hh:nn:ss", numbers without grouping. Never fails.
 QString GetSpotFieldText(const Jet::Recordset& recordset, int position);
+// A value of field 0..132 as GetSpotFieldText gives it; "" for Null or a
+// position outside 0..132.
+QString SpotFieldText(int position, const QVariant& value);
 
 // The value a field without one takes when a deleted entry is kept for
 // un-delete, by the field's type and position.

@@ -155,8 +155,11 @@ TEST_F(SpotNotesHelpersTest, TextHelpers) {
     const char* notes;
     const char* result;
   } strip[] = {{"VP8", "CQ VP8", "CQ"},   {"VP8", "CQ+VP8", "CQ"}, {"VP8", "VP8", ""},
-               {"VP8", "VP8 CQ", "VP8 CQ"}, {"VP8", "cq vp8", "cq"}, {"?", "QRZ?", "QRZ"},
-               {"", "CQ ", "CQ "},       {"VP8", "P8", "P8"},   {"VP8", "QSL VIA BURO +VP8", "QSL VIA BURO"}};
+               {"VP8", "VP8 CQ", "VP8 CQ"}, {"VP8", "cq vp8", "cq"}, {"?", "QRZ ?", "QRZ"},
+               {"", "CQ ", "CQ "},       {"VP8", "P8", "P8"},   {"VP8", "QSL VIA BURO +VP8", "QSL VIA BURO"},
+               // Letters of the prefix that end a word of the notes are the notes' own.
+               {"K", "ok", "ok"},         {"K", "look", "look"},  {"K", "tnx k", "tnx"},
+               {"?", "QRZ?", "QRZ?"},     {"VP8", "XVP8", "XVP8"}};
   for (const auto& c : strip)
     EXPECT_EQ(StripNotesLotWPrefix(QLatin1String(c.prefix), QLatin1String(c.notes)), QLatin1String(c.result)) << c.notes;
 

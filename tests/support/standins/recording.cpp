@@ -10,6 +10,7 @@ const bool kStandIns = [] {
   StandIn<const BandspreadController, UnlinkedBandspread>();
   StandIn<PropagationForecasts, UnlinkedForecasts>();
   StandIn<SpotStatistics, UnlinkedSpotStatistics>();
+  StandIn<const NeedEvaluation, UnlinkedNeedEvaluation>();
   return true;
 }();
 
