@@ -357,6 +357,30 @@ void BM_AddNewCommit_PlainSqlite(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// A dynaset that follows the table's writes taking in the rows a statement
+// deleted: `state.range(0)` rows `state.range(1)` apart among the first
+// 200,000. Each round's deletes are rolled back untimed.
+void BM_TakeInDeletedRows(benchmark::State& state) {
+  Jet::Database db = Jet::Database::Open(TheFixture().path);
+  Warm(db);
+  Jet::Recordset spots = db.OpenRecordset(QStringLiteral("Spots"));
+  spots.FollowTableWrites();
+  const qint64 all = spots.RecordCount();
+  const int rows = int(state.range(0)), apart = int(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Jet::Transaction tx(db);
+      for (int k = 0; k < rows; ++k) db.Execute(QStringLiteral("DELETE FROM Spots WHERE [Index] = ?"), {1 + k * apart});
+      state.ResumeTiming();
+      if (spots.RecordCount() != all - rows) state.SkipWithError("rows not taken in");
+      state.PauseTiming();
+    }
+    if (spots.RecordCount() != all) state.SkipWithError("rows not back");
+    state.ResumeTiming();
+  }
+}
+
 void Guarded(void (*bench)(benchmark::State&), benchmark::State& state) {
   try {
     bench(state);
@@ -376,6 +400,7 @@ JET_BENCHMARK(BM_SeekPrimaryKey, benchmark::kMicrosecond);
 JET_BENCHMARK(BM_SeekPrimaryKey_PlainSqlite, benchmark::kMicrosecond);
 JET_BENCHMARK(BM_FilterAndCount, benchmark::kMillisecond);
 JET_BENCHMARK(BM_FilterAndCount_PlainSqlite, benchmark::kMillisecond);
+JET_BENCHMARK(BM_TakeInDeletedRows, benchmark::kMillisecond)->Args({20, 10000})->Args({200, 1});
 JET_BENCHMARK(BM_AddNewCommit, benchmark::kMillisecond);
 JET_BENCHMARK(BM_AddNewCommit_PlainSqlite, benchmark::kMillisecond);
 

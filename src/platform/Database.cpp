@@ -263,17 +263,7 @@ namespace {
 int Authorize(void* user, int action, const char* a1, const char* a2, const char* dbName, const char*) {
   auto* c = static_cast<Connection*>(user);
   Connection::Guard* g = c->guard;
-  if (!g) {
-    // Everything is admitted. A DELETE of a whole table still deletes its
-    // rows one by one, so the update hook tells of each. The deletes that
-    // dropping a table or view checks (the table's own, right after the drop
-    // itself, and the schema table's) must pass: ignoring them drops nothing.
-    const bool dropping = c->dropping;
-    c->dropping = action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE || action == SQLITE_DROP_VIEW ||
-                  action == SQLITE_DROP_TEMP_VIEW;
-    const bool rows = action == SQLITE_DELETE && !dropping && a1 && qstrnicmp(a1, "sqlite_", 7) != 0;
-    return rows ? SQLITE_IGNORE : SQLITE_OK;
-  }
+  if (!g) return SQLITE_OK;  // everything is admitted
   const auto refuse = [&](int number, const QString& what) {
     if (!g->refusal) {
       g->refusal = number;
@@ -1314,6 +1304,7 @@ void Transaction::Commit() {
   c.exec(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
   active_ = false;
   --c.transactionDepth;
+  if (savepoint_.isEmpty()) c.transactionCommitted();
 }
 
 void Transaction::Rollback() {
@@ -1323,7 +1314,8 @@ void Transaction::Rollback() {
   Connection& c = *connection_;
   --c.transactionDepth;
   if (savepoint_.isEmpty()) {
-    c.exec(QStringLiteral("ROLLBACK"));
+    // A COMMIT that failed on a full disk or an I/O error has rolled back already.
+    if (!sqlite3_get_autocommit(c.db)) c.exec(QStringLiteral("ROLLBACK"));
   } else {
     c.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
     c.exec(QStringLiteral("RELEASE ") + savepoint_);

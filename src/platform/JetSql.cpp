@@ -1432,9 +1432,10 @@ Statement TranslateStatement(const QString& jetSql, const SchemaResolver& tables
       p.pushScope(schema, schema->name, true);
       return schema;
     };
-    // An optional WHERE clause ends UPDATE and DELETE.
-    const auto finish = [&](QString sql) {
+    // An optional WHERE clause ends UPDATE and DELETE; `otherwise` stands without one.
+    const auto finish = [&](QString sql, QLatin1StringView otherwise = {}) {
       if (p.acceptWord("WHERE")) sql += QStringLiteral(" WHERE ") + p.condition().sql;
+      else sql += otherwise;
       p.expectEnd();
       st.translation.sql = sql;
       Finish(st.translation, p);
@@ -1468,7 +1469,9 @@ Statement TranslateStatement(const QString& jetSql, const SchemaResolver& tables
         p.expectOp("*");
       }
       p.expectWord("FROM");
-      finish(QStringLiteral("DELETE FROM ") + QuoteName(target()->name));
+      // Without a WHERE clause SQLite empties the table at once and its update
+      // hook hears of no row; with one it deletes row by row, telling of each.
+      finish(QStringLiteral("DELETE FROM ") + QuoteName(target()->name), QLatin1StringView(" WHERE 1"));
       return;
     }
     if (p.acceptWord("INSERT")) {

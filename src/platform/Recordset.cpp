@@ -229,13 +229,6 @@ void WatchRowWrites(Connection* c) {
         if (op != SQLITE_UPDATE) static_cast<Connection*>(user)->rowWritten(table, rowid);
       },
       c);
-  sqlite3_commit_hook(
-      c->db,
-      [](void* user) {
-        static_cast<Connection*>(user)->transactionCommitted();
-        return 0;
-      },
-      c);
   sqlite3_rollback_hook(c->db, [](void* user) { static_cast<Connection*>(user)->transactionRolledBack(); }, c);
 }
 
@@ -514,30 +507,50 @@ void Follow(RecordsetState& s, Keyset& ks) {
   s.c().follow(s.table->name, ks.touched);
 }
 
-// Which of `rowids` (ascending) are rows of the table now, each with whether
-// it meets the dynaset's condition: one lookup each for a few, one pass over
-// their range for many.
+// Rowids this close to the one before them belong to its run, and a run of
+// at least kDenseRun of them is read by one pass over its range: the pass
+// then reads at most kDenseGap rows for each it looks for, and costs less
+// than a lookup for each. Rowids spread across the table are looked up one
+// by one, so the rows between them are not read.
+constexpr qint64 kDenseGap = 4;
+constexpr size_t kDenseRun = 16;
+
+// Which of `rowids` (ascending, distinct) are rows of the table now, each
+// with whether it meets the dynaset's condition, in the order of `rowids`.
 std::vector<std::pair<qint64, bool>> ReadTouched(RecordsetState& s, detail::TouchedRows& t,
                                                  const std::vector<qint64>& rowids) {
   const QString meets =
       s.where.isEmpty() ? QStringLiteral("1") : QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END").arg(s.where);
-  const bool few = rowids.size() <= 16;
-  QString sql;
-  if (!s.conn->holds(few ? t.point : t.range))
-    sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid %3")
-              .arg(meets, Q(s.table->name), few ? QStringLiteral("= ?1") : QStringLiteral("BETWEEN ?1 AND ?2"));
-  Statement st = s.c().prepareGuarded(sql, s.table->name, few ? &t.point : &t.range);
+  const auto lease = [&](bool range) {
+    detail::StatementMemo& memo = range ? t.range : t.point;
+    QString sql;
+    if (!s.conn->holds(memo))
+      sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid %3")
+                .arg(meets, Q(s.table->name), range ? QStringLiteral("BETWEEN ?1 AND ?2") : QStringLiteral("= ?1"));
+    return s.c().prepareGuarded(sql, s.table->name, &memo);
+  };
   std::vector<std::pair<qint64, bool>> present;
-  const auto take = [&] { present.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int(st.get(), 1) != 0); };
-  if (few) {
-    for (qint64 rowid : rowids) {
-      st.bindParameters({QVariant(rowid)});
-      if (st.step()) take();
-      st.reset();
+  const auto take = [&](const Statement& st) {
+    present.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int(st.get(), 1) != 0);
+  };
+  std::optional<Statement> point, range;
+  for (size_t first = 0; first < rowids.size();) {
+    size_t end = first + 1;
+    while (end < rowids.size() && rowids[end] - rowids[end - 1] <= kDenseGap) ++end;
+    if (end - first >= kDenseRun) {
+      if (!range) range.emplace(lease(true));
+      range->bindParameters({QVariant(rowids[first]), QVariant(rowids[end - 1])});
+      while (range->step()) take(*range);
+      range->reset();
+    } else {
+      if (!point) point.emplace(lease(false));
+      for (size_t k = first; k < end; ++k) {
+        point->bindParameters({QVariant(rowids[k])});
+        if (point->step()) take(*point);
+        point->reset();
+      }
     }
-  } else {
-    st.bindParameters({QVariant(rowids.front()), QVariant(rowids.back())});
-    while (st.step()) take();
+    first = end;
   }
   return present;
 }

@@ -6,6 +6,7 @@
 
 #include "SpotsShape.h"
 #include "support/FolderNames.h"
+#include "support/SQLiteFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -475,13 +476,44 @@ TEST_F(DatabaseFile, DiscardedFilesGoOnAWorkerAndLeftSecondNamesAtTheNextCall) {
   EXPECT_EQ(files(), QStringList{QStringLiteral("Other.mdb")});
 }
 
-// The names are those of the files SQLite keeps beside an open file.
+// The names are those of the files SQLite keeps beside an open file: the
+// layer's write-ahead journal and its index, and the rollback journal another
+// program's SQLite keeps (here kept after its commit).
 TEST_F(DatabaseFile, SidePathsNameTheJournalFilesOfAnOpenFile) {
   Database db = Database::Create(path());
   db.CreateTable(Callsigns());
   db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES ('K1ABC')"));
   for (Database::SideFile file : {Database::SideFile::WriteAheadLog, Database::SideFile::SharedMemory})
     EXPECT_TRUE(QFileInfo::exists(Database::SidePath(path(), file))) << Database::SidePath(path(), file).toStdString();
+  ASSERT_TRUE(testing_support::ExecuteOnFile(path("Other.mdb"), "PRAGMA journal_mode = PERSIST; CREATE TABLE Contacts (Name TEXT)"));
+  const QString journal = Database::SidePath(path("Other.mdb"), Database::SideFile::RollbackJournal);
+  EXPECT_TRUE(QFileInfo::exists(journal)) << journal.toStdString();
+  EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("Other.mdb?*")}, QDir::Files), QStringList{QFileInfo(journal).fileName()});
+}
+
+// Dropped tables go, a virtual table another program made among them, and a
+// whole table's rows are deleted one by one (each told to the recordsets
+// that follow the table's writes).
+TEST_F(DatabaseFile, DroppedTablesOfEveryKindGoAndAWholeTableDeletedLosesEveryRow) {
+  ASSERT_TRUE(testing_support::ExecuteOnFile(path(), "CREATE VIRTUAL TABLE Notes USING fts5(Body); INSERT INTO Notes VALUES ('cq')"));
+  Database db = Database::Open(path());
+  db.CreateTable(Callsigns());
+  for (const char* call : {"K1ABC", "K2ABC", "K3ABC"})
+    db.Execute(QStringLiteral("INSERT INTO Callsigns (Callsign) VALUES (?)"), {QLatin1String(call)});
+  Recordset followed = db.OpenRecordset(QStringLiteral("Callsigns"));
+  followed.FollowTableWrites();
+  db.Execute(QStringLiteral("DELETE * FROM Callsigns"));
+  EXPECT_EQ(db.RecordsAffected(), 3);
+  EXPECT_TRUE(db.TableEmpty(QStringLiteral("Callsigns")));
+  EXPECT_EQ(followed.RecordCount(), 0);
+  followed.Close();
+
+  db.DropTable(QStringLiteral("Notes"));
+  EXPECT_FALSE(db.HasTable(QStringLiteral("Notes")));
+  db.Execute(QStringLiteral("DROP TABLE Callsigns"));
+  EXPECT_EQ(db.TableNames(), QStringList());
+  db.Close();
+  EXPECT_EQ(Database::Open(path()).TableNames(), QStringList());
 }
 
 // Run by KillDuringWritingLeavesAConsistentFile in a child process: writes ten

@@ -2,6 +2,7 @@
 // statements and other recordsets.
 
 #include "ErrorOf.h"
+#include "FailingWrites.h"
 #include "WalkNr.h"
 #include "platform/Database.h"
 #include "platform/PreparedStatement.h"
@@ -141,14 +142,78 @@ TEST_F(FollowedWrites, AFilteredDynasetTakesInOnlyRowsThatMeetItsCondition) {
   insert(6, "CW");
   insert(7, nullptr);
   EXPECT_EQ(Walk(cw), (QList<int>{1, 3, 6}));
-  // Many rows at once, one of them deleted again.
-  for (int nr = 20; nr < 60; ++nr) insert(nr, nr % 4 ? "SSB" : "CW");
+  // Many rows at once, one of them deleted again; the last one written meets the condition.
+  for (int nr = 20; nr <= 60; ++nr) insert(nr, nr % 4 ? "SSB" : "CW");
   remove(40);
-  EXPECT_EQ(Walk(cw), (QList<int>{1, 3, 6, 20, 24, 28, 32, 36, 44, 48, 52, 56}));
+  EXPECT_EQ(Walk(cw), (QList<int>{1, 3, 6, 20, 24, 28, 32, 36, 44, 48, 52, 56, 60}));
   // The rows it holds stay whatever their fields become, as Jet's do.
   db_.Execute(QStringLiteral("UPDATE Entries SET Mode = 'SSB' WHERE Nr = 3"));
   EXPECT_TRUE(Finds(cw, 3));
-  EXPECT_EQ(cw.RecordCount(), 12);
+  EXPECT_EQ(cw.RecordCount(), 13);
+}
+
+// Rows written close together and rows far apart in one take-in: runs of
+// neighbouring rows and single rows between them.
+TEST_F(FollowedWrites, RowsWrittenFarApartAndCloseTogetherAreTakenInAlike) {
+  for (int nr = 5; nr <= 300; ++nr) insert(nr, "CW");
+  ASSERT_EQ(spots_.RecordCount(), 300);
+  QList<int> expected;
+  for (int nr = 1; nr <= 300; ++nr) expected.append(nr);
+  const auto drop = [&](int nr) {
+    remove(nr);
+    expected.removeOne(nr);
+  };
+  drop(1);
+  drop(150);
+  for (int nr = 100; nr < 142; nr += 3) drop(nr);  // 14 rows, three apart
+  for (int nr = 200; nr < 260; nr += 3) drop(nr);  // 20 rows, three apart
+  for (int nr = 261; nr < 300; nr += 9) drop(nr);  // 5 rows, nine apart
+  drop(300);
+  for (int nr = 301; nr <= 320; ++nr) {
+    insert(nr, "CW");
+    expected.append(nr);
+  }
+  EXPECT_EQ(Walk(spots_), expected);
+}
+
+// A COMMIT that fails writing (a full disk, a failing one) rolls its
+// transaction back: the rows it wrote, taken in meanwhile, go again and the
+// rows it deleted come back, as with a rollback.
+TEST_F(FollowedWrites, RowsOfATransactionWhoseCommitFailedAreUndoneInTheRecordset) {
+  jet_testing::FailingWrites::Install();
+  spots_.Close();
+  db_.Close();
+  db_ = Database::Open(db_.path());
+  spots_ = db_.OpenRecordset(QStringLiteral("Entries"));
+  spots_.FollowTableWrites();
+  const struct {
+    const char* name;
+    int error;
+  } failures[] = {{"a full disk", SQLITE_FULL}, {"an I/O error", SQLITE_IOERR_WRITE}};
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    {
+      Jet::Transaction tx(db_);
+      insert(5, "CW");
+      insert(6, "SSB");
+      remove(1);
+      ASSERT_EQ(Walk(spots_), (QList<int>{2, 3, 4, 5, 6}));
+      jet_testing::FailingWrites failing(f.error);
+      EXPECT_NE(ErrorOf([&] { tx.Commit(); }), 0);
+    }
+    EXPECT_EQ(db_.OpenRecordset(QStringLiteral("Entries")).RecordCount(), 4);
+    EXPECT_EQ(spots_.RecordCount(), 4);
+    EXPECT_EQ(Walk(spots_), (QList<int>{2, 3, 4, 1}));
+    // Written again, the rows commit and stay.
+    {
+      Jet::Transaction tx(db_);
+      insert(5, "CW");
+      tx.Commit();
+    }
+    EXPECT_EQ(Walk(spots_), (QList<int>{2, 3, 4, 1, 5}));
+    remove(5);
+    spots_.Requery();
+  }
 }
 
 TEST_F(FollowedWrites, RolledBackWritesAreUndoneInTheRecordset) {

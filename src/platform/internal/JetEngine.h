@@ -147,6 +147,8 @@ struct Connection {
   // no SQL runs in a hook, the dynaset reads the rows on its next use.
   void follow(const QString& table, const std::shared_ptr<TouchedRows>& rows);
   void rowWritten(const char* table, qint64 rowid);
+  // Only once its COMMIT has returned: a COMMIT that fails (a full disk, an
+  // I/O error) rolls the transaction back, and its rows are told again then.
   void transactionCommitted() { writtenInTransaction_.clear(); }
   void transactionRolledBack();
   // After ROLLBACK TO: the transaction goes on, its rows are told again.
@@ -164,7 +166,6 @@ struct Connection {
     QString what;
   };
   Guard* guard = nullptr;
-  bool dropping = false;  // the authorizer's last check was a drop
 
  private:
   QHash<QString, sqlite3_stmt*> cache_;
