@@ -1131,11 +1131,18 @@ bool Database::GuardAdmits(const QString& sqliteText, const QString& table) cons
   return rc == SQLITE_OK && s != nullptr;
 }
 
+namespace {
+
+// The copy is written under this name and renamed once it is whole.
+QString CompactionWorkPath(const QString& destination) { return destination + QStringLiteral(".compacting"); }
+
+}  // namespace
+
 void Database::CompactDatabase(const QString& source, const QString& destination) {
   if (!QFileInfo(source).isFile()) Throw(Common::kCouldNotFindFile, source);
   if (QFileInfo::exists(destination)) Throw(Common::kDatabaseAlreadyExists, destination);
   if (!QFileInfo(destination).absoluteDir().exists()) Throw(Common::kNotAValidPath, destination);
-  const QString work = destination + QStringLiteral(".compacting");
+  const QString work = CompactionWorkPath(destination);
   QFile::remove(work);
   RemoveSideFiles(work);
   {
@@ -1269,6 +1276,12 @@ void Database::DiscardDatabaseFile(const QString& path) {
     throw;
   }
   if (!discarded.isEmpty()) UnlinkOnWorker(discarded);
+}
+
+void Database::DiscardUnfinishedCompaction(const QString& destination) {
+  const QString work = CompactionWorkPath(destination);
+  RemoveDiscardedFiles(work);
+  DiscardDatabaseFile(work);
 }
 
 void Database::RemoveDiscardedFiles(const QString& path) {

@@ -107,6 +107,9 @@ class Database {
   // not at all. Compaction in place moves the file aside with
   // MoveDatabaseFile and compacts it back under its own name.
   static void CompactDatabase(const QString& source, const QString& destination);
+  // Discards, as DiscardDatabaseFile does, the work file of a CompactDatabase
+  // into `destination` that the process's end cut short; nothing when none is there.
+  static void DiscardUnfinishedCompaction(const QString& destination);
   // Moves a closed database file with its journal folded in (3204 when a file
   // exists at `to`). A plain file rename could leave a journal behind.
   static void MoveDatabaseFile(const QString& from, const QString& to);

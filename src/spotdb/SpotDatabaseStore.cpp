@@ -90,6 +90,15 @@ QString sortFieldFor(const QString& setting) {
   return QStringLiteral("LastTime");
 }
 
+void discardUnfinishedCompaction(const QString& replacement) {
+  try {
+    Jet::Database::DiscardUnfinishedCompaction(replacement);
+  } catch (const Common::RuntimeError& e) {
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: the work file of the compaction into ") +
+                          replacement + QStringLiteral(" cannot be removed: ") + QString::fromUtf8(e.what()));
+  }
+}
+
 bool refuse(const QString& logLine, const QString& message) {
   Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ") + logLine);
   Common::ShowMessage(message, Common::MessageButtons::OK);
@@ -167,8 +176,12 @@ void OpenSpotDatabase(const QString& pathname) {
   int step = 1;
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase, Pathname = ") + pathname);
   s.open = false;
-  // The old files a clear or compaction was freeing when the program ended.
-  if (!pathname.isEmpty()) Jet::Database::RemoveDiscardedFiles(pathname);
+  // The old files a clear or compaction was freeing when the program ended,
+  // and the copy a compaction was writing.
+  if (!pathname.isEmpty()) {
+    Jet::Database::RemoveDiscardedFiles(pathname);
+    discardUnfinishedCompaction(SpotDatabaseFiles::ReplacementPathname(pathname));
+  }
   Jet::Database::RemoveDiscardedFiles(UncompactedSpotDatabasePathname());
 
   bool refused = false;

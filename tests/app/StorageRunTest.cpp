@@ -12,6 +12,7 @@
 #include "support/ReadOnlyFile.h"
 #include "support/SQLiteFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -58,6 +59,22 @@ TEST_F(StorageRunTest, ARunOnAReadOnlySpotDatabaseLeavesNothingThatHoldsOffTheNe
   ASSERT_TRUE(startShowing({"DL1ABC"}));
   EXPECT_TRUE(spotDatabaseMessages().isEmpty()) << messages_.join(u'\n').toStdString();
   stop();
+}
+
+// A kill during a compaction leaves the copy it was writing beside the spot
+// database, as large as the database: the next start takes it and its
+// journal away, and records into the database as before.
+TEST_F(StorageRunTest, TheCopyAKilledCompactionWasWritingGoesAtTheNextStart) {
+  ASSERT_TRUE(startShowing({"DL1ABC"}));
+  stop();
+  const QString work = spotPath() + QStringLiteral(".new.compacting");
+  ASSERT_TRUE(QFile::copy(spotPath(), work));
+  ASSERT_TRUE(testing_support::ExecuteOnFile(work, "PRAGMA journal_mode = PERSIST; UPDATE Spots SET Notes = 'copy'"));
+  ASSERT_TRUE(QFile::exists(work + QStringLiteral("-journal")));
+  ASSERT_TRUE(startShowing({"VK2DEF"}));
+  const auto left = [&] { return QDir(databases()).entryList({QStringLiteral("Spots.mdb.new*")}, QDir::Files); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return left().isEmpty(); }, 5000)) << left().join(u' ').toStdString();
+  EXPECT_EQ(SpotDatabaseModule::SpotRecordset().RecordCount(), 2);
 }
 
 // Journal files an earlier run left that this run may not write: told as a
