@@ -942,7 +942,7 @@ void DoPrune() {
     state = 46;
     Common::DebugLog(QStringLiteral("   Entries deleted = ") + QString::number(deleted) +
                      QStringLiteral(", Needed entries saves = ") + QString::number(kept));
-    spots.Requery();
+    SpotDatabaseModule::RequerySpotRecordset();
     const double postPruneEntries = static_cast<double>(spots.RecordCount());
     SpotDatabaseModule::ReportDeletedSpotDatabaseEntries(prePruneEntries - postPruneEntries);
     const double total = SpotDatabaseModule::GetDeletedSpotDatabaseEntries();

@@ -116,6 +116,12 @@ Jet::Recordset& SpotHideRecordset() { return store().hide; }
 Jet::Recordset& SpotSNRUpdateRecordset() { return store().snr; }
 Jet::Recordset& WebServerRecordset() { return store().web; }
 
+void RequerySpotRecordset() {
+  Store& s = store();
+  s.spot.Requery();
+  for (Jet::Recordset* clone : {&s.progress, &s.hide, &s.snr}) *clone = s.spot.Clone();
+}
+
 QString GetCurrentSpotSort() { return store().currentSort; }
 void SetCurrentSpotSort(const QString& sort) { store().currentSort = sort; }
 std::int32_t GetLastSpotIndex() { return store().lastSpotIndex; }

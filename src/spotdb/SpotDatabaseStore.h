@@ -64,6 +64,10 @@ Jet::Recordset& SpotProgressRecordset();
 Jet::Recordset& SpotHideRecordset();
 Jet::Recordset& SpotSNRUpdateRecordset();
 Jet::Recordset& WebServerRecordset();
+// Selects the spot recordset's rows again, and the progress, hide and SNR
+// recordsets take the new rows with it: clones left on the old rows would
+// each go on gathering every write to the table until next used.
+void RequerySpotRecordset();
 
 QString GetCurrentSpotSort();
 void SetCurrentSpotSort(const QString& sort);

@@ -191,6 +191,23 @@ TEST_F(Maintenance, SizePruneDeletesTheOldestDownToTheLimit) {
   EXPECT_FALSE(ConfigSpotDatabase::GetDatabaseClearInProgress());
 }
 
+// The prune selects the spot recordset's rows again; the hide, SNR and
+// progress recordsets take the same rows, and go on finding entries
+// recorded later.
+TEST_F(Maintenance, AfterAPruneTheRecordsetsOfTheFamilyHoldTheEntriesLeft) {
+  Options::Set(OptionKeys::PruneStyle, QStringLiteral("1"));
+  Options::Set(OptionKeys::PruneMaxSize, QStringLiteral("1"));
+  OpenWith(Series(1005, now));
+  ConfigSpotDatabase::DoPrune();
+  ASSERT_EQ(SpotRecordset().RecordCount(), 1000);
+  SpotDatabase().Execute(QStringLiteral("INSERT INTO Spots (Callsign, [Index], Band) VALUES ('DL1ABC', 5000, '20m')"));
+  for (Jet::Recordset* clone : {&SpotHideRecordset(), &SpotSNRUpdateRecordset(), &SpotProgressRecordset()}) {
+    EXPECT_EQ(clone->RecordCount(), 1001);
+    EXPECT_FALSE(clone->FindFirst(QStringLiteral("Callsign = 'K0'")));
+    EXPECT_TRUE(clone->FindFirst(QStringLiteral("[Index] = 5000")));
+  }
+}
+
 TEST_F(Maintenance, PruneCompactsOnceEnoughHasBeenDeleted) {
   struct Case {
     int entries;      // one of them old, the rest recent
