@@ -385,7 +385,7 @@ std::vector<Option> buildOptions() {
   for (int k = 0; k < 2; ++k) add(check(SpotSources, connected, idx("SourceConnectedColor", k), "", 0, {}, {}, "0", Save::None));
   // The IRC row, loaded and written by the spot sources like the cluster rows.
   const QString irc = QStringLiteral("IRC");
-  add(check(SpotSources, irc, "IRCEnabled", "Enable", 0, {}, {}, "1", Save::None));
+  add(check(SpotSources, irc, "IRCEnabled", "Enable", 0, {}, {}, "0", Save::None));
   add(check(SpotSources, irc, "IRCAutoConnect", "Auto", 0, {}, {}, "0", Save::None));
   add(text(SpotSources, irc, "IRCHostName", "Host address", 0, {}, {}, "", Save::None));
   add(text(SpotSources, irc, "IRCChannel", "Channel", 0, {}, {}, "", Save::None));

@@ -115,7 +115,8 @@ void ClusterSettings::Define() {
 }
 
 void ClusterSettings::defineIRC() {
-  define(QStringLiteral("IRCEnabled"), true, QStringLiteral("1"));
+  // Unticked until loaded, so that a stored or default Enable runs its handler, which opens the window.
+  define(QStringLiteral("IRCEnabled"), true, QStringLiteral("0"));
   define(QStringLiteral("IRCAutoConnect"), true, QStringLiteral("0"));
   for (const RowText& t : kIRCTexts) {
     define(QLatin1String(t.control), false, {});

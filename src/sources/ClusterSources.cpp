@@ -91,7 +91,7 @@ void ClusterSources::Initialize() {
     irc_->Load();
     // The configuration window's swatches show the stored colours of a window not yet opened.
     irc_->LoadDisplayColors();
-    settings_.LoadIRCHost();
+    // Before the load: a stored Enable opens the window as the operator's tick does.
     options_.onChange(QStringLiteral("IRCEnabled"), [this] {
       if (options_.checked(QStringLiteral("IRCEnabled"))) {
         Q_EMIT windowShown(kIRCIndex);
@@ -102,6 +102,7 @@ void ClusterSources::Initialize() {
       Q_EMIT windowClosed(kIRCIndex);
       SourceEnabled(kIRCIndex, false);
     });
+    settings_.LoadIRCHost();
     Q_EMIT clusterSpotsEnabledChanged(false);
     spottingCluster_ = Options::StoredIn(App(), OptionKeys::OutgoingSpots);
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));

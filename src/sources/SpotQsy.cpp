@@ -3,6 +3,8 @@
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
 #include "intake/NumberFormat.h"
+#include "intake/IntakeNeighbours.h"
+#include "intake/OutgoingSpotWindow.h"
 #include "intake/SpotNotesHelpers.h"
 #include "platform/Recordset.h"
 #include "reference/EntityOverrides.h"
@@ -53,6 +55,8 @@ namespace SpotQsy {
 void QsyToSpot(const QString& freqText, const QString& mode, const QString& callsign, SiblingApplications& siblings) {
   Common::Trap("ClusterDisplayModule.SelectClickedLine", [&] {
     if (siblings.TransceiverConnected()) siblings.XCVRFreqMode(freqText, mode);
+    // The operator can post a spot of the station at once.
+    Intake::OutgoingWindow().setPanelCallsign(callsign);
     const bool found = EntityOverrides::SeekOverride(callsign, QString());
     const QString prefix = found ? EntityOverrides::GetOverridePrefix() : QString();
     if (!siblings.LoggerConnected()) {

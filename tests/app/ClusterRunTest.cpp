@@ -21,8 +21,10 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
+#include "sources/ui/IRCUI.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -438,5 +440,27 @@ TEST_F(ClusterRunTest, ControlCharactersInARobotsSpotReachNoStoredField) {
   Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
   ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'JA1XYZ'")));
   EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString(), QStringLiteral("cq test  up 5"));
+  stop();
+}
+
+// With IRC enabled the start opens its window, which shows the channel. A
+// double-click on a robot's line names its nick for private messages and
+// leaves no word of the line selected, nor on the clipboard.
+TEST_F(ClusterRunTest, TheStartOpensTheIRCWindowAndADoubleClickNamesALinesNickWithoutSelectingIt) {
+  ASSERT_TRUE(ircServerUp());
+  ASSERT_TRUE(start());
+  IRCUI& irc = program_->Clusters().Windows().IRCWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&irc));
+  IRCClient robot(QStringLiteral("DXS"));
+  ASSERT_TRUE(robotSeesTheJoin(robot));
+  robot.Send("PRIVMSG #CQDX :greetings from the robot");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return irc.Display()->toPlainText().contains(QLatin1String("greetings")); }, 10000));
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  irc.PrivateDest()->clear();
+  ASSERT_TRUE(source_peers::DoubleClickLine(irc.Display(), QStringLiteral("greetings")));
+  EXPECT_EQ(irc.PrivateDest()->text(), QStringLiteral("DXS"));
+  EXPECT_FALSE(irc.Display()->textCursor().hasSelection()) << irc.Display()->textCursor().selectedText().toStdString();
+  QTest::mouseRelease(irc.Display()->viewport(), Qt::LeftButton);  // the double-click's own release
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
   stop();
 }

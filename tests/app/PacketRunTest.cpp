@@ -18,6 +18,8 @@
 #include "common/SecretSetting.h"
 #include "intake/OutgoingSpots.h"
 #include "sources/PacketSource.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
 #include "sources/ui/PacketUI.h"
 #include "app/HarnwickSuiteLink.h"
 #include "suitelink/Suite.h"
@@ -32,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -105,7 +108,7 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
 
 // The operator's own commands reach the node as their codes say: the initial
 // command's <enter> and a macro's <enter> each start the node's next
-// command. A sibling's spot is outside input: its control characters go, so
+// command, and Esc is typed as ESC. A sibling's spot is outside input: its control characters go, so
 // its Ctrl-C cannot put the TNC into command mode. The packet cluster, stored
 // as the outgoing-spot source, tells the siblings that spots can go out.
 TEST_F(PacketRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndASiblingsSpotCannotCommandTheTNC) {
@@ -130,6 +133,20 @@ TEST_F(PacketRunTest, TheOperatorsCommandsReachTheNodeAsTheirCodesSayAndASibling
   QTest::keyClick(program_->Clusters().Packet().Window().Keyboard(), Qt::Key_F5);
   ASSERT_TRUE(tnc_.WaitForReceived("sh/ann\r"));
   EXPECT_EQ(tnc_.Received(), QByteArray("sh/wwv\rsh/ann\r"));
+  // The echo shows the two commands as the node takes them, a line each.
+  const QStringList shown = program_->Clusters().Packet().Window().Display()->toPlainText().split(u'\n');
+  EXPECT_TRUE(shown.contains(QStringLiteral("sh/wwv")) && shown.contains(QStringLiteral("sh/ann")))
+      << shown.join(u'|').toStdString();
+
+  // Esc goes into the typed line as the character ESC, for the node or the TNC to take.
+  tnc_.ClearReceived();
+  QPlainTextEdit* keyboard = program_->Clusters().Packet().Window().Keyboard();
+  QTest::keyClicks(keyboard, QStringLiteral("ab"));
+  QTest::keyClick(keyboard, Qt::Key_Escape);
+  QTest::keyClicks(keyboard, QStringLiteral("cd"));
+  QTest::keyClick(keyboard, Qt::Key_Return);
+  ASSERT_TRUE(tnc_.WaitForReceived("cd\r"));
+  EXPECT_EQ(tnc_.Received(), QByteArray("ab\x1b" "cd\r"));
 
   tnc_.ClearReceived();
   SpotDatabaseModule::SpotClusterServer(QStringLiteral("VK2DEF"), QStringLiteral("14030"), QStringLiteral("CW"), {},
@@ -370,5 +387,34 @@ TEST_F(PacketRunTest, ANodesBurstOfFiveThousandSpotsThroughTheTNCIsRecordedWhole
   EXPECT_TRUE(source_peers::CountReaches(entries, kBurst, 300000)) << entries() << " of " << kBurst << "\n"
                                                                     << logTail();
   EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
+  stop();
+}
+
+// A double-click on a spot line of the packet window or a telnet node's window
+// puts the station into the main window's callsign box, ready to be spotted.
+TEST_F(PacketRunTest, ADoubleClickedSpotLinePutsTheStationIntoTheMainWindowsCallsignBox) {
+  NodeDouble node;
+  source_peers::AimClusterAt(node);
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(linked());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program_, source_peers::kNodeLamp); }, 15000));
+  tnc_.Send("DX de W3LPL:     14025.0  JA1XYZ       cq up 2                        " + hhmm() + "\a\a\r");
+  node.Send(source_peers::DXLine("W3LPL", "14030.0", "VK2DEF", "tnx qso"));
+  const struct {
+    QTextEdit* pane;
+    const char* call;
+  } cases[] = {
+      {program_->Clusters().Packet().Window().Display(), "JA1XYZ"},
+      {program_->Clusters().Windows().Window(0).Display(), "VK2DEF"},
+  };
+  auto* callsign = qobject_cast<QLineEdit*>(window()->control(QStringLiteral("Callsign")));
+  ASSERT_NE(callsign, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const QString call = QLatin1String(c.call);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.pane->toPlainText().contains(call); }, 10000));
+    ASSERT_TRUE(source_peers::DoubleClickLine(c.pane, call));
+    EXPECT_EQ(callsign->text(), call);
+  }
   stop();
 }

@@ -16,6 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,24 @@ inline ::testing::AssertionResult RobotSeesTheJoin(HarnwickProgram& program, con
   if (!seen) return ::testing::AssertionFailure() << "the robot never saw K1ABC join: " << robot.Received().toStdString();
   if (QTest::qWaitFor([&] { return LampConnected(program, kIRCLamp); }, 10000)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the IRC lamp never showed the channel joined";
+}
+
+// The operator's double-click on the pane's first line holding the text, on
+// its second character; false when no line holds it.
+inline bool DoubleClickLine(QTextEdit* pane, const QString& text) {
+  for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) {
+    const qsizetype at = b.text().indexOf(text);
+    if (at < 0) continue;
+    QTextCursor c(b);
+    c.setPosition(b.position() + int(at) + 1);
+    pane->setTextCursor(c);
+    pane->ensureCursorVisible();
+    const QPoint point = pane->cursorRect(c).center();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, point);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace source_peers

@@ -2,12 +2,14 @@
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
+#include "intake/IntakeNeighbours.h"
 #include "sources/MacroInvocation.h"
 #include "sources/Macros.h"
 #include "sources/PacketWindowControl.h"
 #include "sources/SiblingApplications.h"
 #include "sources/SpotQsy.h"
 #include "support/TempHome.h"
+#include "support/standins/UnlinkedOutgoingSpotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,12 @@ struct FakeSiblings : SiblingApplications {
     calls << QStringLiteral("newentry ") + e.callsign;
     entry = e;
   }
+};
+
+// The main window's outgoing spot panel, as far as a double-click fills it.
+struct PanelWindow : UnlinkedOutgoingSpotWindow {
+  QString callsign;
+  void setPanelCallsign(const QString& c) override { callsign = c; }
 };
 
 struct QsyCase {
@@ -52,12 +60,16 @@ TEST(SpotQsyTest, TunesTheTransceiverAndLooksUpOrOpensALogEntry) {
       {true, true, "99999.0", "", {QStringLiteral("tune 99999.0 "), QStringLiteral("newentry DL1ABC")}, "", "99.9990"},
       {false, true, "bogus", "RTTY", {QStringLiteral("newentry DL1ABC")}, "RTTY", "0"},
   };
+  PanelWindow panel;
+  Intake::SetOutgoingSpotWindow(&panel);
   for (const QsyCase& c : cases) {
     FakeSiblings s;
     s.transceiver = c.transceiver;
     s.logger = c.logger;
+    panel.callsign.clear();
     SpotQsy::QsyToSpot(QLatin1String(c.freq), QLatin1String(c.mode), QStringLiteral("DL1ABC"), s);
     EXPECT_EQ(s.calls, c.calls) << c.freq;
+    EXPECT_EQ(panel.callsign, QStringLiteral("DL1ABC")) << c.freq;  // ready to be spotted
     ASSERT_EQ(s.entry.has_value(), c.logMode != nullptr) << c.freq;
     if (!s.entry) continue;
     EXPECT_EQ(s.entry->mode, QLatin1String(c.logMode));
@@ -66,6 +78,7 @@ TEST(SpotQsyTest, TunesTheTransceiverAndLooksUpOrOpensALogEntry) {
     EXPECT_TRUE(s.entry->prefix.isEmpty());  // no override: the fields after the flag stay empty
     EXPECT_TRUE(s.entry->grid.isEmpty());
   }
+  Intake::SetOutgoingSpotWindow(nullptr);
 }
 
 TEST(SpotQsyTest, WithoutLinkedSiblingsADoubleClickIsOnlyLogged) {

@@ -207,6 +207,11 @@ bool PacketUI::keyboardKey(QKeyEvent* key) {
     else TransmitTypedLine();
     return true;
   }
+  // Nodes and TNCs take ESC as a command of their own: it goes into the line as typed.
+  if (k == Qt::Key_Escape) {
+    frame_.keyboard->insertPlainText(QString(QChar(27)));
+    return true;
+  }
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -19,9 +20,9 @@
 
 ReceivePaneView::ReceivePaneView(ReceivePane& pane, QTextEdit* display) : QObject(display), pane_(pane), display_(display) {
   connect(&pane, &ReceivePane::appended, this, &ReceivePaneView::append);
-  connect(&pane, &ReceivePane::removedFront, this, [this](int n) { remove(n, true); });
-  connect(&pane, &ReceivePane::removedBack, this, [this](int n) { remove(n, false); });
-  connect(&pane, &ReceivePane::cleared, display, &QTextEdit::clear);
+  connect(&pane, &ReceivePane::removedFront, this, &ReceivePaneView::redraw);
+  connect(&pane, &ReceivePane::removedBack, this, &ReceivePaneView::redraw);
+  connect(&pane, &ReceivePane::cleared, this, &ReceivePaneView::redraw);
   display->viewport()->installEventFilter(this);
 }
 
@@ -29,36 +30,48 @@ QColor ReceivePaneView::ColourOf(std::uint32_t bgr) {
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+// The pane's lines end in CR LF, and a CR of its own (a transmitted text's
+// inner line end) ends a line too: each is one line break of the box, also
+// where the CR and its LF arrive in two appends.
+QString ReceivePaneView::lines(const QString& text) {
+  QString t;
+  t.reserve(text.size());
+  for (QChar ch : text) {
+    const bool lf = ch == QLatin1Char('\n');
+    if (!(lf && afterCR_)) t += ch == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : ch;
+    afterCR_ = ch == QLatin1Char('\r');
+  }
+  return t;
+}
+
 void ReceivePaneView::append(const QString& text, std::uint32_t colour) {
   QTextCursor c(display_->document());
   c.movePosition(QTextCursor::End);
   QTextCharFormat f;
   f.setForeground(ColourOf(colour));
-  QString t = text;
-  t.remove(QLatin1Char('\r'));
-  c.insertText(t, f);
+  c.insertText(lines(text), f);
   display_->verticalScrollBar()->setValue(display_->verticalScrollBar()->maximum());
 }
 
-void ReceivePaneView::remove(int count, bool front) {
-  if (front) {
-    // A cut happens once per 16000 characters or so: drawing what is left again is cheap.
-    display_->clear();
-    for (const ReceivePane::Run& r : pane_.Runs()) append(r.text, r.colour);
-    return;
-  }
-  QTextCursor c(display_->document());
-  c.movePosition(QTextCursor::End);
-  c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, count);
-  c.removeSelectedText();
+// A cut at the front happens once per 16000 characters or so, a backspace
+// echoed only for a transmitted one: drawing what is left again is cheap, and
+// keeps the box's line breaks those of the pane's text.
+void ReceivePaneView::redraw() {
+  display_->clear();
+  afterCR_ = false;
+  for (const ReceivePane::Run& r : pane_.Runs()) append(r.text, r.colour);
 }
 
 bool ReceivePaneView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
-    // After the text box has put its caret under the click.
-    QTimer::singleShot(0, this, [this] { Q_EMIT lineDoubleClicked(display_->textCursor().block().text()); });
-  } else if (event->type() == QEvent::MouseButtonRelease && display_->textCursor().hasSelection() &&
-             !(QApplication::keyboardModifiers() & Qt::AltModifier)) {
+    // The line under the pointer is named; the box selects no word of it,
+    // and its caret stays where the first click put it.
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    Q_EMIT lineDoubleClicked(display_->cursorForPosition(at).block().text());
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && display_->textCursor().hasSelection() &&
+      !(QApplication::keyboardModifiers() & Qt::AltModifier)) {
     QGuiApplication::clipboard()->setText(ReceivePane::DeSlash(display_->textCursor().selectedText()));
   }
   return QObject::eventFilter(watched, event);

@@ -13,10 +13,11 @@ class QTimer;
 class ReceivePane;
 
 // Draws a terminal window's receive pane into its text box: each appended
-// stretch at the end in its colour, the newest text kept in view, and the
-// box redrawn from what is left when the pane is cut back. A selection made
-// without Alt goes to the clipboard with plain zeros; a double-click names
-// the line under the caret.
+// stretch at the end in its colour, each of its line ends (CR LF, or a CR or
+// LF alone) a line break, the newest text kept in view, and the box redrawn
+// from what is left when the pane is cut back. A selection made without Alt
+// goes to the clipboard with plain zeros; a double-click names the line under
+// the pointer and selects nothing.
 class ReceivePaneView : public QObject {
   Q_OBJECT
 
@@ -36,11 +37,13 @@ class ReceivePaneView : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QString lines(const QString& text);
   void append(const QString& text, std::uint32_t colour);
-  void remove(int count, bool front);
+  void redraw();
 
   ReceivePane& pane_;
   QTextEdit* display_;
+  bool afterCR_ = false;  // the last character drawn was a CR, whose LF draws nothing
 };
 
 // The "Disable Autoscroll" button and, in its place while the pane is
