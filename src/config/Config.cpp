@@ -199,6 +199,8 @@ void Config::installHandlers() {
   on(OptionKeys::HelpBrowser.control, [this] { Common::SetBrowserPathname(model_.value(OptionKeys::HelpBrowser.control)); });
   on(QStringLiteral("ServiceviaFKCheck(0)"), [this] { model_.setChecked(QStringLiteral("ServiceviaFKCheck(0)"), true); });
   on(QStringLiteral("AutoMinimizeCheck(0)"), [this] { model_.setChecked(QStringLiteral("AutoMinimizeCheck(0)"), false); });
+  // A blank name names no application to link to.
+  on(OptionKeys::DigiModeApp.control, [this] { UpdateDigiModeAppConnect(); });
   on(QStringLiteral("PruneChk(3)"), [this] { UpdateEntriesNotPrunedTooltip(); });
   // Pruning and clearing at start-up exclude each other: ticking one unticks the other.
   for (int n : {0, 2}) on(QStringLiteral("PruneChk(%1)").arg(n), [n] { ConfigSpotDatabase::PruneChk_Click(n); });
@@ -266,9 +268,19 @@ void Config::installHandlers() {
     }
 
   // E-mail alarm.
-  on(QStringLiteral("EmailAlarmStyle"), [this, enable] {
-    enable(QStringLiteral("EmailConfigCheck(2)"), model_.selected(QStringLiteral("EmailAlarmStyle")) == 2);
-  });
+  on(QStringLiteral("EmailAlarmStyle"), [this] { UpdateEmailAlarmStyle(); });
+  // Pairs of which one box at most is ticked: the one ticked last clears the other, whose own handler stores it.
+  const auto exclusive = [this, on](const QString& a, const QString& b) {
+    on(a, [this, a, b] {
+      if (model_.checked(a)) model_.setChecked(b, false);
+    });
+    on(b, [this, a, b] {
+      if (model_.checked(b)) model_.setChecked(a, false);
+    });
+  };
+  exclusive(OptionKeys::EmailSQL.control, OptionKeys::EmailSMS.control);
+  exclusive(OptionKeys::EmailServerSSL.control, OptionKeys::EmailServerTLS.control);
+  exclusive(OptionKeys::PredictSNRForNeeded.control, OptionKeys::PredictSNRForAll.control);
   on(QStringLiteral("EmailAuthenticationCheck"), [this] { UpdateEmailAuthentication(); });
 
   for (int i = 0; i < 4; ++i)
@@ -502,7 +514,7 @@ void Config::Form_Load() {
   stage(23, [&] { loadStage(23); });
   stage(24, [&] {
     loadStage(24);
-    model_.setEnabled(QStringLiteral("EmailConfigCheck(2)"), model_.selected(QStringLiteral("EmailAlarmStyle")) == 2);
+    UpdateEmailAlarmStyle();
     applySliderLabel(QStringLiteral("SQLFontSizeSlider(1)"), QStringLiteral("SQLFontSizeLabel(1)"),
                      QStringLiteral("AudioAlarmSQLFilter"));
     applySliderLabel(QStringLiteral("SQLFontSizeSlider(0)"), QStringLiteral("SQLFontSizeLabel(0)"),
@@ -538,7 +550,7 @@ void Config::Form_Load() {
   });
   stage(31, [&] {
     loadStage(31);
-    model_.setEnabled(QStringLiteral("DigiModeAppConnect"), true);
+    UpdateDigiModeAppConnect();
   });
   stage(32, [&] {
     loadStage(32);
@@ -642,6 +654,17 @@ void Config::HostName_Change(int node) {
                      QStringLiteral("Check to send command to %1 after logging in").arg(label));
   model_.setProperty(QStringLiteral("InitialClusterCommand(%1)").arg(node), OptionsModel::kToolTip,
                      QStringLiteral("command sent to %1 after logging in").arg(label));
+}
+
+void Config::UpdateEmailAlarmStyle() {
+  const bool sql = model_.selected(OptionKeys::EmailAlarmStyle.control) == 2;
+  model_.setEnabled(OptionKeys::EmailUnconfirmed.control, !sql);
+  model_.setEnabled(OptionKeys::EmailSpecialCreation.control, !sql);
+  model_.setEnabled(OptionKeys::EmailSQL.control, sql);
+}
+
+void Config::UpdateDigiModeAppConnect() {
+  model_.setEnabled(QStringLiteral("DigiModeAppConnect"), !model_.value(OptionKeys::DigiModeApp.control).trimmed().isEmpty());
 }
 
 void Config::UpdateCallsignAnnouncement() {

@@ -148,6 +148,10 @@ class Config : public QObject {
   static QString HostNameLabel(int node, const QString& hostName);
   void UpdateCallsignAnnouncement();
   void UpdateEmailAuthentication();
+  // The trigger's dependent boxes: "Needed" counts and special callsigns mean nothing to an SQL trigger, the SQL only to it.
+  void UpdateEmailAlarmStyle();
+  // Connect is offered only with an application named.
+  void UpdateDigiModeAppConnect();
 
   int GetOperatorLocationIndex() const { return state_.operatorLocationIndex; }
   QString GetOperatorLocationFieldName() const { return state_.operatorLocationFieldName; }

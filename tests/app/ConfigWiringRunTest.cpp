@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,4 +157,135 @@ TEST_F(ConfigWiringRunTest, ALayoutCaptionRenamesItsGridColumnAsItIsTyped) {
   QCoreApplication::processEvents();
   EXPECT_EQ(shown(0), QStringLiteral("Call"));
   EXPECT_EQ(storedCaption(0), QStringLiteral("Call"));
+}
+
+namespace {
+
+QString storedIn(const char* section, const char* key) {
+  return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), {});
+}
+
+// Two boxes of which the one ticked last stands alone: "SMS-optimized" leaves
+// no SQL expression in the message, and the server's encryption is one of the two.
+struct ExclusivePair {
+  const char* first;
+  const char* second;
+  const char* section;
+  const char* firstKey;
+  const char* secondKey;
+};
+constexpr ExclusivePair kPairs[] = {
+    {"SNRPredictionKindCheck(0)", "SNRPredictionKindCheck(1)", "General", "EnableNeededSNRPrediction0",
+     "EnableNeededSNRPrediction1"},
+    {"EmailConfigCheck(2)", "EmailConfigCheck(3)", "Email", "EmailSQL", "EmailSMS"},
+    {"EmailConfigCheck(4)", "EmailConfigCheck(5)", "Email", "EmailServerEncryption", "EmailServerTLSEncryption"},
+};
+
+}  // namespace
+
+// The operator ticks one box of each pair, then the other: the first is
+// cleared, and the next start finds the second alone ticked; ticking it
+// again leaves neither. The boxes need their frames open: prediction
+// enabled, and the SQL trigger for its expression in the message.
+TEST_F(ConfigWiringRunTest, OfEachExclusivePairTheBoxTickedLastStandsAloneAndIsStoredSo) {
+  configControl<QAbstractButton>("EnableSNRPredictionCheck")->click();
+  configControl<QAbstractButton>("EmailAlarmStyle(2)")->click();
+  for (const ExclusivePair& p : kPairs) {
+    SCOPED_TRACE(p.first);
+    auto* first = configControl<QAbstractButton>(QLatin1String(p.first));
+    auto* second = configControl<QAbstractButton>(QLatin1String(p.second));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->isEnabled() && second->isEnabled());
+    if (!first->isChecked()) first->click();
+    ASSERT_TRUE(first->isChecked());
+    second->click();
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_FALSE(first->isChecked());
+  }
+  stop();  // the prediction's boxes are stored as the window closes
+  for (const ExclusivePair& p : kPairs) {
+    EXPECT_EQ(storedIn(p.section, p.firstKey), QStringLiteral("0")) << p.firstKey;
+    EXPECT_EQ(storedIn(p.section, p.secondKey), QStringLiteral("1")) << p.secondKey;
+  }
+  ASSERT_TRUE(start());
+  for (const ExclusivePair& p : kPairs) {
+    SCOPED_TRACE(p.first);
+    EXPECT_FALSE(configControl<QAbstractButton>(QLatin1String(p.first))->isChecked());
+    auto* second = configControl<QAbstractButton>(QLatin1String(p.second));
+    EXPECT_TRUE(second->isChecked());
+    second->click();
+    EXPECT_FALSE(second->isChecked());
+    EXPECT_FALSE(configControl<QAbstractButton>(QLatin1String(p.first))->isChecked());
+  }
+}
+
+// Both boxes of a pair stored ticked, as an earlier version let them be:
+// the start keeps the second, and stores what it shows.
+TEST_F(ConfigWiringRunTest, APairStoredBothTickedStartsWithTheSecondAlone) {
+  stop();
+  for (const ExclusivePair& p : kPairs) {
+    setting(p.section, p.firstKey, QStringLiteral("1"));
+    setting(p.section, p.secondKey, QStringLiteral("1"));
+  }
+  ASSERT_TRUE(start());
+  for (const ExclusivePair& p : kPairs) {
+    EXPECT_FALSE(configControl<QAbstractButton>(QLatin1String(p.first))->isChecked()) << p.first;
+    EXPECT_TRUE(configControl<QAbstractButton>(QLatin1String(p.second))->isChecked()) << p.second;
+  }
+  stop();
+  for (const ExclusivePair& p : kPairs) {
+    EXPECT_EQ(storedIn(p.section, p.firstKey), QStringLiteral("0")) << p.firstKey;
+    EXPECT_EQ(storedIn(p.section, p.secondKey), QStringLiteral("1")) << p.secondKey;
+  }
+}
+
+// An SQL trigger decides alone: the boxes of what counts as needed are
+// closed, and its expression may go into the message; the other triggers
+// open them again.
+TEST_F(ConfigWiringRunTest, TheSQLTriggerClosesTheNeededBoxesAndOpensItsExpressionInTheMessage) {
+  const struct {
+    const char* style;
+    bool sql;
+  } cases[] = {{"EmailAlarmStyle(2)", true}, {"EmailAlarmStyle(0)", false}, {"EmailAlarmStyle(2)", true},
+               {"EmailAlarmStyle(1)", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    configControl<QAbstractButton>(QLatin1String(c.style))->click();
+    EXPECT_EQ(configControl<QAbstractButton>("EmailUnconfirmedCheck")->isEnabled(), !c.sql);
+    EXPECT_EQ(configControl<QAbstractButton>("EmailSpecialCreationCheck")->isEnabled(), !c.sql);
+    EXPECT_EQ(configControl<QAbstractButton>("EmailConfigCheck(2)")->isEnabled(), c.sql);
+  }
+}
+
+// The digital-mode application's Connect is offered while the Name box names one.
+TEST_F(ConfigWiringRunTest, TheDigitalModeApplicationsConnectIsOfferedOnlyForAName) {
+  auto* name = configControl<QLineEdit>("DigiModeApp");
+  auto* connect = configControl<QAbstractButton>("DigiModeAppConnect");
+  ASSERT_TRUE(name && connect);
+  EXPECT_TRUE(connect->isEnabled());  // "Fennick", the stored default
+  const struct {
+    const char* typed;
+    bool offered;
+  } cases[] = {{"", false}, {" ", false}, {" F", true}, {"  ", false}, {"MyModes", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, QLatin1String(c.typed));
+    EXPECT_EQ(connect->isEnabled(), c.offered);
+  }
+}
+
+// The serial port's selectors are labelled as the packet source names its settings.
+TEST_F(ConfigWiringRunTest, TheTNCSelectorsAreLabelledByTheSettingTheyChoose) {
+  const char* const labels[] = {"port", "speed", "word length", "stop bits", "parity", "flow control"};
+  auto* selectors = configControl<QWidget>("TNCPortSelectors");
+  ASSERT_NE(selectors, nullptr);
+  auto* form = qobject_cast<QFormLayout*>(selectors->layout());
+  ASSERT_NE(form, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    auto* label = qobject_cast<QLabel*>(form->labelForField(configControl<QWidget>(QStringLiteral("TNCCombo(%1)").arg(i))));
+    ASSERT_NE(label, nullptr) << i;
+    EXPECT_EQ(label->text(), QLatin1String(labels[i]));
+  }
 }

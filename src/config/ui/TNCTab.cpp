@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int kTNCTab = 9;
-const char* const kCaptions[] = {"Port", "Speed (baud)", "Word length", "Stop bits", "Parity", "Flow control"};
+const char* const kCaptions[] = {"port", "speed", "word length", "stop bits", "parity", "flow control"};
 const char* const kTips[] = {"select COM port",  "select baud rate", "select word length",
                              "select stop bits", "select parity",    "select flow control"};
 constexpr int kNumberedPorts = 65;  // the empty entry and COM1 to COM64
