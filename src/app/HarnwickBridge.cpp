@@ -2,11 +2,11 @@
 
 #include "app/HarnwickGrid.h"
 #include "app/HarnwickSuiteLink.h"
-#include "app/HarnwickWindows.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BridgeLinkToken.h"
 #include "bridgelink/BrindleControl.h"
 #include "bridgelink/DecoderQSOLog.h"
+#include "bridgelink/ui/BrindleUI.h"
 #include "bridgelink/ui/TCPServer.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -38,7 +38,6 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 
 namespace {
 
@@ -158,14 +157,20 @@ class HarnwickBridge::ProgramLink : public BridgeProgram {
 };
 
 HarnwickBridge::HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite,
-                               HarnwickWindows& windows, HarnwickGrid& grid)
-    : options_(options), window_(window), suite_(suite), windows_(windows), grid_(grid) {
+                               HarnwickGrid& grid)
+    : options_(options), window_(window), suite_(suite), grid_(grid) {
   tokenPath_ = BridgeLinkToken::DefaultPath(Common::Program().programFolder);
   QString error;
   const QString token = BridgeLinkToken::Create(tokenPath_, &error);
   if (token.isEmpty()) Common::WriteErrorLog(QStringLiteral("TCPServerModule: no bridge-link token: ") + error);
   server_ = std::make_unique<BridgeLinkServer>(token);
   notices_ = std::make_unique<TCPServer>();
+  messages_ = std::make_unique<BrindleUI>();
+  // The logger's own refusal of a decoder QSO is told where the bridge link tells its problems.
+  QObject::connect(&suite.Suite().client(), &SuiteLink::DDEClient::bridgeMessage, messages_.get(), [this](const QString& text) {
+    Common::DebugLog(QStringLiteral("DDEClientModule.SendLogNewQSO: ") + text);
+    messages_->ShowMessage(text);
+  });
   view_ = std::make_unique<View>(options, window, suite, *notices_);
   BrindleControl::Setup setup;
   setup.program = BrindleProgramPath();
@@ -301,6 +306,7 @@ void HarnwickBridge::Terminate() { control_->Terminate(); }
 
 void HarnwickBridge::CloseServer() {
   server_->Close();
+  messages_->Unload();
   QFile::remove(tokenPath_);
 }
 
@@ -341,10 +347,10 @@ QString HarnwickBridge::gridFromSpots(const QString& call, const QString& band, 
   }
 }
 
-// A decoder QSO that cannot be logged is the logger's matter, not the link's: the message window tells it.
+// A decoder QSO that cannot be logged is told in the bridge link's message window.
 void HarnwickBridge::tellLogProblem(const QString& message) {
   Common::DebugLog(QStringLiteral("BrindleModule.LogQSO: ") + message);
-  windows_.MessageQueue().DisplayMessage(message);
+  messages_->ShowMessage(message);
 }
 
 void HarnwickBridge::LogQSO(const QString& adif) {
@@ -352,9 +358,10 @@ void HarnwickBridge::LogQSO(const QString& adif) {
   SuiteLink::DDEClient& c = suite_.Suite().client();
   DecoderQSOLog::Context context;
   if (DecoderQSOLog::WantsSpotGrid(parsed)) context.gridFromSpots = gridFromSpots(parsed.call, parsed.band, parsed.mode);
-  for (auto [name, text] : {std::pair{"SFI", &context.sfi}, {"A", &context.a}, {"K", &context.k}}) {
-    if (auto* label = qobject_cast<QLabel*>(window_.control(QLatin1String(name)))) *text = label->text().trimmed();
-  }
+  const PropagationPanel::SolarIndices solar = window_.solarIndices();
+  context.sfi = solar.sfi.trimmed();
+  context.a = solar.a.trimmed();
+  context.k = solar.k.trimmed();
   context.entityLookupConnected = c.ServerConnected(SuiteLink::kEntityLookup);
   context.antHeading = c.text(QStringLiteral("AntHeading"));
   context.antPath = c.text(QStringLiteral("AntPathString"));

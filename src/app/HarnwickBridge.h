@@ -6,11 +6,11 @@
 #include <memory>
 
 class BridgeLinkServer;
+class BrindleUI;
 class BridgeProgram;
 class BrindleControl;
 class HarnwickGrid;
 class HarnwickSuiteLink;
-class HarnwickWindows;
 class OptionsModel;
 class TCPServer;
 struct BridgeSpot;
@@ -26,8 +26,7 @@ class MainWindow;
 // clears and logged QSOs to the siblings).
 class HarnwickBridge {
  public:
-  HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickWindows& windows,
-                 HarnwickGrid& grid);
+  HarnwickBridge(OptionsModel& options, SpotDatabaseUI::MainWindow& window, HarnwickSuiteLink& suite, HarnwickGrid& grid);
   ~HarnwickBridge();
 
   // The link server listens on the base port the settings hold.
@@ -48,6 +47,8 @@ class HarnwickBridge {
   BridgeLinkServer& Server() { return *server_; }
   // The window that tells the operator what became of the link.
   TCPServer& Notices() { return *notices_; }
+  // The window that tells why a QSO logged in WSJT-X did not reach the logging application.
+  BrindleUI& Messages() { return *messages_; }
   BrindleControl& Control() { return *control_; }
   // What the configuration window's WSJT-X and network-service controls drive.
   BridgeProgram& Program();
@@ -74,13 +75,13 @@ class HarnwickBridge {
   OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
   HarnwickSuiteLink& suite_;
-  HarnwickWindows& windows_;
   HarnwickGrid& grid_;  // its activation waits on a decoder's frequency
   QString tokenPath_;
   int port_ = 0;  // the link port last tried; 0 before a good base port
   QString lastStatus_;
   std::unique_ptr<BridgeLinkServer> server_;
   std::unique_ptr<TCPServer> notices_;
+  std::unique_ptr<BrindleUI> messages_;
   std::unique_ptr<View> view_;
   std::unique_ptr<BrindleControl> control_;
   std::unique_ptr<Decoders> decoders_;

@@ -216,7 +216,7 @@ void HarnwickProgram::createWindows() {
   services_ = std::make_unique<HarnwickServices>(*options_, *window_);
   windows_ = std::make_unique<HarnwickWindows>(*window_, *options_, *grid_);
   colours_ = std::make_unique<HarnwickColours>(*clusters_, *configWindow_, suiteLink_->Suite().server());
-  bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *windows_, *grid_);
+  bridge_ = std::make_unique<HarnwickBridge>(*options_, *window_, *suiteLink_, *grid_);
   configTabs_ = std::make_unique<HarnwickConfigTabs>(*configWindow_, *services_, *clusters_, *colours_, bridge_->Program(),
                                                     *grid_);
   // The forecast frame counts the requests waiting for the propagation application.

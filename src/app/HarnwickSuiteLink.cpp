@@ -382,7 +382,6 @@ void HarnwickSuiteLink::connectClient() {
     if (r.kind == 0) SpotDatabaseModule::SpotModeServer(r.callsign, r.frequency, r.mode, r.submode, r.notes);
     else SpotDatabaseModule::SpotLocalServer(r.callsign, r.frequency, r.mode, r.submode, r.notes);
   });
-  QObject::connect(&c, &DDEClient::bridgeMessage, &window_, [](const QString& text) { Common::WriteErrorLog(text); });
   // The entity lookup's sun times are the band filter's sunrise and sunset; its override table is read again.
   QObject::connect(&c, &DDEClient::sunriseChanged, &window_, [](const QString& hhmm) { FilterWindows::Band().SetSunrise(hhmm); });
   QObject::connect(&c, &DDEClient::sunsetChanged, &window_, [](const QString& hhmm) { FilterWindows::Band().SetSunset(hhmm); });

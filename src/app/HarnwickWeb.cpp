@@ -7,7 +7,6 @@
 #include "web/WebServerModule.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
 
 namespace {
 
@@ -49,12 +48,8 @@ void HarnwickWeb::clickMainWindowButton(const QString& control) {
 }
 
 QStringList HarnwickWeb::solarIndices() const {
-  QStringList texts;
-  for (const char* name : {"SFI", "A", "K"}) {
-    const auto* box = qobject_cast<const QLineEdit*>(window_.control(QLatin1String(name)));
-    texts << (box ? box->text() : QString());
-  }
-  return texts;
+  const PropagationPanel::SolarIndices shown = window_.solarIndices();
+  return {shown.sfi, shown.a, shown.k};
 }
 
 std::optional<QString> HarnwickWeb::transceiver() const {

@@ -9,6 +9,11 @@
 // that tell how disturbed the A and K indices are.
 namespace PropagationPanel {
 
+// The solar flux and the A and K indices as the panel shows them, each as reported.
+struct SolarIndices {
+  QString sfi, a, k;
+};
+
 struct Style {
   std::uint32_t fore = 0x000000;  // &HBBGGRR
   std::uint32_t back = 0xFFFFFF;

@@ -15,7 +15,11 @@
 #include "intake/SpotQueue.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "platform/LinkServer.h"
+#include "suitelink/SiblingDoubles.h"  // tests/suitelink
 #include "suitelink/SuiteNames.h"
+#include "bridgelink/ui/BrindleUI.h"
+#include "app/HarnwickSuiteLink.h"
+#include "suitelink/Suite.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -23,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
@@ -60,7 +65,8 @@ class BridgeRunTest : public ProgramRun {
     for (const char* name : {"XDG_RUNTIME_DIR", "BRINDLE_HOME", "HARNWICK_BRINDLE_PROGRAM"}) qunsetenv(name);
     ProgramRun::TearDown();
   }
-  static QString prefix() { return QStringLiteral("org.harnwick.r%1").arg(QCoreApplication::applicationPid()); }
+  // Where the suite's sibling doubles publish too.
+  static QString prefix() { return SuiteDoubles::Prefix(); }
   static bool brindleOnTheBus() {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(prefix() + QStringLiteral(".Brindle"));
   }
@@ -120,6 +126,62 @@ TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecode
 }
 
 namespace {
+
+// A QSO logged in WSJT-X that cannot reach the logger is told in the bridge
+// link's own message window; once the logger is linked, the QSO reaches it
+// with the solar values the main window shows.
+TEST_F(BridgeRunTest, ADecoderQSOReachesTheLoggerWithTheShownSolarValuesAndItsProblemsShowInTheBridgesWindow) {
+  setting("Spot", "WWVSFI", QStringLiteral("160"));
+  setting("Spot", "WWVA", QStringLiteral("9"));
+  setting("Spot", "WWVK", QStringLiteral("3"));
+  ASSERT_TRUE(start());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")))->text(), QStringLiteral("160"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Control().Connected(); }, 20000)) << logTail();
+  WSJTXDouble decoder(udpPort_);
+  decoder.heartbeat();
+  decoder.status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Server().Clients()[0].DecodeBand == QLatin1String("20M"); }, 10000));
+  const auto logged = [&](const char* call) {
+    decoder.send(WSJTXDatagram::WriteLoggedADIF(decoder.id(), QStringLiteral("<adif_ver:5>3.1.0<programid:6>WSJT-X<EOH>"
+                                                                             "<call:6>%1<gridsquare:4>PM95<mode:3>FT8<band:3>20m"
+                                                                             "<my_gridsquare:4>FN42<eor>")
+                                                                  .arg(QLatin1String(call))));
+  };
+
+  logged("JA1XYZ");
+  BrindleUI& messages = program_->Bridge().Messages();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.isVisible(); }, 10000)) << logTail();
+  EXPECT_EQ(messages.windowTitle(), QStringLiteral("Harnwick- WSJT-X Interoperation"));
+  EXPECT_EQ(messages.message(), QStringLiteral("Can't log QSO because Vantrell is not connected"));
+  EXPECT_TRUE(messages.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(messages.windowFlags() & Qt::WindowMaximizeButtonHint);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->objectName() == QLatin1String("MessageUI") && w->isVisible()) << "the general message window stays out of it";
+  // Its close box hides it; the next message shows it again.
+  messages.close();
+  EXPECT_FALSE(messages.isVisible());
+  decoder.send(WSJTXDatagram::WriteLoggedADIF(decoder.id(), QStringLiteral("<call:6>JA3XYZ<band:3>20m")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.isVisible(); }, 10000)) << logTail();
+  EXPECT_EQ(messages.message(), QStringLiteral("Can't log QSO because ADIF received from WSJT-X is invalid; see errorlog.txt file"));
+  messages.close();
+
+  SuiteDoubles::Sibling logger(QStringLiteral("Vantrell"), SuiteDoubles::LoggerItems());
+  ASSERT_TRUE(logger.start());
+  logger.announceStart(1);
+  SuiteLink::DDEClient& client = program_->SuiteLink().Suite().client();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.ServerConnected(SuiteLink::kLogger); }, 10000)) << logTail();
+  logged("JA2XYZ");
+  const auto externalLog = [&] {
+    for (const QString& c : logger.commands.commands)
+      if (c.startsWith(QLatin1String("001externallog"))) return c;
+    return QString();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !externalLog().isEmpty(); }, 10000)) << logTail();
+  EXPECT_FALSE(messages.isVisible());
+  EXPECT_TRUE(externalLog().contains(QLatin1String("<call:6>JA2XYZ"))) << externalLog().toStdString();
+  EXPECT_TRUE(externalLog().contains(QLatin1String("<sfi:3>160 <a_index:1>9 <k_index:1>3 "))) << externalLog().toStdString();
+  stop();
+}
 
 // The configuration window's Enable box is the one way Brindle is started and stopped.
 TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheBridgeControl) {

@@ -246,9 +246,11 @@ QGroupBox* MainWindow::buildPropFrame() {
   g->addWidget(sfi, 0, 1);
   g->addWidget(ssn, 0, 1);
   g->addWidget(named(QStringLiteral("AIndexLabel"), new QLabel(QStringLiteral("A"))), 0, 2);
-  g->addWidget(value(QStringLiteral("A"), QStringLiteral("last report geomagnetic A index")), 0, 3);
+  solar_ = {sfi, value(QStringLiteral("A"), QStringLiteral("last report geomagnetic A index")),
+            value(QStringLiteral("K"), QStringLiteral("last reported geomagnetic K index"))};
+  g->addWidget(solar_[1], 0, 3);
   g->addWidget(new QLabel(QStringLiteral("K")), 0, 4);
-  g->addWidget(value(QStringLiteral("K"), QStringLiteral("last reported geomagnetic K index")), 0, 5);
+  g->addWidget(solar_[2], 0, 5);
   // The solar flux's box gives the sunspot number; A and K colour themselves.
   connect(sfi, &QLineEdit::textChanged, ssn, [ssn](const QString& text) { ssn->setText(PropagationPanel::SmoothedSunspotNumber(text)); });
   const auto styled = [](QLineEdit* box, PropagationPanel::Style (*style)(const QString&)) {
@@ -620,6 +622,10 @@ void MainWindow::setLampCaption(int index, const QString& caption) {
   lamps_[size_t(index)]->setToolTip(caption.trimmed().isEmpty()
                                         ? lampTip(index)
                                         : caption + QStringLiteral(" connection status; click to activate its window"));
+}
+
+PropagationPanel::SolarIndices MainWindow::solarIndices() const {
+  return {solar_[0]->text(), solar_[1]->text(), solar_[2]->text()};
 }
 
 std::uint32_t MainWindow::lampColour(int index) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/PropagationPanel.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -73,6 +75,8 @@ class MainWindow : public QMainWindow {
   void setLampCaption(int index, const QString& caption);
   std::uint32_t lampColour(int index) const;
   const std::array<std::uint32_t, kSourceLamps>& lampColours() const { return lampColours_; }
+  // The last reported solar values as the propagation panel shows them.
+  PropagationPanel::SolarIndices solarIndices() const;
   void setPerfLine(int line, const QString& text);
   void setPerfFrameVisible(bool visible);
   // The navigation buttons, the autoscroll indicator and the entry the grid keeps selected.
@@ -168,6 +172,7 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 4> perf_{};
   QGroupBox* perfFrame_ = nullptr;
   QLabel* autoscroll_ = nullptr;
+  std::array<QLineEdit*, 3> solar_{};  // SFI, A, K
   class NavigatedGrid;
   std::unique_ptr<NavigatedGrid> navigatedGrid_;
   std::unique_ptr<GridNavigation> navigation_;
