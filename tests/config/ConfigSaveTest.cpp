@@ -61,6 +61,9 @@ TEST_F(ConfigSaveTest, AFullLoadThenCloseKeepsEveryStoredValue) {
   store("General", "Callsign", "W1AW/P");
   store("General", "AutoMinimizeDigiModeApp0", "0");  // written, never read: the box always reads 0
   store("General", "LastSNRUpdate", "2024-01-02 03:04:05");
+  // Of each exclusive pair one box at most is ticked.
+  store("General", "EnableNeededSNRPrediction0", "0");
+  store("Email", "EmailServerEncryption", "0");
   const auto before = iniValues();
   config.Form_Load();
   ASSERT_TRUE(config.state().loadComplete);
