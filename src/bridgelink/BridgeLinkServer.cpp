@@ -191,7 +191,8 @@ void BridgeLinkServer::readSocket() {
   for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
   if (pending_.size() >= kMaxPending && !holding_) {
     holding_ = true;
-    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 commands wait; Brindle's further data waits in the socket")
+    // Nothing is lost: the socket holds the rest until the queue has room.
+    Common::DebugLog(QStringLiteral("BridgeLinkServer: %1 commands wait; Brindle's further data waits in the socket")
                               .arg(pending_.size()));
   }
   if (!pending_.empty() && !spotWaiting_) dispatchTimer_.start();

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 struct LogState {
@@ -46,6 +48,39 @@ std::vector<Common::MonitorRect> screensOfApplication() {
     out.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
   }
   return out;
+}
+
+bool isControl(char16_t c) { return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029; }
+
+QString escaped(char16_t c) {
+  switch (c) {
+    case '\r': return QStringLiteral("\\r");
+    case '\n': return QStringLiteral("\\n");
+    case '\t': return QStringLiteral("\\t");
+    default: return QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, QLatin1Char('0'));
+  }
+}
+
+// Control characters (and with `backslashes` the escape character itself)
+// written as escapes, cut after `limit` characters with the length told.
+QString escapedText(const QString& text, qsizetype limit, bool backslashes) {
+  QString out;
+  const qsizetype n = std::min(text.size(), limit);
+  out.reserve(n + 40);
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (backslashes && c == '\\') out += QStringLiteral("\\\\");
+    else if (isControl(c)) out += escaped(c);
+    else out += text[i];
+  }
+  if (text.size() > n) out += QStringLiteral("... (%1 characters)").arg(text.size());
+  return out;
+}
+
+// The text of one line as written: most lines pass untouched.
+QString safeLine(const QString& text) {
+  const bool clean = std::none_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); });
+  return clean && text.size() <= Common::kLineLimit ? text : escapedText(text, Common::kLineLimit, false);
 }
 
 void writeRaw(const QString& line) {
@@ -153,10 +188,13 @@ void Initialize(const QString& logPath) {
   ResetOSFacts();
   QString logName = s.program.logFileName.isEmpty() ? QStringLiteral("ErrorLog.txt") : s.program.logFileName;
   s.logPath = logPath.isEmpty() ? s.program.programFolder + QLatin1Char('/') + logName : logPath;
-  SettingsStore::SetUnreadableHandler(ReportUnreadableSettings);
+  // A settings file found unreadable meanwhile is told once the header's
+  // facts are known: the run's start time, the system and the locale.
+  SettingsStore::SetUnreadableHandler({});
   Trap("Common.Initialize", [&] {
     s.startTime = UTC::CurrentTime();
     GetOSVersion();
+    LocaleInfo::EnsureFacts();
     LoadDualMonitorSetting();
     SaveSetting(s.program.productName, QStringLiteral("General"), QStringLiteral("Version"),
                 QString::number(s.program.major) + QString::number(s.program.minor) +
@@ -165,6 +203,7 @@ void Initialize(const QString& logPath) {
     ResetRestorePoint();
     UTC::InitializeMonths();
   });
+  SettingsStore::SetUnreadableHandler(ReportUnreadableSettings);
 }
 
 void Terminate() {
@@ -220,7 +259,7 @@ void WriteErrorLog(const QString& text) {
       }
       callFirstWriteHook();
     }
-    writeRaw(UTC::MillisecondDateTimeStamp() + QStringLiteral(" > ") + text);
+    writeRaw(UTC::MillisecondDateTimeStamp() + QStringLiteral(" > ") + safeLine(text));
     if (--s.openDepth == 0) s.file.close();
   } catch (...) {
     s.openDepth = 0;
@@ -234,6 +273,8 @@ void DebugLog(const QString& text) {
 
 void SetDebug(bool on) { state().debug = on; }
 bool GetDebug() { return state().debug; }
+
+QString LogText(const QString& text, int limit) { return escapedText(text, limit, true); }
 
 QString LogPath() { return state().logPath; }
 

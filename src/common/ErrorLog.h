@@ -40,10 +40,19 @@ void Initialize(const QString& logPath = {});
 void Terminate();
 
 void ReportError(int number, const QString& name);
+// One line of the log. Control characters in it (from a peer's text, say) are
+// written as escapes and a line above kLineLimit characters is cut, so no
+// outside text can start a line of its own or flood the log.
+constexpr int kLineLimit = 4000;
 void WriteErrorLog(const QString& text);
 void DebugLog(const QString& text);
 void SetDebug(bool on);
 bool GetDebug();
+
+// Outside text as one log line: control characters and backslashes written
+// as escapes, cut after `limit` characters with the length told.
+constexpr int kLogTextLimit = 300;
+QString LogText(const QString& text, int limit = kLogTextLimit);
 
 QString LogPath();
 QString ModuleFileName();

@@ -73,6 +73,7 @@ constexpr KnownLocale kKnown[] = {
 constexpr std::int32_t kInvariantLocale = 127;
 
 struct State {
+  bool given = false;  // facts set, by Initialize or EnsureFacts
   LocaleInfo::LocaleFacts facts;
   QChar thousand = QLatin1Char(',');
   QChar decimal = QLatin1Char('.');
@@ -149,17 +150,28 @@ LocaleFacts FactsOf(const QLocale& locale) {
 
 void Initialize() { Initialize(FactsOf(QLocale::system())); }
 
+namespace {
+
+void setFacts(const LocaleFacts& facts) {
+  State& s = state();
+  s.given = true;
+  s.facts = facts;
+  const auto first = [](const QString& t, QChar fallback) { return t.isEmpty() ? fallback : t[0]; };
+  s.thousand = first(facts.thousandSeparator, QLatin1Char(','));
+  s.decimal = first(facts.decimalSeparator, QLatin1Char('.'));
+  s.date = first(facts.dateSeparator, QLatin1Char('/'));
+  s.time = first(facts.timeSeparator, QLatin1Char(':'));
+  s.thousandBytes = bytesText(facts.thousandSeparator);
+  s.decimalBytes = bytesText(facts.decimalSeparator);
+  s.ansiCodePage = facts.localeId == 0 ? QStringLiteral("?") : facts.ansiCodePage;
+}
+
+}  // namespace
+
 void Initialize(const LocaleFacts& facts) {
   Common::Trap("LocaleInfo.Initialize", [&] {
-    State& s = state();
-    s.facts = facts;
-    const auto first = [](const QString& t, QChar fallback) { return t.isEmpty() ? fallback : t[0]; };
-    s.thousand = first(facts.thousandSeparator, QLatin1Char(','));
-    s.decimal = first(facts.decimalSeparator, QLatin1Char('.'));
-    s.date = first(facts.dateSeparator, QLatin1Char('/'));
-    s.time = first(facts.timeSeparator, QLatin1Char(':'));
-    s.thousandBytes = bytesText(facts.thousandSeparator);
-    s.decimalBytes = bytesText(facts.decimalSeparator);
+    setFacts(facts);
+    const State& s = state();
     Common::DebugLog(debugSeparator("LocaleInfo.Initialize: decimal symbol       : ", s.decimal));
     Common::DebugLog(debugSeparator("LocaleInfo.Initialize: digit grouping symbol: ", s.thousand));
     Common::DebugLog(debugSeparator("LocaleInfo.Initialize: date separator       : ", s.date));
@@ -174,8 +186,11 @@ void Initialize(const LocaleFacts& facts) {
           Common::MessageButtons::OK, product);
     }
     Common::DebugLog(QStringLiteral("LocaleInfo.Initialize: short date format    : ") + facts.shortDateFormat);
-    s.ansiCodePage = facts.localeId == 0 ? QStringLiteral("?") : facts.ansiCodePage;
   });
+}
+
+void EnsureFacts() {
+  if (!state().given) Common::Trap("LocaleInfo.EnsureFacts", [] { setFacts(FactsOf(QLocale::system())); });
 }
 
 std::int32_t GetLocaleID() { return state().facts.localeId; }

@@ -31,6 +31,9 @@ LocaleFacts FactsOf(const QLocale& locale);
 
 void Initialize();  // the system locale
 void Initialize(const LocaleFacts& facts);
+// The system locale's facts, quietly, when none were set yet: for the log's
+// header when a line comes before the start-up's locale step.
+void EnsureFacts();
 
 std::int32_t GetLocaleID();
 QString GetLocaleLanguage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ErrorLog.h"
+
 #include <QHash>
 #include <QString>
 
@@ -16,6 +18,16 @@ class RepeatCount {
 
   qint64 Note(const QString& key);
   static bool Said(qint64 count);
+
+  // Notes a refusal and writes the error log's line when it is worth one:
+  // first() for the key's first, counted(n) at the 10th, 100th, ...
+  template <class First, class Counted>
+  qint64 Tell(const QString& key, First first, Counted counted) {
+    const qint64 n = Note(key);
+    if (n == 1) WriteErrorLog(first());
+    else if (Said(n)) WriteErrorLog(counted(n));
+    return n;
+  }
 
  private:
   QHash<QString, qint64> counts_;

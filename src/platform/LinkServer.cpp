@@ -156,7 +156,7 @@ void Server::changeState(Topic* topic, const QDBusMessage& message) {
     const QVariantList args = message.arguments();
     const QString what = message.member() + QLatin1Char(' ') + (args.isEmpty() ? QString() : args.at(0).toString());
     if (!trusted) {
-      qWarning("Link: %s refused to %s, which owns no suite name", qPrintable(what), qPrintable(message.service()));
+      // Told by the topic's owner, which counts a flood from one caller.
       Q_EMIT guard->accessDenied(message.service(), what);
       connection_.send(message.createErrorReply(QLatin1String(kErrorAccessDenied),
                                                 QStringLiteral("only the suite's applications may do this")));

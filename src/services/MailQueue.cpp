@@ -4,6 +4,8 @@
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 
+#include <utility>
+
 MailQueue::MailQueue(MailTransport& transport, QObject* parent) : QObject(parent), transport_(transport) {
   timer_.setSingleShot(true);
   timer_.setInterval(1);
@@ -13,14 +15,16 @@ MailQueue::MailQueue(MailTransport& transport, QObject* parent) : QObject(parent
 void MailQueue::Initialize() {
   for (Entry& e : ring_) e = Entry{};
   in_ = out_ = 0;
+  current_ = Entry{};
   inProgress_ = false;
+  replaced_ = {};
   timer_.stop();
   timer_.setInterval(1);
 }
 
 int MailQueue::waiting() const {
-  if (!ring_[out_].valid) return 0;
-  return in_ == out_ ? kSize : (in_ - out_ + kSize) % kSize;
+  const int queued = !ring_[out_].valid ? 0 : in_ == out_ ? kSize : (in_ - out_ + kSize) % kSize;
+  return queued + (current_.valid ? 1 : 0);
 }
 
 bool MailQueue::EnqueueEmail(const QString& subject, const QString& message, const QString& to, const QString& from) {
@@ -34,20 +38,32 @@ bool MailQueue::EnqueueEmail(const QString& subject, const QString& message, con
                      QStringLiteral(", user = ") + Options::Read(OptionKeys::EmailServerUsername).trimmed());
     Common::DebugLog(message);
   }
-  Entry& e = ring_[in_];
-  if (e.valid) {
-    Common::ReportError(0, QStringLiteral("SendMailModule.EnqueueEmail: queue overflow, message not sent: ") + subject);
-    Q_EMIT dropped(subject, QStringLiteral("queue full"));
-    return false;
+  const bool full = ring_[in_].valid;
+  if (full) {
+    // A burst of alarms keeps the newest: the oldest waiting gives way.
+    const QString oldest = ring_[out_].message.subject;
+    out_ = (out_ + 1) % kSize;
+    replaced_.Tell(
+        QStringLiteral("full"),
+        [&] {
+          return QStringLiteral("SendMailModule.EnqueueEmail: the queue of %1 messages is full; the oldest waiting, ").arg(kSize) +
+                 oldest + QStringLiteral(", gave way to ") + subject + QStringLiteral("; later ones are counted");
+        },
+        [](qint64 n) { return QStringLiteral("SendMailModule.EnqueueEmail: %1 messages gave way to newer ones in a full queue").arg(n); });
+    Q_EMIT dropped(oldest, QStringLiteral("queue full"));
   }
-  e = Entry{true, MailMessage{subject, message, to.trimmed(), from.trimmed()}};
-  in_ = (in_ + 1) % kSize;
+  push(MailMessage{subject, message, to.trimmed(), from.trimmed()});
   if (!inProgress_) {
     timer_.stop();
     timer_.setInterval(1);
     timer_.start();
   }
-  return true;
+  return !full;
+}
+
+void MailQueue::push(const MailMessage& message) {
+  ring_[in_] = Entry{true, message};
+  in_ = (in_ + 1) % kSize;
 }
 
 void MailQueue::DequeueEmail() {
@@ -70,15 +86,18 @@ void MailQueue::next() {
     Q_EMIT idle();
     return;
   }
+  // Taken out of the ring, so a full queue never pushes out the message on its way.
+  current_ = std::exchange(ring_[out_], Entry{});
+  out_ = (out_ + 1) % kSize;
   sendCurrent(1);
 }
 
 void MailQueue::sendCurrent(int attempt) {
-  transport_.send(ring_[out_].message, [this, attempt](const MailResult& r) { finished(attempt, r); });
+  transport_.send(current_.message, [this, attempt](const MailResult& r) { finished(attempt, r); });
 }
 
 void MailQueue::finished(int attempt, const MailResult& result) {
-  const QString subject = ring_[out_].message.subject;
+  const QString subject = current_.message.subject;
   if (!result.sent() && attempt == 1) {
     Common::DebugLog(QStringLiteral("SendMailModule.DequeueEmail: first attempt failed: ") + result.text);
     sendCurrent(2);
@@ -96,7 +115,6 @@ void MailQueue::finished(int attempt, const MailResult& result) {
       Q_EMIT notificationDisabled();
     }
   }
-  ring_[out_] = Entry{};
-  out_ = (out_ + 1) % kSize;
+  current_ = Entry{};
   next();
 }

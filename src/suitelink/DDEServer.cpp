@@ -151,7 +151,13 @@ void DDEServer::Enqueue(const QString& command) {
     return;
   }
   if (count_ == kQueueSlots) {
-    Common::WriteErrorLog(QStringLiteral("DDEServerModule.Enqueue: %1 commands wait; dropped: ").arg(kQueueSlots) + command);
+    dropped_.Tell(
+        QStringLiteral("full"),
+        [&] {
+          return QStringLiteral("DDEServerModule.Enqueue: %1 commands wait; dropped: ").arg(kQueueSlots) + Common::LogText(command, 200) +
+                 QStringLiteral("; later ones dropped are counted");
+        },
+        [&](qint64 n) { return QStringLiteral("DDEServerModule.Enqueue: %1 commands dropped, the queue was full").arg(n); });
     return;
   }
   slots_[static_cast<std::size_t>(in_ - 1)] = command;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OutsideListener.h"
+#include "common/RepeatCount.h"
 #include "common/Seam.h"
 #include "platform/LinkServer.h"
 #include "suitelink/DDECommandTarget.h"
@@ -71,6 +72,7 @@ class DDEServer : public QObject, public Link::ExecuteHandler {
   QTimer queueTimer_;
   QTimer activationTimer_;
   int activationIndex_ = -1;
+  Common::RepeatCount dropped_;  // commands the full queue could not take
   std::vector<std::unique_ptr<Link::Client>> announcements_;
 };
 

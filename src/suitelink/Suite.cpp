@@ -1,6 +1,7 @@
 #include "suitelink/Suite.h"
 
 #include "common/ErrorLog.h"
+#include "common/RepeatCount.h"
 
 namespace SuiteLink {
 
@@ -14,10 +15,18 @@ class Suite::Announcements : public Link::ExecuteHandler {
   DDEClient* client_;
 };
 
+// A caller that keeps calling is told once, with what it asked, then counted.
 void LogRefusals(Link::Topic* topic) {
+  static Common::RepeatCount refusals;
   QObject::connect(topic, &Link::Topic::accessDenied, topic, [topic](const QString& caller, const QString& what) {
-    Common::WriteErrorLog(QStringLiteral("suite link: %1 on topic %2 refused to %3, which owns no suite name")
-                              .arg(WithoutControlCharacters(what.left(200)), topic->name(), WithoutControlCharacters(caller.left(100))));
+    const QString who = Common::LogText(caller, 100);
+    refusals.Tell(
+        caller,
+        [&] {
+          return QStringLiteral("suite link: %1 on topic %2 refused to %3, which owns no suite name; later calls from it are counted")
+              .arg(Common::LogText(what, 200), topic->name(), who);
+        },
+        [&](qint64 n) { return QStringLiteral("suite link: %1 calls refused to %2, which owns no suite name").arg(n).arg(who); });
   });
 }
 

@@ -13,18 +13,24 @@ qsizetype headerBlockEnd(const QByteArray& b) {
   return lf >= 0 ? lf + 2 : -1;
 }
 
-// The announced body length: 0 without the header, -1 when it is not a number.
+// The announced body length: 0 without the header, -1 when it is not a
+// number or when two headers announce different lengths (a proxy in front
+// may take the other one: the request could smuggle a second inside it).
 qsizetype contentLength(QByteArrayView header) {
   const QList<QByteArray> lines = header.toByteArray().split('\n');
+  qsizetype length = 0;
+  bool given = false;
   for (const QByteArray& raw : lines) {
     const QByteArray line = raw.trimmed();
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0 || line.left(colon).trimmed().toLower() != "content-length") continue;
     bool ok = false;
     const qlonglong n = line.mid(colon + 1).trimmed().toLongLong(&ok);
-    return ok && n >= 0 ? qsizetype(n) : -1;
+    if (!ok || n < 0 || (given && qsizetype(n) != length)) return -1;
+    length = qsizetype(n);
+    given = true;
   }
-  return 0;
+  return length;
 }
 
 }  // namespace

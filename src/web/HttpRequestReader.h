@@ -11,7 +11,7 @@ class HttpRequestReader {
   enum class Status {
     Incomplete,      // more bytes are needed
     Complete,        // Request() holds the whole request
-    Malformed,       // answer 400: a Content-Length that is not a number
+    Malformed,       // answer 400: a Content-Length that is not a number, or two that differ
     HeaderTooLarge,  // answer 431
     BodyTooLarge,    // answer 413
   };

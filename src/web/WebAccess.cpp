@@ -126,22 +126,4 @@ Verdict CheckCommand(const QByteArray& request, const QStringList& names, quint1
   return Verdict::Allowed;
 }
 
-QString LogText(const QString& text, int limit) {
-  QString out;
-  const qsizetype n = std::min<qsizetype>(text.size(), limit);
-  out.reserve(n + 40);
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (c == '\\') out += QStringLiteral("\\\\");
-    else if (c == '\r') out += QStringLiteral("\\r");
-    else if (c == '\n') out += QStringLiteral("\\n");
-    else if (c == '\t') out += QStringLiteral("\\t");
-    else if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029)
-      out += QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, QLatin1Char('0'));
-    else out += text[i];
-  }
-  if (text.size() > n) out += QStringLiteral("... (%1 characters)").arg(text.size());
-  return out;
-}
-
 }  // namespace WebAccess

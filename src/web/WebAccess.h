@@ -41,9 +41,4 @@ QString HeaderValue(const QByteArray& request, const char* name);
 Verdict CheckHost(const QByteArray& request, const QStringList& names);
 Verdict CheckCommand(const QByteArray& request, const QStringList& names, quint16 port);
 
-// Text from a request as one log line: control characters and backslashes
-// written as escapes, cut after `limit` characters with the length told.
-constexpr int kLogTextLimit = 300;
-QString LogText(const QString& text, int limit = kLogTextLimit);
-
 }  // namespace WebAccess

@@ -36,7 +36,7 @@ void setBox(const char* control, const QString& text) {
 }
 
 // Text from a request as it may reach the log.
-QString logged(const QString& text) { return WebAccess::LogText(text, WebServerForm::kLoggedRequestLimit); }
+QString logged(const QString& text) { return Common::LogText(text, WebServerForm::kLoggedRequestLimit); }
 
 QString tf(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -233,11 +233,14 @@ void WebServerForm::Webserver_DataArrival(QTcpSocket* socket) {
   if (before != S::Incomplete) return;  // answered already; what follows is ignored
   switch (status) {
     case S::Incomplete: return;
-    case S::Malformed: send(socket, WebServerModule::ErrorResponse(400, QStringLiteral("Bad Request"))); return;
+    case S::Malformed:
+      return refuseBadRequest(socket, QStringLiteral("a Content-Length that is not a number, or two that differ"));
     case S::HeaderTooLarge:
-      send(socket, WebServerModule::ErrorResponse(431, QStringLiteral("Request Header Fields Too Large")));
-      return;
-    case S::BodyTooLarge: send(socket, WebServerModule::ErrorResponse(413, QStringLiteral("Content Too Large"))); return;
+      return refuseBadRequest(socket, QStringLiteral("a header block above %1 bytes").arg(HttpRequestReader::kMaxHeader), 431,
+                              QStringLiteral("Request Header Fields Too Large"));
+    case S::BodyTooLarge:
+      return refuseBadRequest(socket, QStringLiteral("a body above %1 bytes").arg(HttpRequestReader::kMaxBody), 413,
+                              QStringLiteral("Content Too Large"));
     case S::Complete: break;
   }
   c.deadline.stop();
@@ -256,15 +259,31 @@ bool WebServerForm::refused(QTcpSocket* socket, const QByteArray& request, bool 
     verdict = command ? WebAccess::CheckCommand(request, names_, server_.serverPort()) : WebAccess::CheckHost(request, names_);
   }
   if (verdict == V::Allowed) return false;
+  // Any page the operator visits can send these: each browser is told once, then counted.
+  const QString from = socket->peerAddress().toString();
   const QString requestLine = QString::fromLatin1(request.left(request.indexOf('\n')));
   if (verdict == V::WrongHost) {
-    Common::WriteErrorLog(QStringLiteral("WebServerForm.Webserver_DataArrival: request for another host refused, Host = ") +
-                          WebAccess::LogText(WebAccess::HeaderValue(request, "Host"), 100) + QStringLiteral(", ") +
-                          WebAccess::LogText(requestLine, 200));
+    refusals_.Tell(
+        from + QStringLiteral(" host"),
+        [&] {
+          return QStringLiteral("WebServerForm.Webserver_DataArrival: request for another host refused, Host = ") +
+                 Common::LogText(WebAccess::HeaderValue(request, "Host"), 100) + QStringLiteral(", ") +
+                 Common::LogText(requestLine, 200) + QStringLiteral(", from ") + from + QStringLiteral("; later ones from it are counted");
+        },
+        [&](qint64 n) {
+          return QStringLiteral("WebServerForm.Webserver_DataArrival: %1 requests for another host refused from %2").arg(n).arg(from);
+        });
     send(socket, WebServerModule::ErrorResponse(421, QStringLiteral("Misdirected Request")));
   } else {
-    Common::WriteErrorLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command from another site refused, ") +
-                          WebAccess::LogText(requestLine, 200));
+    refusals_.Tell(
+        from + QStringLiteral(" site"),
+        [&] {
+          return QStringLiteral("WebServerForm.Webserver_DataArrival: command from another site refused, ") +
+                 Common::LogText(requestLine, 200) + QStringLiteral(", from ") + from + QStringLiteral("; later ones from it are counted");
+        },
+        [&](qint64 n) {
+          return QStringLiteral("WebServerForm.Webserver_DataArrival: %1 commands from another site refused from %2").arg(n).arg(from);
+        });
     send(socket, WebServerModule::ErrorResponse(403, QStringLiteral("Forbidden")));
   }
   return true;
@@ -311,18 +330,32 @@ void WebServerForm::handleGet(QTcpSocket* socket, const WebRequest::Request& r) 
   }
 }
 
+namespace {
+
+// A request this server understands but whose value it cannot take.
+struct BadRequest {
+  QString why;
+};
+
+}  // namespace
+
 void WebServerForm::handlePost(QTcpSocket* socket, const WebRequest::Request& r, const QByteArray& request) {
   if (r.tooManyPairs) {
-    Common::ReportError(0, QStringLiteral("WebServerForm.Webserver_DataArrival, ") + WebStateString(socket));
-    Common::WriteErrorLog(QStringLiteral("   Request length = ") + QString::number(request.size()));
-    Common::WriteErrorLog(QStringLiteral("   Request = ") + logged(QString::fromLatin1(request)));
-    send(socket, WebServerModule::ErrorResponse(400, QStringLiteral("Bad Request")));
+    refuseBadRequest(socket, QStringLiteral("too many fields in \"") + logged(QString::fromLatin1(request.left(200))) + u'"');
     return;
   }
   bool accepted = false;
   if (!r.pairs.empty() && (r.path == QLatin1String("SPOTFILTER") || r.path == QLatin1String("SPOTSETTING"))) {
     std::optional<bool> result;
-    Common::Trap(QStringLiteral("WebServerForm.Webserver_DataArrival, ") + WebStateString(socket), [&] { result = runCommand(r); });
+    QString bad;
+    Common::Trap(QStringLiteral("WebServerForm.Webserver_DataArrival, ") + WebStateString(socket), [&] {
+      try {
+        result = runCommand(r);
+      } catch (const BadRequest& b) {
+        bad = b.why;
+      }
+    });
+    if (!bad.isEmpty()) return refuseBadRequest(socket, bad + QStringLiteral(" in ") + logged(r.target));
     if (!result) {
       send(socket, WebServerModule::ErrorResponse(400, QStringLiteral("Bad Request")));
       return;
@@ -331,6 +364,22 @@ void WebServerForm::handlePost(QTcpSocket* socket, const WebRequest::Request& r,
   }
   send(socket, accepted ? WebServerModule::PositiveResponse() : WebServerModule::UnimplementedResponse(QStringLiteral("POST ") + r.target));
   Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival: command = ") + logged(r.target));
+}
+
+// Answered with the status; each browser's bad requests are told once, then
+// counted, by what was wrong: the part of `why` before any quoted text.
+void WebServerForm::refuseBadRequest(QTcpSocket* socket, const QString& why, int status, const QString& reason) {
+  const QString from = socket->peerAddress().toString();
+  // Told apart by what was wrong, not by the request's own text.
+  const QString kind = why.left(why.indexOf(QLatin1Char('"')));
+  refusals_.Tell(
+      from + u' ' + QString::number(status) + u' ' + kind,
+      [&] {
+        return QStringLiteral("WebServerForm.Webserver_DataArrival: bad request from %1 refused: %2; later ones from it are counted")
+            .arg(from, why);
+      },
+      [&](qint64 n) { return QStringLiteral("WebServerForm.Webserver_DataArrival: %1 bad requests refused from %2").arg(n).arg(from); });
+  send(socket, WebServerModule::ErrorResponse(status, reason));
 }
 
 bool WebServerForm::runCommand(const WebRequest::Request& r) {
@@ -384,7 +433,7 @@ bool WebServerForm::runFilterCommand(const WebRequest::Request& r) {
   }
   if (key == QLatin1String("SQL")) {
     const std::optional<int> index = toInt16(value);
-    if (!index) throw Common::RuntimeError(13, "the SQL filter index is not a number");
+    if (!index) throw BadRequest{QStringLiteral("the SQL filter index \"%1\" is not a number").arg(Common::LogText(value, 40))};
     if (*index < 0 || *index >= 32) return false;
     neighbours_.clickMainWindowButton(QStringLiteral("FilterSQLCmd(%1)").arg(*index));
     return true;

@@ -2,6 +2,7 @@
 
 #include "web/HttpRequestReader.h"
 #include "common/OutsideListener.h"
+#include "common/RepeatCount.h"
 #include "web/WebRequest.h"
 #include "web/WebServerModule.h"
 #include "web/WebSpotsPage.h"
@@ -108,6 +109,8 @@ class WebServerForm : public QObject {
   void refreshNames();
   void handleGet(QTcpSocket* socket, const WebRequest::Request& r);
   void handlePost(QTcpSocket* socket, const WebRequest::Request& r, const QByteArray& request);
+  void refuseBadRequest(QTcpSocket* socket, const QString& why, int status = 400,
+                        const QString& reason = QStringLiteral("Bad Request"));
   bool runCommand(const WebRequest::Request& r);
   bool runFilterCommand(const WebRequest::Request& r);
   bool runSettingCommand(const WebRequest::Request& r);
@@ -136,6 +139,7 @@ class WebServerForm : public QObject {
   QHostAddress address_ = QHostAddress::LocalHost;
   QStringList names_;  // the Host names that mean this machine
   QElapsedTimer namesAge_;
+  Common::RepeatCount refusals_;  // per browser's address and reason
   QString pendingSpotCount_, pendingRefreshInterval_;
   bool pendingSpotCountSet_ = false, pendingRefreshIntervalSet_ = false;
 };

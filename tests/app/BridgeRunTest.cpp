@@ -331,6 +331,8 @@ TEST_F(BridgeRunTest, ABurstOfDecodesFromFourteenInstancesIsRecordedWhole) {
   while (wsjtxEntries() < kInstances * kDecodes && clock.elapsed() < 300000) QTest::qWait(500);
   EXPECT_EQ(wsjtxEntries(), kInstances * kDecodes) << logTail();
   EXPECT_EQ(SpotDatabaseModule::GetDroppedSpotCount(), 0);
+  // Nothing was lost, so a queue that waits on the socket is no error.
+  EXPECT_FALSE(home_->readLog().contains(QStringLiteral("commands wait"))) << logTail();
   program_->Terminate();
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
 }

@@ -78,3 +78,39 @@ TEST_F(ProgramBinaryTest, SigtermShutsTheRunningProgramDownCleanly) {
   EXPECT_EQ(ini.value(QStringLiteral("General/Callsign")).toString(), QStringLiteral("K1ABC"));
   EXPECT_FALSE(QFile::exists(home_->programFolder() + QStringLiteral("/Harnwick.lock")));
 }
+
+// A settings file that is no INI file is set aside and told; the log's header
+// above that line still carries the run's start time and the machine's facts.
+TEST_F(ProgramBinaryTest, AnUnreadableSettingsFileIsToldUnderAHeaderOfThisRun) {
+  QByteArray bytes("[General]\nCallsign=K1ABC\n");
+  bytes.append('\0').append("x\n");
+  ASSERT_EQ(bytes.size(), 28);
+  QFile ini(settingsFile());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ini.write(bytes);
+  ini.close();
+  const QDateTime started = QDateTime::currentDateTimeUtc();
+  QProcess p;
+  p.setProcessEnvironment(offscreen());
+  p.start(QStringLiteral(HARNWICK_BINARY), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  const bool told = QTest::qWaitFor([&] { return home_->readLog().contains(QStringLiteral("cannot be read as an INI file")); }, 30000);
+  p.kill();
+  p.waitForFinished(10000);
+  ASSERT_TRUE(told) << home_->readLog().toStdString();
+  EXPECT_TRUE(QFile::exists(settingsFile() + QStringLiteral(".unreadable")));
+
+  const QStringList lines = home_->readLog().split(QStringLiteral("\r\n"));
+  const auto header = [&](const QString& label) {
+    for (const QString& l : lines)
+      if (l.contains(QStringLiteral("     > ") + label)) return l;
+    return QString();
+  };
+  const QString first = header(QStringLiteral("Harnwick version"));
+  ASSERT_FALSE(first.isEmpty()) << home_->readLog().toStdString();
+  const QDateTime stamped = QDateTime::fromString(first.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  EXPECT_TRUE(stamped.isValid() && stamped.date() >= started.date().addDays(-1)) << first.toStdString();
+  EXPECT_FALSE(header(QStringLiteral("Operating System")).contains(QStringLiteral("Unknown"))) << header(QStringLiteral("Operating System")).toStdString();
+  EXPECT_FALSE(header(QStringLiteral("Locale ID")).contains(QStringLiteral(": 0 "))) << header(QStringLiteral("Locale ID")).toStdString();
+  EXPECT_FALSE(header(QStringLiteral("Country")).endsWith(QStringLiteral(": ?"))) << header(QStringLiteral("Country")).toStdString();
+}

@@ -92,6 +92,27 @@ TEST_F(ErrorLogTest, DebugLinesOnlyWhileDebugIsOn) {
   EXPECT_TRUE(logLines(home).back().endsWith(QStringLiteral(" > shown")));
 }
 
+// A peer's text with line ends in it cannot make a line of its own, nor a
+// megabyte of it a megabyte of log.
+TEST_F(ErrorLogTest, AControlCharacterOrAnOverLongTextStaysInItsOwnBoundedLine) {
+  Common::SetDebug(true);
+  Common::DebugLog(QStringLiteral("DDE Enqueue: spot\r\n2024-03-05 07:08:09 > forged\x1b[2J"));
+  Common::WriteErrorLog(QStringLiteral("refused ") + QString(1'000'000, QLatin1Char('x')));
+  const QStringList lines = logLines(home);
+  EXPECT_TRUE(lines.at(lines.size() - 2).endsWith(QStringLiteral(" > DDE Enqueue: spot\\r\\n2024-03-05 07:08:09 > forged\\x1b[2J")))
+      << lines.at(lines.size() - 2).toStdString();
+  EXPECT_EQ(lines.back().size(), QStringLiteral("2024-03-05 07:08:09.042 > ").size() + Common::kLineLimit +
+                                     QStringLiteral("... (1000008 characters)").size());
+  EXPECT_TRUE(lines.back().endsWith(QStringLiteral("xxx... (1000008 characters)")));
+  EXPECT_LT(QFileInfo(home.logPath()).size(), 8000);
+}
+
+TEST(ErrorLogText, OutsideTextIsOneEscapedBoundedLine) {
+  EXPECT_EQ(Common::LogText(QStringLiteral("GET /a\\b\r\nX: 1\t\x01")), QStringLiteral("GET /a\\\\b\\r\\nX: 1\\t\\x01"));
+  const QString logged = Common::LogText(QString(5000, QLatin1Char('a')), 100);
+  EXPECT_EQ(logged, QString(100, QLatin1Char('a')) + QStringLiteral("... (5000 characters)"));
+}
+
 TEST_F(ErrorLogTest, EveryRunStartsWithAFreshHeaderAndShutdownLine) {
   Common::Terminate();
   EXPECT_FALSE(QFile::exists(home.logPath()));  // nothing logged, no shutdown line

@@ -184,25 +184,37 @@ struct ScriptedTransport : MailTransport {
   QList<std::function<void(const MailResult&)>> pending;
 };
 
-TEST_F(MailTest, AFullQueueRefusesTheNextMessageAndSaysSo) {
+// A burst of alarms keeps the newest: each new message on a full queue takes
+// the place of the oldest still waiting, never of the one being sent, and the
+// log tells it once, then counts.
+TEST_F(MailTest, OnAFullQueueTheNewestMessageTakesThePlaceOfTheOldestWaiting) {
   ScriptedTransport t;
   MailQueue q(t);
   q.Initialize();
   QSignalSpy dropped(&q, &MailQueue::dropped);
   for (int i = 0; i < MailQueue::kSize; ++i)
     ASSERT_TRUE(q.EnqueueEmail(QString::number(i), {}, QStringLiteral("a@b"), QStringLiteral("c@d")));
-  EXPECT_FALSE(q.EnqueueEmail(QStringLiteral("65th"), {}, QStringLiteral("a@b"), QStringLiteral("c@d")));
+  EXPECT_FALSE(q.EnqueueEmail(QStringLiteral("64"), {}, QStringLiteral("a@b"), QStringLiteral("c@d")));
   ASSERT_EQ(dropped.size(), 1);
-  EXPECT_TRUE(log().contains(QStringLiteral("SendMailModule.EnqueueEmail: queue overflow, message not sent: 65th")));
-  // The oldest goes first and is not replaced.
+  EXPECT_EQ(dropped.first().at(0).toString(), QStringLiteral("0"));
+  EXPECT_EQ(q.waiting(), MailQueue::kSize);
+  // "1" is on its way; a tick during a send only postpones itself.
   q.DequeueEmail();
-  ASSERT_EQ(t.subjects, QStringList{"0"});
-  // A tick during a send only postpones itself.
+  ASSERT_EQ(t.subjects, QStringList{"1"});
   q.DequeueEmail();
   EXPECT_EQ(t.subjects.size(), 1);
-  t.pending.takeFirst()(MailResult{});
-  EXPECT_EQ(t.subjects.last(), QStringLiteral("1"));
-  EXPECT_EQ(q.sentCount(), 1);
+  // 1,500 more while "1" is being sent: it goes on, the newest 64 wait.
+  for (int i = 65; i < 1565; ++i) q.EnqueueEmail(QString::number(i), {}, QStringLiteral("a@b"), QStringLiteral("c@d"));
+  EXPECT_EQ(q.waiting(), MailQueue::kSize + 1);
+  while (!t.pending.isEmpty()) t.pending.takeFirst()(MailResult{});
+  EXPECT_EQ(q.sentCount(), MailQueue::kSize + 1);
+  EXPECT_EQ(t.subjects.at(1), QStringLiteral("1501"));
+  EXPECT_EQ(t.subjects.last(), QStringLiteral("1564"));
+  EXPECT_EQ(dropped.size(), 1500);
+  EXPECT_EQ(log().count(QStringLiteral("SendMailModule.EnqueueEmail")), 4) << log().toStdString();  // 1, 10, 100, 1000
+  EXPECT_TRUE(log().contains(QStringLiteral("the oldest waiting, 0, gave way to 64; later ones are counted")));
+  EXPECT_TRUE(log().contains(QStringLiteral("1000 messages gave way to newer ones in a full queue")));
+  EXPECT_FALSE(log().contains(QStringLiteral("program error")));
 }
 
 }  // namespace

@@ -60,12 +60,6 @@ TEST(WebAccess, HostOriginAndRefererMustNameThisMachineAndThePagesOwnPort) {
   }
 }
 
-TEST(WebAccess, RequestTextIsLoggedAsOneEscapedBoundedLine) {
-  EXPECT_EQ(WebAccess::LogText(QStringLiteral("GET /a\\b\r\nX: 1\t\x01")), QStringLiteral("GET /a\\\\b\\r\\nX: 1\\t\\x01"));
-  const QString logged = WebAccess::LogText(QString(5000, QLatin1Char('a')), 100);
-  EXPECT_EQ(logged, QString(100, QLatin1Char('a')) + QStringLiteral("... (5000 characters)"));
-}
-
 TEST(WebAccess, AnEmptyOrNoLimitPageIsBounded) {
   const struct {
     const char* text;
@@ -116,7 +110,7 @@ TEST_F(WebAccessServerTest, CrossSitePostsLogNothingButOneBoundedLineAndLinesCan
   const int before = logLines();
   for (int i = 0; i < 20; ++i)
     EXPECT_TRUE(request("POST " + flood, hostHeader() + "Origin: http://evil.example\r\n").startsWith("HTTP/1.1 403 "));
-  EXPECT_EQ(logLines(), before + 21);
+  EXPECT_EQ(logLines(), before + 3);  // the first refusal, the count at the 10th and the count's own line
   EXPECT_LT(log().size(), 20 * 1000 + 5000) << "each refusal is one short line";
   EXPECT_FALSE(log().contains(QStringLiteral("Request =")));
 

@@ -85,11 +85,20 @@ TEST(HttpRequestReaderTest, LimitsAndBadLengthsAreRefused) {
   HttpRequestReader body;
   EXPECT_EQ(body.Add("POST /x HTTP/1.1\r\nContent-Length: 70000\r\n\r\n"), HttpRequestReader::Status::BodyTooLarge);
 
-  for (const char* length : {"abc", "-1", "1e3"}) {
-    HttpRequestReader bad;
-    EXPECT_EQ(bad.Add(QByteArray("POST /x HTTP/1.1\r\nContent-Length: ") + length + "\r\n\r\n"),
-              HttpRequestReader::Status::Malformed)
-        << length;
+  // Two lengths that differ could hide a second request from a proxy in front; the same one twice is harmless.
+  const struct {
+    const char* lengths;
+    HttpRequestReader::Status status;
+  } cases[] = {{"abc", HttpRequestReader::Status::Malformed},
+               {"-1", HttpRequestReader::Status::Malformed},
+               {"1e3", HttpRequestReader::Status::Malformed},
+               {"2\r\nContent-Length: 40", HttpRequestReader::Status::Malformed},
+               {"40\r\ncontent-length: 2", HttpRequestReader::Status::Malformed},
+               {"2\r\nContent-Length: x", HttpRequestReader::Status::Malformed},
+               {"2\r\nContent-Length: 2", HttpRequestReader::Status::Complete}};
+  for (const auto& c : cases) {
+    HttpRequestReader r;
+    EXPECT_EQ(r.Add(QByteArray("POST /x HTTP/1.1\r\nContent-Length: ") + c.lengths + "\r\n\r\nab"), c.status) << c.lengths;
   }
 }
 

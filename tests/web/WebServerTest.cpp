@@ -152,7 +152,7 @@ TEST_F(WebServerTest, CommandsFromAnotherSiteAndOverlongQueriesAreRefused) {
   QByteArray query = "/SpotFilter?";
   for (int i = 0; i < 17; ++i) query += "k" + QByteArray::number(i) + "=v&";
   EXPECT_TRUE(Post(port, query).startsWith("HTTP/1.1 400 "));
-  EXPECT_TRUE(log().contains(QStringLiteral("   Request = POST ") + QString::fromLatin1(query)));
+  EXPECT_TRUE(log().contains(QStringLiteral("too many fields in \"POST ") + QString::fromLatin1(query)));
 }
 
 TEST_F(WebServerTest, ListensOnLoopbackUnlessTheNetworkIsLetInAndTakesHighPorts) {

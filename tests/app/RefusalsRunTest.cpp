@@ -1,0 +1,175 @@
+#include "ProgramRun.h"
+#include "web/WebTesting.h"
+
+#include "intake/IntakeNeighbours.h"
+#include "intake/OutgoingSpotWindow.h"
+#include "platform/LinkClient.h"
+#include "platform/LinkServer.h"
+#include "suitelink/SiblingDoubles.h"  // tests/suitelink
+#include "suitelink/SuiteNames.h"
+#include "web/WebServerForm.h"
+#include "web/WebServerModule.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Floods of requests the running program rightly refuses, from a peer on the
+// session bus and from browsers' pages: each sender is told once, then
+// counted, so the log stays small and its lines are the program's own.
+class RefusalsRunTest : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    joinSuiteBus(SuiteDoubles::Prefix());
+  }
+
+  qint64 logSize() const { return QFileInfo(home_->logPath()).size(); }
+
+  // Every Qt warning while the test floods the program: the terminal's share of a flood.
+  struct Warnings {
+    Warnings() {
+      count = 0;
+      bytes = 0;
+      previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        ++count;
+        bytes += text.size();
+      });
+    }
+    ~Warnings() { qInstallMessageHandler(previous); }
+    static inline int count = 0;
+    static inline qint64 bytes = 0;
+    QtMessageHandler previous;
+  };
+};
+
+namespace {
+
+// A connection on the bus that owns no suite name, calling the program's topic.
+class HostilePeer {
+ public:
+  HostilePeer() : connection_(QStringLiteral("hostile")) {}
+  void call(const QString& member, const QVariantList& args) {
+    QDBusMessage m = QDBusMessage::createMethodCall(SuiteLink::BusName(SuiteDoubles::Prefix(), QStringLiteral("Harnwick")),
+                                                    Link::TopicPath(QStringLiteral("DDEServer")),
+                                                    QLatin1String(Link::kInterface), member);
+    m.setArguments(args);
+    auto* w = new QDBusPendingCallWatcher(connection_.bus.asyncCall(m, 30000));
+    QObject::connect(w, &QDBusPendingCallWatcher::finished, [this, w] {
+      if (w->isError()) ++denied;
+      ++answered;
+      w->deleteLater();
+    });
+    ++sent;
+  }
+  int sent = 0, answered = 0, denied = 0;
+
+ private:
+  SuiteDoubles::Connection connection_;
+};
+
+// `count` copies of a request from as many connections, fifty at a time;
+// the answers' status lines.
+QList<QByteArray> flood(quint16 port, const QByteArray& request, int count) {
+  QList<QByteArray> statuses;
+  for (int done = 0; done < count;) {
+    std::vector<std::unique_ptr<QTcpSocket>> batch;
+    for (int i = 0; i < 50 && done < count; ++i, ++done) {
+      auto s = std::make_unique<QTcpSocket>();
+      s->connectToHost(QHostAddress::LocalHost, port);
+      s->write(request);
+      batch.push_back(std::move(s));
+    }
+    const auto closed = [&] {
+      for (const auto& s : batch)
+        if (s->state() != QAbstractSocket::UnconnectedState) return false;
+      return true;
+    };
+    if (!QTest::qWaitFor(closed, 10000)) ADD_FAILURE() << "a connection was not closed";
+    for (const auto& s : batch) statuses << s->readAll().split('\r').value(0);
+  }
+  return statuses;
+}
+
+}  // namespace
+
+TEST_F(RefusalsRunTest, APeerOwningNoSuiteNameIsRefusedEveryCallAndToldOnce) {
+  ASSERT_TRUE(start());
+  HostilePeer peer;
+  const qint64 before = logSize();
+  Warnings warnings;
+  for (int i = 0; i < 5000; ++i) peer.call(QStringLiteral("Execute"), {QStringLiteral("000prune")});
+  for (int i = 0; i < 30; ++i) peer.call(QStringLiteral("Poke"), {QStringLiteral("Callsign"), QStringLiteral("X\r\nforged")});
+  // A megabyte a call, line ends and escapes included.
+  const QString big = QStringLiteral("000spotstation<call:6>DL1ABC\r\n\x1b[2J") + QString(1'000'000, QLatin1Char('x'));
+  for (int i = 0; i < 20; ++i) peer.call(QStringLiteral("Execute"), {big});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer.answered == peer.sent; }, 60000)) << peer.answered;
+  EXPECT_EQ(peer.denied, peer.sent);
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("which owns no suite name; later calls from it are counted")), 1) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("suite link: 1000 calls refused to"))) << logTail();
+  EXPECT_FALSE(log.contains(QStringLiteral("\nforged")));
+  EXPECT_LT(Warnings::bytes, 4096) << Warnings::count << " warnings";
+  EXPECT_TRUE(Intake::OutgoingWindow().panelCallsign().isEmpty());
+}
+
+TEST_F(RefusalsRunTest, BrowsersFloodingTheWebServerAreAnsweredEveryTimeAndToldOnce) {
+  const quint16 port = web_testing::WebServerSetOn();
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 5000));
+  const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+  const qint64 before = logSize();
+  const struct {
+    const char* what;
+    QByteArray request;
+    QByteArray status;
+    const char* told;
+  } cases[] = {
+      {"a command from another site", "POST /SpotFilter?button=clear HTTP/1.1\r\n" + host + "Origin: http://evil.example\r\n\r\n",
+       "HTTP/1.1 403 Forbidden", "command from another site refused"},
+      {"a request for another host", "GET /spots HTTP/1.1\r\nHost: rebind.example\r\n\r\n", "HTTP/1.1 421 Misdirected Request",
+       "request for another host refused"},
+      {"two lengths", "POST /SpotFilter?button=clear HTTP/1.1\r\n" + host + "Content-Length: 0\r\nContent-Length: 44\r\n\r\n",
+       "HTTP/1.1 400 Bad Request", "two that differ"},
+      {"an SQL filter index that is no number", "POST /SpotFilter?SQL=1,5x HTTP/1.1\r\n" + host + "\r\n",
+       "HTTP/1.1 400 Bad Request", "the SQL filter index \"1,5X\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    const QList<QByteArray> statuses = flood(port, c.request, 1000);
+    EXPECT_EQ(statuses.count(c.status), 1000) << c.what << ": " << statuses.value(0).constData();
+    EXPECT_EQ(home_->readLog().count(QLatin1String(c.told)), 1) << c.what << "\n" << logTail();
+  }
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_FALSE(log.contains(QStringLiteral("program error"))) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("later ones from it are counted")), 4) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("1000 ")), 4) << logTail();  // one count line each
+  // Still serving its own pages.
+  EXPECT_TRUE(web_testing::Get(port, "/spots").startsWith("HTTP/1.1 200 OK\r\n"));
+}
+
+// With debug logging on, a sibling's command is logged as it came, but its
+// line ends and escapes are shown, so no peer can write a line of its own.
+TEST_F(RefusalsRunTest, ASiblingsCommandInTheDebugLogCannotForgeALine) {
+  using namespace SuiteDoubles;
+  setting("General", "DiagMode", QStringLiteral("1"));
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems());
+  ASSERT_TRUE(xcvr.start());
+  ASSERT_TRUE(start());
+  Link::Client client(xcvr.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+  QSignalSpy done(&client, &Link::Client::done);
+  client.execute(QStringLiteral("004spotstation<call:6>DL1ABC\r\n2026-12-17 06:00:00.000 > Common.Terminate: forged\x1b[2J"));
+  ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+  QTest::qWait(500);
+  const QString log = home_->readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("DL1ABC\\r\\n2026-12-17 06:00:00.000 > Common.Terminate: forged\\x1b[2J"))) << logTail();
+  EXPECT_FALSE(log.contains(QStringLiteral("\r\n2026-12-17 06:00:00.000 > Common.Terminate: forged")));
+}
