@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace WebServerModule {
 namespace {
 
@@ -87,10 +89,25 @@ bool IsRegionField(const QString& f) {
   return regions.contains(f);
 }
 
-QString DisplayField(const QString& fieldName, bool smallPage, bool title, const QVariant& value) {
+namespace {
+
+QString placed(const QString& fieldName, bool smallPage, bool title, const QVariant& value) {
   const QString text = title ? caption(fieldName, smallPage) : valueText(fieldName, value, smallPage);
+  return place(fieldName, smallPage, text);
+}
+
+}  // namespace
+
+QString DisplayField(const QString& fieldName, bool smallPage, bool title, const QVariant& value) {
   // Every text is escaped, after placing, so a cell's width is its characters as stored.
-  return HtmlEscape(place(fieldName, smallPage, text));
+  return HtmlEscape(placed(fieldName, smallPage, title, value));
+}
+
+QString DisplayCell(const QString& fieldName, bool smallPage, bool title, const QVariant& value) {
+  const QString text = placed(fieldName, smallPage, title, value);
+  if (text.isEmpty()) return {};
+  const qsizetype width = std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
+  return QStringLiteral("<span class=\"c\" style=\"width:%1ch\">").arg(width) + HtmlEscape(text) + QStringLiteral("</span>");
 }
 
 }  // namespace WebServerModule

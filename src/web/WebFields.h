@@ -12,6 +12,9 @@ namespace WebServerModule {
 // `value` is the entry's field (ignored for a title); a Null value is an
 // empty text placed in the column's width.
 QString DisplayField(const QString& fieldName, bool smallPage, bool title, const QVariant& value = {});
+// The same cell as a box of its width in the font's character width, so that a
+// wide character (an emoji, a CJK ideograph) cannot move the columns after it.
+QString DisplayCell(const QString& fieldName, bool smallPage, bool title, const QVariant& value = {});
 
 // The operator's region fields that the full page may show as a column.
 bool IsRegionField(const QString& fieldName);

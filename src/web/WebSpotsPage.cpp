@@ -59,7 +59,8 @@ QString head(const PageInputs& in) {
               styleRule("div.smallbuttonbox {", "   background-color:#80F080;", "   width:280px;") +
               styleRule("div.filterbox {", "   background-color:#D0D0D0;", "   width:1440px;") +
               line(QStringLiteral("div.buttonbox, div.filterbox { max-width: 100%; box-sizing: border-box; overflow-x: auto; }")) +
-              line(QStringLiteral("pre { overflow-x: auto; }")) + line(QStringLiteral("</style>")) + line(QStringLiteral("<script>")) +
+              line(QStringLiteral("pre { overflow-x: auto; }")) +
+              line(QStringLiteral("pre span.c { display: inline-block; white-space: pre; overflow: hidden; vertical-align: top; }")) + line(QStringLiteral("</style>")) + line(QStringLiteral("<script>")) +
               line(QStringLiteral("function SpotsLoad()")) + line(QStringLiteral("{")) +
               line(QStringLiteral("   document.ButtonFilterForm.FilterText.value='") + EscapeQuotes(in.filterText) + QStringLiteral("';"));
   if (!in.smallPage && in.panel == SettingsPanel) {
@@ -177,7 +178,7 @@ QString rowLine(Jet::Recordset& r, const QStringList& columns, bool smallPage) {
   const std::uint32_t background = SpotDatabaseUI::SpotBackgroundColor(r);
   const std::uint32_t text = DisplaySettings::Instance().NeedColor(SpotDatabaseUI::SpotNeed(r));
   QString cells;
-  for (const QString& c : columns) cells += DisplayField(c, smallPage, false, r.Value(c));
+  for (const QString& c : columns) cells += DisplayCell(c, smallPage, false, r.Value(c));
   return QStringLiteral("<span style=\"background-color: #") + webColour(background) + QStringLiteral("; color: #") +
          webColour(text) + QStringLiteral("; \" >") + cells + QStringLiteral("</span>") + kCRLF;
 }
@@ -273,7 +274,7 @@ PageRows ReadPageRows(Jet::Recordset* recordset, const PageInputs& in) {
 
 QString BuildSpotsPage(const PageInputs& in, const PageRows& rows) {
   QString page = head(in) + titleTable(in) + line(QStringLiteral("<pre>")) + line(QStringLiteral("<strong>"));
-  for (const QString& c : PageColumns(in)) page += DisplayField(c, in.smallPage, true);
+  for (const QString& c : PageColumns(in)) page += DisplayCell(c, in.smallPage, true);
   if (!in.smallPage) page += kCRLF;
   page += line(QStringLiteral("</strong>")) + rows.text + line(QStringLiteral("</pre>"));
   page += buttonBar(in);

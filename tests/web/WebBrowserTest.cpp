@@ -29,7 +29,9 @@ TEST_F(WebBrowserTest, AnOperatorInChromiumSeesTheSpotsAndFiltersThemThroughTheP
                                              {QStringLiteral("Notes"), QStringLiteral("Grüße")}}),
             Entry(QStringLiteral("VK2AB"), {{QStringLiteral("Band"), QStringLiteral("40M")},
                                             {QStringLiteral("Mode"), QStringLiteral("FT8")},
-                                            {QStringLiteral("Cont"), QStringLiteral("OC")}})});
+                                            {QStringLiteral("Cont"), QStringLiteral("OC")}}),
+            Entry(QStringLiteral("BY1AA"), {{QStringLiteral("Cont"), QStringLiteral("AS")},
+                                            {QStringLiteral("Notes"), QStringLiteral("73 \U0001F600\U0001F600 \u5317\u4EAC cu")}})});
   // Pane colours all of their own, so rows of another need show in another colour.
   for (int slot = 0; slot < 10; ++slot)
     Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QStringLiteral("PaneColor%1").arg(slot),

@@ -18,7 +18,7 @@ async function clickAndReload(page, selector) {
   await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 15000 }), page.click(selector)]);
 }
 
-const rowsOf = (page) => page.$$eval('pre span', (spans) => spans.map((s) => ({
+const rowsOf = (page) => page.$$eval('pre > span', (spans) => spans.map((s) => ({
   text: s.textContent,
   background: s.style.backgroundColor,
   color: s.style.color,
@@ -67,6 +67,11 @@ try {
   check(ja && ja.text.includes('Grüße'), 'notes in UTF-8');
   check(ja && k1 && ja.color !== k1.color, `needed and worked rows coloured apart: ${ja?.color} ${k1?.color}`);
   check(rows.every((r) => r.background.startsWith('rgb')), 'every row has its background');
+  // Wide characters (emoji, ideographs) in a row move none of the columns after them.
+  const lefts = (await page.$$eval('pre > span', (spans) => spans.map((s) =>
+    [...s.querySelectorAll('span.c')].map((c) => Math.round(c.getBoundingClientRect().left))))).filter((l) => l.length);
+  check(lefts.length >= 4 && lefts.every((l) => JSON.stringify(l) === JSON.stringify(lefts[0])),
+    `columns line up in every row: ${JSON.stringify(lefts)}`);
   await shot(page, 'spots-full.png');
 
   // Band panel: the 40 m box, then All.
