@@ -65,8 +65,19 @@ function(harnwick_test name)
   if(ARG_TEST_FILTER)
     set(filter TEST_FILTER ${ARG_TEST_FILTER})
   endif()
+  # Labelled by binary, so that a lane can run some binaries again (scripts/test).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
+endfunction()
+
+# harnwick_test_in_locales(<binary> <gtest filter> <locale>...): those tests of
+# the binary once more under each locale (LANG and LC_ALL), named
+# "<locale>/<suite>.<test>", whatever locale the run itself has.
+function(harnwick_test_in_locales name filter)
+  foreach(locale ${ARGN})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter} TEST_PREFIX "${locale}/"
+      PROPERTIES ENVIRONMENT "LC_ALL=${locale}" ENVIRONMENT_MODIFICATION "LANG=set:${locale}" LABELS locales)
+  endforeach()
 endfunction()
 
 # harnwick_bench(<name> SOURCES ... LINKS ...): a Google Benchmark executable.

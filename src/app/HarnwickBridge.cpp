@@ -12,6 +12,7 @@
 #include "common/OptionValues.h"
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
+#include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Settings.h"
 #include "config/BridgeOptions.h"
@@ -20,6 +21,7 @@
 #include "grid/SuiteCommands.h"
 #include "grid/ui/SpotGridController.h"
 #include "intake/IntakeNeighbours.h"
+#include "intake/NumberFormat.h"
 #include "intake/SpotQueue.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -38,6 +40,8 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -312,10 +316,25 @@ void HarnwickBridge::CloseServer() {
 
 void HarnwickBridge::DropLink() { control_->Unload(); }
 
+namespace {
+
+// Brindle writes the frequency with "." whatever the locale; the queue holds
+// it in the locale's form, as the sources hand it over. A text that is no
+// plain decimal (a bridge of an earlier version wrote the locale's form) is
+// passed on as it came.
+QString QueuedFrequency(const QString& linkText) {
+  bool ok = false;
+  const double kHz = Common::ToDouble(QStringView(linkText).trimmed(), &ok);
+  const bool plain = ok && !linkText.contains(QLatin1Char(',')) && std::isfinite(kHz);
+  return plain ? NumberFormat::General(kHz) : linkText;
+}
+
+}  // namespace
+
 void HarnwickBridge::enqueue(const BridgeSpot& spot) {
   SpotQueueEntry e;
   e.Callsign = spot.callsign;
-  e.Freq = spot.frequency;
+  e.Freq = QueuedFrequency(spot.frequency);
   e.SpotTime = spot.spotTime;
   e.SpotDate = spot.spotDate;
   e.Source = spot.source;

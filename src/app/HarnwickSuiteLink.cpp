@@ -335,7 +335,7 @@ class HarnwickSuiteLink::Bandspread : public BandspreadController {
  public:
   explicit Bandspread(DDEClient& client) : client_(client) {}
   bool enabled() const override {
-    return Common::LocaleTextToBoolean(client_.text(QStringLiteral("BandSpreadEnabled"))).value_or(false);
+    return Common::StoredTextToBoolean(client_.text(QStringLiteral("BandSpreadEnabled"))).value_or(false);
   }
   QString transceiverBand() const override {
     return client_.ServerConnected(SuiteLink::kTransceiver) ? SpotDatabaseModule::GetFreqBandName(client_.GetXcvrFreq()) : QString();

@@ -47,9 +47,19 @@ double ToDouble(QStringView text, bool* ok) {
   return text.toDouble(ok);
 }
 
+namespace {
+
+// The blanks a locale groups digits with (fr_FR: U+202F in Qt and glibc, U+00A0
+// in older data); where the locale's separator is one of them, an operator's
+// plain blank or either of the others groups as well.
+bool GroupingBlank(QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
+
+}  // namespace
+
 std::optional<double> LocaleTextToDouble(const QString& text) {
   const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
   const QChar thou = LocaleInfo::GetLocaleThousandSeparator();
+  const bool blankGrouping = GroupingBlank(thou);
   const QStringView t = QStringView(text).trimmed();
   if (t.isEmpty()) return std::nullopt;
   // The number in the C locale's form, on the stack for a text of any sensible length.
@@ -63,7 +73,8 @@ std::optional<double> LocaleTextToDouble(const QString& text) {
     } else if (c == dec && !fraction && !exponent) {
       plain.append('.');
       fraction = true;
-    } else if (c == thou && thou != dec && !fraction && !exponent && digitSeen) {
+    } else if ((c == thou || (blankGrouping && GroupingBlank(c))) && thou != dec && !fraction && !exponent &&
+               digitSeen) {
       // grouping inside the whole part is accepted and dropped
     } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
                (i == 0 || (exponent && (plain.back() == 'e')))) {
@@ -83,34 +94,61 @@ std::optional<double> LocaleTextToDouble(const QString& text) {
   return v;
 }
 
-std::optional<float> LocaleTextToSingle(const QString& text) {
-  const auto v = LocaleTextToDouble(text);
+namespace {
+
+std::optional<float> single(std::optional<double> v) {
   if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
   return float(*v);
 }
 
-namespace {
 template <class T>
-std::optional<T> wholeNumber(const QString& text) {
-  const auto v = LocaleTextToDouble(text);
+std::optional<T> wholeNumber(std::optional<double> v) {
   if (!v) return std::nullopt;
   const double r = std::nearbyint(*v);  // the default rounding mode: halves to even
   if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max())) return std::nullopt;
   return T(r);
 }
-}  // namespace
 
-std::optional<std::int16_t> LocaleTextToInteger(const QString& text) { return wholeNumber<std::int16_t>(text); }
-std::optional<std::int32_t> LocaleTextToLong(const QString& text) { return wholeNumber<std::int32_t>(text); }
-
-std::optional<bool> LocaleTextToBoolean(const QString& text) {
+std::optional<bool> boolean(const QString& text, std::optional<double> (*read)(const QString&)) {
   const QString t = text.trimmed();
   if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
   if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  const auto v = LocaleTextToDouble(t);
+  const auto v = read(t);
   if (!v) return std::nullopt;
   return *v != 0.0;
 }
+
+}  // namespace
+
+std::optional<float> LocaleTextToSingle(const QString& text) { return single(LocaleTextToDouble(text)); }
+std::optional<std::int16_t> LocaleTextToInteger(const QString& text) {
+  return wholeNumber<std::int16_t>(LocaleTextToDouble(text));
+}
+std::optional<std::int32_t> LocaleTextToLong(const QString& text) {
+  return wholeNumber<std::int32_t>(LocaleTextToDouble(text));
+}
+std::optional<bool> LocaleTextToBoolean(const QString& text) { return boolean(text, LocaleTextToDouble); }
+
+std::optional<double> PlainDecimal(QStringView text) {
+  double v = 0;
+  if (ReadPlainDecimal(text.utf16(), text.size(), v)) return v;
+  return std::nullopt;
+}
+
+std::optional<double> StoredTextToDouble(const QString& text) {
+  if (const auto v = PlainDecimal(QStringView(text).trimmed())) return v;
+  return LocaleTextToDouble(text);
+}
+std::optional<float> StoredTextToSingle(const QString& text) { return single(StoredTextToDouble(text)); }
+std::optional<std::int16_t> StoredTextToInteger(const QString& text) {
+  return wholeNumber<std::int16_t>(StoredTextToDouble(text));
+}
+std::optional<std::int32_t> StoredTextToLong(const QString& text) {
+  return wholeNumber<std::int32_t>(StoredTextToDouble(text));
+}
+std::optional<bool> StoredTextToBoolean(const QString& text) { return boolean(text, StoredTextToDouble); }
+
+QString StoredNumberText(double value, int significantDigits) { return QString::number(value, 'g', significantDigits); }
 
 QString LocaleNumberText(double value, int significantDigits) {
   QString s = QString::number(value, 'g', significantDigits);

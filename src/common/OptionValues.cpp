@@ -37,7 +37,7 @@ QString app() { return Common::Program().productName; }
 
 QString storedDefault(const OptionKey& o) { return o.defBelowProgramFolder ? Common::Program().programFolder + o.def : o.def; }
 
-int wholeNumber(const QString& text, int fallback) { return Common::LocaleTextToLong(text).value_or(fallback); }
+int wholeNumber(const QString& text, int fallback) { return Common::StoredTextToLong(text).value_or(fallback); }
 
 // What each option read as, kept while nothing it may come from changed: the
 // road of a spot reads dozens of options for every spot, and each read goes

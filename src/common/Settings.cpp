@@ -47,27 +47,27 @@ bool IsSecretKey(const QString& key) { return key.contains(QLatin1String("passwo
 
 std::int16_t GetIntegerSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
   return typedGetter<std::int16_t>("Common.GetIntegerSetting", "GetIntegerSetting, Section = ", app, section, key, def,
-                                   LocaleTextToInteger, [](std::int16_t v) { return QString::number(v); });
+                                   StoredTextToInteger, [](std::int16_t v) { return QString::number(v); });
 }
 
 std::int32_t GetLongSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
   return typedGetter<std::int32_t>("Common.GetLongSetting", "GetLongSetting,    Section = ", app, section, key, def,
-                                   LocaleTextToLong, [](std::int32_t v) { return QString::number(v); });
+                                   StoredTextToLong, [](std::int32_t v) { return QString::number(v); });
 }
 
 bool GetBooleanSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
   return typedGetter<bool>("Common.GetBooleanSetting", "GetBooleanSetting, Section = ", app, section, key, def,
-                           LocaleTextToBoolean, showBool);
+                           StoredTextToBoolean, showBool);
 }
 
 float GetSingleSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
   return typedGetter<float>("Common.GetSingleSetting", "GetSingleSetting,  Section = ", app, section, key, def,
-                            LocaleTextToSingle, [](float v) { return LocaleNumberText(v, 7); });
+                            StoredTextToSingle, [](float v) { return LocaleNumberText(v, 7); });
 }
 
 double GetDoubleSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
   return typedGetter<double>("Common.GetDoubleSetting", "GetDoubleSetting,  Section = ", app, section, key, def,
-                             LocaleTextToDouble, [](double v) { return LocaleNumberText(v); });
+                             StoredTextToDouble, [](double v) { return LocaleNumberText(v); });
 }
 
 QString GetStringSetting(const QString& app, const QString& section, const QString& key, const QString& def) {

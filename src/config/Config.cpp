@@ -302,7 +302,7 @@ void Config::reportBadValue(const QString& section, const QString& key, const QS
 void Config::warnIfNotNumber(const QString& section, const QString& key, const QString& def, bool whole) {
   const std::optional<QString> stored = SettingsStore::Read(App(), section, key);
   if (!stored) return;
-  const bool converts = whole ? Common::LocaleTextToInteger(*stored).has_value() : Common::LocaleTextToSingle(*stored).has_value();
+  const bool converts = whole ? Common::StoredTextToInteger(*stored).has_value() : Common::StoredTextToSingle(*stored).has_value();
   if (!converts) reportBadValue(section, key, *stored, def);
 }
 
@@ -330,7 +330,7 @@ void Config::loadOption(const Option& o) {
         break;
       case Getter::StringAsInteger: {
         const QString text = Common::GetStringSetting(App(), o.section, o.key, def);
-        const auto n = Common::LocaleTextToInteger(text);
+        const auto n = Common::StoredTextToInteger(text);
         if (!n) {
           reportBadValue(o.section, o.key, text, def);
           value = def;
@@ -617,7 +617,7 @@ void Config::SaveFilterParameters() {
 bool Config::NeedFilterUnworked() const { return model_.selected(QStringLiteral("NeedFilterMode")) == 0; }
 
 QString Config::AgeFilterToolTip(const QString& maximumAge) {
-  const int n = Common::LocaleTextToInteger(maximumAge).value_or(0);
+  const int n = Common::StoredTextToInteger(maximumAge).value_or(0);
   if (n <= 0)
     return QStringLiteral("Checking this box will have no effect because the Age filter's 'Maximum Age' setting is 0");
   if (n == 1)

@@ -55,7 +55,7 @@ QString fourDigits(int value) { return QStringLiteral("%1").arg(value, 4, 10, QL
 
 // Whether a start or end text is a plain number (not empty, not an expression).
 bool plainNumber(const QString& text) {
-  const auto n = Common::LocaleTextToInteger(text);
+  const auto n = Common::StoredTextToInteger(text);
   return n && *n != -1;
 }
 
@@ -74,9 +74,7 @@ bool ageActionAllowed() {
 // The band row's maximum spotter distance; an empty or unreadable box is the
 // earth's circumference in the chosen unit.
 float maxSpotterDistance(std::int16_t band) {
-  bool ok = false;
-  const float d = FilterWindows::Band().MaxSpotterDist(band).trimmed().toFloat(&ok);
-  if (ok) return d;
+  if (const std::optional<float> d = Common::StoredTextToSingle(FilterWindows::Band().MaxSpotterDist(band))) return *d;
   return Options::Read(OptionKeys::DistanceUnit) == 0 ? 24902.0f : 40075.0f;
 }
 

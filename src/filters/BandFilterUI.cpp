@@ -22,7 +22,7 @@ QString app() { return Common::Program().productName; }
 // A text read as a 16-bit integer, or nothing.
 std::optional<std::int16_t> readInteger(const QString& text) {
   if (text.trimmed().isEmpty()) return std::nullopt;
-  return Common::LocaleTextToInteger(text);
+  return Common::StoredTextToInteger(text);
 }
 
 // Integer division truncating toward zero, as the times are computed.

@@ -53,7 +53,7 @@ QString clauseOf(bool allChecked, bool noneChecked, const QString& condition) {
 
 // The age limit in minutes from the configuration window; 0 when it does not convert.
 int ageMinutes() {
-  return Common::LocaleTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
+  return Common::StoredTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
 }
 
 }  // namespace

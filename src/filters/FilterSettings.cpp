@@ -38,7 +38,7 @@ void saveCheck(const QString& key, bool on) {
 // A text that reads as a number written with at least four digits ("630"
 // becomes "0630"); any other text unchanged.
 QString fourDigits(const QString& text) {
-  const auto value = Common::LocaleTextToDouble(text);
+  const auto value = Common::StoredTextToDouble(text);
   if (!value) return text;
   const long n = std::lround(*value);
   const QString digits = QStringLiteral("%1").arg(std::labs(n), 4, 10, QLatin1Char('0'));

@@ -92,7 +92,7 @@ void FilterFreq(double kHz, bool clearBandspread) {
   Common::Trap("SpotDatabaseModule.FilterFreq", [&] {
     const QString rangeText = Options::Read(OptionKeys::FreqFilterRange);
     double low = kHz - 5, high = kHz + 5;
-    if (const auto r = Common::LocaleTextToSingle(rangeText)) {
+    if (const auto r = Common::StoredTextToSingle(rangeText)) {
       low = kHz - double(*r);
       high = kHz + double(*r);
     }

@@ -110,7 +110,7 @@ QString replaceAll(QString text, const QString& macro, const QString& value) {
 
 QString ageCondition(int utcOffset) {
   if (!FilterWindows::Panel().AgeFilterCheck()) return QStringLiteral("TRUE");
-  const int n = Common::LocaleTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
+  const int n = Common::StoredTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
   if (n <= 0) return QStringLiteral("TRUE");
   return QStringLiteral("(LASTTIME > (DATEADD(\"n\",") + QString::number(utcOffset - n) + QStringLiteral(",NOW())))");
 }
@@ -162,7 +162,7 @@ QString GetExpandedSQL(const QString& text, const QString& filterTextboxContents
     const SuiteLinkView& link = Common::SuiteLink();
     const bool xcvr = link.serverConnected(0);
     if (xcvr) {
-      const double kHz = Common::LocaleTextToDouble(link.listeningFreq().value_or(QString())).value_or(-1);
+      const double kHz = Common::StoredTextToDouble(link.listeningFreq().value_or(QString())).value_or(-1);
       const QString band = GetFreqBandName(kHz);
       if (!band.isEmpty()) {
         t = replaceAll(t, QStringLiteral("<XCVRBAND>"), band);

@@ -3,11 +3,14 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
+#include "common/NumberText.h"
 #include "spotdb/SpotFields.h"
 
 namespace SpotDatabaseUI {
 
 QString RemoveComma(const QString& text) {
+  if (Common::PlainDecimal(QStringView(text).trimmed()))
+    return QString(text).replace(QLatin1Char('.'), LocaleInfo::GetLocaleDecimalSeparator());
   const QChar separator = LocaleInfo::GetLocaleThousandSeparator();
   if (separator.isNull()) return text;
   return QString(text).remove(separator);

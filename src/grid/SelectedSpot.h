@@ -21,7 +21,9 @@ struct SelectedSpotInfo {
       dxGrid, cont, tags, npota, sota, pota, wwff, network;
 };
 
-// The value with every thousands separator of the locale removed.
+// A number of an entry as the locale writes it, without grouping: the store
+// keeps numbers with "." ("14025.5"), which becomes the locale's decimal
+// separator; a text in the locale's form loses its thousands separators.
 QString RemoveComma(const QString& text);
 
 // Fills the record from the row; QSX is "0" unless "Set Xcvr split" is on.

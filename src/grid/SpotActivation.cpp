@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "intake/IntakeNeighbours.h"
+#include "intake/NumberFormat.h"
 #include "common/NumberText.h"
 #include "intake/SpotQueue.h"
 #include "platform/RuntimeError.h"
@@ -13,7 +14,6 @@
 #include "spotdb/SpotFields.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
 
 #include <cmath>
 #include <optional>
@@ -174,8 +174,8 @@ bool ServeOrTune(SuiteCommands& suite, SelectedSpotInfo& info, std::int16_t rota
 
 void SpotActivation::newLogEntry(const SelectedSpotInfo& info, double kHz, std::int16_t modifiers) {
   if (suite_.serverConnected(kLogServer)) {
-    QString mhz = QLocale().toString(kHz / 1000.0, 'f', 4);
-    if (mhz.startsWith(QLatin1Char('0'))) mhz.remove(0, 1);  // "####.0000" has no leading zero
+    // The locale's decimal separator and no grouping, also at 1,296 MHz and above.
+    const QString mhz = NumberFormat::Format(kHz / 1000.0, NumberFormat::kFourDecimals);
     suite_.sendLogNewEntry({mhz, SpotDatabaseModule::GetModeLogEnum(info.mode), modifiers, FieldsOf(info)});
     return;
   }

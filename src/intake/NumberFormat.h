@@ -19,6 +19,7 @@ inline constexpr Pattern kGroupedOneDecimal{1, true, false};     // "#,###,###.0
 inline constexpr Pattern kOneDecimal{1, false, false};           // "#.0", "#########.0"
 inline constexpr Pattern kGroupedWhole{0, true, true};           // "###,###,###,##0"
 inline constexpr Pattern kGroupedOneDecimalZero{1, true, true};  // "#,###0.0"
+inline constexpr Pattern kFourDecimals{4, false, false};          // "####.0000", megahertz for the log
 
 QString Format(double value, Pattern pattern);
 

@@ -32,7 +32,7 @@ bool saveSpotNotes() { return Options::Read(OptionKeys::SaveSpotNotes); }
 
 QString productName() { return Common::Program().productName; }
 
-double numberOf(const QString& text) { return Common::LocaleTextToDouble(text).value_or(0.0); }
+double numberOf(const QString& text) { return Common::StoredTextToDouble(text).value_or(0.0); }
 
 // "#########.0", then always with a point: what a cluster line carries.
 QString spotFrequencyText(double kHz) {

@@ -207,7 +207,7 @@ std::int16_t spotAge(const SpotQueueEntry& e, double now) {
 
 int ageLimit() {
   const QString text = Options::Read(OptionKeys::SpotAgeConstraint);
-  const std::optional<double> v = Common::LocaleTextToDouble(text);
+  const std::optional<double> v = Common::StoredTextToDouble(text);
   return v && std::fabs(*v) < 32768 ? int(std::trunc(*v)) : 60;
 }
 

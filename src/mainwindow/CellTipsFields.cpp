@@ -26,7 +26,7 @@ namespace F = SpotFieldIndex;
 
 // A cell that must hold a number; anything else fails the tip.
 double number(const QString& text) {
-  const auto v = Common::LocaleTextToDouble(text);
+  const auto v = Common::StoredTextToDouble(text);
   if (!v) Common::Raise(Common::kTypeMismatch);
   return *v;
 }
@@ -175,7 +175,7 @@ bool FieldBody(TipRow& r, const QString& handedIn, QString& body) {
                  : c + QStringLiteral("'s location is unknown, so the distance from your QTH cannot be computed");
       return true;
     case F::Azimuth: {
-      const int az = Common::LocaleTextToInteger(r.cell).value_or(-1);
+      const int az = Common::StoredTextToInteger(r.cell).value_or(-1);
       body = az < 0 ? c + QStringLiteral("'s azimuth") : c + QStringLiteral("'s short path azimuth; long path: ") + LongPath(az);
       return true;
     }

@@ -35,7 +35,7 @@ void saveBox(const char* key, bool on) {
 }
 
 int ageMinutes() {
-  return Common::LocaleTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
+  return Common::StoredTextToInteger(Options::Read(OptionKeys::AgeFilter)).value_or(0);
 }
 
 // While the boxes are set from a history entry their handlers stay quiet.
@@ -105,7 +105,7 @@ namespace {
 // The transceiver's listening frequency in kHz; 0 without one.
 double xcvrKHz() {
   const std::optional<QString> text = Common::SuiteLink().listeningFreq();
-  return text ? Common::LocaleTextToDouble(*text).value_or(0) : 0;
+  return text ? Common::StoredTextToDouble(*text).value_or(0) : 0;
 }
 
 QString kHzText(double kHz) { return NumberFormat::Format(kHz, NumberFormat::kGroupedOneDecimal); }

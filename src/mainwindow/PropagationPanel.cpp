@@ -33,7 +33,7 @@ constexpr std::uint32_t kYellow = 0x00FFFF, kAmber = 0x00DDFF, kOrange = 0x0091F
 }  // namespace
 
 QString SmoothedSunspotNumber(const QString& sfiText) {
-  const float s = Common::LocaleTextToSingle(sfiText).value_or(0.0f);
+  const float s = Common::StoredTextToSingle(sfiText).value_or(0.0f);
   const double x = 33.52 * std::sqrt(double(s) + 85.12) - 408.99 + 0.5;
   double n = std::isfinite(x) ? std::nearbyint(x) : 0;
   n = std::clamp(n, 0.0, 300.0);

@@ -1,4 +1,5 @@
 #include "propagation/SNRForecast.h"
+#include "common/NumberText.h"
 
 #include <cmath>
 
@@ -12,9 +13,9 @@ SNRForecast::SNRForecast() {
 }
 
 std::optional<int> ToInt16(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> read = Common::StoredTextToDouble(text);
+  if (!read || !std::isfinite(*read)) return std::nullopt;
+  const double value = *read;
   const double rounded = std::nearbyint(value);  // default rounding: halves to even
   if (rounded < -32768 || rounded > 32767) return std::nullopt;
   return static_cast<int>(rounded);

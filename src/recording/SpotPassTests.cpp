@@ -13,6 +13,7 @@
 #include "reference/ModeTables.h"
 #include "reference/OriginRegions.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "common/NumberText.h"
 
 // Whether the entry being recorded would be shown by the display filter the
 // operator has set. These are recording's own rules over the filter windows'
@@ -94,9 +95,7 @@ bool PassesOptionalFilter(const PendingEntry& entry) {
 float GetMaxSpotterDistance(std::int16_t bandIndex) {
   const float circumference = SpotRecording::Position().distanceInMiles() ? 24902.0f : 40075.0f;
   return Common::Trap("SpotDatabaseModule.GetMaxSpotterDistance", circumference, [&] {
-    bool ok = false;
-    const float d = FilterWindows::Band().MaxSpotterDist(bandIndex).trimmed().toFloat(&ok);
-    return ok ? d : circumference;
+    return Common::StoredTextToSingle(FilterWindows::Band().MaxSpotterDist(bandIndex)).value_or(circumference);
   });
 }
 

@@ -540,7 +540,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   if (c.timeDiff > 0) e.Set(kLastTimeField, c.newSpottime);
   e.Set(kFrequencyField, c.spotFreq);
   // QSX.
-  const double entryQSX = NumberOr0(e.Text(Field<"QSX">()));
+  const double entryQSX = StoredNumberOr0(e.Text(Field<"QSX">()));
   QString q = QSXNumber(s.QSX);
   const auto keep = [&] { q = QSXText(entryQSX); };
   if (Characters::Count(q) > SpotFieldSize(Field<"QSX">()) || q.isEmpty()) keep();
@@ -701,9 +701,9 @@ struct Window {
 
 Window ReadWindows() {
   Window w;
-  bool ok = false;
-  const QString age = Options::Read(OptionKeys::SpotAgeConstraint);
-  const double a = Common::ToDouble(QStringView(age).trimmed(), &ok);
+  const std::optional<double> age = Common::StoredTextToDouble(Options::Read(OptionKeys::SpotAgeConstraint));
+  const bool ok = age.has_value();
+  const double a = age.value_or(0.0);
   if (ok) w.ageMinutes = static_cast<int>(std::clamp(std::trunc(a), -2147483647.0, 2147483647.0));
   w.timeMinutes = OptionInt16(OptionKeys::SpotCombinationTime);
   w.freqKHz = OptionInt16(OptionKeys::SpotCombinationFreq);

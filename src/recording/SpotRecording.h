@@ -58,9 +58,14 @@ QString GetPotaGrid(const QString& park);
 // of spot field `spotField` (-1: not cut); "" when it cannot be read.
 QString GetOverrideField(int number, int spotField);
 
-// A spot's number text (a frequency, a split) as a number: commas dropped,
-// blanks around it ignored; 0 when it is none.
+// A spot's number text (a frequency, a split) as a number in the operator's
+// locale, the form the queue hands it in: its decimal separator marks the
+// fraction, its thousands separator is dropped, blanks around it ignored; 0
+// when it is none.
 double NumberOr0(const QString& text);
+// A number text as an entry stores it (a split: "14025.5", "." whatever the
+// locale); 0 when it is none.
+double StoredNumberOr0(const QString& text);
 
 // A text option rounded to a 16-bit integer: its default when it does not
 // convert, clamped (with a log line) when it is out of range.

@@ -121,21 +121,19 @@ std::int32_t ComputeSpotterDX(const QString& grid) {
   return v.distance < 0 ? -1 : static_cast<std::int32_t>(std::lround(v.distance));
 }
 
-double NumberOr0(const QString& text) {
+double NumberOr0(const QString& text) { return Common::LocaleTextToDouble(text).value_or(0.0); }
+
+double StoredNumberOr0(const QString& text) {
   bool ok = false;
-  // Most texts are plain numbers already: read in place, without a copy.
-  const bool plain =
-      !text.contains(QLatin1Char(',')) && (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
-  const double v =
-      plain ? Common::ToDouble(text, &ok) : QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-  return ok ? v : 0.0;
+  const double v = Common::ToDouble(QStringView(text).trimmed(), &ok);
+  return ok && std::isfinite(v) ? v : 0.0;
 }
 
 std::int16_t OptionInt16(const TextOption& option) {
   const QString& control = option.control;
-  bool ok = false;
-  const QString text = Options::Read(option);
-  const double v = Common::ToDouble(QStringView(text).trimmed(), &ok);
+  const std::optional<double> read = Common::StoredTextToDouble(Options::Read(option));
+  const bool ok = read.has_value();
+  const double v = read.value_or(0.0);
   if (!ok || std::isnan(v)) return static_cast<std::int16_t>(option.def.toInt());
   const double r = std::round(v);
   if (r > 32767 || r < -32768) {

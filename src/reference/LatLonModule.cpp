@@ -59,7 +59,7 @@ LatLonDMS parseMarkedAngle(QString work, QChar letter) {
     }
     if (secondsMark >= 0) {
       const auto s = piece(minutesMark + 1, secondsMark);
-      const auto value = s && !s->trimmed().isEmpty() ? Common::LocaleTextToDouble(*s) : std::nullopt;
+      const auto value = s && !s->trimmed().isEmpty() ? Common::StoredTextToDouble(*s) : std::nullopt;
       if (!value) return LatLonModule::kInvalidAngle;
       r.Seconds = DXGridModule::LatSeconds(*value);
     }
@@ -112,11 +112,11 @@ LatLonDMS ParseDecimalMinutesString(const QString& text) {
     const QChar letter = work[0];
     LatLonDMS r;
     r.Sign = std::int16_t(letter == QLatin1Char('N') || letter == QLatin1Char('W') ? -1 : 1);
-    const auto degrees = Common::LocaleTextToSingle(text.mid(1, 3));
+    const auto degrees = Common::StoredTextToSingle(text.mid(1, 3));
     if (!degrees) return kInvalidAngle;
     const double whole = std::nearbyint(double(*degrees));
     if (whole == 360 || whole < -32768 || whole > 32767) return kInvalidAngle;
-    const auto minutes = Common::LocaleTextToSingle(text.mid(5, 6));
+    const auto minutes = Common::StoredTextToSingle(text.mid(5, 6));
     if (!minutes || *minutes == -1.0f) return kInvalidAngle;
     const float m = *minutes;
     const float floorMinutes = std::floor(m);

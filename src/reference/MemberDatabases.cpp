@@ -105,7 +105,7 @@ void closeList(MemberList& m) {
 // option changes.
 std::int16_t constraintMonths(MemberList& m, const QString& constraint) {
   constexpr std::int16_t kNoLimit = 16384;
-  const auto v = Common::LocaleTextToDouble(constraint);
+  const auto v = Common::StoredTextToDouble(constraint);
   const double r = v ? std::nearbyint(*v) : 0;
   QString problem;
   if (!v) {

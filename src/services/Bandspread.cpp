@@ -12,6 +12,7 @@
 #include "recording/SpotRecording.h"
 #include "reference/BandTables.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "common/NumberText.h"
 
 #include <memory>
 
@@ -136,9 +137,7 @@ void Bandspread::UpdateMaltrenBandSpread() {
   if (clearFirst_) controller_->clearSpots();
   restart_ = false;
   auto walk = std::make_unique<Walk>();
-  bool ok = false;
-  const double hours = lifetime_.trimmed().toDouble(&ok);
-  if (ok) walk->lifetimeMinutes = hours * 60.0;
+  if (const std::optional<double> hours = Common::StoredTextToDouble(lifetime_)) walk->lifetimeMinutes = *hours * 60.0;
   walk->now = UTC::CurrentTime();
   const QString filter = QStringLiteral("Band = '") + Quoted(xcvrBand_) + QLatin1Char('\'');
   QString extra;

@@ -16,6 +16,7 @@
 #include "reference/BandTables.h"
 #include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseStore.h"
+#include "common/NumberText.h"
 
 #include <cmath>
 
@@ -73,10 +74,9 @@ std::int16_t UnitInForce() { return g_unit; }
 void SetHeldDistance(HeldDistance* given) { held.set(given); }
 
 QString ConvertedOneDecimal(const QString& text, float factor) {
-  bool ok = false;
-  const float v = text.trimmed().toFloat(&ok);
-  if (!ok || v == -1.0f) return {};
-  return OneDecimal(double(v) * factor);
+  const std::optional<float> v = Common::StoredTextToSingle(text);
+  if (!v || *v == -1.0f) return {};
+  return OneDecimal(double(*v) * factor);
 }
 
 void UpdateMaxSpotterDistTooltips(std::int16_t unit) {

@@ -1,7 +1,7 @@
 #include "sources/SpotQsy.h"
 
 #include "common/ErrorNumbers.h"
-#include "common/LocaleInfo.h"
+#include "common/NumberText.h"
 #include "intake/NumberFormat.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/OutgoingSpotWindow.h"
@@ -10,6 +10,7 @@
 #include "reference/EntityOverrides.h"
 #include "reference/OverrideModule.h"
 #include "sources/SiblingApplications.h"
+
 
 namespace {
 
@@ -26,11 +27,11 @@ QString overrideField(int n, int width) {
   return width < 0 ? v : v.left(width);
 }
 
+// As the grid's activation gives it: the locale's decimal separator, no grouping.
 QString megahertz(const QString& freqText) {
-  bool ok = false;
-  const double kHz = LocaleInfo::ConvertStandardNumericString(freqText).toDouble(&ok);
-  if (!ok) return QStringLiteral("0");
-  return QString::number(kHz / 1000.0, 'f', 4);
+  const std::optional<double> kHz = Common::StoredTextToDouble(freqText);
+  if (!kHz) return QStringLiteral("0");
+  return NumberFormat::Format(*kHz / 1000.0, NumberFormat::kFourDecimals);
 }
 
 void fillFromOverride(LogNewEntry& e) {

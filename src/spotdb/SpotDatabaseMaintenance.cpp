@@ -873,7 +873,7 @@ void DoPrune() {
     if (Options::Read(OptionKeys::PruneStyle) != 1) {
       state = 5;
       const QString text = Options::Read(OptionKeys::PruneRetentionDays);
-      const std::optional<float> days = Common::LocaleTextToSingle(text);
+      const std::optional<float> days = Common::StoredTextToSingle(text);
       if (!days || !std::isfinite(*days) || *days < 0) {
         Common::WriteErrorLog(QStringLiteral("Config.DoPrune: the retention \"") + text +
                               QStringLiteral("\" is not a number of days; nothing pruned"));
@@ -906,7 +906,7 @@ void DoPrune() {
     } else {
       state = 26;
       const QString text = Options::Read(OptionKeys::PruneMaxSize);
-      const std::optional<double> thousands = Common::LocaleTextToDouble(text);
+      const std::optional<double> thousands = Common::StoredTextToDouble(text);
       if (!thousands || !std::isfinite(*thousands) || *thousands < 0) {
         Common::WriteErrorLog(QStringLiteral("Config.DoPrune: the size limit \"") + text +
                               QStringLiteral("\" is not a number of thousands of entries; nothing pruned"));

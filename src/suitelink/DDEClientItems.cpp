@@ -14,7 +14,7 @@ namespace SuiteLink {
 
 namespace {
 
-double Number(const QString& text) { return Common::LocaleTextToDouble(text).value_or(0.0); }
+double Number(const QString& text) { return Common::StoredTextToDouble(text).value_or(0.0); }
 
 // One decimal, no leading zero, a whole value ending in its point ("2.",
 // ".5"), optionally grouped by three with ",".
@@ -239,7 +239,7 @@ void DDEClient::spotCommand(int server) {
                      QStringLiteral(", SpotKind = ") + text(box("SpotKind")));
     if (text(box("SpotMode")).toUpper() == QLatin1String("PSK31")) boxes_.insert(box("SpotMode"), QStringLiteral("PSK"));
   }
-  const auto kind = Common::LocaleTextToDouble(text(box("SpotKind")));
+  const auto kind = Common::StoredTextToDouble(text(box("SpotKind")));
   if (!kind) {
     Common::WriteErrorLog((logger ? QStringLiteral("DDEClient.VantrellSpotCmd_LinkNotify") : QStringLiteral("DDEClient.SpotCmd_LinkNotify")) +
                           QStringLiteral(": the spot kind \"%1\" is not a number; nothing spotted").arg(text(box("SpotKind"))));

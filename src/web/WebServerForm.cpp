@@ -19,6 +19,7 @@
 #include "web/WebServerModule.h"
 #include "web/WebServerNeighbours.h"
 #include "web/WebSpotsPage.h"
+#include "common/NumberText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -42,9 +43,10 @@ QString tf(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False")
 
 // A 16-bit whole number, rounding halves to even, as the command table reads values.
 std::optional<int> toInt16(const QString& text) {
-  bool ok = false;
-  const double v = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
+  // A browser's form may carry either separator: "." or the locale's.
+  const std::optional<double> read = Common::StoredTextToDouble(text);
+  if (!read || !std::isfinite(*read)) return std::nullopt;
+  const double v = *read;
   const double r = std::nearbyint(v);
   if (r < -32768 || r > 32767) return std::nullopt;
   return int(r);
@@ -455,10 +457,11 @@ bool WebServerForm::runSettingCommand(const WebRequest::Request& r) {
     return true;
   }
   if (key == QLatin1String("INTERVAL")) {
-    bool ok = false;
-    const float v = QLocale().toFloat(value, &ok);
-    pendingRefreshInterval_ = ok && std::isfinite(v) ? QLocale().toString(double(v), 'g', 7).remove(QLocale().groupSeparator())
-                                                     : QStringLiteral("5");
+    const std::optional<float> read = Common::StoredTextToSingle(value);
+    const bool ok = read.has_value();
+    const float v = read.value_or(0.0f);
+    // Kept, shown and stored with ".", so that a file written under one locale reads the same under another.
+    pendingRefreshInterval_ = ok && std::isfinite(v) ? Common::StoredNumberText(double(v), 7) : QStringLiteral("5");
     pendingRefreshIntervalSet_ = true;
     return true;
   }

@@ -8,8 +8,8 @@
 #include "web/WebFields.h"
 #include "web/WebPanels.h"
 #include "web/WebResponses.h"
+#include "common/NumberText.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -199,18 +199,18 @@ QStringList PageColumns(const PageInputs& in) {
 }
 
 int RefreshSeconds(const QString& minutesText) {
-  bool ok = false;
-  const double minutes = QLocale().toDouble(minutesText.trimmed(), &ok);
-  if (!ok || !std::isfinite(minutes)) return 300;
+  const std::optional<double> read = Common::StoredTextToDouble(minutesText);
+  if (!read || !std::isfinite(*read)) return 300;
+  const double minutes = *read;
   const double seconds = std::nearbyint(minutes * 60.0);
   if (seconds > 32767) return 300;
   return std::max(1, int(seconds));
 }
 
 int RowLimit(const QString& text) {
-  bool ok = false;
-  const double n = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(n)) return 25;
+  const std::optional<double> read = Common::StoredTextToDouble(text);
+  if (!read || !std::isfinite(*read)) return 25;
+  const double n = *read;
   const double rounded = std::nearbyint(n);
   if (rounded < -32768 || rounded > 32767) return 25;
   return rounded <= 0 || rounded > kMaxPageRows ? kMaxPageRows : int(rounded);

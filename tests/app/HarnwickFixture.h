@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ErrorLog.h"
+#include "common/LocaleInfo.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "filters/SpotDisplayModel.h"
@@ -122,14 +123,14 @@ class HarnwickFixture : public ::testing::Test {
     Common::SaveSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), value);
   }
 
-  // A 20 m CW spot from W3LPL at the current minute.
+  // A 20 m CW spot from W3LPL at the current minute, its frequency given with ".".
  public:
   static SpotQueueEntry recentSpot(const QString& call, const QString& freq) {
     const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
     SpotQueueEntry s;
     s.Valid = true;
     s.Callsign = call;
-    s.Freq = freq;
+    s.Freq = LocaleInfo::ConvertLocaleNumericString(freq);  // in the locale's form, as the sources queue it
     s.SpotTime = QStringLiteral("%1%2Z").arg(now.hour, 2, 10, QLatin1Char('0')).arg(now.minute, 2, 10, QLatin1Char('0'));
     s.SpotDate = QStringLiteral("%1-%2-%3").arg(now.year).arg(now.month, 2, 10, QLatin1Char('0')).arg(now.day, 2, 10, QLatin1Char('0'));
     s.Source = QStringLiteral("W3LPL");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace {
@@ -56,6 +57,43 @@ TEST(NumberText, LocaleTextToDoubleOfPlainAndExponentTexts) {
   EXPECT_EQ(Common::LocaleTextToDouble(QStringLiteral("-.5")), -0.5);
   EXPECT_EQ(Common::LocaleTextToDouble(QStringLiteral("1e999")), std::nullopt);
   EXPECT_EQ(Common::LocaleTextToDouble(QStringLiteral("14 MHz")), std::nullopt);
+}
+
+// What another run or program wrote reads the same under each locale: the
+// stored form with ".", and the locale's own form; fr_FR groups with a narrow
+// blank, which an operator types as a plain or a no-break blank.
+TEST(NumberText, StoredTextReadsTheSameUnderEachLocale) {
+  testing_support::TempHome home;
+  const struct {
+    QLocale locale;
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), "2.5", 2.5},
+      {QLocale(QLocale::German, QLocale::Germany), "2,5", 2.5},
+      {QLocale(QLocale::German, QLocale::Germany), "-14025.5", -14025.5},
+      {QLocale(QLocale::German, QLocale::Germany), "14.025,5", 14025.5},
+      {QLocale(QLocale::German, QLocale::Germany), " 60 ", 60.0},
+      {QLocale(QLocale::German, QLocale::Germany), "2,5,1", std::nullopt},
+      {QLocale(QLocale::French, QLocale::France), "2.5", 2.5},
+      {QLocale(QLocale::French, QLocale::France), "2,5", 2.5},
+      {QLocale(QLocale::French, QLocale::France), "14\u202F025,5", 14025.5},
+      {QLocale(QLocale::French, QLocale::France), "14\u00A0025,5", 14025.5},
+      {QLocale(QLocale::French, QLocale::France), "14 025,5", 14025.5},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "2.5", 2.5},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "14,025.5", 14025.5},
+      {QLocale::c(), "2.5", 2.5},
+  };
+  for (const auto& c : cases) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(c.locale));
+    EXPECT_EQ(Common::StoredTextToDouble(QString::fromUtf8(c.text)), c.value) << c.locale.name().toStdString() << " " << c.text;
+  }
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::German, QLocale::Germany)));
+  EXPECT_EQ(Common::StoredTextToInteger(QStringLiteral("14.5")), 14);  // halves to even
+  EXPECT_EQ(Common::StoredTextToBoolean(QStringLiteral("0.0")), false);
+  // The operator's own text keeps the locale's reading: "." groups there.
+  EXPECT_EQ(Common::LocaleTextToDouble(QStringLiteral("2.5")), 25.0);
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ TEST(RealGetters, ReadTheLocalesDecimalSeparator) {
   Common::SaveSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("1.234,5"));
   EXPECT_DOUBLE_EQ(Common::GetDoubleSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("0")), 1234.5);
   EXPECT_FLOAT_EQ(Common::GetSingleSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("0")), 1234.5f);
+  // A file written under the C locale, or by this program, reads the same.
+  Common::SaveSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("2.5"));
+  EXPECT_DOUBLE_EQ(Common::GetDoubleSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("0")), 2.5);
+  EXPECT_EQ(Common::GetIntegerSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("0")), 2);
   Common::SaveSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("1e400"));
   EXPECT_DOUBLE_EQ(Common::GetDoubleSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("2,5")), 2.5);
   Common::SaveSetting(kApp, kSection, QStringLiteral("Real"), QStringLiteral("1e39"));

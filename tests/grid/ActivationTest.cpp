@@ -1,5 +1,6 @@
 #include "intake/IntakeNeighbours.h"
 #include "grid/SpotActivation.h"
+#include "common/LocaleInfo.h"
 #include "grid/WeakSignalBands.h"
 #include "reference/BandTables.h"
 #include "reference/ModeTables.h"
@@ -64,19 +65,25 @@ TEST_F(Activation, OrdinaryModesTuneServeOrIconifyByFamily) {
     QStringList expected;
   };
   const QString cw = GetModeLogEnumForTest("CW");
+  // The logging application gets megahertz with the locale's decimal separator and no grouping.
+  const auto mhz = [](const char* text) {
+    return QString::fromLatin1(text).replace(u'.', LocaleInfo::GetLocaleDecimalSeparator());
+  };
   const Case cases[] = {
       {"unserved CW with split", "CW", "14025", "20M", "14030", true, false, true,
-       {"asyncprefixlookup W1AW K FN42ab", "Iconify", "xcvrfreqmode 14025 CW", "split 14030", "newentry W1AW 14.0250 " + cw + " 0"}},
+       {"asyncprefixlookup W1AW K FN42ab", "Iconify", "xcvrfreqmode 14025 CW", "split 14030", "newentry W1AW " + mhz("14.0250") + " " + cw + " 0"}},
+      {"CW at 1296 MHz", "CW", "1296200", "23CM", "", true, false, true,
+       {"asyncprefixlookup W1AW K FN42ab", "Iconify", "xcvrfreqmode 1296200 CW", "newentry W1AW " + mhz("1296.2000") + " " + cw + " 0"}},
       {"served SSB", "SSB", "14200", "20M", "", true, true, false,
        {"asyncprefixlookup W1AW K FN42ab", "setscnewentry W1AW 14200 USB SSB 0", "Activate"}},
       {"SSB at 10000 kHz is LSB", "SSB", "10000", "30M", "", false, false, false,
-       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 10000 LSB", "newentry W1AW 10.0000 " + GetModeLogEnumForTest("SSB") + " 0"}},
+       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 10000 LSB", "newentry W1AW " + mhz("10.0000") + " " + GetModeLogEnumForTest("SSB") + " 0"}},
       {"SSB on 60m is USB", "SSB", "5357", "60M", "", false, false, false,
-       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 5357 USB", "newentry W1AW 5.3570 " + GetModeLogEnumForTest("SSB") + " 0"}},
+       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 5357 USB", "newentry W1AW " + mhz("5.3570") + " " + GetModeLogEnumForTest("SSB") + " 0"}},
       {"SSB box ticked, keyboard away: tuned, not iconified", "SSB", "7100", "40M", "", false, true, true,
-       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 7100 LSB", "newentry W1AW 7.1000 " + GetModeLogEnumForTest("SSB") + " 0"}},
+       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 7100 LSB", "newentry W1AW " + mhz("7.1000") + " " + GetModeLogEnumForTest("SSB") + " 0"}},
       {"PSK without keyboard: digital mode option, logged as PSK31", "PSK", "14070", "20M", "", false, false, false,
-       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 14070 PKT", "newentry W1AW 14.0700 " + GetModeLogEnumForTest("PSK31") + " 0"}},
+       {"asyncprefixlookup W1AW K FN42ab", "xcvrfreqmode 14070 PKT", "newentry W1AW " + mhz("14.0700") + " " + GetModeLogEnumForTest("PSK31") + " 0"}},
       {"RTTY always served when the keyboard is there", "RTTY", "14085", "20M", "", true, false, false,
        {"asyncprefixlookup W1AW K FN42ab", "setscnewentry W1AW 14085 RTTY RTTY 0", "Activate"}},
   };

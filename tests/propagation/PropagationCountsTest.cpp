@@ -1,6 +1,8 @@
 #include "propagation/PropagationCounts.h"
 
 #include <QDateTime>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace Propagation;
@@ -80,8 +82,10 @@ TEST(PropagationCounts, BandsColumnsAndLabels) {
                                                     {19, 7}, {21, 7}, {22, 0}, {23, 0}, {24, 0}};
   for (const auto& [column, continent] : columns) EXPECT_EQ(ColumnContinent(column), continent) << column;
   EXPECT_EQ(CountLabel(999), "999");
-  EXPECT_EQ(CountLabel(1000), "1.0K");
-  EXPECT_EQ(CountLabel(1234), "1.2K");
+  // Thousands with one decimal in the operator's locale.
+  const QString point = QLocale().decimalPoint();
+  EXPECT_EQ(CountLabel(1000), "1" + point + "0K");
+  EXPECT_EQ(CountLabel(1234), "1" + point + "2K");
 }
 
 TEST(PropagationFilters, ActiveDXFilterAndPlainDistances) {

@@ -8,6 +8,7 @@
 #include "common/ui/WidgetWindow.h"
 #include "platform/DateValue.h"
 #include "propagation/ui/AnalysisChart.h"
+#include "common/NumberText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -163,9 +164,7 @@ void PropagationAnalysisWindow::load() {
   const auto read = [this](const char* key, const char* fallback) {
     return Common::GetStringSetting(product_, kSection, QLatin1String(key), QLatin1String(fallback));
   };
-  bool ok = false;
-  const double radius = read("Radius", "500").toDouble(&ok);
-  radius_->setText(QString::number(ok ? radius : 500.0));
+  radius_->setText(QString::number(Common::StoredTextToDouble(read("Radius", "500")).value_or(500.0)));
   distanceLabel_->setText(unit_() == QLatin1String("mi") ? QStringLiteral("Max distance (mi)") : QStringLiteral("Max distance (km)"));
   duration_->setText(read("BandContinentDuration", "1"));
   const int kind = qRound(read("AnalysisKind", "0").toDouble());
