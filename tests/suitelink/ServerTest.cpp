@@ -98,15 +98,16 @@ TEST_F(SuiteServer, ImmediateCommandsRunAtOnceAndOthersGoThroughTheQueue) {
 TEST_F(SuiteServer, ACallerOwningNoSuiteNameIsRefusedWithALogLineAndNothingHappens) {
   testing_support::TempHome home;
   Connection stranger(QStringLiteral("stranger"));
-  EXPECT_FALSE(send(QStringLiteral("004shutdown"), &stranger));
   EXPECT_FALSE(send(QStringLiteral("004prune\r\nforged line"), &stranger));
+  EXPECT_FALSE(send(QStringLiteral("004shutdown"), &stranger));
   settle();
   EXPECT_TRUE(target.done.isEmpty());
   const QString written = home.readLog();
-  const QString shutdown = QStringLiteral("suite link: Execute 004shutdown on topic DDEServer refused to ");
-  const QString prune = QStringLiteral("suite link: Execute 004pruneforged line on topic DDEServer refused to ");
-  EXPECT_TRUE(written.contains(shutdown)) << written.toStdString();
-  EXPECT_TRUE(written.contains(prune)) << written.toStdString();
+  // The first refusal is told with what was asked, on one line; the second call is only counted.
+  EXPECT_EQ(written.count(QStringLiteral("refused to ")), 1) << written.toStdString();
+  EXPECT_TRUE(written.contains(QStringLiteral("suite link: Execute 004prune"))) << written.toStdString();
+  EXPECT_FALSE(written.contains(QStringLiteral("\nforged line"))) << written.toStdString();
+  EXPECT_FALSE(written.contains(QStringLiteral("004shutdown"))) << written.toStdString();
   EXPECT_TRUE(send(QStringLiteral("004shutdown")));
   EXPECT_EQ(target.done, QStringList{"shutdown"});
 }
