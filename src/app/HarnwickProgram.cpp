@@ -40,6 +40,7 @@
 #include "common/Settings.h"
 #include "common/Shell.h"
 #include "platform/SecretStore.h"
+#include "platform/SettingsStore.h"
 #include "common/WindowPlacement.h"
 #include "common/UTC.h"
 #include "common/ui/WidgetWindow.h"
@@ -715,7 +716,12 @@ void HarnwickProgram::Terminate() {
   Common::DebugLog(QStringLiteral("SpotDatabaseUI.Terminate"));
   MainWindowState::Instance().SetShutdownInProgress();
   clockTimer_.stop();
-  shutdownSequence().runAll();
+  {
+    // The shutdown stores hundreds of options (every one of them after a first
+    // run): the settings file is written once, when they are all set.
+    const SettingsStore::WriteBatch options;
+    shutdownSequence().runAll();
+  }
   window_->closeForGood();
   instance_.reset();
   finished_ = true;
