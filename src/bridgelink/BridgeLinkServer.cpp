@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 BridgeLinkServer::BridgeLinkServer(QString token, QObject* parent)
     : QObject(parent), token_(std::move(token)), server_(new QTcpServer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &BridgeLinkServer::accept);
@@ -173,6 +175,7 @@ void BridgeLinkServer::link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMes
   }
   socket_ = socket;
   authenticated_ = true;
+  linkEndExpected_ = false;
   cutter_ = std::move(c->cutter);
   pending_.clear();
   socket_->write(TCPCommon::ComposeFrame(QStringLiteral("hnwwelcome"), {}));
@@ -326,6 +329,8 @@ void BridgeLinkServer::handOn(const QString& command, const QString& parameters)
 void BridgeLinkServer::lost(const QString& message) {
   if (shuttingDown_)
     Common::DebugLog(QStringLiteral("BridgeLinkServer: Brindle's link closed at shutdown"));
+  else if (std::exchange(linkEndExpected_, false))
+    Common::DebugLog(QStringLiteral("BridgeLinkServer: Brindle's link closed as Brindle was told to stop"));
   else
     Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: ") + message);
   Q_EMIT linkLost(message);

@@ -65,6 +65,8 @@ class BridgeLinkServer : public QObject, public SpotSource {
   void Close();
   // The program shuts down: a link that ends from now on is expected, no loss.
   void ShuttingDown() { shuttingDown_ = true; }
+  // Brindle was told to stop: the end of the present link is expected, no loss.
+  void ExpectLinkEnd() { linkEndExpected_ = Connected(); }
 
   // Commands to Brindle.
   void SendAck(const QString& word);
@@ -135,6 +137,7 @@ class BridgeLinkServer : public QObject, public SpotSource {
   bool holding_ = false;
   bool dispatching_ = false;
   bool shuttingDown_ = false;
+  bool linkEndExpected_ = false;
   bool spotWaiting_ = false;  // for the dequeue to make room
   std::array<DecoderClient, kClients> clients_{};
   int activeCount_ = 0, localInstance_ = -1;

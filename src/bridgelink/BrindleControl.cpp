@@ -181,6 +181,7 @@ void BrindleControl::clientsChanged() {
 
 void BrindleControl::stopBrindle() {
   Common::DebugLog(QStringLiteral("BrindleModule.Stop_Brindle"));
+  server_.ExpectLinkEnd();
   if (brindle_) brindle_->execute(QStringLiteral("004stop"));
   setConnected(false);
 }

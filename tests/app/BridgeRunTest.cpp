@@ -186,6 +186,7 @@ TEST_F(BridgeRunTest, ADecoderQSOReachesTheLoggerWithTheShownSolarValuesAndItsPr
 // The configuration window's Enable box is the one way Brindle is started and stopped.
 TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheBridgeControl) {
   setting("WSJTX", "WSJTXEnable", QStringLiteral("0"));
+  setting("General", "DiagMode", QStringLiteral("1"));
   ASSERT_TRUE(start());
   BrindleControl& control = program_->Bridge().Control();
   OptionsModel& options = *Options::Current();
@@ -199,11 +200,17 @@ TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheB
   // Held until Brindle reports a decoder.
   EXPECT_FALSE(options.enabled(QStringLiteral("WSJTUDPServerPort")));
 
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Server().Connected(); }, 20000)) << logTail();
   options.setChecked(QStringLiteral("WSJTXEnabled"), false);
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !program_->Bridge().Server().Connected(); }, 10000));
   EXPECT_FALSE(control.Connected());
   EXPECT_EQ(window()->lampColour(6), BrindleControl::kRed);
   EXPECT_TRUE(options.enabled(QStringLiteral("WSJTUDPServerPort")));
+  // A link the operator ended is no loss: nothing of it reaches the error log.
+  QTest::qWait(300);
+  EXPECT_FALSE(home_->readLog().contains(QStringLiteral("lost TCP connection"))) << logTail();
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("closed as Brindle was told to stop"))) << logTail();
   stop();
 }
 
