@@ -29,6 +29,8 @@ class AnnouncementQueue : public QObject {
 
   // The sound output; null gives the silent default.
   void setPlayer(SoundPlayer* player);
+  // Whether the player has an output to play on.
+  bool OutputAvailable() const { return player_->outputAvailable(); }
 
   // Empties the ring and stops the timer.
   void Initialize();

@@ -22,6 +22,7 @@ class MediaSoundPlayer : public QObject, public SoundPlayer {
   bool play(const QString& file) override;
   bool busy() const override { return busy_; }
   QString takeError() override;
+  bool outputAvailable() const override { return OutputAvailable(); }
 
   // Whether any audio output device is there to play on.
   static bool OutputAvailable();

@@ -15,6 +15,8 @@ class SoundPlayer {
   virtual bool busy() const = 0;
   // Why the last file failed, once: empty after it is read or when it played.
   virtual QString takeError() = 0;
+  // Whether there is an output to play on at all (no sound server: none).
+  virtual bool outputAvailable() const { return true; }
 };
 
 // Plays nothing and is never busy; the default until the program gives its player.

@@ -61,6 +61,27 @@ struct FontAnswer : FileChooser {
 
 class ConfigWindowRunTest : public ProgramRun {
  protected:
+  // Each of the audio tab's sound tests clicked in turn says this in the message window.
+  static void expectEachSoundTestSays(const QString& said) {
+    const auto messageWindow = [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("MessageUI")) return w;
+      return static_cast<QWidget*>(nullptr);
+    };
+    for (const char* test : {"TestAudioEmailSQLcmd(2)", "SoundFileGroupCmd(2)", "SoundFileGroupCmd(3)"}) {
+      SCOPED_TRACE(test);
+      if (QWidget* w = messageWindow()) w->hide();
+      auto* button = configControl<QPushButton>(QLatin1String(test));
+      ASSERT_NE(button, nullptr);
+      button->click();
+      QWidget* shown = messageWindow();
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(shown->isVisible());
+      auto* text = shown->findChild<QLabel*>(QStringLiteral("Message"));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->text(), said);
+    }
+  }
   static QString stored(const char* section, const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), {});
   }
@@ -453,24 +474,22 @@ TEST_F(ConfigWindowRunTest, ASoundTestWithoutTheAudioAlarmSaysSoInTheMessageWind
   ASSERT_TRUE(start());
   catchMessages();
   Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), false);
-  const auto messageWindow = [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("MessageUI")) return w;
-    return static_cast<QWidget*>(nullptr);
-  };
-  for (const char* test : {"TestAudioEmailSQLcmd(2)", "SoundFileGroupCmd(2)", "SoundFileGroupCmd(3)"}) {
-    SCOPED_TRACE(test);
-    if (QWidget* w = messageWindow()) w->hide();
-    auto* button = configControl<QPushButton>(QLatin1String(test));
-    ASSERT_NE(button, nullptr);
-    button->click();
-    QWidget* shown = messageWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->isVisible());
-    auto* text = shown->findChild<QLabel*>(QStringLiteral("Message"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
-  }
+  expectEachSoundTestSays(QStringLiteral("the Audio Alarm Enable box on this tab is unchecked"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+}
+
+// With no sound server the alarm, intro and phonetic tests cannot be heard:
+// each says so in the message window instead of nothing at all.
+TEST_F(ConfigWindowRunTest, ASoundTestWithNoSoundOutputSaysSoInTheMessageWindow) {
+  ASSERT_TRUE(start());
+  if (program_->Services().Services().announcementQueue().OutputAvailable()) GTEST_SKIP() << "this machine has a sound output";
+  catchMessages();
+  OptionsModel& model = *Options::Current();
+  model.setChecked(QStringLiteral("AudioAlarmCheck"), true);
+  const QString intro = homeFile(QStringLiteral("intro.wav"), QByteArray("RIFF"));
+  model.setValue(QStringLiteral("SoundPathname(0)"), intro);
+  model.setValue(QStringLiteral("SoundPathname(1)"), intro);
+  expectEachSoundTestSays(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
 

@@ -86,6 +86,13 @@ bool AudioTab::audioAlarmEnabled() const {
   return false;
 }
 
+// A sound test the operator cannot hear says why: without a sound output
+// the player fails on the console only.
+void AudioTab::tellIfNoSoundOutput() const {
+  if (queue_.OutputAvailable()) return;
+  Common::Prompt().displayMessage(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
+}
+
 // The test callsign spoken from the folder the alarm's own callsign announcement uses.
 void AudioTab::TestCallsignCmd_Click() {
   if (!audioAlarmEnabled()) return;
@@ -100,6 +107,7 @@ void AudioTab::TestCallsignCmd_Click() {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
+  tellIfNoSoundOutput();
   announcements_.AnnounceCallsign(model.value(QStringLiteral("TestCallsign")), false);
 }
 
@@ -159,15 +167,18 @@ void AudioTab::selectTalkFile() {
 void AudioTab::PlayTalkWavFilenameCmd_Click() {
   Common::Trap("Config.PlayTalkWavFilenameCmd_Click", [this] {
     const QString path = window_.config().model().value(QStringLiteral("TalkWavFilename")).trimmed();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) queue_.EnqueueAnnouncement(path, false, false);
-    else QApplication::beep();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return QApplication::beep();
+    tellIfNoSoundOutput();
+    queue_.EnqueueAnnouncement(path, false, false);
   });
 }
 
 void AudioTab::test(int index) {
   const QString path = window_.config().model().value(box(index)).trimmed();
   if (path.isEmpty()) {
-    if (index == 1) announcements_.SoundAlarm(sampleAlarm());
+    if (index != 1) return;
+    tellIfNoSoundOutput();
+    announcements_.SoundAlarm(sampleAlarm());
     return;
   }
   if (!QFileInfo(path).isFile()) {
@@ -175,5 +186,6 @@ void AudioTab::test(int index) {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
+  tellIfNoSoundOutput();
   queue_.EnqueueAnnouncement(path, true, false);
 }

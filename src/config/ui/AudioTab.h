@@ -28,6 +28,7 @@ class AudioTab {
 
  private:
   bool audioAlarmEnabled() const;
+  void tellIfNoSoundOutput() const;
   void select(int box);
   void test(int box);
   void selectTalkFile();
