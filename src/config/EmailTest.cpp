@@ -2,6 +2,7 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
+#include "common/Prompts.h"
 #include "config/Config.h"
 #include "services/MailTransport.h"
 
@@ -18,6 +19,9 @@ QString EmailTest::ResultText(const MailResult& result) {
     case MailErrors::kBadServer:
       return QStringLiteral(
           "Test message failed: the specified Outgoing Email Server address or port number is incorrect");
+    case MailErrors::kNoAnswer:
+      return QStringLiteral(
+          "Test message failed: the Outgoing Email Server took the connection but did not answer");
     case MailErrors::kLoginRefused:
       return QStringLiteral(
           "Test message failed: check the the specified Outgoing Email Server address and authentication method");
@@ -42,6 +46,9 @@ void EmailTest::EmailTestCmd_Click() {
     message.body = QStringLiteral("Harnwick Notification Test Message");
     message.to = m.value(QStringLiteral("eMailParam(1)")).trimmed();
     message.from = m.value(QStringLiteral("eMailParam(0)")).trimmed();
+    // A server that never answers takes a minute to give up on: the operator sees the test is under way.
+    Common::Prompt().displayMessage(
+        QStringLiteral("sending the test message; a server that does not answer is given up after a minute"));
     transport_.send(message, [this](const MailResult& result) {
       config_.model().setEnabled(kButton, true);
       Common::ShowMessage(ResultText(result), Common::MessageButtons::OK, kTitle);

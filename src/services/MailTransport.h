@@ -20,6 +20,7 @@ namespace MailErrors {
 constexpr std::uint32_t kCannotConnect = 0x80040213;
 constexpr std::uint32_t kBadServer = 0x80040211;
 constexpr std::uint32_t kLoginRefused = 0x80040220;
+constexpr std::uint32_t kNoAnswer = 0x80040212;  // connected, then the server said nothing in time
 constexpr std::uint32_t kOther = 0x80040000;  // plus the transport's own code
 }  // namespace MailErrors
 

@@ -55,8 +55,13 @@ QStringList Recipients(const QString& to) {
   return out;
 }
 
-MailResult Failure(CURLcode code, const char* detail) {
+MailResult Failure(CURLcode code, const char* detail, bool connected) {
   MailResult r;
+  if (code == CURLE_OPERATION_TIMEDOUT && connected) {
+    r.number = MailErrors::kNoAnswer;
+    r.text = QString::fromUtf8(*detail ? detail : curl_easy_strerror(code));
+    return r;
+  }
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
@@ -168,7 +173,10 @@ MailResult SmtpSender::Deliver(const SmtpSettings& s, const MailMessage& m) {
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
   }
   const CURLcode code = curl_easy_perform(curl);
+  // A time-out after the connection was made is a server that took it and never answered.
+  curl_off_t connectTime = 0;
+  const bool connected = curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
   curl_slist_free_all(rcpt);
   curl_easy_cleanup(curl);
-  return code == CURLE_OK ? MailResult{} : Failure(code, error);
+  return code == CURLE_OK ? MailResult{} : Failure(code, error, connected);
 }

@@ -122,6 +122,13 @@ TEST_F(MailTest, ARefusedLoginAndADownServerAreToldByTheirNumbers) {
   settings.port = closed.serverPort();
   closed.close();
   EXPECT_EQ(sendOne(Message()).number, MailErrors::kCannotConnect);
+  // A server that takes the connection and never answers is told apart from one that is not there.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  settings.port = silent.serverPort();
+  settings.connectTimeoutSeconds = 1;
+  EXPECT_EQ(sendOne(Message()).number, MailErrors::kNoAnswer);
+  settings.connectTimeoutSeconds = 60;
   settings.server = QStringLiteral("bad/host");
   EXPECT_EQ(sendOne(Message()).number, MailErrors::kBadServer);
   // An untrusted certificate is a failure too.
