@@ -78,6 +78,28 @@ TEST_F(WindowsFollowTest, TheGridExplainsTheCellUnderThePointer) {
   EXPECT_EQ(restOn(grid()->viewport(), cellCentre(row, 0)), QString());
 }
 
+// A tip shown over a cell belongs to the entry there: when a new spot sorts in
+// above it, the tip names the entry now under the pointer or goes.
+TEST_F(WindowsFollowTest, ACellTipFollowsTheRowsResortedUnderIt) {
+  ASSERT_TRUE(windowExposed());
+  auto* byCall = qobject_cast<QAbstractButton*>(window()->control(QStringLiteral("SortCallButton")));
+  ASSERT_NE(byCall, nullptr);
+  byCall->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownCalls().value(0) == QStringLiteral("DL1ABC"); }, 5000))
+      << shownCalls().join(u' ').toStdString();
+  const QString before = restOn(grid()->viewport(), cellCentre(0, 0));
+  ASSERT_TRUE(before.startsWith(QStringLiteral("Callsign: DL1ABC - "))) << before.toStdString();
+
+  enqueueSpot(QStringLiteral("AA1AAA"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownCalls().contains(QStringLiteral("AA1AAA")); }, 15000));
+  const int row = grid()->rowAt(cellCentre(0, 0).y());
+  const QString under = DisplayModel().rowAt(row)->text(0);
+  ASSERT_NE(under, QStringLiteral("DL1ABC")) << "the new spot did not sort in above the pointer";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !QToolTip::isVisible() || QToolTip::text().startsWith(QStringLiteral("Callsign: ") + under); }, 2000))
+      << "over " << under.toStdString() << ": " << QToolTip::text().toStdString();
+}
+
 // A column the operator drags to another place is stored as it is dropped,
 // so a run that ends without its shutdown still keeps it.
 TEST_F(WindowsFollowTest, AColumnDraggedToAnotherPlaceIsStoredAsItIsDropped) {

@@ -76,6 +76,9 @@ SpotGridController::SpotGridController(QTableView* grid, SpotDatabaseModule::Dis
   awardTimer_.setInterval(100);
   tipTimer_.setInterval(kCellTipRestMs);
   connect(&tipTimer_, &QTimer::timeout, this, &SpotGridController::showCellTip);
+  tipFollowTimer_.setSingleShot(true);
+  tipFollowTimer_.setInterval(0);
+  connect(&tipFollowTimer_, &QTimer::timeout, this, &SpotGridController::showCellTip);
   connect(&clickInProgressTimer_, &QTimer::timeout, this, &SpotGridController::ClickHoldEnded);
   connect(&doubleClickTimer_, &QTimer::timeout, this, &SpotGridController::DoubleClickWindowEnded);
   connect(&rowChangeLookupTimer_, &QTimer::timeout, this, &SpotGridController::RowChangeLookup);
@@ -154,6 +157,7 @@ void SpotGridController::buildSplits(QTableView* grid) {
   // A model reset gives the headers their plain sections again: every new
   // display recordset is formatted anew.
   connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { FormatSpotGrid(); });
+  followShownTip(grid->model(), {grid, second});
   watch(grid);
   watch(second);
   setSplitSizes(layout_.splitSize(0), layout_.splitSize(1));
@@ -318,6 +322,27 @@ bool SpotGridController::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+// A tip shown over a cell follows the entry under the pointer: once the rows
+// re-sort, change or scroll beneath it, it is made again for the row now there.
+void SpotGridController::followShownTip(QAbstractItemModel* model, std::initializer_list<QTableView*> views) {
+  const auto follow = [this] {
+    if (!shownTip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == shownTip_) tipFollowTimer_.start();
+  };
+  connect(model, &QAbstractItemModel::modelReset, this, follow);
+  connect(model, &QAbstractItemModel::layoutChanged, this, follow);
+  connect(model, &QAbstractItemModel::rowsInserted, this, follow);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, follow);
+  connect(model, &QAbstractItemModel::dataChanged, this, follow);
+  for (QTableView* view : views)
+    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+      connect(bar, &QScrollBar::valueChanged, this, follow);
+}
+
+void SpotGridController::hideCellTip() {
+  if (!shownTip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == shownTip_) QToolTip::hideText();
+  shownTip_.clear();
+}
+
 void SpotGridController::restTipTimer(QTableView* view, const QObject* area, QPoint pos) {
   tip_ = {view, area, pos};
   tipTimer_.start();
@@ -333,7 +358,7 @@ void SpotGridController::showCellTip() {
   const bool selector = tip_.area == view->verticalHeader()->viewport();
   const int column = selector ? -1 : heading ? view->horizontalHeader()->logicalIndexAt(tip_.pos.x()) : view->columnAt(tip_.pos.x());
   const int row = heading ? -1 : view->rowAt(tip_.pos.y());
-  if ((!heading && row < 0) || (!selector && column < 0)) return;
+  if ((!heading && row < 0) || (!selector && column < 0)) return hideCellTip();
   const QModelIndex cell = view->model()->index(std::max(row, 0), std::max(column, 0));
   const QString shown = heading ? view->model()->headerData(column, Qt::Horizontal).toString()
                                 : selector ? QString() : cell.data().toString();
@@ -341,6 +366,7 @@ void SpotGridController::showCellTip() {
   auto* area = const_cast<QWidget*>(static_cast<const QWidget*>(tip_.area));
   if (tip.isEmpty()) {
     QToolTip::hideText();
+    shownTip_.clear();
     return;
   }
   const QRect rect = heading ? QRect(view->horizontalHeader()->sectionViewportPosition(column), 0,
@@ -348,6 +374,7 @@ void SpotGridController::showCellTip() {
                      : selector ? QRect(0, view->rowViewportPosition(row), area->width(), view->rowHeight(row))
                                 : view->visualRect(cell);
   QToolTip::showText(area->mapToGlobal(tip_.pos), tip, area, rect);
+  shownTip_ = tip;
 }
 
 void SpotGridController::MouseDown(QTableView* view, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row,

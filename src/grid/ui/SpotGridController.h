@@ -15,8 +15,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+class QAbstractItemModel;
 class QAction;
 class QMenu;
 class QSplitter;
@@ -110,6 +112,8 @@ class SpotGridController : public QObject {
   // Floating cell tips, shown once the pointer has rested on a cell.
   void restTipTimer(QTableView* view, const QObject* watched, QPoint pos);
   void showCellTip();
+  void hideCellTip();
+  void followShownTip(QAbstractItemModel* model, std::initializer_list<QTableView*> views);
   // Posted messages.
   void post(std::int16_t message);
   void PostEvent(std::int16_t message);
@@ -151,7 +155,8 @@ class SpotGridController : public QObject {
     const QObject* area = nullptr;
     QPoint pos;
   } tip_;
-  QTimer tipTimer_;
+  QTimer tipTimer_, tipFollowTimer_;
+  QString shownTip_;  // the cell tip last shown, while it may still be on the screen
   QTimer clickInProgressTimer_, doubleClickTimer_, rowChangeLookupTimer_, menuTimer_, scrollTimer_, awardTimer_;
   bool clickInProgress_ = false, doubleClickInProgress_ = false, colMoveInProgress_ = false;
   bool expectRowColChange_ = false, clickedSelectionColumn_ = false, clickedColumnHeading_ = false;
