@@ -44,6 +44,7 @@ const QString kPrefix = QStringLiteral("SpotDatabaseModule.UpdateProgress:    ")
 void Debug(const QString& line) { Common::DebugLog(line); }
 double Now() { return Common::MainWindow().currentTime(); }
 bool IsY(const QString& text) { return text.toUpper() == kY; }
+QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // A status character of the log: "V" verified, "C" confirmed, none unworked.
 QString CellStatus(const QString& c) {
@@ -290,6 +291,8 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   t.state = 7;
   const QStringList& items = c.dxccItems;
   const QString newBand = DXCCStatus(items[bandIndex]), newMode = DXCCStatus(items[modeIndex]);
+  Debug(kPrefix + QStringLiteral("BandProgress = ") + items[bandIndex] + QStringLiteral(", NewBandProgress = ") + newBand);
+  Debug(kPrefix + QStringLiteral("ModeProgress = ") + items[modeIndex] + QStringLiteral(", NewModeProgress = ") + newMode);
   t.state = 8;
   QString newCountry = kU;
   if (newBand == QLatin1String("V") || newMode == QLatin1String("V")) {
@@ -305,17 +308,22 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
     }
   }
   t.state = 9;
-  if (e.f.TextOr(Field<"CountryProgress">(), QStringLiteral("?")) != newCountry)
-    e.Write(Field<"CountryProgress">(), newCountry);
+  const QString countryProgress = e.f.TextOr(Field<"CountryProgress">(), QStringLiteral("?"));
+  Debug(kPrefix + QStringLiteral("SpotCountryProgress = ") + countryProgress + QStringLiteral(", NewCountryProgress = ") +
+        newCountry);
+  if (countryProgress != newCountry) e.Write(Field<"CountryProgress">(), newCountry);
   t.state = 12;
   e.WriteIfDiffers(Field<"ModeProgress">(), newMode);
   t.state = 15;
   e.WriteIfDiffers(Field<"BandProgress">(), newBand);
   t.state = 171;
-  if (Options::Read(OptionKeys::MaintainEntityBandModeFields) && !c.v[19].isEmpty() &&
-      c.bandPos == bandIndex && c.modePos == modeIndex &&
-      e.f.TextOr(Field<"BandModeProgress">(), QStringLiteral("?")) != c.newBandModeProgress)
-    e.Write(Field<"BandModeProgress">(), c.newBandModeProgress);
+  if (Options::Read(OptionKeys::MaintainEntityBandModeFields) && !c.v[19].isEmpty()) {
+    const QString bandModeProgress = e.f.TextOr(Field<"BandModeProgress">(), QStringLiteral("?"));
+    Debug(kPrefix + QStringLiteral("SpotBandModeProgress = ") + bandModeProgress + QStringLiteral(", NewBandModeProgress = ") +
+          c.newBandModeProgress);
+    if (c.bandPos == bandIndex && c.modePos == modeIndex && bandModeProgress != c.newBandModeProgress)
+      e.Write(Field<"BandModeProgress">(), c.newBandModeProgress);
+  }
 
   // The worked fields; a field without a value reads as not "Y".
   bool country, band, mode, bandMode = IsY(e.f.Text(Field<"BandModeWorked">()));
@@ -340,6 +348,9 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   }
   t.state = 25;
   e.need = e.f.Text(Field<"Needed">());
+  Debug(kPrefix + QStringLiteral("CountryWorked = ") + TrueFalse(country) + QStringLiteral(", BandWorked = ") +
+        TrueFalse(band) + QStringLiteral(", ModeWorked = ") + TrueFalse(mode));
+  Debug(kPrefix + QStringLiteral("Initial SpotNeeded = ") + e.need);
   if (c.marathonOn) {
     t.state = 26;
     Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress checking Marathon Country, UpdatedDXCC = ") + c.v[4] +
@@ -355,10 +366,13 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   }
   t.state = 40;
   const bool bandSought = e.f.Text(Field<"BandSought">()) == kY, modeSought = e.f.Text(Field<"ModeSought">()) == kY;
+  Debug(kPrefix + QStringLiteral("BandSought = ") + TrueFalse(bandSought) + QStringLiteral(", ModeSought = ") +
+        TrueFalse(modeSought));
   t.state = 41;
   const auto done = [](const QString& status, bool worked) { return status != kU && (status != kW || worked); };
   if (done(newCountry, country) && (!bandSought || done(newBand, band)) && (!modeSought || done(newMode, mode))) {
     if (e.need.contains(QLatin1Char('D'))) {
+      Debug(kPrefix + QStringLiteral("removing D, Modified = ") + TrueFalse(e.edit));
       t.state = 43;
       e.Enter();
       e.Remove(QLatin1Char('D'));
@@ -384,7 +398,9 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   t.state = 4030;
   if (e.f.Text(Field<"Needed">()) != e.need) {
     Debug(kPrefix + QStringLiteral("SpotNeeded has changed to ") + e.need);
-    e.Write(Field<"Needed">(), AlphabetizeNeed(e.need));
+    const QString written = AlphabetizeNeed(e.need);
+    e.Write(Field<"Needed">(), written);
+    Debug(kPrefix + QStringLiteral("SpotNeeded updated to ") + written);
   }
   t.state = 47;
   e.Complete(QStringLiteral("spot database entry updated"));
@@ -432,8 +448,18 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
     newBand = CellStatus(item(bi - 1));
     newZone = CellStatus(item(0));
     const QString newBandMode = CellStatus(c.v[8]);
+    const auto pair = [](const char* label, const QString& raw, const char* label2, const QString& mapped) {
+      Debug(kPrefix + QLatin1String(label) + QStringLiteral(" = ") + raw + QStringLiteral(", ") + QLatin1String(label2) +
+            QStringLiteral(" = ") + mapped);
+    };
+    pair("WAZBandProgress", item(bi - 1), "NewWAZBandProgress", newBand);
+    pair("WAZModeProgress", item(mi - 1), "NewWAZModeProgress", newMode);
+    pair("WAZZoneProgress", item(0), "NewWAZZoneProgress", newZone);
+    pair("updatedWAZBandModeProgress", c.v[8], "NewWAZBandModeProgress", newBandMode);
     t.state = 69;
-    if (e.f.TextOr(Field<"CQZProg">(), QStringLiteral("?")) != newZone) e.Write(Field<"CQZProg">(), newZone);
+    const QString zoneProgress = e.f.TextOr(Field<"CQZProg">(), QStringLiteral("?"));
+    Debug(kPrefix + QStringLiteral("SpotZoneProgress = ") + zoneProgress);
+    if (zoneProgress != newZone) e.Write(Field<"CQZProg">(), newZone);
     t.state = 72;
     e.WriteIfDiffers(Field<"CQZBandProg">(), newBand);
     t.state = 74;
@@ -507,6 +533,12 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
     t.state = 114;
     e.Write(Field<"Needed">(), AlphabetizeNeed(e.need));
     Debug(kPrefix + QStringLiteral("SpotNeeded = ") + e.need);
+  }
+  if (active) {
+    t.state = 115;
+    Debug(kPrefix + QStringLiteral("WAZBandWorked = ") + e.f.Text(Field<"CQZBandWB4">()) +
+          QStringLiteral(", WAZModeWorked = ") + e.f.Text(Field<"CQZModeWB4">()) + QStringLiteral(", WAZZoneWorked = ") +
+          e.f.Text(Field<"CQZWB4">()));
   }
   t.state = 116;
   if (e.edit) {

@@ -155,3 +155,28 @@ TEST_F(ProgressUpdateTest, ValuesCannotLeaveTheirLiteral) {
   EXPECT_EQ(entry(e).value("Needed").toString(), QStringLiteral("P"));
   EXPECT_FALSE(programErrors()) << log().toStdString();
 }
+
+// With debug logging on, each entry's DXCC and zone steps say what they read
+// and decided, so a support log shows why a letter stayed or went.
+TEST_F(ProgressUpdateTest, TheDebugLogShowsWhatEachEntryReadAndDecided) {
+  Common::SetDebug(true);
+  add("JA1AA", 14025, "20M", "CW",
+      "DXCCPrefix = 'JA', CQ = '25', Needed = 'DZ', BandSought = 'Y', ModeSought = 'N', CountryProgress = 'U', "
+      "CQZProg = 'U', CQZWB4 = 'N', CQZBandWB4 = 'N', CQZModeWB4 = 'N'");
+  const std::string list = ProgressList({{4, "W"}, {12, "W"}});
+  S::UpdateProgress(Values({{1, "JA1AA"}, {2, "20M"}, {3, "CW"}, {4, "JA"}, {5, list.c_str()}, {6, "25"}, {7, "W|"}}));
+  Common::SetDebug(false);
+  const QString p = QStringLiteral("SpotDatabaseModule.UpdateProgress:    ");
+  qsizetype at = 0;
+  for (const QString& line : {p + "BandProgress = W, NewBandProgress = W", p + "ModeProgress = W, NewModeProgress = W",
+                              p + "SpotCountryProgress = U, NewCountryProgress = W",
+                              p + "CountryWorked = True, BandWorked = True, ModeWorked = True",
+                              p + "Initial SpotNeeded = DZ", p + "BandSought = True, ModeSought = False",
+                              p + "removing D, Modified = True", p + "SpotNeeded has changed to Z",
+                              p + "SpotNeeded updated to Z", p + "WAZZoneProgress = W, NewWAZZoneProgress = W",
+                              p + "SpotZoneProgress = U", p + "WAZBandWorked = Y, WAZModeWorked = Y, WAZZoneWorked = Y"}) {
+    const qsizetype found = log().indexOf(line, at);
+    ASSERT_GE(found, 0) << line.toStdString() << "\n" << log().toStdString();
+    at = found;
+  }
+}
