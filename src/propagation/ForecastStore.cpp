@@ -33,10 +33,14 @@ bool StoreForecast(int spotIndex, const SNRForecast& forecast, const QDateTime& 
   Jet::Recordset& entries = SpotDatabaseModule::SpotSNRUpdateRecordset();
   bool stored = false;
   SpotDatabaseModule::SetDeferTermination(QStringLiteral("SpotDatabaseModule.UpdateSpotdatabaseEntrywithSNRPrediction"));
+  QString step;  // the step an error names
   try {
     if (entries.FindFirst(QStringLiteral("[Index] = ?"), {spotIndex})) {
+      step = QStringLiteral(" at SpotSNRUpdateRecordset.Edit");
       entries.Edit();
+      step.clear();
       write(entries, forecast, now);
+      step = QStringLiteral(" at SpotSNRUpdateRecordset.Update");
       entries.Update();
       stored = true;
     } else {
@@ -45,7 +49,7 @@ bool StoreForecast(int spotIndex, const SNRForecast& forecast, const QDateTime& 
   } catch (const Common::RuntimeError& e) {
     if (entries.editMode() != Jet::EditMode::None) entries.CancelUpdate();
     if (e.number() == Common::kRecordIsDeleted) Common::DebugLog(kName + QStringLiteral(": entry %1 deleted meanwhile").arg(spotIndex));
-    else Common::ReportError(e.number(), kName + QStringLiteral(", Index = %1").arg(spotIndex));
+    else Common::ReportError(e.number(), kName + step + QStringLiteral(", Index = %1").arg(spotIndex));
   }
   SpotDatabaseModule::CheckTermination();
   if (stored) Common::MainWindow().startGridRefreshTimer();

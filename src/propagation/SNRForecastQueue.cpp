@@ -1,6 +1,7 @@
 #include "propagation/SNRForecastQueue.h"
 
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
 #include "reference/DXGridModule.h"
 
 namespace Propagation {
@@ -92,10 +93,12 @@ void SNRForecastQueue::SetPredictionEnabled(bool enabled) {
 }
 
 void SNRForecastQueue::HandleSNRDequeueWatchdogTimer() {
-  watchdog_.stop();
-  if (!enabled_) return;
-  DequeueSNRPrediction();
-  watchdog_.start();
+  Common::Trap("SpotDatabaseModule.HandleSNRDequeueWatchdogTimer", [&] {
+    watchdog_.stop();
+    if (!enabled_) return;
+    DequeueSNRPrediction();
+    watchdog_.start();
+  });
 }
 
 void SNRForecastQueue::finish() {

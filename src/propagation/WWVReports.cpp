@@ -1,6 +1,7 @@
 #include "propagation/WWVReports.h"
 
 #include "common/Settings.h"
+#include "common/ErrorNumbers.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
 #include "propagation/SNRForecast.h"
@@ -32,47 +33,57 @@ void WWVReports::show(const QString& sfi, const QString& a, const QString& k) {
 }
 
 void WWVReports::RecordWWV(const QString& sfi, const QString& a, const QString& k, const QDateTime& reportTime) {
-  if (!ValidWWV(sfi, a, k)) return;
-  time_ = reportTime.toUTC();
-  timeValid_ = true;
-  const int previousA = toInt(a_);
-  Q_EMIT stormCheck(toInt(a), previousA);
-  show(sfi, a, k);
-  const QDateTime now = utcNow();
-  solar_.NewSolarData(now.date(), time_.time().hour(), toInt(sfi), toInt(a), toInt(k), now.date());
-  Q_EMIT forwardReport(now, toInt(sfi), toInt(a), toInt(k));
+  Common::Trap("SpotDatabaseModule.RecordWWV", [&] {
+    if (!ValidWWV(sfi, a, k)) return;
+    time_ = reportTime.toUTC();
+    timeValid_ = true;
+    const int previousA = toInt(a_);
+    Q_EMIT stormCheck(toInt(a), previousA);
+    show(sfi, a, k);
+    const QDateTime now = utcNow();
+    solar_.NewSolarData(now.date(), time_.time().hour(), toInt(sfi), toInt(a), toInt(k), now.date());
+    Q_EMIT forwardReport(now, toInt(sfi), toInt(a), toInt(k));
+  });
 }
 
 void WWVReports::UpdateWWV(QDate date, int hourOffset, const QString& sfi, const QString& a, const QString& k) {
-  if (!ValidWWV(sfi, a, k)) return;
-  const QDateTime reportTime = QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(qint64(hourOffset) * 3600);
-  if (timeValid_ && reportTime < time_) return;
-  time_ = reportTime;
-  timeValid_ = true;
-  const int previousA = toInt(a_);
-  show(sfi, a, k);
-  Q_EMIT stormCheck(toInt(a), previousA);
-  Q_EMIT forwardReport(utcNow(), toInt(sfi), toInt(a), toInt(k));
+  Common::Trap("SpotDatabaseModule.UpdateWWV", [&] {
+    if (!ValidWWV(sfi, a, k)) return;
+    const QDateTime reportTime = QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(qint64(hourOffset) * 3600);
+    if (timeValid_ && reportTime < time_) return;
+    time_ = reportTime;
+    timeValid_ = true;
+    const int previousA = toInt(a_);
+    show(sfi, a, k);
+    Q_EMIT stormCheck(toInt(a), previousA);
+    Q_EMIT forwardReport(utcNow(), toInt(sfi), toInt(a), toInt(k));
+  });
 }
 
 void WWVReports::SaveWWV() const {
-  Common::SaveSetting(product_, kSection, QStringLiteral("WWVSFI"), sfi_);
-  Common::SaveSetting(product_, kSection, QStringLiteral("WWVA"), a_);
-  Common::SaveSetting(product_, kSection, QStringLiteral("WWVK"), k_);
-  Common::SaveSetting(product_, kSection, QStringLiteral("WWVTime"),
-                      timeValid_ ? DateValue::ToText(DateValue::FromDateTime(time_)) : QString());
+  Common::Trap("SpotDatabaseModule.SaveWWV", [&] {
+    Common::SaveSetting(product_, kSection, QStringLiteral("WWVSFI"), sfi_);
+    Common::SaveSetting(product_, kSection, QStringLiteral("WWVA"), a_);
+    Common::SaveSetting(product_, kSection, QStringLiteral("WWVK"), k_);
+    Common::SaveSetting(product_, kSection, QStringLiteral("WWVTime"),
+                        timeValid_ ? DateValue::ToText(DateValue::FromDateTime(time_)) : QString());
+  });
 }
 
 void WWVReports::LoadWWV() {
-  sfi_ = Common::GetStringSetting(product_, kSection, QStringLiteral("WWVSFI"), QString());
-  a_ = Common::GetStringSetting(product_, kSection, QStringLiteral("WWVA"), QString());
-  k_ = Common::GetStringSetting(product_, kSection, QStringLiteral("WWVK"), QString());
-  Q_EMIT stormCheck(toInt(a_), 0);
-  const std::optional<double> stored =
-      DateValue::FromText(Common::GetStringSetting(product_, kSection, QStringLiteral("WWVTime"), QString()));
-  timeValid_ = stored.has_value();
-  time_ = stored ? DateValue::ToDateTime(*stored) : QDateTime();
-  Q_EMIT reportShown(sfi_, a_, k_, Caption());
+  const bool loaded = Common::Trap("SpotDatabaseModule.LoadWWV", false, [&] {
+    sfi_ = Common::GetStringSetting(product_, kSection, QStringLiteral("WWVSFI"), QString());
+    a_ = Common::GetStringSetting(product_, kSection, QStringLiteral("WWVA"), QString());
+    k_ = Common::GetStringSetting(product_, kSection, QStringLiteral("WWVK"), QString());
+    Q_EMIT stormCheck(toInt(a_), 0);
+    const std::optional<double> stored =
+        DateValue::FromText(Common::GetStringSetting(product_, kSection, QStringLiteral("WWVTime"), QString()));
+    timeValid_ = stored.has_value();
+    time_ = stored ? DateValue::ToDateTime(*stored) : QDateTime();
+    Q_EMIT reportShown(sfi_, a_, k_, Caption());
+    return true;
+  });
+  if (!loaded) timeValid_ = false;
 }
 
 }  // namespace Propagation

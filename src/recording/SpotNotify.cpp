@@ -186,14 +186,30 @@ bool LeaderboardNeeded(const SpotRecordingContext& c) {
 // the "Needed" style always, "Needed && Filtered" while the entry passes the
 // display filter (or no display filtering is on), "SQL expression:" never
 // here. An alarm that goes out marks the entry within the pending write.
-void Alarm(SpotRecordingContext& c, const Channel& ch, bool special, bool unworked, bool unconfirmed,
-           const AwardValues& values) {
+void Decide(SpotRecordingContext& c, const Channel& ch, const QString& name, bool special, bool unworked,
+            bool unconfirmed, const AwardValues& values) {
+  Debug(c, [&]() -> QString {
+    const Received r = ReceivedSpot(c);
+    return name + QStringLiteral(": Callsign = ") + r.callsign + QStringLiteral(", Band = ") + r.band +
+           QStringLiteral(", Mode = ") + r.mode + QStringLiteral(", CQZone = ") + values.cqZone +
+           QStringLiteral(", MarathonCountry = ") + values.marathonCountry + QStringLiteral(", MarathonZone = ") +
+           values.marathonZone + QStringLiteral(", Special = ") + Word(special) + QStringLiteral(", Unworked = ") +
+           Word(unworked) + QStringLiteral(", Unconfirmed = ") + Word(unconfirmed);
+  });
   if (!Options::Read(ch.enable)) return;
   if (!(special || unworked || (unconfirmed && Options::Read(ch.unconfirmed)))) return;
   const int style = Options::Read(ch.style);
   if (style == kFilteredStyle) {
-    if (!GetAllSDBFilteringDisabled() && !(c.passesMOCLE && c.passesBand)) return;
-  } else if (style != 0) {
+    const bool disabled = GetAllSDBFilteringDisabled();
+    Debug(c, [&]() -> QString {
+      return name + (disabled ? QStringLiteral(": AlarmStyle = Filtered, AllSDBFilteringDisabled = true")
+                              : QStringLiteral(": AlarmStyle = Filtered, PassesFilters = ") + Word(c.passesMOCLE) +
+                                    QStringLiteral(", PassesBandFilter = ") + Word(c.passesBand));
+    });
+    if (!disabled && !(c.passesMOCLE && c.passesBand)) return;
+  } else if (style == 0) {
+    Debug(c, name + QStringLiteral(": AlarmStyle = Unfiltered"));
+  } else {
     return;
   }
   const Received r = ReceivedSpot(c);
@@ -218,6 +234,15 @@ void Alarm(SpotRecordingContext& c, const Channel& ch, bool special, bool unwork
     Q_EMIT Tell().email(alarm);
   }
   c.entry.SetText(MarkField(ch), kY);
+}
+
+// A failure inside a decision is reported under its name; no alarm goes out
+// and the entry's mark stays as it was, and the spot is recorded all the same.
+void Alarm(SpotRecordingContext& c, const Channel& ch, bool special, bool unworked, bool unconfirmed,
+           const AwardValues& values) {
+  const QString name = ch.audio ? QStringLiteral("SpotDatabaseModule.AnnounceSpot")
+                                : QStringLiteral("SpotDatabaseModule.EmailSpot");
+  Common::Trap(name, [&] { Decide(c, ch, name, special, unworked, unconfirmed, values); });
 }
 
 // ---------------------------------------------------------------------------

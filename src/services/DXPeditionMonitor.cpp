@@ -2,6 +2,7 @@
 
 #include "platform/Characters.h"
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
 #include "common/FileNames.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -29,20 +30,22 @@ QString Monitored() { return Options::Read(OptionKeys::MonitorCallsign); }
 DXPeditionMonitor::DXPeditionMonitor(MailTransport& transport, QObject* parent) : QObject(parent), transport_(transport) {}
 
 void DXPeditionMonitor::AcquireStats(bool enable) {
-  monitoring_ = false;
-  clearing_ = false;
-  if (!enable) {
-    table_.reset();
-    return;
-  }
-  table_.emplace();
-  const QString call = Monitored().trimmed();
-  if (call.isEmpty()) return;
-  const QDateTime start = DateValue::ToDateTime(UTC::CurrentTime());
-  reportPath_ = QDir(Common::Program().programFolder)
-                    .filePath(Common::Safefilename(call) + QLatin1Char('_') +
-                              start.toString(QStringLiteral("yyyy-MM-dd HH-mm")) + QStringLiteral(".txt"));
-  monitoring_ = true;
+  Common::Trap("DXPeditionModule.AcquireStats", [&] {
+    monitoring_ = false;
+    clearing_ = false;
+    if (!enable) {
+      table_.reset();
+      return;
+    }
+    table_.emplace();
+    const QString call = Monitored().trimmed();
+    if (call.isEmpty()) return;
+    const QDateTime start = DateValue::ToDateTime(UTC::CurrentTime());
+    reportPath_ = QDir(Common::Program().programFolder)
+                      .filePath(Common::Safefilename(call) + QLatin1Char('_') +
+                                start.toString(QStringLiteral("yyyy-MM-dd HH-mm")) + QStringLiteral(".txt"));
+    monitoring_ = true;
+  });
 }
 
 int DXPeditionMonitor::count(int band, int region) const {
@@ -52,22 +55,24 @@ int DXPeditionMonitor::count(int band, int region) const {
 
 void DXPeditionMonitor::UpdateDXPeditionStats(const QString& callsign, const QString& band, const QString& origin,
                                               const QString& spotter, const QString& notes) {
-  if (!table_ || callsign != Monitored().toUpper()) return;
-  const int b = SpotDatabaseModule::BandFilterIndex(band);
-  if (b < 1 || b > kBands) return;
-  const int r = SpotDatabaseModule::OriginFilterIndex(origin);
-  if (r == 0) return;
-  const QString upper = notes.toUpper();
-  if (upper.contains(QLatin1String("PSE")) || upper.contains(QLatin1String("PLEASE"))) return;
-  if (clearing_) return;
-  Cell& cell = (*table_)[b - 1][r - 1];
-  if (cell.count == 0) {
-    cell.count = 1;
-    cell.spotters = spotter;
-  } else if (!cell.spotters.contains(spotter) && cell.count < kMaxCount) {
-    ++cell.count;
-    cell.spotters += QLatin1Char(',') + spotter;
-  }
+  Common::Trap("DXPeditionModule.UpdateDXPeditionStats", [&] {
+    if (!table_ || callsign != Monitored().toUpper()) return;
+    const int b = SpotDatabaseModule::BandFilterIndex(band);
+    if (b < 1 || b > kBands) return;
+    const int r = SpotDatabaseModule::OriginFilterIndex(origin);
+    if (r == 0) return;
+    const QString upper = notes.toUpper();
+    if (upper.contains(QLatin1String("PSE")) || upper.contains(QLatin1String("PLEASE"))) return;
+    if (clearing_) return;
+    Cell& cell = (*table_)[b - 1][r - 1];
+    if (cell.count == 0) {
+      cell.count = 1;
+      cell.spotters = spotter;
+    } else if (!cell.spotters.contains(spotter) && cell.count < kMaxCount) {
+      ++cell.count;
+      cell.spotters += QLatin1Char(',') + spotter;
+    }
+  });
 }
 
 QString DXPeditionMonitor::FileBlock(double reportTime) const {
@@ -97,32 +102,36 @@ QString DXPeditionMonitor::MailBody(double reportTime) const {
 }
 
 void DXPeditionMonitor::ReportDXPeditionStats() {
-  if (!monitoring_) return;
-  const double now = UTC::CurrentTime();
-  QFile file(reportPath_);
-  if (!file.open(QIODevice::Append)) {
-    Common::ReportError(0, QStringLiteral("DXPeditionModule.ReportDXPeditionStats: cannot write ") + reportPath_);
-    return;
-  }
-  file.write(FileBlock(now).toLatin1());
-  file.close();
-  const QString from = Options::Read(OptionKeys::MonitorFromAddress);
-  const QString to = Options::Read(OptionKeys::MonitorToAddress);
-  if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) return;
-  transport_.send({Monitored().trimmed(), MailBody(now), to, from}, [this, to](const MailResult& r) {
-    if (!r.sent())
-      Common::DebugLog(QStringLiteral("DXPeditionModule.ReportDXPeditionStats unable to send DXPedition Propagation "
-                                      "Monitor message to ") + to);
-    Q_EMIT mailed(r.sent(), to);
+  Common::Trap("DXPeditionModule.ReportDXPeditionStats", [&] {
+    if (!monitoring_) return;
+    const double now = UTC::CurrentTime();
+    QFile file(reportPath_);
+    if (!file.open(QIODevice::Append)) {
+      Common::ReportError(0, QStringLiteral("DXPeditionModule.ReportDXPeditionStats: cannot write ") + reportPath_);
+      return;
+    }
+    file.write(FileBlock(now).toLatin1());
+    file.close();
+    const QString from = Options::Read(OptionKeys::MonitorFromAddress);
+    const QString to = Options::Read(OptionKeys::MonitorToAddress);
+    if (from.trimmed().isEmpty() || to.trimmed().isEmpty()) return;
+    transport_.send({Monitored().trimmed(), MailBody(now), to, from}, [this, to](const MailResult& r) {
+      if (!r.sent())
+        Common::DebugLog(QStringLiteral("DXPeditionModule.ReportDXPeditionStats unable to send DXPedition Propagation "
+                                        "Monitor message to ") + to);
+      Q_EMIT mailed(r.sent(), to);
+    });
   });
 }
 
 void DXPeditionMonitor::ClearDXPeditionStats() {
-  if (!table_) return;
-  clearing_ = true;
-  for (auto& band : *table_)
-    for (Cell& c : band) c = Cell{};
-  clearing_ = false;
+  Common::Trap("DXPeditionModule.ClearDXPeditionStats", [&] {
+    if (!table_) return;
+    clearing_ = true;
+    for (auto& band : *table_)
+      for (Cell& c : band) c = Cell{};
+    clearing_ = false;
+  });
 }
 
 DXPeditionMonitor::Display DXPeditionMonitor::DisplayDXPeditionStats() const {

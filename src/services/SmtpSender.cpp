@@ -118,12 +118,27 @@ SmtpSender::~SmtpSender() {
 }
 
 void SmtpSender::send(const MailMessage& message, std::function<void(const MailResult&)> done) {
+  const QString name = QStringLiteral("SendMailModule.SendMessage");
+  if (Common::GetDebug())
+    Common::DebugLog(name + QStringLiteral(": Subject = ") + Common::LogText(message.subject) + QStringLiteral(", To = ") +
+                     Common::LogText(message.to) + QStringLiteral(", From = ") + Common::LogText(message.from) +
+                     QStringLiteral(", Message = ") + Common::LogText(message.body));
   const SmtpSettings settings = settings_();
+  Common::DebugLog(name + QStringLiteral(": configuration complete"));
+  Common::DebugLog(name + QStringLiteral(": message complete"));
+  // The outcome is told on the caller's thread, where the log is written.
+  auto told = [name, done = std::move(done)](const MailResult& result) {
+    Common::DebugLog(result.sent() ? QStringLiteral("   email notification sent")
+                                   : QStringLiteral("   email notification produced error ") +
+                                         QString::number(result.number) + QStringLiteral(" : ") + result.text);
+    Common::DebugLog(name + QStringLiteral(": complete"));
+    done(result);
+  };
   QPointer<SmtpSender> self(this);
-  QMetaObject::invokeMethod(worker_, [self, settings, message, done = std::move(done)] {
+  QMetaObject::invokeMethod(worker_, [self, settings, message, told = std::move(told)] {
     const MailResult result = Deliver(settings, message);
     if (!self) return;
-    QMetaObject::invokeMethod(self.data(), [done, result] { done(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(self.data(), [told, result] { told(result); }, Qt::QueuedConnection);
   }, Qt::QueuedConnection);
 }
 

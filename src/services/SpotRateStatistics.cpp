@@ -1,6 +1,7 @@
 #include "services/SpotRateStatistics.h"
 
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
@@ -46,25 +47,31 @@ void SpotRateStatistics::resetCountdown() {
 }
 
 void SpotRateStatistics::InitializeSpotStatistics() {
-  for (Slot& s : ring_) s = Slot{};
-  current_ = 0;
-  bandCounts_.fill(0);
-  contCounts_.fill(0);
-  interval_ = Options::StoredIn(App(), OptionKeys::SpotStatsInterval);
-  resetCountdown();
-  interval_ = QString::number(countdown_ / 60);
-  Q_EMIT countsChanged(false);
+  Common::Trap("SpotDatabaseModule.InitializeSpotStatistics", [&] {
+    for (Slot& s : ring_) s = Slot{};
+    current_ = 0;
+    bandCounts_.fill(0);
+    contCounts_.fill(0);
+    interval_ = Options::StoredIn(App(), OptionKeys::SpotStatsInterval);
+    resetCountdown();
+    interval_ = QString::number(countdown_ / 60);
+    Q_EMIT countsChanged(false);
+  });
 }
 
 void SpotRateStatistics::FinalizeSpotStatistics() {
-  Common::SaveSetting(App(), OptionKeys::SpotStatsInterval.section, OptionKeys::SpotStatsInterval.key, interval_);
+  Common::Trap("SpotDatabaseModule.FinalizeSpotStatistics", [&] {
+    Common::SaveSetting(App(), OptionKeys::SpotStatsInterval.section, OptionKeys::SpotStatsInterval.key, interval_);
+  });
 }
 
 std::int16_t SpotRateStatistics::TrackSpotStatistics(const QString& callsign, double time, std::int16_t band, std::int16_t mode,
                                                  std::int16_t origin, std::int16_t continent) {
-  const std::int16_t slot = track(callsign, time, band, mode, origin, continent);
-  if (slot > 0) Q_EMIT countsChanged(true);
-  return slot;
+  return Common::Trap("SpotDatabaseModule.TrackSpotStatistics", std::int16_t(-1), [&] {
+    const std::int16_t slot = track(callsign, time, band, mode, origin, continent);
+    if (slot > 0) Q_EMIT countsChanged(true);
+    return slot;
+  });
 }
 
 std::int16_t SpotRateStatistics::track(const QString& callsign, double time, std::int16_t band, std::int16_t mode,
@@ -83,46 +90,52 @@ std::int16_t SpotRateStatistics::track(const QString& callsign, double time, std
 }
 
 void SpotRateStatistics::AddOrigin(std::int16_t slot, const QString& callsign, double time, std::int16_t band, std::int16_t origin) {
-  if (slot < 1 || slot > kSlots || origin < 0 || origin > 8) return;
-  Slot& s = ring_[slot];
-  if (!s.valid || s.callsign != callsign) return;
-  if (time > 0 && s.time != time) return;
-  if (band >= 0 && s.band != band) return;
-  s.origins[origin] = true;
+  Common::Trap("SpotDatabaseModule.AddOrigin", [&] {
+    if (slot < 1 || slot > kSlots || origin < 0 || origin > 8) return;
+    Slot& s = ring_[slot];
+    if (!s.valid || s.callsign != callsign) return;
+    if (time > 0 && s.time != time) return;
+    if (band >= 0 && s.band != band) return;
+    s.origins[origin] = true;
+  });
 }
 
 void SpotRateStatistics::UpdateSpotStatistics() {
-  std::array<int, kBands> bands{};
-  std::array<int, kContinents> conts{};
-  const double now = UTC::CurrentTime();
-  if (current_ == 0) return;
-  Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotStatistics start"));
-  int at = current_;
-  for (int visited = 0; visited < kSlots; ++visited) {
-    const Slot& s = ring_[at];
-    if (!s.valid || MinutesBetween(s.time, now) > 60) break;
-    if (ModeShown(s.mode)) {
-      bool passes = false;
-      for (int o = 0; o <= 8 && !passes; ++o) passes = s.origins[o] && OriginShown(o);
-      if (passes) {
-        if (ContShown(s.continent)) ++bands[s.band - 1];
-        if (BandShown(s.band) && s.continent >= 1 && s.continent <= kContinents) ++conts[s.continent - 1];
+  Common::Trap("SpotDatabaseModule.UpdateSpotStatistics", [&] {
+    std::array<int, kBands> bands{};
+    std::array<int, kContinents> conts{};
+    const double now = UTC::CurrentTime();
+    if (current_ == 0) return;
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotStatistics start"));
+    int at = current_;
+    for (int visited = 0; visited < kSlots; ++visited) {
+      const Slot& s = ring_[at];
+      if (!s.valid || MinutesBetween(s.time, now) > 60) break;
+      if (ModeShown(s.mode)) {
+        bool passes = false;
+        for (int o = 0; o <= 8 && !passes; ++o) passes = s.origins[o] && OriginShown(o);
+        if (passes) {
+          if (ContShown(s.continent)) ++bands[s.band - 1];
+          if (BandShown(s.band) && s.continent >= 1 && s.continent <= kContinents) ++conts[s.continent - 1];
+        }
       }
+      at = at == 1 ? kSlots : at - 1;
     }
-    at = at == 1 ? kSlots : at - 1;
-  }
-  bandCounts_ = bands;
-  contCounts_ = conts;
-  bandTotal_ = std::accumulate(bands.begin(), bands.end(), 0);
-  Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotStatistics complete, band total = ") + QString::number(bandTotal_) +
-                   QStringLiteral(", continent total = ") + QString::number(continentTotal()));
-  Q_EMIT countsChanged(true);
+    bandCounts_ = bands;
+    contCounts_ = conts;
+    bandTotal_ = std::accumulate(bands.begin(), bands.end(), 0);
+    Common::DebugLog(QStringLiteral("SpotDatabaseModule.UpdateSpotStatistics complete, band total = ") + QString::number(bandTotal_) +
+                     QStringLiteral(", continent total = ") + QString::number(continentTotal()));
+    Q_EMIT countsChanged(true);
+  });
 }
 
 void SpotRateStatistics::CheckSpotStatistics() {
-  if (--countdown_ > 0) return;
-  UpdateSpotStatistics();
-  resetCountdown();
+  Common::Trap("SpotDatabaseModule.CheckSpotStatistics", [&] {
+    if (--countdown_ > 0) return;
+    UpdateSpotStatistics();
+    resetCountdown();
+  });
 }
 
 void SpotRateStatistics::PreloadSpotStatistics() {

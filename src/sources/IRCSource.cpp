@@ -204,47 +204,53 @@ void IRCSource::DisconnectCmd_click() {
 }
 
 void IRCSource::onConnected() {
-  QString nick = opt("IRCUserName");
-  if (!nick.isEmpty() && nick[0].isDigit()) nick.prepend(QLatin1Char('_'));
-  setLamp(SourceLamp::Connecting);
-  setConnectVisible(false);
-  UpdateCaption();
-  pane_.AppendLine(QStringLiteral("Connected to ") + hostAndPort(opt("IRCHostName")).first + QStringLiteral(" @ ") +
-                       nowText(QStringLiteral(" ")),
-                   Colour(Slot::kStatus), options_.checked(QStringLiteral("SlashZeroCheckbox")));
-  pane_.AppendNewline();
-  sendLine(QStringLiteral("PASS ") + opt("IRCPassword"), false);
-  sendLine(QStringLiteral("NICK ") + nick, true);
-  sendLine(QStringLiteral("USER ") + opt("IRCUserName") + QStringLiteral(" host server :") + opt("IRCFirstName"), true);
-  sendLine(QStringLiteral("SET/NAME ") + opt("IRCFirstName"), true);
-  intake_.Clear();
-  joinPending_ = true;
+  Common::Trap("IRCUI.Winsock_Connect", [&] {
+    QString nick = opt("IRCUserName");
+    if (!nick.isEmpty() && nick[0].isDigit()) nick.prepend(QLatin1Char('_'));
+    setLamp(SourceLamp::Connecting);
+    setConnectVisible(false);
+    UpdateCaption();
+    pane_.AppendLine(QStringLiteral("Connected to ") + hostAndPort(opt("IRCHostName")).first + QStringLiteral(" @ ") +
+                         nowText(QStringLiteral(" ")),
+                     Colour(Slot::kStatus), options_.checked(QStringLiteral("SlashZeroCheckbox")));
+    pane_.AppendNewline();
+    sendLine(QStringLiteral("PASS ") + opt("IRCPassword"), false);
+    sendLine(QStringLiteral("NICK ") + nick, true);
+    sendLine(QStringLiteral("USER ") + opt("IRCUserName") + QStringLiteral(" host server :") + opt("IRCFirstName"), true);
+    sendLine(QStringLiteral("SET/NAME ") + opt("IRCFirstName"), true);
+    intake_.Clear();
+    joinPending_ = true;
+  });
 }
 
 void IRCSource::onDisconnected() {
-  if (closingByUs_) return;
-  peerClosed_ = true;
-  joined_ = false;
-  setLamp(SourceLamp::Disconnected);
-  UpdateCaption();
-  setConnectVisible(true);
+  Common::Trap("IRCUI.Winsock_Close", [&] {
+    if (closingByUs_) return;
+    peerClosed_ = true;
+    joined_ = false;
+    setLamp(SourceLamp::Disconnected);
+    UpdateCaption();
+    setConnectVisible(true);
+  });
 }
 
 void IRCSource::onError(QAbstractSocket::SocketError error) {
-  if (closingByUs_ || error == QAbstractSocket::RemoteHostClosedError) return;
-  const QString description = socket_.errorString();
-  Common::DebugLog(QStringLiteral("IRCUI.Winsock_Error: ") + QString::number(int(error)) + QStringLiteral(", ") + description);
-  setLamp(SourceLamp::Disconnected);
-  linkTimer_.stop();
-  keepAliveCount_ = 0;
-  closeSocket();
-  failed_ = true;
-  setConnectVisible(true);
-  UpdateCaption();
-  pane_.AppendLine(QStringLiteral("Winsock Error - ") + description + QStringLiteral(" @ ") + nowText(QStringLiteral(" ")),
-                   Colour(Slot::kError), false);
-  pane_.AppendNewline();
-  linkTimer_.start();
+  Common::Trap("IRCUI.Winsock_Error", [&] {
+    if (closingByUs_ || error == QAbstractSocket::RemoteHostClosedError) return;
+    const QString description = socket_.errorString();
+    Common::DebugLog(QStringLiteral("IRCUI.Winsock_Error: ") + QString::number(int(error)) + QStringLiteral(", ") + description);
+    setLamp(SourceLamp::Disconnected);
+    linkTimer_.stop();
+    keepAliveCount_ = 0;
+    closeSocket();
+    failed_ = true;
+    setConnectVisible(true);
+    UpdateCaption();
+    pane_.AppendLine(QStringLiteral("Winsock Error - ") + description + QStringLiteral(" @ ") + nowText(QStringLiteral(" ")),
+                     Colour(Slot::kError), false);
+    pane_.AppendNewline();
+    linkTimer_.start();
+  });
 }
 
 // ---- Supervision ---------------------------------------------------------------
