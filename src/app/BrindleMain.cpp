@@ -157,7 +157,7 @@ int main(int argc, char* argv[]) {
   if (!program.Start(&error)) {
     Common::WriteErrorLog(QStringLiteral("WSJTXModule.WSJTXBind: ") + error);
     std::fprintf(stderr, "brindle: %s\n", qPrintable(error));
-    Common::ShowMessage(error, Common::MessageButtons::OK, info.productName);
+    Common::ShowMessage(error, Common::MessageButtons::OK, info.productName + QStringLiteral(" will terminate"));
     QTimer::singleShot(0, &program, &BrindleProgram::ErrorShutdown);
   }
   return QApplication::exec();

@@ -226,7 +226,10 @@ void HarnwickBridge::connectServer() {
     if (server_->Listening()) reportStatus(TCPCommon::WinsockStatus(2));
   });
   QObject::connect(s, &BridgeLinkServer::spotReceived, s, [this](const BridgeSpot& spot) { enqueue(spot); });
-  QObject::connect(s, &BridgeLinkServer::qsoToLog, s, [this](const QString& adif) { LogQSO(adif); });
+  QObject::connect(s, &BridgeLinkServer::qsoToLog, s, [this](const QString& adif) {
+    Common::DebugLog(QStringLiteral("TCPServerModule.HandleLog"));
+    LogQSO(adif);
+  });
   // A configure request held until the instance reaches the spot's frequency goes now.
   QObject::connect(s, &BridgeLinkServer::clientFrequencyChanged, s, [this](int client, double kHz) {
     grid_.Controller().activation().WSJTXClientFreqChange(std::int16_t(client), kHz);
@@ -234,11 +237,17 @@ void HarnwickBridge::connectServer() {
   QObject::connect(s, &BridgeLinkServer::lookupRequested, s,
                    [this](const QString& prefix, const QString& call, bool ignorable, const QString& grid) {
                      SuiteLink::DDEClient& c = suite_.Suite().client();
-                     if (c.ServerConnected(SuiteLink::kEntityLookup)) c.AsyncPrefixLookup(call, prefix, grid, {}, {}, ignorable);
+                     Common::DebugLog(QStringLiteral("TCPServerModule.HandleLookup"));
+                     if (c.ServerConnected(SuiteLink::kEntityLookup)) {
+                       Common::DebugLog(QStringLiteral("TCPServerModule.HandleLookup commanding Orlisk"));
+                       c.AsyncPrefixLookup(call, prefix, grid, {}, {}, ignorable);
+                     }
                      c.CheckCallsign(call, true);
+                     Common::DebugLog(QStringLiteral("TCPServerModule.HandleLookup directing Wistmark"));
                      c.RequestQSLInfo(call);
                    });
   QObject::connect(s, &BridgeLinkServer::logFilterClearRequested, s, [this] {
+    Common::DebugLog(QStringLiteral("TCPServerModule.HandleClear"));
     SuiteLink::DDEClient& c = suite_.Suite().client();
     if (!c.ServerConnected(SuiteLink::kLogger)) return;
     c.SetVTLFilterPanelTextbox({});

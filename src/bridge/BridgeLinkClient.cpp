@@ -21,11 +21,13 @@ BridgeLinkClient::BridgeLinkClient(Options options, QObject* parent) : QObject(p
   connect(&retryTimer_, &QTimer::timeout, this, &BridgeLinkClient::connectNow);
   repeatTimer_.setSingleShot(true);
   connect(&repeatTimer_, &QTimer::timeout, this, [this] {
-    if (send(pendingCommand_, pendingParameters_)) repeatTimer_.start(kRepeatMs);
+    Common::DebugLog(QStringLiteral("TCPClientModule.ResendLookupOrClear"));
+    if (send("ResendLookupOrClear", pendingCommand_, pendingParameters_)) repeatTimer_.start(kRepeatMs);
   });
   logTimer_.setSingleShot(true);
   connect(&logTimer_, &QTimer::timeout, this, [this] {
-    logFailure(QStringLiteral("Unable to log QSO: no confirmation from Harnwick within %1 seconds; unlogged QSO appended to ")
+    Common::DebugLog(QStringLiteral("TCPClientModule.LogFailure"));
+    logFailure(QStringLiteral("Unable to log QSO: no confirmation from Vantrell within %1 seconds; unlogged QSO appended to ")
                    .arg(options_.logWaitMs / 1000));
   });
   handshakeTimer_.setSingleShot(true);
@@ -186,41 +188,59 @@ void BridgeLinkClient::handle(const TCPCommon::ParsedMessage& m) {
   }
 }
 
-bool BridgeLinkClient::send(const QString& command, const QString& parameters) {
-  if (!connected_) return false;
-  return socket_.write(TCPCommon::ComposeFrame(command, parameters)) >= 0;
+QString BridgeLinkClient::SendCommand(const QString& command, const QString& parameters) {
+  if (Common::GetDebug())
+    Common::DebugLog(QStringLiteral("TCPCommon.SendCommand, Command = ") + command + QStringLiteral(", Parameters = ") +
+                     parameters);
+  if (!connected_) return QStringLiteral("Error: not connected");
+  if (socket_.write(TCPCommon::ComposeFrame(command, parameters)) < 0) return socket_.errorString();
+  return QStringLiteral("sent");
 }
 
-void BridgeLinkClient::SendStatus(int status) { send(QStringLiteral("hnwstat"), QString::number(status)); }
-void BridgeLinkClient::SendSpot(const BridgeSpot& spot) { send(QStringLiteral("hnwspot"), SpotParameters(spot)); }
-void BridgeLinkClient::InitializeClients() { send(QStringLiteral("hnwinit"), {}); }
+// A command that does not go is told with its sender's name and why.
+bool BridgeLinkClient::send(const char* sender, const QString& command, const QString& parameters) {
+  const QString result = SendCommand(command, parameters);
+  if (result == QLatin1String("sent")) return true;
+  Common::DebugLog(QStringLiteral("TCPClientModule.") + QLatin1String(sender) + QStringLiteral(" theResult = ") + result);
+  return false;
+}
+
+void BridgeLinkClient::SendStatus(int status) { send("SendStatus", QStringLiteral("hnwstat"), QString::number(status)); }
+void BridgeLinkClient::SendSpot(const BridgeSpot& spot) {
+  if (Common::GetDebug())
+    Common::DebugLog(QStringLiteral("TCPClientModule.SendWSJTXSpot, Callsign = ") + spot.callsign + QStringLiteral(", Freq = ") +
+                     spot.frequency + QStringLiteral(", SpotMode = ") + spot.mode + QStringLiteral(", SpotDate = ") +
+                     spot.spotDate + QStringLiteral(", SpotTime = ") + spot.spotTime);
+  if (connected_) send("SendWSJTXSpot", QStringLiteral("hnwspot"), SpotParameters(spot));
+}
+void BridgeLinkClient::InitializeClients() { send("InitializeHNClientArray", QStringLiteral("hnwinit"), {}); }
 
 void BridgeLinkClient::CreateClient(int client, int activeCount) {
-  send(QStringLiteral("hnwcr"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+  send("CreateClient", QStringLiteral("hnwcr"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
                                                           {QStringLiteral("ActiveClientCount"), QString::number(activeCount)}}));
 }
 
 void BridgeLinkClient::InvalidateClient(int client, int activeCount, int localInstance) {
-  send(QStringLiteral("hnwinv"),
+  send("InvalidateClient", QStringLiteral("hnwinv"),
        TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
                                  {QStringLiteral("ActiveClientCount"), QString::number(activeCount)},
                                  {QStringLiteral("LocalInstanceClient"), QString::number(localInstance)}}));
 }
 
 void BridgeLinkClient::PopulateClient(int client, const QString& band, const QString& mode, double dialHz) {
-  send(QStringLiteral("hnwpop"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+  send("PopulateClient", QStringLiteral("hnwpop"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
                                                            {QStringLiteral("DecodeBand"), band},
                                                            {QStringLiteral("DecodeMode"), mode},
                                                            {QStringLiteral("DecodeFreq"), QString::number(dialHz, 'f', 0)}}));
 }
 
 void BridgeLinkClient::SetClientMyCall(int client, const QString& myCall) {
-  send(QStringLiteral("hnwmy"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
+  send("SetClientMyCall", QStringLiteral("hnwmy"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)},
                                                           {QStringLiteral("MyCall"), myCall}}));
 }
 
 void BridgeLinkClient::SpecifyLocalInstance(int client) {
-  send(QStringLiteral("hnwloc"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)}}));
+  send("SpecifyLocalInstance", QStringLiteral("hnwloc"), TCPCommon::ComposeFields({{QStringLiteral("Client"), QString::number(client)}}));
 }
 
 QString BridgeLinkClient::nextRequestNumber() {
@@ -231,6 +251,8 @@ QString BridgeLinkClient::nextRequestNumber() {
 
 void BridgeLinkClient::AsyncPrefixLookup(const QString& callsign, const QString& prefix, const QString& grid,
                                          bool ignorable) {
+  Common::DebugLog(QStringLiteral("TCPClientModule.AsyncPrefixLookup, theCallsign = ") + callsign +
+                   QStringLiteral(", Ignorable = ") + (ignorable ? QStringLiteral("True") : QStringLiteral("False")));
   repeatTimer_.stop();
   if (!connected_) return;
   const QString parameters = TCPCommon::ComposeFields({{QStringLiteral("prefix"), prefix},
@@ -238,7 +260,7 @@ void BridgeLinkClient::AsyncPrefixLookup(const QString& callsign, const QString&
                                                        {QStringLiteral("ignorable"), ignorable ? QStringLiteral("Y") : QStringLiteral("N")},
                                                        {QStringLiteral("grid"), grid},
                                                        {QStringLiteral("hnwuid"), nextRequestNumber()}});
-  if (!send(QStringLiteral("hnwlookup"), parameters)) return;
+  if (!send("AsyncPrefixLookup", QStringLiteral("hnwlookup"), parameters)) return;
   pendingCommand_ = QStringLiteral("hnwlookup");
   pendingParameters_ = parameters;
   repeatTimer_.start(1000);
@@ -248,7 +270,7 @@ void BridgeLinkClient::ClearLogFilter() {
   repeatTimer_.stop();
   if (!connected_) return;
   const QString parameters = TCPCommon::ComposeFields({{QStringLiteral("hnwuid"), nextRequestNumber()}});
-  if (!send(QStringLiteral("hnwclear"), parameters)) return;
+  if (!send("ClearLogFilter", QStringLiteral("hnwclear"), parameters)) return;
   pendingCommand_ = QStringLiteral("hnwclear");
   pendingParameters_ = parameters;
   repeatTimer_.start(kRepeatMs);
@@ -256,8 +278,10 @@ void BridgeLinkClient::ClearLogFilter() {
 
 // QSOs logged while one still waits for its acknowledgement are queued behind it.
 void BridgeLinkClient::SendLogNewQSO(const QString& adif) {
+  if (Common::GetDebug()) Common::DebugLog(QStringLiteral("TCPClientModule.SendLogNewQSO, ADIF = ") + adif);
   if (!connected_ && qsos_.empty()) {
     SaveUnloggedQSO(adif);
+    Common::DebugLog(QStringLiteral("TCPClientModule.SendLogNewQSO not connected to Harnwick"));
     inform(QStringLiteral("Unable to log QSO: not connected to Harnwick; the unlogged QSO has been appended to ") +
            options_.unloggedQSOPath);
     return;
@@ -293,6 +317,7 @@ void BridgeLinkClient::AbortLog() {
   if (!held_ && !sentDuringCompaction_ && !logTimer_.isActive()) return;
   held_ = sentDuringCompaction_ = false;
   logTimer_.stop();
+  Common::DebugLog(QStringLiteral("TCPClientModule.AbortLog"));
   logFailure(QStringLiteral("The attempt to log the QSO to Vantrell was aborted; the unlogged QSO has been appended to "));
 }
 
@@ -305,7 +330,7 @@ void BridgeLinkClient::sendNextQSO() {
     held_ = true;
     return;
   }
-  if (!send(QStringLiteral("hnwlog"), qsos_.front())) {
+  if (!send("SendLogNewQSO", QStringLiteral("hnwlog"), qsos_.front())) {
     logFailure(QStringLiteral("Unable to log QSO: the attempt to send log directive failed; the unlogged QSO has been appended to "));
     return;
   }

@@ -81,7 +81,9 @@ class BridgeLinkClient : public QObject {
   void linked();
   void reject(const QString& why);
   void handle(const TCPCommon::ParsedMessage& m);
-  bool send(const QString& command, const QString& parameters);
+  // "sent", or why the frame did not go.
+  QString SendCommand(const QString& command, const QString& parameters);
+  bool send(const char* sender, const QString& command, const QString& parameters);
   void sendNextQSO();
   void logFailure(const QString& why);
   void SaveUnloggedQSO(const QString& adif);

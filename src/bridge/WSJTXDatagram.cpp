@@ -10,37 +10,46 @@ namespace {
 constexpr quint32 kNullText = 0xFFFFFFFFu;
 
 // Reads fields in order; the first field that does not fit marks the reader
-// failed, and every later read gives the type's zero.
+// failed, and every later read gives the type's zero. A read may name its
+// field, so a failure can say which one could not be recovered.
 class Reader {
  public:
   Reader(const QByteArray& bytes, qsizetype at) : data_(bytes), at_(at) {}
 
   bool ok() const { return ok_; }
+  const char* failedField() const { return failed_; }
   qsizetype position() const { return at_; }
   bool atEnd() const { return at_ >= data_.size(); }
   bool magicFollows() const {
     return data_.size() - at_ >= 4 && qFromBigEndian<quint32>(data_.constData() + at_) == kMagic;
   }
 
-  quint8 u8() { return take(1) ? quint8(data_.at(at_ - 1)) : 0; }
+  quint8 u8(const char* name = nullptr) { return take(1, name) ? quint8(data_.at(at_ - 1)) : 0; }
   // Only the byte 1 is true, as the decoder writes it.
-  bool boolean() { return u8() == 1; }
-  quint32 u32() { return take(4) ? qFromBigEndian<quint32>(data_.constData() + at_ - 4) : 0; }
-  qint32 i32() { return qint32(u32()); }
-  quint64 u64() { return take(8) ? qFromBigEndian<quint64>(data_.constData() + at_ - 8) : 0; }
-  double real() {
-    const quint64 bits = u64();
+  bool boolean(const char* name = nullptr) { return u8(name) == 1; }
+  quint32 u32(const char* name = nullptr) {
+    return take(4, name) ? qFromBigEndian<quint32>(data_.constData() + at_ - 4) : 0;
+  }
+  qint32 i32(const char* name = nullptr) { return qint32(u32(name)); }
+  quint64 u64(const char* name = nullptr) {
+    return take(8, name) ? qFromBigEndian<quint64>(data_.constData() + at_ - 8) : 0;
+  }
+  double real(const char* name = nullptr) {
+    const quint64 bits = u64(name);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
-  QByteArray bytes() {
-    const quint32 count = u32();
+  // A count, then that many bytes; the count may be named apart.
+  QByteArray bytes(const char* name = nullptr, const char* countName = nullptr) {
+    const quint32 count = u32(countName ? countName : name);
     if (!ok_ || count == kNullText) return {};
-    if (!take(qsizetype(count))) return {};
+    if (!take(qsizetype(count), name)) return {};
     return data_.mid(at_ - qsizetype(count), qsizetype(count));
   }
-  QString text() { return QString::fromUtf8(bytes()); }
+  QString text(const char* name = nullptr, const char* countName = nullptr) {
+    return QString::fromUtf8(bytes(name, countName));
+  }
   // A QDateTime: Julian day, milliseconds, time spec, and the spec's extra.
   void dateTime() {
     u64();
@@ -59,8 +68,9 @@ class Reader {
   }
 
  private:
-  bool take(qsizetype n) {
+  bool take(qsizetype n, const char* name) {
     if (!ok_ || n < 0 || data_.size() - at_ < n) {
+      if (ok_) failed_ = name;
       ok_ = false;
       return false;
     }
@@ -71,6 +81,7 @@ class Reader {
   QByteArray data_;  // shared, not copied
   qsizetype at_;
   bool ok_ = true;
+  const char* failed_ = nullptr;
 };
 
 class Writer {
@@ -139,18 +150,18 @@ Heartbeat readHeartbeat(Reader& r) {
 
 Status readStatus(Reader& r) {
   Status s;
-  s.dialFrequency = r.u64();
-  s.mode = r.text();
-  s.dxCall = r.text();
-  s.report = r.text();
-  s.txMode = r.text();
+  s.dialFrequency = r.u64("HD_StatusDialFreq");
+  s.mode = r.text("HD_StatusMode", "HD_StatusMode Length");
+  s.dxCall = r.text("HD_StatusDXCall", "HD_StatusDXCall Length");
+  s.report = r.text("HD_StatusReport", "HD_StatusReport Length");
+  s.txMode = r.text("HD_StatusTXMode", "HD_StatusTXMode Length");
   s.txEnabled = r.boolean();
   s.transmitting = r.boolean();
-  s.decoding = r.boolean();
+  s.decoding = r.boolean("HD_StatusDecoding");
   s.rxDF = r.u32();
   s.txDF = r.u32();
-  s.deCall = r.text();
-  s.deGrid = r.text();
+  s.deCall = r.text("HD_StatusDECall");
+  s.deGrid = r.text("HD_StatusDEGrid");
   s.dxGrid = r.text();
   s.txWatchdog = r.boolean();
   s.subMode = r.text();
@@ -165,24 +176,24 @@ Status readStatus(Reader& r) {
 
 Decode readDecode(Reader& r) {
   Decode d;
-  d.isNew = r.boolean();
-  d.time = r.u32();
-  d.snr = r.i32();
-  d.deltaTime = r.real();
-  d.deltaFrequency = r.u32();
-  d.mode = r.text();
-  d.message = r.text();
-  d.lowConfidence = r.boolean();
-  d.offAir = r.boolean();
+  d.isNew = r.boolean("HD_DecodeNew");
+  d.time = r.u32("HD_DecodeSSM");
+  d.snr = r.i32("HD_DecodeSNR");
+  d.deltaTime = r.real("HD_DecodeDeltaTime");
+  d.deltaFrequency = r.u32("HD_DecodeDeltaFreq");
+  d.mode = r.text("HD_DecodeMode");
+  d.message = r.text("HD_DecodeReport");
+  d.lowConfidence = r.boolean("HD_DecodeLowConfidence");
+  d.offAir = r.boolean("HD_DecodeOffAir");
   return d;
 }
 
 WSPRDecode readWSPR(Reader& r) {
   WSPRDecode d;
-  d.isNew = r.boolean();
-  d.time = r.u32();
-  d.snr = r.i32();
-  d.deltaTime = r.real();
+  d.isNew = r.boolean("HD_DecodeNew");
+  d.time = r.u32("HD_DecodeSSM");
+  d.snr = r.i32("HD_DecodeSNR");
+  d.deltaTime = r.real("HD_DecodeDeltaTime");
   d.frequency = r.u64();
   d.drift = r.i32();
   d.callsign = r.text();
@@ -214,6 +225,10 @@ QSOLogged readQSOLogged(Reader& r) {
   return q;
 }
 
+QString unrecovered(const Reader& r) {
+  return QStringLiteral("WSJTXModule.HandleData can't recover ") + QLatin1String(r.failedField());
+}
+
 }  // namespace
 
 std::vector<Message> Parse(const QByteArray& datagram, QString* problem) {
@@ -226,21 +241,21 @@ std::vector<Message> Parse(const QByteArray& datagram, QString* problem) {
   while (true) {
     Reader r(datagram, at);
     if (!r.magicFollows()) {
-      return fail(out.empty() ? QStringLiteral("no magic number") : QString());
+      return fail(out.empty() ? QStringLiteral("WSJTXModule.HandleData missing magic number") : QString());
     }
     r.u32();
     Message m;
-    m.schema = r.u32();
-    m.type = r.u32();
-    m.id = r.bytes();
-    if (!r.ok()) return fail(QStringLiteral("the header is cut short"));
+    m.schema = r.u32("MessageType");
+    m.type = r.u32("MessageType");
+    m.id = r.bytes("MessageID");
+    if (!r.ok()) return fail(unrecovered(r));
     switch (m.type) {
       case kHeartbeat: m.body = readHeartbeat(r); break;
       case kStatus: m.body = readStatus(r); break;
       case kDecode: m.body = readDecode(r); break;
       case kWSPRDecode: m.body = readWSPR(r); break;
       case kQSOLogged: m.body = readQSOLogged(r); break;
-      case kLoggedADIF: m.body = LoggedADIF{r.text()}; break;
+      case kLoggedADIF: m.body = LoggedADIF{r.text("ADIF")}; break;
       case kClear:
       case kClose: break;
       default:
@@ -250,7 +265,8 @@ std::vector<Message> Parse(const QByteArray& datagram, QString* problem) {
         return fail(QString());
     }
     if (!r.ok()) {
-      return fail(QStringLiteral("message type %1 ends before its fields").arg(m.type));
+      return fail(r.failedField() ? unrecovered(r)
+                                  : QStringLiteral("WSJTXModule.HandleData: message type %1 ends before its fields").arg(m.type));
     }
     out.push_back(std::move(m));
     if (!r.magicFollows()) return fail(QString());

@@ -177,11 +177,10 @@ void WSJTXEndpoint::handleDatagram(const Datagram& datagram) {
   QString problem;
   const std::vector<WSJTXDatagram::Message> messages = WSJTXDatagram::Parse(datagram.bytes, &problem);
   if (!problem.isEmpty()) {
-    Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram of %1 bytes from %2 port %3: %4")
-                              .arg(datagram.bytes.size())
-                              .arg(datagram.address.toString())
-                              .arg(datagram.port)
-                              .arg(problem));
+    Common::WriteErrorLog(problem + QStringLiteral(" (a datagram of %1 bytes from %2 port %3)")
+                                        .arg(datagram.bytes.size())
+                                        .arg(datagram.address.toString())
+                                        .arg(datagram.port));
   }
   for (const WSJTXDatagram::Message& m : messages) {
     int client = -1;
@@ -451,18 +450,27 @@ void WSJTXEndpoint::send(const Request& r) {
   if (!clients_.IsValid(r.client)) return;
   const WSJTXClient& c = clients_[r.client];
   QByteArray bytes;
+  const char* procedure = "";
   switch (r.kind) {
     case Request::Highlight: sendHighlight(r.client, r.text, r.foreground, r.background, r.highlightLast); return;
     case Request::Clear:
       bytes = WSJTXDatagram::WriteClear(c.Id);
+      procedure = "WSJTXModule.DoClearClientBandActivity: ";
       // The need colours were for the old band.
       cache_.ClearCallCache();
       break;
-    case Request::Configure: bytes = WSJTXDatagram::WriteConfigure(c.Id, r.mode, r.text, r.grid); break;
-    case Request::Switch: bytes = WSJTXDatagram::WriteSwitchConfiguration(c.Id, r.text); break;
+    case Request::Configure:
+      bytes = WSJTXDatagram::WriteConfigure(c.Id, r.mode, r.text, r.grid);
+      procedure = "WSJTXModule.DoConfigureClient: ";
+      break;
+    case Request::Switch:
+      bytes = WSJTXDatagram::WriteSwitchConfiguration(c.Id, r.text);
+      procedure = "WSJTXModule.DoSwitchClientConfiguration: ";
+      break;
   }
   if (socket_->writeDatagram(bytes, c.Address, c.Port) < 0) {
-    Common::DebugLog(QStringLiteral("WSJTXEndpoint: send to %1 failed: %2").arg(c.Address.toString(), socket_->errorString()));
+    Common::DebugLog(QLatin1String(procedure) + QString::number(int(socket_->error())) + QStringLiteral(", ") +
+                     socket_->errorString());
   }
 }
 
@@ -473,7 +481,8 @@ void WSJTXEndpoint::sendHighlight(int client, const QString& text, WSJTXDatagram
   const WSJTXClient& c = clients_[client];
   const QByteArray bytes = WSJTXDatagram::WriteHighlightCallsign(c.Id, trimmed, background, foreground, highlightLast);
   if (socket_->writeDatagram(bytes, c.Address, c.Port) < 0) {
-    Common::DebugLog(QStringLiteral("WSJTXModule.DoSetCallsignColor: %1").arg(socket_->errorString()));
+    Common::DebugLog(QStringLiteral("WSJTXModule.DoSetCallsignColor: ") + QString::number(int(socket_->error())) +
+                     QStringLiteral(", ") + socket_->errorString());
   }
 }
 
@@ -485,9 +494,11 @@ void WSJTXEndpoint::highlightWords(int client, const QStringList& words, WSJTXDa
 }
 
 void WSJTXEndpoint::RemoveHighlighting() {
+  Common::DebugLog(QStringLiteral("WSJTXModule.RemoveCQHighlighting"));
   for (const auto& [client, word] : cqWords_) {
     sendHighlight(client, word, WSJTXDatagram::kNoColour, WSJTXDatagram::kNoColour, false);
   }
+  Common::DebugLog(QStringLiteral("WSJTXModule.RemoveMyCallHighlighting"));
   if (!options_.myCallHighlight) return;
   for (int i = 0; i < WSJTXClients::kMaxClients; ++i) {
     if (clients_.IsValid(i)) {

@@ -66,6 +66,7 @@ void BridgeLinkServer::Close() {
 // keep Brindle out.
 void BridgeLinkServer::accept() {
   while (QTcpSocket* incoming = server_->nextPendingConnection()) {
+    Common::DebugLog(QStringLiteral("TCPServer.TCPServerWinsock_ConnectionRequest"));
     if (Connected()) {
       refuse(incoming, QStringLiteral("Brindle is already connected"));
       continue;
@@ -176,6 +177,7 @@ void BridgeLinkServer::link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMes
   socket_ = socket;
   authenticated_ = true;
   linkEndExpected_ = false;
+  Common::DebugLog(QStringLiteral("TCPServer.TCPServerWinsock_ConnectionRequest: request accepted"));
   cutter_ = std::move(c->cutter);
   pending_.clear();
   socket_->write(TCPCommon::ComposeFrame(QStringLiteral("hnwwelcome"), {}));
@@ -212,6 +214,8 @@ bool BridgeLinkServer::spotMustWait(const TCPCommon::ParsedMessage& m) const {
 void BridgeLinkServer::dispatch() {
   dispatching_ = true;
   spotWaiting_ = false;
+  const bool debug = Common::GetDebug();
+  if (debug) Common::DebugLog(QStringLiteral("TCPServerModule.Dequeue"));
   for (int n = 0; n < kDispatchPerTurn && !pending_.empty(); ++n) {
     // In order: a spot that must wait holds every command behind it.
     if (spotMustWait(pending_.front())) {
@@ -220,9 +224,14 @@ void BridgeLinkServer::dispatch() {
     }
     const TCPCommon::ParsedMessage m = std::move(pending_.front());
     pending_.pop_front();
+    if (debug) {
+      Common::DebugLog(QStringLiteral("TCPServerModule.Dequeue Command    = ") + m.Command);
+      Common::DebugLog(QStringLiteral("TCPServerModule.Dequeue Parameters = ") + m.Parameters);
+    }
     handle(m);
   }
   dispatching_ = false;
+  if (debug && pending_.empty()) Common::DebugLog(QStringLiteral("TCPServerModule.Dequeue complete"));
   if (holding_ && pending_.size() < kMaxPending) {
     holding_ = false;
     readSocket();
@@ -337,10 +346,12 @@ void BridgeLinkServer::lost(const QString& message) {
 }
 
 void BridgeLinkServer::send(const QString& command, const QString& parameters) {
+  Common::DebugLog(QStringLiteral("TCPServerModule.SendData"));
   if (!Connected()) {
     Common::DebugLog(QStringLiteral("BridgeLinkServer: %1 not sent, Brindle is not connected").arg(command));
     return;
   }
+  Common::DebugLog(QStringLiteral("TCPServerModule.SendData sending message"));
   if (socket_->write(TCPCommon::ComposeFrame(command, parameters)) < 0) {
     QTcpSocket* s = socket_;
     socket_ = nullptr;

@@ -30,8 +30,10 @@ void TolvarBaseFreq::SetBaseUpperFreq(const QString& mode, const QString& band, 
       return;
     }
     if (slot.lower > lower) {
-      Common::WriteErrorLog(QStringLiteral("BrindleModule.SetBaseUpperFreq: %1 sub-band %2 on %3 replaces the one at %4")
-                                .arg(mode, QString::number(lower), band, QString::number(slot.lower)));
+      Common::WriteErrorLog(QStringLiteral("BrindleModule.SetBaseUpperFreq unexpected BaseFreq: ") + QString::number(lower) +
+                            QStringLiteral(", UpperFreq = ") + QString::number(upper) + QStringLiteral(", theMode = ") +
+                            mode + QStringLiteral(", theBand = ") + band + QStringLiteral(", Tolvar_BaseFreq = ") +
+                            QString::number(slot.lower));
       slot = {lower, upper};
       return;
     }

@@ -207,9 +207,15 @@ TEST_F(BridgeLink, AQSONotHandedOverIsAppendedToTheUnloggedFile) {
   auto unanswered = clientOfASilentServer(silent, 100);
   ASSERT_TRUE(unanswered);
   BridgeLinkClient& client = *unanswered;
+  QSignalSpy told(&client, &BridgeLinkClient::notice);
   client.SendLogNewQSO(QStringLiteral("<call:5>K3ABC<eor>"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !unlogged().isEmpty(); }, 3000));
   EXPECT_EQ(unlogged(), QStringLiteral("<PROGRAMID:8>Harnwick<EOH>\r\n\r\n<call:5>K3ABC<eor>\r\n\r\n"));
+  // The operator is told which program never confirmed, and where the QSO went.
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0][1].toString().startsWith(QStringLiteral("Unable to log QSO: no confirmation from Vantrell within ")))
+      << told[0][1].toString().toStdString();
+  EXPECT_TRUE(told[0][1].toString().endsWith(QStringLiteral("UnloggedQSOs.adi")));
 }
 
 TEST_F(BridgeLink, QSOsLoggedWhileHarnwickCompactsWaitForItAndNoneIsLost) {

@@ -235,25 +235,35 @@ TEST(WSJTXDatagram, ALoggedADIFLargerThanASmallBufferIsReadWhole) {
 }
 
 TEST(WSJTXDatagram, DamagedDatagramsAreRefusedWithTheMessagesBeforeTheDamage) {
+  // The problem names the first field that could not be recovered.
   struct Damaged {
     const char* name;
     QByteArray bytes;
     size_t messages;
+    const char* problem;
   };
   const QByteArray decodeBytes = message("00000002", kDecodeBody);
+  const QByteArray statusBytes = message("00000001", "");
   const std::vector<Damaged> cases = {
-      {"no magic number", hex("adbccbdb 00000002 00000006") + hex(kId), 0},
-      {"too short for a header", hex("adbccbda 0000"), 0},
-      {"an Id longer than the datagram", hex("adbccbda 00000002 00000000 00000040 5753"), 0},
-      {"a decode cut in its message text", decodeBytes.left(decodeBytes.size() - 6), 0},
-      {"a second message cut short", message("00000006", "") + decodeBytes.left(30), 1},
-      {"a text count of the null text's size minus one", message("0000000c", "fffffffe 3c"), 0},
+      {"no magic number", hex("adbccbdb 00000002 00000006") + hex(kId), 0, "missing magic number"},
+      {"too short for a header", hex("adbccbda 0000"), 0, "can't recover MessageType"},
+      {"an Id longer than the datagram", hex("adbccbda 00000002 00000000 00000040 5753"), 0,
+       "can't recover MessageID"},
+      {"a decode cut in its message text", decodeBytes.left(decodeBytes.size() - 6), 0,
+       "can't recover HD_DecodeReport"},
+      {"a second message cut short", message("00000006", "") + decodeBytes.left(30), 1,
+       "can't recover HD_DecodeSNR"},
+      {"a status without its dial frequency", statusBytes + hex("0000"), 0, "can't recover HD_StatusDialFreq"},
+      {"a status cut in its mode's count", statusBytes + hex("0000000000d6c3a4 0000"), 0,
+       "can't recover HD_StatusMode Length"},
+      {"a text count of the null text's size minus one", message("0000000c", "fffffffe 3c"), 0,
+       "can't recover ADIF"},
   };
   for (const Damaged& c : cases) {
     QString problem;
     const auto got = Parse(c.bytes, &problem);
     EXPECT_EQ(got.size(), c.messages) << c.name;
-    EXPECT_FALSE(problem.isEmpty()) << c.name;
+    EXPECT_EQ(problem.toStdString(), std::string("WSJTXModule.HandleData ") + c.problem) << c.name;
   }
 }
 

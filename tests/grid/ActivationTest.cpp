@@ -227,6 +227,13 @@ TEST(WeakSignalBands, QSYFrequencyScansSlotsInOrder) {
   EXPECT_EQ(Tolvar_QSYFreq(table, 14075, band20, 8), -1);  // FT4: empty first slot
   EXPECT_EQ(Tolvar_QSYFreq(table, 14075, band20, 13), -1);  // mode out of range, reported
   EXPECT_TRUE(home.readLog().contains("SpotDatabaseUI.Tolvar_QSYFreq"));
+  // A sub-band below one already held takes its slot, and the log says which it replaced.
+  table.SetBaseUpperFreq("FT8", "20m", 14071, 14073);
+  EXPECT_EQ(Tolvar_QSYFreq(table, 14072, band20, 0), 14071);
+  EXPECT_EQ(Tolvar_QSYFreq(table, 14075.3, band20, 0), -1);
+  EXPECT_TRUE(home.readLog().contains("BrindleModule.SetBaseUpperFreq unexpected BaseFreq: 14071, UpperFreq = 14073, "
+                                      "theMode = FT8, theBand = 20m, Tolvar_BaseFreq = 14074"))
+      << home.readLog().toStdString();
   EXPECT_EQ(BrindleModule::TolvarModeIndex("Q65B"), 11);
   EXPECT_EQ(BrindleModule::TolvarModeIndex("ft8"), -1);
 }

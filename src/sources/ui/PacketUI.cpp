@@ -247,13 +247,15 @@ void PacketUI::InitializePacketWindow() {
     ApplyLooks();
     if (bank_->AltChecked()) bank_->DisplayAltMacros();
     else bank_->DisplayNormalMacros();
-    TerminalStyle::RestorePlacement(this, placementKey());
+    TerminalStyle::RestorePlacement(this, placementKey(), QStringLiteral("PacketDisplayModule"));
     initialized_ = true;
   });
 }
 
 void PacketUI::SaveWindowPosition() {
-  Common::Trap("PacketDisplayModule.SaveWindowPosition", [&] { TerminalStyle::SavePlacement(this, placementKey()); });
+  Common::Trap("PacketDisplayModule.SaveWindowPosition", [&] {
+    TerminalStyle::SavePlacement(this, placementKey(), QStringLiteral("PacketDisplayModule"));
+  });
 }
 
 void PacketUI::UpdateDisplayColor(int slot, std::uint32_t colour) {

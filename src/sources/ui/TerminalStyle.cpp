@@ -1,5 +1,6 @@
 #include "sources/ui/TerminalStyle.h"
 
+#include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "common/WindowPlacement.h"
 #include "common/ui/WidgetWindow.h"
@@ -75,7 +76,23 @@ void Paint(QWidget* w, std::uint32_t background, std::uint32_t text) {
   w->setPalette(p);
 }
 
-void RestorePlacement(QWidget* window, const PlacementKey& key) {
+namespace {
+// "Module.Procedure: Left = …" and the like, while debug logging is on.
+void DebugPlacement(const QString& module, const char* procedure, const char* what, const QString& value = {}) {
+  if (module.isEmpty() || !Common::GetDebug()) return;
+  Common::DebugLog(module + QLatin1Char('.') + QLatin1String(procedure) + QStringLiteral(": ") + QLatin1String(what) + value);
+}
+void DebugRect(const QString& module, const char* procedure, const QRect& r) {
+  DebugPlacement(module, procedure, "Left = ", QString::number(r.left()));
+  DebugPlacement(module, procedure, "Top = ", QString::number(r.top()));
+  DebugPlacement(module, procedure, "Width = ", QString::number(r.width()));
+  DebugPlacement(module, procedure, "Height = ", QString::number(r.height()));
+}
+}  // namespace
+
+void RestorePlacement(QWidget* window, const PlacementKey& key, const QString& module) {
+  constexpr const char* kProcedure = "InitializeWindowPosition";
+  DebugPlacement(module, kProcedure, "start");
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
@@ -89,20 +106,29 @@ void RestorePlacement(QWidget* window, const PlacementKey& key) {
   w.setLeft(Common::ReasonableLeft(left));
   w.setTop(Common::ReasonableTop(top));
   Common::KeepTitleBarOnScreen(w);
-  w.setState(Common::WindowState(Common::GetIntegerSetting(app, general, key("WindowState"), QStringLiteral("0"))));
+  DebugRect(module, kProcedure, w.twips());
+  const int state = Common::GetIntegerSetting(app, general, key("WindowState"), QStringLiteral("0"));
+  w.setState(Common::WindowState(state));
+  DebugPlacement(module, kProcedure, "WindowState = ", QString::number(state));
   if (left == -1 && top == -1) w.openWhereNew();
+  DebugPlacement(module, kProcedure, "complete");
 }
 
-void SavePlacement(QWidget* window, const PlacementKey& key) {
+void SavePlacement(QWidget* window, const PlacementKey& key, const QString& module) {
+  constexpr const char* kProcedure = "SaveWindowPosition";
+  DebugPlacement(module, kProcedure, "start");
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
+  DebugPlacement(module, kProcedure, "WindowState = ", QString::number(int(w.state())));
   Common::SaveSetting(app, general, key("WindowState"), QString::number(int(w.state())));
   const QRect r = w.twips();
+  DebugRect(module, kProcedure, r);
   Common::SaveSetting(app, general, key("Left"), QString::number(r.left()));
   Common::SaveSetting(app, general, key("Top"), QString::number(r.top()));
   Common::SaveSetting(app, general, key("Height"), QString::number(r.height()));
   Common::SaveSetting(app, general, key("Width"), QString::number(r.width()));
+  DebugPlacement(module, kProcedure, "complete");
 }
 
 }  // namespace TerminalStyle

@@ -17,9 +17,10 @@ QFont FontFrom(const QString& section, const QString& prefix, bool roundSize);
 void Paint(QWidget* w, std::uint32_t background, std::uint32_t text);
 
 // Placement in section General, in twips; key("Left") and so on name the keys.
+// With a module name, the debug log tells each step and the values.
 using PlacementKey = std::function<QString(const char* suffix)>;
-void RestorePlacement(QWidget* window, const PlacementKey& key);
-void SavePlacement(QWidget* window, const PlacementKey& key);
+void RestorePlacement(QWidget* window, const PlacementKey& key, const QString& module = {});
+void SavePlacement(QWidget* window, const PlacementKey& key, const QString& module = {});
 
 // The window offers no maximize button, and a window maximized all the same
 // becomes a normal one over 90 % of its screen from the top left corner.
