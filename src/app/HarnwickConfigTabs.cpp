@@ -23,6 +23,7 @@
 #include "config/ui/OverridesTab.h"
 #include "config/ui/PropagationMonitorTab.h"
 #include "config/ui/HeldKeysButton.h"
+#include "config/ui/LeaderboardNeedBoxes.h"
 #include "recompute/ProgressRecomputation.h"
 #include "recompute/ProgressUpdate.h"
 #include "spotdb/SpecialCallDatabase.h"
@@ -55,8 +56,11 @@ struct HarnwickConfigTabs::Tabs {
         overrides(new OverridesTab(window)),
         recompute(new HeldKeysButton(window, QStringLiteral("RecompCmd"), HeldKeysButton::Focus::ToHelp)),
         restartWeb(new HeldKeysButton(window, QStringLiteral("RestartWebCmd"))),
+        leaderboard(new LeaderboardNeedBoxes(window)),
         monitor(new PropagationMonitorTab(window, services.Services().dxpedition())) {
     QObject::connect(recompute, &HeldKeysButton::clickedWith, &window, &SpotDatabaseModule::RecompCmd_Click);
+    QObject::connect(leaderboard, &LeaderboardNeedBoxes::recomputeRequested, &window,
+                     [] { SpotDatabaseModule::RecomputeProgress(false, false); });
     // Ctrl+Alt held at the press asks for nothing: that click had no effect before either.
     QObject::connect(restartWeb, &HeldKeysButton::clickedWith, &window, [](bool ctrl, bool shift, bool alt) {
       if (!(ctrl && alt && !shift)) WebServerModule::RestartWebCmd_Click();
@@ -114,6 +118,7 @@ struct HarnwickConfigTabs::Tabs {
   OverridesTab* overrides;  // owned by the window
   HeldKeysButton* recompute;   // owned by the window
   HeldKeysButton* restartWeb;  // owned by the window
+  LeaderboardNeedBoxes* leaderboard;  // owned by the window
   PropagationMonitorTab* monitor;  // owned by the window
 };
 

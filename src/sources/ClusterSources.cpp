@@ -93,14 +93,20 @@ void ClusterSources::Initialize() {
     irc_->LoadDisplayColors();
     // Before the load: a stored Enable opens the window as the operator's tick does.
     options_.onChange(QStringLiteral("IRCEnabled"), [this] {
-      if (options_.checked(QStringLiteral("IRCEnabled"))) {
-        Q_EMIT windowShown(kIRCIndex);
-        SourceEnabled(kIRCIndex, true);
-        return;
-      }
-      irc_->DisconnectCmd_click();
-      Q_EMIT windowClosed(kIRCIndex);
-      SourceEnabled(kIRCIndex, false);
+      Common::Trap("Config.IRCEnabled_Click", [&] {
+        const bool on = options_.checked(QStringLiteral("IRCEnabled"));
+        Common::DebugLog(QStringLiteral("Config.IRCEnabled_Click, IRCEnabled.Value = ") +
+                         (on ? QStringLiteral("True") : QStringLiteral("False")));
+        if (on) {
+          Common::DebugLog(QStringLiteral("Config.IRCEnabled_Click, IRCEnabled = vbchecked"));
+          Q_EMIT windowShown(kIRCIndex);
+          SourceEnabled(kIRCIndex, true);
+          return;
+        }
+        irc_->DisconnectCmd_click();
+        Q_EMIT windowClosed(kIRCIndex);
+        SourceEnabled(kIRCIndex, false);
+      });
     });
     settings_.LoadIRCHost();
     Q_EMIT clusterSpotsEnabledChanged(false);
@@ -212,6 +218,7 @@ void ClusterSources::waitForClose(const std::vector<ClusterSource*>& told) {
 
 void ClusterSources::installEnableHandler(int n) {
   options_.onChange(control("ClusterEnabled", n), [this, n] {
+    Common::DebugLog(QStringLiteral("Config.ClusterEnabled_Click ") + QString::number(n));
     ClusterSource* s = clusters_[n].get();
     if (options_.checked(control("ClusterEnabled", n))) {
       Q_EMIT windowShown(n);
@@ -225,6 +232,7 @@ void ClusterSources::installEnableHandler(int n) {
     SetSourceHiddenGuarded(n, false);
   });
   options_.onChange(control("SourceHidden", n), [this, n] {
+    Common::DebugLog(QStringLiteral("Config.SourceHidden_Click ") + QString::number(n));
     if (ClusterModule::IgnoreSourceHiddenClick(n)) return;
     if (!options_.checked(control("SourceHidden", n)))
       Q_EMIT windowShown(n);

@@ -112,6 +112,8 @@ void PacketSource::installHandlers() {
 void PacketSource::enabledChanged() {
   if (enabling_) return;
   Common::Trap("Config.PacketEnabled_Click", [&] {
+    Common::DebugLog(QStringLiteral("Config.PacketEnabled_Click, PacketEnabled.Value = ") +
+                     (checked(kEnabled) ? QStringLiteral("True") : QStringLiteral("False")));
     if (checked(kEnabled)) {
       port_.OpenPort();
       if (!port_.PortOpened()) {

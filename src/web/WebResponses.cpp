@@ -1,5 +1,6 @@
 #include "web/WebResponses.h"
 
+#include "common/ErrorLog.h"
 #include "common/FileNames.h"
 
 namespace WebServerModule {
@@ -48,13 +49,21 @@ QString GenerateHeader(qsizetype length) {
 }
 
 QByteArray UnimplementedResponse(const QString& what) {
+  Common::DebugLog(QStringLiteral("WebServerModule.SendUnimplementedResponse: start"));
   const QByteArray body = (QStringLiteral("<HTML><HEAD><TITLE>Harnwick Web Server</TITLE></HEAD><BODY><font face=\"Arial\"><B>") +
                            HtmlEscape(what) + QStringLiteral("</B> is not supported</font></BODY></HTML>"))
                               .toUtf8();
-  return statusBlock("HTTP/1.1 410 GONE", body.size(), true).toUtf8() + body + "\r\n\r\n";
+  QByteArray response = statusBlock("HTTP/1.1 410 GONE", body.size(), true).toUtf8() + body + "\r\n\r\n";
+  Common::DebugLog(QStringLiteral("WebServerModule.SendUnimplementedResponse: complete"));
+  return response;
 }
 
-QByteArray PositiveResponse() { return statusBlock("HTTP/1.1 200 OK", 0, true).toUtf8() + "\r\n"; }
+QByteArray PositiveResponse() {
+  Common::DebugLog(QStringLiteral("WebServerModule.SendPositiveResponse: start"));
+  QByteArray response = statusBlock("HTTP/1.1 200 OK", 0, true).toUtf8() + "\r\n";
+  Common::DebugLog(QStringLiteral("WebServerModule.SendPositiveResponse: complete"));
+  return response;
+}
 
 QByteArray ErrorResponse(int status, const QString& reason) {
   const QByteArray body = (QStringLiteral("<HTML><HEAD><TITLE>Harnwick Web Server</TITLE></HEAD><BODY>") +

@@ -218,8 +218,19 @@ void WebServerForm::Webserver_ConnectionRequest(QTcpServer& server) {
     connections_.emplace(socket, std::move(c));
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Webserver_DataArrival(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      Common::Trap("WebServerForm.Webserver_Close", [&] {
+        Common::DebugLog(QStringLiteral("WebServerForm.Webserver_Close, ") + WebStateString(socket));
+      });
       connections_.erase(socket);
       socket->deleteLater();
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+      if (error == QAbstractSocket::RemoteHostClosedError) return;  // told as a close
+      Common::Trap("WebServerForm.Webserver_Error", [&] {
+        Common::DebugLog(QStringLiteral("WebServerForm.Webserver_Error, Error = ") + QString::number(int(error)) +
+                         QStringLiteral(", Description = ") + socket->errorString() + QStringLiteral(", ") +
+                         WebStateString(socket));
+      });
     });
     Common::DebugLog(QStringLiteral("WebServerForm.Webserver_ConnectionRequest: connect request complete,") + WebStateString(socket));
   }

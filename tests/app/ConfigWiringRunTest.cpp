@@ -4,6 +4,9 @@
 #include "ProgramRun.h"
 
 #include "app/HarnwickGrid.h"
+#include "common/ErrorLog.h"
+#include "common/OptionKeys.h"
+#include "common/OptionValues.h"
 #include "common/Options.h"
 #include "config/Config.h"
 #include "config/ui/ConfigWindow.h"
@@ -18,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -287,5 +291,64 @@ TEST_F(ConfigWiringRunTest, TheTNCSelectorsAreLabelledByTheSettingTheyChoose) {
     auto* label = qobject_cast<QLabel*>(form->labelForField(configControl<QWidget>(QStringLiteral("TNCCombo(%1)").arg(i))));
     ASSERT_NE(label, nullptr) << i;
     EXPECT_EQ(label->text(), QLatin1String(labels[i]));
+  }
+}
+
+// A mouse click on a leaderboard need box saves it and then asks whether the
+// entries are to be judged again; Yes recomputes them, No does not, and a
+// change from the keyboard is saved without asking.
+TEST_F(ConfigWiringRunTest, AClickOnALeaderboardNeedBoxOffersToRecomputeTheSpotDatabase) {
+  ASSERT_TRUE(spotsShown({"JA1AA"}));
+  ConfigWindow* config = configWindow();
+  ASSERT_NE(config, nullptr);
+  config->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(config));
+  config->findChild<QTabWidget*>()->setCurrentIndex(7);  // Special Callsigns
+  auto* box = configControl<QAbstractButton>(OptionKeys::LeaderboardNeed[0].control);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box->window()));
+  QStringList asked;
+  Common::MessageAnswer answer = Common::MessageAnswer::Yes;
+  // Other boxes of the start-up (a missing sibling's file) are no question of this test.
+  Common::SetMessageHandler([&](const QString& text, Common::MessageButtons buttons, const QString&) {
+    if (!text.startsWith(QLatin1String("Recompute"))) return Common::MessageAnswer::OK;
+    EXPECT_EQ(buttons, Common::MessageButtons::YesNo);
+    asked << text;
+    return answer;
+  });
+  Common::SetDebug(true);
+  const auto putBack = qScopeGuard([] {
+    Common::SetDebug(false);
+    Common::SetMessageHandler({});
+  });
+  const QString recomputed = QStringLiteral("SpotDatabaseModule.RecomputeProgress: start");
+  const struct {
+    const char* name;
+    bool mouse;
+    Common::MessageAnswer answer;
+    bool asks, recomputes;
+  } cases[] = {
+      {"mouse, Yes", true, Common::MessageAnswer::Yes, true, true},
+      {"mouse, No", true, Common::MessageAnswer::No, true, false},
+      {"keyboard", false, Common::MessageAnswer::Yes, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    answer = c.answer;
+    const bool before = box->isChecked();
+    const qsizetype logged = home_->readLog().count(recomputed);
+    if (c.mouse) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    } else {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Space);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(box->isChecked(), !before);
+    EXPECT_EQ(Options::Stored(OptionKeys::LeaderboardNeed[0]), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(asked, c.asks ? QStringList{QStringLiteral("Recompute the spot database to reflect the change in Leaderboard need?")}
+                            : QStringList{});
+    EXPECT_EQ(home_->readLog().count(recomputed) > logged, c.recomputes) << logTail();
   }
 }
