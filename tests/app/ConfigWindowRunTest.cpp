@@ -452,6 +452,14 @@ TEST_F(ConfigWindowRunTest, TheSpecialCallsignGridsEmptyRowTakesANewEntry) {
          QTest::keyClick(grid, Qt::Key_F2);
        }, "dl3new"},
   };
+  // Qt's own complaints about the grid's editors, while the entries are typed.
+  static QStringList editorWarnings;
+  editorWarnings.clear();
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("editor"))) editorWarnings << text;
+    if (previous) previous(type, context, text);
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     const int empty = grid->model()->rowCount() - 1;
@@ -461,7 +469,14 @@ TEST_F(ConfigWindowRunTest, TheSpecialCallsignGridsEmptyRowTakesANewEntry) {
     typeIntoFocus(QLatin1String(c.typed));
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed(QString::fromLatin1(c.typed).toUpper()); }, 2000));
     EXPECT_EQ(grid->model()->rowCount(), empty + 2) << "the entry and a new empty row below it";
+    // The new entry is the row selected, wherever the sort put it.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const QModelIndexList rows = grid->selectionModel()->selectedRows();
+      return rows.size() == 1 && rows[0].data().toString() == QString::fromLatin1(c.typed).toUpper();
+    }, 2000));
   }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(editorWarnings.isEmpty()) << editorWarnings.join(u'|').toStdString();
   // Each entry made there is one the recording finds.
   for (const char* call : {"K1NEW", "W2NEW", "DL3NEW"})
     EXPECT_TRUE(SpotDatabaseModule::GetTags(QLatin1String(call), false).Valid) << call;

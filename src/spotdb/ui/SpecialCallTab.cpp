@@ -9,6 +9,7 @@
 #include "common/ControlProperties.h"
 #include "spotdb/ui/SpecialCallNewRow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,7 +121,14 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
   connect(&list, &SpecialCallListModel::columnsChanged, this, &SpecialCallTab::applyColumns);
   connect(&list, &QAbstractItemModel::modelReset, this, &SpecialCallTab::applyColumns);
   connect(&list, &SpecialCallListModel::currentRowChanged, this, [this](int row) {
-    if (row >= 0) grid_->selectRow(row);
+    if (row < 0) return;
+    // An entry stored from the grid's editor moves the current row while that
+    // editor is still committing: moving the view's current index then would
+    // close the editor under the delegate, so the row is selected once it is done.
+    if (!editorOpen()) return grid_->selectRow(row);
+    QTimer::singleShot(0, this, [this, row] {
+      if (SpotDatabaseModule::SpecialCallList().currentRow() == row) grid_->selectRow(row);
+    });
   });
   followSelection();
   // A reset can give the grid a new selection model, which must be followed too.
@@ -165,6 +173,11 @@ void SpecialCallTab::SpotFirstLastCmd_Click(bool last) {
     grid_->scrollTo(at);
   }
   grid_->setFocus();
+}
+
+bool SpecialCallTab::editorOpen() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && focus != grid_->viewport() && grid_->viewport()->isAncestorOf(focus);
 }
 
 void SpecialCallTab::followSelection() {

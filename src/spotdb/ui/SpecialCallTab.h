@@ -37,6 +37,7 @@ class SpecialCallTab : public QWidget {
   void addFirstLast(QHBoxLayout& row);
   void SpotFirstLastCmd_Click(bool last);
   void followSelection();
+  bool editorOpen() const;  // a cell of the grid is being edited
   void selectedRowChanged(const QModelIndex& current);
   void DuplicateCallsigntimer_Timer();
   bool searchKey(QKeyEvent& key);
