@@ -150,3 +150,31 @@ TEST_F(HelpPagesRunTest, EachWindowsHelpPageNamesTheControlsItShows) {
   QWidget* macros = opening([&] { QTest::mouseClick(firstMacro, Qt::LeftButton, Qt::ControlModifier); });
   expectNamed("macro window", macros, pressHelp(macros), "Macros.htm");
 }
+
+// What a source window's page says its Config button opens is the tab it opens.
+TEST_F(HelpPagesRunTest, EachSourceWindowsPageNamesTheTabItsConfigButtonOpens) {
+  ASSERT_TRUE(startShowing({"JA1XYZ"}, Window::Exposed));
+  const HelpWindow windows[] = {
+      {"node window", [](MainWindow&) { return shown("ClusterUI"); }, "DXClusterInteraction.htm"},
+      {"IRC window", button("LED(5)", "IRCUI"), "CQDXInteraction.htm"},
+      {"packet window", button("LED(4)", "PacketUI"), "PacketClusterInteraction.htm"},
+  };
+  for (const HelpWindow& w : windows) {
+    SCOPED_TRACE(w.what);
+    QWidget* opened = w.open(*window());
+    ASSERT_NE(opened, nullptr);
+    const QString page = pressHelp(opened);
+    ASSERT_EQ(QFileInfo(page).fileName(), QLatin1String(w.page));
+    auto* config = opened->findChild<QPushButton*>(QStringLiteral("SetupCmd"));
+    ASSERT_NE(config, nullptr);
+    QTest::mouseClick(config, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configWindow() && configWindow()->isVisible(); }, 5000));
+    const QString tab = configWindow()->tabs()->tabText(configWindow()->tabs()->currentIndex());
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll()).simplified();
+    const QString claim = QStringLiteral("<b>Config</b>: opens the configuration window at its ") + tab + QStringLiteral(" tab");
+    EXPECT_TRUE(text.contains(claim)) << w.page << " does not say: " << claim.toStdString();
+    configWindow()->hide();
+  }
+}
