@@ -101,9 +101,12 @@ class ConfigLayoutTest : public ::testing::Test {
   OverridesTab* overrides = new OverridesTab(window);
 };
 
-// A 1366x768 screen less the title bar and a panel.
+// A 1366x768 screen less the title bar and a panel, with the longest status
+// the network service reports.
 TEST_F(ConfigLayoutTest, EveryTabFitsASmallScreenWithNoControlClipped) {
   config.Form_Load();
+  model.setProperty(QStringLiteral("TCPPort"), OptionsModel::kCaption,
+                    QStringLiteral("Port 52003: closed because specified port cannot be opened"));
   window.resize(1356, 720);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -42,6 +42,14 @@ QString colourStyle(int bgr) {
       .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
+// A label built without a caption shows a status the program writes later (a
+// port's state, a version), as long as it comes: it wraps rather than widen its tab.
+QLabel* statusOrCaption(const QString& caption) {
+  auto* label = new QLabel(caption);
+  label->setWordWrap(caption.isEmpty());
+  return label;
+}
+
 }  // namespace
 
 namespace {
@@ -499,7 +507,7 @@ void ConfigWindow::build() {
     else if (f.control == QLatin1String("RecomputeProgressBar"))
       w = new QProgressBar;
     else
-      w = new QLabel(f.caption);
+      w = statusOrCaption(f.caption);
     w->setObjectName(f.control);
     frame.add(f.control, f.caption, w, false, false);
     widgets_.insert(f.control, w);
