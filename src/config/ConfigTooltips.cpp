@@ -123,6 +123,8 @@ QString ToolTip(const QString& control) {
       {"EmailSpecialCreationCheck", "if checked, the creation or update of a spot database entry for a special callsign will send an email message whether or not a QSO with the callsign is \"needed\" to advance award progress"},
       {"EmailTestCmd", "send a test email message"},
       {"TestAudioEmailSQLcmd(1)", "click to filter the Spot Database Display with the Email Alarm trigger SQL expression"},
+      {"LotWUploadConstraint", "a spot database entry whose last upload to LotW exceeds this age will not be flagged as an LotW participant"},
+      {"eQSLUploadConstraint", "a spot database entry whose last upload to eQSL exceeds this age will not be flagged as an eQSL participant"},
       {"DefaultQTHLatitude", "QTH Latitude, e.g. 42 20' N  (double-click to specify a grid square)"},
       {"DefaultQTHLongitude", "QTH Longitude, e.g. 71 25' W  (double-click to specify a grid square)"},
       {"InitialClusterCommandEnableCheck(0)", "Check to send command to this Telnet DXCluster after logging in"},

@@ -161,6 +161,8 @@ TEST_F(ConfigWindowTest, ControlsCarryTheirExplanationsAndGetNoNewOnesWhileTheyA
       {"EmailConfigCheck(5)", "check if the outgoing email server requires the use of TLS encryption"},
       {"DefaultQTHLatitude", "QTH Latitude, e.g. 42 20' N  (double-click to specify a grid square)"},
       {"OperatorLocation(5)", "Europe"},
+      {"LotWUploadConstraint", "a spot database entry whose last upload to LotW exceeds this age will not be flagged as an LotW participant"},
+      {"eQSLUploadConstraint", "a spot database entry whose last upload to eQSL exceeds this age will not be flagged as an eQSL participant"},
       {"InitialClusterCommand(3)", "command sent to DX Cluster 4 after logging in"},  // a row without a host
   };
   for (const auto& c : cases) {

@@ -126,13 +126,16 @@ void AudioTab::SoundFileGroupCmd_Click(int index) {
 
 // The folder is remembered only when the operator chooses a file: typing a
 // path or loading the stored ones at start-up keeps the folder chosen last.
+// Each button's failure is told under its own handler's name.
 void AudioTab::select(int index) {
-  const std::optional<QString> chosen =
-      window_.chooseFile(index == 0 ? QStringLiteral("Intro sound") : QStringLiteral("Alarm sound"), SoundFolder(),
-                         QStringLiteral("Sound (*.wav)"));
-  if (!chosen) return;
-  window_.config().model().setValue(box(index), *chosen);
-  Common::SaveSetting(Common::Program().productName, kGeneral, kAudioFolder, QFileInfo(*chosen).absolutePath());
+  Common::Trap(index == 0 ? "Config.IntroSelectCmd_Click" : "Config.AudioSelectCmd_Click", [&] {
+    const std::optional<QString> chosen =
+        window_.chooseFile(index == 0 ? QStringLiteral("Intro sound") : QStringLiteral("Alarm sound"), SoundFolder(),
+                           QStringLiteral("Sound (*.wav)"));
+    if (!chosen) return;
+    window_.config().model().setValue(box(index), *chosen);
+    Common::SaveSetting(Common::Program().productName, kGeneral, kAudioFolder, QFileInfo(*chosen).absolutePath());
+  });
 }
 
 void AudioTab::AudioInfoSelectCmd_Click(int index) {
