@@ -587,8 +587,9 @@ bool passGates() {
   }
   pass.state = 4;
   const auto& sources = Intake::Sources();
+  // Only the bridge link's message dequeue runs as a pass of its own.
   if (std::any_of(sources.begin(), sources.end(), [](const SpotSource* s) { return s->dequeueInProgress(); })) {
-    say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: a source's own dequeue is in progress"));
+    say(QStringLiteral("SpotDatabaseModule.DequeueSpot terminating: GetTCPDequeueInProgress = True"));
     f.dqWaiting = true;
     StartDequeueTimers(1000);
     return false;
