@@ -35,6 +35,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -98,6 +99,20 @@ QString OperatorGrid() { return GetDefaultQTH(); }
 
 // When the spotter is in the operator's own region the entry keeps the first
 // and the latest spot time from there (the latest even when it is older).
+// Each field of the entry: index, name, size, length, "*" for a text longer than its field, text.
+void WriteFieldLines(const PendingEntry& e) {
+  for (int i = 0; i < kSpotFieldCount; ++i) {
+    const QString t = e.Text(i);
+    const bool tooLong = SpotFieldSize(i) > 0 && SpotFieldType(i) == 10 && Characters::Count(t) > SpotFieldSize(i);
+    Common::WriteErrorLog(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                              .arg(i)
+                              .arg(SpotFieldName(i))
+                              .arg(SpotFieldSize(i))
+                              .arg(t.size())
+                              .arg(tooLong ? QStringLiteral("*") : QStringLiteral(" "), t));
+  }
+}
+
 void MarkOperatorRegion(PendingEntry& e, const QString& originField, double spottime, bool isNew) {
   const QString own = GetOriginFieldNameFromIndex(std::int16_t(Options::Read(OptionKeys::OperatorLocation)));
   if (own.compare(originField, Qt::CaseInsensitive) != 0) return;
@@ -164,6 +179,7 @@ void OverrideEntity(SpotRecordingContext& c) {
   }
   SplitLocation(c);
   SetUSState(c);
+  Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot: override present"));
 }
 
 void NewEntryIdentity(SpotRecordingContext& c) {
@@ -375,9 +391,46 @@ void NewEntryDetails(SpotRecordingContext& c) {
 // ---------------------------------------------------------------------------
 // Membership.
 
+// What settled a LotW membership; every finding has its line.
+QString LotWFindingLine(const SpotRecordingContext& c, const MemberVerdict& v, const QString& constraint) {
+  const QString head = QStringLiteral("SpotDatabaseModule.AppendSpot: ");
+  switch (v.finding) {
+    case MemberFinding::NotOpen: return head + QStringLiteral("LoTWDatabaseOpenFlag = False");
+    case MemberFinding::NotFound: return head + c.callsign + QStringLiteral(" not found in LoTW Database");
+    case MemberFinding::NoUploadInfo: return head + QStringLiteral("LotW database lacks last upload info");
+    case MemberFinding::NoConstraint: return head + QStringLiteral("no LotW constraint specified: ") + constraint.trimmed();
+    case MemberFinding::NoUploadDate:
+      return QStringLiteral("SpotDatabaseModule.AppendSpot no LastUpdate date: LotWRecordset(LotWLastUploadFieldName) = ") +
+             v.upload + QStringLiteral(", A_LastUpload = ") + v.upload;
+    case MemberFinding::BadUploadDate: return head + QStringLiteral("LoTW Upload date conversion error, A_LastUpload = ") + v.upload;
+    case MemberFinding::Within: return head + QStringLiteral("last LotW upload within specified constraint");
+    case MemberFinding::TooOld:
+      return head + QStringLiteral("last LoTW upload ") + QLocale().toString(DateValue::ToDateTime(v.uploaded).date(), QLocale::ShortFormat) +
+             QStringLiteral(" was ") + QString::number(v.months) + QStringLiteral(" months ago");
+  }
+  return {};
+}
+
+// An eQSL membership tells only the findings that make a member.
+QString eQSLFindingLine(const MemberVerdict& v) {
+  const QString head = QStringLiteral("SpotDatabaseModule.AppendSpot: ");
+  switch (v.finding) {
+    case MemberFinding::NoUploadInfo: return head + QStringLiteral("eQSL database lacks last upload info");
+    case MemberFinding::NoConstraint: return head + QStringLiteral("no eQSL constraint specified");
+    case MemberFinding::Within: return head + QStringLiteral("last eQSL upload within specified constraint");
+    default: return {};
+  }
+}
+
 void Membership(SpotRecordingContext& c) {
-  c.lotwMember = LotWOpen() && IsLotWMember(c.callsign, Options::Read(OptionKeys::LotWUploadConstraint));
-  c.eqslMember = eQSLOpen() && IseQSLMember(c.callsign, Options::Read(OptionKeys::eQSLUploadConstraint));
+  const QString lotwConstraint = Options::Read(OptionKeys::LotWUploadConstraint);
+  const MemberVerdict lotw = JudgeLotWMember(c.callsign, lotwConstraint);
+  const MemberVerdict eqsl = JudgeeQSLMember(c.callsign, Options::Read(OptionKeys::eQSLUploadConstraint));
+  Debug(c, [&] { return LotWFindingLine(c, lotw, lotwConstraint); });
+  if (c.debug)
+    if (const QString line = eQSLFindingLine(eqsl); !line.isEmpty()) Common::WriteErrorLog(line);
+  c.lotwMember = lotw.member;
+  c.eqslMember = eqsl.member;
   c.entry.SetText(Field<"LotW">(), c.lotwMember ? QStringLiteral("Y") : QStringLiteral("N"));
   c.entry.SetText(Field<"eQSL">(), c.eqslMember ? QStringLiteral("A") : QStringLiteral("N"));
 }
@@ -1060,16 +1113,7 @@ void RecordSpot(SpotQueueEntry& spot) {
                             QStringLiteral(", RA_theDXGrid: ") + c.theDXGrid + QStringLiteral(", source: ") +
                             spot.Source + QStringLiteral(", net: ") + spot.Net + QStringLiteral(", origin ") + spot.Origin);
       Common::WriteErrorLog(QStringLiteral("notes:      ") + spot.Notes);
-      for (int i = 0; i < kSpotFieldCount; ++i) {
-        const QString t = c.entry.Text(i);
-        const bool tooLong = SpotFieldSize(i) > 0 && SpotFieldType(i) == 10 && Characters::Count(t) > SpotFieldSize(i);
-        Common::WriteErrorLog(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                  .arg(i)
-                                  .arg(SpotFieldName(i))
-                                  .arg(SpotFieldSize(i))
-                                  .arg(t.size())
-                                  .arg(tooLong ? QStringLiteral("*") : QStringLiteral(" "), t));
-      }
+      WriteFieldLines(c.entry);
     }
     g_updateInProgress = g_updateNewInProgress = false;
     if (c.perf) EndCounters();
@@ -1077,30 +1121,84 @@ void RecordSpot(SpotQueueEntry& spot) {
   }
 }
 
-void AppendSpot() {
-  SpotRecordingContext& c = Context();
+namespace {
+
+// The states name the stretch of the new-entry path a failure came from.
+void AppendSpotBody(SpotRecordingContext& c, int& state) {
+  Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot: appending new entry"));
+  state = 100;
   c.entry.Clear(true);
   g_updateNewInProgress = true;
+  state = 102;
   NewEntryIdentity(c);
+  state = 120;
   NewEntryDetails(c);
+  state = 250;
   if (LogDatabaseModule::LogOpen()) RecordAwardFieldsNew(c);
   else RecordAwardFieldsWithoutLog(c);
   c.entry.SetText(Field<"Cont">(), c.cont);
+  state = 355;
   ForecastNew(c);
+  state = 356;
   Membership(c);
   c.qsxPassedOn = c.qsx;
+  state = 365;
   PassTests(c);
   // The statistics slot goes into the entry's one INSERT.
   const std::int32_t slot = SpotRecording::Statistics().track(
       {c.aCallsign, c.newSpottime, c.bandFilterIndex, c.modeFilterIndex, c.originFilterIndex, c.contIndex, c.origin});
   if (slot >= 0) c.entry.Set(Field<"SpotRateArrayIndex">(), slot);
+  state = 451;
   Finish(c);
   g_updateNewInProgress = false;
+  state = 471;
   TellOthers(c, true);
   SqlAlarms(c);
   ShowPerf(c, 2, c.aCallsign, QStringLiteral(" New, D = "));
   Debug(c, QStringLiteral("SpotDatabaseModule.AppendSpot: new entry created"));
   g_outcome = RecordOutcome::Appended;
+}
+
+// What the new entry held when it failed: every field in full for a value
+// too large for its field, else each field's length and text.
+void WriteAppendFailure(const SpotRecordingContext& c, int number) {
+  Common::WriteErrorLog(QStringLiteral("AppendSpot"));
+  Common::WriteErrorLog(QStringLiteral("callsign: ") + c.aCallsign + QStringLiteral(", freq: ") + c.freqText +
+                        QStringLiteral(", band: ") + c.band + QStringLiteral(", mode ") + c.mode +
+                        QStringLiteral(", date: ") + DateValue::ToText(c.newSpottime) + QStringLiteral(", RA_theDXGrid: ") +
+                        c.theDXGrid + QStringLiteral(", source: ") + c.source + QStringLiteral(", RA_NET: ") + c.net +
+                        QStringLiteral(", RA_Origin ") + c.origin);
+  Common::WriteErrorLog(QStringLiteral("notes:      ") + c.notes);
+  if (number == Common::kFieldTooSmall) {
+    Common::WriteErrorLog(QStringLiteral("Field data is too large"));
+    WriteFieldLines(c.entry);
+    return;
+  }
+  for (int i = 0; i < kSpotFieldCount; ++i) {
+    const QString t = c.entry.Text(i);
+    Common::WriteErrorLog(QStringLiteral("%1 %2 %3").arg(i).arg(t.size()).arg(t));
+  }
+}
+
+}  // namespace
+
+// A failure is told here, under the new-entry path's own name, and the entry is not added.
+void AppendSpot() {
+  SpotRecordingContext& c = Context();
+  int state = 100;
+  try {
+    AppendSpotBody(c, state);
+  } catch (...) {
+    const int number = Common::CurrentErrorNumber();
+    Common::ReportError(number, QStringLiteral("SpotDatabaseModule.AppendSpot with state = ") + QString::number(state));
+    if (number == Common::kCantOpenDatabase)
+      Common::Trap(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase"), [] { ReOpenSpotDatabase(); });
+    else
+      WriteAppendFailure(c, number);
+    g_updateInProgress = g_updateNewInProgress = false;
+    if (c.perf) EndCounters();
+    g_outcome = RecordOutcome::Failed;
+  }
 }
 
 }  // namespace SpotDatabaseModule

@@ -130,16 +130,27 @@ int monthsSince(double uploaded) {
   return 12 * (today.year() - from.year()) + today.month() - from.month();
 }
 
-bool member(MemberList& m, const QString& callsign, const QString& constraint) {
-  if (!m.open) return false;
-  if (!m.members.Seek(QStringLiteral("="), {callsign})) return false;
-  if (!m.lastUpload || constraint.trimmed().isEmpty()) return true;
-  const QVariant v = m.members.Value(QStringLiteral("LastUpload"));
-  const QString text = v.isNull() ? QString() : v.toString().trimmed();
-  if (text.isEmpty()) return false;
-  const auto uploaded = Common::DateFromText(text);
-  if (!uploaded) return false;
-  return monthsSince(*uploaded) <= constraintMonths(m, constraint);
+SpotDatabaseModule::MemberVerdict judge(MemberList& m, const QString& callsign, const QString& constraint) {
+  SpotDatabaseModule::MemberVerdict v;
+  using SpotDatabaseModule::MemberFinding;
+  const auto settle = [&v](MemberFinding finding, bool member) {
+    v.finding = finding;
+    v.member = member;
+    return v;
+  };
+  if (!m.open) return settle(MemberFinding::NotOpen, false);
+  if (!m.members.Seek(QStringLiteral("="), {callsign})) return settle(MemberFinding::NotFound, false);
+  if (!m.lastUpload) return settle(MemberFinding::NoUploadInfo, true);
+  if (constraint.trimmed().isEmpty()) return settle(MemberFinding::NoConstraint, true);
+  const QVariant value = m.members.Value(QStringLiteral("LastUpload"));
+  v.upload = value.isNull() ? QString() : value.toString().trimmed();
+  if (v.upload.isEmpty()) return settle(MemberFinding::NoUploadDate, false);
+  const auto uploaded = Common::DateFromText(v.upload);
+  if (!uploaded) return settle(MemberFinding::BadUploadDate, false);
+  v.uploaded = *uploaded;
+  v.months = monthsSince(*uploaded);
+  return v.months <= constraintMonths(m, constraint) ? settle(MemberFinding::Within, true)
+                                                     : settle(MemberFinding::TooOld, false);
 }
 
 }  // namespace
@@ -162,14 +173,22 @@ void CloseeQSLDatabase() { closeList(eqsl()); }
 bool eQSLOpen() { return eqsl().open; }
 bool eQSLLastUpload() { return eqsl().lastUpload; }
 
+MemberVerdict JudgeLotWMember(const QString& callsign, const QString& uploadConstraint) {
+  return Common::Trap("SpotDatabaseModule.IsLotWMember", MemberVerdict{},
+                      [&] { return judge(lotw(), callsign, uploadConstraint); });
+}
+
+MemberVerdict JudgeeQSLMember(const QString& callsign, const QString& uploadConstraint) {
+  return Common::Trap("SpotDatabaseModule.IseQSLMember", MemberVerdict{},
+                      [&] { return judge(eqsl(), callsign, uploadConstraint); });
+}
+
 bool IsLotWMember(const QString& callsign, const QString& uploadConstraint) {
-  return Common::Trap("SpotDatabaseModule.IsLotWMember", false,
-                      [&] { return member(lotw(), callsign, uploadConstraint); });
+  return JudgeLotWMember(callsign, uploadConstraint).member;
 }
 
 bool IseQSLMember(const QString& callsign, const QString& uploadConstraint) {
-  return Common::Trap("SpotDatabaseModule.IseQSLMember", false,
-                      [&] { return member(eqsl(), callsign, uploadConstraint); });
+  return JudgeeQSLMember(callsign, uploadConstraint).member;
 }
 
 }  // namespace SpotDatabaseModule

@@ -28,4 +28,17 @@ bool eQSLLastUpload();
 bool IsLotWMember(const QString& callsign, const QString& uploadConstraint);
 bool IseQSLMember(const QString& callsign, const QString& uploadConstraint);
 
+// The same judgement with what settled it, for the lines recording writes
+// while debugging.
+enum class MemberFinding { NotOpen, NotFound, NoUploadInfo, NoConstraint, NoUploadDate, BadUploadDate, Within, TooOld };
+struct MemberVerdict {
+  bool member = false;
+  MemberFinding finding = MemberFinding::NotOpen;
+  QString upload;    // the row's LastUpload text, trimmed
+  double uploaded = 0;  // that text as a date, for Within and TooOld
+  int months = 0;    // calendar months since the upload, for Within and TooOld
+};
+MemberVerdict JudgeLotWMember(const QString& callsign, const QString& uploadConstraint);
+MemberVerdict JudgeeQSLMember(const QString& callsign, const QString& uploadConstraint);
+
 }  // namespace SpotDatabaseModule

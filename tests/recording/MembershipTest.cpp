@@ -6,6 +6,10 @@
 #include "reference/MemberDatabases.h"
 #include "reference/ReferenceDatabases.h"
 
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+
 using namespace recording_testing;
 using ReferenceDatabases::Kind;
 
@@ -141,5 +145,54 @@ TEST_F(MembershipTest, TheUploadAgeCountsCalendarMonths) {
     EXPECT_EQ(recordNew(QLatin1String(c.call)).value(QStringLiteral("LotW")).toString(),
               c.member ? QStringLiteral("Y") : QStringLiteral("N"))
         << c.constraint << " " << c.call;
+  }
+}
+
+// While debugging, a new entry's lines tell what settled each membership:
+// every LotW finding, and the eQSL findings that make a member.
+TEST_F(MembershipTest, WhileDebuggingANewEntryLogsWhatSettledItsMemberships) {
+  Common::SetDebug(true);
+  const QString head = QStringLiteral("SpotDatabaseModule.AppendSpot: ");
+  const QString old = QLocale().toString(QDate(2023, 1, 10), QLocale::ShortFormat);
+  struct Case {
+    bool lists, dates;
+    const char *constraint, *call;
+    QString lotw, eqsl;  // eqsl empty: no eQSL line
+  } cases[] = {
+      {true, true, "12", "K1NEW", head + "last LotW upload within specified constraint",
+       head + "last eQSL upload within specified constraint"},
+      {true, true, "12", "K1OLD", head + "last LoTW upload " + old + " was 29 months ago", {}},
+      {true, true, "12", "K1NUL",
+       "SpotDatabaseModule.AppendSpot no LastUpdate date: LotWRecordset(LotWLastUploadFieldName) = , A_LastUpload = ", {}},
+      {true, true, "12", "K1BAD", head + "LoTW Upload date conversion error, A_LastUpload = junk", {}},
+      {true, true, "12", "K1XYZ", head + "K1XYZ not found in LoTW Database", {}},
+      {true, true, " ", "K1OLD", head + "no LotW constraint specified: ", head + "no eQSL constraint specified"},
+      {true, false, "12", "K1OLD", head + "LotW database lacks last upload info", head + "eQSL database lacks last upload info"},
+      {false, false, "12", "K1OLD", head + "LoTWDatabaseOpenFlag = False", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + c.constraint + (c.lists ? "" : ", no lists"));
+    SpotDatabaseModule::CloseLotWDatabase();
+    SpotDatabaseModule::CloseeQSLDatabase();
+    for (Kind k : {Kind::LotW, Kind::eQSL})
+      QFile::remove(home_->programFolder() + QStringLiteral("/Databases/") + ReferenceDatabases::FileName(k));
+    if (c.lists) {
+      members(Kind::LotW, c.dates, c.dates ? kMembers : QStringList{QStringLiteral("K1OLD")});
+      members(Kind::eQSL, c.dates, c.dates ? kMembers : QStringList{QStringLiteral("K1OLD")});
+    }
+    option(OptionKeys::LotWUploadConstraint, QLatin1String(c.constraint));
+    option(OptionKeys::eQSLUploadConstraint, QLatin1String(c.constraint));
+    const qsizetype before = log().size();
+    recordNew(QLatin1String(c.call));
+    const QString added = log().mid(before);
+    const qsizetype start = added.indexOf(head + QStringLiteral("appending new entry\r\n"));
+    const qsizetype lotw = added.indexOf(c.lotw + QStringLiteral("\r\n"));
+    EXPECT_GE(start, 0) << added.toStdString();
+    EXPECT_GT(lotw, start) << added.toStdString();
+    EXPECT_GT(added.indexOf(head + QStringLiteral("new entry created")), lotw) << added.toStdString();
+    if (c.eqsl.isEmpty())
+      EXPECT_FALSE(added.contains(QStringLiteral("eQSL "))) << added.toStdString();
+    else
+      EXPECT_TRUE(added.contains(c.eqsl + QStringLiteral("\r\n"))) << added.toStdString();
   }
 }

@@ -1,4 +1,5 @@
 #include "RecordingFixture.h"
+#include "support/SQLiteFiles.h"
 
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -34,6 +35,24 @@ TEST_F(NewEntryTest, ANewEntryTakesItsEntityOriginsAndEmptyForecastFromTheLookup
   EXPECT_EQ(e.value(QStringLiteral("SpotCount")).toInt(), 1);
   EXPECT_EQ(e.value(QStringLiteral("LotW")).toString(), QStringLiteral("N"));
   EXPECT_EQ(e.value(QStringLiteral("Index")).toInt(), 1);
+}
+
+// A new entry the database refuses is told under the new-entry path's name,
+// with the spot and each field's length and text; the spot is not added and
+// the next one is recorded.
+TEST_F(NewEntryTest, ARefusedNewEntryIsToldAsTheNewEntryPathsFailure) {
+  ASSERT_TRUE(testing_support::ExecuteOnFile(
+      spotPath_, "CREATE TRIGGER refuse BEFORE INSERT ON Spots WHEN NEW.Callsign = 'K1BAD' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  EXPECT_EQ(record(Spot(QStringLiteral("K1BAD"), QStringLiteral("14025.0"))), RecordOutcome::Failed);
+  const QString text = log();
+  EXPECT_TRUE(text.contains(QStringLiteral(" in module SpotDatabaseModule.AppendSpot with state = 451: "))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("SpotDatabaseModule.RecordSpot with state"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(" > AppendSpot\r\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(" > callsign: K1BAD, freq: 14025.0, band: 20M, mode CW, date: 2025-06-15 12:00:00")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(" > 0 5 K1BAD\r\n"))) << text.toStdString();
+  EXPECT_TRUE(entries().isEmpty());
+  EXPECT_EQ(record(Spot(QStringLiteral("K1GOOD"), QStringLiteral("14025.0"))), RecordOutcome::Appended);
 }
 
 // The statistics ring hears of each new entry once, with its filter indexes,
