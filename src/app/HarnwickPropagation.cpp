@@ -164,5 +164,7 @@ void HarnwickPropagation::RefreshAtStart() {
 }
 
 void HarnwickPropagation::NewHour() {
-  if (Options::Read(OptionKeys::EnableSNRPrediction)) refresh_->StartHourlyRefresh();
+  if (!Options::Read(OptionKeys::EnableSNRPrediction)) return;
+  Common::DebugLog(QStringLiteral("SpotDatabaseUI.ClockTimer_Timer: initiating SNR Update"));
+  refresh_->StartHourlyRefresh();
 }

@@ -168,7 +168,10 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   Target(SpotDatabaseUI::MainWindow& window, HarnwickGrid& grid) : window_(window), grid_(grid) {}
   void shutdown() override {
     SpotDatabaseModule::UpdateCaption();
-    QTimer::singleShot(1000, &window_, [] { Common::MainWindow().terminate(); });
+    QTimer::singleShot(1000, &window_, [] {
+      Common::DebugLog(QStringLiteral("SpotDatabaseUI.ShutdownTimer_Timer"));
+      Common::MainWindow().terminate();
+    });
   }
   void iconify() override { window_.showMinimized(); }
   void displaySolarHistory() override {
