@@ -186,6 +186,9 @@ int DisplayLayout::rowOfField(int field) const {
 
 void DisplayLayout::SaveSpotDatabaseDisplayLayoutRow(int row) const {
   const LayoutRow& r = rows_.at(row);
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.SaveSpotDatabaseDisplayLayoutRow %1, Name = %2, Caption = %3, Align = %4")
+                       .arg(row, 2, 10, QLatin1Char('0'))
+                       .arg(r.fieldName, r.caption, r.alignment));
   save(numbered("FieldName", row), r.fieldName);
   save(numbered("FieldCaption", row), r.caption);
   save(numbered("FieldAlignment", row), r.alignment);

@@ -113,7 +113,20 @@ void ClusterSources::Initialize() {
     spottingCluster_ = Options::StoredIn(App(), OptionKeys::OutgoingSpots);
     Common::DebugLog(QStringLiteral("ClusterModule.Initialize, SpottingCluster = ") + QString::number(spottingCluster_));
     installOutgoingSpots();
+    tellSpottingSourceDisabled();
   });
+}
+
+// The stored source of outgoing spots keeps its index while its Enable box is
+// off; the debug log says which one it is.
+void ClusterSources::tellSpottingSourceDisabled() const {
+  const int i = spottingCluster_;
+  if (i < 0 || i >= kOutgoingSources) return;
+  const bool packet = i == SourceIndex::kPacket, irc = i == kIRCIndex;
+  const QString box = packet ? QStringLiteral("PacketEnabled") : irc ? QStringLiteral("IRCEnabled") : control("ClusterEnabled", i);
+  if (options_.checked(box)) return;
+  const QString name = packet ? QStringLiteral("PacketCluster") : irc ? QStringLiteral("IRC") : QStringLiteral("cluster ") + QString::number(i);
+  Common::DebugLog(QStringLiteral("ClusterModule.Initialize, ") + name + QStringLiteral(" not enabled"));
 }
 
 // The Spot options act as one group across their frames; each is enabled

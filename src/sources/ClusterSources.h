@@ -109,6 +109,7 @@ class ClusterSources : public QObject {
   void installEnableHandler(int index);
   void wireIRC();
   void installOutgoingSpots();
+  void tellSpottingSourceDisabled() const;
   void outgoingSpotsClicked(int index);
   void connectedColourClicked(int box);
   void waitForClose(const std::vector<ClusterSource*>& told);

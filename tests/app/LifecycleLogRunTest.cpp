@@ -133,3 +133,36 @@ TEST_F(LifecycleLogRunTest, EachRecordedSpotIsLoggedWithAllItCameWith) {
     EXPECT_EQ(missingInOrder(home_->readLog(), {first, source}), QString()) << logTail(6000);
   }
 }
+
+// The spot sources' start-up names a stored outgoing-spot source whose Enable
+// box is off, and an enabled cluster window logs where it opens and, at the
+// end, where it was.
+TEST_F(LifecycleLogRunTest, TheSpotSourcesLogTheirStartAndTheirWindowsPlaces) {
+  const struct {
+    const char *outgoing, *line;
+  } cases[] = {{"2", "ClusterModule.Initialize, cluster 2 not enabled"},
+               {"4", "ClusterModule.Initialize, PacketCluster not enabled"},
+               {"5", "ClusterModule.Initialize, IRC not enabled"}};
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  setting("Cluster", "IRCEnabled", QStringLiteral("0"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outgoing);
+    setting("Cluster", "ClusterOutgoingSpots", QLatin1String(c.outgoing));
+    QFile::remove(home_->logPath());
+    ASSERT_TRUE(start());
+    stop();
+    const QStringList lines = {
+        QLatin1String(c.line),
+        QStringLiteral("ClusterDisplayModule.InitializeClusterWindow"),
+        QStringLiteral("ClusterDisplayModule.InitializePosition: start ClusterUI 0"),
+        QStringLiteral("ClusterDisplayModule.InitializePosition: Left = "),
+        QStringLiteral("ClusterDisplayModule.InitializePosition: Height = "),
+        QStringLiteral("ClusterDisplayModule.InitializePosition: complete ClusterUI 0"),
+        QStringLiteral("ClusterDisplayModule.SaveWindowPosition: start ClusterUI 0"),
+        QStringLiteral("ClusterDisplayModule.SaveWindowPosition: Width = "),
+        QStringLiteral("ClusterDisplayModule.SaveWindowPosition: complete 0")};
+    const QString log = home_->readLog();
+    EXPECT_EQ(missingInOrder(log, {lines.first()}), QString()) << logTail(6000);
+    EXPECT_EQ(missingInOrder(log, lines.mid(1)), QString()) << logTail(6000);
+  }
+}
