@@ -473,26 +473,36 @@ void ClusterSource::ActOnClickedLine(const QString& clicked) {
 void ClusterSource::LinkTimer_Timer() {
   Common::Trap("ClusterUI.LinkTimer_Timer", [&] {
     Common::DebugLog(QStringLiteral("ClusterUI.LinkTimer_Timer, LinkState = ") + LinkStateString(linkState_));
+    const QString head = QStringLiteral("ClusterUI.LinkTimer_Timer: LinkState = ") + LinkStateString(linkState_);
     if (linkState_ == LinkDisconnected) {
       setLamp(SourceLamp::Disconnected);
       nodeCallsign_.clear();
-      if (autoConnect()) MakeConnection();
+      if (autoConnect()) {
+        Common::DebugLog(head + QStringLiteral(", retrying connection"));
+        MakeConnection();
+      }
       return;
     }
     if (linkState_ == LinkLoggedIN && !shortSession()) shortSessionTold_ = false;
-    if (++tickCount_ != tickLimit_) return;
+    if (++tickCount_ != tickLimit_) {
+      Common::DebugLog(QStringLiteral("ClusterUI.LinkTimer_Timer complete"));
+      return;
+    }
     tickCount_ = 0;
     switch (linkState_) {
       case LinkSentUserInfo:
       case LinkChecking:
         if (autoConnect()) {
+          Common::DebugLog(head + QStringLiteral(", retrying connection"));
           MakeConnection();
         } else {
+          Common::DebugLog(head + QStringLiteral(", terminating connection"));
           ConnectionTerminated();
           closeSocket();
         }
         break;
       case LinkLoggedIN:
+        Common::DebugLog(QStringLiteral("ClusterUI.LinkTimer_Timer: LinkState = LinkLoggedIn, sending keep-alive"));
         SendLine(QString(), false);  // the keep-alive
         setLinkState(LinkChecking, "ClusterUI.LinkTimer_Timer");
         tickLimit_ = kLoginTicks;
@@ -501,6 +511,7 @@ void ClusterSource::LinkTimer_Timer() {
         break;
     }
     tickCount_ = 0;
+    Common::DebugLog(QStringLiteral("ClusterUI.LinkTimer_Timer complete"));
   });
 }
 

@@ -132,6 +132,17 @@ TEST_F(ClusterUITest, TheEditorChangesOnlyItsMacroAndTheButtonsThatShowIt) {
   EXPECT_EQ(macros_->MacroTitle(9), QStringLiteral("Spots"));
 }
 
+TEST_F(ClusterUITest, TheEditorsBoxesExplainThemselves) {
+  MacroWindow macroWindow(*macros_);
+  MacroEditor& editor = macroWindow.Editor();
+  const struct {
+    QWidget* box;
+    const char* tip;
+  } cases[] = {{editor.MacroTitle(), "macro title - edit as desired"},
+               {editor.Editor(), "macro specification - edit as desired"}};
+  for (const auto& c : cases) EXPECT_EQ(c.box->toolTip(), QLatin1String(c.tip)) << c.tip;
+}
+
 namespace {
 
 QString writeFile(const QString& folder, const char* name, const QByteArray& bytes) {

@@ -18,7 +18,7 @@ MacroEditor::MacroEditor(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   title_->setToolTip(QStringLiteral("macro title - edit as desired"));
   editor_ = new QPlainTextEdit;
   editor_->setObjectName(QStringLiteral("Editor"));
-  editor_->setToolTip(QStringLiteral("macro contents - edit as desired"));
+  editor_->setToolTip(QStringLiteral("macro specification - edit as desired"));
   editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setToolTip(QStringLiteral("click to implent changes"));
