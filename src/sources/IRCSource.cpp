@@ -41,14 +41,15 @@ QString forServer(const QString& text) {
   return out;
 }
 
-// "host" or "host:port"; the port is 6667 unless one is given.
+// "host" or "host:port"; the port is 6667 unless one is given. A port that
+// is no port leaves the address unusable (port 0).
 std::pair<QString, quint16> hostAndPort(const QString& text) {
   const QString t = text.trimmed();
   const qsizetype colon = t.lastIndexOf(QLatin1Char(':'));
   if (colon > 0 && t.indexOf(QLatin1Char(':')) == colon) {
     bool ok = false;
     const uint port = t.mid(colon + 1).toUInt(&ok);
-    if (ok && port > 0 && port <= 65535) return {t.left(colon), quint16(port)};
+    return {t.left(colon), ok && port > 0 && port <= 65535 ? quint16(port) : quint16(0)};
   }
   return {t, IRCSource::kDefaultPort};
 }
@@ -71,7 +72,7 @@ IRCSource::IRCSource(OptionsModel& options, ClusterHost& host, QObject* parent)
   connect(&socket_, &QTcpSocket::errorOccurred, this, &IRCSource::onError);
   connect(&socket_, &QTcpSocket::readyRead, this, &IRCSource::onReadyRead);
   // A host given after it was missing is tried again.
-  options_.onChange(QStringLiteral("IRCHostName"), [this] { hostMissing_ = false; });
+  options_.onChange(QStringLiteral("IRCHostName"), [this] { hostMissing_ = portIllegal_ = false; });
 }
 
 IRCSource::~IRCSource() {
@@ -162,6 +163,12 @@ void IRCSource::MakeConnection() {
       // Said once, in the caption and the log; the supervision waits for a host.
       if (!hostMissing_) Common::WriteErrorLog(QStringLiteral("IRC can't connect: No IRC host name specified"));
       hostMissing_ = true;
+      UpdateCaption();
+      return;
+    }
+    if (hostAndPort(opt("IRCHostName")).second == 0) {
+      if (!portIllegal_) Common::WriteErrorLog(QStringLiteral("Illegal Port: ") + Common::LogText(opt("IRCHostName")));
+      portIllegal_ = true;
       UpdateCaption();
       return;
     }
@@ -261,7 +268,8 @@ void IRCSource::LinkTimer_Timer() {
     Common::DebugLog(QStringLiteral("IRCUI.LinkTimer_Timer: ") + WinsockStateString(s));
     switch (s) {
       case kClosed:
-        if (enabled() && options_.checked(QStringLiteral("IRCAutoConnect")) && !hostMissing_ && !operatorDisconnected_) {
+        if (enabled() && options_.checked(QStringLiteral("IRCAutoConnect")) && !hostMissing_ && !portIllegal_ &&
+            !operatorDisconnected_) {
           Common::DebugLog(QStringLiteral("   auto-connect"));
           MakeConnection();
           UpdateCaption();
@@ -457,6 +465,7 @@ void IRCSource::UpdateCaption() {
                   ? QStringLiteral(">>> Check error log in ") + p.programFolder + QStringLiteral("/ErrorLog.txt")
                   : QString();
   if (hostMissing_) e.prepend(QStringLiteral(">>> No IRC host name specified "));
+  if (portIllegal_) e.prepend(QStringLiteral(">>> Illegal Port "));
   const QString host = opt("IRCHostCaption");
   const QString t = nowText(QStringLiteral("  ")) + QStringLiteral(" Z");
   caption_ = (host.isEmpty() ? QStringLiteral("@ ") : host + QStringLiteral(" @ ")) + t + s + e;

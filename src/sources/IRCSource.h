@@ -133,6 +133,7 @@ class IRCSource : public QObject, public SpotSource {
   bool handling_ = false;
   bool waiting_ = false;  // held back while a dequeue ran
   bool hostMissing_ = false;       // told once; no attempt until the host is set
+  bool portIllegal_ = false;       // the same for a host text whose port is no port
   bool operatorDisconnected_ = false;  // no automatic connection until the next Connect
   QString caption_;
 };

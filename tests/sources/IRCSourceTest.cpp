@@ -184,3 +184,24 @@ TEST_F(IRCSourceTest, AnOverlongLineIsDroppedOnceAndAMalformedLineLosesNothingEl
   EXPECT_EQ(log().count(QStringLiteral("malformed line skipped:  4 :alpha NICK :beta")), 1);
   EXPECT_LT(irc().Pane().Text().size(), 32000);
 }
+
+// A port given with the host that is no port is told once, in the log and the
+// caption, and nothing connects until the host text changes.
+TEST_F(IRCSourceTest, AnIllegalPortIsToldOnceAndNothingConnects) {
+  options_.setChecked(QStringLiteral("IRCAutoConnect"), true);
+  for (const char* host : {"127.0.0.1:99999", "127.0.0.1:irc", "127.0.0.1:0"}) {
+    SCOPED_TRACE(host);
+    setOption("IRCHostName", QLatin1String(host));
+    const qsizetype before = log().count(QStringLiteral("Illegal Port"));
+    irc().ConnectCmd_Click();
+    for (int i = 0; i < 3; ++i) irc().LinkTimer_Timer();
+    EXPECT_EQ(log().count(QStringLiteral("Illegal Port")), before + 1);
+    EXPECT_TRUE(irc().Caption().contains(QStringLiteral(">>> Illegal Port")));
+    EXPECT_EQ(irc().WinsockState(), TelnetModule::kClosed);
+    EXPECT_EQ(irc().Lamp(), SourceLamp::Disconnected);
+  }
+  setOption("IRCHostName", server_.HostText());
+  irc().LinkTimer_Timer();
+  EXPECT_TRUE(joined());
+  EXPECT_FALSE(irc().Caption().contains(QStringLiteral("Illegal Port")));
+}
