@@ -80,13 +80,29 @@ function(harnwick_test_in_locales name filter)
   endforeach()
 endfunction()
 
-# harnwick_bench(<name> SOURCES ... LINKS ...): a Google Benchmark executable.
+# harnwick_bench(<name> SOURCES ... LINKS ... GOALS ...): a Google Benchmark
+# executable, and its test: run once at the tiny size, it must end well and
+# print each of GOALS as a name=value line.
 function(harnwick_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;GOALS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE harnwick_options benchmark::benchmark ${ARG_LINKS})
   target_compile_definitions(${name} PRIVATE ${HARNWICK_SHARE_DEFINE})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   harnwick_link_standins(${name})
+  harnwick_bench_test(${name} GOALS ${ARG_GOALS} COMMAND $<TARGET_FILE:${name}>)
+endfunction()
+
+# harnwick_bench_test(<name> GOALS ... COMMAND ... [ENVIRONMENT ...]): the test
+# bench.<name>, which runs COMMAND with BENCH_TINY set, so that every
+# benchmark shows in each test run that it starts and reports; the full sizes
+# stay for measuring. Exit status 77 (nothing to compare with) skips it.
+function(harnwick_bench_test name)
+  cmake_parse_arguments(ARG "" "" "GOALS;COMMAND;ENVIRONMENT" ${ARGN})
+  add_test(NAME bench.${name} COMMAND ${PROJECT_SOURCE_DIR}/bench/check-goals ${ARG_GOALS} -- ${ARG_COMMAND})
+  set(environment BENCH_TINY=1 QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # Adds every subfolder that has a CMakeLists.txt, in name order.

@@ -8,6 +8,7 @@
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
+#include "bench/support/BenchmarkGoals.h"
 #include "support/FixtureLog.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ namespace {
 using namespace LogDatabaseModule;
 using testing_support::FixtureLog;
 
-constexpr int kQSOs = 100'000;
+const int kQSOs = bench_support::Size(100'000, 2'000);
 constexpr int kStations = 30'000;
 constexpr int kEntities = 340;
 
@@ -293,9 +294,5 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   registerAll("BM_StatusGetter", statusGetters());
   registerAll("BM_WorkedBefore", workedBeforeQueries());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // that point (p99), and the time to read one Decode datagram (median).
 // The last lines are name=value.
 
+#include "bench/support/BenchSize.h"
 #include "bridge/BridgeLinkClient.h"
 #include "bridge/WSJTXEndpoint.h"
 #include "bridgelink/BridgeLinkServer.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-constexpr int kInstances = 16;
+const int kInstances = bench_support::Size(16, 2);
 constexpr int kDecodesPerCycle = 50;
-constexpr int kSeconds = 30;
+const int kSeconds = bench_support::Size("BRIDGE_SECONDS", 30, 2);
 
 // A distinct callsign for each decode of the run: K, a digit and three letters.
 QString Call(int n) {
@@ -53,7 +54,7 @@ double ParseDecodeMicroseconds() {
   const QByteArray bytes = WSJTXDatagram::WriteDecode(QByteArrayLiteral("WSJT-X"), d);
   std::vector<double> us;
   QElapsedTimer t;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0, n = bench_support::Size(20000, 200); i < n; ++i) {
     t.start();
     const auto messages = WSJTXDatagram::Parse(bytes);
     us.push_back(double(t.nsecsElapsed()) / 1000.0);

@@ -4,6 +4,7 @@
 //   database_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "SpotsShape.h"
+#include "bench/support/BenchmarkGoals.h"
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kRows = 500000;
+const int kRows = bench_support::Size(500000, 5000);
 constexpr double kSpacing = 0.6 / 86400.0;  // one entry every 0.6 s: 10,000 in 100 minutes
 const double kStart = DateValue::FromParts({2024, 3, 1, 0, 0, 0});
 const char* const kModes[] = {"CW", "SSB", "FT8", "RTTY", "FT4"};
@@ -280,7 +281,7 @@ void BM_FilterAndCount_PlainSqlite(benchmark::State& state) {
 }
 
 // 10,000 new entries of 20 fields through the spot recordset, committed at once.
-constexpr int kBatch = 10000;
+const int kBatch = bench_support::Size(10000, 100);
 
 const char* const kNewFields[] = {"Callsign", "DXCCPrefix", "Frequency", "FirstTime", "LastTime",
                                   "SpotTime", "Source",     "Notes",     "Network",   "Band",
@@ -407,10 +408,6 @@ JET_BENCHMARK(BM_AddNewCommit_PlainSqlite, benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TheFixture();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }

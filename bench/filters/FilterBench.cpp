@@ -23,6 +23,8 @@
 #include "reference/ModeTables.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include "bench/support/BenchmarkGoals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -81,8 +83,5 @@ BENCHMARK(BM_FetchScreen50)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }

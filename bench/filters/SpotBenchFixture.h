@@ -4,6 +4,7 @@
 // program folder and settings store of their own, opened with every filter
 // window loaded and a typical band, mode and age selection.
 
+#include "bench/support/BenchSize.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kEntries = 200000;
+const int kEntries = bench_support::Size(200000, 2000);
 const char* const kBands[] = {"160M", "80M", "40M", "30M", "20M", "17M", "15M", "12M", "10M", "6M"};
 const char* const kModes[] = {"CW", "SSB", "FT8", "RTTY", "FT4"};
 const char* const kConts[] = {"NA", "EU", "AS", "SA", "AF", "OC"};

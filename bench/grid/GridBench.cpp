@@ -9,6 +9,7 @@
 
 #include "SpotBenchFixture.h"
 
+#include "bench/support/BenchmarkGoals.h"
 #include "filters/SpotDisplayModel.h"
 #include "grid/DisplayLayout.h"
 #include "grid/GridNeighbours.h"
@@ -95,7 +96,7 @@ void BM_PageDown(benchmark::State& state) {
     pageDownMs.push_back(t.nsecsElapsed() / 1e6);
   }
 }
-BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Size(200, 3));
 
 void BM_HeadingSort200k(benchmark::State& state) {
   Grid& g = grid();
@@ -107,7 +108,7 @@ void BM_HeadingSort200k(benchmark::State& state) {
     headingSortMs.push_back(t.nsecsElapsed() / 1e6);
   }
 }
-BENCHMARK(BM_HeadingSort200k)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeadingSort200k)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Size(10, 2));
 
 // Every page of the table painted once.
 void scrollThroughEverything() {
@@ -137,17 +138,15 @@ int main(int argc, char** argv) {
     gridHolder().reset();  // the widgets go while the application is there
     return saved ? 0 : 1;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int code = bench_support::RunBenchmarks(argc, argv);
   const double before = peakRssMb();
   scrollThroughEverything();
   const double after = peakRssMb();
-  benchmark::Shutdown();
   gridHolder().reset();
   std::printf("page_down_ms_median=%.3f\n", median(pageDownMs));
   std::printf("heading_sort_ms_median=%.1f\n", median(headingSortMs));
   std::printf("peak_rss_before_mb=%.1f\n", before);
   std::printf("peak_rss_after_full_scroll_mb=%.1f\n", after);
   std::printf("rss_growth_mb=%.1f\n", after - before);
-  return 0;
+  return code;
 }

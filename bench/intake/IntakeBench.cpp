@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "bench/support/BenchmarkGoals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -148,8 +150,5 @@ int main(int argc, char** argv) {
   Options::Set(OptionKeys::ModeFromNotes, true);
   Options::Set(OptionKeys::ExtractSNR, true);
   SpotDatabaseModule::InitializeIntake();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }

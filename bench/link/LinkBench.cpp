@@ -2,6 +2,7 @@
 // on a second connection, and how long the event loop stalls while a
 // transceiver controller changes an item 2,000 times a second on a hot link.
 // Started without a private bus, it runs itself again under dbus-run-session.
+#include "bench/support/BenchmarkGoals.h"
 #include "platform/LinkClient.h"
 #include "platform/LinkServer.h"
 
@@ -77,9 +78,10 @@ void BM_ExecuteRoundTrip(benchmark::State& state) {
   QObject::disconnect(done);
   QObject::disconnect(failed);
 }
-BENCHMARK(BM_ExecuteRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ExecuteRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(bench_support::Size(1.0, 0.05));
 
-// Two changes every millisecond for two seconds; the gaps between passes of
+// Two changes every millisecond for two seconds (a fifth of one at the tiny
+// size); the gaps between passes of
 // the event loop are its stalls.
 double P99StallMs(long* delivered) {
   pair->client.advise(QStringLiteral("Frequency"), Link::Advise::Hot);
@@ -93,16 +95,17 @@ double P99StallMs(long* delivered) {
     while (step < 2 * run.elapsed()) pair->topic->setItem(QStringLiteral("Frequency"), QString::number(7000 + ++step));
   });
   std::vector<double> gaps;
+  const int runMs = bench_support::Size(2000, 200);
   run.start();
   changer.start(1);
   pass.start();
-  while (run.elapsed() < 2000) {
+  while (run.elapsed() < runMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     gaps.push_back(double(pass.nsecsElapsed()) / 1e6);
     pass.restart();
   }
   changer.stop();
-  QDeadlineTimer drain(1000);
+  QDeadlineTimer drain(bench_support::Size(1000, 200));
   while (!drain.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   std::printf("item_changes_sent=%d\n", step);
   return Percentile(gaps, 0.99);
@@ -123,12 +126,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Pair link;
   pair = &link;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int code = bench_support::RunBenchmarks(argc, argv);
   long delivered = 0;
   const double stall = P99StallMs(&delivered);
   std::printf("item_changes_delivered=%ld\n", delivered);
   std::printf("round_trip_ms=%.3f\n", Percentile(roundTrips, 0.5));
   std::printf("p99_stall_ms=%.3f\n", stall);
-  return 0;
+  return code;
 }

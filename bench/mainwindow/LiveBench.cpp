@@ -57,8 +57,8 @@ SpotQueueEntry Spot(const QString& call, std::mt19937& rng) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int entries = Size("LIVE_ENTRIES", 200000), qsos = Size("LIVE_QSOS", 100000);
-  const int rate = Size("LIVE_RATE", 1000), seconds = Size("LIVE_SECONDS", 30);
+  const int entries = Size("LIVE_ENTRIES", 200000, 2000), qsos = Size("LIVE_QSOS", 100000, 1000);
+  const int rate = Size("LIVE_RATE", 1000, 200), seconds = Size("LIVE_SECONDS", 30, 2);
   bench_support::ProgramFolderFixture folder;
   if (!folder.Build(entries, qsos)) return 1;
   // Sorted by the time received, the newest entries are the display's last rows.

@@ -5,6 +5,7 @@
 // of `entries` entries over the last two days, a log of `qsos` QSOs with every
 // award table, and settings that ask nothing at start.
 
+#include "bench/support/BenchSize.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "platform/Database.h"
@@ -22,11 +23,6 @@
 #include <memory>
 
 namespace bench_support {
-
-inline int Size(const char* name, int fallback) {
-  const int v = qEnvironmentVariableIntValue(name);
-  return v > 0 ? v : fallback;
-}
 
 inline const char* const kPrefixes[] = {"DL", "F",  "G",  "I",  "EA", "OH", "SM",  "JA", "VK", "ZL", "PY", "LU", "K",  "W",
                                         "N",  "VE", "UA", "ZS", "5B", "4X", "YB",  "HS", "VU", "BY", "CE", "XE", "CT", "ON",

@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using bench_support::Size;
   bench_support::ProgramFolderFixture folder;
-  if (!folder.Build(Size("STARTUP_ENTRIES", 500000), Size("STARTUP_QSOS", 100000))) return 1;
+  if (!folder.Build(Size("STARTUP_ENTRIES", 500000, 2000), Size("STARTUP_QSOS", 100000, 1000))) return 1;
   std::vector<double> ms, cpuMs;
-  for (int run = 0; run < Size("STARTUP_RUNS", 3); ++run) {
+  for (int run = 0; run < Size("STARTUP_RUNS", 3, 1); ++run) {
     QElapsedTimer t;
     t.start();
     const double cpu0 = CpuMs();

@@ -6,6 +6,7 @@
 
 #include "SpotBenchFixture.h"
 
+#include "bench/support/BenchmarkGoals.h"
 #include "filters/SpotDisplayModel.h"
 #include "propagation/PropagationAnalysis.h"
 
@@ -62,8 +63,5 @@ BENCHMARK(BM_PropagationContinentCounts200k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // entity (the one nearest 2,000 entries). Prints the rate, the stall and the update's time.
 
 #include "awards/LogDatabaseModule.h"
+#include "bench/support/BenchSize.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
@@ -36,12 +37,9 @@
 
 namespace {
 
-int Size(const char* name, int fallback) {
-  const int v = qEnvironmentVariableIntValue(name);
-  return v > 0 ? v : fallback;
-}
-const int kEntries = Size("RECOMPUTE_ENTRIES", 200000);
-const int kQSOs = Size("RECOMPUTE_QSOS", 100000);
+using bench_support::Size;
+const int kEntries = Size("RECOMPUTE_ENTRIES", 200000, 2000);
+const int kQSOs = Size("RECOMPUTE_QSOS", 100000, 1000);
 
 const char* kPrefixes[] = {"DL", "F", "G", "I", "EA", "OH", "SM", "JA", "VK", "ZL", "PY", "LU", "K", "W", "N", "VE",
                            "UA", "UA9", "ZS", "5B", "4X", "YB", "HS", "VU", "BY", "KH6", "KL7", "CE", "XE", "EA8"};

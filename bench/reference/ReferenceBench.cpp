@@ -2,6 +2,7 @@
 // country files the system ships, with the (empty) US callsign-to-grid
 // database beside it, as at run time.
 
+#include "bench/support/BenchmarkGoals.h"
 #include "common/ErrorLog.h"
 #include "reference/DXCCDatabaseModule.h"
 #include "reference/RefDataBuilder.h"
@@ -66,10 +67,7 @@ BENCHMARK(BM_EntityLookup)->Repetitions(9)->ReportAggregatesOnly(true);
 int main(int argc, char** argv) {
   QTemporaryDir dir;
   if (!dir.isValid() || !openEntityDatabase(dir)) return EXIT_FAILURE;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int code = bench_support::RunBenchmarks(argc, argv);
   DXCCDatabaseModule::CloseDXCCDatabase();
-  return EXIT_SUCCESS;
+  return code;
 }

@@ -5,6 +5,7 @@
 // the sustained rate and the 99th percentile of the per-spot recording time.
 
 #include "awards/LogDatabaseModule.h"
+#include "bench/support/BenchSize.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
@@ -56,13 +57,10 @@ double CpuSeconds() {
 }
 
 // Sizes; the environment can shrink them for a quick run.
-int Size(const char* name, int fallback) {
-  const int v = qEnvironmentVariableIntValue(name);
-  return v > 0 ? v : fallback;
-}
-const int kEntries = Size("ROAD_ENTRIES", 200000);
-const int kQSOs = Size("ROAD_QSOS", 100000);
-const int kSpots = Size("ROAD_SPOTS", 20000);
+using bench_support::Size;
+const int kEntries = Size("ROAD_ENTRIES", 200000, 2000);
+const int kQSOs = Size("ROAD_QSOS", 100000, 1000);
+const int kSpots = Size("ROAD_SPOTS", 20000, 400);
 QElapsedTimer g_phase;
 void Phase(const char* name) {
   std::fprintf(stderr, "road_bench: %s after %.1f s\n", name, g_phase.nsecsElapsed() / 1e9);

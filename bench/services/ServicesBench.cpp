@@ -1,6 +1,7 @@
 // The services' share of recording a spot (an alarm's announcement composed
 // and queued, its e-mail composed and queued) and the spot-rate recount over
 // a full hour. Last lines: the medians as name=value.
+#include "bench/support/BenchmarkGoals.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -124,12 +125,10 @@ double MedianMicroseconds(int runs, Body body) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int code = bench_support::RunBenchmarks(argc, argv);
   const double alarm = MedianMicroseconds(2001, [] { F().alarm(); });
   const double refresh = MedianMicroseconds(201, [] { F().services->statistics().UpdateSpotStatistics(); });
   std::printf("alarm_decision_median_us=%.1f\n", alarm);
   std::printf("statistics_refresh_median_ms=%.3f\n", refresh / 1000.0);
-  return 0;
+  return code;
 }

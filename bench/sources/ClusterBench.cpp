@@ -6,8 +6,14 @@
 // event loop must stay responsive, and the receive panes bounded.
 //
 // Last lines: lines_sent, lines_accounted, p99_stall_ms.
+//
+// CLUSTER_STALLS=FILE writes each stall of 20 ms or more as the bounds of the
+// stretch the event loop was held, in nanoseconds of the monotonic clock, so
+// a profile taken with the same clock (perf record -k CLOCK_MONOTONIC) can be
+// cut to what ran in those stretches.
 
 #include "app/HarnwickProgram.h"
+#include "bench/support/BenchSize.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/IntakeNeighbours.h"
@@ -36,19 +42,17 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <time.h>
 #include <vector>
 #include "support/standins/UnlinkedSpotStore.h"
 
 namespace {
 
-int Size(const char* name, int fallback) {
-  const int v = qEnvironmentVariableIntValue(name);
-  return v > 0 ? v : fallback;
-}
-const int kEntries = Size("CLUSTER_ENTRIES", 200000);
-const int kQSOs = Size("CLUSTER_QSOS", 100000);
-const int kSeconds = Size("CLUSTER_SECONDS", 30);
-const int kRate = Size("CLUSTER_RATE", 1000);  // lines a second from each node
+using bench_support::Size;
+const int kEntries = Size("CLUSTER_ENTRIES", 200000, 2000);
+const int kQSOs = Size("CLUSTER_QSOS", 100000, 1000);
+const int kSeconds = Size("CLUSTER_SECONDS", 30, 2);
+const int kRate = Size("CLUSTER_RATE", 1000, 200);  // lines a second from each node
 constexpr int kNodes = 4;
 
 const char* kPrefixes[] = {"DL", "F", "G", "I", "EA", "OH", "SM", "JA", "VK", "ZL", "PY", "LU", "K", "W", "N", "VE",
@@ -234,9 +238,21 @@ int main(int argc, char** argv) {
   QTimer probe;
   probe.setTimerType(Qt::PreciseTimer);
   probe.setInterval(10);
+  QFile stallLog(qEnvironmentVariable("CLUSTER_STALLS"));
+  if (!stallLog.fileName().isEmpty() && !stallLog.open(QIODevice::WriteOnly)) return Phase("no stall log"), 1;
+  const auto monotonicNs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  qint64 lastTick = monotonicNs();
   QObject::connect(&probe, &QTimer::timeout, [&] {
-    stalls.push_back(std::max(0.0, since.nsecsElapsed() / 1e6 - 10.0));
+    const double stall = std::max(0.0, since.nsecsElapsed() / 1e6 - 10.0);
+    stalls.push_back(stall);
     since.restart();
+    const qint64 now = monotonicNs();
+    if (stallLog.isOpen() && stall >= 20) stallLog.write(QByteArray::number(lastTick + 10000000) + ' ' + QByteArray::number(now) + '\n');
+    lastTick = now;
   });
   probe.start();
   since.start();

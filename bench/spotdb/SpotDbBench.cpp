@@ -7,6 +7,7 @@
 //   spotdb_bench --benchmark_filter='Clear|DeleteAll' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   SPOTDB_BENCH_MASTERS=/tmp/masters valgrind --tool=callgrind --collect-atstart=no
 //       --toggle-collect='SpotDatabaseModule::DoClearDatabase()' spotdb_bench --benchmark_filter=BM_Clear
+#include "bench/support/BenchmarkGoals.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -35,8 +36,8 @@
 
 namespace {
 
-constexpr int kEntries = 500'000;
-constexpr int kOld = 100'000;
+const int kEntries = bench_support::Size(500'000, 5'000);
+const int kOld = bench_support::Size(100'000, 1'000);
 const double kNow = 45'000.5;  // 2023-03-15 12:00
 
 // A file of `entries` entries, the first `old` of them more than a week old,
@@ -228,6 +229,9 @@ void OnOpenCopies(benchmark::State& state, ProcessorCounters& cpu, const std::fu
   }
 }
 
+// The sizes of the clear's and the whole-table delete's files.
+const int kClearSmall = bench_support::Size(200'000, 2'000), kClearLarge = bench_support::Size(800'000, 8'000);
+
 // The configuration window's clear, as the clear at start-up runs it too:
 // the open file replaced by an empty one, opened again.
 void BM_Clear(benchmark::State& state) {
@@ -239,7 +243,7 @@ void BM_Clear(benchmark::State& state) {
   state.counters["stall_ms"] = benchmark::Counter(stall.longest / 1e6, benchmark::Counter::kAvgIterations);
   state.counters["file_mb"] = double(QFileInfo(folder().master(int(state.range(0)))).size()) / 1e6;
 }
-BENCHMARK(BM_Clear)->Arg(200'000)->Arg(800'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Clear)->Arg(kClearSmall)->Arg(kClearLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One statement deleting every entry of the open spot database, the spot
 // recordset (which follows the table's writes) told of each, until it counts none.
@@ -254,7 +258,7 @@ void BM_DeleteAll(benchmark::State& state) {
       },
       [&] { return left == 0 ? nullptr : "the spot recordset still counts entries"; });
 }
-BENCHMARK(BM_DeleteAll)->Arg(200'000)->Arg(800'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeleteAll)->Arg(kClearSmall)->Arg(kClearLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same statement with plain SQLite on the same file: it truncates the table.
 void BM_DeleteAll_PlainSqlite(benchmark::State& state) {
@@ -279,14 +283,11 @@ void BM_DeleteAll_PlainSqlite(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DeleteAll_PlainSqlite)->Arg(200'000)->Arg(800'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeleteAll_PlainSqlite)->Arg(kClearSmall)->Arg(kClearLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }
