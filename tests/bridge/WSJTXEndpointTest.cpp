@@ -3,10 +3,14 @@
 #include "WSJTXDouble.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QNetworkInterface>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,16 +108,25 @@ TEST_F(Endpoint, AStatusCallsignThatIsNoCallsignIsRefusedAndSaidOnce) {
   EXPECT_TRUE(log.contains(QStringLiteral("\"N3CALL%0D%0AX\"")));
 }
 
-// A burst larger than the socket's receive buffer, sent while the endpoint
-// reads nothing: what the system drops is counted and told in one line, and
-// a second burst is counted on.
+// The most a socket's receive buffer may be asked for here: Linux grants
+// twice what is asked (its bookkeeping), up to twice this.
+int ReceiveBufferLimit() {
+  QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
+  return limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+}
+
+// A burst of twice the socket's receive buffer, whatever the system granted,
+// sent while the endpoint reads nothing: what the system drops is counted and
+// told in one line, and a second burst is counted on.
 TEST_F(Endpoint, DatagramsTheSystemDropsInABurstAreCountedAndToldOnce) {
   testing_support::TempHome home;
   start();
   endpoint_->SetLinked(false);  // each logged QSO read is handed on, linked or not
   QSignalSpy read(endpoint_.get(), &WSJTXEndpoint::qsoLogged);
   const int granted = endpoint_->ReceiveBufferBytes();
-  ASSERT_GE(granted, 1 << 20) << "the large buffer was not asked for";
+  const int limit = ReceiveBufferLimit();
+  ASSERT_GT(limit, 0) << "no receive buffer limit in /proc";
+  EXPECT_EQ(granted, 2 * std::min(WSJTXEndpoint::kReceiveBufferBytes, limit)) << "the large buffer was not asked for";
   const QByteArray datagram = WSJTXDatagram::WriteLoggedADIF("WSJT-X", QString(60000, QLatin1Char('x')));
   const int burst = 2 * granted / datagram.size() + 100;
   QUdpSocket instance;
@@ -396,10 +409,20 @@ class PlainMember {
   bool joined_ = false;
 };
 
-// An instance on this computer sending to the group through the loopback interface is heard.
+// A group of this process's own: a socket bound to any address hears a
+// group's datagrams on every interface where any socket of the machine joined
+// it, so a group another test joined on the loopback interface would be heard
+// by an endpoint that never joined there.
+QHostAddress OwnGroup() {
+  const quint32 pid = quint32(QCoreApplication::applicationPid());
+  return QHostAddress((239u << 24) | (255u << 16) | ((1 + pid % 250) << 8) | (1 + pid / 250 % 250));
+}
+
+// An instance on this computer sending to the group through the loopback
+// interface is heard, and the port stays open to other members of the group.
 TEST_F(Endpoint, AMulticastGroupIsJoinedAndItsDatagramsRead) {
   WSJTXEndpoint::Options o;
-  o.address = QHostAddress(QStringLiteral("239.255.0.1"));
+  o.address = OwnGroup();
   o.port = 0;
   endpoint_ = std::make_unique<WSJTXEndpoint>(o, nullptr, [this] { return now_; });
   QString error;
@@ -407,21 +430,29 @@ TEST_F(Endpoint, AMulticastGroupIsJoinedAndItsDatagramsRead) {
     if (!PlainMember(o.address, 0).joined()) GTEST_SKIP() << "no multicast here: " << error.toStdString();
     FAIL() << "a plain socket joins the group, the endpoint does not: " << error.toStdString();
   }
-  PlainMember plain(o.address, endpoint_->LocalPort());
-  ASSERT_TRUE(plain.joined()) << "the endpoint's port is shared with other members";
   endpoint_->SetLinked(true);
   QSignalSpy created(endpoint_.get(), &WSJTXEndpoint::clientCreated);
   QUdpSocket sender;
   sender.bind(QHostAddress(QHostAddress::LocalHost), 0);
   sender.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
   sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
-  sender.writeDatagram(WSJTXDatagram::WriteHeartbeat("M", {3, QStringLiteral("2.6.1"), {}}), o.address,
-                       endpoint_->LocalPort());
+  const auto send = [&] {
+    sender.writeDatagram(WSJTXDatagram::WriteHeartbeat("M", {3, QStringLiteral("2.6.1"), {}}), o.address,
+                         endpoint_->LocalPort());
+  };
+  // Only the endpoint is a member while it listens: a plain member joined on
+  // the loopback interface would make the machine hear the group there.
+  send();
   if (!QTest::qWaitFor([&] { return created.size() == 1; }, 1500)) {
-    if (!plain.received(0)) GTEST_SKIP() << "multicast not routed on loopback";
-    FAIL() << "a plain member of the group received the datagram, the endpoint did not";
+    PlainMember plain(o.address, endpoint_->LocalPort());
+    ASSERT_TRUE(plain.joined()) << "the endpoint's port is not shared with other members of the group";
+    send();
+    if (!plain.received(1500)) GTEST_SKIP() << "multicast not routed on loopback";
+    FAIL() << "a plain member of the group joined on the loopback interface received the datagram, the endpoint did not";
   }
   EXPECT_EQ(endpoint_->Clients().ActiveClientCount(), 1);
+  EXPECT_TRUE(PlainMember(o.address, endpoint_->LocalPort()).joined())
+      << "the endpoint's port is not shared with other members of the group";
 }
 
 }  // namespace
