@@ -11,6 +11,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SQLiteFiles.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +46,9 @@ class StorageRunTest : public ProgramRun {
 // run leaves no journal files that would hold off the next run once the file
 // can be written; that run records.
 TEST_F(StorageRunTest, ARunOnAReadOnlySpotDatabaseLeavesNothingThatHoldsOffTheNext) {
+  if (testing_support::RanUnprivileged()) return;
   {
     testing_support::ReadOnlyFile readOnly(spotPath());
-    if (!readOnly.Ok()) GTEST_SKIP() << "no way to make a file read-only here";
     ASSERT_TRUE(startAndQueueASpot());
     ASSERT_EQ(spotDatabaseMessages().size(), 1) << messages_.join(u'\n').toStdString();
     EXPECT_TRUE(spotDatabaseMessages()[0].endsWith(QStringLiteral(" cannot be written (it is read-only); spots will not be collected")));
@@ -81,12 +82,14 @@ TEST_F(StorageRunTest, TheCopyAKilledCompactionWasWritingGoesAtTheNextStart) {
 // read-only database, naming the journal file, instead of every spot failing
 // on its own.
 TEST_F(StorageRunTest, AReadOnlyJournalLeftBesideTheSpotDatabaseIsToldAtStart) {
+  if (testing_support::RanUnprivileged()) return;
   {
     testing_support::ReadOnlyFile readOnly(spotPath());
-    if (!readOnly.Ok()) GTEST_SKIP() << "no way to make a file read-only here";
     ASSERT_TRUE(testing_support::ReadOnFile(spotPath(), "SELECT count(*) FROM Spots"));  // as SQLite's own reader leaves them
   }
   ASSERT_TRUE(QFile::exists(wal()) && QFile::exists(shm()));
+  // Not empty, as a run that ended while writing left it: no idle journal to remove.
+  ASSERT_TRUE(testing_support::AppendBytes(wal(), QByteArray(32, '\0')));
   testing_support::ReadOnlyFile lockedWal(wal()), lockedShm(shm());
   ASSERT_TRUE(startAndQueueASpot());
   ASSERT_EQ(spotDatabaseMessages().size(), 1) << messages_.join(u'\n').toStdString();
