@@ -106,10 +106,14 @@ void SetLocalOffsetMinutes(std::optional<int> minutes) { localOffsetOverride() =
 
 ClockReading ReadClock() {
   if (clockOverride()) return clockOverride()();
-  // The system clock's UTC time split into its fields directly: the road of a
-  // spot reads the clock several times for every spot.
+  return ReadingOf(QDateTime::currentMSecsSinceEpoch());
+}
+
+// Split into its fields directly, without a date-time object: the road of a
+// spot reads the clock several times for every spot.
+ClockReading ReadingOf(qint64 msecsSinceEpoch) {
   using namespace std::chrono;
-  const sys_time<milliseconds> now{milliseconds(QDateTime::currentMSecsSinceEpoch())};
+  const sys_time<milliseconds> now{milliseconds(msecsSinceEpoch)};
   const sys_days day = floor<days>(now);
   const year_month_day ymd{day};
   const hh_mm_ss<milliseconds> t{now - day};

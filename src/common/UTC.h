@@ -24,6 +24,9 @@ struct UTCTimeWithMS {
 // Replaces the system clock (for tests); an empty function restores it.
 void SetClock(std::function<ClockReading()> clock);
 ClockReading ReadClock();
+// The fields of an instant given in milliseconds since 1970 UTC, as the
+// system clock's are read.
+ClockReading ReadingOf(qint64 msecsSinceEpoch);
 
 // Minutes UTC is ahead of local time: the system's, or the one a test fixed
 // (nothing restores the system's).

@@ -39,16 +39,47 @@ TEST(UTC, RealClockGivesAPlausibleStamp) {
   EXPECT_GT(UTC::CurrentTime(), 45000.0);
 }
 
+QDateTime Instant(const UTC::ClockReading& r) {
+  return QDateTime(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, r.second, r.milliseconds), Qt::UTC);
+}
+
 // The clock's fields name the instant Qt's clock gives around the reading.
 TEST(UTC, TheRealClockReadsAsQtReadsIt) {
   TempHome home;
   const QDateTime before = QDateTime::currentDateTimeUtc();
-  const UTC::ClockReading r = UTC::ReadClock();
+  const QDateTime read = Instant(UTC::ReadClock());
   const QDateTime after = QDateTime::currentDateTimeUtc();
-  const QDateTime read(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, r.second, r.milliseconds), Qt::UTC);
   ASSERT_TRUE(read.isValid());
   EXPECT_LE(before, read);
   EXPECT_LE(read, after);
+}
+
+// The clock's direct date arithmetic, at the last and first millisecond of
+// days, months, years and leap days, against Qt's calendar: the fields of the
+// instant, and its date value (days since 1899-12-30, whole seconds).
+TEST(UTC, ClockReadingsAcrossDayMonthYearAndLeapDaysAreQtsCalendar) {
+  TempHome home;
+  const QDate epoch(1899, 12, 30);
+  for (const char* text : {"1969-12-31T23:59:59.999", "1970-01-01T00:00:00.000", "1999-12-31T23:59:59.999",
+                           "2000-01-01T00:00:00.000", "2000-02-28T23:59:59.999", "2000-02-29T00:00:00.000",
+                           "2000-02-29T23:59:59.999", "2000-03-01T00:00:00.000", "2000-12-31T23:59:59.999",
+                           "2001-01-01T00:00:00.001", "2023-02-28T23:59:59.999", "2023-03-01T00:00:00.000",
+                           "2024-01-31T23:59:59.999", "2024-02-01T00:00:00.000", "2024-02-29T12:34:56.789",
+                           "2024-03-01T00:00:00.000", "2024-12-31T23:59:59.999", "2025-01-01T00:00:00.000",
+                           "2026-06-30T23:59:59.999", "2026-07-01T00:00:00.000", "2026-12-17T06:00:00.500",
+                           "2038-01-19T03:14:08.000", "2100-02-28T23:59:59.999", "2100-03-01T00:00:00.000",
+                           "2400-02-29T00:00:00.000"}) {
+    SCOPED_TRACE(text);
+    const QDateTime qtUtc = QDateTime::fromString(QLatin1String(text) + QLatin1Char('Z'), Qt::ISODateWithMs);
+    ASSERT_TRUE(qtUtc.isValid() && qtUtc.timeSpec() == Qt::UTC);
+    const UTC::ClockReading r = UTC::ReadingOf(qtUtc.toMSecsSinceEpoch());
+    EXPECT_EQ(Instant(r), qtUtc) << r.year << '-' << r.month << '-' << r.day << ' ' << r.hour << ':' << r.minute << ':'
+                                 << r.second << '.' << r.milliseconds;
+    if (r.year < 2000) continue;  // the date values begin in 2000
+    const QTime t = qtUtc.time();
+    const double expected = double(epoch.daysTo(qtUtc.date())) + (t.hour() * 3600 + t.minute() * 60 + t.second()) / 86400.0;
+    EXPECT_DOUBLE_EQ(UTC::DateValueOf(r), expected);
+  }
 }
 
 TEST(UTC, DiffMSAcrossSecondsAndDays) {
