@@ -833,6 +833,8 @@ Found Search(SpotRecordingContext& c, const Window& w) {
   Jet::PreparedStatement& st = search.seek;
   const RunEnd end{st};
   const auto text = [&](SeekColumn k) { return search.seekColumn[k] < 0 ? QString() : st.Text(search.seekColumn[k]); };
+  // As an entry keeps it: a longer submode would never find its entry again.
+  const QString submode = Characters::Left(s.Submode, SpotFieldSize(Field<"Submode">()));
   st.BindText(1, c.callsign);
   while (st.Step()) {
     if (search.seekColumn[kSeekLastTime] < 0 || st.IsNull(search.seekColumn[kSeekLastTime])) break;
@@ -847,7 +849,7 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     }
     if (text(kSeekCallsign).toUpper() != c.callsign) continue;
     if (text(kSeekMode) != s.Mode) continue;
-    if (text(kSeekSubmode) != s.Submode) continue;
+    if (text(kSeekSubmode) != submode) continue;
     const QString prefix = text(kSeekPrefix).toUpper();
     if (!c.overridePrefix.isEmpty() && c.overridePrefix != prefix) continue;
     const int freq = search.seekColumn[kSeekFrequency];
