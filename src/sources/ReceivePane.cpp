@@ -34,6 +34,9 @@ void ReceivePane::add(std::deque<Run>& runs, const QString& text, std::uint32_t 
 }
 
 void ReceivePane::trim(std::deque<Run>& runs) {
+  // Counted before the text is put together: a line at a time, a busy node
+  // would copy the whole pane for every line.
+  if (length(runs) <= kTrimAbove) return;
   const int total = TrimLength(text(runs));
   if (total == 0) return;
   int cut = total;
