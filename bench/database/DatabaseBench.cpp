@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -360,25 +361,33 @@ void BM_AddNewCommit_PlainSqlite(benchmark::State& state) {
 
 // A dynaset that follows the table's writes taking in the rows a statement
 // deleted: `state.range(0)` rows `state.range(1)` apart among the first
-// 200,000. Each round's deletes are rolled back untimed.
+// 200,000 (closer at a tiny size, so every one is there). Each round's
+// deletes are rolled back untimed.
 void BM_TakeInDeletedRows(benchmark::State& state) {
   Jet::Database db = Jet::Database::Open(TheFixture().path);
   Warm(db);
   Jet::Recordset spots = db.OpenRecordset(QStringLiteral("Spots"));
   spots.FollowTableWrites();
   const qint64 all = spots.RecordCount();
-  const int rows = int(state.range(0)), apart = int(state.range(1));
+  const int rows = int(state.range(0));
+  const int apart = std::min(int(state.range(1)), std::max(1, (kRows - 1) / rows));
   for (auto _ : state) {
     state.PauseTiming();
+    bool takenIn = false;
     {
       Jet::Transaction tx(db);
       for (int k = 0; k < rows; ++k) db.Execute(QStringLiteral("DELETE FROM Spots WHERE [Index] = ?"), {1 + k * apart});
       state.ResumeTiming();
-      if (spots.RecordCount() != all - rows) state.SkipWithError("rows not taken in");
+      takenIn = spots.RecordCount() == all - rows;
       state.PauseTiming();
     }
-    if (spots.RecordCount() != all) state.SkipWithError("rows not back");
+    const bool back = spots.RecordCount() == all;
     state.ResumeTiming();
+    // An error ends the loop at once: the timer may not be paused after it.
+    if (!takenIn || !back) {
+      state.SkipWithError(takenIn ? "rows not back" : "rows not taken in");
+      break;
+    }
   }
 }
 
