@@ -195,6 +195,10 @@ void DisplayLayout::SaveSpotDatabaseDisplayLayoutRow(int row) const {
 }
 
 void DisplayLayout::SaveSpotDatabaseDisplayLayout() const {
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.SaveSpotDatabaseDisplayLayout, SDDLayoutArray.UpperBound(1) = %1, "
+                                  "SpotDatabaseUI.SpotGrid.Columns.Count = %2")
+                       .arg(static_cast<int>(rows_.size()) - 1)
+                       .arg(kLayoutFieldCount));
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) SaveSpotDatabaseDisplayLayoutRow(r);
   for (int r = static_cast<int>(rows_.size()); r < kLayoutFieldCount; ++r) BlankRow(r);
 }

@@ -965,6 +965,10 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   c.spotFreq = NumberOr0(s.Freq);
   state = 5;
   if (c.perf) StartCounters();
+  Debug(c, [] {
+    const qint64 rows = SpotSortRecordset().isOpen() ? SpotSortRecordset().RecordCount() : 0;
+    return QStringLiteral("SpotDatabaseModule.RecordSpot: initiating search of %1 entries").arg(rows);
+  });
   const Found found = Search(c, w);
   if (found == Found::Duplicate) {
     ShowPerf(c, 3, s.Callsign, QStringLiteral(" Dup, D = "));

@@ -296,12 +296,24 @@ void ClusterSource::HandleIncomingData() {
   bool full = false;
   Common::Trap([this] { return QStringLiteral("ClusterUI.HandleIncomingData, HostCaption = ") + opt("HostCaption"); },
                [&] {
+                 const bool debug = Common::GetDebug();
+                 if (debug) Common::DebugLog(QStringLiteral("ClusterUI.HandleIncomingData from ") + opt("HostCaption"));
                  UpdateCaption();
-                 if (socket_.state() != QAbstractSocket::ConnectedState) return;
+                 if (socket_.state() != QAbstractSocket::ConnectedState) {
+                   if (debug)
+                     Common::DebugLog(QStringLiteral("ClusterUI.HandleIncomingData: exit, Winsock.State = ") +
+                                      WinsockStateString(WinsockState()));
+                   return;
+                 }
+                 if (socket_.bytesAvailable() == 0 && !intake_.Waiting()) {
+                   Common::DebugLog(QStringLiteral("ClusterUI.HandleIncomingData: exit, Count = 0"));
+                   return;
+                 }
                  full = intake_.Take([this](qint64 max) { return socket_.read(max); },
                                      [this] { return module_.Host().QueueHasRoom(); },
                                      [this](const QString& line) { handleLine(line); },
                                      [this](const ClusterLineFramer::Result& r) { reportFraming(r); });
+                 Common::DebugLog(QStringLiteral("ClusterUI.HandleIncomingData complete"));
                });
   handling_ = false;
   // Held by a full queue: the dequeue resumes the source once it has made room.

@@ -152,7 +152,9 @@ void WaitRunningEvents(int milliseconds) {
 
 bool GetSpotRecordsetAscendingSort() {
   return Common::Trap("SpotDatabaseModule.GetSpotRecordsetAscendingSort", true, [] {
-    const QString sort = store().spot.isOpen() ? store().spot.Sort().toLower() : QString();
+    const QString text = store().spot.isOpen() ? store().spot.Sort() : QString();
+    if (Common::GetDebug()) Common::DebugLog(QStringLiteral("SpotDatabaseModule.GetSpotRecordsetAscendingSort: ") + text);
+    const QString sort = text.toLower();
     return sort != QLatin1String("firsttime desc") && sort != QLatin1String("lasttime desc") &&
            sort != QLatin1String("spottime desc");
   });

@@ -160,6 +160,10 @@ void SpotGridController::buildSplits(QTableView* grid) {
   followShownTip(grid->model(), {grid, second});
   watch(grid);
   watch(second);
+  Common::DebugLog(QStringLiteral("SpotDatabaseModule.InitializeSpotdatabaseDisplayLayout, theSpotGridSplitSize(0) = %1, "
+                                  "theSpotGridSplitSize(1) = %2")
+                       .arg(layout_.splitSize(0))
+                       .arg(layout_.splitSize(1)));
   setSplitSizes(layout_.splitSize(0), layout_.splitSize(1));
 }
 
