@@ -6,6 +6,7 @@
 #include "awards/ui/NewLogUI.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -143,6 +144,33 @@ TEST_F(AwardWindowsTest, TrackingWindowHasTheControlsTheAwardDisplayFills) {
             QStringLiteral("name of the log that is supplying award progress information"));
   EXPECT_TRUE(w->Control(QStringLiteral("MixedStatusLabel"), 6)->isHidden());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Award Tracking"));
+}
+
+// Each status shows whole, the longest ones in the font they are shown in.
+TEST_F(AwardWindowsTest, TrackingWindowShowsEachStatusWhole) {
+  AwardProgress* w = AwardProgress::Get();
+  const struct {
+    const char* text;
+    bool bold;
+  } statuses[] = {{"not needed (VP2V/W1ABCD worked before)", false},
+                  {"invalid grid source, sought", false},
+                  {"confirmed, not sought", false},
+                  {"not worked, sought", true},
+                  {"unknown, not sought", false}};
+  QStringList cut;
+  for (QLabel* label : w->findChildren<QLabel*>()) {
+    if (!label->objectName().contains(QLatin1String("Status(")) || label->objectName().contains(QLatin1String("Label")))
+      continue;
+    for (const auto& s : statuses) {
+      QFont font = label->font();
+      font.setBold(s.bold);
+      const int needed = QFontMetrics(font).horizontalAdvance(QLatin1String(s.text)) + 2 * label->margin();
+      if (needed > label->contentsRect().width())
+        cut << label->objectName() + QStringLiteral(": ") + QLatin1String(s.text);
+    }
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_LE(w->width(), 1366 - 20);
 }
 
 TEST_F(AwardWindowsTest, ClosingTheTrackingWindowOnlyHidesIt) {

@@ -26,11 +26,14 @@ QString indexed(const QString& name, int index) {
   return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-// Positions in twips, as the window was designed.
-constexpr int kWidth = 9855, kHeight = 9510;
-constexpr int kPaneWidth = 3255;
+// Positions in twips. A pane is wide enough for its longest status, "not needed
+// (" + a portable callsign + " worked before)"; the right column starts after it.
+constexpr int kWiden = 1275;
+constexpr int kWidth = 9855 + kWiden, kHeight = 9510;
+constexpr int kPaneWidth = 3255 + kWiden;
+constexpr int kRight = 6480 + kWiden;
 constexpr int kRowTops[] = {120, 480, 840, 1200};
-constexpr int kStatusLeft = 120, kStatusWidth = 3015, kRowHeight = 255;
+constexpr int kStatusLeft = 120, kStatusWidth = 3015 + kWiden, kRowHeight = 255;
 
 struct Row {
   int index;       // the status label's index, or -1 for a single label
@@ -55,7 +58,7 @@ const std::vector<Pane>& panes() {
         {1, "DXCC entity-band award status", "band status"},
         {2, "DXCC entity-mode award status", "mode status"},
         {3, "DXCC entity-band-mode award status", nullptr}}},
-      {4, 6480, 360, 1575, "WAZLabel", "WAZ Zone", "WAZStatus", "WAZStatusLabel",
+      {4, kRight, 360, 1575, "WAZLabel", "WAZ Zone", "WAZStatus", "WAZStatusLabel",
        {{0, "CQ zone award status", "Mixed status"},
         {1, "CQ zone-band award status", "band status"},
         {2, "CQ zone-mode award status", "mode status"},
@@ -64,19 +67,19 @@ const std::vector<Pane>& panes() {
        {{0, "Marathon country award status", "Mixed status"},
         {1, "Marathon country award status", "band status"},
         {2, "Marathon country award status", "mode status"}}},
-      {5, 6480, 2520, 1215, "MarathonZoneLabel", "Marathon Zone", "MarathonZoneStatus", "MarathonZoneStatusLabel",
+      {5, kRight, 2520, 1215, "MarathonZoneLabel", "Marathon Zone", "MarathonZoneStatus", "MarathonZoneStatusLabel",
        {{0, "Marathon zone award status", "Mixed status"},
         {1, "Marathon zone award status", "band status"},
         {2, "Marathon zone award status", "mode status"}}},
       {2, 1560, 4320, 855, "IOTALabel", "IOTA", "IOTAStatus", "IOTAStatusLabel",
        {{0, "IOTA group Mixed award status", "Mixed status"}, {1, "IOTA group Category award status", "Category status"}}},
-      {6, 6480, 4320, 495, "VUCCLabel", "VUCC", "VUCCStatus", "VUCCStatusLabel",
+      {6, kRight, 4320, 495, "VUCCLabel", "VUCC", "VUCCStatus", "VUCCStatusLabel",
        {{1, "VUCC grid-band award status", "Mixed status"}}},
       {3, 1560, 5760, 1215, "WASLabel", "WAS", "WASStatus", "WASStatusLabel",
        {{0, "WAS state award status", "Mixed status"},
         {1, "WAS state-band award status", "band status"},
         {2, "WAS state-mode award status", "mode status"}}},
-      {7, 6480, 5760, 1215, "WPXLabel", "WPX", "WPXStatus", "WPXStatusLabel",
+      {7, kRight, 5760, 1215, "WPXLabel", "WPX", "WPXStatus", "WPXStatusLabel",
        {{0, "WPX prefix award status", "Mixed status"},
         {1, "WPX prefix-band award status", "band status"},
         {2, "WPX prefix-mode award status", "mode status"}}},
@@ -84,7 +87,7 @@ const std::vector<Pane>& panes() {
        {{1, "Leaderboard band status", "band status"},
         {2, "Leaderboard mode status", "mode status"},
         {3, "Leaderboard band-mode status", "band-mode status"}}},
-      {9, 6480, 7560, 1335, "SpecialCallsignLabel", "Special Callsign Tags", "SpecialCallsignTags", nullptr,
+      {9, kRight, 7560, 1335, "SpecialCallsignLabel", "Special Callsign Tags", "SpecialCallsignTags", nullptr,
        {{-1, "Special Callsign tags", nullptr}}},
   };
   return p;
@@ -166,13 +169,13 @@ void AwardProgress::build() {
   QLabel* logLabel = label(this, QStringLiteral("LogLabel"), -1, QStringLiteral("log filename"), 0, 9120, 1500,
                            kRowHeight);
   logLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 6960, kRowHeight)
+  label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 6960 + kWiden, kRowHeight)
       ->setToolTip(QStringLiteral("name of the log that is supplying award progress information"));
   QPushButton* help = Common::HelpButton(QStringLiteral("AwardTracking.htm"), this);
-  help->setGeometry(px(8640), px(9060), px(1095), px(372));
-  label(this, QStringLiteral("MixedStatusLabel"), 6, QStringLiteral("mixed status"), 5000, 4320, 1440, kRowHeight)
+  help->setGeometry(px(8640 + kWiden), px(9060), px(1095), px(372));
+  label(this, QStringLiteral("MixedStatusLabel"), 6, QStringLiteral("mixed status"), 5000 + kWiden, 4320, 1440, kRowHeight)
       ->hide();
-  label(this, QStringLiteral("ModeStatusLabel"), 6, QStringLiteral("mode status"), 5000, 4680, 1440, kRowHeight)->hide();
+  label(this, QStringLiteral("ModeStatusLabel"), 6, QStringLiteral("mode status"), 5000 + kWiden, 4680, 1440, kRowHeight)->hide();
 }
 
 QLabel* AwardProgress::Control(const QString& name, int index) const {
