@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -98,4 +99,35 @@ TEST_F(StartupBoxesTest, SigtermDuringTheFolderRefusalEndsTheStartCleanly) {
   program.RequestShutdown();
   EXPECT_EQ(finished.count(), 1);
   EXPECT_TRUE(program.Finished());
+}
+
+// A box is wide enough for its title in a bold title bar beside the frame's
+// buttons, and has the keyboard: Enter answers it.
+TEST_F(StartupBoxesTest, AMessageBoxShowsItsTitleWholeAndTakesTheKeyboard) {
+  const QString title = QStringLiteral("Ignore Future Spots?");
+  int width = 0, needed = 0;
+  bool focused = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    QFont bold = box->font();
+    bold.setBold(true);
+    width = box->width();
+    // A window manager's title bar (openbox's, the screenshots' one): the icon and three buttons,
+    // squares a line and their padding high, and the frame's edges beside the bold title.
+    const int square = box->fontMetrics().height() + 6;
+    needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * square + 16;
+    if (!QTest::qWaitFor([box] { return box->isActiveWindow() && box->isAncestorOf(QApplication::focusWidget()); }, 2000))
+      return box->reject();
+    focused = true;
+    watcher.stop();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  watcher.start(20);
+  const Common::MessageAnswer answer =
+      Common::ShowMessage(QStringLiteral("ignore future spots of JA1XYZ ?"), Common::MessageButtons::YesNo, title);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(answer, Common::MessageAnswer::Yes);  // the default button
+  EXPECT_GE(width, needed);
 }

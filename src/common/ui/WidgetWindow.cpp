@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
@@ -494,6 +495,18 @@ void MakeTopMostZOrder(QWidget* widget) { stayOnTop(widget, true); }
 
 void MakeNormalZOrder(QWidget* widget) { stayOnTop(widget, false); }
 
+namespace {
+
+// The width a box needs for its title in the window manager's (bold) title bar
+// beside the frame's buttons, which would cut it otherwise.
+int titleRoom(const QWidget& box, const QString& title) {
+  QFont bold = box.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(title) * 3 / 2 + 6 * box.fontMetrics().height();
+}
+
+}  // namespace
+
 void InstallMessageBoxHandler() {
   SetMessageHandler([](const QString& text, MessageButtons buttons, const QString& title) {
     QMessageBox::StandardButtons b = QMessageBox::Ok;
@@ -505,6 +518,15 @@ void InstallMessageBoxHandler() {
       case MessageButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     QMessageBox box(QMessageBox::NoIcon, title, text, b);
+    // Wide enough for the title beside the frame's buttons, as an input box is.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+      grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                    1, grid->columnCount());
+    // The box takes the keyboard once shown, even when another window of the program was just activated.
+    QTimer::singleShot(0, &box, [&box] {
+      box.raise();
+      box.activateWindow();
+    });
     switch (box.exec()) {
       case QMessageBox::Cancel: return MessageAnswer::Cancel;
       case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -523,10 +545,7 @@ std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QSt
   box.setInputMode(QInputDialog::TextInput);
   // Wide enough for the title beside the frame's buttons, which would cut it otherwise;
   // the dialog takes its width from its box (its layout sets its own minimum).
-  QFont bold = box.font();
-  bold.setBold(true);
-  if (auto* edit = box.findChild<QLineEdit*>())
-    edit->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(title) * 3 / 2 + 6 * box.fontMetrics().height());
+  if (auto* edit = box.findChild<QLineEdit*>()) edit->setMinimumWidth(titleRoom(box, title));
   // One line to type has nothing to gain from a larger box: at its own size the
   // window manager draws no resize handle, a strip that read as a control cut
   // off below the buttons. The dialog builds its layout when first asked its size.
