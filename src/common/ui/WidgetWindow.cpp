@@ -1,8 +1,10 @@
 #include "common/ui/WidgetWindow.h"
 
 #include "common/MessageBox.h"
+#include "common/UnbrokenPaths.h"
 #include "common/WindowOpenings.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -517,7 +519,12 @@ void InstallMessageBoxHandler() {
       case MessageButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
       case MessageButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
-    QMessageBox box(QMessageBox::NoIcon, title, text, b);
+    // A path is kept on one line where half a screen holds it, rather than broken at a folder.
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QString shown = UnbrokenPaths(text, screen ? screen->availableGeometry().width() / 2 : 500,
+                                        [&metrics](const QString& word) { return metrics.horizontalAdvance(word); });
+    QMessageBox box(QMessageBox::NoIcon, title, shown, b);
     // Wide enough for the title beside the frame's buttons, as an input box is.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
       grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,

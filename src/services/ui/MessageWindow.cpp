@@ -1,10 +1,14 @@
 #include "services/ui/MessageWindow.h"
 
+#include "common/UnbrokenPaths.h"
 #include "services/Messages.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -25,7 +29,10 @@ MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
 }
 
 void MessageWindow::show(const QString& text) {
-  label_->setText(text);
+  text_ = text;
+  const QFontMetrics metrics(label_->font());
+  label_->setText(Common::UnbrokenPaths(text, std::max(label_->width(), label_->minimumWidth()),
+                                        [&metrics](const QString& word) { return metrics.horizontalAdvance(word); }));
   fitText();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   QWidget::show();

@@ -13,7 +13,7 @@ class MessageWindow : public QWidget {
  public:
   explicit MessageWindow(Messages& messages, QWidget* parent = nullptr);
 
-  QString text() const { return label_->text(); }
+  QString text() const { return text_; }
   void show(const QString& text);
 
  protected:
@@ -24,4 +24,5 @@ class MessageWindow : public QWidget {
   void fitText();
 
   QLabel* label_;
+  QString text_;  // as given; the label draws it with its paths kept whole
 };
