@@ -52,7 +52,7 @@ class CornerOpening : public WindowOpenings {
  public:
   CornerOpening() { Common::SetWindowOpenings(this); }
   ~CornerOpening() override { Common::SetWindowOpenings(nullptr); }
-  std::optional<QPoint> openingPlace(const QString&, const QSize& frame, int) override {
+  std::optional<QPoint> openingPlace(const QString&, const QSize& frame, int, const std::vector<QRect>&) override {
     const Common::ScreenLayout layout = Common::CurrentScreenLayout();
     const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
     if (screens.empty()) return std::nullopt;

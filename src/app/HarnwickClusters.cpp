@@ -14,6 +14,7 @@
 #include "sources/SiblingApplications.h"
 #include "sources/SpotQsy.h"
 #include "sources/ui/MacroWindow.h"
+#include "sources/ui/TerminalStyle.h"
 
 namespace {
 
@@ -48,6 +49,15 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
   options.onChange(OptionKeys::PacketCaption.control, [this] {
     window_.setLampCaption(PacketSource::kSourceIndex, Options::Read(OptionKeys::PacketCaption));
   });
+  // The task bar's buttons of the source windows, as the operator chose.
+  const auto taskBar = [this] {
+    const bool on = Options::Read(OptionKeys::SourceWindowTaskBar);
+    for (int i = 0; i < ClusterSources::kClusters; ++i) TerminalStyle::InTaskBar(&windows_.Window(i), on);
+    TerminalStyle::InTaskBar(&windows_.IRCWindow(), on);
+    TerminalStyle::InTaskBar(&packet_->Window(), on);
+  };
+  options.onChange(OptionKeys::SourceWindowTaskBar.control, taskBar);
+  taskBar();
   connectPacket();
   connectIntake();
 }
@@ -106,7 +116,9 @@ void HarnwickClusters::ShowWindow(int index) {
   if (Options::Read(enable)) windows_.Open(index);
   else sources_.Options().setChecked(enable.control, true);
   w.showNormal();
+  // In front, an open one too: a window behind others looks as though it never opened.
   w.raise();
+  w.activateWindow();
   sources_.SetSourceHiddenGuarded(index, false);
 }
 

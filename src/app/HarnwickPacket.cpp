@@ -29,12 +29,18 @@ void HarnwickPacket::Terminate() {
   source_.Terminate();
 }
 
+// Sized and placed before it shows, as the cluster windows are.
+void HarnwickPacket::OpenWindow() {
+  if (!window_.Initialized()) window_.InitializePacketWindow();
+  window_.show();
+}
+
 void HarnwickPacket::ShowWindow() {
   if (!Options::Read(OptionKeys::PacketEnabled)) sources_.Options().setChecked(OptionKeys::PacketEnabled.control, true);
-  window_.show();
-  if (!window_.Initialized()) window_.InitializePacketWindow();
+  OpenWindow();
   window_.showNormal();
   window_.raise();
+  window_.activateWindow();
   sources_.SetSourceHiddenGuarded(PacketSource::kSourceIndex, false);
 }
 

@@ -31,6 +31,8 @@ class HarnwickPacket : public PacketWindowControl {
   void Terminate();
   // The lamp's click: the window shown, the source switched on first when it is off.
   void ShowWindow();
+  // Shows the window, loading it first where needed; the source stays as it is.
+  void OpenWindow();
 
   void MakeConnection(const QString& callsign) override { source_.MakeConnection(callsign); }
   void ClearConnection() override { source_.ClearConnection(); }

@@ -56,7 +56,20 @@
 #include "filters/FilterWindows.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/SQLFilterMacros.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/CheckFilterWindow.h"
 #include "filters/ui/FilterWindowsUi.h"
+#include "filters/ui/HiddenFilterWindow.h"
+#include "filters/ui/SQLFilterWindow.h"
+#include "services/ui/StatsWindow.h"
+#include "sources/PacketSource.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
+#include "sources/ui/IRCUI.h"
+#include "sources/ui/MacroEditor.h"
+#include "sources/ui/MacroWindow.h"
+#include "sources/ui/PacketUI.h"
+#include "app/HarnwickPacket.h"
 #include "intake/IntakeEvents.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/IntakeWiring.h"
@@ -194,6 +207,54 @@ HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
   return StartResult::Started;
 }
 
+// A sibling's window reset shows these windows, in this order, each as it is
+// opened otherwise, before every window is cascaded. The origin question and
+// the new-log window are asked for something (the configuration's origin, a
+// log the logger made) and exist only while they ask; a reset cascades them
+// when they are there.
+class HarnwickProgram::WindowsReset : public HarnwickSuiteLink::ResetWindows {
+ public:
+  explicit WindowsReset(HarnwickProgram& program) : p_(program) { p_.suiteLink_->SetResetWindows(this); }
+  ~WindowsReset() override { p_.suiteLink_->SetResetWindows(nullptr); }
+
+  std::vector<QWidget*> showForReset() override {
+    std::vector<QWidget*> shown;
+    const auto show = [&shown](QWidget* w) {
+      if (!w) return;
+      w->show();
+      shown.push_back(w);
+    };
+    ClusterWindows& clusters = p_.clusters_->Windows();
+    const auto showSource = [&](int index, QWidget* w) {
+      clusters.Open(index);
+      p_.clusters_->Sources().SetSourceHiddenGuarded(index, false);
+      shown.push_back(w);
+    };
+    show(FilterWindowsUi::Band());
+    for (int i = 0; i < ClusterSources::kClusters; ++i) showSource(i, &clusters.Window(i));
+    p_.ShowConfig();
+    shown.push_back(p_.configWindow_.get());
+    show(FilterWindowsUi::Cont());
+    show(FilterWindowsUi::Hidden());
+    show(FilterWindowsUi::SQL());
+    show(SpotDatabaseUI::Windows().solarHistoryWindow());
+    showSource(ClusterSources::kIRCIndex, &clusters.IRCWindow());
+    show(&clusters.MacroEditorWindow().Editor());
+    show(&clusters.MacroEditorWindow());
+    show(FilterWindowsUi::Mode());
+    show(FilterWindowsUi::Origin());
+    p_.clusters_->Packet().OpenWindow();
+    p_.clusters_->Sources().SetSourceHiddenGuarded(PacketSource::kSourceIndex, false);
+    shown.push_back(&p_.clusters_->Packet().Window());
+    show(p_.window_.get());
+    show(p_.services_->Statistics());
+    return shown;
+  }
+
+ private:
+  HarnwickProgram& p_;
+};
+
 void HarnwickProgram::createWindows() {
   options_ = std::make_unique<OptionsModel>();
   Options::SetCurrent(options_.get());
@@ -241,6 +302,7 @@ void HarnwickProgram::createWindows() {
   secondary_->SetStatisticsWindow(services_->Statistics());
   prefilter_ = std::make_unique<PrefilterUI>();
   windowStates_ = std::make_unique<HarnwickWindowStates>(*window_, *configWindow_, *options_);
+  reset_ = std::make_unique<WindowsReset>(*this);
   connectPrefilterButtons();
   connectWindow();
 }
@@ -253,10 +315,7 @@ void HarnwickProgram::connectPrefilterButtons() {
     connect(&Intake::Events(), &IntakeEvents::prefilterStatusChanged, this,
             [this, status](bool active) { options_->setProperty(status, OptionsModel::kVisible, active); });
     if (auto* b = qobject_cast<QAbstractButton*>(configWindow_->widget(QStringLiteral("PrefilterCmd(%1)").arg(i))))
-      connect(b, &QAbstractButton::clicked, this, [this] {
-        prefilter_->show();
-        prefilter_->raise();
-      });
+      connect(b, &QAbstractButton::clicked, this, [this] { showPrefilter(); });
   }
 }
 
@@ -628,6 +687,7 @@ void HarnwickProgram::ShowConfig() {
     QWidget* w = configWindow_.get();
     if (w->isVisible()) {
       if (w->isMinimized()) w->showNormal();
+      w->raise();
       return;
     }
     placeConfigWindow(*configWindow_);
@@ -667,12 +727,18 @@ void HarnwickProgram::LedBackground_Click(int index) {
 void HarnwickProgram::SpotStatusFrame_DblClick(int shift) {
   Common::Trap("SpotDatabaseUI.SpotStatusFrame_DblClick", [&] {
     if (shift == 2) {
-      prefilter_->show();
-      prefilter_->raise();
+      showPrefilter();
       return;
     }
     showConfigOn(1);
   });
+}
+
+// In front, restored where minimized, an open one too.
+void HarnwickProgram::showPrefilter() {
+  prefilter_->showNormal();
+  prefilter_->raise();
+  prefilter_->activateWindow();
 }
 
 void HarnwickProgram::RequestShutdown() {

@@ -116,6 +116,7 @@ class HarnwickProgram : public QObject {
   void unloadWindows();
   void showConfigOn(int tab);
   void LedBackground_Click(int index);
+  void showPrefilter();
   void SpotStatusFrame_DblClick(int shift);
   void ResizeTimer_Timer();
 
@@ -151,6 +152,8 @@ class HarnwickProgram : public QObject {
   std::unique_ptr<HarnwickSecondaryWindows> secondary_;  // after the solar data it shows
   std::unique_ptr<PrefilterUI> prefilter_;
   std::unique_ptr<HarnwickWindowStates> windowStates_;  // after both windows it follows
+  class WindowsReset;
+  std::unique_ptr<WindowsReset> reset_;  // after every window it shows
   class GivenConfigWindow;
   std::unique_ptr<GivenConfigWindow> givenConfig_;
   std::unique_ptr<SpotDatabaseUI::MainWindowCommands> commands_;  // after the windows whose buttons it answers

@@ -1,4 +1,5 @@
 #include "app/HarnwickSuiteLink.h"
+#include "common/ui/DDECommonWindows.h"
 #include "common/ui/WidgetWindow.h"
 #include "mainwindow/ui/SecondaryWindows.h"
 
@@ -40,6 +41,8 @@
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDBusConnection>
 #include <QEvent>
 #include <QLineEdit>
@@ -173,7 +176,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
       Common::MainWindow().terminate();
     });
   }
-  void iconify() override { window_.showMinimized(); }
+  void iconify() override { DDECommon::Iconify(); }
   void displaySolarHistory() override {
     if (QWidget* w = SpotDatabaseUI::Windows().solarHistoryWindow()) {
       w->showNormal();
@@ -187,13 +190,22 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
     window_.raise();
     window_.activateWindow();
   }
-  // Every window of the program set to normal size and cascaded from the
-  // start position, 25 twips further down and right each.
+  // The program's windows shown, then every window, shown or not, set to
+  // normal size and cascaded from the start position, 25 twips further down
+  // and right each: those shown in the order shown, then the others by name,
+  // so that each reset lays them out alike.
   void resetWindows(int twips) override {
-    window_.showNormal();
-    int at = twips;
+    std::vector<QWidget*> order = resetWindowsSeam->showForReset();
+    std::vector<QWidget*> others;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+      const Qt::WindowType type = w->windowType();
+      if ((type == Qt::Window || type == Qt::Dialog) && std::find(order.begin(), order.end(), w) == order.end())
+        others.push_back(w);
+    }
+    std::sort(others.begin(), others.end(), [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
+    order.insert(order.end(), others.begin(), others.end());
+    int at = twips;
+    for (QWidget* w : order) {
       w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
       // Placed, so that a window not shown yet opens there and not where new windows open.
       Common::WidgetWindow placed(w);
@@ -222,6 +234,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
   void updateBandspread(const QString& clear) override { services->updateBandspread(clear); }
   void bandspreadUpdate() override { services->bandspreadUpdate(); }
   Seam<ServiceCommands> services{"HarnwickSuiteLink::SetServiceCommands"};
+  Seam<ResetWindows> resetWindowsSeam{"HarnwickSuiteLink::SetResetWindows"};
 
  private:
   SpotDatabaseUI::MainWindow& window_;
@@ -350,6 +363,7 @@ class HarnwickSuiteLink::Bandspread : public BandspreadController {
 };
 
 void HarnwickSuiteLink::SetServiceCommands(ServiceCommands* services) { target_->services.set(services); }
+void HarnwickSuiteLink::SetResetWindows(ResetWindows* windows) { target_->resetWindowsSeam.set(windows); }
 
 void HarnwickSuiteLink::installRecording() {
   DDEClient& c = suite_->client();

@@ -3,6 +3,9 @@
 #include "suitelink/Suite.h"
 
 #include <memory>
+#include <vector>
+
+class QWidget;
 
 class HarnwickGrid;
 class HarnwickPropagation;
@@ -37,6 +40,15 @@ class HarnwickSuiteLink {
     virtual void bandspreadUpdate() = 0;  // resend the bandspread, clearing first
   };
   void SetServiceCommands(ServiceCommands* services);
+  // The windows a sibling's window reset shows, each as its own button or
+  // lamp would (loaded first where needed), before every window is cascaded.
+  class ResetWindows {
+   public:
+    virtual ~ResetWindows() = default;
+    // The windows shown, in the order they were shown.
+    virtual std::vector<QWidget*> showForReset() = 0;
+  };
+  void SetResetWindows(ResetWindows* windows);
 
  private:
   class Siblings;

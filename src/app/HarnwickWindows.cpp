@@ -52,12 +52,19 @@ class HarnwickWindows::Openings : public WindowOpenings {
   explicit Openings(SpotDatabaseUI::MainWindow& window) : window_(window) { Common::SetWindowOpenings(this); }
   ~Openings() override { Common::SetWindowOpenings(nullptr); }
 
-  std::optional<QPoint> openingPlace(const QString& name, const QSize& frame, int step) override {
+  // Beside the windows open already where there is room, else cascaded over the grid.
+  std::optional<QPoint> openingPlace(const QString& name, const QSize& frame, int step,
+                                     const std::vector<QRect>& taken) override {
     if (name == window_.objectName()) return std::nullopt;
     const QRect controls = window_.controlsArea().translated(Common::IntendedClientArea(&window_).topLeft());
     const Common::ScreenLayout layout = Common::CurrentScreenLayout();
-    return Common::OpeningPlace(Common::IntendedFrame(&window_), controls, frame,
-                                layout.available.empty() ? layout.monitors : layout.available, step);
+    const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
+    const QRect main = Common::IntendedFrame(&window_);
+    std::vector<QRect> others;
+    for (const QRect& t : taken)
+      if (t != main) others.push_back(t);
+    if (const std::optional<QPoint> free = Common::FreePlace(main, controls, frame, screens, others)) return free;
+    return Common::OpeningPlace(main, controls, frame, screens, step);
   }
 
  private:
@@ -97,9 +104,10 @@ void HarnwickWindows::WindowButton(SpotDatabaseUI::MainWindow::WindowCommand win
                        QStringLiteral(": the window does not exist in this program yet"));
       return;
     }
-    // Shown when hidden; a minimized one comes back as it was (maximized stays maximized).
+    // Shown when hidden, restored when minimized (a maximized one stays maximized), and in front.
     if (!w->isVisible()) w->show();
-    else if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->raise();
     if (!stats) Windows().updatePropagationAnalysis();
     else showAndFocus(w);
   });

@@ -19,6 +19,22 @@ int overlap(const QRect& a, const QRect& b) {
   return both.isEmpty() ? 0 : both.width() * both.height();
 }
 
+const QRect& screenOf(const QRect& mainFrame, const std::vector<QRect>& screens) {
+  const QRect* screen = &screens.front();
+  for (const QRect& s : screens)
+    if (overlap(s, mainFrame) > overlap(*screen, mainFrame)) screen = &s;
+  return *screen;
+}
+
+// The side of the main window a frame lies on, nearest first; 4 for one that overlaps it.
+int sideOf(const QRect& frame, const QRect& main) {
+  if (frame.left() > main.right()) return 0;
+  if (frame.right() < main.left()) return 1;
+  if (frame.top() > main.bottom()) return 2;
+  if (frame.bottom() < main.top()) return 3;
+  return 4;
+}
+
 }  // namespace
 
 WindowOpenings& Openings() { return seam(); }
@@ -27,10 +43,7 @@ void SetWindowOpenings(WindowOpenings* given) { seam.set(given); }
 QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
                     int step) {
   if (screens.empty()) return controls.bottomLeft() + QPoint(0, 1);
-  const QRect* screen = &screens.front();
-  for (const QRect& s : screens)
-    if (overlap(s, mainFrame) > overlap(*screen, mainFrame)) screen = &s;
-  const QRect& s = *screen;
+  const QRect& s = screenOf(mainFrame, screens);
   const int down = (step % kStepsToARound) * kStep;
   const int across = down + (step / kStepsToARound % kRounds) * 2 * kStep;
   const auto onScreen = [&](int x, int y) {
@@ -43,6 +56,37 @@ QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& 
   const int left = mainFrame.left() - s.left() - frame.width();
   if (left >= 0) return onScreen(mainFrame.left() - frame.width() - std::min(across, left), mainFrame.top() + down);
   return onScreen(controls.left() + across, controls.bottom() + 1 + down);
+}
+
+std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,
+                                const std::vector<QRect>& screens, const std::vector<QRect>& taken) {
+  if (screens.empty() || frame.isEmpty()) return std::nullopt;
+  const QRect& s = screenOf(mainFrame, screens);
+  // A free place starts at an edge: the screen's, the main window's, its controls' or a window's.
+  std::vector<int> xs = {s.left(), s.right() + 1 - frame.width(), mainFrame.right() + 1,
+                         mainFrame.left() - frame.width(), controls.left()};
+  std::vector<int> ys = {s.top(), s.bottom() + 1 - frame.height(), mainFrame.top(), mainFrame.bottom() + 1,
+                         mainFrame.top() - frame.height(), controls.bottom() + 1};
+  for (const QRect& t : taken) {
+    xs.insert(xs.end(), {t.right() + 1, t.left() - frame.width(), t.left()});
+    ys.insert(ys.end(), {t.bottom() + 1, t.top() - frame.height(), t.top()});
+  }
+  std::optional<QRect> best;
+  const auto better = [&](const QRect& a, const QRect& b) {
+    const int sa = sideOf(a, mainFrame), sb = sideOf(b, mainFrame);
+    if (sa != sb) return sa < sb;
+    if (a.top() != b.top()) return a.top() < b.top();
+    return sa == 1 ? a.left() > b.left() : a.left() < b.left();  // on the left, nearest the main window
+  };
+  for (int x : xs)
+    for (int y : ys) {
+      const QRect r(QPoint(x, y), frame);
+      if (!s.contains(r) || r.intersects(controls)) continue;
+      if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) continue;
+      if (!best || better(r, *best)) best = r;
+    }
+  if (!best) return std::nullopt;
+  return best->topLeft();
 }
 
 }  // namespace Common

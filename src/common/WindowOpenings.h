@@ -18,8 +18,10 @@ class WindowOpenings {
   // size, the step-th window of the run so opened (from 0), asked as the
   // window first shows, and again with the same step once the window system
   // has framed it where the frame turned out other than it was guessed; none
-  // keeps it where it was designed (the main window itself).
-  virtual std::optional<QPoint> openingPlace(const QString& window, const QSize& frame, int step) = 0;
+  // keeps it where it was designed (the main window itself). Taken holds the
+  // frames of the program's other windows shown (neither minimized nor hidden).
+  virtual std::optional<QPoint> openingPlace(const QString& window, const QSize& frame, int step,
+                                             const std::vector<QRect>& taken) = 0;
 };
 
 namespace Common {
@@ -38,5 +40,15 @@ void SetWindowOpenings(WindowOpenings* openings);
 // it is larger, its title bar in reach.
 QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
                     int step);
+
+// Where a window with that frame size opens beside the windows open already
+// (their frames, taken), covering none of them: beside or below the main
+// window where its screen has room for the whole frame (to its right first,
+// then to its left, below, above), else over its grid below its controls,
+// side by side; none where there is no such room (OpeningPlace then
+// cascades it). Each place is as near the top, and then the left, of its
+// side as there is room.
+std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,
+                                const std::vector<QRect>& screens, const std::vector<QRect>& taken);
 
 }  // namespace Common

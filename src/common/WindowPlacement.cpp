@@ -286,6 +286,12 @@ void SaveWindowPosition(PlacedWindow& w) {
     const WindowState remembered = w.state();
     DebugLog(QStringLiteral("Common.SaveWindowPosition Form = ") + name);
     DebugLog(QStringLiteral("   WindowState   = ") + QString::number(int(remembered)));
+    // A window never shown has no place to keep: stored, its designed place
+    // would stand instead of where new windows open at its first showing.
+    if (w.waitingToOpen()) {
+      DebugLog(QStringLiteral("   never shown: it opens where new windows do; nothing saved"));
+      return;
+    }
     SaveSetting(app, kWindows, name + QStringLiteral("WindowState"), QString::number(int(remembered)));
     // A minimized or maximized window is not restored to be measured: the
     // window system gives a restored window its frame back only later.

@@ -38,6 +38,8 @@ class PlacedWindow {
   // already, unless it is placed again before; once opened so it keeps its
   // place for the rest of the run.
   virtual void openWhereNew() = 0;
+  // It has no place of its own yet: it opens where new windows do once it shows.
+  virtual bool waitingToOpen() const = 0;
 };
 
 // The desktop as placement sees it: the primary display's size in twips and

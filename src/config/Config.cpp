@@ -719,7 +719,8 @@ void Config::saveAtClose() {
 
 void Config::Form_QueryUnload(int& cancel, int unloadMode) {
   Common::Trap("Config.Form_QueryUnload", [&] {
-    if (window_) {
+    // A window never shown keeps no place: it opens where new windows do.
+    if (window_ && !window_->waitingToOpen()) {
       // Where it was last normal: a minimized window is not restored to be measured.
       const QRect r = window_->normalTwips();
       const auto save = [](std::size_t i, int value) {

@@ -417,8 +417,7 @@ std::vector<Option> buildOptions() {
   add(check(SpotSources, "Talk message alert", "TalkAlertCheck", "alert when Talk msg rcvd", 0, {}, {}, "0", Save::None));
   add(check(General, "General", "SlashZeroCheckbox", "Show 0 as \u00D8", 0, {}, {}, "0", Save::None));
   add(check(SpotSources, "IRC", idx("MsgsOnly", 5), "Ann/Talk", 33, kCluster, "ClusterMsgsOnly5", "0", change));
-  add(check(SpotSources, "", "SourceWindowTaskBarCheck", "show icons in Task Bar", 33, kGeneral, "SourceWindowTaskBar", "1",
-            change));
+  add(check(SpotSources, "", OptionKeys::SourceWindowTaskBar, "show icons in Task Bar", 33, change));
   add(text(SpotDatabase, "Spot Statistics", OptionKeys::SpotStatsInterval, "Update interval (minutes)", 33, change));
   // Read by the mail sender: a server with a certificate of a private authority, and a login on a plain link.
   add(text(EmailAlarm, server, "EmailServerCAFile", "CA certificate file", 33, kEmail, "EmailServerCAFile", "", change,

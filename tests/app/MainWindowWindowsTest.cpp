@@ -224,7 +224,9 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowShowsFollowsAndKeepsItsText) {
 
   Intake::NotesWindow().showNotes(notes + QStringLiteral("\r\n2024-05-01 1203 de N2IC (NA-E): up 2"));
   EXPECT_TRUE(pane->toPlainText().endsWith(QStringLiteral("up 2")));
-  EXPECT_EQ(pane->textCursor().position(), pane->toPlainText().size());
+  // The newest line in view from its start, its date shown.
+  EXPECT_EQ(pane->textCursor().position(), pane->toPlainText().lastIndexOf(QLatin1Char('\n')) + 1);
+  EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
 
   form->close();
   EXPECT_FALSE(form->isVisible());

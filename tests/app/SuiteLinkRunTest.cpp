@@ -8,6 +8,21 @@
 #include "common/Options.h"
 #include "config/Config.h"
 #include "filters/BandFilterUI.h"
+#include "filters/ui/FilterWindowsUi.h"
+#include "app/HarnwickServices.h"
+#include "app/HarnwickPacket.h"
+#include "mainwindow/ui/SecondaryWindows.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/CheckFilterWindow.h"
+#include "filters/ui/HiddenFilterWindow.h"
+#include "filters/ui/SQLFilterWindow.h"
+#include "sources/ui/ClusterUI.h"
+#include "sources/ui/ClusterWindows.h"
+#include "sources/ui/IRCUI.h"
+#include "sources/ui/MacroEditor.h"
+#include "sources/ui/MacroWindow.h"
+#include "sources/ui/PacketUI.h"
+#include "services/ui/StatsWindow.h"
 #include "filters/FilterWindows.h"
 #include "grid/SuiteCommands.h"
 #include "mainwindow/DisplaySettings.h"
@@ -35,7 +50,9 @@
 #include <QGroupBox>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 // The running program in the suite: a transceiver controller on the test's
 // session bus is linked, the grid's commands reach it, and a sibling's
@@ -75,8 +92,13 @@ TEST_F(SuiteLinkRunTest, TheProgramLinksTheControllerSendsItActivationsAndTakesS
   client.connectToTopic();
   ASSERT_TRUE(WaitFor([&] { return !linked.isEmpty(); }));
   EXPECT_EQ(linked.first().at(1).toMap().value(QStringLiteral("Version")).toString(), QStringLiteral("1.0.0"));
+  // Maximized, the window says so and is then normal again, at the top of the screen.
   window()->showMaximized();
-  EXPECT_TRUE(WaitFor([&] { return !changed.isEmpty() && changed.last().at(1).toString() == QLatin1String("2"); }));
+  const auto said = [&](const char* state) {
+    return std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& c) { return c.at(1).toString() == QLatin1String(state); });
+  };
+  EXPECT_TRUE(WaitFor([&] { return said("2"); }));
+  EXPECT_TRUE(WaitFor([&] { return changed.last().at(1).toString() == QLatin1String("0"); }));
 
   xcvr.leave();
   EXPECT_TRUE(QTest::qWaitFor([] { return !SpotDatabaseUI::Suite().serverConnected(0); }, 5000));
@@ -138,26 +160,101 @@ TEST_F(SuiteLinkRunTest, TheClusterSpotsEnabledItemFollowsTheDesignatedSource) {
   }
 }
 
-// A sibling's "resetwindows" cascades the program's windows from where it
-// says, a window not shown yet too: it opens there, not where new windows open.
-TEST_F(SuiteLinkRunTest, ResettingTheWindowsPlacesAWindowNotShownYet) {
+// The windows a sibling's "resetwindows" shows, in the order it shows them.
+std::vector<QWidget*> resetWindows(HarnwickProgram& program, QWidget* config) {
+  ClusterWindows& clusters = program.Clusters().Windows();
+  std::vector<QWidget*> listed = {FilterWindowsUi::Band()};
+  for (int i = 0; i < 4; ++i) listed.push_back(&clusters.Window(i));
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           config, FilterWindowsUi::Cont(), FilterWindowsUi::Hidden(), FilterWindowsUi::SQL(),
+           SpotDatabaseUI::Windows().solarHistoryWindow(), &clusters.IRCWindow(), &clusters.MacroEditorWindow().Editor(),
+           &clusters.MacroEditorWindow(), FilterWindowsUi::Mode(), FilterWindowsUi::Origin(),
+           &program.Clusters().Packet().Window(), program.window(), program.Services().Statistics()})
+    listed.push_back(w);
+  return listed;
+}
+
+// A sibling's "resetwindows" shows the program's windows, one its close box
+// hid too, each normal, and cascades them from where it says, 25 twips on
+// for each; a window it did not show (the pre-filter window) opens on that
+// cascade too, not where new windows open.
+TEST_F(SuiteLinkRunTest, ResettingTheWindowsShowsAndCascadesThemAndPlacesAWindowNotShownYet) {
+  using namespace SuiteDoubles;
+  Sibling reader(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(reader.start());
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Exposed));
+  QWidget& node = program_->Clusters().Windows().Window(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return node.isVisible(); }, 5000));
+  node.close();  // its close box: hidden, marked so
+  ASSERT_FALSE(node.isVisible());
+  QTest::mouseClick(window()->control(QStringLiteral("StatsCmd")), Qt::LeftButton);
+  QWidget* stats = program_->Services().Statistics();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stats->isVisible(); }, 5000));
+  stats->showMaximized();
+  Link::Client client(reader.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+  QSignalSpy done(&client, &Link::Client::done);
+  constexpr int kStart = 300;
+  client.execute(QStringLiteral("004resetwindows%1").arg(kStart));
+  ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
+  const std::vector<QWidget*> listed = resetWindows(*program_, configWindow());
+  // 96 pixels to the inch: 15 twips a pixel.
+  const auto pixels = [](int twips) { return qRound(twips / 15.0); };
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    QWidget* w = listed[i];
+    ASSERT_NE(w, nullptr) << "window " << i;
+    SCOPED_TRACE(w->objectName().toStdString() + " " + std::to_string(i));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->isVisible(); }, 3000));
+    EXPECT_FALSE(w->isMinimized() || w->isMaximized());
+    const int at = pixels(kStart + 25 * int(i));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().topLeft() == QPoint(at, at); }, 3000))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y() << " for " << at;
+  }
+  // The others follow the shown ones on the same diagonal.
+  QWidget* prefilter = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("PrefilterUI")) prefilter = w;
+  ASSERT_NE(prefilter, nullptr);
+  ASSERT_FALSE(prefilter->isVisible());
+  QWidget* frame = window()->control(QStringLiteral("SpotStatusFrame"));
+  QTest::mousePress(frame, Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseRelease(frame, Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseDClick(frame, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(prefilter));
+  const QPoint at = prefilter->frameGeometry().topLeft();
+  const int steps = qRound((at.x() * 15 - kStart) / 25.0);
+  EXPECT_EQ(at, QPoint(pixels(kStart + 25 * steps), pixels(kStart + 25 * steps)));
+  EXPECT_GE(steps, int(listed.size()));
+  EXPECT_LT(steps, int(QApplication::topLevelWidgets().size()));
+}
+
+// A sibling's "iconify" minimizes every window of the program on the
+// screen; one hidden stays hidden, and opens normal when next opened.
+TEST_F(SuiteLinkRunTest, IconifyingMinimizesEveryWindowShown) {
   using namespace SuiteDoubles;
   Sibling reader(QStringLiteral("Vantrell"), LoggerItems());
   ASSERT_TRUE(reader.start());
   ASSERT_TRUE(start(Window::Exposed));
+  QTest::mouseClick(window()->control(QStringLiteral("StatsCmd")), Qt::LeftButton);
+  QTest::mouseClick(window()->control(QStringLiteral("FilterBandCmd")), Qt::LeftButton);
+  QWidget* stats = program_->Services().Statistics();
+  QWidget* band = FilterWindowsUi::Band();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stats->isVisible() && band->isVisible(); }, 5000));
+  std::vector<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) shown.push_back(w);
+  ASSERT_GE(shown.size(), 3u);
   Link::Client client(reader.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
   QSignalSpy done(&client, &Link::Client::done);
-  client.execute(QStringLiteral("004resetwindows300"));
+  client.execute(QStringLiteral("004iconify"));
   ASSERT_TRUE(WaitFor([&] { return !done.isEmpty(); }));
-  QTest::mouseClick(window()->control(QStringLiteral("StatsCmd")), Qt::LeftButton);
-  QWidget* stats = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("Stats")) stats = w;
-  ASSERT_NE(stats, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(stats));
-  const QPoint at = stats->frameGeometry().topLeft();
-  EXPECT_EQ(at.x(), at.y());
-  EXPECT_GE(at.x(), 300 / 15);
+  for (QWidget* w : shown)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->isMinimized(); }, 3000)) << w->objectName().toStdString();
+  QWidget* config = configWindow();
+  EXPECT_FALSE(config->isVisible());
+  QTest::mouseClick(window()->control(QStringLiteral("ConfigCmd")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return config->isVisible(); }, 3000));
+  EXPECT_FALSE(config->isMinimized());
 }
 
 // A changed pane colour is announced to each connected sibling that colours spots.

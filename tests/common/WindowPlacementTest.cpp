@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Common::WindowState;
@@ -34,6 +36,7 @@ class FakeWindow : public Common::PlacedWindow {
   double dpiX() const override { return 96; }
   double dpiY() const override { return 96; }
   void openWhereNew() override { opensWhereNew = true; }
+  bool waitingToOpen() const override { return false; }
   bool opensWhereNew = false;
 
  private:
@@ -133,6 +136,40 @@ TEST(WindowOpenings, ANewWindowOpensBesideOrBelowTheMainWindowsControlsWhollyOnT
   for (const auto& c : cases) {
     const QRect inMain = controls.translated(c.main.topLeft());
     EXPECT_EQ(Common::OpeningPlace(c.main, inMain, c.frame, c.screens, c.step), c.at) << c.what;
+  }
+}
+
+// Where a new window opens beside those open already, by the same main
+// window: to its right, its left, below it, else over its grid below the
+// controls, each covering none of the windows open, or nowhere.
+TEST(WindowOpenings, ANewWindowOpensSideBySideWithTheWindowsOpenWhereThereIsRoom) {
+  const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100);
+  const std::vector<QRect> wide = {QRect(0, 0, 1920, 1080)}, laptop = {QRect(0, 0, 1366, 768)};
+  const struct {
+    const char* what;
+    std::vector<QRect> screens;
+    QRect main;
+    QSize frame;
+    std::vector<QRect> taken;
+    std::optional<QPoint> at;
+  } cases[] = {
+      {"to the right, at the top", wide, main, {400, 300}, {}, QPoint(1360, 0)},
+      {"to the right, below the one there", wide, main, {400, 300}, {{1360, 0, 400, 300}}, QPoint(1360, 300)},
+      {"beside it where the one there is narrower", wide, main, {150, 300}, {{1360, 0, 400, 300}}, QPoint(1760, 0)},
+      {"below, too wide for the right", wide, main, {600, 300}, {}, QPoint(0, 720)},
+      {"below, beside the one there", wide, main, {600, 300}, {{0, 720, 600, 300}}, QPoint(600, 720)},
+      {"to the left of a main window at the right, nearest it", wide, main.translated(560, 0), {500, 300}, {},
+       QPoint(60, 0)},
+      {"over the grid below the controls, no room beside", laptop, main, {700, 300}, {}, QPoint(0, 130)},
+      {"over the grid, under the one there", laptop, main, {700, 300}, {{0, 130, 700, 300}}, QPoint(0, 430)},
+      {"nowhere: too high for the room below the controls", laptop, main, {700, 700}, {}, std::nullopt},
+      {"nowhere: every place covers a window open", laptop, main, {700, 300}, {{0, 130, 1366, 638}}, std::nullopt},
+      {"on the screen holding most of the main window", {QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1366, 768)}, main,
+       {700, 300}, {}, QPoint(0, 130)},
+  };
+  for (const auto& c : cases) {
+    const QRect inMain = controls.translated(c.main.topLeft());
+    EXPECT_EQ(Common::FreePlace(c.main, inMain, c.frame, c.screens, c.taken), c.at) << c.what;
   }
 }
 

@@ -26,14 +26,15 @@ TEST(DDECommonWindows, ActivateWithoutAWindowIsReported) {
   EXPECT_TRUE(home.readLog().contains(QStringLiteral("program error 91 in module DDECommon.Activate: ")));
 }
 
-TEST(DDECommonWindows, IconifyMinimisesShownAndHiddenWindows) {
+// A hidden window is left as it is: minimized, it would next open in the task bar alone.
+TEST(DDECommonWindows, IconifyMinimisesTheShownWindows) {
   testing_support::TempHome home;
   QWidget shown, hidden;
   shown.show();
   QMenu menu;  // not a window of its own
   DDECommon::Iconify();
   EXPECT_TRUE(shown.isMinimized());
-  EXPECT_TRUE(hidden.windowState() & Qt::WindowMinimized);
+  EXPECT_FALSE(hidden.windowState() & Qt::WindowMinimized);
   EXPECT_FALSE(hidden.isVisible());
   EXPECT_FALSE(menu.windowState() & Qt::WindowMinimized);
 }

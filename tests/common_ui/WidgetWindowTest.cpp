@@ -53,7 +53,7 @@ TEST(WidgetWindow, FixedSizeDialogIsNotResized) {
 struct CornerOpenings : WindowOpenings {
   CornerOpenings() { Common::SetWindowOpenings(this); }
   ~CornerOpenings() override { Common::SetWindowOpenings(nullptr); }
-  std::optional<QPoint> openingPlace(const QString& window, const QSize& frame, int) override {
+  std::optional<QPoint> openingPlace(const QString& window, const QSize& frame, int, const std::vector<QRect>&) override {
     asked << window;
     frames << frame;
     if (window == QLatin1String("Designed")) return std::nullopt;

@@ -24,6 +24,7 @@ class FakeWindow : public Common::PlacedWindow {
   double dpiX() const override { return 96; }
   double dpiY() const override { return 96; }
   void openWhereNew() override {}
+  bool waitingToOpen() const override { return false; }
   Common::WindowState state_ = Common::WindowState::Minimized;
   int stateChanges = 0;
 };

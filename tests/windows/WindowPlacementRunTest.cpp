@@ -26,6 +26,8 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -182,6 +185,56 @@ QString describe(const QWidget* w) {
       .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
 }
 
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The windows the window manager manages, from the bottom of its stack to the top.
+std::vector<WId> stackingOrder() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!xprop.waitForFinished(5000)) return {};
+  std::vector<WId> ids;
+  static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto m = hex.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())); m.hasNext();)
+    ids.push_back(WId(m.next().captured().toULongLong(nullptr, 16)));
+  return ids;
+}
+
+// Above every other window of the program on the screen but those that stay on top.
+bool inFront(QWidget* w) {
+  const std::vector<WId> order = stackingOrder();
+  const auto at = [&](QWidget* x) { return std::find(order.begin(), order.end(), x->winId()) - order.begin(); };
+  if (std::size_t(at(w)) >= order.size()) return false;
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != w && other->isVisible() && !other->isMinimized() && !(other->windowFlags() & Qt::WindowStaysOnTopHint) &&
+        at(other) > at(w) && std::size_t(at(other)) < order.size())
+      return false;
+  return true;
+}
+
+// Where on the screen a frame of that size would lie clear of the main window
+// and of every frame given, looked for every 4 pixels; none where it found no such place.
+std::optional<QPoint> roomBeside(const QRect& screen, const QRect& main, const QSize& frame, const std::vector<QRect>& taken) {
+  for (int y = screen.top(); y + frame.height() <= screen.bottom() + 1; y += 4)
+    for (int x = screen.left(); x + frame.width() <= screen.right() + 1; x += 4) {
+      const QRect r(QPoint(x, y), frame);
+      if (r.intersects(main)) continue;
+      if (std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) return r.topLeft();
+    }
+  return std::nullopt;
+}
+
+// Until the window manager has stopped moving and sizing the window's frame.
+void waitPlaced(const QWidget* w) {
+  QRect last;
+  int same = 0;
+  for (int i = 0; i < 40 && same < 4; ++i) {
+    QTest::qWait(100);
+    const QRect now = frameOf(w);
+    same = now == last ? same + 1 : 0;
+    last = now;
+  }
+}
+
 // The running program on a 1366 by 768 screen, stopped and started again as
 // the operator would.
 class WindowPlacementRunTest : public ProgramRun {
@@ -212,13 +265,8 @@ class WindowPlacementRunTest : public ProgramRun {
   // The window the button opens: the one shown by the click.
   QWidget* open(const Opening& o) {
     const std::set<QWidget*> before = shownWindows();
-    if (o.act) {
-      o.act(*window());
-    } else {
-      QWidget* button = window()->control(QLatin1String(o.name));
-      if (!button) return nullptr;
-      QTest::mouseClick(button, Qt::LeftButton, o.modifiers);
-    }
+    if (!o.act && !window()->control(QLatin1String(o.name))) return nullptr;
+    ask(o);
     QWidget* opened = nullptr;
     const bool shown = QTest::qWaitFor([&] {
       for (QWidget* w : shownWindows())
@@ -229,6 +277,11 @@ class WindowPlacementRunTest : public ProgramRun {
     return opened;
   }
   static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+  // The operator's click of the button, or what else opens the window.
+  void ask(const Opening& o) {
+    if (o.act) return o.act(*window());
+    if (QWidget* button = window()->control(QLatin1String(o.name))) QTest::mouseClick(button, Qt::LeftButton, o.modifiers);
+  }
 
   // Each window, by what opened it, with its name and frame.
   using Places = std::map<QString, std::pair<QString, QRect>>;
@@ -371,6 +424,152 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
   expectBackAfterAStop(placed);
 }
 
+// The other nodes' lamps: each enables its node, whose window opens.
+const Opening kNodeLamps[] = {{"LED(1)"}, {"LED(2)"}, {"LED(3)"}};
+
+// Every window the main window opens lies wholly on the screen; beside the
+// main window, covering none of the windows opened before it, wherever the
+// screen has room for it there; and in front once its lamp or button is
+// clicked again, whatever the operator clicked meanwhile.
+TEST_F(WindowPlacementRunTest, EveryWindowOpensBesideTheMainWindowWhereThereIsRoomAndComesToTheFrontAgain) {
+  ASSERT_TRUE(startWithAnEntry());
+  waitPlaced(window());
+  const QRect s = screen(), main = frameOf(window());
+  std::vector<QRect> before;
+  std::vector<std::pair<Opening, QWidget*>> opened;
+  for (QWidget* w : shownWindows())
+    if (w != window()) {
+      before.push_back(frameOf(w));  // node 0's
+      opened.push_back({{"LED(0)"}, w});
+    }
+  std::vector<Opening> openings(std::begin(kNodeLamps), std::end(kNodeLamps));
+  openings.insert(openings.end(), std::begin(kWindows), std::end(kWindows));
+  for (const Opening& o : openings) {
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr) << o.name << " opened no window";
+    waitPlaced(w);
+    const QRect f = frameOf(w);
+    SCOPED_TRACE(std::string(o.name) + ": " + describe(w).toStdString());
+    EXPECT_TRUE(s.contains(f)) << "the screen is " << s.width() << "x" << s.height();
+    if (const std::optional<QPoint> room = roomBeside(s, main, f.size(), before)) {
+      EXPECT_FALSE(f.intersects(main)) << "room beside the main window at " << room->x() << "," << room->y();
+    }
+    if (!f.intersects(main)) {
+      for (const QRect& b : before) EXPECT_FALSE(f.intersects(b)) << "over the window at " << b.x() << "," << b.y();
+    }
+    before.push_back(f);
+    opened.push_back({o, w});
+  }
+  shoot(QStringLiteral("side-by-side-%1x%2").arg(s.width()).arg(s.height()));
+  if (!onX11()) return;  // in front as the window manager stacks them
+  for (auto& [o, w] : opened) {
+    if (w->windowFlags() & Qt::WindowStaysOnTopHint) continue;
+    SCOPED_TRACE(std::string(o.name) + ": " + describe(w).toStdString());
+    // The main window clicked meanwhile: the window manager raises it over the others.
+    window()->raise();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inFront(window()); }, 3000));
+    ask(o);
+    EXPECT_TRUE(QTest::qWaitFor([&, w = w] { return inFront(w); }, 3000));
+  }
+}
+
+// How a window was left at a stop, and how it comes back at the next start.
+struct LeftAs {
+  Opening opening;  // "" for a window the start-up opens itself
+  const char* className;
+  Qt::WindowState left;
+  bool moved;
+  Qt::WindowState back;  // as its button or the start-up shows it
+};
+
+const LeftAs kLeftAs[] = {
+    {{""}, "ClusterUI", Qt::WindowMinimized, false, Qt::WindowMinimized},
+    {{""}, "SpotDatabaseUI::MainWindow", Qt::WindowNoState, true, Qt::WindowNoState},
+    // The configuration window keeps its edges and size, not its state.
+    {{"ConfigCmd"}, "ConfigWindow", Qt::WindowMaximized, false, Qt::WindowNoState},
+    // A window that can be resized keeps its state; the fixed ones have no maximize button.
+    {{"PropCmd"}, "PropagationAnalysisWindow", Qt::WindowMaximized, true, Qt::WindowMaximized},
+    {{"FilterBandCmd"}, "BandFilterWindow", Qt::WindowNoState, true, Qt::WindowNoState},
+    {{"FilterModeCmd"}, "CheckFilterWindow", Qt::WindowNoState, false, Qt::WindowNoState},
+    {{"SolaryHistoryCmd"}, "SolarHistoryWindow", Qt::WindowMinimized, true, Qt::WindowNoState},
+    {{"notes", {}, openNotes}, "NotesForm", Qt::WindowNoState, true, Qt::WindowNoState},
+    {{"pre-filter", {}, openPrefilter}, "PrefilterUI", Qt::WindowMinimized, false, Qt::WindowNoState},
+};
+
+Qt::WindowState stateOf(const QWidget* w) {
+  return w->isMinimized() ? Qt::WindowMinimized : w->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+void leave(QWidget* w, Qt::WindowState state) {
+  if (state == Qt::WindowMinimized) w->showMinimized();
+  if (state == Qt::WindowMaximized) w->showMaximized();
+}
+
+// Windows left normal, minimized or maximized, moved or where they opened,
+// come back so at each of three starts: in the state their start or button
+// gives them, and, once normal, with the frame they had when last normal.
+TEST_F(WindowPlacementRunTest, EachWindowComesBackAsItWasLeftOverThreeStarts) {
+  ASSERT_TRUE(startWithAnEntry());
+  std::vector<QRect> normal;
+  std::vector<QWidget*> windows;
+  int i = 0;
+  for (const LeftAs& c : kLeftAs) {
+    SCOPED_TRACE(c.className);
+    QWidget* w = *c.opening.name ? open(c.opening) : topLevel(c.className);
+    ASSERT_NE(w, nullptr);
+    windows.push_back(w);
+    waitPlaced(w);
+    if (c.moved) {
+      const QSize frame = frameOf(w).size();
+      w->move(std::min(60 + 37 * i, screen().right() + 1 - frame.width()), std::min(40 + 23 * i, screen().bottom() + 1 - frame.height()));
+      waitPlaced(w);
+    }
+    ++i;
+    normal.push_back(frameOf(w));
+  }
+  for (std::size_t c = 0; c < windows.size(); ++c) leave(windows[c], kLeftAs[c].left);
+  QTest::qWait(500);
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    stopLeavingNoWindow();
+    ASSERT_TRUE(startWithAnEntry());
+    for (std::size_t c = 0; c < std::size(kLeftAs); ++c) {
+      const LeftAs& as = kLeftAs[c];
+      SCOPED_TRACE(as.className);
+      QWidget* w = topLevel(as.className);
+      if (!w && *as.opening.name) w = open(as.opening);
+      if (!w) w = topLevel(as.className);  // shown minimized
+      ASSERT_NE(w, nullptr) << "not back";
+      waitPlaced(w);
+      if (start == 1) shoot(QStringLiteral("back-%1-%2").arg(QLatin1String(as.className)).arg(int(as.left)), w);
+      EXPECT_EQ(stateOf(w), as.back) << describe(w).toStdString();
+      w->showNormal();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return frameOf(w) == normal[c]; }, 3000))
+          << describe(w).toStdString() << ", left at " << normal[c].x() << "," << normal[c].y() << " "
+          << normal[c].width() << "x" << normal[c].height();
+      leave(w, as.left);
+    }
+    QTest::qWait(500);
+  }
+}
+
+// Maximized, the main window becomes normal at the top of the screen, 0.9 of
+// its height, as wide as it was.
+TEST_F(WindowPlacementRunTest, TheMainWindowMaximizedBecomesNormalAtTheTopNineTenthsOfTheScreenHigh) {
+  ASSERT_TRUE(startWithAnEntry());
+  waitPlaced(window());
+  const QRect before = frameOf(window());
+  window()->showMaximized();
+  const int high = int(screen().height() * 0.9);
+  const auto atTheTop = [&] {
+    const QRect f = frameOf(window());
+    return !window()->isMaximized() && f.top() == screen().top() && std::abs(f.height() - high) <= 1 && f.width() == before.width();
+  };
+  EXPECT_TRUE(QTest::qWaitFor(atTheTop, 3000)) << describe(window()).toStdString() << ", " << high << " high wanted";
+  EXPECT_TRUE(screen().contains(frameOf(window()))) << describe(window()).toStdString();
+}
+
 // Maximized, the notes window becomes normal with its frame, title bar and
 // all, at the screen's top left corner.
 TEST_F(WindowPlacementRunTest, TheNotesWindowMaximizedComesBackWithItsTitleBarOnTheScreen) {
@@ -469,34 +668,53 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowOpensShowingAWholeTab) {
   EXPECT_EQ(frameOf(config), closedAt);
 }
 
-// Closed with the program while minimized, the configuration window stores
-// where it was last normal, and nothing counts the spot database's entries
-// once the database is closed.
+// Closed with the program while minimized or maximized, the configuration
+// window stores where it was last normal, whether the operator moved it or
+// left it where it opened, and comes back there; nothing counts the spot
+// database's entries once the database is closed.
 TEST_F(WindowPlacementRunTest, TheConfigurationWindowMinimizedAtTheEndStoresWhereItWasLeft) {
-  ASSERT_TRUE(startWithAnEntry());
-  QWidget* config = open({"ConfigCmd"});
-  ASSERT_NE(config, nullptr);
-  // Moved a little, all of it still on the screen.
-  const QPoint to = screen().topLeft() + QPoint(std::min(30, screen().width() - frameOf(config).width()),
-                                                std::min(20, screen().height() - frameOf(config).height()));
-  config->move(to);
-  (void)QTest::qWaitFor([&] { return frameOf(config).topLeft() == to; }, 3000);
-  const QRect normal = frameOf(config);
-  config->showMinimized();
-  QTest::qWait(300);
-  stopLeavingNoWindow();
-  const auto twips = [](const char* key) {
-    return Common::GetLongSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QLatin1String(key), QStringLiteral("-1"));
+  const struct {
+    const char* what;
+    bool moved;
+    bool maximized;
+  } cases[] = {
+      {"moved, then minimized", true, false},
+      {"untouched, minimized", false, false},
+      {"untouched, maximized", false, true},
   };
-  EXPECT_EQ(QRect(twips("ConfigLeft"), twips("ConfigTop"), twips("ConfigWidth"), twips("ConfigHeight")),
-            QRect(normal.x() * 15, normal.y() * 15, normal.width() * 15, normal.height() * 15));
-  const QString log = home_->readLog();
-  EXPECT_FALSE(log.contains(QStringLiteral("UpdateSizeCaption"))) << log.toStdString();
-  ASSERT_TRUE(startWithAnEntry());
-  config = open({"ConfigCmd"});
-  ASSERT_NE(config, nullptr);
-  (void)QTest::qWaitFor([&] { return frameOf(config) == normal; }, 3000);
-  EXPECT_EQ(frameOf(config), normal);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stopLeavingNoWindow();
+    for (const char* key : {"ConfigLeft", "ConfigTop", "ConfigWidth", "ConfigHeight"}) setting("Spot", key, QString());
+    ASSERT_TRUE(startWithAnEntry());
+    QWidget* config = open({"ConfigCmd"});
+    ASSERT_NE(config, nullptr);
+    QTest::qWait(500);  // framed and placed where it opens
+    if (c.moved) {
+      // Moved a little, all of it still on the screen.
+      const QPoint to = screen().topLeft() + QPoint(std::min(30, screen().width() - frameOf(config).width()),
+                                                    std::min(20, screen().height() - frameOf(config).height()));
+      config->move(to);
+      (void)QTest::qWaitFor([&] { return frameOf(config).topLeft() == to; }, 3000);
+    }
+    const QRect normal = frameOf(config);
+    if (c.maximized) config->showMaximized();
+    else config->showMinimized();
+    QTest::qWait(300);
+    stopLeavingNoWindow();
+    const auto twips = [](const char* key) {
+      return Common::GetLongSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QLatin1String(key), QStringLiteral("-1"));
+    };
+    EXPECT_EQ(QRect(twips("ConfigLeft"), twips("ConfigTop"), twips("ConfigWidth"), twips("ConfigHeight")),
+              QRect(normal.x() * 15, normal.y() * 15, normal.width() * 15, normal.height() * 15));
+    const QString log = home_->readLog();
+    EXPECT_FALSE(log.contains(QStringLiteral("UpdateSizeCaption"))) << log.toStdString();
+    ASSERT_TRUE(startWithAnEntry());
+    config = open({"ConfigCmd"});
+    ASSERT_NE(config, nullptr);
+    (void)QTest::qWaitFor([&] { return frameOf(config) == normal; }, 3000);
+    EXPECT_EQ(frameOf(config), normal);
+  }
 }
 
 // The start-up's question for the grid square, where no location is stored,

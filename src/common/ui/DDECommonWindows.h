@@ -9,8 +9,8 @@ namespace DDECommon {
 // brings it to the front.
 void Activate(QWidget* window);
 
-// Minimises every window of the program, shown or hidden; a hidden window
-// stays hidden and shows minimised when it is next shown.
+// Minimises every shown window of the program. A hidden window is left as it
+// is: minimised, it would come up in the task bar alone when next opened.
 void Iconify();
 
 }  // namespace DDECommon

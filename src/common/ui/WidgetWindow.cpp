@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Common {
 
@@ -115,6 +117,11 @@ bool takenOver(const QWidget* w, const QEvent* event) {
   return event->type() == QEvent::WindowStateChange && (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
+// Tells the window's normal frame that a placement is done (below).
+void placed(QWidget* w, const FrameRequest& asked);
+// Places an edge or extent of the frame (below).
+void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set);
+
 // A request made before the window was framed, placed again once the frame
 // is known, until the frame stands where it was asked. Removes itself when
 // done, or a while after the window showed, or once the program moves the
@@ -207,6 +214,7 @@ class PendingFrame final : public QObject {
     widget_->removeEventFilter(this);
     setObjectName({});
     deleteLater();
+    placed(widget_, request);
   }
   static constexpr int kGiveUpMs = 3000;  // after the window shows: a placement the window manager refuses stands as it placed it
   static constexpr int kHeld = 3;  // looks at the frame where asked before it counts as placed
@@ -221,7 +229,11 @@ class PendingFrame final : public QObject {
 
 // The frame a window had when it was last shown normal (neither minimized nor
 // maximized) and placed as asked: what is stored for a window closed while
-// minimized or maximized, read without restoring it.
+// minimized or maximized, read without restoring it. A window placed while
+// minimized or maximized has the frame asked for; a minimized one is put
+// there once it becomes normal (a maximized one is the window manager's to
+// give back, or its own to un-maximize where it goes); a window the window manager maximizes is resized before its
+// state says so, so the frame it had before stands.
 class NormalFrame final : public QObject {
  public:
   explicit NormalFrame(QWidget* w) : QObject(w), widget_(w) {
@@ -234,26 +246,84 @@ class NormalFrame final : public QObject {
   }
   std::optional<QRect> frame;
 
+  // A placement of the window is done: asked is what it asked for, the rest
+  // as the window was when it was last normal.
+  void placed(const FrameRequest& asked) {
+    if (note()) return;
+    QRect was = frameOf(widget_);
+    if (notNormal(widget_) && widget_->normalGeometry().isValid())
+      was = widget_->normalGeometry().marginsAdded(marginsOf(widget_));
+    before_ = frame;
+    frame = QRect(asked.x.value_or(was.x()), asked.y.value_or(was.y()), asked.width.value_or(was.width()),
+                  asked.height.value_or(was.height()));
+    placeWhenNormal_ = widget_->isMinimized();
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != widget_) return false;
     const QEvent::Type t = event->type();
-    if (watched == widget_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)) note();
+    if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) note();
+    if (t == QEvent::WindowStateChange) stateChanged();
     return false;
   }
 
  private:
-  void note() {
-    if (!widget_->isVisible() || PendingFrame::of(widget_)) return;
-    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
-    frame = frameOf(widget_);
+  // A frame over the whole of its screen's free area, as a maximized one is.
+  bool fillsItsScreen(const QRect& f) const {
+    const QScreen* s = widget_->screen() ? widget_->screen() : QGuiApplication::primaryScreen();
+    return s && f.contains(s->availableGeometry().adjusted(2, 2, -2, -2));
+  }
+  static bool notNormal(const QWidget* w) {
+    return w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+  }
+  bool note() {
+    if (!widget_->isVisible() || PendingFrame::of(widget_) || notNormal(widget_)) return false;
+    if (placeWhenNormal_) return false;
+    const QRect now = frameOf(widget_);
+    if (frame != now) before_ = frame;
+    frame = now;
+    return true;
+  }
+  void stateChanged() {
+    if (widget_->isMaximized() && frame && *frame == frameOf(widget_) && fillsItsScreen(*frame) && before_) frame = before_;
+    if (!placeWhenNormal_ || notNormal(widget_) || !frame) return;
+    placeWhenNormal_ = false;
+    // After the state change has run its course: the window system maps the window again.
+    QTimer::singleShot(0, widget_, [w = widget_, at = *frame] {
+      if (!notNormal(w)) placeFrame(w, [at](FrameRequest& r) {
+        r.x = at.x();
+        r.y = at.y();
+        r.width = at.width();
+        r.height = at.height();
+      });
+    });
   }
   QWidget* widget_;
+  std::optional<QRect> before_;
+  bool placeWhenNormal_ = false;
 };
+
+void placed(QWidget* w, const FrameRequest& asked) {
+  if (NormalFrame* normal = NormalFrame::of(w)) normal->placed(asked);
+}
 
 // The frame asked for, in pixels: a placement still waiting for the frame counts as done.
 QRect intendedFrame(const QWidget* w) {
   if (const PendingFrame* p = PendingFrame::of(w)) return p->request.frame(w);
   return FrameRequest{}.frame(w);
+}
+
+// The frames of the program's windows on the screen other than this one.
+std::vector<QRect> othersShown(const QWidget* self) {
+  std::vector<QRect> frames;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (w == self || !w->isVisible() || w->isMinimized() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+      continue;
+    frames.push_back(intendedFrame(w));
+  }
+  return frames;
 }
 
 // The windows opened where new windows do so far in the run.
@@ -284,6 +354,8 @@ class Opening final : public QObject {
   void cancel() {
     if (!placing_) finish();
   }
+  // Not shown yet, the window has no place of its own.
+  bool waiting() const { return state_ == State::Waiting; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -302,7 +374,7 @@ class Opening final : public QObject {
   void open() {
     guessed_ = widget_->size().grownBy(marginsOf(widget_));
     step_ = openedSoFar();
-    const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), guessed_, step_);
+    const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), guessed_, step_, othersShown(widget_));
     if (!at) return finish();
     ++openedSoFar();
     state_ = State::Framing;
@@ -318,7 +390,9 @@ class Opening final : public QObject {
     const QRect frame = frameOf(widget_);
     const bool normal = !widget_->isMaximized() && !widget_->isMinimized();
     if (normal && frame.topLeft() == at_ && frame.size() != guessed_)
-      if (const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), frame.size(), step_)) place(*at);
+      if (const std::optional<QPoint> at =
+              Openings().openingPlace(widget_->objectName(), frame.size(), step_, othersShown(widget_)))
+        place(*at);
     finish();
   }
   void place(const QPoint& at) {
@@ -383,9 +457,8 @@ QRect WidgetWindow::toTwips(const QRect& frame) const {
 QRect WidgetWindow::twips() const { return toTwips(intendedFrame(widget_)); }
 
 QRect WidgetWindow::normalTwips() const {
-  const NormalFrame* normal = NormalFrame::of(widget_);
-  if (state() == WindowState::Normal || !normal || !normal->frame) return twips();
-  return toTwips(*normal->frame);
+  if (state() == WindowState::Normal) return twips();
+  return toTwips(LastNormalFrame(widget_));
 }
 
 int WidgetWindow::toPixelsX(int twips) const { return int(std::nearbyint(twips / 1440.0 * dpiX())); }
@@ -436,9 +509,19 @@ double WidgetWindow::dpiY() const {
 
 void WidgetWindow::openWhereNew() { OpenWhereNew(widget_); }
 
+bool WidgetWindow::waitingToOpen() const {
+  const Opening* opening = Opening::of(widget_);
+  return opening && opening->waiting();
+}
+
 QMargins FrameMargins(const QWidget* widget) { return marginsOf(widget); }
 
 QRect IntendedFrame(const QWidget* widget) { return intendedFrame(widget); }
+
+QRect LastNormalFrame(const QWidget* widget) {
+  const NormalFrame* normal = NormalFrame::of(widget);
+  return normal && normal->frame ? *normal->frame : intendedFrame(widget);
+}
 
 QRect IntendedClientArea(const QWidget* widget) {
   if (widget->isVisible() && !PendingFrame::of(widget)) return clientOf(widget);

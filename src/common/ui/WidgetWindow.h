@@ -32,6 +32,7 @@ class WidgetWindow final : public PlacedWindow {
   double dpiX() const override;
   double dpiY() const override;
   void openWhereNew() override;
+  bool waitingToOpen() const override;
 
  private:
   QRect toTwips(const QRect& pixels) const;
@@ -48,6 +49,9 @@ QMargins FrameMargins(const QWidget* widget);
 // bar's height below its top while no frame has been seen yet.
 QRect IntendedFrame(const QWidget* widget);
 QRect IntendedClientArea(const QWidget* widget);
+// The frame the window had when it was last normal (neither minimized nor
+// maximized), in desktop pixels; its intended frame when it has not been shown so.
+QRect LastNormalFrame(const QWidget* widget);
 
 // Puts the window's frame's top left corner at that desktop pixel, wherever
 // the window system has it now; again once it has framed the window.

@@ -59,8 +59,13 @@ FilterWindow::FilterWindow(const QString& name, std::function<void(int&, int)> q
 
 void FilterWindow::Unload() {
   unloading_ = true;
-  Common::SaveWindowPosition(this);
+  savePlace();
   close();
+}
+
+// A window not shown in this run keeps what was stored, or nothing, so that it opens where new windows do.
+void FilterWindow::savePlace() {
+  if (placed_) Common::SaveWindowPosition(this);
 }
 
 void FilterWindow::FilterKeys(QLineEdit* box, std::function<void(int&)> filter, std::function<void()> keyUp) {
@@ -86,7 +91,7 @@ void FilterWindow::hideEvent(QHideEvent* event) {
 }
 
 void FilterWindow::closeEvent(QCloseEvent* event) {
-  Common::SaveWindowPosition(this);
+  savePlace();
   if (unloading_) {
     event->accept();
     return;

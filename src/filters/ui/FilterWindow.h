@@ -36,6 +36,8 @@ class FilterWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void savePlace();
+
   std::function<void(int&, int)> queryUnload_;
   std::function<void(bool)> visible_;
   bool placed_ = false;

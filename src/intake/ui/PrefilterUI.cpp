@@ -63,7 +63,8 @@ PrefilterUI::PrefilterUI(QWidget* parent) : QWidget(parent) {
   Common::RestoreWindowPosition(this);
 }
 
-PrefilterUI::~PrefilterUI() { Common::SaveWindowPosition(this); }
+// Its place is saved as it closes, which the program's shutdown asks before its last line.
+PrefilterUI::~PrefilterUI() = default;
 
 QCheckBox* PrefilterUI::addCheck(const QString& name, const QString& caption, const QString& tip) {
   auto* box = new QCheckBox(caption);

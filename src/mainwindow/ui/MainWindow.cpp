@@ -1,5 +1,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
+#include "common/ErrorNumbers.h"
+#include "common/ui/WidgetWindow.h"
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/GridNavigation.h"
 #include "mainwindow/ColourKey.h"
@@ -12,6 +14,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QSignalBlocker>
@@ -669,6 +674,25 @@ void MainWindow::setPerfFrameVisible(bool visible) { perfFrame_->setVisible(visi
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Q_EMIT resized();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // After the state change has run its course.
+  if (event->type() == QEvent::WindowStateChange && isMaximized())
+    QTimer::singleShot(0, this, [this] { Common::Trap("SpotDatabaseUI.Form_Resize", [this] { keepNormal(); }); });
+}
+
+void MainWindow::keepNormal() {
+  if (!isMaximized()) return;
+  const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect area = on->availableGeometry();
+  const QRect normal = Common::LastNormalFrame(this);
+  setWindowState(windowState() & ~Qt::WindowMaximized);
+  // The frame, title bar included, at the top: a client area put there would leave the title bar above the screen.
+  const QMargins m = Common::FrameMargins(this);
+  resize(normal.width() - m.left() - m.right(), int(area.height() * 0.9) - m.top() - m.bottom());
+  Common::PlaceFrameAt(this, QPoint(std::clamp(normal.x(), area.left(), std::max(area.left(), area.right() + 1 - normal.width())), area.top()));
 }
 
 void MainWindow::closeForGood() {

@@ -134,9 +134,12 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Maximized, the window becomes normal at the screen's top, 0.9 of its height, as wide as it was.
+  void keepNormal();
   QWidget* buildTopBand();
   QGroupBox* buildPropFrame();
   QGroupBox* buildOutgoingSpotFrame();

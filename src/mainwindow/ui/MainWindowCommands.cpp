@@ -117,6 +117,8 @@ void MainWindowCommands::openFilterWindow(MainWindow::FilterWindowKind kind) {
     case K::Hidden: w = FilterWindowsUi::Hidden(); break;
   }
   focusFilterField();
+  // Shown first: its first showing restores the state it was left in, which the click then makes normal.
+  w->show();
   w->showNormal();
   w->raise();
 }

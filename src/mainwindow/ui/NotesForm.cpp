@@ -4,6 +4,7 @@
 #include "common/ui/WidgetWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -11,9 +12,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 NotesForm::NotesForm(QWidget* parent) : QWidget(parent, Qt::Window), pane_(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("NotesForm"));
@@ -52,15 +56,33 @@ void NotesForm::display(const QString& caption, const QString& notes) {
   pane_->setStyleSheet(QStringLiteral("color: black;"));
   pane_->setVisible(true);
   pane_->setPlainText(notes);
+  // Each line starts with its date and spotter: the lines show from their start.
+  pane_->moveCursor(QTextCursor::Start);
   setWindowTitle(caption);
+  if (Common::WidgetWindow(this).waitingToOpen()) fitWidthTo(notes);
   show();
   if (isMinimized()) showNormal();
+  raise();
 }
 
 void NotesForm::replaceNotes(const QString& notes) {
   pane_->setPlainText(notes);
+  // The newest line in view, from its start.
   pane_->moveCursor(QTextCursor::End);
+  pane_->moveCursor(QTextCursor::StartOfLine);
   pane_->ensureCursorVisible();
+}
+
+// A window with no size of its own opens wide enough for its longest line, as far as the screen allows.
+void NotesForm::fitWidthTo(const QString& notes) {
+  const QFontMetrics m(pane_->font());
+  int longest = 0;
+  for (const QString& line : QString(notes).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) longest = std::max(longest, m.horizontalAdvance(line));
+  const int edges = 2 * (pane_->frameWidth() + int(pane_->document()->documentMargin()));
+  const int scrollBar = pane_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane_);
+  const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  const int wide = std::min(longest + edges + scrollBar + m.horizontalAdvance(QLatin1Char('A')), screen.width() * 9 / 10);
+  if (wide > width()) resize(wide, height());
 }
 
 QString NotesForm::notes() const { return pane_->toPlainText(); }

@@ -34,6 +34,7 @@ class NotesForm : public QWidget {
 
  private:
   void keepNormalAndLargeEnough();
+  void fitWidthTo(const QString& notes);
   QPlainTextEdit* pane_;
   int minWidth_ = 0, minHeight_ = 0;
   bool unloading_ = false;

@@ -39,7 +39,7 @@ QWidget* ClusterWindows::window(int i) {
 void ClusterWindows::Open(int i) {
   QWidget* w = window(i);
   if (!w) return;
-  w->show();
+  // Sized and placed before it shows, so that it opens at its own size where it was left or where new windows open.
   if (!initialized_[i]) {
     if (i == ClusterSources::kIRCIndex)
       irc_->InitializeIRCWindow();
@@ -47,6 +47,7 @@ void ClusterWindows::Open(int i) {
       windows_[i]->InitializeClusterWindow();
     initialized_[i] = true;
   }
+  w->show();
   w->raise();
 }
 

@@ -221,6 +221,8 @@ void IRCUI::ApplyLooks() { frame_.ApplyLooks(kSection, source_.Colour(0), source
 void IRCUI::InitializeIRCWindow() {
   source_.LoadDisplayColors();
   ApplyLooks();
+  // With no size stored the window opens large enough to read a channel's lines, as the node windows do.
+  resize(frame_.UsefulSize(this).expandedTo(size()));
   if (bank_->AltChecked())
     bank_->DisplayAltMacros();
   else

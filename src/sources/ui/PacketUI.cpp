@@ -245,6 +245,8 @@ void PacketUI::InitializePacketWindow() {
   Common::Trap("PacketDisplayModule.InitializePacketWindow", [&] {
     source_.LoadDisplayColors();
     ApplyLooks();
+    // With no size stored the window opens large enough to read a node's lines, as the telnet windows do.
+    resize(frame_.UsefulSize(this).expandedTo(size()));
     if (bank_->AltChecked()) bank_->DisplayAltMacros();
     else bank_->DisplayNormalMacros();
     TerminalStyle::RestorePlacement(this, placementKey(), QStringLiteral("PacketDisplayModule"));

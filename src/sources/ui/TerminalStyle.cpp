@@ -49,6 +49,15 @@ namespace {
 const QString kReceivePane = QStringLiteral("Pane");
 }  // namespace
 
+void InTaskBar(QWidget* window, bool on) {
+  const Qt::WindowFlags flags = window->windowFlags();
+  const Qt::WindowFlags wanted = (flags & ~Qt::WindowType_Mask) | (on ? Qt::Window : Qt::Tool);
+  if (wanted == flags) return;
+  const bool shown = window->isVisible();
+  window->setWindowFlags(wanted);
+  if (shown) window->show();
+}
+
 void NeverMaximized(QWidget* window) {
   window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   new Unmaximizer(window);
@@ -120,9 +129,14 @@ void SavePlacement(QWidget* window, const PlacementKey& key, const QString& modu
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
+  if (w.waitingToOpen()) {  // never shown: it opens where new windows do
+    DebugPlacement(module, kProcedure, "complete");
+    return;
+  }
   DebugPlacement(module, kProcedure, "WindowState = ", QString::number(int(w.state())));
   Common::SaveSetting(app, general, key("WindowState"), QString::number(int(w.state())));
-  const QRect r = w.twips();
+  // Where it was last normal: a minimized window's frame is not its place.
+  const QRect r = w.normalTwips();
   DebugRect(module, kProcedure, r);
   Common::SaveSetting(app, general, key("Left"), QString::number(r.left()));
   Common::SaveSetting(app, general, key("Top"), QString::number(r.top()));

@@ -22,6 +22,10 @@ using PlacementKey = std::function<QString(const char* suffix)>;
 void RestorePlacement(QWidget* window, const PlacementKey& key, const QString& module = {});
 void SavePlacement(QWidget* window, const PlacementKey& key, const QString& module = {});
 
+// The window is in the desktop's task bar, or kept out of it as a utility
+// window; a window shown stays shown.
+void InTaskBar(QWidget* window, bool on);
+
 // The window offers no maximize button, and a window maximized all the same
 // becomes a normal one over 90 % of its screen from the top left corner.
 void NeverMaximized(QWidget* window);

@@ -5,5 +5,7 @@
 // No main window to keep clear: every window opens where it was designed.
 class UnlinkedWindowOpenings : public WindowOpenings {
  public:
-  std::optional<QPoint> openingPlace(const QString&, const QSize&, int) override { return std::nullopt; }
+  std::optional<QPoint> openingPlace(const QString&, const QSize&, int, const std::vector<QRect>&) override {
+    return std::nullopt;
+  }
 };
