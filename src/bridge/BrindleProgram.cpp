@@ -122,7 +122,8 @@ void BrindleProgram::followHarnwick() {
     }
   });
   connect(h, &Link::Client::callFailed, this, [this](quint64, Link::Failure, const QString& why) {
-    if (!followed_) Common::DebugLog(QStringLiteral("WSJTX_DDEClientModule.ConnectToServer: Harnwick not reached: ") + why);
+    if (!followed_)
+      Common::DebugLog(QStringLiteral("WSJTX_DDEClientModule.ConnectToServer: attempt to connect to Harnwick failed: ") + why);
   });
   connect(h, &Link::Client::itemChanged, this, &BrindleProgram::optionChanged);
   connect(h, &Link::Client::linkClosed, this, [this] {

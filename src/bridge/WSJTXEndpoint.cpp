@@ -346,6 +346,9 @@ void WSJTXEndpoint::handleDecode(const WSJTXDatagram::Message& m, int client) {
 
 void WSJTXEndpoint::handleClose(int client) {
   if (!clients_.IsValid(client)) return;
+  const WSJTXClient& c = clients_[client];
+  Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: received close from address ") + c.Address.toString() +
+                   QStringLiteral(" port ") + QString::number(c.Port) + QStringLiteral(" ID ") + QString::fromUtf8(c.Id));
   const bool wasLocal = clients_.LocalInstanceClient() == client;
   clients_.Remove(client);
   if (wasLocal && linked_) Q_EMIT localInstanceChanged(-1);
@@ -460,6 +463,9 @@ void WSJTXEndpoint::send(const Request& r) {
       cache_.ClearCallCache();
       break;
     case Request::Configure:
+      Common::DebugLog(QStringLiteral("WSJTXModule.DoConfigureClient: Client = ") + QString::number(r.client) +
+                       QStringLiteral(", Callsign = ") + r.text + QStringLiteral(", Mode = ") + r.mode +
+                       QStringLiteral(", Grid = ") + r.grid);
       bytes = WSJTXDatagram::WriteConfigure(c.Id, r.mode, r.text, r.grid);
       procedure = "WSJTXModule.DoConfigureClient: ";
       break;

@@ -122,7 +122,7 @@ void BrindleControl::linkToBrindle(bool startIt) {
     connectionState(items.value(QStringLiteral("ConnectionState")).toString());
   });
   connect(b, &Link::Client::callFailed, this, [](quint64, Link::Failure, const QString& why) {
-    Common::DebugLog(QStringLiteral("BrindleModule.LinkToBrindle: ") + why);
+    Common::DebugLog(QStringLiteral("BrindleModule.LinkToBrindle could not connect via DDE: ") + why);
   });
   connect(b, &Link::Client::itemChanged, this, [this](const QString& item, const QString& value) {
     if (item == QLatin1String("ConnectionState")) connectionState(value);

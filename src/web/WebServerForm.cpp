@@ -260,6 +260,7 @@ void WebServerForm::Webserver_DataArrival(QTcpSocket* socket) {
   Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival, BytesTotal = ") +
                    QString::number(c.reader.Request().size()) + QStringLiteral(", ") + WebStateString(socket));
   handle(socket, c.reader.Request());
+  Common::DebugLog(QStringLiteral("WebServerForm.Webserver_DataArrival complete, ") + WebStateString(socket));
 }
 
 // Refused before anything of the request is logged but the one bounded line.
