@@ -277,17 +277,24 @@ void HarnwickBridge::RestartService() {
 
 // An empty base port leaves the service off; one whose link port passes 65535 is no port.
 void HarnwickBridge::listen(const QString& base) {
+  const QString name = QStringLiteral("TCPServerModule.RestartTCPService");
   QString status = QStringLiteral("Disabled");
-  if (!base.isEmpty()) {
+  if (base.isEmpty()) {
+    Common::DebugLog(name + QStringLiteral(": disabled"));
+  } else {
     bool ok = false;
     const int port = base.toInt(&ok);
     status = QStringLiteral("Not running, bad port = ") + base;
     if (ok && port > 0 && port <= 65535 - BridgeLinkServer::kPortOffset) {
       port_ = port + BridgeLinkServer::kPortOffset;
+      Common::DebugLog(name + QStringLiteral(", thePort = ") + QString::number(port_));
       if (!server_->Listen(quint16(port), &status)) {
         reportStatus(status);
         return listenFailed(port_);
       }
+      Common::DebugLog(name + QStringLiteral(": complete"));
+    } else {
+      Common::DebugLog(name + QStringLiteral(": bad port = ") + base);
     }
   }
   reportStatus(status);
