@@ -132,6 +132,7 @@ void BrindleControl::linkToBrindle(bool startIt) {
 }
 
 void BrindleControl::connectionState(const QString& value) {
+  Common::DebugLog(QStringLiteral("DDEClient.BrindleStatus_Change BrindleStatus = ") + value);
   if (!enabled_) return view_.setLamp(kRed);
   if (value == QLatin1String("0")) view_.setLamp(kRed);
   if (value == QLatin1String("1")) view_.setLamp(kYellow);
