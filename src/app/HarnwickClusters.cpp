@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kYellow = 0x00FFFF;
 
@@ -30,8 +31,8 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
     SpotQueueEntry e = spot;
     SpotDatabaseModule::EnqueueSpot(e);
   });
-  QObject::connect(&sources_, &ClusterSources::lampChanged,
-                   [this](int i, SourceLamp lamp) { window_.setLampColour(i, LampColour(lamp)); });
+  QObject::connect(&sources_, &ClusterSources::lampChanged, [this](int i, SourceLamp) { showLamp(i); });
+  QObject::connect(&windows_, &ClusterWindows::windowLoaded, [this](int i) { showLamp(i); });
   // Red and yellow lamps stay; every lamp in the connected colour takes the new one.
   QObject::connect(&sources_, &ClusterSources::connectedColourChanged, [this](std::uint32_t previous, std::uint32_t colour) {
     for (int i = 0; i < SpotDatabaseUI::MainWindow::kSourceLamps; ++i)
@@ -68,8 +69,8 @@ void HarnwickClusters::connectPacket() {
     SpotQueueEntry e = spot;
     SpotDatabaseModule::EnqueueSpot(e);
   });
-  QObject::connect(&packet, &PacketSource::lampChanged,
-                   [this](SourceLamp lamp) { window_.setLampColour(PacketSource::kSourceIndex, LampColour(lamp)); });
+  QObject::connect(&packet, &PacketSource::lampChanged, [this](SourceLamp) { showLamp(PacketSource::kSourceIndex); });
+  QObject::connect(&packet_->Window(), &PacketUI::windowLoaded, [this] { showLamp(PacketSource::kSourceIndex); });
   QObject::connect(&packet, &PacketSource::qsyRequested, [](const QString& freq, const QString& mode, const QString& call) {
     SpotQsy::QsyToSpot(freq, mode, call, Siblings());
   });
@@ -84,6 +85,21 @@ std::uint32_t HarnwickClusters::LampColour(SourceLamp lamp) const {
       return std::uint32_t(Options::Read(OptionKeys::ConnectedColour));
   }
   return kRed;
+}
+
+bool HarnwickClusters::windowLoaded(int index) const {
+  if (index == PacketSource::kSourceIndex) return packet_->Window().Initialized();
+  return windows_.Loaded(index);
+}
+
+SourceLamp HarnwickClusters::lamp(int index) {
+  if (index == PacketSource::kSourceIndex) return packet_->Source().Lamp();
+  if (index == ClusterSources::kIRCIndex) return sources_.IRC().Lamp();
+  return sources_.GetClusterForm(index)->Lamp();
+}
+
+void HarnwickClusters::showLamp(int index) {
+  window_.setLampColour(index, windowLoaded(index) ? LampColour(lamp(index)) : kBlack);
 }
 
 // Intake holds every source, in the order the dequeue resumes them: IRC, the clusters, packet.
@@ -125,11 +141,10 @@ void HarnwickClusters::ShowWindow(int index) {
 void HarnwickClusters::Initialize() {
   macros_.InitializeMacros();
   sources_.Initialize();
-  for (int i = 0; i < ClusterSources::kClusters; ++i)
-    window_.setLampColour(i, LampColour(sources_.GetClusterForm(i)->Lamp()));
-  window_.setLampColour(ClusterSources::kIRCIndex, LampColour(sources_.IRC().Lamp()));
   packet_->Initialize();
-  window_.setLampColour(PacketSource::kSourceIndex, LampColour(packet_->Source().Lamp()));
+  for (int i = 0; i < ClusterSources::kClusters; ++i) showLamp(i);
+  showLamp(ClusterSources::kIRCIndex);
+  showLamp(PacketSource::kSourceIndex);
 }
 
 void HarnwickClusters::Tick() {

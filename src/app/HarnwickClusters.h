@@ -46,6 +46,10 @@ class HarnwickClusters {
   std::uint32_t LampColour(SourceLamp lamp) const;
 
  private:
+  // Source `index`'s lamp: black until its window is loaded in this run, then its state's colour.
+  void showLamp(int index);
+  bool windowLoaded(int index) const;
+  SourceLamp lamp(int index);
   void connectIntake();
   void connectPacket();
 

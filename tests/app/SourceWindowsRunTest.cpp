@@ -6,6 +6,7 @@
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickPacket.h"
 #include "config/ui/ConfigWindow.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/IRCUI.h"
@@ -71,6 +72,32 @@ TEST_F(SourceWindowsRunTest, AMaximizedSourceWindowBecomesANormalOneOverNinetyPe
     EXPECT_EQ(w->frameGeometry().size(), QSize(int(area.width() * 0.9), int(area.height() * 0.9)));
     w->hide();
   }
+}
+
+// A lamp is black until its source's window is loaded in the run, then red
+// while the source is not connected; the bridge's lamp is red while WSJT-X is
+// off. A click on a black lamp loads the window and lights it.
+TEST_F(SourceWindowsRunTest, ALampIsBlackUntilItsWindowIsLoaded) {
+  constexpr std::uint32_t black = 0x000000, red = 0x0000FF;
+  SpotDatabaseUI::MainWindow& main = *window();
+  // Node 0 and IRC (enabled unless the operator clears it) opened their windows at the start.
+  EXPECT_EQ(main.lampColour(0), red);
+  EXPECT_EQ(main.lampColour(5), red);
+  for (int i : {1, 2, 3, 4}) EXPECT_EQ(main.lampColour(i), black) << "lamp " << i;
+  EXPECT_EQ(main.lampColour(6), red);
+  const struct {
+    int lamp;
+    QWidget* window;
+  } clicks[] = {{2, &program_->Clusters().Windows().Window(2)},
+                {4, &program_->Clusters().Packet().Window()}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.lamp);
+    QTest::mouseClick(main.control(QStringLiteral("LED(%1)").arg(c.lamp)), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.window->isVisible(); }, 5000));
+    EXPECT_EQ(main.lampColour(c.lamp), red);
+  }
+  EXPECT_EQ(main.lampColour(1), black);
+  EXPECT_EQ(main.lampColour(3), black);
 }
 
 // "Config" opens the configuration window on the tab that window's settings are on.

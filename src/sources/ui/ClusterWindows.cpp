@@ -46,10 +46,13 @@ void ClusterWindows::Open(int i) {
     else
       windows_[i]->InitializeClusterWindow();
     initialized_[i] = true;
+    Q_EMIT windowLoaded(i);
   }
   w->show();
   w->raise();
 }
+
+bool ClusterWindows::Loaded(int i) const { return i >= 0 && i < int(initialized_.size()) && initialized_[std::size_t(i)]; }
 
 void ClusterWindows::Terminate() {
   for (int i = 0; i < 4; ++i)

@@ -30,12 +30,16 @@ class ClusterWindows : public QObject {
   // Shows window `index` (0..3, the IRC window 5) and raises it; the first
   // showing loads its colours, macros and stored placement.
   void Open(int index);
+  // Whether window `index` has been shown (and so loaded) in this run.
+  bool Loaded(int index) const;
   // Shutdown: every window's placement saved.
   void Terminate();
 
  Q_SIGNALS:
   // A window's "Config": cluster window 0..3 or the IRC window 5.
   void configRequested(int index);
+  // Window `index` was shown for the first time in this run.
+  void windowLoaded(int index);
 
  private:
   QWidget* window(int index);

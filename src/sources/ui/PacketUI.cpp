@@ -252,6 +252,7 @@ void PacketUI::InitializePacketWindow() {
     TerminalStyle::RestorePlacement(this, placementKey(), QStringLiteral("PacketDisplayModule"));
     initialized_ = true;
   });
+  if (initialized_) Q_EMIT windowLoaded();
 }
 
 void PacketUI::SaveWindowPosition() {

@@ -57,6 +57,8 @@ class PacketUI : public QWidget {
  Q_SIGNALS:
   void editMacroRequested(int index);
   void configRequested();
+  // The window was shown for the first time in this run.
+  void windowLoaded();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
