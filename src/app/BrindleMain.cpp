@@ -12,6 +12,7 @@
 #include "common/OptionValues.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
+#include "common/Shell.h"
 #include "common/WindowOpenings.h"
 #include "common/WindowPlacement.h"
 #include "common/ui/WidgetWindow.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -142,7 +144,9 @@ int main(int argc, char* argv[]) {
   Common::RestoreWindowPosition(&window);
   window.show();
 
-  BrindleProgram program(ReadSetup(info), QDBusConnection::sessionBus());
+  BrindleProgram::Setup setup = ReadSetup(info);
+  Common::SetBrowserPathname(setup.options.helpBrowser);
+  BrindleProgram program(std::move(setup), QDBusConnection::sessionBus());
   Connect(program, window);
   // Every neighbour a subsystem asks is given by now; one left ungiven is a fault of this build.
   if (const QStringList ungiven = Seams::Ungiven(); !ungiven.isEmpty()) {

@@ -75,6 +75,7 @@ BrindleOptions BrindleOptions::Read(const QString& harnwick, const QString& brin
   } else {
     o.link.basePort = base;
   }
+  o.helpBrowser = Options::StoredIn(harnwick, OptionKeys::HelpBrowser).trimmed();
   o.link.tokenPath = tokenPath;
   o.link.unloggedQSOPath = QDir(programFolder).filePath(QStringLiteral("Databases/UnloggedQSOs.adi"));
   return o;

@@ -11,6 +11,9 @@
 struct BrindleOptions {
   WSJTXEndpoint::Options endpoint;
   BridgeLinkClient::Options link;
+  // The program Harnwick opens its help pages in (its General tab's "Browser
+  // pathname"; empty: the desktop's viewer), for Brindle's own Help too.
+  QString helpBrowser;
 
   // Reads the settings; a port outside 1..65535, an address that does not
   // parse or a base port whose link port would pass 65535 is logged and

@@ -54,6 +54,15 @@ TEST(BrindleOptions, WithNothingStoredTheDefaultsHold) {
   // The lookup switch is Brindle's own until Harnwick's live value replaces it.
   EXPECT_TRUE(o.endpoint.lookups);
   EXPECT_TRUE(o.link.unloggedQSOPath.endsWith(QStringLiteral("/Databases/UnloggedQSOs.adi")));
+  EXPECT_TRUE(o.helpBrowser.isEmpty());  // the desktop's viewer
+}
+
+// Brindle's Help opens its page where Harnwick's do: the browser Harnwick's operator chose.
+TEST(BrindleOptions, TheHelpBrowserIsTheOneHarnwickStored) {
+  testing_support::TempHome home;
+  Common::SaveSetting(kHarnwick, QStringLiteral("General"), QStringLiteral("HelpBrowser"), QStringLiteral("/usr/bin/chromium"));
+  const BrindleOptions o = BrindleOptions::Read(kHarnwick, QStringLiteral("Brindle"), {}, home.programFolder());
+  EXPECT_EQ(o.helpBrowser, QStringLiteral("/usr/bin/chromium"));
 }
 
 }  // namespace
