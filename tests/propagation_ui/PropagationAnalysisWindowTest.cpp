@@ -52,6 +52,15 @@ class AnalysisWindow : public FilterTest {
 
 }  // namespace
 
+// The window is as wide as its chart and the chart's scroll bar: no strip of it stays empty.
+TEST_F(AnalysisWindow, TheWindowIsNoWiderThanItsChart) {
+  QScrollArea* viewport = window_->findChild<QScrollArea*>();
+  ASSERT_NE(viewport, nullptr);
+  const int chartRight = viewport->mapTo(window_.get(), QPoint(viewport->width(), 0)).x();
+  EXPECT_LE(window_->width() - chartRight, 24) << "window " << window_->width() << ", chart ends at " << chartRight;
+  EXPECT_EQ(window_->chart().width() + viewport->verticalScrollBar()->sizeHint().width(), viewport->width());
+}
+
 TEST_F(AnalysisWindow, ABarDoubleClickedNarrowsTheDisplayToItsEntries) {
   window_->Update(false);
   EXPECT_EQ(window_->windowTitle(), "Propagation: 21 DX stations in Spot Database Display at 2024-04-30 1200 Z");

@@ -96,11 +96,14 @@ void PropagationAnalysisWindow::build() {
   for (QLineEdit* box : {duration_, radius_}) box->installEventFilter(this);
   for (QPushButton* b : {analyze_, filterAnalyze_}) b->setMinimumWidth(b->sizeHint().width());
   distanceLabel_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Max distance (mi)")) + 4);
-  displayFrame->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  // The two frames stand one over the other, so the controls are no wider than
+  // the chart below them and the window has no empty strip at its right.
+  auto* frames = new QVBoxLayout;
+  frames->addWidget(displayFrame);
+  frames->addWidget(activeFrame_);
   auto* controls = new QHBoxLayout;
   controls->addLayout(options);
-  controls->addWidget(displayFrame);
-  controls->addWidget(activeFrame_);
+  controls->addLayout(frames);
   controls->addStretch();
   controls->addWidget(Common::HelpButton(QStringLiteral("Propagation.htm")), 0, Qt::AlignTop);
 
