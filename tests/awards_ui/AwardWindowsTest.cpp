@@ -161,6 +161,8 @@ TEST_F(AwardWindowsTest, TrackingWindowShowsEachStatusWhole) {
   for (QLabel* label : w->findChildren<QLabel*>()) {
     if (!label->objectName().contains(QLatin1String("Status(")) || label->objectName().contains(QLatin1String("Label")))
       continue;
+    const QRect inWindow(label->mapTo(w, QPoint(0, 0)), label->size());
+    if (!w->rect().contains(inWindow)) cut << label->objectName() + QStringLiteral(" beyond the window's edge");
     for (const auto& s : statuses) {
       QFont font = label->font();
       font.setBold(s.bold);

@@ -29,7 +29,7 @@ QString indexed(const QString& name, int index) {
 // Positions in twips. A pane is wide enough for its longest status, "not needed
 // (" + a portable callsign + " worked before)"; the right column starts after it.
 constexpr int kWiden = 1275;
-constexpr int kWidth = 9855 + kWiden, kHeight = 9510;
+constexpr int kWidth = 9855 + 2 * kWiden, kHeight = 9510;
 constexpr int kPaneWidth = 3255 + kWiden;
 constexpr int kRight = 6480 + kWiden;
 constexpr int kRowTops[] = {120, 480, 840, 1200};
@@ -169,10 +169,10 @@ void AwardProgress::build() {
   QLabel* logLabel = label(this, QStringLiteral("LogLabel"), -1, QStringLiteral("log filename"), 0, 9120, 1500,
                            kRowHeight);
   logLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 6960 + kWiden, kRowHeight)
+  label(this, QStringLiteral("LogPathname"), -1, QString(), 1560, 9120, 6960 + 2 * kWiden, kRowHeight)
       ->setToolTip(QStringLiteral("name of the log that is supplying award progress information"));
   QPushButton* help = Common::HelpButton(QStringLiteral("AwardTracking.htm"), this);
-  help->setGeometry(px(8640 + kWiden), px(9060), px(1095), px(372));
+  help->setGeometry(px(8640 + 2 * kWiden), px(9060), px(1095), px(372));
   label(this, QStringLiteral("MixedStatusLabel"), 6, QStringLiteral("mixed status"), 5000 + kWiden, 4320, 1440, kRowHeight)
       ->hide();
   label(this, QStringLiteral("ModeStatusLabel"), 6, QStringLiteral("mode status"), 5000 + kWiden, 4680, 1440, kRowHeight)->hide();
