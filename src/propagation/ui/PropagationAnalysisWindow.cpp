@@ -66,6 +66,7 @@ void PropagationAnalysisWindow::build() {
   options->addWidget(kinds_[0]);
   options->addLayout(kindRow);
   options->addWidget(highlight_);
+  options->addStretch();  // the choices stay together at the top beside the taller frames
 
   auto* displayFrame = new QGroupBox(QStringLiteral("DX in Spot Database Display"));
   analyze_ = new QPushButton(QStringLiteral("Analyze"));
