@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
@@ -124,6 +125,23 @@ TEST_F(ConfigLayoutTest, EveryTabFitsASmallScreenWithNoControlClipped) {
   }
   EXPECT_LE(window.frameGeometry().height(), 768);
   EXPECT_LE(window.frameGeometry().width(), 1366);
+}
+
+// The transceiver modes used without a digital-mode application stand
+// together in the frame that says so, each mode family in its own.
+TEST_F(ConfigLayoutTest, TheTransceiverModeFramesStandInTheFrameThatNamesThem) {
+  config.Form_Load();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* parent = window.findChild<QGroupBox*>(QStringLiteral("Transceiver mode with no Digital Mode Application connected"));
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->title(), QStringLiteral("Transceiver mode with no Digital Mode Application connected"));
+  for (const char* child : {"RTTY spot", "non-RTTY Digital spot", "CW spot"}) {
+    auto* box = parent->findChild<QGroupBox*>(QLatin1String(child));
+    ASSERT_NE(box, nullptr) << child;
+    EXPECT_EQ(box->title(), QLatin1String(child));
+  }
+  EXPECT_EQ(parent->findChild<QGroupBox*>(QStringLiteral("Transceiver mode for WSJT-X")), nullptr);
 }
 
 // On a 3840x2160 screen (scaled by the desktop, here by two) the window takes

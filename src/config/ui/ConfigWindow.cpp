@@ -244,6 +244,12 @@ class ConfigTabPage {
   static bool isWide(const QString& frame) { return isTable(frame) && frame != QLatin1String("Initial Cluster commands"); }
   // Frames of many text boxes that show them two to a row.
   static bool isPaired(const QString& frame) { return frame == QLatin1String("IRC") || frame == QLatin1String("PacketCluster"); }
+  // The frame a frame stands in, side by side with its siblings; none for most.
+  static QString parentOf(const QString& frame) {
+    static const QStringList transceiverModes = {"RTTY spot", "non-RTTY Digital spot", "CW spot"};
+    return transceiverModes.contains(frame) ? QStringLiteral("Transceiver mode with no Digital Mode Application connected")
+                                            : QString();
+  }
   void finish() {
     auto* row = new QHBoxLayout(page_);
     row->setContentsMargins(6, 6, 6, 6);
@@ -255,14 +261,33 @@ class ConfigTabPage {
       row->addLayout(columns.back(), 1);
     }
     for (auto& f : frames_) f->finish();
-    std::vector<int> heights;
+    // A frame with a parent goes into the parent's box, under its siblings, where its first child would stand.
+    std::vector<QWidget*> placed;
     std::vector<bool> wide;
+    QHash<QString, QGroupBox*> parents;
     for (auto& f : frames_) {
-      heights.push_back(f->box()->sizeHint().height() + columns.front()->spacing());
-      wide.push_back(f->weight() > 0 && columns_ > 1 && isWide(f->box()->title()));
+      const QString parent = parentOf(f->box()->title());
+      if (parent.isEmpty()) {
+        placed.push_back(f->box());
+        wide.push_back(f->weight() > 0 && columns_ > 1 && isWide(f->box()->title()));
+        continue;
+      }
+      if (!parents.contains(parent)) {
+        auto* box = new QGroupBox(parent, page_);
+        box->setObjectName(parent);
+        auto* row = new QVBoxLayout(box);
+        row->setContentsMargins(8, 4, 8, 4);
+        row->setSpacing(6);
+        parents.insert(parent, box);
+        placed.push_back(box);
+        wide.push_back(false);
+      }
+      parents.value(parent)->layout()->addWidget(f->box());
     }
+    std::vector<int> heights;
+    for (QWidget* w : placed) heights.push_back(w->sizeHint().height() + columns.front()->spacing());
     const std::vector<int> column = balancedColumns(heights, wide, int(columns.size()));
-    for (std::size_t i = 0; i < frames_.size(); ++i) columns[std::size_t(column[i])]->addWidget(frames_[i]->box());
+    for (std::size_t i = 0; i < placed.size(); ++i) columns[std::size_t(column[i])]->addWidget(placed[i]);
     for (QVBoxLayout* c : columns) c->addStretch(1);
   }
 
