@@ -65,7 +65,8 @@ class HarnwickRunTest : public ProgramRun {};
 
 TEST_F(HarnwickRunTest, StartsInOrderShowsQueuedSpotsAndShutsDownSavingEverything) {
   setting("General", "DiagMode", QStringLiteral("1"));
-  ASSERT_TRUE(start());
+  // Shown as the operator's start shows it: a window never shown keeps no place.
+  ASSERT_TRUE(start(Window::Shown));
   EXPECT_TRUE(MainWindowState::Instance().GetInitialized());
   EXPECT_TRUE(program_->StartupOutcome().failedStep.isEmpty());
   EXPECT_EQ(Seams::Ungiven(), QStringList());
