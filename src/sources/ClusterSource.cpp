@@ -309,6 +309,7 @@ void ClusterSource::HandleIncomingData() {
                    Common::DebugLog(QStringLiteral("ClusterUI.HandleIncomingData: exit, Count = 0"));
                    return;
                  }
+                 const ReceivePane::Edit burst(pane_);
                  full = intake_.Take([this](qint64 max) { return socket_.read(max); },
                                      [this] { return module_.Host().QueueHasRoom(); },
                                      [this](const QString& line) { handleLine(line); },

@@ -329,6 +329,7 @@ void IRCSource::HandleIncomingData() {
   Common::Trap("IRCUI.Winsock.HandleIncomingData", [&] {
     UpdateCaption();
     if (socket_.state() != QAbstractSocket::ConnectedState) return;
+    const ReceivePane::Edit burst(pane_);
     full = intake_.Take([this](qint64 max) { return socket_.read(max); }, [this] { return host_.QueueHasRoom(); },
                         [this](const QString& line) { handleLine(line); },
                         [](const ClusterLineFramer::Result& r) {

@@ -421,6 +421,7 @@ void PacketSource::ProcessIncoming(const QString& data) {
 
 void PacketSource::takeTurn(const LineIntake::Read& read) {
   const bool handled = Common::Trap("PacketUI.ProcessIncoming", false, [&] {
+    const ReceivePane::Edit burst(pane_);
     full_ = intake_.Take(read, [this] { return sources_.Host().QueueHasRoom(); },
                          [this](const QString& line) { handleLine(line); },
                          reportOverflow);

@@ -1,6 +1,37 @@
 #include "sources/ReceivePane.h"
 
+#include <utility>
+
 ReceivePane::ReceivePane(QObject* parent) : QObject(parent) {}
+
+ReceivePane::Edit::Edit(ReceivePane& pane) : pane_(pane) { ++pane_.edits_; }
+
+ReceivePane::Edit::~Edit() {
+  if (--pane_.edits_ == 0) pane_.flush();
+}
+
+void ReceivePane::shown(const QString& text, std::uint32_t colour) {
+  if (edits_ == 0) {
+    Q_EMIT appended(text, colour);
+    return;
+  }
+  if (!pending_.empty() && pending_.back().colour == colour)
+    pending_.back().text += text;
+  else
+    pending_.push_back({text, colour});
+}
+
+// What the Edits held back, in one stretch of signals with nothing between.
+void ReceivePane::flush() {
+  if (pending_.empty() && pendingCut_ == 0) return;
+  std::deque<Run> runs;
+  runs.swap(pending_);
+  const int cut = std::exchange(pendingCut_, 0);
+  Q_EMIT editBegan();
+  for (const Run& r : runs) Q_EMIT appended(r.text, r.colour);
+  if (cut > 0) Q_EMIT removedFront(cut);
+  Q_EMIT editEnded();
+}
 
 QString ReceivePane::text(const std::deque<Run>& runs) {
   QString t;
@@ -30,7 +61,7 @@ void ReceivePane::add(std::deque<Run>& runs, const QString& text, std::uint32_t 
     runs.back().text += text;
   else
     runs.push_back({text, colour});
-  if (&runs == &shown_) Q_EMIT appended(text, colour);
+  if (&runs == &shown_) shown(text, colour);
 }
 
 void ReceivePane::trim(std::deque<Run>& runs) {
@@ -50,7 +81,11 @@ void ReceivePane::trim(std::deque<Run>& runs) {
       cut = 0;
     }
   }
-  if (&runs == &shown_) Q_EMIT removedFront(total);
+  if (&runs != &shown_) return;
+  if (edits_ > 0)
+    pendingCut_ += total;
+  else
+    Q_EMIT removedFront(total);
 }
 
 void ReceivePane::AppendLine(const QString& text, std::uint32_t colour, bool slashedZero) {
@@ -64,6 +99,8 @@ void ReceivePane::AppendLine(const QString& text, std::uint32_t colour, bool sla
 void ReceivePane::Append(QChar ch, std::uint32_t colour, bool slashedZero) {
   std::deque<Run>& target = frozen_ ? hidden_ : shown_;
   if (ch == QChar(8)) {
+    // The window draws what was held back first, then redraws what is left.
+    if (&target == &shown_) flush();
     if (target.empty()) return;
     target.back().text.chop(1);
     if (target.back().text.isEmpty()) target.pop_back();
@@ -111,5 +148,7 @@ void ReceivePane::Unfreeze() {
 void ReceivePane::Clear() {
   shown_.clear();
   hidden_.clear();
+  pending_.clear();
+  pendingCut_ = 0;
   Q_EMIT cleared();
 }

@@ -11,6 +11,12 @@
 // has frozen the pane. Each buffer is cut back at a line end to its newest
 // 16000 characters or so whenever it passes 32000, so neither grows without
 // bound. The window draws what the signals say.
+//
+// A source taking in a burst of lines writes them under an Edit: what the
+// burst adds to the shown text is signalled when the Edit ends, between
+// editBegan and editEnded, so the window draws it as one change of its text
+// box, laid out and scrolled once, where a line at a time it would lay out
+// and scroll for every line.
 class ReceivePane : public QObject {
   Q_OBJECT
 
@@ -25,6 +31,18 @@ class ReceivePane : public QObject {
   };
 
   explicit ReceivePane(QObject* parent = nullptr);
+
+  // Holds back the shown text's signals until the outermost Edit ends.
+  class Edit {
+   public:
+    explicit Edit(ReceivePane& pane);
+    ~Edit();
+    Edit(const Edit&) = delete;
+    Edit& operator=(const Edit&) = delete;
+
+   private:
+    ReceivePane& pane_;
+  };
 
   // A whole line (CR LF included) in the colour, then the buffer written is trimmed.
   void AppendLine(const QString& text, std::uint32_t colour, bool slashedZero);
@@ -53,14 +71,21 @@ class ReceivePane : public QObject {
   void removedFront(int count);  // after the cut: Runs() holds what is left
   void removedBack(int count);
   void cleared();
+  void editBegan();
+  void editEnded();
 
  private:
   void add(std::deque<Run>& runs, const QString& text, std::uint32_t colour);
   void trim(std::deque<Run>& runs);
   static QString text(const std::deque<Run>& runs);
   static int length(const std::deque<Run>& runs);
+  void shown(const QString& text, std::uint32_t colour);
+  void flush();
 
   std::deque<Run> shown_;
   std::deque<Run> hidden_;
   bool frozen_ = false;
+  int edits_ = 0;
+  std::deque<Run> pending_;  // added to the shown text under an Edit, not yet signalled
+  int pendingCut_ = 0;       // cut from its front meanwhile
 };

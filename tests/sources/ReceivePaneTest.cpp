@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <functional>
+
 namespace {
 
 QString lines(int count, int width) {
@@ -82,4 +86,79 @@ TEST(ReceivePane, BackspaceOnAnEmptyPaneAndClearKeepTheFreeze) {
   pane.Clear();
   EXPECT_TRUE(pane.Frozen());
   EXPECT_TRUE(pane.HiddenText().isEmpty());
+}
+
+namespace {
+
+struct EditCase {
+  const char* what;
+  std::function<void(ReceivePane&)> write;  // under an Edit
+  QStringList duringEdit;
+  QStringList atItsEnd;
+};
+
+}  // namespace
+
+// A burst written under an Edit reaches the window when the outermost Edit
+// ends, in one stretch: the runs in their colours, then the cut-back they
+// caused; what redraws the pane draws the held text first.
+TEST(ReceivePane, WhatAnEditWritesReachesTheWindowInOneStretchAtItsEnd) {
+  const QString line = QStringLiteral("DX de Q3SPT: 14025.0 Q4DX CW 599 1234Z\r\n");  // 40 characters
+  const EditCase cases[] = {
+      {"lines of two colours, a nested edit among them",
+       [&](ReceivePane& p) {
+         p.AppendLine(line, 1, false);
+         {
+           const ReceivePane::Edit inner(p);
+           p.AppendLine(line, 1, false);
+         }
+         p.AppendLine(line, 2, false);
+       },
+       {},
+       {"began", "appended 1 80", "appended 2 40", "ended"}},
+      {"a burst past the bound",
+       [&](ReceivePane& p) {
+         for (int i = 0; i < 801; ++i) p.AppendLine(line, 1, false);
+       },
+       {},
+       {"began", "appended 1 32040", "cut 16040", "ended"}},
+      {"a backspace", [&](ReceivePane& p) {
+         p.AppendLine(line, 1, false);
+         p.Append(QChar(8), 1, false);
+       },
+       {"began", "appended 1 40", "ended", "back 1"},
+       {}},
+      {"a clear", [&](ReceivePane& p) {
+         p.AppendLine(line, 1, false);
+         p.Clear();
+       },
+       {"cleared"},
+       {}},
+      {"a frozen pane", [&](ReceivePane& p) {
+         p.Freeze();
+         p.AppendLine(line, 1, false);
+       },
+       {},
+       {}},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReceivePane pane;
+    QStringList seen;
+    QObject::connect(&pane, &ReceivePane::appended, [&](const QString& text, std::uint32_t colour) {
+      seen << QStringLiteral("appended %1 %2").arg(colour).arg(text.size());
+    });
+    QObject::connect(&pane, &ReceivePane::removedFront, [&](int n) { seen << QStringLiteral("cut %1").arg(n); });
+    QObject::connect(&pane, &ReceivePane::removedBack, [&](int n) { seen << QStringLiteral("back %1").arg(n); });
+    QObject::connect(&pane, &ReceivePane::cleared, [&] { seen << QStringLiteral("cleared"); });
+    QObject::connect(&pane, &ReceivePane::editBegan, [&] { seen << QStringLiteral("began"); });
+    QObject::connect(&pane, &ReceivePane::editEnded, [&] { seen << QStringLiteral("ended"); });
+    {
+      const ReceivePane::Edit edit(pane);
+      c.write(pane);
+      EXPECT_EQ(seen, c.duringEdit);
+      seen.clear();
+    }
+    EXPECT_EQ(seen, c.atItsEnd);
+  }
 }

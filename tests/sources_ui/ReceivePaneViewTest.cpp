@@ -84,3 +84,49 @@ TEST(ReceivePaneViewTest, ADoubleClickNamesTheLineUnderThePointerAndSelectsNothi
   EXPECT_EQ(named.first().at(0).toString(), QStringLiteral("DX de W3LPL: 14025.0 JA1XYZ"));
   EXPECT_FALSE(box.textCursor().hasSelection());
 }
+
+namespace {
+
+// The box's text for the pane's: each CR LF, CR or LF one line break.
+QString Drawn(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+}  // namespace
+
+// Cut back again and again, in bursts and a line at a time, with a CR and its
+// LF in two writes and lone line ends among the lines, the box loses from its
+// front just what the pane lost, and keeps no undo history of it.
+TEST(ReceivePaneViewTest, TheBoxCutBackFromItsFrontHoldsWhatThePaneHolds) {
+  const QString spot = QStringLiteral("DX de Q3SPT: 14025.0 Q4DX CW 599 1234Z");
+  ReceivePane pane;
+  QTextEdit box;
+  ReceivePaneView view(pane, &box);
+  int cuts = 0;
+  QObject::connect(&pane, &ReceivePane::removedFront, [&] { ++cuts; });
+  for (int turn = 0; turn < 120; ++turn) {
+    const auto write = [&] {
+      for (int i = 0; i < 37; ++i) {
+        const std::uint32_t colour = std::uint32_t(i % 3);
+        switch ((turn + i) % 4) {
+          case 0: pane.AppendLine(spot + QStringLiteral("\r\n"), colour, false); break;
+          case 1:
+            pane.AppendLine(spot + QLatin1Char('\r'), colour, false);
+            pane.AppendLine(QStringLiteral("\n"), colour, false);
+            break;
+          case 2: pane.AppendLine(spot + QStringLiteral("\n"), colour, i % 2 == 0); break;
+          default: pane.AppendLine(QStringLiteral("sh/dx\rsh/wwv\r\n"), colour, false); break;
+        }
+      }
+    };
+    if (turn % 2 == 0) {
+      const ReceivePane::Edit burst(pane);
+      write();
+    } else {
+      write();
+    }
+    ASSERT_EQ(box.toPlainText(), Drawn(pane.Text())) << "turn " << turn;
+  }
+  EXPECT_GE(cuts, 5);
+  EXPECT_EQ(box.document()->availableUndoSteps(), 0);
+}

@@ -19,8 +19,12 @@
 #include <QTimer>
 
 ReceivePaneView::ReceivePaneView(ReceivePane& pane, QTextEdit* display) : QObject(display), pane_(pane), display_(display) {
+  // The pane is cut back as it grows: an undo history would keep every line ever shown.
+  display->document()->setUndoRedoEnabled(false);
   connect(&pane, &ReceivePane::appended, this, &ReceivePaneView::append);
-  connect(&pane, &ReceivePane::removedFront, this, &ReceivePaneView::redraw);
+  connect(&pane, &ReceivePane::editBegan, this, &ReceivePaneView::beginEdit);
+  connect(&pane, &ReceivePane::editEnded, this, &ReceivePaneView::endEdit);
+  connect(&pane, &ReceivePane::removedFront, this, &ReceivePaneView::removeFront);
   connect(&pane, &ReceivePane::removedBack, this, &ReceivePaneView::redraw);
   connect(&pane, &ReceivePane::cleared, this, &ReceivePaneView::redraw);
   display->viewport()->installEventFilter(this);
@@ -44,22 +48,70 @@ QString ReceivePaneView::lines(const QString& text) {
   return t;
 }
 
+void ReceivePaneView::beginEdit() {
+  if (edit_) return;
+  edit_.emplace(display_->document());
+  edit_->beginEditBlock();
+}
+
+void ReceivePaneView::endEdit() {
+  if (!edit_) return;
+  edit_->endEditBlock();
+  edit_.reset();
+  scrollToEnd();
+}
+
+void ReceivePaneView::scrollToEnd() {
+  if (!edit_) display_->verticalScrollBar()->setValue(display_->verticalScrollBar()->maximum());
+}
+
 void ReceivePaneView::append(const QString& text, std::uint32_t colour) {
   QTextCursor c(display_->document());
   c.movePosition(QTextCursor::End);
   QTextCharFormat f;
   f.setForeground(ColourOf(colour));
   c.insertText(lines(text), f);
-  display_->verticalScrollBar()->setValue(display_->verticalScrollBar()->maximum());
+  scrollToEnd();
 }
 
-// A cut at the front happens once per 16000 characters or so, a backspace
-// echoed only for a transmitted one: drawing what is left again is cheap, and
-// keeps the box's line breaks those of the pane's text.
+namespace {
+
+// The characters the box shows for text: a CR LF is one line break.
+int DrawnLength(const std::deque<ReceivePane::Run>& runs) {
+  int n = 0;
+  bool afterCR = false;
+  for (const ReceivePane::Run& r : runs)
+    for (QChar ch : r.text) {
+      if (!(ch == QLatin1Char('\n') && afterCR)) ++n;
+      afterCR = ch == QLatin1Char('\r');
+    }
+  return n;
+}
+
+}  // namespace
+
+// The pane cuts just after a line end, so what is left is drawn as the box
+// already has it: the box loses as many characters from its front as it
+// holds beyond that.
+void ReceivePaneView::removeFront() {
+  const int cut = display_->document()->characterCount() - 1 - DrawnLength(pane_.Runs());
+  if (cut < 0) return redraw();
+  QTextCursor c(display_->document());
+  c.setPosition(cut, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  scrollToEnd();
+}
+
+// A backspace is echoed only for a transmitted one, a clear is the
+// operator's: drawing what is left again is cheap, and keeps the box's line
+// breaks those of the pane's text.
 void ReceivePaneView::redraw() {
-  display_->clear();
+  QTextCursor all(display_->document());
+  all.select(QTextCursor::Document);
+  all.removeSelectedText();
   afterCR_ = false;
   for (const ReceivePane::Run& r : pane_.Runs()) append(r.text, r.colour);
+  scrollToEnd();
 }
 
 bool ReceivePaneView::eventFilter(QObject* watched, QEvent* event) {

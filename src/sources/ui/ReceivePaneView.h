@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QColor;
 class QLabel;
@@ -14,8 +16,10 @@ class ReceivePane;
 
 // Draws a terminal window's receive pane into its text box: each appended
 // stretch at the end in its colour, each of its line ends (CR LF, or a CR or
-// LF alone) a line break, the newest text kept in view, and the box redrawn
-// from what is left when the pane is cut back. A selection made without Alt
+// LF alone) a line break, the newest text kept in view, and the lines the
+// pane cut back removed from the front of the box. A burst written under one
+// of the pane's edits is one change of the box's text, laid out and scrolled
+// once. The box keeps no undo history. A selection made without Alt
 // goes to the clipboard with plain zeros; a double-click names the line under
 // the pointer and selects nothing.
 class ReceivePaneView : public QObject {
@@ -39,10 +43,15 @@ class ReceivePaneView : public QObject {
  private:
   QString lines(const QString& text);
   void append(const QString& text, std::uint32_t colour);
+  void removeFront();
   void redraw();
+  void beginEdit();
+  void endEdit();
+  void scrollToEnd();
 
   ReceivePane& pane_;
   QTextEdit* display_;
+  std::optional<QTextCursor> edit_;  // the open edit of a burst, if any
   bool afterCR_ = false;  // the last character drawn was a CR, whose LF draws nothing
 };
 
