@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -380,12 +381,100 @@ void ConnectionClosed(const QString& path, bool reader) {
   if (reader) RemoveIdleJournal(path);
 }
 
+// A commit leaves its pages in the write-ahead journal; copying them into the
+// file with its sync (a checkpoint) takes tens of milliseconds, which SQLite
+// would spend inside the commit that reached its limit, on the thread that
+// commits: for the spot database, the user-interface thread. Once
+// kCheckpointPages are not yet copied, a worker copies them on a connection
+// of its own, one at a time for each file; a passive checkpoint waits on no
+// writer and holds none back. Should kCommitCheckpointPages still wait
+// (readers held the worker off), the commit copies them itself, so the
+// journal stays bounded.
+constexpr int kCheckpointPages = 1000;
+constexpr int kCommitCheckpointPages = 4000;
+
+struct Checkpoints {
+  bool running = false;
+  int copied = 0;  // of the journal's pages, at the last checkpoint
+};
+
+// Under openConnectionsLock.
+QHash<QString, Checkpoints>& checkpoints() {
+  static auto* files = new QHash<QString, Checkpoints>;
+  return *files;
+}
+
+QWaitCondition& checkpointEnded() {
+  static auto* ended = new QWaitCondition;
+  return *ended;
+}
+
+// The journal's pages copied into the file, or -1.
+int Checkpoint(sqlite3* db, const char* schema) {
+  int pages = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+  return rc == SQLITE_OK ? copied : -1;
+}
+
+int CheckpointOnOwnConnection(const QString& path) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+  // The file is read once, so the connection knows it is in the journal's mode.
+  const int copied = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) == SQLITE_OK &&
+                             sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK
+                         ? Checkpoint(db, nullptr)
+                         : -1;
+  sqlite3_close_v2(db);
+  return copied;
+}
+
+void CheckpointOnWorker(const QString& path) {
+  ++openConnections()[path];  // the journal is in use meanwhile
+  checkpoints()[path].running = true;
+  QThreadPool::globalInstance()->start([path] {
+    const int copied = CheckpointOnOwnConnection(path);
+    const QMutexLocker locked(&openConnectionsLock());
+    Checkpoints& file = checkpoints()[path];
+    file.running = false;
+    if (copied >= 0) file.copied = copied;
+    if (--openConnections()[path] == 0) openConnections().remove(path);
+    checkpointEnded().wakeAll();
+  });
+}
+
+// The worker's connection is never the file's last: the last one to close
+// folds the journal into the file and deletes it by name, which after a
+// rename could be the journal of the file that now has the name.
+void AwaitCheckpoint(const QString& path) {
+  QMutexLocker locked(&openConnectionsLock());
+  while (checkpoints().value(path).running) checkpointEnded().wait(&openConnectionsLock());
+  checkpoints().remove(path);
+}
+
+// After each commit; pages is the journal's length, which starts again from
+// nothing once everything in it has been copied.
+int Committed(void* connection, sqlite3* db, const char* schema, int pages) {
+  const QString& path = static_cast<const Connection*>(connection)->path;
+  QMutexLocker locked(&openConnectionsLock());
+  Checkpoints& file = checkpoints()[path];
+  if (pages < file.copied) file.copied = 0;
+  const int waiting = pages - file.copied;
+  if (waiting >= kCheckpointPages && waiting < kCommitCheckpointPages && !file.running) CheckpointOnWorker(path);
+  if (waiting < kCommitCheckpointPages) return SQLITE_OK;
+  locked.unlock();
+  const int copied = Checkpoint(db, schema);
+  locked.relock();
+  if (copied >= 0) checkpoints()[path].copied = copied;
+  return SQLITE_OK;
+}
+
 }  // namespace
 
 Connection::~Connection() { close(); }
 
 void Connection::close() {
   if (!db) return;
+  if (!readOnly && !exclusive) AwaitCheckpoint(path);
   if (!readOnly && SteadyMs() - openedAt > 60 * 1000) {
     // Keeps the planner's statistics current, so searches pick the index that
     // narrows most (a callsign rather than a time window); bounded in time,
@@ -748,7 +837,11 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
     if (!c->readOnly && sqlite3_db_readonly(db, "main") == 1) c->readOnly = true;
     if (!c->readOnly) {
       c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-      c->exec(QStringLiteral("PRAGMA wal_autocheckpoint = 4000"));
+      // A file no other connection may open checkpoints in its commits.
+      if (options.exclusive)
+        c->exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(detail::kCommitCheckpointPages));
+      else
+        sqlite3_wal_hook(db, detail::Committed, c.get());
       // Commits reach the journal before the call returns and the journal is
       // synced at checkpoints: a crash or kill never leaves a damaged file and
       // loses no commit; a durable file also syncs the journal at each commit.

@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/Transaction.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SQLiteFiles.h"
 #include "support/Unprivileged.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -103,4 +106,55 @@ TEST_F(DatabaseJournal, AnIdleEmptyJournalLeftByAReaderIsRemovedByTheNextWriter)
   db.Execute(QStringLiteral("INSERT INTO Calls (Callsign) VALUES ('G4XYZ')"));
   db.Close();
   EXPECT_FALSE(journalLeft());
+}
+
+namespace {
+
+// Commits that leave about 1,300 pages in the journal, fewer than a commit
+// copies into the file itself.
+void WriteManyPages(Database& db) {
+  TableDef t;
+  t.name = QStringLiteral("Notes");
+  t.fields = {FieldDef::Of(QStringLiteral("Body"), Jet::FieldType::Memo)};
+  db.CreateTable(t);
+  const QString body(3000, QLatin1Char('x'));
+  for (int batch = 0; batch < 4; ++batch) {
+    Jet::Transaction tx(db);
+    for (int i = 0; i < 300; ++i) db.Execute(QStringLiteral("INSERT INTO Notes (Body) VALUES (?)"), {body});
+    tx.Commit();
+  }
+}
+
+}  // namespace
+
+// A journal past a thousand pages is copied into the file by a worker, with
+// no further commit asking for it: the commits that filled it never wait for
+// those writes and their sync.
+TEST_F(DatabaseJournal, ALongJournalIsCopiedIntoTheFileWithoutAnotherCommit) {
+  Database db = Database::Open(path());
+  const qint64 before = QFileInfo(path()).size();
+  WriteManyPages(db);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(path()).size() > before + 3 * 1000 * 1000; }, 10000))
+      << "the file holds " << QFileInfo(path()).size() << " bytes";
+  db.Close();
+  EXPECT_FALSE(journalLeft());
+  EXPECT_EQ(Database::Open(path()).OpenRecordset(QStringLiteral("Notes")).RecordCount(), 1200);
+}
+
+// A close waits for the worker's copy: otherwise the worker's connection
+// could be the file's last, and a compaction straight after the close would
+// find the file in use.
+TEST_F(DatabaseJournal, ACompactionStraightAfterALongJournalFindsTheFileFree) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const QString copy = dir_.filePath(QStringLiteral("Compacted%1.mdb").arg(round));
+    {
+      Database db = Database::Open(path());
+      if (round > 0) db.DropTable(QStringLiteral("Notes"));
+      WriteManyPages(db);
+      db.Close();
+    }
+    EXPECT_EQ(ErrorOf([&] { Database::CompactDatabase(path(), copy); }), 0);
+    EXPECT_EQ(Database::Open(copy).OpenRecordset(QStringLiteral("Notes")).RecordCount(), 1200);
+  }
 }
