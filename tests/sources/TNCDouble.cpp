@@ -1,5 +1,6 @@
 #include "TNCDouble.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
@@ -22,10 +23,14 @@ TNCDouble::~TNCDouble() {
   socat_.waitForFinished();
 }
 
+// A killed socat leaves its links behind, and the terminal they name may be
+// handed to another program's pty at once: a device that is gone has no name.
 void TNCDouble::Unplug() {
   port_.close();
   socat_.kill();
   socat_.waitForFinished();
+  QFile::remove(programEnd_);
+  QFile::remove(dir_.filePath(QStringLiteral("air")));
 }
 
 void TNCDouble::write(const QByteArray& text) {
