@@ -64,7 +64,7 @@ class HarnwickWindows::Openings : public WindowOpenings {
     for (const QRect& t : taken)
       if (t != main) others.push_back(t);
     if (const std::optional<QPoint> free = Common::FreePlace(main, controls, frame, screens, others)) return free;
-    return Common::OpeningPlace(main, controls, frame, screens, step);
+    return Common::CascadeOverGrid(main, controls, frame, screens, step);
   }
 
  private:

@@ -35,6 +35,21 @@ int sideOf(const QRect& frame, const QRect& main) {
   return 4;
 }
 
+// How far the step-th window lies down and across from the first.
+struct Step {
+  int down, across;
+};
+Step stepOf(int step) {
+  const int down = (step % kStepsToARound) * kStep;
+  return {down, down + (step / kStepsToARound % kRounds) * 2 * kStep};
+}
+
+// The nearest top left corner that keeps the frame on the screen.
+QPoint onScreen(const QRect& s, const QSize& frame, int x, int y) {
+  return QPoint(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - frame.width())),
+                std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - frame.height())));
+}
+
 }  // namespace
 
 WindowOpenings& Openings() { return seam(); }
@@ -44,18 +59,20 @@ QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& 
                     int step) {
   if (screens.empty()) return controls.bottomLeft() + QPoint(0, 1);
   const QRect& s = screenOf(mainFrame, screens);
-  const int down = (step % kStepsToARound) * kStep;
-  const int across = down + (step / kStepsToARound % kRounds) * 2 * kStep;
-  const auto onScreen = [&](int x, int y) {
-    return QPoint(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - frame.width())),
-                  std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - frame.height())));
-  };
+  const auto [down, across] = stepOf(step);
   // Beside the main window, no nearer to it than its edge however far the steps go.
   const int right = s.right() - mainFrame.right() - frame.width();
-  if (right >= 0) return onScreen(mainFrame.right() + 1 + std::min(across, right), mainFrame.top() + down);
+  if (right >= 0) return onScreen(s, frame, mainFrame.right() + 1 + std::min(across, right), mainFrame.top() + down);
   const int left = mainFrame.left() - s.left() - frame.width();
-  if (left >= 0) return onScreen(mainFrame.left() - frame.width() - std::min(across, left), mainFrame.top() + down);
-  return onScreen(controls.left() + across, controls.bottom() + 1 + down);
+  if (left >= 0) return onScreen(s, frame, mainFrame.left() - frame.width() - std::min(across, left), mainFrame.top() + down);
+  return CascadeOverGrid(mainFrame, controls, frame, screens, step);
+}
+
+QPoint CascadeOverGrid(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
+                       int step) {
+  if (screens.empty()) return controls.bottomLeft() + QPoint(0, 1);
+  const auto [down, across] = stepOf(step);
+  return onScreen(screenOf(mainFrame, screens), frame, controls.left() + across, controls.bottom() + 1 + down);
 }
 
 std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,

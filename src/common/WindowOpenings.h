@@ -41,12 +41,18 @@ void SetWindowOpenings(WindowOpenings* openings);
 QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
                     int step);
 
+// OpeningPlace's steps over the main window below its controls, whatever room
+// the screen has beside it: for a window that found no free place, which a
+// cascade beside the main window would put over the windows there.
+QPoint CascadeOverGrid(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
+                       int step);
+
 // Where a window with that frame size opens beside the windows open already
 // (their frames, taken), covering none of them: beside or below the main
 // window where its screen has room for the whole frame (to its right first,
 // then to its left, below, above), else over its grid below its controls,
-// side by side; none where there is no such room (OpeningPlace then
-// cascades it). Each place is as near the top, and then the left, of its
+// side by side; none where there is no such room (CascadeOverGrid then
+// places it). Each place is as near the top, and then the left, of its
 // side as there is room.
 std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,
                                 const std::vector<QRect>& screens, const std::vector<QRect>& taken);

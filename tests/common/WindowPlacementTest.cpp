@@ -173,6 +173,27 @@ TEST(WindowOpenings, ANewWindowOpensSideBySideWithTheWindowsOpenWhereThereIsRoom
   }
 }
 
+// A window that found no free place steps over the grid below the controls
+// even where the screen has room beside the main window: there it would lie
+// over the windows that took that room.
+TEST(WindowOpenings, AWindowWithNoFreePlaceStepsOverTheGridWhateverRoomIsBeside) {
+  const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100);
+  const std::vector<QRect> wide = {QRect(0, 0, 1920, 1080)}, laptop = {QRect(0, 0, 1366, 768)};
+  const struct {
+    const char* what;
+    std::vector<QRect> screens;
+    QSize frame;
+    int step;
+    QPoint at;
+  } cases[] = {
+      {"room beside on a wide screen: over the grid all the same", wide, {400, 300}, 0, {7, 130}},
+      {"a step on", wide, {400, 300}, 2, {55, 178}},
+      {"the next round starts two steps right", laptop, {700, 300}, 9, {79, 154}},
+      {"too high for the room below: its bottom at the screen's", laptop, {700, 700}, 0, {7, 68}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Common::CascadeOverGrid(main, controls, c.frame, c.screens, c.step), c.at) << c.what;
+}
+
 TEST_F(WindowPlacementTest, StoredPlacementIsClampedToThePrimaryScreen) {
   store(QStringLiteral("SpotDatabaseUI"), -300, 2000, 50000, 3000);
   FakeWindow w(QStringLiteral("SpotDatabaseUI"), {0, 0, 9000, 6000}, true);

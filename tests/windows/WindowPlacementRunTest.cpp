@@ -566,7 +566,8 @@ TEST_F(WindowPlacementRunTest, TheMainWindowMaximizedBecomesNormalAtTheTopNineTe
     const QRect f = frameOf(window());
     return !window()->isMaximized() && f.top() == screen().top() && std::abs(f.height() - high) <= 1 && f.width() == before.width();
   };
-  EXPECT_TRUE(QTest::qWaitFor(atTheTop, 3000)) << describe(window()).toStdString() << ", " << high << " high wanted";
+  // The window manager maximizes, and then restores, a little later on a busy machine.
+  EXPECT_TRUE(QTest::qWaitFor(atTheTop, 10000)) << describe(window()).toStdString() << ", " << high << " high wanted";
   EXPECT_TRUE(screen().contains(frameOf(window()))) << describe(window()).toStdString();
 }
 

@@ -30,6 +30,15 @@ namespace {
 
 constexpr int kGeneralTab = 3;  // the configuration window's tab the Config button opens
 
+// A filter window its button opens, in front of the main window that was just clicked; the keyboard
+// stays where the command puts it. Shown first: its first showing restores the state it was left in,
+// which the click then makes normal.
+void bringToFront(QWidget* w) {
+  w->show();
+  w->showNormal();
+  w->raise();
+}
+
 // Each command's button, for the error log's name of the command that failed.
 // Ctrl+S in the filter text box has no button: its text as an SQL filter.
 const char* const kFilterButtons[] = {"FilterCallCmd", "FilterDXCCCmd",  "FilterTagCmd",   "FilterFreqCmd", "FilterTextboxSQL",
@@ -99,7 +108,7 @@ void MainWindowCommands::sqlFilter(int index, int shift) {
     }
     FilterWindows::SQL().SelectFilter(index);
     QWidget* editor = FilterWindowsUi::SQL();
-    editor->showNormal();
+    bringToFront(editor);
     QCoreApplication::processEvents();
     if (auto* tabs = editor->findChild<QTabWidget*>()) tabs->setCurrentIndex(index / 8);
   });
@@ -117,10 +126,7 @@ void MainWindowCommands::openFilterWindow(MainWindow::FilterWindowKind kind) {
     case K::Hidden: w = FilterWindowsUi::Hidden(); break;
   }
   focusFilterField();
-  // Shown first: its first showing restores the state it was left in, which the click then makes normal.
-  w->show();
-  w->showNormal();
-  w->raise();
+  bringToFront(w);
 }
 
 void MainWindowCommands::sort(MainWindow::SortKey key) {
