@@ -2,7 +2,11 @@
 // start-up and of the shutdown in its order, and each spot as recording takes it.
 #include "ProgramRun.h"
 
+#include "common/Settings.h"
 #include "intake/SpotQueue.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +106,46 @@ TEST_F(LifecycleLogRunTest, TheShutdownLogsEachStepInOrder) {
   lines << QStringLiteral("Common.Terminate: Harnwick shutdown") << QStringLiteral("SpotDatabaseUI.Form_Unload: Forms = ");
   const QString log = home_->readLog();
   EXPECT_EQ(missingInOrder(log, lines), QString()) << log.toStdString();
+}
+
+// The pre-filter window's place is saved by the shutdown before its last
+// line, whether the window was shown or not: once the program has finished,
+// nothing more is saved.
+TEST_F(LifecycleLogRunTest, ThePrefilterWindowsPlaceIsSavedBeforeTheShutdownsLastLine) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown and moved" : "never shown");
+    ASSERT_TRUE(start(Window::Shown));
+    QWidget* prefilter = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("PrefilterUI")) prefilter = w;
+    ASSERT_NE(prefilter, nullptr);
+    QRect left;
+    if (shown) {
+      prefilter->show();
+      prefilter->move(120, 80);
+      QTest::qWait(200);
+      left = prefilter->frameGeometry();
+    }
+    QFile::remove(home_->logPath());
+    QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
+    program_->RequestShutdown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 15000));
+    const quint64 saved = SettingsStore::ChangeCount();
+    program_.reset();
+    EXPECT_EQ(SettingsStore::ChangeCount(), saved) << "an option saved after the shutdown finished";
+    const QString log = home_->readLog();
+    const qsizetype end = log.indexOf(QStringLiteral("Common.Terminate: Harnwick shutdown"));
+    ASSERT_GE(end, 0) << log.toStdString();
+    const QString save = QStringLiteral("Common.SaveWindowPosition Form = PrefilterUI");
+    EXPECT_TRUE(log.left(end).contains(save)) << log.toStdString();
+    EXPECT_FALSE(log.mid(end).contains(save)) << log.toStdString();
+    const auto stored = [](const char* key) {
+      return Common::GetLongSetting(QStringLiteral("Harnwick"), QStringLiteral("Windows"), QStringLiteral("PrefilterUI") + QLatin1String(key),
+                                    QStringLiteral("-1"));
+    };
+    if (shown) EXPECT_EQ(QPoint(stored("Left"), stored("Top")), left.topLeft() * 15);
+    else EXPECT_EQ(stored("Left"), -1) << "a window never shown opens where new windows do";
+  }
 }
 
 // Each spot's first line tells every value it came with and whether the
