@@ -355,7 +355,10 @@ LifecycleSequence HarnwickProgram::startupSequence() {
     SpotDatabaseModule::InitializeSpotDatabaseArrays();
     SpotDatabaseModule::InitializeSizeLimitButtons(true);
   });
-  add(QStringLiteral("main window position"), [this] { Common::RestoreWindowPosition(window_.get()); },
+  add(QStringLiteral("main window position"), [this] {
+    Common::RestoreWindowPosition(window_.get());
+    Common::KeepOwnPlace(window_.get());
+  },
       {loadLine(QStringLiteral("Common.RestoreWindowPosition SpotDatabaseUI complete"))});
   add(QStringLiteral("configuration window"), [this] {
     config_->Form_Load();

@@ -535,6 +535,10 @@ void OpenWhereNew(QWidget* widget) {
   if (!Opening::of(widget)) new Opening(widget);
 }
 
+void KeepOwnPlace(QWidget* widget) {
+  if (Opening* opening = Opening::of(widget)) opening->cancel();
+}
+
 void RestoreWindowPosition(QWidget* widget) {
   WidgetWindow w(widget);
   RestoreWindowPosition(static_cast<PlacedWindow&>(w));

@@ -61,6 +61,9 @@ void PlaceFrameAt(QWidget* widget, const QPoint& at);
 // as it first shows, or at once when it shows already, unless it is placed
 // before; a window opened so before keeps the place it has.
 void OpenWhereNew(QWidget* widget);
+// A window the program never places where new windows open (its main window)
+// keeps its designed place, shown or not, and stores it as its own.
+void KeepOwnPlace(QWidget* widget);
 
 void RestoreWindowPosition(QWidget* widget);
 void SaveWindowPosition(QWidget* widget);
