@@ -385,13 +385,14 @@ void ConnectionClosed(const QString& path, bool reader) {
 // file with its sync (a checkpoint) takes tens of milliseconds, which SQLite
 // would spend inside the commit that reached its limit, on the thread that
 // commits: for the spot database, the user-interface thread. Once
-// kCheckpointPages are not yet copied, a worker copies them on a connection
-// of its own, one at a time for each file; a passive checkpoint waits on no
+// kCheckpointPages are not yet copied (the limit SQLite had here, so there is
+// no more copying than there was), a worker copies them on a connection of
+// its own, one at a time for each file; a passive checkpoint waits on no
 // writer and holds none back. Should kCommitCheckpointPages still wait
 // (readers held the worker off), the commit copies them itself, so the
 // journal stays bounded.
-constexpr int kCheckpointPages = 1000;
-constexpr int kCommitCheckpointPages = 4000;
+constexpr int kCheckpointPages = 4000;
+constexpr int kCommitCheckpointPages = 16000;
 
 struct Checkpoints {
   bool running = false;

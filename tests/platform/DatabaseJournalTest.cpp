@@ -110,7 +110,7 @@ TEST_F(DatabaseJournal, AnIdleEmptyJournalLeftByAReaderIsRemovedByTheNextWriter)
 
 namespace {
 
-// Commits that leave about 1,300 pages in the journal, fewer than a commit
+// Commits that leave about 4,500 pages in the journal, fewer than a commit
 // copies into the file itself.
 void WriteManyPages(Database& db) {
   TableDef t;
@@ -120,25 +120,25 @@ void WriteManyPages(Database& db) {
   const QString body(3000, QLatin1Char('x'));
   for (int batch = 0; batch < 4; ++batch) {
     Jet::Transaction tx(db);
-    for (int i = 0; i < 300; ++i) db.Execute(QStringLiteral("INSERT INTO Notes (Body) VALUES (?)"), {body});
+    for (int i = 0; i < 1100; ++i) db.Execute(QStringLiteral("INSERT INTO Notes (Body) VALUES (?)"), {body});
     tx.Commit();
   }
 }
 
 }  // namespace
 
-// A journal past a thousand pages is copied into the file by a worker, with
+// A journal past 4,000 pages is copied into the file by a worker, with
 // no further commit asking for it: the commits that filled it never wait for
 // those writes and their sync.
 TEST_F(DatabaseJournal, ALongJournalIsCopiedIntoTheFileWithoutAnotherCommit) {
   Database db = Database::Open(path());
   const qint64 before = QFileInfo(path()).size();
   WriteManyPages(db);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(path()).size() > before + 3 * 1000 * 1000; }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(path()).size() > before + 12 * 1000 * 1000; }, 10000))
       << "the file holds " << QFileInfo(path()).size() << " bytes";
   db.Close();
   EXPECT_FALSE(journalLeft());
-  EXPECT_EQ(Database::Open(path()).OpenRecordset(QStringLiteral("Notes")).RecordCount(), 1200);
+  EXPECT_EQ(Database::Open(path()).OpenRecordset(QStringLiteral("Notes")).RecordCount(), 4400);
 }
 
 // A close waits for the worker's copy: otherwise the worker's connection
@@ -155,6 +155,6 @@ TEST_F(DatabaseJournal, ACompactionStraightAfterALongJournalFindsTheFileFree) {
       db.Close();
     }
     EXPECT_EQ(ErrorOf([&] { Database::CompactDatabase(path(), copy); }), 0);
-    EXPECT_EQ(Database::Open(copy).OpenRecordset(QStringLiteral("Notes")).RecordCount(), 1200);
+    EXPECT_EQ(Database::Open(copy).OpenRecordset(QStringLiteral("Notes")).RecordCount(), 4400);
   }
 }
