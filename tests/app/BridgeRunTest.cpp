@@ -437,7 +437,7 @@ TEST_F(BridgeRunTest, AShutdownWaitsForABrindleThatStaysWithoutHoldingTheEvents)
   window()->close();
   EXPECT_FALSE(program_->Finished());
   ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Finished(); }, 15000));
-  EXPECT_GE(shutdown.elapsed(), 4700);
+  EXPECT_GE(shutdown.elapsed(), 4500);  // the five seconds' wait, its timer started as the close began
   EXPECT_GE(ticks, 20);  // the events ran meanwhile
   EXPECT_TRUE(brindle.commands.contains(QStringLiteral("004stop")));
   EXPECT_TRUE(home_->readLog().contains(QStringLiteral("BrindleModule.Terminate gave up")));

@@ -567,7 +567,7 @@ TEST_F(WindowPlacementRunTest, TheMainWindowMaximizedBecomesNormalAtTheTopNineTe
     return !window()->isMaximized() && f.top() == screen().top() && std::abs(f.height() - high) <= 1 && f.width() == before.width();
   };
   // The window manager maximizes, and then restores, a little later on a busy machine.
-  EXPECT_TRUE(QTest::qWaitFor(atTheTop, 10000)) << describe(window()).toStdString() << ", " << high << " high wanted";
+  EXPECT_TRUE(QTest::qWaitFor(atTheTop, 10000)) << describe(window()).toStdString() << ", " << high << " high wanted\n" << logTail();
   EXPECT_TRUE(screen().contains(frameOf(window()))) << describe(window()).toStdString();
 }
 

@@ -687,12 +687,28 @@ void MainWindow::keepNormal() {
   if (!isMaximized()) return;
   const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect area = on->availableGeometry();
-  const QRect normal = Common::LastNormalFrame(this);
+  const QRect normal = Common::LastNormalFrame(this), client = normalGeometry();
   setWindowState(windowState() & ~Qt::WindowMaximized);
-  // The frame, title bar included, at the top: a client area put there would leave the title bar above the screen.
-  const QMargins m = Common::FrameMargins(this);
+  // A window manager may draw a maximized window without its borders, so the
+  // edges are those of the normal frame.
+  QMargins m = Common::FrameMargins(this);
+  if (client.isValid() && normal.contains(client) && normal != client)
+    m = QMargins(client.left() - normal.left(), client.top() - normal.top(), normal.right() - client.right(),
+                 normal.bottom() - client.bottom());
   resize(normal.width() - m.left() - m.right(), int(area.height() * 0.9) - m.top() - m.bottom());
-  Common::PlaceFrameAt(this, QPoint(std::clamp(normal.x(), area.left(), std::max(area.left(), area.right() + 1 - normal.width())), area.top()));
+  const int left = std::clamp(normal.x(), area.left(), std::max(area.left(), area.right() + 1 - normal.width()));
+  placeAtTop(QPoint(left, area.top()), m, kFramingTries);
+}
+
+// The frame, title bar included, at the top: a client area put there would
+// leave the title bar above the screen. Placed once the window manager has
+// given the frame back its normal edges, or at the last try.
+void MainWindow::placeAtTop(QPoint at, QMargins edges, int tries) {
+  if (tries > 0 && Common::FrameMargins(this) != edges) {
+    QTimer::singleShot(kFramingTryMs, this, [this, at, edges, tries] { placeAtTop(at, edges, tries - 1); });
+    return;
+  }
+  Common::PlaceFrameAt(this, at);
 }
 
 void MainWindow::closeForGood() {

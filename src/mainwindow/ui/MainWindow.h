@@ -140,6 +140,8 @@ class MainWindow : public QMainWindow {
  private:
   // Maximized, the window becomes normal at the screen's top, 0.9 of its height, as wide as it was.
   void keepNormal();
+  void placeAtTop(QPoint at, QMargins edges, int tries);
+  static constexpr int kFramingTries = 25, kFramingTryMs = 20;
   QWidget* buildTopBand();
   QGroupBox* buildPropFrame();
   QGroupBox* buildOutgoingSpotFrame();
