@@ -92,6 +92,7 @@ void BrindleProgram::connectLink() {
 }
 
 bool BrindleProgram::Start(QString* error) {
+  endpoint_->Initialize();
   if (!endpoint_->Bind(error)) return false;
   topic_ = server_.topic(kTopic);
   // Bound and listening: no decoder yet.

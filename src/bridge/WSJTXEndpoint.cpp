@@ -428,22 +428,64 @@ void WSJTXEndpoint::SwitchClientConfiguration(int client, const QString& configu
   queue({Request::Switch, client, configurationName});
 }
 
+namespace {
+
+struct QueueNames {
+  const char* procedure;
+  const char* queue;
+  const char* countProcedure;
+};
+// By request kind; the count lines' doubled module name is how operators' logs have always read.
+constexpr std::array<QueueNames, 4> kQueueNames{{
+    {"WSJTXModule.SetCallsignColor", "SetClientCallsignColorQueue", "WSJTXModule.SetCallsignColor"},
+    {"WSJTXModule.ClearClientBandActivity", "ClearClientBandActivityQueue", "WSJTXModule.ClearClientBandActivity"},
+    {"WSJTXModule.ConfigureClient", "ConfigureClientQueue", "WSJTXModule.WSJTXModule.ConfigureClient"},
+    {"WSJTXModule.SwitchClientConfiguration", "SwitchClientConfigurationQueue",
+     "WSJTXModule.WSJTXModule.SwitchClientConfiguration"},
+}};
+
+}  // namespace
+
+void WSJTXEndpoint::Initialize() {
+  Common::DebugLog(QStringLiteral("WSJTXModule.Initialize"));
+  datagrams_.clear();
+  for (auto& q : queues_) q.clear();
+  drained_.fill(0);
+  cache_.ClearCallCache();
+  Common::DebugLog(QStringLiteral("WSJTXModule.Initialize complete"));
+}
+
 void WSJTXEndpoint::queue(Request request) {
-  auto& q = queues_[size_t(request.kind)];
+  const size_t kind = size_t(request.kind);
+  auto& q = queues_[kind];
   const int limit = request.kind == Request::Highlight ? kHighlightQueue : kRequestQueue;
-  if (int(q.size()) >= limit) {
-    Common::DebugLog(QStringLiteral("WSJTXEndpoint: request queue %1 full, the request is dropped").arg(request.kind));
-  } else {
-    q.push_back(std::move(request));
+  const bool full = int(q.size()) >= limit;
+  if (!full) q.push_back(std::move(request));
+  if (Common::GetDebug()) {
+    // Told as positions in a ring of the queue's size, where the next request would go and the next one out.
+    const QueueNames& n = kQueueNames[kind];
+    const int out = int(drained_[kind] % unsigned(limit)), in = int((drained_[kind] + q.size()) % unsigned(limit));
+    const QString name = QLatin1String(n.queue);
+    if (full || int(q.size()) == limit) {
+      Common::DebugLog(QLatin1String(n.procedure) + QStringLiteral(": ") + name +
+                       (full ? QStringLiteral(" overflow, InPtr = ") : QStringLiteral(" overflow imminent, InPtr = ")) +
+                       QString::number(in) + QStringLiteral(", OutPtr = ") + QString::number(out));
+      if (full && in < limit - 1)
+        Common::DebugLog(QStringLiteral("   ") + name + QStringLiteral("(") + name + QStringLiteral("InPtr+1).Valid = True"));
+    }
+    Common::DebugLog(QLatin1String(n.countProcedure) + QStringLiteral(" ") + name + QStringLiteral("Count = ") +
+                     QString::number(q.size()));
   }
   if (!inRun_ && !dispatchTimer_.isActive()) dispatchTimer_.start();
 }
 
 void WSJTXEndpoint::drainRequests() {
-  for (auto& q : queues_) {
+  for (size_t kind = 0; kind < queues_.size(); ++kind) {
+    auto& q = queues_[kind];
     while (!q.empty()) {
       const Request r = std::move(q.front());
       q.pop_front();
+      ++drained_[kind];
       send(r);
     }
   }

@@ -58,6 +58,8 @@ class WSJTXEndpoint : public QObject {
   ~WSJTXEndpoint() override;
 
   // Binds the socket; false with the reason when the port cannot be had.
+  // Empties the datagram and request queues and the colour cache, as at start-up.
+  void Initialize();
   bool Bind(QString* error);
   quint16 LocalPort() const;
   // The receive buffer the system granted, in bytes.
@@ -171,6 +173,7 @@ class WSJTXEndpoint : public QObject {
   QTimer dispatchTimer_, heartbeatTimer_, lookupTimer_, dropReportTimer_;
   std::deque<Datagram> datagrams_;
   std::array<std::deque<Request>, 4> queues_;  // by kind, drained in that order
+  std::array<unsigned, 4> drained_{};          // requests taken out of each queue so far
   WSJTXClients clients_;
   CallCache cache_;
   std::vector<std::pair<int, QString>> cqWords_;  // highlighted at first heartbeats, removed at shutdown

@@ -1,4 +1,5 @@
 #include "bridge/WSJTXEndpoint.h"
+#include "common/ErrorLog.h"
 
 #include "WSJTXDouble.h"
 #include "support/TempHome.h"
@@ -312,6 +313,39 @@ TEST_F(Endpoint, ConfigureAndSwitchRequestsGoToTheirInstanceOnly) {
   EXPECT_EQ(b.ofType(WSJTXDatagram::kConfigure).at(0),
             WSJTXDatagram::WriteConfigure("B", QStringLiteral("FT8"), QStringLiteral("N1CALL"), QStringLiteral("FN42")));
   EXPECT_TRUE(a.ofType(WSJTXDatagram::kConfigure).empty());
+}
+
+// A full queue drops the new request; while debugging, the positions of its
+// ring and its count are told as the logs always told them.
+TEST_F(Endpoint, AFullRequestQueueDropsTheNewRequestAndTellsWhereItsRingStood) {
+  testing_support::TempHome home;
+  Common::SetDebug(true);
+  start();
+  endpoint_->Initialize();
+  WSJTXDouble a(endpoint_->LocalPort(), QByteArrayLiteral("A"));
+  a.heartbeat();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return endpoint_->Clients().ActiveClientCount() == 1; }, 3000));
+  const auto configure = [&](int n) {  // no event runs meanwhile, so none is sent yet
+    for (int i = 0; i < n; ++i)
+      endpoint_->ConfigureClient(0, QStringLiteral("N1CALL"), QStringLiteral("FT8"), QStringLiteral("FN42"));
+  };
+  configure(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.ofType(WSJTXDatagram::kConfigure).size() == 10; }, 3000));
+  configure(WSJTXEndpoint::kRequestQueue + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.ofType(WSJTXDatagram::kConfigure).size() == 74; }, 3000));
+  QTest::qWait(100);
+  Common::SetDebug(false);
+  EXPECT_EQ(a.ofType(WSJTXDatagram::kConfigure).size(), 74u) << "the 65th request was sent";
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("WSJTXModule.Initialize")), 2) << "the start and its end";
+  for (const char* line : {"WSJTXModule.Initialize complete",
+                           "WSJTXModule.ConfigureClient: ConfigureClientQueue overflow imminent, InPtr = 10, OutPtr = 10",
+                           "WSJTXModule.ConfigureClient: ConfigureClientQueue overflow, InPtr = 10, OutPtr = 10",
+                           "   ConfigureClientQueue(ConfigureClientQueueInPtr+1).Valid = True",
+                           "WSJTXModule.WSJTXModule.ConfigureClient ConfigureClientQueueCount = 64"})
+    EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
+  EXPECT_EQ(log.count(QStringLiteral("ConfigureClientQueue overflow,")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("ConfigureClientQueueCount = 64")), 2) << "the full queue and its refusal";
 }
 
 TEST_F(Endpoint, LoggedQSOsUnknownTypesAndTrailingBytesAreHandledAndTheRestGoesOn) {
