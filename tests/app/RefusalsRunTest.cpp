@@ -1,6 +1,8 @@
 #include "ProgramRun.h"
+#include "services/SmtpPeer.h"  // tests/services
 #include "web/WebTesting.h"
 
+#include "app/HarnwickServices.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/OutgoingSpotWindow.h"
 #include "platform/LinkClient.h"
@@ -14,6 +16,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -21,8 +24,9 @@
 #include <vector>
 
 // Floods of requests the running program rightly refuses, from a peer on the
-// session bus and from browsers' pages: each sender is told once, then
-// counted, so the log stays small and its lines are the program's own.
+// session bus and from browsers' pages, and more alarms than the mail server
+// takes: each sender is told once, then counted, so the log stays small and
+// its lines are the program's own.
 class RefusalsRunTest : public ProgramRun {
  protected:
   void SetUp() override {
@@ -95,6 +99,13 @@ QList<QByteArray> flood(quint16 port, const QByteArray& request, int count) {
     for (const auto& s : batch) statuses << s->readAll().split('\r').value(0);
   }
   return statuses;
+}
+
+// A message's subject as the mail server received it.
+QString Subject(const QString& message) {
+  for (const QString& line : message.split(QStringLiteral("\r\n")))
+    if (line.startsWith(QLatin1String("Subject: "))) return line.mid(9);
+  return {};
 }
 
 }  // namespace
@@ -172,4 +183,60 @@ TEST_F(RefusalsRunTest, ASiblingsCommandInTheDebugLogCannotForgeALine) {
   const QString log = home_->readLog();
   EXPECT_TRUE(log.contains(QStringLiteral("DL1ABC\\r\\n2026-12-17 06:00:00.000 > Common.Terminate: forged\\x1b[2J"))) << logTail();
   EXPECT_FALSE(log.contains(QStringLiteral("\r\n2026-12-17 06:00:00.000 > Common.Terminate: forged")));
+}
+
+// A burst of e-mail alarms while the mail server takes the first message and
+// does not answer: the full queue keeps the newest, the oldest waiting giving
+// way, told once and then counted; once the server answers, the message on its
+// way and the newest that waited are delivered, in their order.
+TEST_F(RefusalsRunTest, AlarmsOverflowingTheMailQueueToAStalledServerKeepTheNewest) {
+  SmtpPeer peer(home_->path(), SmtpPeer::Mode::Plain);
+  ASSERT_NE(peer.port(), 0);
+  ASSERT_TRUE(peer.hold());
+  setting("Email", "EmailEnabled", QStringLiteral("1"));
+  setting("Email", "EmailServerAddress", QStringLiteral("127.0.0.1"));
+  setting("Email", "EmailServerPort", QString::number(peer.port()));
+  setting("Email", "EmailToAddress", QStringLiteral("op@example.org"));
+  setting("Email", "EmailFromAddress", QStringLiteral("harnwick@example.org"));
+  setting("General", "EmailAlarmStyle", QStringLiteral("0"));  // every needed entry created
+  ASSERT_TRUE(start());
+  MailQueue& mail = program_->Services().Services().mail();
+  QSignalSpy gaveWay(&mail, &MailQueue::dropped);
+  const qint64 before = logSize();
+
+  // A new French station in each spot, needed on 20 m CW, queued as fast as the queue takes them.
+  constexpr int kSpots = 1500;
+  QStringList calls;
+  for (int i = 0; i < kSpots; ++i) {
+    calls << QStringLiteral("F5%1%2%3").arg(QChar(u'A' + i / 676)).arg(QChar(u'A' + i / 26 % 26)).arg(QChar(u'A' + i % 26));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseModule::SpotQueueHasRoom(); }, 15000)) << i;
+    enqueueSpot(calls.last());
+  }
+  // The first is on its way; of the others the newest 64 wait.
+  const int waited = kSpots - 1;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gaveWay.size() == waited - MailQueue::kSize; }, 120000))
+      << gaveWay.size() << " gave way\n" << logTail();
+  EXPECT_EQ(mail.waiting(), MailQueue::kSize + 1);
+  EXPECT_EQ(peer.received(), 0);
+
+  peer.release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mail.sentCount() == MailQueue::kSize + 1; }, 60000)) << mail.sentCount() << "\n" << logTail();
+  ASSERT_EQ(peer.received(), MailQueue::kSize + 1);
+  EXPECT_TRUE(Subject(peer.message(1)).startsWith(calls.first() + u' ')) << Subject(peer.message(1)).toStdString();
+  for (int n = 2; n <= MailQueue::kSize + 1; ++n) {
+    const QString call = calls.at(kSpots - MailQueue::kSize + n - 2);
+    EXPECT_TRUE(Subject(peer.message(n)).startsWith(call + u' ')) << n << ": " << Subject(peer.message(n)).toStdString();
+  }
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("SendMailModule.EnqueueEmail: the queue of 64 messages is full; the oldest waiting, ") +
+                      calls.at(1)),
+            1)
+      << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("later ones are counted")), 1) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("SendMailModule.EnqueueEmail: 1000 messages gave way to newer ones in a full queue")));
+  EXPECT_EQ(log.count(QStringLiteral("SendMailModule.EnqueueEmail")), 4) << logTail();  // the first, 10, 100, 1000
+  EXPECT_FALSE(log.contains(QStringLiteral("program error"))) << logTail();
+  EXPECT_FALSE(log.contains(QStringLiteral("spot queue was full"))) << logTail();
 }

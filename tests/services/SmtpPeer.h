@@ -58,6 +58,10 @@ class SmtpPeer {
     server_.waitForFinished(2000);
   }
 
+  // While held, the server takes each message's data and does not answer.
+  bool hold() const { return QFile(folder_ + QStringLiteral("/hold")).open(QIODevice::WriteOnly); }
+  void release() const { QFile::remove(folder_ + QStringLiteral("/hold")); }
+
   int port() const { return port_; }
   QString certificate() const { return folder_ + QStringLiteral("/../cert.pem"); }
   QString message(int n) const { return read(QStringLiteral("/%1.eml").arg(n)); }

@@ -3,7 +3,8 @@
 Arguments: --folder F (each message received is written there as N.eml, with
 its envelope in N.env), --mode plain|starttls|implicit, --cert C --key K,
 --user U --password P (AUTH required when given), --refuse N (answer the
-first N messages with 451). Prints "READY <port>" once it listens, and the
+first N messages with 451). While a file "hold" is in the folder, a message's
+DATA is not answered: a server that takes a connection and stalls. Prints "READY <port>" once it listens, and the
 commands it saw ("AUTH", "STARTTLS") to commands.log in the folder.
 """
 import argparse
@@ -39,6 +40,8 @@ class Handler:
         self.refused = 0
 
     async def handle_DATA(self, server, session, envelope):
+        while os.path.exists(os.path.join(a.folder, "hold")):
+            await asyncio.sleep(0.05)
         if self.refused < a.refuse:
             self.refused += 1
             return "451 try again later"

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +122,52 @@ TEST_F(SuiteServer, SeventeenCommandsInOneBurstRunSixteenInOrder) {
   EXPECT_EQ(target.done.first(), QStringLiteral("station 01"));
   EXPECT_EQ(target.done.last(), QStringLiteral("station 16"));
   program.suite.server().Enqueue(QStringLiteral("004prune"));
+  settle();
+  EXPECT_EQ(target.done.last(), QStringLiteral("prune"));
+}
+
+// A logger flooding the queue over the bus: every command is accepted, those
+// the full queue cannot take are dropped, told once with what was dropped and
+// then counted, so the log stays small; what was kept runs in arrival order.
+TEST_F(SuiteServer, AFloodOverTheBusOverfillsTheQueueToldOnceThenCounted) {
+  testing_support::TempHome home;
+  constexpr int kFlood = 3000;
+  const QString notes(1000, QLatin1Char('n'));  // each command far longer than a log line
+  Link::Client client(siblingBus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+  client.setTimeout(60000);
+  int answered = 0, failed = 0;
+  QObject::connect(&client, &Link::Client::done, [&] { ++answered; });
+  QObject::connect(&client, &Link::Client::callFailed, [&] { ++answered, ++failed; });
+  for (int i = 1; i <= kFlood; ++i)
+    client.execute(QStringLiteral("004conveyspot<c:6>K%1<f:5>14025<m:2>CW<n:%2>%3<k:1>0<s:0>")
+                       .arg(i, 5, 10, QLatin1Char('0')).arg(notes.size()).arg(notes));
+  ASSERT_TRUE(WaitFor([&] { return answered == kFlood; }, 60000)) << answered;
+  EXPECT_EQ(failed, 0);
+  ASSERT_TRUE(WaitFor([&] { return program.suite.server().queuedCount() == 0; }));
+  settle();
+
+  // Arrival order, the first sixteen among them: they found the queue empty.
+  QList<int> run;
+  for (const QString& d : target.done) run << d.section(u' ', 2, 2).mid(1).toInt();
+  ASSERT_GE(run.size(), SuiteLink::DDEServer::kQueueSlots);
+  for (int i = 0; i < SuiteLink::DDEServer::kQueueSlots; ++i) EXPECT_EQ(run.at(i), i + 1);
+  EXPECT_TRUE(std::is_sorted(run.begin(), run.end()) && std::adjacent_find(run.begin(), run.end()) == run.end());
+  const int dropped = kFlood - int(run.size());
+  ASSERT_GE(dropped, 100) << "the flood did not overfill the queue";
+
+  const QString written = home.readLog();
+  EXPECT_LT(QFileInfo(home.logPath()).size(), 64 * 1024);
+  EXPECT_EQ(written.count(QStringLiteral("16 commands wait; dropped: 004conveyspot<c:6>K")), 1) << written.toStdString();
+  EXPECT_EQ(written.count(QStringLiteral("later ones dropped are counted")), 1);
+  int lines = 1;
+  for (int n = 10; n <= dropped; n *= 10, ++lines)
+    EXPECT_TRUE(written.contains(QStringLiteral("DDEServerModule.Enqueue: %1 commands dropped, the queue was full").arg(n)))
+        << n << "\n" << written.toStdString();
+  EXPECT_EQ(written.count(QStringLiteral("DDEServerModule.Enqueue")), lines) << written.toStdString();
+  EXPECT_FALSE(written.contains(QStringLiteral("program error")));
+
+  // The queue takes commands again once it has room.
+  EXPECT_TRUE(send(QStringLiteral("004prune")));
   settle();
   EXPECT_EQ(target.done.last(), QStringLiteral("prune"));
 }
