@@ -60,6 +60,7 @@
 #include "filters/ui/CheckFilterWindow.h"
 #include "filters/ui/FilterWindowsUi.h"
 #include "filters/ui/HiddenFilterWindow.h"
+#include "filters/ui/IgnoreUntilWindow.h"
 #include "filters/ui/SQLFilterWindow.h"
 #include "services/ui/StatsWindow.h"
 #include "sources/PacketSource.h"
@@ -856,6 +857,7 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
 void HarnwickProgram::unloadWindows() {
   windows_->Unload();
   FilterWindowsUi::UnloadAll();
+  IgnoreUntilWindow::Unload();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == window_.get() || w == configWindow_.get() || w == prefilter_.get()) continue;
     if (w->isVisible()) w->close();

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 QPointer<IgnoreUntilWindow>& current() {
   static QPointer<IgnoreUntilWindow> window;
@@ -81,6 +83,13 @@ IgnoreUntilWindow* IgnoreUntilWindow::Open(const QString& callsign, const std::f
 }
 
 IgnoreUntilWindow* IgnoreUntilWindow::Current() { return current(); }
+
+void IgnoreUntilWindow::Unload() {
+  IgnoreUntilWindow* w = std::exchange(current(), nullptr);
+  if (!w) return;
+  w->unloading_ = true;
+  w->close();
+}
 
 void IgnoreUntilWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) state_.Form_Activate();

@@ -22,6 +22,9 @@ class IgnoreUntilWindow : public QWidget {
   // (showListed), any other loads the window for it.
   static IgnoreUntilWindow* Open(const QString& callsign, const std::function<void(const QString&)>& showListed = {});
   static IgnoreUntilWindow* Current();
+  // The program's end: the window, shown or hidden, is unloaded for good, so
+  // that the next start loads it again at the place it stores.
+  static void Unload();
 
  protected:
   void changeEvent(QEvent* event) override;
