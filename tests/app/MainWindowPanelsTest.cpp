@@ -486,6 +486,9 @@ TEST_F(MainWindowPanelsTest, TheAwardDisplayShowsTheAwardWindowFilledForTheEntry
 // again as a plain double-click does: the outgoing spot panel takes its call.
 TEST_F(MainWindowPanelsTest, TheSpotHistoryStepsActivateTheirEntries) {
   window()->show();
+  // With autoscroll on, a refresh still due on a busy machine selects the
+  // newest entry while the step pumps its events, and the step activates that.
+  Common::MainWindow().setAutoScrollEnabled(false);
   const auto indexOf = [](int row) { return DisplayModel().rowAt(row)->text(18).toInt(); };
   for (int row = 0; row < 3; ++row) SpotHistory::Instance().NewSpotHistory(indexOf(row));
   const QStringList calls = shownCalls();
