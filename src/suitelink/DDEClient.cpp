@@ -323,8 +323,13 @@ void DDEClient::retryDeadServers() {
 bool DDEClient::LinkExecute(const QString& command) {
   int server = -1;
   if (!SuiteLink::CommandNumber(command, &server)) {
-    Common::WriteErrorLog(QStringLiteral("DDEClient.Form_LinkExecute CmdStr = ") + command +
-                          QStringLiteral(": the first three characters are not a server number"));
+    refused_.Tell(
+        QStringLiteral("number"),
+        [&] {
+          return QStringLiteral("DDEClient.Form_LinkExecute CmdStr = ") + Common::LogText(command, 200) +
+                 QStringLiteral(": the first three characters are not a server number; later ones are counted");
+        },
+        [](qint64 n) { return QStringLiteral("DDEClient.Form_LinkExecute: %1 commands refused: no server number").arg(n); });
     return false;
   }
   bool accepted = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RepeatCount.h"
 #include "common/Seam.h"
 #include "platform/LinkClient.h"
 #include "suitelink/SuiteNames.h"
@@ -289,6 +290,8 @@ class DDEClient : public QObject {
   int snrResponseSeconds_ = 0;
   std::int32_t loggedQSOCount_ = -1;
   QString loggedQSODescription_;
+  Common::RepeatCount refused_;  // announcements without a server number
+  Common::RepeatCount dropped_;  // commands to a sibling that does not keep up, by sibling
 
   double xcvrRcvFreq_ = 0;
   double xcvrXmitFreq_ = 0;

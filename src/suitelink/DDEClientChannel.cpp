@@ -36,8 +36,16 @@ void DDEClient::send(int server, const QString& verbAndArgument, Command command
     return;
   }
   if (s.queue.size() >= kMaxWaiting) {
-    Common::WriteErrorLog(QStringLiteral("suite link: %1 does not keep up; command dropped: %2")
-                              .arg(DDECommon::ServerName(static_cast<qint16>(server)), verbAndArgument));
+    const QString name = DDECommon::ServerName(static_cast<qint16>(server));
+    dropped_.Tell(
+        name,
+        [&] {
+          return QStringLiteral("suite link: %1 does not keep up, %2 commands wait; dropped: %3; later ones are counted")
+              .arg(name)
+              .arg(kMaxWaiting)
+              .arg(Common::LogText(verbAndArgument, 200));
+        },
+        [&](qint64 n) { return QStringLiteral("suite link: %1 commands to %2 dropped, it did not keep up").arg(n).arg(name); });
     return;
   }
   command.text = Number(server) + verbAndArgument;

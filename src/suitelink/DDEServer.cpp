@@ -100,11 +100,7 @@ void DDEServer::announce(const QString& application, const QString& verb) {
 
 bool DDEServer::execute(const QString& command) {
   Common::DebugLog(QStringLiteral("DDEServer.Form_LinkExecute DDE Message: ") + command);
-  if (!CommandNumber(command, nullptr)) {
-    Common::WriteErrorLog(QStringLiteral("DDEServer.Form_LinkExecute CmdStr = ") + command +
-                          QStringLiteral(": the first three characters are not a number; refused"));
-    return false;
-  }
+  if (!CommandNumber(command, nullptr)) return refuse(command, QStringLiteral("the first three characters are not a number"));
   if (VerbIs(command, QLatin1StringView("test"))) return true;
   if (VerbIs(command, QLatin1StringView("shutdown"))) {
     Common::DebugLog(QStringLiteral("DDEServer.Form_LinkExecute DDE Message: shutdown"));
@@ -118,11 +114,7 @@ bool DDEServer::execute(const QString& command) {
   if (VerbIs(command, QLatin1StringView("resetwindows"))) {
     bool ok = false;
     const int twips = command.mid(3 + int(qstrlen("resetwindows"))).trimmed().toInt(&ok);
-    if (!ok) {
-      Common::WriteErrorLog(QStringLiteral("DDEServer.Form_LinkExecute CmdStr = ") + command +
-                            QStringLiteral(": the start position is not a number; refused"));
-      return false;
-    }
+    if (!ok) return refuse(command, QStringLiteral("the start position is not a number"));
     target_->resetWindows(twips);
     return true;
   }
@@ -130,6 +122,18 @@ bool DDEServer::execute(const QString& command) {
   if (VerbIs(command, QLatin1StringView("displaysolarhistory"))) return target_->displaySolarHistory(), true;
   Enqueue(command);
   return true;
+}
+
+// A sibling repeating a bad command is told once per reason, then counted.
+bool DDEServer::refuse(const QString& command, const QString& why) {
+  refused_.Tell(
+      why,
+      [&] {
+        return QStringLiteral("DDEServer.Form_LinkExecute CmdStr = ") + Common::LogText(command, 200) + QStringLiteral(": ") + why +
+               QStringLiteral("; refused, later ones are counted");
+      },
+      [&](qint64 n) { return QStringLiteral("DDEServer.Form_LinkExecute: %1 commands refused: ").arg(n) + why; });
+  return false;
 }
 
 // A refused request leaves an accepted one that still waits for its tick.

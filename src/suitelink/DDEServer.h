@@ -55,6 +55,7 @@ class DDEServer : public QObject, public Link::ExecuteHandler {
 
  private:
   void announce(const QString& application, const QString& verb);
+  bool refuse(const QString& command, const QString& why);
   void dequeue();
   void runOne(const QString& command);
   void run(const QString& command);
@@ -73,6 +74,7 @@ class DDEServer : public QObject, public Link::ExecuteHandler {
   QTimer activationTimer_;
   int activationIndex_ = -1;
   Common::RepeatCount dropped_;  // commands the full queue could not take
+  Common::RepeatCount refused_;  // by reason
   std::vector<std::unique_ptr<Link::Client>> announcements_;
 };
 

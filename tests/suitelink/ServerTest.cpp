@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,6 +62,18 @@ class SuiteServer : public ::testing::Test {
     client.execute(command);
     WaitFor([&] { return !done.isEmpty() || !failed.isEmpty(); });
     return !done.isEmpty();
+  }
+  // Commands `of(1)` .. `of(count)` from the logger to the topic, all sent
+  // before the first answer is read; how many were refused.
+  int flood(const QString& topic, int count, const std::function<QString(int)>& of) {
+    Link::Client client(siblingBus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), topic);
+    client.setTimeout(60000);
+    int answered = 0, refused = 0;
+    QObject::connect(&client, &Link::Client::done, [&] { ++answered; });
+    QObject::connect(&client, &Link::Client::callFailed, [&] { ++answered, ++refused; });
+    for (int i = 1; i <= count; ++i) client.execute(of(i));
+    if (!WaitFor([&] { return answered == count; }, 60000)) ADD_FAILURE() << answered << " of " << count << " answered";
+    return refused;
   }
   QDBusConnection siblingBus() { return siblingConnection.bus; }
   void settle(int ms = 200) { WaitFor([] { return false; }, ms); }
@@ -133,16 +146,14 @@ TEST_F(SuiteServer, AFloodOverTheBusOverfillsTheQueueToldOnceThenCounted) {
   testing_support::TempHome home;
   constexpr int kFlood = 3000;
   const QString notes(1000, QLatin1Char('n'));  // each command far longer than a log line
-  Link::Client client(siblingBus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
-  client.setTimeout(60000);
-  int answered = 0, failed = 0;
-  QObject::connect(&client, &Link::Client::done, [&] { ++answered; });
-  QObject::connect(&client, &Link::Client::callFailed, [&] { ++answered, ++failed; });
-  for (int i = 1; i <= kFlood; ++i)
-    client.execute(QStringLiteral("004conveyspot<c:6>K%1<f:5>14025<m:2>CW<n:%2>%3<k:1>0<s:0>")
-                       .arg(i, 5, 10, QLatin1Char('0')).arg(notes.size()).arg(notes));
-  ASSERT_TRUE(WaitFor([&] { return answered == kFlood; }, 60000)) << answered;
-  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(flood(QStringLiteral("DDEServer"), kFlood,
+                  [&](int i) {
+                    return QStringLiteral("004conveyspot<c:6>K%1<f:5>14025<m:2>CW<n:%2>%3<k:1>0<s:0>")
+                        .arg(i, 5, 10, QLatin1Char('0'))
+                        .arg(notes.size())
+                        .arg(notes);
+                  }),
+            0);
   ASSERT_TRUE(WaitFor([&] { return program.suite.server().queuedCount() == 0; }));
   settle();
 
@@ -170,6 +181,37 @@ TEST_F(SuiteServer, AFloodOverTheBusOverfillsTheQueueToldOnceThenCounted) {
   EXPECT_TRUE(send(QStringLiteral("004prune")));
   settle();
   EXPECT_EQ(target.done.last(), QStringLiteral("prune"));
+}
+
+// A sibling repeating a bad command on either topic: each is refused, the
+// first told with the command, cut short, the rest counted.
+TEST_F(SuiteServer, RepeatedBadCommandsAreEachRefusedAndToldOnceThenCounted) {
+  testing_support::TempHome home;
+  const QString tail(5000, QLatin1Char('x'));
+  const struct {
+    const char* topic;
+    QString command;
+    const char* told;
+    const char* counted;
+  } cases[] = {
+      {"DDEServer", QStringLiteral("abcprune") + tail, "DDEServer.Form_LinkExecute CmdStr = abcprunexxx",
+       "DDEServer.Form_LinkExecute: 1000 commands refused: the first three characters are not a number"},
+      {"DDEServer", QStringLiteral("004resetwindows") + tail, "DDEServer.Form_LinkExecute CmdStr = 004resetwindowsxxx",
+       "DDEServer.Form_LinkExecute: 1000 commands refused: the start position is not a number"},
+      {"DDEClient", QStringLiteral("abcstart") + tail, "DDEClient.Form_LinkExecute CmdStr = abcstartxxx",
+       "DDEClient.Form_LinkExecute: 1000 commands refused: no server number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    const qint64 before = QFileInfo(home.logPath()).size();
+    EXPECT_EQ(flood(QLatin1String(c.topic), 1000, [&](int) { return c.command; }), 1000);
+    const QString written = home.readLog();
+    EXPECT_LT(QFileInfo(home.logPath()).size() - before, 4096);
+    EXPECT_EQ(written.count(QLatin1String(c.told)), 1) << written.toStdString();
+    EXPECT_TRUE(written.contains(QLatin1String(c.counted))) << written.toStdString();
+  }
+  EXPECT_FALSE(home.readLog().contains(tail));
+  EXPECT_TRUE(target.done.isEmpty());
 }
 
 TEST_F(SuiteServer, AFailingCommandIsReportedAndDroppedAndTheRestRun) {

@@ -1,10 +1,12 @@
 #include "SiblingDoubles.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -78,6 +80,27 @@ TEST(SuiteSlowSibling, ACommandUnansweredWithinTheTimeOutTakesTheSiblingDown) {
   ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(2); }));
   program.client().RequestQSLInfo(QStringLiteral("K1ABC"));
   ASSERT_TRUE(WaitFor([&] { return !program.client().ServerConnected(2); }, 2000));
+}
+
+// Lookups asked faster than the sibling answers: past the commands that may
+// wait, each is dropped, told once with what was dropped, then counted.
+TEST(SuiteSlowSibling, CommandsASiblingCannotKeepUpWithAreDroppedToldOnceThenCounted) {
+  testing_support::TempHome home;
+  SlowSibling qsl(1000);
+  ASSERT_TRUE(qsl.start());
+  Program program;
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(2); }));
+  for (int i = 0; i < 2000; ++i) program.client().RequestQSLInfo(QStringLiteral("K%1").arg(i));
+  const QString written = home.readLog();
+  EXPECT_LT(QFileInfo(home.logPath()).size(), 4096);
+  EXPECT_EQ(written.count(QStringLiteral("does not keep up, 256 commands wait; dropped: getqslinfo<callsign:4>K256; later ones are counted")), 1)
+      << written.toStdString();
+  for (int n : {10, 100, 1000})
+    EXPECT_TRUE(written.contains(QStringLiteral("suite link: %1 commands to QSLInfoServer dropped, it did not keep up").arg(n)))
+        << n << "\n" << written.toStdString();
+  EXPECT_EQ(written.count(QStringLiteral("suite link: ")), 4) << written.toStdString();
+  EXPECT_TRUE(program.client().ServerConnected(2));
 }
 
 }  // namespace
