@@ -269,6 +269,54 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowKeepsItsLeastSizeAndNeverStaysMaximi
   }
 }
 
+namespace {
+
+// Notes of more lines than the window holds, the longest wider than the
+// window's designed size.
+QString manyNotes() {
+  QStringList lines;
+  for (int i = 0; i < 30; ++i)
+    lines << QStringLiteral("2024-05-01 12%1 de W3LPL         (NA-E): tnx qso %2")
+                 .arg(i, 2, 10, QLatin1Char('0'))
+                 .arg(QString(i == 17 ? 30 : 10 + i % 15, QLatin1Char('x')));
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+// The notes window opens at the start of its lines, each line's date in
+// view: on a first run wide enough for its longest line, and, left narrower
+// and scrolled by the operator, from the start again at the next notes.
+TEST_F(MainWindowWindowsTest, TheNotesWindowOpensAtTheStartOfItsLinesWideEnoughForTheLongest) {
+  ASSERT_TRUE(startWithThreeSpots());
+  NotesForm* form = notesWindow();
+  ASSERT_NE(form, nullptr);
+  auto* pane = form->findChild<QPlainTextEdit*>(QStringLiteral("NotesDisplay"));
+  ASSERT_NE(pane, nullptr);
+  const auto expectFromTheStart = [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+    // The first line's date at the pane's top left.
+    EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect(QTextCursor(pane->document())).topLeft()));
+  };
+  form->display(QStringLiteral("Spots of JA1XYZ near 14025.0 in CW"), manyNotes());
+  expectFromTheStart();
+  EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << "the longest line cut at " << form->width() << " pixels";
+  EXPECT_GT(form->width(), 312) << "wider than designed, for the longest line";
+
+  QTest::qWait(300);  // placed where it opens
+  form->resize(form->minimumWidthPixels(), form->height());
+  QCoreApplication::processEvents();
+  ASSERT_GT(pane->horizontalScrollBar()->maximum(), 0);
+  pane->horizontalScrollBar()->setValue(pane->horizontalScrollBar()->maximum());
+  pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+  form->display(QStringLiteral("Spots of DL1ABC near 7025.0 in CW"), manyNotes());
+  expectFromTheStart();
+  EXPECT_EQ(form->width(), form->minimumWidthPixels()) << "the operator's width kept";
+}
+
 // A message shows the message window on top; closing hides it, and the next
 // message shows it again with the new text.
 TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowOnTopAgainAfterItIsClosed) {

@@ -82,7 +82,11 @@ void NotesForm::fitWidthTo(const QString& notes) {
   const int scrollBar = pane_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane_);
   const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
   const int wide = std::min(longest + edges + scrollBar + m.horizontalAdvance(QLatin1Char('A')), screen.width() * 9 / 10);
-  if (wide > width()) resize(wide, height());
+  if (wide <= width()) return;
+  // Through the window's placement, whose size restored from the settings would otherwise stand once it shows.
+  Common::WidgetWindow placed(this);
+  const QMargins frame = Common::FrameMargins(this);
+  placed.setWidth(qRound((wide + frame.left() + frame.right()) * 1440.0 / placed.dpiX()));
 }
 
 QString NotesForm::notes() const { return pane_->toPlainText(); }
