@@ -5,8 +5,10 @@
 
 #include "app/HarnwickClusters.h"
 #include "app/HarnwickPacket.h"
+#include "common/Options.h"
 #include "config/ui/ConfigWindow.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "sources/ClusterSources.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/IRCUI.h"
@@ -25,6 +27,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -202,4 +206,58 @@ TEST_F(SourceWindowsRunTest, ConnectHelpAndConfigStandLeftOfTheMacroFrame) {
                      QStringLiteral(".png"));
     w->hide();
   }
+}
+
+namespace {
+
+// The six sources' windows: the four nodes', IRC's and packet's.
+std::vector<QWidget*> sourceWindows(HarnwickClusters& clusters) {
+  std::vector<QWidget*> windows;
+  for (int i = 0; i < ClusterSources::kClusters; ++i) windows.push_back(&clusters.Windows().Window(i));
+  windows.push_back(&clusters.Windows().IRCWindow());
+  windows.push_back(&clusters.Packet().Window());
+  return windows;
+}
+
+}  // namespace
+
+// On a first run every source's window, opened by the start or by its lamp,
+// has one size, its receive pane 80 columns by 20 lines of its font.
+TEST_F(SourceWindowsRunTest, OnAFirstRunEverySourceWindowOpensAtOneSizeWithAUsefulPane) {
+  window()->show();
+  for (int lamp : {1, 2, 3, 4}) QTest::mouseClick(window()->control(QStringLiteral("LED(%1)").arg(lamp)), Qt::LeftButton);
+  const std::vector<QWidget*> windows = sourceWindows(program_->Clusters());
+  for (QWidget* w : windows) {
+    SCOPED_TRACE(w->metaObject()->className() + (" " + w->windowTitle().toStdString()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->size(), windows.front()->size());
+    auto* pane = w->findChild<QTextEdit*>();
+    ASSERT_NE(pane, nullptr);
+    const QFontMetrics m(pane->font());
+    EXPECT_GE(pane->viewport()->width(), 80 * m.horizontalAdvance(QLatin1Char('0')));
+    EXPECT_GE(pane->viewport()->height(), 20 * m.lineSpacing());
+  }
+}
+
+// The source windows are in the task bar as ordinary windows, or kept out of
+// it as utility windows, as the option says at the start and once changed;
+// a window shown stays shown.
+TEST_F(SourceWindowsRunTest, TheTaskBarOptionPutsTheSourceWindowsInOrOutOfTheTaskBar) {
+  const auto expectInTaskBar = [this](bool in) {
+    for (QWidget* w : sourceWindows(program_->Clusters())) {
+      SCOPED_TRACE(w->metaObject()->className());
+      EXPECT_EQ(w->windowType(), in ? Qt::Window : Qt::Tool);
+    }
+    EXPECT_TRUE(cluster().isVisible());
+  };
+  expectInTaskBar(true);
+  Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), false);
+  expectInTaskBar(false);
+  Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), true);
+  expectInTaskBar(true);
+  stop();
+  setting("General", "SourceWindowTaskBar", QStringLiteral("0"));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cluster()));
+  expectInTaskBar(false);
 }
