@@ -292,6 +292,7 @@ class DDEClient : public QObject {
   QString loggedQSODescription_;
   Common::RepeatCount refused_;  // announcements without a server number
   Common::RepeatCount dropped_;  // commands to a sibling that does not keep up, by sibling
+  Common::RepeatCount badSpotKinds_;  // spot commands whose kind is no number, by sibling
 
   double xcvrRcvFreq_ = 0;
   double xcvrXmitFreq_ = 0;

@@ -241,8 +241,15 @@ void DDEClient::spotCommand(int server) {
   }
   const auto kind = Common::StoredTextToDouble(text(box("SpotKind")));
   if (!kind) {
-    Common::WriteErrorLog((logger ? QStringLiteral("DDEClient.VantrellSpotCmd_LinkNotify") : QStringLiteral("DDEClient.SpotCmd_LinkNotify")) +
-                          QStringLiteral(": the spot kind \"%1\" is not a number; nothing spotted").arg(text(box("SpotKind"))));
+    // Told once per sibling with the kind it gave, then counted.
+    const QString where = logger ? QStringLiteral("DDEClient.VantrellSpotCmd_LinkNotify") : QStringLiteral("DDEClient.SpotCmd_LinkNotify");
+    badSpotKinds_.Tell(
+        where,
+        [&] {
+          return where + QStringLiteral(": the spot kind \"%1\" is not a number; nothing spotted, later ones are counted")
+                             .arg(Common::LogText(text(box("SpotKind")), 100));
+        },
+        [&](qint64 n) { return where + QStringLiteral(": %1 spots not made, their kind no number").arg(n); });
     return;
   }
   if (*kind != 0 && *kind != 1) return;

@@ -1,4 +1,5 @@
 #include "SiblingDoubles.h"
+#include "support/TempHome.h"
 #include "support/standins/UnlinkedSuiteNeighbours.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,28 @@ TEST(SuiteConnection, SpotRequestsFromTheLoggerAndTheKeyboardApplication) {
     EXPECT_EQ(r.callsign, QStringLiteral("k1abc"));  // as sent
     EXPECT_EQ(r.mode, QLatin1String(c.modeArrived));
   }
+}
+
+// A logger whose spot kind is no number, spotting again and again: nothing
+// is spotted, and the log tells it once with the kind, cut short, then counts.
+TEST(SuiteConnection, RepeatedSpotsOfAKindThatIsNoNumberAreToldOnceThenCounted) {
+  testing_support::TempHome home;
+  Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(logger.start());
+  Program program;
+  QSignalSpy requests(&program.client(), &DDEClient::spotRequested);
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(1); }));
+  logger.set(QStringLiteral("SpotCall"), QStringLiteral("K1ABC"));
+  logger.set(QStringLiteral("SpotKind"), QStringLiteral("x") + QString(5000, QLatin1Char('y')));
+  for (int i = 1; i <= 100; ++i) logger.set(QStringLiteral("SpotCmd"), QString::number(i));
+  const QString counted = QStringLiteral("DDEClient.VantrellSpotCmd_LinkNotify: 100 spots not made, their kind no number");
+  ASSERT_TRUE(WaitFor([&] { return home.readLog().contains(counted); })) << home.readLog().toStdString();
+  const QString written = home.readLog();
+  EXPECT_LT(written.size(), 2000);
+  EXPECT_EQ(written.count(QStringLiteral("the spot kind \"xyyy")), 1) << written.toStdString();
+  EXPECT_EQ(written.count(QStringLiteral("VantrellSpotCmd_LinkNotify")), 3) << written.toStdString();  // the first, 10, 100
+  EXPECT_TRUE(requests.isEmpty());
 }
 
 }  // namespace
