@@ -8,6 +8,7 @@
 #include "filters/SpotDisplayModel.h"
 #include "mainwindow/DisplaySettings.h"
 #include "mainwindow/RowStyle.h"
+#include "platform/SettingsStore.h"
 #include "sources/ClusterSources.h"
 #include "sources/IRCSource.h"
 #include "sources/ui/ClusterUI.h"
@@ -87,6 +88,8 @@ void HarnwickColours::ApplyLooks(Family family) {
 }
 
 void HarnwickColours::ResetDisplayColors() {
+  // Every colour of every family: the settings file written once for them.
+  const SettingsStore::WriteBatch batch;
   for (const Family family : {Family::Telnet, Family::IRC, Family::Packet}) {
     for (int slot = 0; slot < 6; ++slot)
       receivePaneColour(family, slot,

@@ -6,6 +6,7 @@
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
+#include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -280,6 +281,8 @@ void KeepTitleBarOnScreen(PlacedWindow& w) {
 }
 
 void SaveWindowPosition(PlacedWindow& w) {
+  // Its state and four edges: the settings file written once for them.
+  const SettingsStore::WriteBatch batch;
   Trap("Common.SaveWindowPosition", [&] {
     const QString name = w.name();
     const QString app = Program().productName;

@@ -718,6 +718,8 @@ void Config::saveAtClose() {
 }
 
 void Config::Form_QueryUnload(int& cancel, int unloadMode) {
+  // The window's place and every option it keeps at its close: the settings file written once for them.
+  const SettingsStore::WriteBatch batch;
   Common::Trap("Config.Form_QueryUnload", [&] {
     // A window never shown keeps no place: it opens where new windows do.
     if (window_ && !window_->waitingToOpen()) {

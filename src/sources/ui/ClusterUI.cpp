@@ -10,6 +10,7 @@
 #include "common/Shell.h"
 #include "common/ui/WidgetWindow.h"
 #include "platform/AnsiCodec.h"
+#include "platform/SettingsStore.h"
 #include "sources/ClusterSources.h"
 #include "sources/MacroInvocation.h"
 #include "sources/Macros.h"
@@ -319,6 +320,7 @@ void ClusterUI::SaveWindowPosition() {
 }
 
 void ClusterUI::closeEvent(QCloseEvent* event) {
+  const SettingsStore::WriteBatch batch;  // its place and its hide box: the settings file written once
   // The close box only hides the window; the link stays up and the hide box is checked.
   SaveWindowPosition();
   event->ignore();

@@ -14,6 +14,7 @@
 #include "sources/ui/ReceivePaneView.h"
 #include "sources/ui/TerminalFrame.h"
 #include "sources/ui/TerminalStyle.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +242,7 @@ void IRCUI::SaveWindowPosition() {
 }
 
 void IRCUI::closeEvent(QCloseEvent* event) {
+  const SettingsStore::WriteBatch batch;  // its place and its hide box: the settings file written once
   // The close box only hides the window; the link stays up and the hide box is ticked.
   SaveWindowPosition();
   event->ignore();

@@ -12,6 +12,7 @@
 #include "sources/ui/MacroBankBar.h"
 #include "sources/ui/ReceivePaneView.h"
 #include "sources/ui/TerminalStyle.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -224,6 +225,7 @@ bool PacketUI::eventFilter(QObject* watched, QEvent* event) {
 // ---- Window ---------------------------------------------------------------------------
 
 void PacketUI::closeEvent(QCloseEvent* event) {
+  const SettingsStore::WriteBatch batch;  // its place and its hide box: the settings file written once
   // The close box only hides the window; the link stays up and the hide box is ticked.
   if (initialized_) SaveWindowPosition();
   event->ignore();
