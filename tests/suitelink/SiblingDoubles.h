@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LocaleInfo.h"
 #include "platform/LinkServer.h"
 #include "suitelink/Suite.h"
 
@@ -105,7 +106,11 @@ inline QVariantMap TransceiverItems() {
           {QStringLiteral("RadioMode"), QStringLiteral("CW")},     {QStringLiteral("RadioName"), QStringLiteral("IC-7300")},
           {QStringLiteral("SyncIcomFlag"), QStringLiteral("N")},   {QStringLiteral("BandSpreadFilter"), QStringLiteral("1")}};
 }
-inline QVariantMap TransceiverWindowItems() { return {{QStringLiteral("FreqDisplay"), QStringLiteral("14,025.00")}}; }
+// The controller's window shows the frequency as the operator there reads it,
+// in the locale's separators.
+inline QVariantMap TransceiverWindowItems() {
+  return {{QStringLiteral("FreqDisplay"), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("14,025.00"))}};
+}
 
 inline QVariantMap LoggerItems() {
   return {{QStringLiteral("SpotCmd"), QString()}, {QStringLiteral("SpotFreq"), QString()}, {QStringLiteral("SpotMode"), QString()},
