@@ -1,6 +1,7 @@
 #include "suitelink/DDEClient.h"
 
 #include "common/ErrorLog.h"
+#include "common/LocaleInfo.h"
 #include "common/NumberText.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -160,9 +161,12 @@ void DDEClient::speakFrequency() {
   if (!ServerConnected(kTransceiver) || !checked(QStringLiteral("AnnounceFreqChangesCheck"))) return;
   const QString digits = option(QStringLiteral("SoundPathname(3)"));
   const QString words = option(QStringLiteral("SoundPathname(2)"));
+  // The controller's display is in the operator's locale: its decimal
+  // separator is the point spoken, its grouping is not spoken.
+  const QChar point = LocaleInfo::GetLocaleDecimalSeparator();
   for (const QChar c : text(QStringLiteral("Freq"))) {
     if (c.isDigit() && c.unicode() < 128) Q_EMIT announcementDue(digits + QLatin1Char('/') + c + QStringLiteral(".wav"));
-    else if (c == QLatin1Char('.')) Q_EMIT announcementDue(words + QStringLiteral("/Point.wav"));
+    else if (c == point) Q_EMIT announcementDue(words + QStringLiteral("/Point.wav"));
   }
 }
 

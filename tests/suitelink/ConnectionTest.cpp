@@ -2,6 +2,9 @@
 #include "support/TempHome.h"
 #include "support/standins/UnlinkedSuiteNeighbours.h"
 
+#include "common/LocaleInfo.h"
+#include "common/Options.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -148,6 +151,50 @@ TEST(SuiteConnection, TheTransceiverStateIsFollowedAndSpokenThroughItsSignals) {
   xcvr.set(QStringLiteral("RcvFreq"), QStringLiteral("not a number"));
   WaitFor([] { return false; }, 200);
   EXPECT_EQ(freq.last().at(0).toDouble(), 7005.5);
+}
+
+// A new frequency on the controller's display is spoken digit by digit, its
+// decimal separator as the point and its grouping not at all, in the
+// operator's locale as the display shows it.
+TEST(SuiteConnection, TheDisplayedFrequencyIsSpokenWithTheLocalesDecimalSeparatorAsThePoint) {
+  OptionsModel options;
+  options.defineCheckBox(QStringLiteral("AnnounceFreqChangesCheck"), true);
+  options.defineTextBox(QStringLiteral("SoundPathname(2)"), QStringLiteral("W"));
+  options.defineTextBox(QStringLiteral("SoundPathname(3)"), QStringLiteral("D"));
+  Options::SetCurrent(&options);
+  const struct {
+    QLocale locale;
+    const char* display;  // in the standard form, put into the locale's
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), "14,025.50"},
+      {QLocale(QLocale::German, QLocale::Germany), "14,025.50"},
+      {QLocale(QLocale::French, QLocale::France), "14,025.50"},
+      {QLocale(QLocale::German, QLocale::Germany), "7,001.9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + c.display);
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(c.locale));
+    Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+    ASSERT_TRUE(xcvr.start());
+    Program program;
+    QSignalSpy spoken(&program.client(), &DDEClient::announcementDue);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(WaitFor([&] { return program.client().ServerConnected(0); }));
+    WaitFor([] { return false; }, 400);  // what the link's start said is spoken
+    spoken.clear();
+    const QString display = LocaleInfo::ConvertLocaleNumericString(QLatin1String(c.display));
+    xcvr.window->setItem(QStringLiteral("FreqDisplay"), display);
+    QStringList expected;
+    for (const char ch : std::string(c.display))
+      if (ch == '.') expected << QStringLiteral("W/Point.wav");
+      else if (ch != ',') expected << QStringLiteral("D/%1.wav").arg(ch);
+    ASSERT_TRUE(WaitFor([&] { return spoken.size() >= expected.size(); })) << display.toStdString();
+    QStringList files;
+    for (const auto& args : spoken) files << args.at(0).toString();
+    EXPECT_EQ(files.join(u' ').toStdString(), expected.join(u' ').toStdString()) << display.toStdString();
+  }
+  Options::SetCurrent(nullptr);
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::system()));
 }
 
 TEST(SuiteConnection, SpotRequestsFromTheLoggerAndTheKeyboardApplication) {
