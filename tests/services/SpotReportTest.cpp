@@ -2,6 +2,7 @@
 
 #include "filters/FilterWindows.h"
 #include "filters/SQLFilterUI.h"
+#include "common/LocaleInfo.h"
 #include "services/Messages.h"
 #include "services/SpotReport.h"
 
@@ -39,6 +40,27 @@ TEST_F(ServicesTest, TheSpotReportsCellsKeepTheirWidths) {
   EXPECT_EQ(SpotReport::SpotReportField(1), 32);
   EXPECT_EQ(SpotReport::SpotReportField(8), -1);
   QLocale::setDefault(QLocale::system());
+}
+
+// The report is read by the operator: its frequencies carry the locale's
+// grouping and decimal separator, in cells of the same width.
+TEST_F(ServicesTest, TheSpotReportsFrequenciesHaveTheOperatorsSeparators) {
+  const struct {
+    QLocale locale;
+    QString cell;
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("     14,025.5  ")},
+      {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("     14.025,5  ")},
+      {QLocale(QLocale::French, QLocale::France), QStringLiteral("     14\u202F025,5  ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(c.locale));
+    EXPECT_EQ(SpotReport::FrequencyCell(QStringLiteral("14025.5")), c.cell);
+    SpotReport::Row r{QStringLiteral("JA1XYZ"), QStringLiteral("Japan"), QStringLiteral("14025.5"), QStringLiteral("CW"),
+                      45823.5, 0, QStringLiteral("K1ABC"), QString()};
+    EXPECT_EQ(SpotReport::RowLine(r).mid(45, 15), c.cell);
+  }
 }
 
 TEST_F(ServicesTest, AMessageReplacesTheLastAndANamedFilterIsFoundByItsCaptionInCapitals) {
