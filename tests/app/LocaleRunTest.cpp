@@ -28,6 +28,17 @@
 
 namespace {
 
+// Spot lines of the IRC robot and the packet node, with the frequency as they
+// write it, and the entry's frequency in kHz.
+struct SpotFrequency {
+  const char* call;
+  const char* freq;
+  double kHz;
+};
+constexpr SpotFrequency kSpotFrequencies[] = {
+    {"JA1AAA", "14025.5", 14025.5}, {"JA1BBB", "1840.5", 1840.5}, {"JA1CCC", "144300.0", 144300.0},
+};
+
 class LocaleRunTest : public ProgramRun {
  protected:
   void SetUp() override {
@@ -57,6 +68,14 @@ class LocaleRunTest : public ProgramRun {
     rs.Requery();
     if (!rs.FindFirst(QStringLiteral("Callsign = ?"), {call})) return {};
     return rs.Value(QLatin1String(field));
+  }
+  // One entry of each spot of kSpotFrequencies, on its frequency.
+  void expectEntriesOnTheirFrequencies() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == qint64(std::size(kSpotFrequencies)); }, 15000))
+        << entries() << " entries\n"
+        << logTail(4000);
+    for (const auto& c : kSpotFrequencies)
+      EXPECT_DOUBLE_EQ(stored(QLatin1String(c.call), "Frequency").toDouble(), c.kHz) << c.call << " on " << c.freq;
   }
 };
 
@@ -115,6 +134,35 @@ TEST_F(LocaleRunTest, NodeSpotsAreStoredOnTheFrequencyTheNodeGave) {
     EXPECT_DOUBLE_EQ(stored(QLatin1String(c.call), "Frequency").toDouble(), c.kHz) << c.call << " on " << c.freq;
   EXPECT_EQ(entries(), qint64(std::size(cases)) + 1);
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("SP9ABC"), "Frequency").toDouble(), 14026.0);
+}
+
+// The IRC robot writes a spot's frequency with "."; the entry keeps it in kHz
+// whatever the operator's separators.
+TEST_F(LocaleRunTest, IRCRobotSpotsAreStoredOnTheFrequencyTheRobotGave) {
+  IRCServer server;
+  ASSERT_TRUE(server.Start()) << "ngircd did not start";
+  source_peers::AimIRCAt(server);
+  setting("Cluster", "IRCPassword", QLatin1String(IRCServer::kPassword));
+  ASSERT_TRUE(start());
+  IRCClient robot(QStringLiteral("DXS"));
+  ASSERT_TRUE(source_peers::RobotSeesTheJoin(*program_, server, robot));
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  const QByteArray hhmm = QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+  for (const auto& c : kSpotFrequencies)
+    robot.Send(QByteArray("PRIVMSG #CQDX :DX, <W3LPL ") + c.freq + ' ' + c.call + " cq test " + hhmm);
+  expectEntriesOnTheirFrequencies();
+}
+
+// A node heard through the TNC writes a spot's frequency with "."; the entry
+// keeps it in kHz whatever the operator's separators.
+TEST_F(LocaleRunTest, PacketSpotsAreStoredOnTheFrequencyTheNodeGave) {
+  TNCDouble tnc;
+  ASSERT_TRUE(tnc.Ready());
+  ASSERT_TRUE(source_peers::AimPacketAt(tnc, home_->programFolder()));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(source_peers::ConnectsOnFirstTick(*program_, source_peers::kPacketLamp));
+  for (const auto& c : kSpotFrequencies) tnc.Send(source_peers::DXLine("W3LPL", c.freq, c.call, "cq test").chopped(1));
+  expectEntriesOnTheirFrequencies();
 }
 
 // A settings file written under the C locale, or by an earlier version under
