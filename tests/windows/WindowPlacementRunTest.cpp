@@ -542,12 +542,13 @@ TEST_F(WindowPlacementRunTest, EachWindowComesBackAsItWasLeftOverThreeStarts) {
       if (!w) w = topLevel(as.className);  // shown minimized
       ASSERT_NE(w, nullptr) << "not back";
       waitPlaced(w);
-      if (start == 1) shoot(QStringLiteral("back-%1-%2").arg(QLatin1String(as.className)).arg(int(as.left)), w);
       EXPECT_EQ(stateOf(w), as.back) << describe(w).toStdString();
       w->showNormal();
       EXPECT_TRUE(QTest::qWaitFor([&] { return frameOf(w) == normal[c]; }, 3000))
           << describe(w).toStdString() << ", left at " << normal[c].x() << "," << normal[c].y() << " "
           << normal[c].width() << "x" << normal[c].height();
+      // Once normal: the picture raises the window, which a minimized one would take as a restore.
+      if (start == 1) shoot(QStringLiteral("back-%1-%2").arg(QLatin1String(as.className)).arg(int(as.left)), w);
       leave(w, as.left);
     }
     QTest::qWait(500);
