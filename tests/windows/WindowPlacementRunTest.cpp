@@ -13,6 +13,7 @@
 #include "grid/GridNeighbours.h"
 #include "grid/PopupMenu.h"
 #include "common/MainWindowView.h"
+#include "common/Options.h"
 #include "common/Prompts.h"
 #include "spotdb/SpotFields.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -197,6 +198,14 @@ std::vector<WId> stackingOrder() {
   for (auto m = hex.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())); m.hasNext();)
     ids.push_back(WId(m.next().captured().toULongLong(nullptr, 16)));
   return ids;
+}
+
+// What the window system holds of the window's property, as xprop tells it.
+QString windowProperty(WId window, const char* property) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QLatin1String(property)});
+  if (!xprop.waitForFinished(5000)) return {};
+  return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
 }
 
 // Above every other window of the program on the screen but those that stay on top.
@@ -472,6 +481,33 @@ TEST_F(WindowPlacementRunTest, EveryWindowOpensBesideTheMainWindowWhereThereIsRo
     ask(o);
     EXPECT_TRUE(QTest::qWaitFor([&, w = w] { return inFront(w); }, 3000));
   }
+}
+
+// The task bar option reaches the window system: a node's window is an
+// ordinary window, or a utility window that belongs to the program (transient
+// for it), which task bars leave out; at a start and once the option changes.
+TEST_F(WindowPlacementRunTest, TheTaskBarOptionReachesTheWindowSystem) {
+  if (!onX11()) GTEST_SKIP() << "no window system to ask";
+  const auto expectInTaskBar = [](bool in) {
+    QWidget* node = topLevel("ClusterUI");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(node));
+    const QString type = windowProperty(node->winId(), "_NET_WM_WINDOW_TYPE");
+    EXPECT_TRUE(type.contains(in ? QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL") : QLatin1String("_NET_WM_WINDOW_TYPE_UTILITY")))
+        << type.toStdString();
+    const QString owner = windowProperty(node->winId(), "WM_TRANSIENT_FOR");
+    EXPECT_EQ(owner.contains(QLatin1String("window id")), !in) << owner.toStdString();
+  };
+  setting("General", "SourceWindowTaskBar", QStringLiteral("0"));
+  ASSERT_TRUE(startWithAnEntry());
+  SCOPED_TRACE("out at the start");
+  expectInTaskBar(false);
+  Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), true);
+  SCOPED_TRACE("in once changed");
+  expectInTaskBar(true);
+  Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), false);
+  SCOPED_TRACE("out once changed");
+  expectInTaskBar(false);
 }
 
 // How a window was left at a stop, and how it comes back at the next start.
