@@ -52,8 +52,11 @@ endfunction()
 # executable, run by CTest with the offscreen platform. SUPPORT picks the test
 # main: test_support (a GUI application) by default, test_support_ui for widgets.
 # TEST_FILTER leaves out the tests a folder runs on a screen of its own.
+# FOLLOWS_LOCALE: the tests' fixtures take the separators of the locale the run
+# has, as the programs do; without it they keep en_US's, which their texts
+# were written in.
 function(harnwick_test name)
-  cmake_parse_arguments(ARG "" "SUPPORT;TEST_FILTER" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "FOLLOWS_LOCALE" "SUPPORT;TEST_FILTER" "LINKS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -66,8 +69,12 @@ function(harnwick_test name)
     set(filter TEST_FILTER ${ARG_TEST_FILTER})
   endif()
   # Labelled by binary, so that a lane can run some binaries again (scripts/test).
+  set(follow)
+  if(ARG_FOLLOWS_LOCALE)
+    set(follow ENVIRONMENT_MODIFICATION "HARNWICK_TESTS_FOLLOW_LOCALE=set:1")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${follow} LABELS ${name})
 endfunction()
 
 # harnwick_test_in_locales(<binary> <gtest filter> <locale>...): those tests of

@@ -33,7 +33,12 @@ TempHome::TempHome(const QString& product)
   Common::SetMonitorSource([] { return std::vector<Common::MonitorRect>{}; });
   Common::SetScreenLayoutSource({});
   UTC::SetClock({});
-  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::English, QLocale::UnitedStates)));
+  // Under a decimal comma a binary that asks for it has the run's separators,
+  // as the programs take them at their start.
+  if (qEnvironmentVariableIsSet("HARNWICK_TESTS_FOLLOW_LOCALE") && QLocale::system().decimalPoint() != QLatin1String("."))
+    LocaleInfo::Initialize();
+  else
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::English, QLocale::UnitedStates)));
   Common::Initialize(logPath());
 }
 
