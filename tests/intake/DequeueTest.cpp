@@ -295,7 +295,7 @@ TEST_F(DequeueTest, SpotQueuedIntoTheSlotBeingRecordedIsKept) {
     enqueue(QStringLiteral("NEW"));  // overruns the slot being recorded
   };
   runDequeuePass();
-  EXPECT_EQ(recorded.size(), 1025u);
+  ASSERT_EQ(recorded.size(), 1025u);
   EXPECT_EQ(recorded.back().Callsign, QStringLiteral("NEW"));
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
   DequeueSpot();

@@ -103,7 +103,7 @@ TEST_F(IntakeWiringTest, EachSliceOfAPassWritesItsSpotsInOneCommit) {
   };
   for (int i = 0; i < 40; ++i) enqueue(QStringLiteral("DX%1").arg(i).toLatin1().constData());
   runDequeuePass();
-  EXPECT_EQ(seen.size(), 40);
+  ASSERT_EQ(seen.size(), 40);
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(seen.first(), 0);
   EXPECT_EQ(onDisk(), 40);
