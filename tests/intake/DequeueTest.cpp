@@ -3,6 +3,7 @@
 #include "IntakeFixture.h"
 #include "common/ErrorNumbers.h"
 #include "common/MainWindowView.h"
+#include "platform/AnsiCodec.h"
 #include "spotdb/ProgressRecomputer.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ class DequeueTest : public IntakeTest {
   static SpotQueueEntry spot(const QString& call, const QString& time = QStringLiteral("1230Z")) {
     SpotQueueEntry e;
     e.Callsign = call;
-    e.Freq = QStringLiteral("14,025.0");
+    e.Freq = local("14,025.0");
     e.SpotTime = time;
     e.SpotDate = QStringLiteral("2026-12-14");
     e.Source = QStringLiteral("N0CALL");
@@ -155,7 +156,7 @@ TEST_F(DequeueTest, AgeLimit) {
   enqueue(QStringLiteral("DX1DX"));
   DequeueSpot();
   ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(recorded.back().Freq, QStringLiteral("14025.0"));
+  EXPECT_EQ(recorded.back().Freq, local("14025.0"));
 }
 
 TEST_F(DequeueTest, PassRecordsRefreshesOnceAndResumesTheSourcesInOrder) {
@@ -270,11 +271,17 @@ TEST_F(DequeueTest, SpotFailingTwiceIsLoggedAndSkipped) {
   EXPECT_FALSE(GetSpotDequeueInProgress());
   QString text = log();
   EXPECT_TRUE(text.contains(QStringLiteral("program error 94 in module SpotDatabaseModule.DequeueSpot, state = 24")));
-  for (const char* line : {"   Callsign   = BAD", "   SpotDate   = 2026-12-14", "   SpotTime   = 1230Z",
-                           "   Freq       = 14,025.0", "   QSX        = ", "   Band       = ", "   Mode       = ",
-                           "   Submode    = ", "   Source     = N0CALL", "   Net        = WSJTX", "   Origin     = ",
-                           "   Notes      = ", "   SourceGrid = ", "   QSXCertain = False", "   SNR        = -9999"})
-    EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+  // Each line as the log's code page holds it.
+  for (const QString& line : {QStringLiteral("   Callsign   = BAD"), QStringLiteral("   SpotDate   = 2026-12-14"),
+                              QStringLiteral("   SpotTime   = 1230Z"),
+                              QStringLiteral("   Freq       = ") + local("14,025.0"),
+                              QStringLiteral("   QSX        = "), QStringLiteral("   Band       = "),
+                              QStringLiteral("   Mode       = "), QStringLiteral("   Submode    = "),
+                              QStringLiteral("   Source     = N0CALL"), QStringLiteral("   Net        = WSJTX"),
+                              QStringLiteral("   Origin     = "), QStringLiteral("   Notes      = "),
+                              QStringLiteral("   SourceGrid = "), QStringLiteral("   QSXCertain = False"),
+                              QStringLiteral("   SNR        = -9999")})
+    EXPECT_TRUE(text.contains(AnsiCodec::FromAnsi(AnsiCodec::ToAnsi(line)))) << line.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("skipping")));
 
   DequeueSpot();

@@ -109,6 +109,10 @@ class IntakeTest : public ::testing::Test {
     UTC::SetClock([=] { return UTC::ClockReading{year, month, day, hour, minute, second, 0}; });
   }
 
+  // A number written in the standard form ("14,025.5") as the run's locale
+  // writes it, the form the sources queue spots in.
+  static QString local(const char* standard) { return LocaleInfo::ConvertLocaleNumericString(QLatin1String(standard)); }
+
   static void useGermanLocale() { LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::German, QLocale::Germany))); }
 
   QString log() const { return home_->readLog(); }

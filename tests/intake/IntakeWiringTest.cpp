@@ -42,7 +42,7 @@ class IntakeWiringTest : public IntakeTest {
   static void enqueue(const char* call) {
     SpotQueueEntry e;
     e.Callsign = QLatin1String(call);
-    e.Freq = QStringLiteral("14,025.0");
+    e.Freq = local("14,025.0");
     e.SpotTime = QStringLiteral("1234Z");
     e.SpotDate = QStringLiteral("2026-12-14");
     e.Net = QStringLiteral("WSJTX");

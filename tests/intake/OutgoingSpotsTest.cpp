@@ -185,7 +185,7 @@ TEST_F(OutgoingSpotsTest, RefusedPanelSpotsKeepTheCallsign) {
     boxes.clear();
     panelFreq = QLatin1String(c.panelFreq);
     SpotCluster();
-    EXPECT_EQ(boxes, QStringList{QLatin1String(c.box)});
+    EXPECT_EQ(boxes, QStringList{local(c.box)});
   }
   useTransceiver(nullptr, "");
   boxes.clear();
@@ -329,7 +329,7 @@ TEST_F(OutgoingSpotsTest, LocalSpotFrequencies) {
   main.answer = QStringLiteral("21010");
   SpotLocal(true);
   DequeueSpot();
-  EXPECT_EQ(captured, QStringLiteral("21010.0 15M"));
+  EXPECT_EQ(captured, local("21010.0") + QStringLiteral(" 15M"));
   EXPECT_EQ(main.prompts, QStringList{QStringLiteral("Frequency in kHz?")});
 
   // Outside every band: refused from the panel with a box, from a sibling
@@ -337,7 +337,8 @@ TEST_F(OutgoingSpotsTest, LocalSpotFrequencies) {
   callsign = QStringLiteral("DL1ABC");
   panelFreq = QStringLiteral("5000");
   SpotLocal(false);
-  EXPECT_EQ(boxes, QStringList{QStringLiteral("Harnwick: 5,000.0 kHz is not a valid spot frequency")});
+  EXPECT_EQ(boxes,
+            QStringList{QStringLiteral("Harnwick: %1 kHz is not a valid spot frequency").arg(local("5,000.0"))});
   EXPECT_EQ(callsign, QStringLiteral("DL1ABC"));
   captured.clear();
   SpotLocalServer(QStringLiteral("K1ABC"), QStringLiteral("5000"), QStringLiteral("CW"), {}, {});
@@ -355,11 +356,11 @@ TEST_F(OutgoingSpotsTest, LocalSpotOfASibling) {
                   QStringLiteral(" CW UP 2 "));
   SpotQueueEntry e = drained();
   EXPECT_EQ(e.Callsign, QStringLiteral("K1ABC"));
-  EXPECT_EQ(e.Freq, QStringLiteral("14025.0"));
+  EXPECT_EQ(e.Freq, local("14025.0"));
   EXPECT_EQ(e.Band, QStringLiteral("20M"));
   EXPECT_EQ(e.Mode, QStringLiteral("CW"));  // the notes name one
   EXPECT_EQ(e.Submode, QStringLiteral("B"));
-  EXPECT_EQ(e.QSX, QStringLiteral("14027.0"));
+  EXPECT_EQ(e.QSX, local("14027.0"));
   EXPECT_EQ(e.Notes, QStringLiteral("CW UP 2"));
   EXPECT_EQ(e.SourceGrid, QString());
 

@@ -71,7 +71,7 @@ TEST_F(NotesParserTest, QSXNotations) {
   };
   for (const auto& c : cases) {
     const NotesParseResult r = parse(QLatin1String(c.notes));
-    EXPECT_EQ(r.QSX, QLatin1String(c.qsx)) << c.notes;
+    EXPECT_EQ(r.QSX, local(c.qsx)) << c.notes;  // written in the locale's form
     EXPECT_EQ(r.QSXCertain, c.certain ? -1 : 0) << c.notes;
   }
 }
@@ -158,7 +158,8 @@ TEST_F(NotesParserTest, OverflowOfTheMHzTestIsReportedWithTheTokens) {
   EXPECT_EQ(r.QSX, QString());
   EXPECT_EQ(r.QSXCertain, -1);  // the offset was stated before the failure
   const QString text = log();
-  EXPECT_TRUE(text.contains(QStringLiteral("in module ClusterModule.ParseNotes, State = 80, Freq = 40000000, theQSX = 1.5")))
+  EXPECT_TRUE(text.contains(QStringLiteral("in module ClusterModule.ParseNotes, State = 80, Freq = 40000000, theQSX = ") +
+                            local("1.5")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("   current token: 2")));
   EXPECT_TRUE(text.contains(QStringLiteral("   token 3: 1.5, kind = 2")));

@@ -31,7 +31,7 @@ class SpotQueueTest : public IntakeTest {
   static SpotQueueEntry spot(const QString& call, const char* time = "1234Z") {
     SpotQueueEntry e;
     e.Callsign = call;
-    e.Freq = QStringLiteral("14,025.0");
+    e.Freq = local("14,025.0");
     e.SpotTime = QLatin1String(time);
     e.SpotDate = QStringLiteral("2026-12-14");
     e.Source = QStringLiteral("N0CALL");
@@ -103,7 +103,7 @@ TEST_F(SpotQueueTest, RepeatOfTheSpotQueuedJustBefore) {
       {"no spotter grid", [](SpotQueueEntry& s) { s.SourceGrid.clear(); }, false},
       {"other spotter grid", [](SpotQueueEntry& s) { s.SourceGrid = QStringLiteral("JO22"); }, true},
       {"a QSX", [](SpotQueueEntry& s) { s.QSX = QStringLiteral("14027"); }, true},
-      {"other frequency text", [](SpotQueueEntry& s) { s.Freq = QStringLiteral("14025.0"); }, true},
+      {"other frequency text", [](SpotQueueEntry& s) { s.Freq = local("14025.0"); }, true},
       {"other date", [](SpotQueueEntry& s) { s.SpotDate = QStringLiteral("2026-12-15"); }, true},
       {"callsign in other case", [](SpotQueueEntry& s) { s.Callsign = s.Callsign.toLower(); }, true},
       {"from the bridge", [](SpotQueueEntry& s) { s.Net = QStringLiteral("WSJTX"); }, true},
@@ -145,23 +145,23 @@ TEST_F(SpotQueueTest, AFrequencyInNoKnownBandIsRefusedAndSaidOncePerSource) {
   const char* refused[] = {"99999999999999999999.0", "abc", "0", "-14025", "13999.9", "1e400", "inf"};
   for (const char* freq : refused) {
     SpotQueueEntry s = spot(QStringLiteral("DX0DX"));
-    s.Freq = QLatin1String(freq);
+    s.Freq = local(freq);
     EnqueueSpot(s);
   }
   SpotQueueEntry wsjtx = spot(QStringLiteral("DX1DX"));
   wsjtx.Net = QStringLiteral("WSJTX");
-  wsjtx.Freq = QStringLiteral("99999999999999999999.0");
+  wsjtx.Freq = local("99999999999999999999.0");
   EnqueueSpot(wsjtx);
   EXPECT_EQ(GetEnqueuedSpotCount(), 0);
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
   const QString text = log();
   EXPECT_EQ(text.count(QStringLiteral("lies in no known band")), 2) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("spot of DX0DX from N0CALL via Cluster 1 refused: the frequency "
-                                           "\"99999999999999999999.0\" lies in no known band")));
+  EXPECT_TRUE(text.contains(QStringLiteral("spot of DX0DX from N0CALL via Cluster 1 refused: the frequency \"") +
+                            local("99999999999999999999.0") + QStringLiteral("\" lies in no known band")));
   // The bands of the band table and of the sub-band table are kept, at their edges too.
   for (const char* freq : {"1800", "14,025.0", "2450000", "135.7", "10368100"}) {
     SpotQueueEntry s = spot(QStringLiteral("DX2DX"));
-    s.Freq = QLatin1String(freq);
+    s.Freq = local(freq);
     s.Notes = QLatin1String(freq);
     EnqueueSpot(s);
   }
@@ -244,12 +244,12 @@ TEST_F(SpotQueueTest, DequeueIntervalFollowsTheLoad) {
     EXPECT_EQ(lastInterval(), c.interval) << c.queued << " queued, R = " << c.recent << ", " << c.net;
     EXPECT_EQ(IncomingDataEnabled(), c.interval != 1) << c.queued;
   }
-  EXPECT_EQ(perf.value(0), QStringLiteral("Enq: R = 481, I = 1, Q = 1024, MaxQ = 1024, spots = 1,025"));
+  EXPECT_EQ(perf.value(0), QStringLiteral("Enq: R = 481, I = 1, Q = 1024, MaxQ = 1024, spots = ") + local("1,025"));
 }
 
 TEST_F(SpotQueueTest, PerformanceLineCountsEverySpotWithGrouping) {
   enqueueMany(1200);
-  EXPECT_TRUE(perf.value(0).endsWith(QStringLiteral(", spots = 1,200"))) << perf.value(0).toStdString();
+  EXPECT_TRUE(perf.value(0).endsWith(QStringLiteral(", spots = ") + local("1,200"))) << perf.value(0).toStdString();
 }
 
 // The dequeue timer goes off at the soonest expiry asked for. A burst's
@@ -290,12 +290,12 @@ TEST_F(SpotQueueTest, SpotRateCountsQueuedSpotsPerMinute) {
   EXPECT_EQ(rateCaption, QStringLiteral("Spots per minute since 12:00 Z"));
   second = 10;
   enqueueMany(3);
-  EXPECT_EQ(rate, QStringLiteral("0.0"));  // within 15 seconds
+  EXPECT_EQ(rate, local("0.0"));  // within 15 seconds
   minute = 1;
   second = 0;
   enqueue(spot(QStringLiteral("DX3")));    // a repeat: not counted
   OnSpotRateTimer();
-  EXPECT_EQ(rate, QStringLiteral("3.0"));
+  EXPECT_EQ(rate, local("3.0"));
 }
 
 TEST_F(SpotQueueTest, NestedEnqueueIsRefusedAndLogged) {

@@ -43,8 +43,9 @@ TEST_F(SpotTimeTokensTest, ComposedSpotTime) {
   const double day = DateValue::FromParts({2026, 12, 14, 0, 0, 0});
   EXPECT_NEAR(SpotDatabaseModule::ComposeSpotTime(QStringLiteral("2026-12-14"), QStringLiteral("1234Z")),
               day + (12 * 60 + 34) / 1440.0, 1e-9);
-  EXPECT_NEAR(SpotDatabaseModule::ComposeSpotTime(QStringLiteral("12/14/26"), QStringLiteral("0005Z")),
-              day + 5 / 1440.0, 1e-9);  // the locale's short date
+  const QString shortDate = QDate(2026, 12, 14).toString(LocaleInfo::GetShortDateFormat());  // as the sources write it
+  EXPECT_NEAR(SpotDatabaseModule::ComposeSpotTime(shortDate, QStringLiteral("0005Z")), day + 5 / 1440.0, 1e-9)
+      << shortDate.toStdString();
   for (const char* time : {"12A4Z", "123", "", "1+34Z"})
     EXPECT_EQ(SpotDatabaseModule::ComposeSpotTime(QStringLiteral("2026-12-14"), QLatin1String(time)), 0.0) << time;
   EXPECT_EQ(SpotDatabaseModule::ComposeSpotTime(QStringLiteral("yesterday"), QStringLiteral("1234Z")), 0.0);
