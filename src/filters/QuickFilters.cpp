@@ -100,8 +100,12 @@ void FilterFreq(double kHz, bool clearBandspread) {
                               bound(high) + QLatin1Char(')');
     QLocale standard = QLocale::c();
     standard.setNumberOptions(QLocale::DefaultNumberOptions);
+    // The range is stored with a full stop; the operator reads it, as the frequency, in the locale's form.
+    const QString shownRange = Common::PlainDecimal(QStringView(rangeText).trimmed())
+                                   ? LocaleInfo::ConvertLocaleNumericString(rangeText)
+                                   : rangeText;
     const QString caption = QStringLiteral("Freq=") + LocaleInfo::ConvertLocaleNumericString(standard.toString(kHz, 'f', 1)) +
-                            QStringLiteral(" +/- ") + rangeText + QStringLiteral(" khz");
+                            QStringLiteral(" +/- ") + shownRange + QStringLiteral(" khz");
     FilterDisplay(condition, caption, false, clearBandspread, false);
   });
 }

@@ -45,17 +45,21 @@ TEST_F(QuickFilter, CallsignPatternsMatchWithoutRegardToCaseAndQuotesStayText) {
 }
 
 TEST_F(QuickFilter, FrequencyRangeExcludesItsBounds) {
+  // The caption in the run's separators; the condition keeps its full stop.
+  const auto caption = [](const char* standard) {
+    return QStringLiteral("Freq=") + LocaleInfo::ConvertLocaleNumericString(QString::fromLatin1(standard)) + QStringLiteral(" khz");
+  };
   struct Case {
     const char* range;
     QString condition, caption;
     QStringList shown;
   };
   const std::vector<Case> cases = {
-      {"2", QStringLiteral("(Frequency > 14023) AND (Frequency < 14027)"), QStringLiteral("Freq=14,025.0 +/- 2 khz"),
+      {"2", QStringLiteral("(Frequency > 14023) AND (Frequency < 14027)"), caption("14,025.0 +/- 2"),
        {QStringLiteral("K1ABC"), QStringLiteral("k1axe"), QStringLiteral("O'BRIEN"), QStringLiteral("W2AW"), QStringLiteral("KG4AB"),
         QStringLiteral("VP8XX"), QStringLiteral("TX5A"), QStringLiteral("TX5B")}},
-      {"abc", QStringLiteral("(Frequency > 14020) AND (Frequency < 14030)"), QStringLiteral("Freq=14,025.0 +/- abc khz"), {}},
-      {"0.25", QStringLiteral("(Frequency > 14024.75) AND (Frequency < 14025.25)"), QStringLiteral("Freq=14,025.0 +/- 0.25 khz"), {}},
+      {"abc", QStringLiteral("(Frequency > 14020) AND (Frequency < 14030)"), caption("14,025.0 +/- abc"), {}},
+      {"0.25", QStringLiteral("(Frequency > 14024.75) AND (Frequency < 14025.25)"), caption("14,025.0 +/- 0.25"), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
@@ -67,14 +71,17 @@ TEST_F(QuickFilter, FrequencyRangeExcludesItsBounds) {
       EXPECT_EQ(Shown(), c.shown);
     }
   }
-  // A locale with a decimal comma: the bounds keep their full stop, the caption takes the locale's symbols.
-  LocaleInfo::LocaleFacts german = LocaleInfo::FactsOf(QLocale(QLocale::German, QLocale::Germany));
-  LocaleInfo::Initialize(german);
-  options.setValue(QStringLiteral("FreqFilterRange"), QStringLiteral("0,5"));
-  FilterFreq(14025, false);
+  // A locale with a decimal comma: the bounds keep their full stop, the caption takes the locale's symbols,
+  // also for a range stored with a full stop, as it is written now, or with the comma of an earlier version.
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::German, QLocale::Germany)));
+  for (const char* range : {"0,5", "0.5"}) {
+    SCOPED_TRACE(range);
+    options.setValue(QStringLiteral("FreqFilterRange"), QString::fromLatin1(range));
+    FilterFreq(14025, false);
+    EXPECT_EQ(GetLastFilter(), QStringLiteral("(Frequency > 14024.5) AND (Frequency < 14025.5)"));
+    EXPECT_EQ(GetLastFilterCaption(), QStringLiteral("Freq=14.025,0 +/- 0,5 khz"));
+  }
   LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::c()));
-  EXPECT_EQ(GetLastFilter(), QStringLiteral("(Frequency > 14024.5) AND (Frequency < 14025.5)"));
-  EXPECT_EQ(GetLastFilterCaption(), QStringLiteral("Freq=14.025,0 +/- 0,5 khz"));
 }
 
 TEST_F(QuickFilter, DXCCUsesThePrefixOrFallsBackToAPattern) {
