@@ -25,13 +25,16 @@ struct PanelWindow : UnlinkedOutgoingSpotWindow {
   void setPanelCallsign(const QString& call) override { panel = call; }
 };
 
+// A number as the grid gives it: in the run's separators.
+QString local(const char* standard) { return LocaleInfo::ConvertLocaleNumericString(QString::fromLatin1(standard)); }
+
 SelectedSpotInfo entry(const char* call, const char* kHz, const char* mode, const char* band, const char* qsx = "") {
   SelectedSpotInfo s;
   s.callsign = call;
-  s.frequency = kHz;
+  s.frequency = local(kHz);
   s.mode = mode;
   s.band = band;
-  s.qsx = qsx;
+  s.qsx = local(qsx);
   s.dxccPrefix = "K";
   s.dxGrid = "FN42ab";
   return s;
@@ -197,13 +200,13 @@ TEST_F(Activation, WeakSignalTuningOutsideSubBandsUnknownBandAndNoClient) {
 
 TEST(SelectedSpot, CaptureTrimsTheBandDropsGroupingAndFollowsTheSplitOption) {
   testing_support::TempHome home;
-  QHash<int, QString> row{{0, "W1AW"}, {2, "14,025.5"}, {9, " 20m "}, {30, "14,030"}, {18, "7"}, {10, "CW"}};
+  QHash<int, QString> row{{0, "W1AW"}, {2, local("14,025.5")}, {9, " 20m "}, {30, local("14,030.0")}, {18, "7"}, {10, "CW"}};
   const FieldReader reader = [&](int f) { return row.value(f); };
   SelectedSpotInfo s;
   CaptureSelectedSpotInfo(s, 99, reader, true);
   EXPECT_EQ(s.bookmark, 99);
-  EXPECT_EQ(s.frequency, "14025.5");
-  EXPECT_EQ(s.qsx, "14030");
+  EXPECT_EQ(s.frequency, local("14025.5"));
+  EXPECT_EQ(s.qsx, local("14030.0"));
   EXPECT_EQ(s.band, "20M");
   EXPECT_EQ(s.index, "7");
   CaptureSelectedSpotInfo(s, 99, reader, false);

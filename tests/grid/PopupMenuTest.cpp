@@ -1,3 +1,4 @@
+#include "common/LocaleInfo.h"
 #include "grid/PopupCommands.h"
 #include "grid/PopupMenu.h"
 #include "support/GivenMainWindow.h"
@@ -13,14 +14,17 @@ using namespace SpotDatabaseUI;
 using testing_support::RecordingNeighbours;
 using testing_support::RecordingSuite;
 
+// A number as the grid gives it: in the run's separators.
+QString local(const char* standard) { return LocaleInfo::ConvertLocaleNumericString(QString::fromLatin1(standard)); }
+
 PopupSpotInfo popup(const char* call, const char* kHz, const char* mode, const char* band, const char* qsx = "",
                     const char* submode = "") {
   PopupSpotInfo p;
   p.callsign = call;
-  p.frequency = kHz;
+  p.frequency = local(kHz);
   p.mode = mode;
   p.band = band;
-  p.qsx = qsx;
+  p.qsx = local(qsx);
   p.submode = submode;
   p.dxccPrefix = "DL";
   p.dxccCountry = "Germany";
@@ -79,12 +83,12 @@ TEST_F(PopupMenu, CaptionsNameTheEntryAndTheConnectedLookups) {
   suite_.connected = {kLogServer, kOrliskServer, kQSLInfoServer};
   const PopupMenuState s = prepare(p);
   EXPECT_EQ(s.captions["popLookup"], "Lookup DL1AB (prev QSOs, DX info, QSL info)");
-  EXPECT_EQ(s.captions["popHide"], "Un-hide DL1AB on 14025.5 in CW");
-  EXPECT_EQ(s.captions["popDelete"], "Delete the Entry for DL1AB on 14025.5 in CW");
-  EXPECT_EQ(s.captions["popDisplayNear"], "Display entries near 14025.5");
+  EXPECT_EQ(s.captions["popHide"], "Un-hide DL1AB on " + local("14025.5") + " in CW");
+  EXPECT_EQ(s.captions["popDelete"], "Delete the Entry for DL1AB on " + local("14025.5") + " in CW");
+  EXPECT_EQ(s.captions["popDisplayNear"], "Display entries near " + local("14025.5"));
   EXPECT_EQ(s.captions["popIgnoreUntil"], "Ignore future spots of DL1AB until ...");
   p.hidden = "N";
-  EXPECT_EQ(prepare(p).captions["popHide"], "Hide DL1AB on 14025.5 in CW");
+  EXPECT_EQ(prepare(p).captions["popHide"], "Hide DL1AB on " + local("14025.5") + " in CW");
 }
 
 TEST_F(PopupMenu, SNRPredictionOnlyBetween2And30MHzWithTheOptionAndPropagation) {
