@@ -66,7 +66,7 @@ TEST_F(AlarmsTest, EachNeedStyleAlarmsAnEntryAtMostOnce) {
     EXPECT_TRUE(alarms[0].unworked);
     EXPECT_FALSE(alarms[0].special);
     if (c.ch == &kEmail) {
-      EXPECT_EQ(alarms[0].freqText, QStringLiteral("14,010.0"));
+      EXPECT_EQ(alarms[0].freqText, LocaleInfo::ConvertLocaleNumericString(QStringLiteral("14,010.0")));  // as the operator reads it
     }
   }
 }
@@ -183,7 +183,7 @@ TEST_F(SqlTriggerTest, AnExpressionFiresOnceForTheEntryItSelects) {
     EXPECT_EQ(fired[1].callsign, QStringLiteral("dl1abc"));  // as received
     EXPECT_EQ(fired[1].channel, ch->trigger);
     EXPECT_EQ(fired[1].awards.dxccPrefix, QStringLiteral("DL"));
-    EXPECT_EQ(fired[1].freqText, QLatin1String(ch == &kAudio ? "14010" : "14,010.0"));
+    EXPECT_EQ(fired[1].freqText, LocaleInfo::ConvertLocaleNumericString(QLatin1String(ch == &kAudio ? "14010" : "14,010.0")));
     for (const QVariantMap& e : entries()) EXPECT_EQ(text(e, ch->field), QStringLiteral("Y")) << ch->name;
     EXPECT_TRUE((told_.*(ch->alarms)).isEmpty());  // the need style does not alarm as well
   }

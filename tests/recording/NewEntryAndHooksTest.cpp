@@ -48,7 +48,8 @@ TEST_F(NewEntryTest, ARefusedNewEntryIsToldAsTheNewEntryPathsFailure) {
   EXPECT_TRUE(text.contains(QStringLiteral(" in module SpotDatabaseModule.AppendSpot with state = 451: "))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("SpotDatabaseModule.RecordSpot with state"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral(" > AppendSpot\r\n"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral(" > callsign: K1BAD, freq: 14025.0, band: 20M, mode CW, date: 2025-06-15 12:00:00")))
+  EXPECT_TRUE(text.contains(QStringLiteral(" > callsign: K1BAD, freq: ") + LocaleInfo::ConvertLocaleNumericString(QStringLiteral("14025.0")) +
+                            QStringLiteral(", band: 20M, mode CW, date: 2025-06-15 12:00:00")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral(" > 0 5 K1BAD\r\n"))) << text.toStdString();
   EXPECT_TRUE(entries().isEmpty());

@@ -1,5 +1,6 @@
 #include "PassTestsFixture.h"
 
+#include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "filters/SQLFilterMacros.h"
@@ -30,7 +31,7 @@ TEST_F(NotifyTest, TheEntityLookupHearsOfNewEntriesAndOfEntriesThatMoved) {
     if (!s.plot) continue;
     const SpotPlot& p = sentPlots.last();
     EXPECT_EQ(p.where.call, QLatin1String(s.call));
-    EXPECT_EQ(p.where.freq, QLatin1String(s.freq));
+    EXPECT_EQ(p.where.freq, LocaleInfo::ConvertLocaleNumericString(QLatin1String(s.freq)));  // as the queue handed it
     EXPECT_EQ(p.where.prefix, QStringLiteral("DL"));
     EXPECT_EQ(p.where.index, 1);
     EXPECT_EQ(p.spotter, QStringLiteral("W3LPL"));

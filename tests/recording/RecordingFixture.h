@@ -3,6 +3,7 @@
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
+#include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
@@ -41,7 +42,7 @@ inline SpotQueueEntry Spot(const QString& call, const QString& freq, const QStri
   SpotQueueEntry s;
   s.Valid = true;
   s.Callsign = call;
-  s.Freq = freq;
+  s.Freq = LocaleInfo::ConvertLocaleNumericString(freq);  // the queue hands it in the run's separators
   s.SpotTime = time;
   s.SpotDate = QStringLiteral("2025-06-15");
   s.Source = QStringLiteral("W3LPL");

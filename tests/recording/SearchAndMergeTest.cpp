@@ -187,12 +187,12 @@ TEST_F(SearchTest, ASplitFromTheNotesIsStoredAsOneNumberOnBothPaths) {
   for (const Case& c : cases) {
     SpotDatabaseModule::SpotDatabase().Execute(QStringLiteral("DELETE FROM Spots"));
     SpotQueueEntry first = Spot(QStringLiteral("VK2AB"), QStringLiteral("14020"), QStringLiteral("1150Z"), QStringLiteral("a"));
-    first.QSX = QLatin1String(c.first);
+    first.QSX = LocaleInfo::ConvertLocaleNumericString(QLatin1String(c.first));  // as the notes are read
     first.QSXCertain = -1;
     ASSERT_EQ(record(first), RecordOutcome::Appended);
     EXPECT_EQ(only().value(QStringLiteral("QSX")).toString(), QLatin1String(c.afterFirst)) << c.first;
     SpotQueueEntry second = Spot(QStringLiteral("VK2AB"), QStringLiteral("14021"), QStringLiteral("1155Z"), QStringLiteral("b"));
-    second.QSX = QLatin1String(c.second);
+    second.QSX = LocaleInfo::ConvertLocaleNumericString(QLatin1String(c.second));
     second.QSXCertain = -1;
     ASSERT_EQ(record(second), RecordOutcome::Updated);
     EXPECT_EQ(only().value(QStringLiteral("QSX")).toString(), QLatin1String(c.afterSecond)) << c.first << " " << c.second;
