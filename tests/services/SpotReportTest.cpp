@@ -13,8 +13,10 @@ namespace {
 TEST_F(ServicesTest, TheSpotReportsCellsKeepTheirWidths) {
   QLocale::setDefault(QLocale::c());
   using SpotReport::FrequencyCell;
-  EXPECT_EQ(FrequencyCell(QStringLiteral("14025.5")), QStringLiteral("     14,025.5  "));
-  EXPECT_EQ(FrequencyCell(QStringLiteral("475")), QStringLiteral("       475.0  "));
+  // The cells in the run's separators, as the operator reads the report.
+  const auto local = [](const char* standard) { return LocaleInfo::ConvertLocaleNumericString(QString::fromLatin1(standard)); };
+  EXPECT_EQ(FrequencyCell(QStringLiteral("14025.5")), local("     14,025.5  "));
+  EXPECT_EQ(FrequencyCell(QStringLiteral("475")), local("       475.0  "));
   EXPECT_EQ(FrequencyCell(QStringLiteral("2000000000")), QStringLiteral("           ?   "));
   EXPECT_EQ(SpotReport::HeadingCell(2, QStringLiteral("Freq")), QStringLiteral("         Freq  "));
   EXPECT_EQ(SpotReport::HeadingCell(2, QStringLiteral("FrequencyInKHz")), QStringLiteral(" FrequencyInKHz"));
@@ -25,7 +27,7 @@ TEST_F(ServicesTest, TheSpotReportsCellsKeepTheirWidths) {
   const QString line = SpotReport::RowLine(r);
   EXPECT_EQ(line.size(), 151);
   EXPECT_EQ(line.mid(15, 30), QStringLiteral("South Georgia Island and a ver"));
-  EXPECT_EQ(line.mid(45, 15), QStringLiteral("       475.0   "));
+  EXPECT_EQ(line.mid(45, 15), local("       475.0   "));
   EXPECT_EQ(line.mid(60, 6), QStringLiteral("OLIVIA"));
   EXPECT_EQ(line.mid(66, 20), QStringLiteral("2025-06-15 12:00    "));
   EXPECT_EQ(line.mid(86, 20), QString(20, QLatin1Char(' ')));
