@@ -40,6 +40,9 @@ QString FromUtf8OrAnsi(QByteArrayView bytes) {
 int AnsiCode(QChar c) {
   const char16_t u = c.unicode();
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+  // The narrow and figure no-break spaces some locales group digits with
+  // stay a no-break space, so "14 025,0" is still a number where it is read.
+  if (u == 0x202F || u == 0x2007) return 0xA0;
   for (int i = 0; i < 32; ++i)
     if (kHigh[i] == u && u != 0) return 0x80 + i;
   return -1;

@@ -15,6 +15,8 @@ TEST(AnsiCodec, MapsTheWindowsRangeAndReplacesWhatItLacks) {
   EXPECT_EQ(AnsiCodec::ToAnsi(QString(QChar(0x20AC))), QByteArray("\x80"));
   EXPECT_EQ(AnsiCodec::ToAnsi(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
   EXPECT_EQ(AnsiCodec::AnsiCode(QChar(0x0100)), -1);
+  // fr_FR's grouping, as a number in the log or a file reads it back.
+  EXPECT_EQ(AnsiCodec::ToAnsi(QStringLiteral("14\u202F025,5 1\u2007000")), QByteArray("14\xA0" "025,5 1\xA0" "000"));
 }
 
 // A network line is UTF-8 when its bytes are valid UTF-8, else the code page.
