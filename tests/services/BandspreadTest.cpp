@@ -127,6 +127,7 @@ TEST_F(BandspreadTest, ABandChangeDuringAWalkStartsANewWalkWithoutClearing) {
 
 }  // namespace
 
+#include "common/LocaleInfo.h"
 #include "common/Settings.h"
 #include "services/RecentSpots.h"
 
@@ -136,11 +137,16 @@ TEST_F(SpotDatabaseTest, TheEntityLookupApplicationIsGivenTheEntriesOfItsLifetim
   entry({{"Callsign", "OLD"}, {"DXCCPrefix", "VP8"}}, 61);
   entry({{"Callsign", "K1A"}, {"DXCCPrefix", "K"}, {"Source", "W1AW"}}, 50);
   entry({{"Callsign", "NOPFX"}, {"DXCCPrefix", "?"}}, 5);
-  entry({{"Callsign", "DL1A"}, {"DXCCPrefix", "DL"}}, 1);
-  QStringList plotted;
-  const auto plot = [&plotted](const SpotPlot& p) { plotted << p.where.call + QLatin1Char('/') + p.spotter; };
+  entry({{"Callsign", "DL1A"}, {"DXCCPrefix", "DL"}, {"Frequency", 14010.1}}, 1);
+  QStringList plotted, frequencies;
+  const auto plot = [&](const SpotPlot& p) {
+    plotted << p.where.call + QLatin1Char('/') + p.spotter;
+    frequencies << p.where.freq;
+  };
   EXPECT_EQ(RecentSpots::UpdateOrliskSpots(plot), 2);
   EXPECT_EQ(plotted, (QStringList{"K1A/W1AW", "DL1A/"}));
+  // In the operator's locale, as a new entry's plot gives them.
+  EXPECT_EQ(frequencies.last(), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("14010.1")));
   plotted.clear();
   Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("Configuration"), QStringLiteral("SpotLifetime"), QStringLiteral("0.5"));
   EXPECT_EQ(RecentSpots::UpdateOrliskSpots(plot), 1);
