@@ -4,6 +4,8 @@
 #include "common/ErrorNumbers.h"
 #include "reference/DXGridModule.h"
 
+#include <QScopeGuard>
+
 namespace Propagation {
 
 SNRForecastQueue::SNRForecastQueue(SNRForecastLink& link, QObject* parent) : QObject(parent), link_(link) {
@@ -67,13 +69,20 @@ bool SNRForecastQueue::EnqueueSNRPrediction(const QString& callsign, const QStri
 
 void SNRForecastQueue::send(int spotIndex, const QString& freq, const QString& mode, const QString& grid) {
   inFlight_ = spotIndex;
-  link_.RequestSNRForecast(freq, mode, grid);
+  try {
+    link_.RequestSNRForecast(freq, mode, grid);
+  } catch (...) {
+    inFlight_ = -1;  // nothing went out, so no reply will come
+    throw;
+  }
 }
 
 void SNRForecastQueue::DequeueSNRPrediction() {
   // Sending while a reply is awaited would give that reply to the wrong entry.
   if (dequeueInProgress_ || inFlight_ != -1) return;
   dequeueInProgress_ = true;
+  // A send that fails leaves the queue free for the next prediction.
+  const auto done = qScopeGuard([this] { dequeueInProgress_ = false; });
   Slot& slot = ring_[static_cast<size_t>(dequeue_)];
   if (slot.valid) {
     const Slot taken = slot;
@@ -83,7 +92,6 @@ void SNRForecastQueue::DequeueSNRPrediction() {
     Q_EMIT countChanged(CountCaption());
     send(taken.spotIndex, taken.freq, taken.mode, taken.grid);
   }
-  dequeueInProgress_ = false;
 }
 
 void SNRForecastQueue::SetPredictionEnabled(bool enabled) {
@@ -93,12 +101,11 @@ void SNRForecastQueue::SetPredictionEnabled(bool enabled) {
 }
 
 void SNRForecastQueue::HandleSNRDequeueWatchdogTimer() {
-  Common::Trap("SpotDatabaseModule.HandleSNRDequeueWatchdogTimer", [&] {
-    watchdog_.stop();
-    if (!enabled_) return;
-    DequeueSNRPrediction();
-    watchdog_.start();
-  });
+  watchdog_.stop();
+  if (!enabled_) return;
+  Common::Trap("SpotDatabaseModule.HandleSNRDequeueWatchdogTimer", [&] { DequeueSNRPrediction(); });
+  // Even after a failed send, so the queue goes on.
+  watchdog_.start();
 }
 
 void SNRForecastQueue::finish() {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,14 @@ namespace {
 struct FakeLink : SNRForecastLink {
   bool connected = true;
   bool predicts = true;
+  bool fails = false;
   QStringList sent;  // grids, in the order sent
   bool PropagationConnected() const override { return connected; }
   bool PredictsSNR() const override { return predicts; }
-  void RequestSNRForecast(const QString&, const QString&, const QString& grid) override { sent << grid; }
+  void RequestSNRForecast(const QString&, const QString&, const QString& grid) override {
+    if (fails) throw std::runtime_error("the link failed");
+    sent << grid;
+  }
 };
 
 QString reply(int snr) {
@@ -123,4 +128,21 @@ TEST_F(SNRQueue, WatchdogSendsWaitingRequestsWhenNothingIsInFlight) {
   enqueue(5);
   spin(60);
   EXPECT_EQ(link.sent.size(), 4);
+}
+
+// A request whose send failed holds up neither the requests after it nor
+// those that wait in the ring.
+TEST_F(SNRQueue, AFailedSendLeavesTheQueueGoingOn) {
+  link.fails = true;
+  EXPECT_ANY_THROW(enqueue(1, "AA11"));
+  link.fails = false;
+  enqueue(2, "BB22");  // nothing in flight: sent at once
+  enqueue(3, "CC33");  // waits for 2's reply
+  link.fails = true;
+  EXPECT_ANY_THROW(queue.HandleReply(reply(2)));  // 3's send fails
+  link.fails = false;
+  enqueue(4, "DD44");
+  enqueue(5, "EE55");
+  queue.HandleReply(reply(4));
+  EXPECT_EQ(link.sent, (QStringList{"BB22", "DD44", "EE55"}));
 }
