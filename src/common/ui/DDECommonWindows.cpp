@@ -21,7 +21,8 @@ void Iconify() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       // The program's windows and dialogs; menus, tool tips and the like are no windows of their own.
       const Qt::WindowType type = w->windowType();
-      if ((type != Qt::Window && type != Qt::Dialog) || !w->isVisible()) continue;
+      // Tool: a source window kept out of the task bar.
+      if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) || !w->isVisible()) continue;
       w->setWindowState(w->windowState() | Qt::WindowMinimized);
     }
   });
