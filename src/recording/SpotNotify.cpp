@@ -208,7 +208,7 @@ void Decide(SpotRecordingContext& c, const Channel& ch, const QString& name, boo
     });
     if (!disabled && !(c.passesMOCLE && c.passesBand)) return;
   } else if (style == 0) {
-    Debug(c, name + QStringLiteral(": AlarmStyle = Unfiltered"));
+    Debug(c, [&] { return name + QStringLiteral(": AlarmStyle = Unfiltered"); });
   } else {
     return;
   }

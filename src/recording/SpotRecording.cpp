@@ -97,8 +97,6 @@ void ShowPerf(const SpotRecordingContext& c, int label, const QString& callsign,
 
 QString OperatorGrid() { return GetDefaultQTH(); }
 
-// When the spotter is in the operator's own region the entry keeps the first
-// and the latest spot time from there (the latest even when it is older).
 // Each field of the entry: index, name, size, length, "*" for a text longer than its field, text.
 void WriteFieldLines(const PendingEntry& e) {
   for (int i = 0; i < kSpotFieldCount; ++i) {
@@ -113,6 +111,8 @@ void WriteFieldLines(const PendingEntry& e) {
   }
 }
 
+// When the spotter is in the operator's own region the entry keeps the first
+// and the latest spot time from there (the latest even when it is older).
 void MarkOperatorRegion(PendingEntry& e, const QString& originField, double spottime, bool isNew) {
   const QString own = GetOriginFieldNameFromIndex(std::int16_t(Options::Read(OptionKeys::OperatorLocation)));
   if (own.compare(originField, Qt::CaseInsensitive) != 0) return;
@@ -1077,6 +1077,26 @@ SpotTableCursor& SpotTable() {
   return cursor;
 }
 
+namespace {
+
+// A recording path that failed: told under its name and state, the database
+// opened again when it was lost, else what the path held written by
+// `details`; the spot is then done with.
+template <class Details>
+void FailRecording(const SpotRecordingContext& c, const QString& procedure, int state, Details&& details) {
+  const int number = Common::CurrentErrorNumber();
+  Common::ReportError(number, procedure + QStringLiteral(" with state = ") + QString::number(state));
+  if (number == Common::kCantOpenDatabase)
+    Common::Trap(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase"), [] { ReOpenSpotDatabase(); });
+  else
+    details(number);
+  g_updateInProgress = g_updateNewInProgress = false;
+  if (c.perf) EndCounters();
+  g_outcome = RecordOutcome::Failed;
+}
+
+}  // namespace
+
 SpotRecordingContext& Context() {
   static SpotRecordingContext context;
   return context;
@@ -1107,11 +1127,7 @@ void RecordSpot(SpotQueueEntry& spot) {
     if (g_outcome == RecordOutcome::Updated || g_outcome == RecordOutcome::Appended)
       Q_EMIT Tell().spotRecorded();
   } catch (...) {
-    const int number = Common::CurrentErrorNumber();
-    Common::ReportError(number, QStringLiteral("SpotDatabaseModule.RecordSpot with state = ") + QString::number(state));
-    if (number == Common::kCantOpenDatabase) {
-      Common::Trap(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase"), [] { ReOpenSpotDatabase(); });
-    } else {
+    FailRecording(c, QStringLiteral("SpotDatabaseModule.RecordSpot"), state, [&](int) {
       Common::WriteErrorLog(QStringLiteral("record spot"));
       Common::WriteErrorLog(QStringLiteral("callsign: ") + spot.Callsign + QStringLiteral(", freq: ") + spot.Freq +
                             QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode ") + spot.Mode +
@@ -1120,10 +1136,7 @@ void RecordSpot(SpotQueueEntry& spot) {
                             spot.Source + QStringLiteral(", net: ") + spot.Net + QStringLiteral(", origin ") + spot.Origin);
       Common::WriteErrorLog(QStringLiteral("notes:      ") + spot.Notes);
       WriteFieldLines(c.entry);
-    }
-    g_updateInProgress = g_updateNewInProgress = false;
-    if (c.perf) EndCounters();
-    g_outcome = RecordOutcome::Failed;
+    });
   }
 }
 
@@ -1195,15 +1208,7 @@ void AppendSpot() {
   try {
     AppendSpotBody(c, state);
   } catch (...) {
-    const int number = Common::CurrentErrorNumber();
-    Common::ReportError(number, QStringLiteral("SpotDatabaseModule.AppendSpot with state = ") + QString::number(state));
-    if (number == Common::kCantOpenDatabase)
-      Common::Trap(QStringLiteral("SpotDatabaseModule.ReOpenSpotDatabase"), [] { ReOpenSpotDatabase(); });
-    else
-      WriteAppendFailure(c, number);
-    g_updateInProgress = g_updateNewInProgress = false;
-    if (c.perf) EndCounters();
-    g_outcome = RecordOutcome::Failed;
+    FailRecording(c, QStringLiteral("SpotDatabaseModule.AppendSpot"), state, [&](int number) { WriteAppendFailure(c, number); });
   }
 }
 
