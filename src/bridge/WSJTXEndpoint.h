@@ -57,9 +57,9 @@ class WSJTXEndpoint : public QObject {
   explicit WSJTXEndpoint(Options options, QObject* parent = nullptr, Clock clock = {});
   ~WSJTXEndpoint() override;
 
-  // Binds the socket; false with the reason when the port cannot be had.
   // Empties the datagram and request queues and the colour cache, as at start-up.
   void Initialize();
+  // Binds the socket; false with the reason when the port cannot be had.
   bool Bind(QString* error);
   quint16 LocalPort() const;
   // The receive buffer the system granted, in bytes.

@@ -840,7 +840,7 @@ std::shared_ptr<Connection> Connect(const QString& path, OpenOptions options, bo
       c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
       // A file no other connection may open checkpoints in its commits.
       if (options.exclusive)
-        c->exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(detail::kCommitCheckpointPages));
+        c->exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(detail::kCheckpointPages));
       else
         sqlite3_wal_hook(db, detail::Committed, c.get());
       // Commits reach the journal before the call returns and the journal is

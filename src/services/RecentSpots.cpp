@@ -27,13 +27,8 @@ int UpdateOrliskSpots(const std::function<void(const SpotPlot&)>& plot) {
                        "OriginGrid FROM Spots WHERE LastTime > #") +
         DateValue::ToDateTime(since).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("# ORDER BY LastTime"));
     const auto text = [&r](int i) { return r.Value(i).isNull() ? QString() : r.Value(i).toString(); };
-    // Numbers go out as a new entry's do, in the operator's locale.
-    const auto number = [&r, &text](int i) {
-      const QVariant v = r.Value(i);
-      const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
-                           v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
-      return numeric ? Common::LocaleNumberText(v.toDouble()) : text(i);
-    };
+    // The frequency goes out as a new entry's does, in the operator's locale.
+    const auto frequency = [&r] { return r.Value(2).isNull() ? QString() : Common::LocaleNumberText(r.Value(2).toDouble()); };
     int sent = 0;
     for (; !r.Eof(); r.MoveNext()) {
       const QString prefix = text(1), call = text(0);
@@ -41,7 +36,7 @@ int UpdateOrliskSpots(const std::function<void(const SpotPlot&)>& plot) {
       const QVariant last = r.Value(3);
       const double t = last.typeId() == QMetaType::QDateTime ? DateValue::FromDateTime(last.toDateTime()) : last.toDouble();
       SpotPlot p;
-      p.where = {prefix, text(5), text(6), text(7), call, number(2), text(9), DateValue::ToText(t), r.Value(8).toInt(), text(10),
+      p.where = {prefix, text(5), text(6), text(7), call, frequency(), text(9), DateValue::ToText(t), r.Value(8).toInt(), text(10),
                  text(11)};
       p.spotter = text(4);
       plot(p);

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGridLayout>

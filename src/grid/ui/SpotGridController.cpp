@@ -214,9 +214,12 @@ void SpotGridController::FormatSpotGrid() {
   formatting_ = true;
   Common::Trap("SpotDatabaseModule.FormatSpotGrid", [&] {
     for (QTableView* view : splits_) SpotGridLayoutView::FormatSpotGrid(*view, layout_, dateFormat_, locale_);
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: SpotGrid configured"));
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: Splits.Count = %1").arg(splitCount()));
-    Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: SpotGrid column order, widths, and alignment specified"));
+    // Each refresh formats the grid: the lines are composed only while debugging.
+    if (Common::GetDebug()) {
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: SpotGrid configured"));
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: Splits.Count = %1").arg(splitCount()));
+      Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: SpotGrid column order, widths, and alignment specified"));
+    }
   });
   formatting_ = false;
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.FormatSpotGrid: complete"));

@@ -30,6 +30,7 @@ MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
 
 void MessageWindow::show(const QString& text) {
   text_ = text;
+  label_->ensurePolished();  // its style sheet's font, which a first message would not have yet
   const QFontMetrics metrics(label_->font());
   label_->setText(Common::UnbrokenPaths(text, std::max(label_->width(), label_->minimumWidth()),
                                         [&metrics](const QString& word) { return metrics.horizontalAdvance(word); }));
