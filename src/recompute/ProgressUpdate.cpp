@@ -41,7 +41,11 @@ const QString kU = QStringLiteral("U");
 const QString kW = QStringLiteral("W");
 const QString kPrefix = QStringLiteral("SpotDatabaseModule.UpdateProgress:    ");
 
-void Debug(const QString& line) { Common::DebugLog(line); }
+// A debug line, composed only while debugging: the walks run it for every entry.
+template <class Line>
+void Debug(Line&& line) {
+  if (Common::GetDebug()) Common::DebugLog(line());
+}
 double Now() { return Common::MainWindow().currentTime(); }
 bool IsY(const QString& text) { return text.toUpper() == kY; }
 QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -160,7 +164,7 @@ struct Entry {
     f.recordset().Update();
     edit = false;
     if (pushed) PushColours(f, *pushed);
-    Debug(kPrefix + line);
+    Debug([&] { return kPrefix + line; });
   }
 };
 
@@ -174,7 +178,7 @@ void RunWalk(const QString& where, Trace& trace, int state, Each each) {
     e.band = e.f.Text(Field<"Band">());
     e.mode = e.f.Text(Field<"Mode">());
     if (e.call.isEmpty()) {
-      Debug(QStringLiteral("   empty callsign in response to query: ") + where);
+      Debug([&] { return QStringLiteral("   empty callsign in response to query: ") + where; });
       continue;
     }
     each(e);
@@ -208,8 +212,8 @@ bool MarkMarathon(Entry& e, const MarathonFields& m, const Command& c) {
   bool canGo = true;
   const auto mark = [&](int field, const char* name) {
     e.Write(field, kW);
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress marking Marathon ") + QLatin1String(name) +
-          QStringLiteral(" as worked"));
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress marking Marathon ") + QLatin1String(name) +
+          QStringLiteral(" as worked"); });
   };
   const auto open = [&](int field) {
     const QVariant v = e.f.Value(field);
@@ -260,7 +264,7 @@ void WASStep(Entry& e, const Command& c) {
     if (sought[i] && (i == 0 ? open : (!sameItem[i] || open))) needed = true;
   }
   if (needed) {
-    Debug(kPrefix + QStringLiteral("needed for WAS"));
+    Debug([&] { return kPrefix + QStringLiteral("needed for WAS"); });
   } else {
     e.Enter();
     e.Remove(QLatin1Char('S'));
@@ -284,15 +288,15 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   t.spotBandProgressIndex = bandIndex;
   t.spotModeProgressIndex = modeIndex;
   const QString regCode = e.f.Text(Field<"RegCode">());
-  Debug(kPrefix + QStringLiteral("call = ") + e.call + QStringLiteral(", SpotBand = ") + e.band +
-        QStringLiteral(", AdjustedSpotMode =  ") + adjusted + QStringLiteral(", RegCode = ") + regCode);
+  Debug([&] { return kPrefix + QStringLiteral("call = ") + e.call + QStringLiteral(", SpotBand = ") + e.band +
+        QStringLiteral(", AdjustedSpotMode =  ") + adjusted + QStringLiteral(", RegCode = ") + regCode; });
   t.state = 6;
   if (bandIndex < 0 || modeIndex < 0) return;
   t.state = 7;
   const QStringList& items = c.dxccItems;
   const QString newBand = DXCCStatus(items[bandIndex]), newMode = DXCCStatus(items[modeIndex]);
-  Debug(kPrefix + QStringLiteral("BandProgress = ") + items[bandIndex] + QStringLiteral(", NewBandProgress = ") + newBand);
-  Debug(kPrefix + QStringLiteral("ModeProgress = ") + items[modeIndex] + QStringLiteral(", NewModeProgress = ") + newMode);
+  Debug([&] { return kPrefix + QStringLiteral("BandProgress = ") + items[bandIndex] + QStringLiteral(", NewBandProgress = ") + newBand; });
+  Debug([&] { return kPrefix + QStringLiteral("ModeProgress = ") + items[modeIndex] + QStringLiteral(", NewModeProgress = ") + newMode; });
   t.state = 8;
   QString newCountry = kU;
   if (newBand == QLatin1String("V") || newMode == QLatin1String("V")) {
@@ -309,8 +313,8 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   }
   t.state = 9;
   const QString countryProgress = e.f.TextOr(Field<"CountryProgress">(), QStringLiteral("?"));
-  Debug(kPrefix + QStringLiteral("SpotCountryProgress = ") + countryProgress + QStringLiteral(", NewCountryProgress = ") +
-        newCountry);
+  Debug([&] { return kPrefix + QStringLiteral("SpotCountryProgress = ") + countryProgress + QStringLiteral(", NewCountryProgress = ") +
+        newCountry; });
   if (countryProgress != newCountry) e.Write(Field<"CountryProgress">(), newCountry);
   t.state = 12;
   e.WriteIfDiffers(Field<"ModeProgress">(), newMode);
@@ -319,8 +323,8 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   t.state = 171;
   if (Options::Read(OptionKeys::MaintainEntityBandModeFields) && !c.v[19].isEmpty()) {
     const QString bandModeProgress = e.f.TextOr(Field<"BandModeProgress">(), QStringLiteral("?"));
-    Debug(kPrefix + QStringLiteral("SpotBandModeProgress = ") + bandModeProgress + QStringLiteral(", NewBandModeProgress = ") +
-          c.newBandModeProgress);
+    Debug([&] { return kPrefix + QStringLiteral("SpotBandModeProgress = ") + bandModeProgress + QStringLiteral(", NewBandModeProgress = ") +
+          c.newBandModeProgress; });
     if (c.bandPos == bandIndex && c.modePos == modeIndex && bandModeProgress != c.newBandModeProgress)
       e.Write(Field<"BandModeProgress">(), c.newBandModeProgress);
   }
@@ -348,13 +352,13 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   }
   t.state = 25;
   e.need = e.f.Text(Field<"Needed">());
-  Debug(kPrefix + QStringLiteral("CountryWorked = ") + TrueFalse(country) + QStringLiteral(", BandWorked = ") +
-        TrueFalse(band) + QStringLiteral(", ModeWorked = ") + TrueFalse(mode));
-  Debug(kPrefix + QStringLiteral("Initial SpotNeeded = ") + e.need);
+  Debug([&] { return kPrefix + QStringLiteral("CountryWorked = ") + TrueFalse(country) + QStringLiteral(", BandWorked = ") +
+        TrueFalse(band) + QStringLiteral(", ModeWorked = ") + TrueFalse(mode); });
+  Debug([&] { return kPrefix + QStringLiteral("Initial SpotNeeded = ") + e.need; });
   if (c.marathonOn) {
     t.state = 26;
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress checking Marathon Country, UpdatedDXCC = ") + c.v[4] +
-          QStringLiteral(", RegCode = ") + regCode);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress checking Marathon Country, UpdatedDXCC = ") + c.v[4] +
+          QStringLiteral(", RegCode = ") + regCode; });
     if (regCode.isEmpty()) {
       t.state = 27;
       if (MarkMarathon(e, CountryFields(), c)) {
@@ -366,23 +370,23 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   }
   t.state = 40;
   const bool bandSought = e.f.Text(Field<"BandSought">()) == kY, modeSought = e.f.Text(Field<"ModeSought">()) == kY;
-  Debug(kPrefix + QStringLiteral("BandSought = ") + TrueFalse(bandSought) + QStringLiteral(", ModeSought = ") +
-        TrueFalse(modeSought));
+  Debug([&] { return kPrefix + QStringLiteral("BandSought = ") + TrueFalse(bandSought) + QStringLiteral(", ModeSought = ") +
+        TrueFalse(modeSought); });
   t.state = 41;
   const auto done = [](const QString& status, bool worked) { return status != kU && (status != kW || worked); };
   if (done(newCountry, country) && (!bandSought || done(newBand, band)) && (!modeSought || done(newMode, mode))) {
     if (e.need.contains(QLatin1Char('D'))) {
-      Debug(kPrefix + QStringLiteral("removing D, Modified = ") + TrueFalse(e.edit));
+      Debug([&] { return kPrefix + QStringLiteral("removing D, Modified = ") + TrueFalse(e.edit); });
       t.state = 43;
       e.Enter();
       e.Remove(QLatin1Char('D'));
     }
   } else {
-    Debug(kPrefix + QStringLiteral("needed for DXCC"));
+    Debug([&] { return kPrefix + QStringLiteral("needed for DXCC"); });
   }
   const auto leaderboard = [&](bool worked, QChar letter, const char* what) {
     if (!worked) {
-      Debug(kPrefix + QStringLiteral("needed for Leaderboard ") + QLatin1String(what));
+      Debug([&] { return kPrefix + QStringLiteral("needed for Leaderboard ") + QLatin1String(what); });
     } else if (e.need.contains(letter)) {
       e.Enter();
       e.Remove(letter);
@@ -397,10 +401,10 @@ void DXCCEntry(Entry& e, const Command& c, Trace& t) {
   WASStep(e, c);
   t.state = 4030;
   if (e.f.Text(Field<"Needed">()) != e.need) {
-    Debug(kPrefix + QStringLiteral("SpotNeeded has changed to ") + e.need);
+    Debug([&] { return kPrefix + QStringLiteral("SpotNeeded has changed to ") + e.need; });
     const QString written = AlphabetizeNeed(e.need);
     e.Write(Field<"Needed">(), written);
-    Debug(kPrefix + QStringLiteral("SpotNeeded updated to ") + written);
+    Debug([&] { return kPrefix + QStringLiteral("SpotNeeded updated to ") + written; });
   }
   t.state = 47;
   e.Complete(QStringLiteral("spot database entry updated"));
@@ -418,7 +422,7 @@ void MarathonCountryEntry(Entry& e, const Command& c, Trace& t) {
     e.Enter();
     e.Remove(QLatin1Char('M'));
     e.f.Put(Field<"Needed">(), AlphabetizeNeed(e.need));
-    Debug(kPrefix + QStringLiteral("SpotNeeded = ") + e.need);
+    Debug([&] { return kPrefix + QStringLiteral("SpotNeeded = ") + e.need; });
   }
   t.state = 61;
   e.Complete(QStringLiteral("spot database entry updated for Marathon countries"));
@@ -434,8 +438,8 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
   namespace Z = WAZProgressTableDefinitions;
   t.state = 66;
   const QString adjusted = e.mode == QLatin1String("PSK") ? QStringLiteral("PSK31") : e.mode;
-  Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: Call = ") + e.call + QStringLiteral(", SpotBand = ") + e.band +
-        QStringLiteral(", AdjustedSpotMode =  ") + adjusted + QStringLiteral(" "));
+  Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: Call = ") + e.call + QStringLiteral(", SpotBand = ") + e.band +
+        QStringLiteral(", AdjustedSpotMode =  ") + adjusted + QStringLiteral(" "); });
   const bool active = L::GetWAZActive();
   bool zoneWorked = false, bandWorked = false, modeWorked = false;
   QString newZone, newBand, newMode, bandModeStatus;
@@ -449,8 +453,8 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
     newZone = CellStatus(item(0));
     const QString newBandMode = CellStatus(c.v[8]);
     const auto pair = [](const char* label, const QString& raw, const char* label2, const QString& mapped) {
-      Debug(kPrefix + QLatin1String(label) + QStringLiteral(" = ") + raw + QStringLiteral(", ") + QLatin1String(label2) +
-            QStringLiteral(" = ") + mapped);
+      Debug([&] { return kPrefix + QLatin1String(label) + QStringLiteral(" = ") + raw + QStringLiteral(", ") + QLatin1String(label2) +
+            QStringLiteral(" = ") + mapped; });
     };
     pair("WAZBandProgress", item(bi - 1), "NewWAZBandProgress", newBand);
     pair("WAZModeProgress", item(mi - 1), "NewWAZModeProgress", newMode);
@@ -458,7 +462,7 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
     pair("updatedWAZBandModeProgress", c.v[8], "NewWAZBandModeProgress", newBandMode);
     t.state = 69;
     const QString zoneProgress = e.f.TextOr(Field<"CQZProg">(), QStringLiteral("?"));
-    Debug(kPrefix + QStringLiteral("SpotZoneProgress = ") + zoneProgress);
+    Debug([&] { return kPrefix + QStringLiteral("SpotZoneProgress = ") + zoneProgress; });
     if (zoneProgress != newZone) e.Write(Field<"CQZProg">(), newZone);
     t.state = 72;
     e.WriteIfDiffers(Field<"CQZBandProg">(), newBand);
@@ -502,7 +506,7 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
   e.need = e.f.Text(Field<"Needed">());
   bool changed = false;
   if (c.marathonOn) {
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress updating Marathon zone ") + c.v[6]);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress updating Marathon zone ") + c.v[6]; });
     t.state = 101;
     if (MarkMarathon(e, ZoneFields(), c)) {
       t.state = 108;
@@ -510,7 +514,7 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
       if (e.need.contains(QLatin1Char('N'))) {
         e.Remove(QLatin1Char('N'));
         changed = true;
-        Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress removed N, SpotNeeded = ") + e.need);
+        Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress removed N, SpotNeeded = ") + e.need; });
       }
     }
   }
@@ -532,13 +536,13 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
   if (changed) {
     t.state = 114;
     e.Write(Field<"Needed">(), AlphabetizeNeed(e.need));
-    Debug(kPrefix + QStringLiteral("SpotNeeded = ") + e.need);
+    Debug([&] { return kPrefix + QStringLiteral("SpotNeeded = ") + e.need; });
   }
   if (active) {
     t.state = 115;
-    Debug(kPrefix + QStringLiteral("WAZBandWorked = ") + e.f.Text(Field<"CQZBandWB4">()) +
+    Debug([&] { return kPrefix + QStringLiteral("WAZBandWorked = ") + e.f.Text(Field<"CQZBandWB4">()) +
           QStringLiteral(", WAZModeWorked = ") + e.f.Text(Field<"CQZModeWB4">()) + QStringLiteral(", WAZZoneWorked = ") +
-          e.f.Text(Field<"CQZWB4">()));
+          e.f.Text(Field<"CQZWB4">()); });
   }
   t.state = 116;
   if (e.edit) {
@@ -547,7 +551,7 @@ void ZoneEntry(Entry& e, const Command& c, const WAZCommand& q, Trace& t) {
     e.f.recordset().Update();
     e.edit = false;
     PushColours(e.f, category);
-    Debug(QStringLiteral("SpotDatabaseWAZModule.UpdateProgress:    spot database entry updated for CQ and Marathon zones"));
+    Debug([&] { return QStringLiteral("SpotDatabaseWAZModule.UpdateProgress:    spot database entry updated for CQ and Marathon zones"); });
   }
 }
 
@@ -588,8 +592,8 @@ void IOTAEntry(Entry& e, const Command& c, Trace& t) {
     t.state = 214;
     pushed = SpotDatabaseUI::SpotNeed(e.f.recordset());
     e.f.Put(Field<"NeedCategory">(), *pushed);
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: SpotNeeded = ") + e.need + QStringLiteral(", NeedCategory = ") +
-          QString::number(*pushed));
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: SpotNeeded = ") + e.need + QStringLiteral(", NeedCategory = ") +
+          QString::number(*pushed); });
   }
   t.state = 216;
   if (e.edit) e.Store(QStringLiteral("spot database entry updated for IOTA"), pushed);
@@ -617,7 +621,7 @@ void VUCCEntry(Entry& e, const Command& c, Trace& t) {
     e.Enter();
     e.Remove(QLatin1Char('G'));
     e.f.Put(Field<"Needed">(), AlphabetizeNeed(e.need));
-    Debug(kPrefix + QStringLiteral("SpotNeeded = ") + e.need);
+    Debug([&] { return kPrefix + QStringLiteral("SpotNeeded = ") + e.need; });
   }
   t.state = 314;
   e.Complete(QStringLiteral("spot database entry updated for VUCC"));
@@ -650,7 +654,7 @@ void WPXEntry(Entry& e, const Command& c, Trace& t) {
   }
   t.state = 420;
   if (needed) {
-    Debug(kPrefix + QStringLiteral("needed for WPX"));
+    Debug([&] { return kPrefix + QStringLiteral("needed for WPX"); });
   } else {
     t.state = 421;
     e.Enter();
@@ -718,7 +722,7 @@ void Walks(Command& c, Trace& t) {
   }
   if (c.marathonOn && !c.v[10].isEmpty()) {
     const QString where = Equals("DXCCID", c.v[9]) + QStringLiteral(" AND ") + Equals("RegCode", c.v[10]);
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: CQ country query = ") + where);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: CQ country query = ") + where; });
     RunWalk(where, t, 50, [&](Entry& e) { MarathonCountryEntry(e, c, t); });
   }
   if (!c.v[6].isEmpty()) {
@@ -733,18 +737,18 @@ void Walks(Command& c, Trace& t) {
     t.state = 63;
     c.wazItems = SplitItems(c.v[7], 20);
     t.state = 64;
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: checking WAZ and Marathon for QSOs with ") + c.v[6]);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: checking WAZ and Marathon for QSOs with ") + c.v[6]; });
     RunWalk(Equals("CQ", c.v[6]), t, 64, [&](Entry& e) { ZoneEntry(e, c, q, t); });
   }
   t.state = 200;
   if (L::GetIOTAActive()) {
     t.state = 201;
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: checking IOTA for QSOs with ") + c.v[11]);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: checking IOTA for QSOs with ") + c.v[11]; });
     if (!c.v[11].isEmpty()) RunWalk(Equals("IOTA", c.v[11]), t, 202, [&](Entry& e) { IOTAEntry(e, c, t); });
   }
   if (L::GetVUCCActive()) {
     t.state = 301;
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: checking VUCC for QSOs with ") + c.v[12]);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: checking VUCC for QSOs with ") + c.v[12]; });
     const QStringList grids = c.v[12].isEmpty() ? QStringList() : VUCCGrids(c.v[12]);
     if (!grids.isEmpty()) {
       QStringList any;
@@ -755,7 +759,7 @@ void Walks(Command& c, Trace& t) {
   }
   if (L::GetWPXActive()) {
     t.state = 400;
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: checking WPX for QSOs with ") + c.v[14]);
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: checking WPX for QSOs with ") + c.v[14]; });
     if (!c.v[14].isEmpty()) RunWalk(Equals("WPX", c.v[14]), t, 401, [&](Entry& e) { WPXEntry(e, c, t); });
   }
 }
@@ -771,9 +775,9 @@ void UpdateProgress(const QStringList& values) {
   for (int i = 0; i < 20 && i < values.size(); ++i) c.v[i + 1] = values[i];
   Trace t;
   try {
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: Begin"));
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: Begin"); });
     if (!L::UsingVantrellLog()) {
-      Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: Not using Vantrell log"));
+      Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: Not using Vantrell log"); });
       return;
     }
   } catch (...) {
@@ -791,7 +795,7 @@ void UpdateProgress(const QStringList& values) {
     UpdateSpotRecordsets(QStringLiteral("SpotDatabaseModule.UpdateProgress"));
     Common::MainWindow().showCurrentRecord();
     SpotDatabaseModule::CheckTermination();
-    Debug(QStringLiteral("SpotDatabaseModule.UpdateProgress: Complete"));
+    Debug([&] { return QStringLiteral("SpotDatabaseModule.UpdateProgress: Complete"); });
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(),
                         QStringLiteral("SpotDatabaseModule.UpdateProgress, State = ") + QString::number(t.state));
