@@ -285,38 +285,19 @@ void ClusterUI::InitializeClusterWindow() {
   InitializePosition();
 }
 
-namespace {
-
-// The window's place in twips, one debug line each, under the procedure's name.
-void logPlacement(QWidget* window, const char* procedure) {
-  if (!Common::GetDebug()) return;
-  const QRect r = Common::WidgetWindow(window).twips();
-  const QString head = QStringLiteral("ClusterDisplayModule.") + QLatin1String(procedure);
-  Common::DebugLog(head + QStringLiteral(": Left = ") + QString::number(r.left()));
-  Common::DebugLog(head + QStringLiteral(": Top = ") + QString::number(r.top()));
-  Common::DebugLog(head + QStringLiteral(": Width = ") + QString::number(r.width()));
-  Common::DebugLog(head + QStringLiteral(": Height = ") + QString::number(r.height()));
-}
-
-QString stateText(QWidget* window) { return QString::number(int(Common::WidgetWindow(window).state())); }
-
-}  // namespace
-
+// The telnet windows' placement lines name the window they are about.
 void ClusterUI::InitializePosition() {
   const QString name = QStringLiteral(" ClusterUI ") + QString::number(index_);
-  Common::DebugLog(QStringLiteral("ClusterDisplayModule.InitializePosition: start") + name);
-  TerminalStyle::RestorePlacement(this, [this](const char* suffix) { return key((std::string("ClusterUI") + suffix).c_str(), index_); });
-  logPlacement(this, "InitializePosition");
-  Common::DebugLog(QStringLiteral("ClusterDisplayModule.InitializePosition: WindowState = ") + stateText(this));
-  Common::DebugLog(QStringLiteral("ClusterDisplayModule.InitializePosition: complete") + name);
+  TerminalStyle::RestorePlacement(this, [this](const char* suffix) { return key((std::string("ClusterUI") + suffix).c_str(), index_); },
+                                  {QStringLiteral("ClusterDisplayModule"), "InitializePosition", QStringLiteral("start") + name,
+                                   QStringLiteral("complete") + name});
 }
 
 void ClusterUI::SaveWindowPosition() {
-  Common::DebugLog(QStringLiteral("ClusterDisplayModule.SaveWindowPosition: start ClusterUI ") + QString::number(index_));
-  Common::DebugLog(QStringLiteral("ClusterDisplayModule.SaveWindowPosition: WindowState = ") + stateText(this));
-  logPlacement(this, "SaveWindowPosition");
-  TerminalStyle::SavePlacement(this, [this](const char* suffix) { return key((std::string("ClusterUI") + suffix).c_str(), index_); });
-  Common::DebugLog(QStringLiteral("ClusterDisplayModule.SaveWindowPosition: complete ") + QString::number(index_));
+  const QString index = QString::number(index_);
+  TerminalStyle::SavePlacement(this, [this](const char* suffix) { return key((std::string("ClusterUI") + suffix).c_str(), index_); },
+                               {QStringLiteral("ClusterDisplayModule"), "SaveWindowPosition", QStringLiteral("start ClusterUI ") + index,
+                                QStringLiteral("complete ") + index});
 }
 
 void ClusterUI::closeEvent(QCloseEvent* event) {

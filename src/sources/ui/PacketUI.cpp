@@ -251,7 +251,7 @@ void PacketUI::InitializePacketWindow() {
     resize(frame_.UsefulSize(this).expandedTo(size()));
     if (bank_->AltChecked()) bank_->DisplayAltMacros();
     else bank_->DisplayNormalMacros();
-    TerminalStyle::RestorePlacement(this, placementKey(), QStringLiteral("PacketDisplayModule"));
+    TerminalStyle::RestorePlacement(this, placementKey(), {QStringLiteral("PacketDisplayModule")});
     initialized_ = true;
   });
   if (initialized_) Q_EMIT windowLoaded();
@@ -259,7 +259,7 @@ void PacketUI::InitializePacketWindow() {
 
 void PacketUI::SaveWindowPosition() {
   Common::Trap("PacketDisplayModule.SaveWindowPosition", [&] {
-    TerminalStyle::SavePlacement(this, placementKey(), QStringLiteral("PacketDisplayModule"));
+    TerminalStyle::SavePlacement(this, placementKey(), {QStringLiteral("PacketDisplayModule")});
   });
 }
 

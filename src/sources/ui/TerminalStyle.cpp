@@ -99,9 +99,10 @@ void DebugRect(const QString& module, const char* procedure, const QRect& r) {
 }
 }  // namespace
 
-void RestorePlacement(QWidget* window, const PlacementKey& key, const QString& module) {
-  constexpr const char* kProcedure = "InitializeWindowPosition";
-  DebugPlacement(module, kProcedure, "start");
+void RestorePlacement(QWidget* window, const PlacementKey& key, const PlacementLog& log) {
+  const QString& module = log.module;
+  const char* kProcedure = log.procedure ? log.procedure : "InitializeWindowPosition";
+  DebugPlacement(module, kProcedure, "", log.start);
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
@@ -120,17 +121,18 @@ void RestorePlacement(QWidget* window, const PlacementKey& key, const QString& m
   w.setState(Common::WindowState(state));
   DebugPlacement(module, kProcedure, "WindowState = ", QString::number(state));
   if (left == -1 && top == -1) w.openWhereNew();
-  DebugPlacement(module, kProcedure, "complete");
+  DebugPlacement(module, kProcedure, "", log.complete);
 }
 
-void SavePlacement(QWidget* window, const PlacementKey& key, const QString& module) {
-  constexpr const char* kProcedure = "SaveWindowPosition";
-  DebugPlacement(module, kProcedure, "start");
+void SavePlacement(QWidget* window, const PlacementKey& key, const PlacementLog& log) {
+  const QString& module = log.module;
+  const char* kProcedure = log.procedure ? log.procedure : "SaveWindowPosition";
+  DebugPlacement(module, kProcedure, "", log.start);
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
   if (w.waitingToOpen()) {  // never shown: it opens where new windows do
-    DebugPlacement(module, kProcedure, "complete");
+    DebugPlacement(module, kProcedure, "", log.complete);
     return;
   }
   DebugPlacement(module, kProcedure, "WindowState = ", QString::number(int(w.state())));
@@ -142,7 +144,7 @@ void SavePlacement(QWidget* window, const PlacementKey& key, const QString& modu
   Common::SaveSetting(app, general, key("Top"), QString::number(r.top()));
   Common::SaveSetting(app, general, key("Height"), QString::number(r.height()));
   Common::SaveSetting(app, general, key("Width"), QString::number(r.width()));
-  DebugPlacement(module, kProcedure, "complete");
+  DebugPlacement(module, kProcedure, "", log.complete);
 }
 
 }  // namespace TerminalStyle

@@ -17,10 +17,17 @@ QFont FontFrom(const QString& section, const QString& prefix, bool roundSize);
 void Paint(QWidget* w, std::uint32_t background, std::uint32_t text);
 
 // Placement in section General, in twips; key("Left") and so on name the keys.
-// With a module name, the debug log tells each step and the values.
+// With a module name, the debug log tells each step and the values under the
+// procedure's name (by default InitializeWindowPosition and SaveWindowPosition),
+// its first and last lines as given.
 using PlacementKey = std::function<QString(const char* suffix)>;
-void RestorePlacement(QWidget* window, const PlacementKey& key, const QString& module = {});
-void SavePlacement(QWidget* window, const PlacementKey& key, const QString& module = {});
+struct PlacementLog {
+  QString module;
+  const char* procedure = nullptr;
+  QString start = QStringLiteral("start"), complete = QStringLiteral("complete");
+};
+void RestorePlacement(QWidget* window, const PlacementKey& key, const PlacementLog& log = {});
+void SavePlacement(QWidget* window, const PlacementKey& key, const PlacementLog& log = {});
 
 // The window is in the desktop's task bar, or kept out of it as a utility
 // window; a window shown stays shown.
