@@ -37,14 +37,23 @@ QColor ReceivePaneView::ColourOf(std::uint32_t bgr) {
 // The pane's lines end in CR LF, and a CR of its own (a transmitted text's
 // inner line end) ends a line too: each is one line break of the box, also
 // where the CR and its LF arrive in two appends.
+namespace {
+
+// Whether the box draws the character: the LF of a CR LF is not drawn, the CR
+// standing for both.
+bool Drawn(QChar ch, bool& afterCR) {
+  const bool drawn = !(ch == QLatin1Char('\n') && afterCR);
+  afterCR = ch == QLatin1Char('\r');
+  return drawn;
+}
+
+}  // namespace
+
 QString ReceivePaneView::lines(const QString& text) {
   QString t;
   t.reserve(text.size());
-  for (QChar ch : text) {
-    const bool lf = ch == QLatin1Char('\n');
-    if (!(lf && afterCR_)) t += ch == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : ch;
-    afterCR_ = ch == QLatin1Char('\r');
-  }
+  for (QChar ch : text)
+    if (Drawn(ch, afterCR_)) t += ch == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : ch;
   return t;
 }
 
@@ -81,10 +90,7 @@ int DrawnLength(const std::deque<ReceivePane::Run>& runs) {
   int n = 0;
   bool afterCR = false;
   for (const ReceivePane::Run& r : runs)
-    for (QChar ch : r.text) {
-      if (!(ch == QLatin1Char('\n') && afterCR)) ++n;
-      afterCR = ch == QLatin1Char('\r');
-    }
+    for (QChar ch : r.text) n += Drawn(ch, afterCR);
   return n;
 }
 
