@@ -44,8 +44,10 @@ namespace {
 // ignore-until window, the entity overrides and the SNR forecast queue.
 class ProgramGridNeighbours : public SpotDatabaseUI::GridNeighbours {
  public:
-  ProgramGridNeighbours(const SpotDatabaseModule::DisplayLayout& layout, SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
+  ProgramGridNeighbours(const SpotDatabaseModule::DisplayLayout& layout, const SpotDatabaseUI::SpotGridController& grid,
+                        SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
       : window_(window), windows_(windows) {
+    tipGrid_.setShownForm([&grid](int field, const QString& stored) { return grid.shownText(field, stored); });
     tipGrid_.setCaption([&layout](int field) {
       const int row = layout.rowOfField(field);
       const QString caption = row < 0 ? QString() : layout.rows()[size_t(row)].caption;
@@ -143,7 +145,7 @@ HarnwickGrid::~HarnwickGrid() = default;
 
 struct HarnwickGrid::Given::Parts {
   Parts(HarnwickGrid& grid, SpotDatabaseUI::MainWindow* window, HarnwickWindows* windows)
-      : neighbours(grid.Layout(), window, windows) {}
+      : neighbours(grid.Layout(), grid.Controller(), window, windows) {}
   ProgramGridNeighbours neighbours;
   AwardProgressWindow awardTracking;
 };

@@ -6,6 +6,13 @@
 #include "common/UTC.h"
 #include "platform/AnsiCodec.h"
 
+#include <QHash>
+
+#include <array>
+
+#include <langinfo.h>
+#include <locale.h>
+
 namespace {
 
 struct KnownLocale {
@@ -109,6 +116,19 @@ QString debugSeparator(const char* label, QChar c) {
 }
 
 QString unknownOr(const QString& value) { return state().facts.localeId == 0 ? QStringLiteral("?") : value; }
+
+using MonthNames = std::array<QString, 12>;
+
+MonthNames platformAbbreviations(const QLocale& locale) {
+  const QByteArray name = locale == QLocale::c() ? QByteArray("C") : (locale.name() + QStringLiteral(".UTF-8")).toLatin1();
+  const locale_t platform = newlocale(LC_TIME_MASK, name.constData(), locale_t(nullptr));
+  MonthNames names;
+  for (int m = 0; m < 12; ++m)
+    names[m] = platform ? QString::fromUtf8(nl_langinfo_l(ABMON_1 + m, platform))
+                        : locale.monthName(m + 1, QLocale::ShortFormat);
+  if (platform) freelocale(platform);
+  return names;
+}
 
 }  // namespace
 
@@ -235,6 +255,22 @@ QString ConvertStandardNumericString(const QString& local) {
       out.append(c);
   }
   return out;
+}
+
+QString MonthAbbreviation(int month, const QLocale& locale) {
+  if (month < 1 || month > 12) return {};
+  // Per thread, as a grid's cells and a web page may be written on different ones.
+  thread_local QHash<QString, MonthNames> known;
+  auto it = known.constFind(locale.name());
+  if (it == known.constEnd()) it = known.insert(locale.name(), platformAbbreviations(locale));
+  return (*it)[month - 1];
+}
+
+QString DayMonthYear(const QDate& date, const QLocale& locale) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(date.day(), 2, 10, QLatin1Char('0'))
+      .arg(MonthAbbreviation(date.month(), locale))
+      .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 QString ConvertUSDateString(const QString& usDate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -50,6 +51,14 @@ QString GetLocaleDecimalSeparatorBytes();
 
 QString ConvertLocaleNumericString(const QString& standard);
 QString ConvertStandardNumericString(const QString& local);
+// The month's abbreviated name as the platform writes it for the locale
+// (glibc's: "Dez" under de_DE, "déc." under fr_FR, "Dec" under C), which a
+// "mmm" date pattern shows; Qt's own short names differ ("Dez."), and are
+// used only where the platform lacks the locale. Empty for no month 1..12.
+QString MonthAbbreviation(int month, const QLocale& locale = QLocale());
+// "dd-mmm-yyyy": "17-Dez-2026" under de_DE.
+QString DayMonthYear(const QDate& date, const QLocale& locale = QLocale());
+
 // "14-Jan-2024" -> "2024-01-14"; empty text when the text is no such date.
 QString ConvertUSDateString(const QString& usDate);
 

@@ -41,13 +41,13 @@ void startProgram(const QString& program, const QStringList& arguments, const QS
 
 // Nothing on the desktop opened it: a file is named where it lies, so the operator can open it another way.
 void tellUnopened(const QUrl& url, const QString& shown) {
-  QString text = QStringLiteral("No program is associated with ") + shown;
+  // The path is named once, quoted, so that a message window keeps it whole even where it holds blanks.
   if (url.isLocalFile())
-    text += QStringLiteral("; the file is ") + QDir::toNativeSeparators(url.toLocalFile()) +
-            QStringLiteral(". Open it with a program of your choice, or choose one for this type in the desktop's settings.");
+    Common::ShowMessage(QStringLiteral("No program is associated with the file \"") + QDir::toNativeSeparators(url.toLocalFile()) +
+                        QStringLiteral("\". Open it with a program of your choice, or choose one for this type in the desktop's settings."));
   else
-    text += QStringLiteral("; choose one for this type in the desktop's settings and try again.");
-  Common::ShowMessage(text);
+    Common::ShowMessage(QStringLiteral("No program is associated with ") + shown +
+                        QStringLiteral("; choose one for this type in the desktop's settings and try again."));
 }
 
 void openUrl(const QUrl& url, const QString& shown) {

@@ -1,5 +1,6 @@
 #include "grid/GridFormat.h"
 
+#include "common/LocaleInfo.h"
 #include "spotdb/SpotFields.h"
 
 #include <QHash>
@@ -82,6 +83,8 @@ QString Token(const QDateTime& when, const QString& f, qsizetype& i, bool& after
     else out = locale.toString(d, QString::fromLatin1(forms[n]));
   } else if (c == u'm' && afterHour && n <= 2) {
     out = n == 2 ? Two(t.minute()) : QString::number(t.minute());
+  } else if (c == u'm' && n == 3) {
+    out = LocaleInfo::MonthAbbreviation(d.month(), locale);
   } else if (c == u'm') {
     static const char* const forms[] = {"", "M", "MM", "MMM", "MMMM"};
     out = locale.toString(d, QString::fromLatin1(forms[std::min<qsizetype>(n, 4)]));

@@ -1,6 +1,7 @@
 #include "grid/WeakSignalBands.h"
 
 #include "common/ErrorLog.h"
+#include "intake/NumberFormat.h"
 #include "platform/RuntimeError.h"
 #include "reference/BandTables.h"
 
@@ -61,6 +62,6 @@ double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 double DialBelow(double kHz) { return RoundHalfEven(kHz - 0.5); }
 
-QString FrequencyText(double kHz) { return QString::number(kHz, 'g', 15); }
+QString FrequencyText(double kHz) { return NumberFormat::General(kHz); }
 
 }  // namespace SpotDatabaseUI

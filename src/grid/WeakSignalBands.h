@@ -52,7 +52,9 @@ double Tolvar_QSYFreq(const BrindleModule::TolvarBaseFreq& table, double kHz, st
 double RoundHalfEven(double value);
 // f - 0.5 rounded half to even: the dial frequency guessed outside every sub-band.
 double DialBelow(double kHz);
-// The shortest decimal text of a frequency (no trailing zeros, '.' as separator).
+// A frequency in general number form, as the grid's captions and the
+// transceiver controller read it: no grouping, no trailing zeros, the
+// locale's decimal separator (14074, "14025,5" under de_DE).
 QString FrequencyText(double kHz);
 
 }  // namespace SpotDatabaseUI

@@ -4,6 +4,7 @@
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/NumberText.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/UTC.h"
@@ -40,6 +41,8 @@ int FieldOfName(const QString& name) {
   }();
   return positions.value(name, -1);
 }
+
+std::optional<double> TipRow::kHz() const { return Common::StoredTextToDouble(read(F::Frequency).trimmed()); }
 
 QString LongPath(int azimuth) {
   int lp = azimuth + 180;
@@ -113,9 +116,8 @@ void CallsignBody(TipRow& row, QString& tip) {
   }
   if (LogDatabaseModule::GetIOTAActive() &&
       !items.add(enabledWord(F::IotaMixedEn, F::IotaProg, F::IotaWB4), QStringLiteral(" IOTA ") + row.island + QLatin1Char(' '))) {
-    bool ok = false;
-    const double kHz = row.frequency.toDouble(&ok);
-    const QString category = ok && kHz > 30000 ? QStringLiteral("VHF") : QStringLiteral("HF");
+    const std::optional<double> kHz = row.kHz();
+    const QString category = kHz && *kHz > 30000 ? QStringLiteral("VHF") : QStringLiteral("HF");
     items.add(enabledWord(F::IotaCatEn, F::IotaCatProg, F::IotaCatWB4),
               QStringLiteral(" IOTA ") + row.island + QLatin1Char(' ') + category + QLatin1Char(' '));
   }
@@ -185,6 +187,7 @@ QString wasModeName(const QString& mode) {
 void readCellValues(TipRow& row) {
   row.columnName = row.grid.ColumnDataField(row.column);
   row.cell = row.grid.CellText(row.bookmark, SpotDatabaseModule::SpotFieldName(row.column));
+  row.shownCell = row.shown(row.column).trimmed();
   row.status = row.cell.toUpper();
   row.zone = row.read(F::CQ);
   row.marathonCode = row.read(F::RegCode);
@@ -233,7 +236,8 @@ void SpotGrid_FetchCellTips(const SpotGridAccess& grid, int, int colIndex, int r
     state = 3;
     TipRow row{grid, grid.RowBookmark(rowIndex), colIndex};
     row.callsign = row.read(F::Callsign);
-    row.frequency = row.read(F::Frequency).trimmed();
+    // As the grid shows it ("14.025,5" under de_DE), as every frequency the tips name.
+    row.frequency = row.shown(F::Frequency).trimmed();
     row.band = row.read(F::Band).trimmed();
     row.mode = row.read(F::Mode);
     row.azimuth = row.read(F::Azimuth);
@@ -264,10 +268,10 @@ void SpotGrid_FetchCellTips(const SpotGridAccess& grid, int, int colIndex, int r
       if (CellTipsDetail::AwardBody(row, body) || CellTipsDetail::FieldBody(row, handedIn, body)) cellTip = body;
     }
     state = 7;
-    if (row.noValue || row.cell.isEmpty())
+    if (row.noValue || row.shownCell.isEmpty())
       cellTip = row.columnName + QStringLiteral(": ") + cellTip;
     else
-      cellTip = row.columnName + QStringLiteral(": ") + row.cell + QStringLiteral(" - ") + cellTip;
+      cellTip = row.columnName + QStringLiteral(": ") + row.shownCell + QStringLiteral(" - ") + cellTip;
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(),
                         QStringLiteral("SpotDatabaseUI.SpotGrid_FetchCellTips, State = ") + QString::number(state) +

@@ -62,10 +62,9 @@ QString workedBefore(const TipRow& r, const QString& undetermined, const QString
 }
 
 QString iotaClass(const TipRow& r) {
-  bool ok = false;
-  const double kHz = r.frequency.toDouble(&ok);
-  if (!ok) Common::Raise(Common::kTypeMismatch);
-  return kHz > 30000 ? QStringLiteral("VHF") : QStringLiteral("HF");
+  const std::optional<double> kHz = r.kHz();
+  if (!kHz) Common::Raise(Common::kTypeMismatch);
+  return *kHz > 30000 ? QStringLiteral("VHF") : QStringLiteral("HF");
 }
 
 QString state(const TipRow& r) { return r.subdivision.isEmpty() ? r.primary : r.subdivision; }

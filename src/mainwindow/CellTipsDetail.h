@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Inside the cell tips: the hovered row's values, read once per request,
 // and the column bodies.
 namespace SpotDatabaseUI::CellTipsDetail {
@@ -17,6 +19,7 @@ struct TipRow {
 
   QString callsign, frequency, band, mode, nearPhrase, azimuth;
   QString columnName, cell, status;
+  QString shownCell;  // the cell as the grid draws it, which heads the tip
   QString zone, marathonCode, dxccPrefix, entity, primary, grid4, island;
   QString dxccModeName, wasModeName, wazModeName, wpxModeName, marathonModeName;
   bool usEntry = false, russianEntry = false;
@@ -24,6 +27,9 @@ struct TipRow {
   bool noValue = false;  // the body leaves the cell's value out of the prefix
 
   QString read(int field) const { return grid.FieldText(bookmark, field); }
+  QString shown(int field) const { return grid.ShownText(bookmark, field); }
+  // The frequency as a number of kHz, read from its stored text.
+  std::optional<double> kHz() const;
 };
 
 // The body of a field column (not Callsign, not an award progress column);

@@ -56,6 +56,11 @@ QString DisplayModelGrid::FieldText(Jet::Bookmark bookmark, int field) const {
   return row->text(field);
 }
 
+QString DisplayModelGrid::ShownText(Jet::Bookmark bookmark, int field) const {
+  const QString stored = FieldText(bookmark, field);
+  return shownForm_ ? shownForm_(field, stored) : stored;
+}
+
 std::function<QString(int field)> GridRowReader(const SpotGridAccess& grid, Jet::Bookmark bookmark) {
   return [&grid, bookmark](int field) { return grid.FieldText(bookmark, field); };
 }

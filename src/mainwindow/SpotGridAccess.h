@@ -25,6 +25,10 @@ class SpotGridAccess {
   virtual QString CellText(Jet::Bookmark bookmark, const QString& fieldName) const = 0;
   // The cell of the column bound to field 0..132 of Spots.
   virtual QString FieldText(Jet::Bookmark bookmark, int field) const;
+  // That cell's text as the grid draws it (a frequency in the locale's
+  // separators, a time in the operator's format); the stored text where the
+  // grid draws it unchanged.
+  virtual QString ShownText(Jet::Bookmark bookmark, int field) const { return FieldText(bookmark, field); }
 };
 
 // The grid over the display model: column i bound to field i of Spots,
@@ -37,6 +41,8 @@ class DisplayModelGrid : public SpotGridAccess {
   void setCaption(std::function<QString(int column)> caption) { caption_ = std::move(caption); }
   // Columns the layout leaves out of the grid altogether (by field name).
   void setMissingColumns(const QStringList& fields) { missing_ = fields; }
+  // How the grid draws a field's stored text.
+  void setShownForm(std::function<QString(int field, const QString& stored)> form) { shownForm_ = std::move(form); }
 
   int ColumnCount() const override;
   QString ColumnCaption(int column) const override;
@@ -45,11 +51,13 @@ class DisplayModelGrid : public SpotGridAccess {
   Jet::Bookmark RowBookmark(int displayRow) const override;
   QString CellText(Jet::Bookmark bookmark, const QString& fieldName) const override;
   QString FieldText(Jet::Bookmark bookmark, int field) const override;
+  QString ShownText(Jet::Bookmark bookmark, int field) const override;
 
  private:
   const SpotDisplayModel& model_;
   int top_ = 0;
   std::function<QString(int)> caption_;
+  std::function<QString(int, const QString&)> shownForm_;
   QStringList missing_;
 };
 

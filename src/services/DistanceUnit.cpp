@@ -17,6 +17,7 @@
 #include "common/ConfigWindowView.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "common/NumberText.h"
+#include "intake/NumberFormat.h"
 
 #include <cmath>
 
@@ -26,11 +27,8 @@ namespace {
 std::int16_t g_unit = 0;
 Seam<HeldDistance> held("DistanceUnit::SetHeldDistance");
 
-QString OneDecimal(double v) {
-  QString s = QString::number(v, 'f', 1);
-  if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);  // "#.0" has no leading zero
-  return s;
-}
+// "#.0": one decimal in the locale's separator, no leading zero (",8" under de_DE).
+QString OneDecimal(double v) { return NumberFormat::Format(v, NumberFormat::kOneDecimal); }
 
 struct EntryDistances {
   QVariant index;

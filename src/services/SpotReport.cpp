@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 
 #include <cmath>
 
@@ -84,7 +83,7 @@ QString RowLine(const Row& r) {
 
 QString Text(const QString& callsign, const QString& filterCaption, const QDate& localDate, const QStringList& captions,
              const std::vector<Row>& rows) {
-  const QString date = QLocale::system().toString(localDate, QStringLiteral("dd-MMM-yyyy"));
+  const QString date = LocaleInfo::DayMonthYear(localDate);
   QString text = callsign.toUpper() + QStringLiteral(" Spot Report [") + filterCaption + QStringLiteral("]  ") + date + kCrLf;
   text += kCrLf + kCrLf;
   for (int i = 0; i < kColumns; ++i) text += HeadingCell(i, captions.value(i));
@@ -131,7 +130,7 @@ QString GenerateSpotReport(const QStringList& captions, const QString& filterCap
   }
   const QDate today = QDate::currentDate();
   const QString path = QDir(ReportFolderName())
-                           .filePath(QStringLiteral("Spots ") + QLocale::system().toString(today, QStringLiteral("dd-MMM-yyyy")) +
+                           .filePath(QStringLiteral("Spots ") + LocaleInfo::DayMonthYear(today) +
                                      QStringLiteral(".txt"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -1,5 +1,6 @@
 #include "sources/MacroExpansion.h"
 
+#include "common/LocaleInfo.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DateValue.h"
 
@@ -25,7 +26,7 @@ QDateTime utcOf(double now) { return DateValue::ToDateTime(now); }
 // "mm" right after an hour are minutes.
 QString formatDateTime(double now, const QString& pattern) {
   const QDateTime t = utcOf(now);
-  const QLocale c = QLocale::c();
+  const QLocale c;  // the operator's: month and day names in the system's language
   QString out;
   bool afterHour = false;
   for (int i = 0; i < pattern.size();) {
@@ -40,7 +41,7 @@ QString formatDateTime(double now, const QString& pattern) {
     }
     if (ch == QLatin1Char('y')) out += run >= 4 ? QString::number(t.date().year()) : num(t.date().year() % 100);
     else if (ch == QLatin1Char('m') && afterHour && run <= 2) out += num(t.time().minute());
-    else if (ch == QLatin1Char('m')) out += run >= 4 ? c.monthName(t.date().month()) : run == 3 ? c.monthName(t.date().month(), QLocale::ShortFormat) : num(t.date().month());
+    else if (ch == QLatin1Char('m')) out += run >= 4 ? c.monthName(t.date().month()) : run == 3 ? LocaleInfo::MonthAbbreviation(t.date().month(), c) : num(t.date().month());
     else if (ch == QLatin1Char('d')) out += run >= 4 ? c.dayName(t.date().dayOfWeek()) : run == 3 ? c.dayName(t.date().dayOfWeek(), QLocale::ShortFormat) : num(t.date().day());
     else if (ch == QLatin1Char('h')) out += num(t.time().hour());
     else if (ch == QLatin1Char('n')) out += num(t.time().minute());

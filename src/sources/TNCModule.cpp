@@ -54,10 +54,7 @@ TNCModel::Substitutions TNCModule::substitutions() const {
   TNCModel::Substitutions s;
   s.callsign = options_.value(QStringLiteral("MyCallsign"));
   s.utc = now.time().toString(QStringLiteral("HH") + QString(LocaleInfo::GetLocaleTimeSeparator()) + QStringLiteral("mm"));
-  s.date = QStringLiteral("%1-%2-%3")
-               .arg(now.date().day(), 2, 10, QLatin1Char('0'))
-               .arg(Common::MonthName(now.date().month()).left(3))
-               .arg(now.date().year());
+  s.date = LocaleInfo::DayMonthYear(now.date());
   return s;
 }
 

@@ -1,5 +1,6 @@
 #include "web/WebFields.h"
 
+#include "common/LocaleInfo.h"
 #include "platform/Characters.h"
 #include "platform/DateValue.h"
 #include "web/WebResponses.h"
@@ -11,8 +12,6 @@
 namespace WebServerModule {
 namespace {
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // Placed by characters, never inside one, so that no text shifts the columns after it.
 QString left(const QString& t, int w) { return Characters::LeftJustified(t, w); }
 QString right(const QString& t, int w) { return Characters::RightJustified(t, w); }
@@ -23,8 +22,16 @@ QString timeText(const QVariant& v, bool smallPage) {
   const DateValue::Parts p = DateValue::ToParts(v.toDouble());
   const QString hhnn = two(p.hour) + two(p.minute) + QLatin1Char('Z');
   if (smallPage) return hhnn;
-  return two(p.day) + QLatin1Char('-') + QLatin1String(kMonths[(p.month + 11) % 12]) + QLatin1Char('-') +
-         two(p.year % 100) + QLatin1Char(' ') + hhnn;
+  return two(p.day) + QLatin1Char('-') + LocaleInfo::MonthAbbreviation(p.month) + QLatin1Char('-') + two(p.year % 100) +
+         QLatin1Char(' ') + hhnn;
+}
+
+// "dd-mmm-yy hhnnZ" takes 15 characters with three-letter month names, and
+// as many more as the locale's longest name needs ("févr."), so no time is cut.
+int fullTimeWidth() {
+  qsizetype longest = 3;
+  for (int m = 1; m <= 12; ++m) longest = std::max(longest, LocaleInfo::MonthAbbreviation(m).size());
+  return int(12 + longest);
 }
 
 QString frequencyText(const QVariant& v, bool smallPage) {
@@ -71,7 +78,7 @@ QString place(const QString& f, bool smallPage, const QString& t) {
   if (f == QLatin1String("Mode")) return blanks(3) + left(t, 6);
   if (f == QLatin1String("Source")) return blanks(3) + left(t, 13);
   if (IsRegionField(f)) return left(t, 3) + blanks(2);
-  if (f == QLatin1String("LastTime")) return left(t, 15);
+  if (f == QLatin1String("LastTime")) return left(t, fullTimeWidth());
   if (f == QLatin1String("Needed")) return right(t, 10);
   if (f == QLatin1String("SPProb") || f == QLatin1String("LPProb")) return left(right(t, 6), 6);
   if (f == QLatin1String("Notes")) return blanks(3) + left(t, 32);

@@ -472,8 +472,8 @@ bool WebServerForm::runSettingCommand(const WebRequest::Request& r) {
     const std::optional<float> read = Common::StoredTextToSingle(value);
     const bool ok = read.has_value();
     const float v = read.value_or(0.0f);
-    // Kept, shown and stored with ".", so that a file written under one locale reads the same under another.
-    pendingRefreshInterval_ = ok && std::isfinite(v) ? Common::StoredNumberText(double(v), 7) : QStringLiteral("5");
+    // Shown as the operator types it, with the locale's decimal separator; the box is stored with ".".
+    pendingRefreshInterval_ = ok && std::isfinite(v) ? Common::LocaleNumberText(double(v), 7) : QStringLiteral("5");
     pendingRefreshIntervalSet_ = true;
     return true;
   }

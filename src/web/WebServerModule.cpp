@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Seam.h"
 #include "common/Settings.h"
@@ -9,6 +10,9 @@
 #include "web/WebServerForm.h"
 #include "web/WebServerNeighbours.h"
 
+#include <QHash>
+
+#include <cmath>
 #include <memory>
 
 namespace WebServerModule {
@@ -31,22 +35,56 @@ State& state() {
 
 Seam<WebServerNeighbours> neighbours("WebServerModule::SetNeighbours");
 
+enum class Kind { Text, Check, Decimal };
+
 struct Box {
   const char* control;
   const char* key;
   const char* def;
-  bool check;
+  Kind kind;
 };
 
 // In the order they are loaded: the port before Enable, whose change starts the server.
 const Box kBoxes[] = {
-    {"WebServerParam(1)", "WebSpotCount", "25", false},
-    {"WebServerParam(2)", "WebRefreshInterval", "5", false},
-    {"WebServerParam(0)", "WebServerPort", "80", false},
-    {"WebServerEnableCheck(2)", "WebServerNetworkAccess", "0", true},
-    {"WebServerEnableCheck(0)", "WebServerEnable", "0", true},
-    {"WebServerEnableCheck(1)", "WebServerPredictionProbabilities", "0", true},
+    {"WebServerParam(1)", "WebSpotCount", "25", Kind::Text},
+    {"WebServerParam(2)", "WebRefreshInterval", "5", Kind::Decimal},
+    {"WebServerParam(0)", "WebServerPort", "80", Kind::Text},
+    {"WebServerEnableCheck(2)", "WebServerNetworkAccess", "0", Kind::Check},
+    {"WebServerEnableCheck(0)", "WebServerEnable", "0", Kind::Check},
+    {"WebServerEnableCheck(1)", "WebServerPredictionProbabilities", "0", Kind::Check},
 };
+
+// A decimal box shows its number with the locale's separator and is stored
+// with "."; a box left as it was loaded keeps the stored text as it stood.
+struct DecimalBox {
+  QString stored, shown;
+};
+QHash<QString, DecimalBox>& decimalBoxes() {
+  static QHash<QString, DecimalBox> boxes;
+  return boxes;
+}
+
+QString shownForm(const QString& stored) {
+  const std::optional<double> v = Common::StoredTextToDouble(stored);
+  return v && std::isfinite(*v) ? Common::LocaleNumberText(*v, 7) : stored;
+}
+
+QString storedForm(const QString& control, const QString& shown) {
+  const auto loaded = decimalBoxes().constFind(control);
+  if (loaded != decimalBoxes().constEnd() && loaded->shown == shown) return loaded->stored;
+  const std::optional<double> v = Common::LocaleTextToDouble(shown);
+  return v && std::isfinite(*v) ? Common::StoredNumberText(*v, 7) : shown;
+}
+
+QString loaded(const Box& b) {
+  const QString key = QLatin1String(b.key), def = QLatin1String(b.def);
+  if (b.kind == Kind::Check) return QString::number(Common::GetIntegerSetting(kApp, kSection, key, def));
+  const QString stored = Common::GetStringSetting(kApp, kSection, key, def);
+  if (b.kind == Kind::Text) return stored;
+  const QString shown = shownForm(stored);
+  decimalBoxes().insert(QLatin1String(b.control), {stored, shown});
+  return shown;
+}
 
 void loadForm() {
   State& s = state();
@@ -71,10 +109,7 @@ void Initialize() {
   options->onChange(QStringLiteral("WebServerEnableCheck(0)"), [] { WebServerEnableCheck_Click(0); });
   for (const Box& b : kBoxes) {
     Common::Trap(QStringLiteral("WebServerModule.Initialize"), [&] {
-      const QString v = b.check
-                            ? QString::number(Common::GetIntegerSetting(kApp, kSection, QLatin1String(b.key), QLatin1String(b.def)))
-                            : Common::GetStringSetting(kApp, kSection, QLatin1String(b.key), QLatin1String(b.def));
-      options->setValue(QLatin1String(b.control), v);
+      options->setValue(QLatin1String(b.control), loaded(b));
     });
   }
 }
@@ -87,7 +122,8 @@ void Terminate() {
   Common::Trap("WebServerModule.Terminate", [&] {
     for (int i : {4, 5, 3, 0, 1, 2}) {  // Enable, probabilities, network, count, interval, port
       const Box& b = kBoxes[i];
-      Common::SaveSetting(kApp, kSection, QLatin1String(b.key), options->value(QLatin1String(b.control)));
+      const QString control = QLatin1String(b.control), value = options->value(control);
+      Common::SaveSetting(kApp, kSection, QLatin1String(b.key), b.kind == Kind::Decimal ? storedForm(control, value) : value);
     }
   });
 }

@@ -9,22 +9,42 @@
 #include "bridge/WSJTXDouble.h"
 
 #include "app/HarnwickBridge.h"
+#include "app/HarnwickGrid.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BrindleControl.h"
 
 #include "common/LocaleInfo.h"
+#include "common/MessageBox.h"
+#include "common/Options.h"
+#include "common/Shell.h"
+#include "filters/BandFilterUI.h"
+#include "filters/FilterWindows.h"
 #include "grid/SuiteCommands.h"
+#include "grid/ui/GridCellDelegate.h"
+#include "grid/ui/SpotGridController.h"
+#include "mainwindow/SpotFieldIndex.h"
+#include "platform/AnsiCodec.h"
+#include "services/SpotReport.h"
+#include "web/WebTesting.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 #include "mainwindow/DisplaySettings.h"
 #include "platform/Recordset.h"
 #include "spotdb/SpotDatabaseStore.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTableView>
 #include <QDateTime>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUdpSocket>
+#include <QUrl>
+
+#include <langinfo.h>
+#include <locale.h>
 
 namespace {
 
@@ -39,11 +59,28 @@ constexpr SpotFrequency kSpotFrequencies[] = {
     {"JA1AAA", "14025.5", 14025.5}, {"JA1BBB", "1840.5", 1840.5}, {"JA1CCC", "144300.0", 144300.0},
 };
 
+// The month's abbreviated name as the platform writes it under the run's
+// locale, and "dd-mmm-yyyy" with it: "17-Dez-2026" under de_DE.
+QString platformMonth(int month) {
+  const locale_t run = newlocale(LC_TIME_MASK, "", locale_t(nullptr));
+  const QString name = QString::fromUtf8(nl_langinfo_l(ABMON_1 + month - 1, run ? run : LC_GLOBAL_LOCALE));
+  if (run) freelocale(run);
+  return name;
+}
+QString platformDate(const QDate& d) {
+  return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(platformMonth(d.month())).arg(d.year());
+}
+
 class LocaleRunTest : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
     ASSERT_NO_FATAL_FAILURE(expectTheLocaleAsked());
+  }
+  void TearDown() override {
+    QToolTip::hideText();
+    ProgramRun::TearDown();
+    Common::SetDesktopLauncher(Common::DefaultDesktopLauncher());
   }
   // The run has the locale CTest gave it, not a fallback to C.
   static void expectTheLocaleAsked() {
@@ -68,6 +105,44 @@ class LocaleRunTest : public ProgramRun {
     rs.Requery();
     if (!rs.FindFirst(QStringLiteral("Callsign = ?"), {call})) return {};
     return rs.Value(QLatin1String(field));
+  }
+  // The row of the callsign in the grid, -1 when it shows none.
+  static int rowOf(const char* call) { return shownCalls().indexOf(QLatin1String(call)); }
+  // A cell's text as the grid draws it.
+  QString gridText(int row, int field) const {
+    QTableView* grid = window()->grid();
+    auto* cells = dynamic_cast<GridCellDelegate*>(grid->itemDelegate());
+    return cells ? cells->displayText(grid->model()->index(row, field)) : QStringLiteral("<no grid delegate>");
+  }
+  // The tip shown once the pointer has rested on the cell.
+  QString tipOf(int row, int field) const {
+    QTableView* grid = window()->grid();
+    const QModelIndex cell = grid->model()->index(row, field);
+    grid->scrollTo(cell);
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QStringLiteral("<still showing>");
+    const QPoint pos = grid->visualRect(cell).center();
+    QMouseEvent move(QEvent::MouseMove, pos, grid->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000) ? QToolTip::text() : QString();
+  }
+  // The captions of the entry's pop-up menu, as the operator's right click prepares them.
+  QMap<QString, QString> popupCaptions(int row) const {
+    SpotDatabaseUI::SpotGridController* controller = &program_->Grid().Controller();
+    QMap<QString, QString> captions;
+    controller->setMenuRunner([&](QMenu&, QPoint) {
+      for (const char* item : {"popQSY", "popQSYsimplex", "popQSYNoModeChange", "popDisplayNear", "popDisplayNotes", "popDelete"})
+        captions.insert(QLatin1String(item), controller->popupItem(QLatin1String(item))->text());
+    });
+    QSignalSpy handled(controller, &SpotDatabaseUI::SpotGridController::postEventHandled);
+    QTableView* grid = window()->grid();
+    const QModelIndex at = grid->model()->index(row, 0);
+    grid->scrollTo(at);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(at).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.contains(QVariantList{std::int16_t(1)}); }, 5000));
+    controller->setMenuRunner([](QMenu&, QPoint) {});
+    return captions;
   }
   // One entry of each spot of kSpotFrequencies, on its frequency.
   void expectEntriesOnTheirFrequencies() {
@@ -254,4 +329,147 @@ TEST_F(LocaleRunTest, AnActivatedEntryTunesTheControllerToItsFrequencyAndSplit) 
   EXPECT_TRUE(WaitFor([&] { return xcvr.commands.commands.contains(split); }))
       << xcvr.commands.commands.join(u' ').toStdString();
   EXPECT_TRUE(xcvr.commands.commands.contains(tuned)) << xcvr.commands.commands.join(u' ').toStdString();
+}
+
+// Wherever the running program shows the entry's frequency or hands it on,
+// it is the grid's own form: the cell tips and the pop-up menu's captions
+// name it as the cell shows it (the menu without thousands separators), the
+// transceiver controller is tuned with the locale's decimal separator and
+// the logger's new entry carries megahertz written the same way.
+TEST_F(LocaleRunTest, TheEntrysFrequencyReadsEverywhereAsTheGridShowsIt) {
+  using namespace SuiteDoubles;
+  namespace F = SpotFieldIndex;
+  joinSuiteBus(Prefix());
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  Sibling logger(QStringLiteral("Vantrell"), LoggerItems());
+  ASSERT_TRUE(xcvr.start());
+  ASSERT_TRUE(logger.start());
+  setting("General", "XcvrSpotSplit", QStringLiteral("1"));
+  NodeDouble node;
+  source_peers::AimClusterAt(node);
+  ASSERT_TRUE(start(Window::Exposed));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseUI::Suite().serverConnected(SpotDatabaseUI::kXcvrControlServer) &&
+                                          SpotDatabaseUI::Suite().serverConnected(SpotDatabaseUI::kLogServer); }, 5000));
+  ASSERT_TRUE(source_peers::ConnectsOnFirstTick(*program_, source_peers::kNodeLamp));
+  node.Send(source_peers::DXLine("W3LPL", "14025.5", "JA1AAA", "QSX 14027.5"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return rowOf("JA1AAA") >= 0; }, 15000)) << logTail();
+  const int row = rowOf("JA1AAA");
+  const QString decimal = QLocale::system().decimalPoint();
+  const QString shown = gridText(row, F::Frequency).trimmed();
+  const QString plain = QString(shown).remove(LocaleInfo::GetLocaleThousandSeparator());
+  const QString qsx = QString(gridText(row, F::QSX).trimmed()).remove(LocaleInfo::GetLocaleThousandSeparator());
+  ASSERT_EQ(plain, QStringLiteral("14025") + decimal + QStringLiteral("5")) << shown.toStdString();
+  ASSERT_EQ(qsx, QStringLiteral("14027") + decimal + QStringLiteral("5"));
+
+  EXPECT_EQ(tipOf(row, F::Frequency), QStringLiteral("Frequency: ") + shown + QStringLiteral(" - JA1AAA's frequency"));
+  EXPECT_EQ(tipOf(row, F::Source),
+            QStringLiteral("Source: W3LPL - callsign of the station that most recently spotted JA1AAA near ") + shown +
+                QStringLiteral(" in CW"));
+  EXPECT_TRUE(tipOf(row, F::LastTime).startsWith(QStringLiteral("LastTime: ") + gridText(row, F::LastTime).trimmed() + QStringLiteral(" - ")));
+
+  const QMap<QString, QString> captions = popupCaptions(row);
+  EXPECT_EQ(captions.value(QStringLiteral("popQSY")), QStringLiteral("QSY to ") + plain + QStringLiteral(" with QSX ") + qsx +
+                                                          QStringLiteral(" in CW for JA1AAA"));
+  EXPECT_EQ(captions.value(QStringLiteral("popQSYsimplex")), QStringLiteral("QSY to ") + plain + QStringLiteral(" in CW for JA1AAA"));
+  EXPECT_EQ(captions.value(QStringLiteral("popQSYNoModeChange")),
+            QStringLiteral("QSY to ") + plain + QStringLiteral(" for JA1AAA (no mode change)"));
+  EXPECT_EQ(captions.value(QStringLiteral("popDisplayNear")), QStringLiteral("Display entries near ") + plain);
+  EXPECT_EQ(captions.value(QStringLiteral("popDelete")), QStringLiteral("Delete the Entry for JA1AAA on ") + plain + QStringLiteral(" in CW"));
+
+  xcvr.commands.commands.clear();
+  logger.commands.commands.clear();
+  QTableView* grid = window()->grid();
+  const QPoint cell = grid->visualRect(grid->model()->index(row, 0)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+  const QString megahertz = QStringLiteral("<entryfreq:7>14") + decimal + QStringLiteral("0255<");
+  EXPECT_TRUE(WaitFor([&] {
+    return logger.commands.commands.size() == 1 && logger.commands.commands[0].contains(megahertz);
+  })) << logger.commands.commands.join(u' ').toStdString();
+  EXPECT_TRUE(xcvr.commands.commands.contains(QStringLiteral("000xcvrfreqmode<xcvrfreq:") + QString::number(plain.size()) +
+                                              QLatin1Char('>') + plain + QStringLiteral("<xcvrmode:2>CW")))
+      << xcvr.commands.commands.join(u' ').toStdString();
+  EXPECT_TRUE(WaitFor([&] { return xcvr.commands.commands.contains(QStringLiteral("000split") + qsx); }))
+      << xcvr.commands.commands.join(u' ').toStdString();
+}
+
+// Switching to kilometres writes each band's maximum spotter distance with
+// the pattern "#.0" in the locale's separators, as the operator types it.
+TEST_F(LocaleRunTest, TheBandFilterDistancesAreWrittenInTheLocalesFormAfterAUnitSwitch) {
+  setting("Spot", "MaxSpotterDist5", QStringLiteral("1500"));
+  setting("Spot", "MaxSpotterDist6", QStringLiteral("0.5"));
+  setting("Spot", "MaxSpotterDist7", QStringLiteral("-1"));
+  ASSERT_TRUE(start());
+  ASSERT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("1500"));
+  Options::Current()->select(QStringLiteral("DistanceUnit"), 1);
+  const QString decimal = QLocale::system().decimalPoint();
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("2414") + decimal + QStringLiteral("0"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(6), decimal + QStringLiteral("8"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(7), QString());
+  Options::Current()->select(QStringLiteral("DistanceUnit"), 0);
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("1500") + decimal + QStringLiteral("0"));
+}
+
+// The web page shows an entry's time with the month's name as the grid shows
+// it, and a refresh interval posted in the operator's form comes back in that
+// form in the page's settings panel and in the configuration window's box,
+// takes effect, and is stored with ".".
+TEST_F(LocaleRunTest, TheWebPageShowsAndTakesBackTheLocalesForms) {
+  using web_testing::Get;
+  using web_testing::Post;
+  const quint16 port = web_testing::WebServerSetOn();
+  setting("General", "DateFormat", QStringLiteral("dd-mmm-yy hhnn"));
+  ASSERT_TRUE(startShowing({"JA1XYZ"}));
+  ASSERT_NE(WebServerModule::Form(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 5000));
+  const QString lastTime = gridText(rowOf("JA1XYZ"), SpotFieldIndex::LastTime).trimmed();
+  ASSERT_TRUE(lastTime.contains(QLatin1Char('-') + platformMonth(QDateTime::currentDateTimeUtc().date().month()) + QLatin1Char('-')))
+      << lastTime.toStdString();
+  const QString page = QString::fromUtf8(Get(port, "/spots"));
+  ASSERT_TRUE(page.startsWith(QStringLiteral("HTTP/1.1 200 OK"))) << page.left(300).toStdString();
+  EXPECT_TRUE(page.contains(lastTime + QLatin1Char('Z'))) << lastTime.toStdString() << "\n" << page.toStdString();
+
+  const QString decimal = QLocale::system().decimalPoint();
+  const QString interval = QStringLiteral("1") + decimal + QStringLiteral("5");
+  ASSERT_TRUE(Post(port, "/SpotFilter?button=config").startsWith("HTTP/1.1 200 OK"));  // the settings panel
+  ASSERT_TRUE(Post(port, "/SpotSetting?Interval=" + interval.toUtf8()).startsWith("HTTP/1.1 200 OK"));
+  EXPECT_TRUE(QString::fromUtf8(Get(port, "/spots")).contains(QStringLiteral("SettingInterval.value='") + interval + QLatin1Char('\'')));
+  ASSERT_TRUE(Post(port, "/SpotSetting?button=UPDATE").startsWith("HTTP/1.1 200 OK"));
+  EXPECT_EQ(Options::Current()->value(QStringLiteral("WebServerParam(2)")), interval);
+  const QString refreshed = QString::fromUtf8(Get(port, "/spots"));
+  EXPECT_TRUE(refreshed.contains(QStringLiteral("SettingInterval.value='") + interval + QLatin1Char('\'')));
+  EXPECT_TRUE(refreshed.contains(QStringLiteral("http-equiv=\"Refresh\" content=\"90\"")));
+  stop();
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebRefreshInterval"), {}),
+            QStringLiteral("1.5"));
+}
+
+// Dated names carry the month's abbreviated name as the platform writes it
+// for the locale: the report file, named once and whole in the message that
+// no program opens it, and the date a node command's <date> sends.
+TEST_F(LocaleRunTest, DatedNamesTakeThePlatformsMonthName) {
+  NodeDouble node;
+  source_peers::AimClusterAt(node);
+  setting("General", "InitialClusterCommand0", QStringLiteral("sh/log <date>"));
+  setting("General", "InitialClusterCommandEnable0", QStringLiteral("1"));
+  catchMessages();
+  Common::DesktopLauncher refusing = Common::DefaultDesktopLauncher();
+  refusing.openUrl = [](const QUrl&) { return false; };
+  Common::SetDesktopLauncher(refusing);  // the fixture's tear-down puts the desktop's back
+  ASSERT_TRUE(startShowing({"JA1XYZ"}, Window::Shown));
+  ASSERT_TRUE(node.WaitForReceived("sh/log ")) << node.Received().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return node.Received().contains("sh/log ") && node.Received().endsWith("\r\n"); }, 5000));
+  QStringList lines;
+  for (const QByteArray& line : node.Lines()) lines << AnsiCodec::FromUtf8OrAnsi(line);
+  EXPECT_TRUE(lines.contains(QStringLiteral("sh/log ") + platformDate(QDateTime::currentDateTimeUtc().date())))
+      << lines.join(u'|').toStdString();
+
+  QTest::mouseClick(window()->control(QStringLiteral("ReportCmd")), Qt::LeftButton);
+  const QString path = QDir(SpotReport::ReportFolderName())
+                           .filePath(QStringLiteral("Spots ") + platformDate(QDate::currentDate()) + QStringLiteral(".txt"));
+  EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+  const QStringList unopened = messages_.filter(QStringLiteral("No program is associated"));
+  ASSERT_EQ(unopened.size(), 1) << messages_.join(u'|').toStdString();
+  EXPECT_EQ(unopened[0].count(path), 1) << unopened[0].toStdString();
+  EXPECT_TRUE(unopened[0].contains(QLatin1Char('"') + path + QLatin1Char('"'))) << unopened[0].toStdString();
 }

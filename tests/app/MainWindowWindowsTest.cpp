@@ -2,6 +2,7 @@
 
 #include "app/HarnwickColours.h"
 #include "app/HarnwickGrid.h"
+#include "common/LocaleInfo.h"
 #include "common/MainWindowView.h"
 #include "common/Prompts.h"
 #include "common/Options.h"
@@ -183,7 +184,7 @@ TEST_F(MainWindowWindowsTest, TheReportButtonWritesTheDisplayAndOpensIt) {
   window()->show();
   QTest::mouseClick(control("ReportCmd"), Qt::LeftButton);
   ASSERT_EQ(opened.size(), 1);
-  EXPECT_TRUE(opened[0].endsWith(QStringLiteral("Spots ") + QLocale::system().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")) +
+  EXPECT_TRUE(opened[0].endsWith(QStringLiteral("Spots ") + LocaleInfo::DayMonthYear(QDate::currentDate()) +
                                  QStringLiteral(".txt")))
       << opened[0].toStdString();
   QFile report(opened[0]);

@@ -187,11 +187,13 @@ TEST_F(ShellHelpers, DocumentsProgramsAndAddressesOpenTheirWay) {
 
 TEST_F(ShellHelpers, UnopenableDocumentIsToldToTheOperatorWithWhereItIs) {
   openSucceeds = false;
-  const QString document = makeFile(s("report.xyz"));
+  const QString document = makeFile(s("Spots 17-Dec-2026.xyz"));
   Common::RunShellExecute(s("Open"), document);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].text.startsWith(s("No program is associated with ") + document));
-  EXPECT_TRUE(messages[0].text.contains(s("the file is ") + document + u'.'));
+  // The path named once, whole, with its blanks.
+  EXPECT_TRUE(messages[0].text.startsWith(s("No program is associated with the file \"") + document + s("\". ")))
+      << messages[0].text.toStdString();
+  EXPECT_EQ(messages[0].text.count(document), 1);
   EXPECT_EQ(messages[0].title, s("Harnwick"));
 }
 
@@ -225,7 +227,7 @@ TEST_F(ShellHelpers, TheDesktopsOpenerIsNotWaitedForAndItsRefusalIsTold) {
       EXPECT_TRUE(messages.empty());
     } else {
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_TRUE(messages[0].text.contains(s("the file is ") + document + u'.')) << messages[0].text.toStdString();
+      EXPECT_TRUE(messages[0].text.contains(s("the file \"") + document + s("\"."))) << messages[0].text.toStdString();
     }
   }
   qputenv("PATH", oldPath.toLocal8Bit());

@@ -26,7 +26,7 @@ TEST(GridFormat, ShowsStoredValuesInADecimalCommaLocale) {
       {SpotFieldIndex::QSX, "up 5", "", "up 5"},
       {SpotFieldIndex::SpotTime, "2026-12-15 14:07:00", "ddddd hhnn", "15.12.26 1407"},
       {SpotFieldIndex::LastTime, "2026-03-04 09:05:33", "yyyy-mm-dd hh:mm:ss", "2026-03-04 09:05:33"},
-      {SpotFieldIndex::FirstTime, "2026-03-04 09:05:00", "d mmm \"at\" h:nn", "4 März at 9:05"},
+      {SpotFieldIndex::FirstTime, "2026-03-04 09:05:00", "d mmm \"at\" h:nn", "4 Mär at 9:05"},  // the platform's abbreviation
       {SpotFieldIndex::SpotTime, " 2026-12-15 ", "ddddd hhnn", "15.12.26 0000"},
       {SpotFieldIndex::SpotTime, "2026-13-15 14:07:00", "ddddd hhnn", "2026-13-15 14:07:00"},
       {SpotFieldIndex::SpotTime, "2026-12-15 24:07:00", "ddddd hhnn", "2026-12-15 24:07:00"},

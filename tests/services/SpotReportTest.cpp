@@ -35,7 +35,7 @@ TEST_F(ServicesTest, TheSpotReportsCellsKeepTheirWidths) {
   const QString text = SpotReport::Text(QStringLiteral("g4abc"), QStringLiteral("Filter: All"), QDate(2024, 3, 5),
                                         {QStringLiteral("Callsign"), QStringLiteral("DXCCCountry"), QStringLiteral("Freq")}, {r});
   const QStringList lines = text.split(QStringLiteral("\r\n"));
-  EXPECT_EQ(lines[0], QStringLiteral("G4ABC Spot Report [Filter: All]  ") + QLocale::system().toString(QDate(2024, 3, 5), QStringLiteral("dd-MMM-yyyy")));
+  EXPECT_EQ(lines[0], QStringLiteral("G4ABC Spot Report [Filter: All]  ") + LocaleInfo::DayMonthYear(QDate(2024, 3, 5)));
   EXPECT_EQ(lines[1], QString());
   EXPECT_EQ(lines[3].size(), 151);
   EXPECT_EQ(lines[5], line);

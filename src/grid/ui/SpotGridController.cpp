@@ -7,6 +7,7 @@
 #include "common/MessageBox.h"
 #include "filters/DisplayRefresh.h"
 #include "filters/SpotDisplayModel.h"
+#include "grid/GridFormat.h"
 #include "grid/ui/GridScrollBarStyle.h"
 #include "grid/ui/SpotGridLayoutView.h"
 #include "intake/SpotQueue.h"
@@ -358,6 +359,11 @@ void SpotGridController::restTipTimer(QTableView* view, const QObject* area, QPo
   tipTimer_.start();
 }
 
+QString SpotGridController::shownText(int field, const QString& stored) const {
+  return field >= 0 && field < SpotDatabaseModule::kLayoutFieldCount ? GridFormat::DisplayText(field, stored, dateFormat_, locale_)
+                                                                      : stored;
+}
+
 // Heading tips name the column by its section; record selectors are column
 // -1; data cells are addressed by their field (the column's logical index)
 // and their row counted from the display's first.
@@ -371,7 +377,7 @@ void SpotGridController::showCellTip() {
   if ((!heading && row < 0) || (!selector && column < 0)) return hideCellTip();
   const QModelIndex cell = view->model()->index(std::max(row, 0), std::max(column, 0));
   const QString shown = heading ? view->model()->headerData(column, Qt::Horizontal).toString()
-                                : selector ? QString() : cell.data().toString();
+                                : selector ? QString() : shownText(column, cell.data().toString()).trimmed();
   const QString tip = Neighbours().cellTip(column, row, shown);
   auto* area = const_cast<QWidget*>(static_cast<const QWidget*>(tip_.area));
   if (tip.isEmpty()) {

@@ -53,6 +53,8 @@ class SpotGridController : public QObject {
   void DefaultSpotDatabaseDisplayLayout();
   void setDateFormat(const QString& format) { dateFormat_ = format; }
   void setLocale(const QLocale& locale) { locale_ = locale; }
+  // A field's stored text as the grid's cells draw it.
+  QString shownText(int field, const QString& stored) const;
   QSplitter* splitter() const { return splitter_; }
   QTableView* split(int index) const { return splits_[index]; }
   int splitCount() const;
