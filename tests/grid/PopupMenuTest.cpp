@@ -74,6 +74,14 @@ TEST_F(PopupMenu, QSYCaptionsFollowSplitOptionSubmodeAndWeakSignalTarget) {
   }
 }
 
+// A sub-band's base frequency with a fraction is written as the grid's
+// captions write frequencies, in the locale's decimal separator.
+TEST_F(PopupMenu, AWeakSignalTargetIsWrittenInTheLocalesForm) {
+  table_.SetBaseUpperFreq("FT4", "20m", 14080.5, 14083);
+  PopupSpotInfo p = popup("DL1AB", "14081.2", "FT4", "20m");
+  EXPECT_EQ(prepare(p).captions["popQSY"], "QSY to " + local("14080.5") + " in FT4 for DL1AB");
+}
+
 TEST_F(PopupMenu, CaptionsNameTheEntryAndTheConnectedLookups) {
   PopupSpotInfo p = popup("DL1AB", " 14025.5", "CW", "20m");
   p.hidden = "Y";
