@@ -473,3 +473,20 @@ TEST_F(LocaleRunTest, DatedNamesTakeThePlatformsMonthName) {
   EXPECT_EQ(unopened[0].count(path), 1) << unopened[0].toStdString();
   EXPECT_TRUE(unopened[0].contains(QLatin1Char('"') + path + QLatin1Char('"'))) << unopened[0].toStdString();
 }
+
+// The TNC model's <date> is read with the month as the platform writes it,
+// upper-cased with the rest of the command.
+TEST_F(LocaleRunTest, TheTNCModelsDateTakesThePlatformsMonthName) {
+  TNCDouble tnc;
+  ASSERT_TRUE(tnc.Ready());
+  ASSERT_TRUE(source_peers::AimPacketAt(tnc, home_->programFolder()));
+  QFile model(home_->programFolder() + QStringLiteral("/TNCs/Double.txt"));
+  ASSERT_TRUE(model.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  model.write("initcmd=<3>mydate <date><13>\npacketconnectcmd=<3>c<32>\npacketdisconnectcmd=<3>d\n"
+              "termcmd=<3>k<13>\npacketconnectmsg=*** connected to\npacketdisconnectmsg=*** disconnected\n");
+  model.close();
+  ASSERT_TRUE(start());
+  const QString expected = (QStringLiteral("MYDATE ") + platformDate(QDateTime::currentDateTimeUtc().date())).toUpper();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return AnsiCodec::FromUtf8OrAnsi(tnc.Received()).contains(expected); }, 10000))
+      << expected.toStdString() << " in " << AnsiCodec::FromUtf8OrAnsi(tnc.Received()).toStdString();
+}
