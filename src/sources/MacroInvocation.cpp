@@ -4,6 +4,7 @@
 #include "platform/AnsiCodec.h"
 #include "sources/Macros.h"
 #include "sources/PacketWindowControl.h"
+#include "sources/TelnetModule.h"
 
 namespace MacroInvocation {
 
@@ -20,11 +21,15 @@ MacroExpansion::Result Invoke(const Macros& macros, int button, bool alt, const 
   return r;
 }
 
-QString PrintableLine(const QString& text) {
-  QString line;
-  for (QChar ch : text)
-    if (AnsiCodec::AnsiCode(ch) >= 32 || (AnsiCodec::AnsiCode(ch) < 0 && ch.unicode() >= 32)) line += ch;
-  return line;
+QStringList PrintableLines(const QString& text) {
+  QStringList lines;
+  for (const QString& l : TelnetModule::NodeLines(text)) {
+    QString line;
+    for (QChar ch : l)
+      if (AnsiCodec::AnsiCode(ch) >= 32 || (AnsiCodec::AnsiCode(ch) < 0 && ch.unicode() >= 32)) line += ch;
+    if (!line.isEmpty()) lines << line;
+  }
+  return lines;
 }
 
 }  // namespace MacroInvocation

@@ -3,6 +3,7 @@
 #include "sources/MacroExpansion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,7 +22,9 @@ using DocumentOpener = std::function<void(const QString& document)>;
 MacroExpansion::Result Invoke(const Macros& macros, int button, bool alt, const MacroExpansion::Context& context,
                               const DocumentOpener& open);
 
-// The result as one line for a node or server: control characters dropped.
-QString PrintableLine(const QString& text);
+// The result as the lines a node or server takes, one command each: every
+// CR LF, CR or LF (an <enter>, a <newline>, a file's line end) ends a line,
+// the other control characters are dropped, and a line left empty is none.
+QStringList PrintableLines(const QString& text);
 
 }  // namespace MacroInvocation

@@ -151,6 +151,55 @@ TEST_F(ClusterRunTest, TheOperatorsCommandsReachTheNodeAsLinesOfTheirOwnAndTheGo
   EXPECT_FALSE(home_->readLog().mid(logged).contains(QStringLiteral("error"), Qt::CaseInsensitive)) << logTail();
 }
 
+// A macro's <enter> and <newline>, and a numeric CR or LF, each end a command
+// of its own at the node, which ends a line only at LF and runs one command a
+// line; what ends no command (an empty line, a tab) sends nothing. The IRC
+// window's macro is protocol text: each of its lines is one command for the
+// server, a "/CTCP " line a CTCP message.
+TEST_F(ClusterRunTest, AMacrosLineEndsEachEndACommandOfItsOwnAtTheNodeAndTheIRCServer) {
+  NodeDouble node;
+  aimClusterAt(node);
+  const struct {
+    const char* contents;
+    QByteArrayList ran;
+  } macros[] = {
+      {"sh/wwv 1<enter>sh/ann 2<newline>sh/time", {"sh/wwv 1", "sh/ann 2", "sh/time"}},
+      {"sh/dx<013><010>sh/u<013>", {"sh/dx", "sh/u"}},
+      {"sh/c<enter><enter><newline>dir<enter>", {"sh/c", "dir"}},
+      {"sh/<9>wwv", {"sh/wwv"}},
+  };
+  const char* keys[] = {"Content0", "Content1", "Content2", "Content3"};  // F5 to F8
+  for (int i = 0; i < 4; ++i) setting("Macros", keys[i], QLatin1String(macros[i].contents));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());
+  QPlainTextEdit* keyboard = program_->Clusters().Windows().Window(0).Keyboard();
+  for (int i = 0; i < 4; ++i) {
+    const auto& m = macros[i];
+    SCOPED_TRACE(m.contents);
+    node.ClearReceived();
+    const qsizetype ranBefore = node.Lines().size();
+    QTest::keyClick(keyboard, Qt::Key(Qt::Key_F5 + i));
+    ASSERT_TRUE(node.WaitForReceived(m.ran.last() + "\r\n")) << node.Received().toStdString();
+    EXPECT_EQ(node.Received(), m.ran.join("\r\n") + "\r\n");
+    EXPECT_EQ(node.Lines().mid(ranBefore), m.ran) << node.Lines().mid(ranBefore).join('|').toStdString();
+  }
+  stop();
+}
+
+TEST_F(ClusterRunTest, AnIRCMacrosLinesEachGoToTheServerAsACommandOfTheirOwn) {
+  ASSERT_TRUE(ircServerUp());
+  setting("Macros", "Content0", QStringLiteral("PRIVMSG #CQDX :one<enter>PRIVMSG #CQDX :two<newline>/CTCP DXS VERSION"));
+  ASSERT_TRUE(start());
+  IRCClient robot(QStringLiteral("DXS"));
+  ASSERT_TRUE(robotSeesTheJoin(robot));
+  QTest::keyClick(program_->Clusters().Windows().IRCWindow().Keyboard(), Qt::Key_F5);
+  EXPECT_TRUE(robot.WaitFor("PRIVMSG DXS :\x01VERSION\x01")) << robot.Received().toStdString();
+  const QByteArray got = robot.Received();
+  EXPECT_TRUE(got.contains("PRIVMSG #CQDX :one\r\n")) << got.toStdString();
+  EXPECT_TRUE(got.contains("PRIVMSG #CQDX :two\r\n")) << got.toStdString();
+  stop();
+}
+
 // Two windows set to one node with one callsign: the node ends one session
 // each time the other logs in, and each window connects again at its next
 // tick, as it does after any loss. Each window says once why its link ended,

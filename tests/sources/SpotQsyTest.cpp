@@ -118,7 +118,7 @@ TEST(MacroInvocationTest, PacketCommandsReachThePacketWindowEvenWhenALaterComman
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("unknown command: bogus")));
   const MacroExpansion::Result alt = MacroInvocation::Invoke(macros, 2, true, {}, open);
-  EXPECT_EQ(MacroInvocation::PrintableLine(alt.text), QStringLiteral("sh/dx"));
+  EXPECT_EQ(MacroInvocation::PrintableLines(alt.text), QStringList{QStringLiteral("sh/dx")});
   EXPECT_EQ(packet.calls, (QStringList{QStringLiteral("connect n0call-1"), QStringLiteral("disconnect")}));
   EXPECT_TRUE(opened.isEmpty());
   SetPacketWindow(nullptr);

@@ -58,13 +58,13 @@ TEST_F(ClusterUITest, EnterWhileConnectedSendsTheLineEchoesItAndEmptiesThePane) 
   EXPECT_TRUE(window_->Display()->toPlainText().contains(QStringLiteral("sh/wwv")));
 }
 
-TEST_F(ClusterUITest, AMacroGoesOutAsOneLineFromTheBankShown) {
+TEST_F(ClusterUITest, AMacroGoesOutALineForEachEnterFromTheBankShown) {
   macros_->SetMacroContents(2, QStringLiteral("sh/dx<enter> 5"));
   macros_->SetMacroContents(10, QStringLiteral("sh/wwv <textbox>"));
   macros_->SetMacroTitle(10, QStringLiteral("WWV"));
   connectWindow();
   QTest::keyClick(window_->Keyboard(), Qt::Key_F7);
-  ASSERT_TRUE(node_.WaitForReceived("sh/dx 5\r\n"));
+  ASSERT_TRUE(node_.WaitForReceived("sh/dx\r\n 5\r\n"));
   window_->DisplayAltMacros();
   EXPECT_EQ(window_->MacroButton(2)->text(), QStringLiteral("WWV"));
   EXPECT_EQ(window_->MacroLabel(0)->text(), QStringLiteral("ALT F5"));

@@ -260,9 +260,12 @@ void ClusterUI::Macro_Click(int button) {
     const MacroExpansion::Result r =
         MacroInvocation::Invoke(macros_, button, bank_->AltChecked(), sources_.ExpansionContext(bank_->Substitution()),
                                 [](const QString& doc) { QDesktopServices::openUrl(QUrl::fromUserInput(doc)); });
-    const QString line = MacroInvocation::PrintableLine(r.text);
-    if (!line.isEmpty() && source_.Transmit(line, true) != ClusterSource::TransmitResult::Sent)
-      tellNotSent(QStringLiteral("not connected to the cluster"));
+    // Each <enter> or <newline> ends a command of its own: the node runs one command a line.
+    for (const QString& line : MacroInvocation::PrintableLines(r.text))
+      if (source_.Transmit(line, true) != ClusterSource::TransmitResult::Sent) {
+        tellNotSent(QStringLiteral("not connected to the cluster"));
+        break;
+      }
     keyboard_->setFocus();
   });
 }

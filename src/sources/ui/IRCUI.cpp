@@ -164,12 +164,16 @@ void IRCUI::Macro_Click(int button) {
     const MacroExpansion::Result r =
         MacroInvocation::Invoke(macros_, button, bank_->AltChecked(), sources_.ExpansionContext(bank_->Substitution()),
                                 [](const QString& doc) { QDesktopServices::openUrl(QUrl::fromUserInput(doc)); });
-    // A macro holds protocol text: its line breaks and control characters never reach the server.
-    const QString line = MacroInvocation::PrintableLine(r.text);
-    if (line.startsWith(QLatin1String("/CTCP "), Qt::CaseInsensitive))
-      source_.SendTyped(line, false, {});
-    else if (!line.isEmpty() && !source_.Transmit(line))
-      tellNotSent(QStringLiteral("not connected to the IRC server"));
+    // A macro holds protocol text, a command a line: its line ends part the commands and never
+    // reach the server inside one, nor do its other control characters.
+    for (const QString& line : MacroInvocation::PrintableLines(r.text)) {
+      if (line.startsWith(QLatin1String("/CTCP "), Qt::CaseInsensitive)) {
+        source_.SendTyped(line, false, {});
+      } else if (!source_.Transmit(line)) {
+        tellNotSent(QStringLiteral("not connected to the IRC server"));
+        break;
+      }
+    }
     keyboard_->setFocus();
   });
 }
