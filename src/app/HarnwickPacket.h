@@ -34,8 +34,9 @@ class HarnwickPacket : public PacketWindowControl {
   // Shows the window, loading it first where needed; the source stays as it is.
   void OpenWindow();
 
-  void MakeConnection(const QString& callsign) override { source_.MakeConnection(callsign); }
-  void ClearConnection() override { source_.ClearConnection(); }
+  // A macro's connect and disconnect are the operator's.
+  void MakeConnection(const QString& callsign) override { source_.OperatorConnect(callsign); }
+  void ClearConnection() override { source_.DisconnectCmd_Click(); }
 
   // The serial port library's version, for the configuration window's label.
   static QString SerialPortVersion();

@@ -5,6 +5,7 @@
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
+#include "common/RepeatCount.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/SpotLineTokenizer.h"
@@ -115,6 +116,7 @@ void PacketSource::enabledChanged() {
     Common::DebugLog(QStringLiteral("Config.PacketEnabled_Click, PacketEnabled.Value = ") +
                      (checked(kEnabled) ? QStringLiteral("True") : QStringLiteral("False")));
     if (checked(kEnabled)) {
+      held_ = false;  // enabled again: the automatic connection offered anew
       port_.OpenPort();
       if (!port_.PortOpened()) {
         enabling_ = true;
@@ -249,6 +251,22 @@ void PacketSource::sendNextFileLine() {
 // ---- The connection -------------------------------------------------------------------
 
 void PacketSource::ConnectCmd_Click() {
+  held_ = false;
+  connectToNode();
+}
+
+void PacketSource::DisconnectCmd_Click() {
+  // The operator's disconnect holds: the automatic connection waits for the next Connect.
+  held_ = true;
+  ClearConnection();
+}
+
+void PacketSource::OperatorConnect(const QString& callsign) {
+  held_ = false;
+  MakeConnection(callsign);
+}
+
+void PacketSource::connectToNode() {
   Common::Trap("PacketUI.ConnectCmd_Click", [&] {
     if (opt(kCallsign).trimmed().isEmpty()) {
       Common::ShowMessage(QStringLiteral("No callsign specified"));
@@ -256,6 +274,30 @@ void PacketSource::ConnectCmd_Click() {
     }
     MakeConnection(opt(kCallsign));
   });
+}
+
+// A lost port's retries, one a minute: the first says why the port does not
+// open, the later ones are counted (the 10th, 100th, ...), so that a device
+// gone for days does not fill the pane.
+void PacketSource::tellNotReopened() {
+  const qint64 n = port_.FailedReopens();
+  if (n == 1)
+    note(QStringLiteral("the TNC serial port cannot be opened (") + port_.LastOpenError() +
+         QStringLiteral("); trying again in a minute"));
+  else if (Common::RepeatCount::Said(n))
+    note(QStringLiteral("the TNC serial port still cannot be opened; ") + QString::number(n) +
+         QStringLiteral(" attempts have failed since it was lost; trying again each minute"));
+}
+
+// A port not selected, in use or refused ends the attempt: its box told why,
+// nothing is written, and the automatic connection waits for the operator's
+// Connect or a new enabling, so that the box does not come back each second.
+void PacketSource::portRefused() {
+  held_ = true;
+  setLamp(SourceLamp::Disconnected);
+  setState(PacketDisconnected);
+  setButtons(true, false);
+  note(QStringLiteral("not connected: the TNC serial port is not open"));
 }
 
 void PacketSource::MakeConnection(const QString& callsign) {
@@ -272,9 +314,11 @@ void PacketSource::MakeConnection(const QString& callsign) {
     }
     setLamp(SourceLamp::Connecting);
     port_.OpenPort();  // reopened, so that a port changed meanwhile is the one used
-    if (port_.PortLost())
-      note(QStringLiteral("the TNC serial port cannot be opened (") + port_.LastOpenError() +
-           QStringLiteral("); trying again in a minute"));
+    if (!port_.PortOpened() && !port_.PortLost()) {
+      portRefused();
+      return true;
+    }
+    if (port_.PortLost()) tellNotReopened();
     writeCommand(TNCModel::kInitCmd);
     writeCommand(TNCModel::kPacketConnectCmd, callsign + kCR + kCR);
     setState(PacketConnecting);
@@ -330,7 +374,8 @@ void PacketSource::ConnectionCleared() {
 
 void PacketSource::AutoConnect() {
   Common::Trap("PacketDisplayModule.AutoConnect", [&] {
-    if (checked(kEnabled) && checked(kAutoConnect) && !opt(kCallsign).isEmpty() && connectVisible_) ConnectCmd_Click();
+    if (checked(kEnabled) && checked(kAutoConnect) && !opt(kCallsign).isEmpty() && connectVisible_ && !held_)
+      connectToNode();
   });
 }
 

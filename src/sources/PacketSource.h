@@ -78,8 +78,12 @@ class PacketSource : public QObject, public SpotSource {
   // The window's load: state unknown, lamp red, Connect shown, the connect timer running.
   void Load();
 
+  // The operator's Connect and Disconnect: a disconnect holds the link down,
+  // the automatic connection waiting for the next Connect (or the source
+  // enabled again); OperatorConnect is a macro's connect to a callsign.
   void ConnectCmd_Click();
-  void DisconnectCmd_Click() { ClearConnection(); }
+  void DisconnectCmd_Click();
+  void OperatorConnect(const QString& callsign);
   // Starts an attempt: the port reopened, the TNC's initialisation and connect commands written.
   void MakeConnection(const QString& callsign);
   // Log-off, the TNC's disconnect and terminal-mode commands; the link counts as down
@@ -161,6 +165,9 @@ class PacketSource : public QObject, public SpotSource {
   void talkTo(const TelnetParseRecord& rec);
   void show(const QString& line, std::int16_t slot, bool hiddenWhenMsgsOnly);
   void note(const QString& text);
+  void connectToNode();
+  void portRefused();
+  void tellNotReopened();
   void setSourceHidden(bool hidden);
   void sendNextFileLine();
 
@@ -190,5 +197,7 @@ class PacketSource : public QObject, public SpotSource {
   bool connectVisible_ = true;
   bool disconnectVisible_ = false;
   bool enabling_ = false;
+  // The operator disconnected, or an attempt's port could not be opened.
+  bool held_ = false;
   QString caption_;
 };

@@ -34,7 +34,6 @@ void TNCComm::portError(QSerialPort::SerialPortError error) {
   if (meaning.isEmpty()) return;
   const QString why = port_.portName() + QStringLiteral(": ") + meaning;
   Common::WriteErrorLog(QStringLiteral("TNCComm: serial port lost: ") + why);
-  Common::DebugLog(QStringLiteral("TNCComm: the port's last system error: ") + port_.errorString());
   port_.close();
   opened_ = false;
   lost_ = true;
@@ -62,11 +61,17 @@ void TNCComm::SetTNCWordLen(std::int16_t code) { set(&TNCPortSettings::wordLen, 
 void TNCComm::SetTNCStopBits(std::int16_t code) { set(&TNCPortSettings::stopBits, "TNCStopBits", code); }
 void TNCComm::SetTNCHandShake(std::int16_t code) { set(&TNCPortSettings::handshake, "TNCHandshake", code); }
 
+// A box waits for the operator and lets events run: the clock's connect that
+// comes meanwhile would meet the same failure, and is not told a second time.
+void TNCComm::tell(const QString& text) {
+  telling_ = true;
+  Common::ShowMessage(text);
+  telling_ = false;
+}
+
 void TNCComm::OpenPort() {
-  if (settings_.port == 0) {
-    Common::ShowMessage(QStringLiteral("No TNC serial port selected"));
-    return;
-  }
+  if (telling_) return;
+  if (settings_.port == 0) return tell(QStringLiteral("No TNC serial port selected"));
   if (port_.isOpen()) port_.close();
   opened_ = false;
   const QString device = TNCPortSettings::DeviceOf(app_, settings_.port);
@@ -76,10 +81,9 @@ void TNCComm::OpenPort() {
     if (lost_) return failedReopen(device);
     const QString number = QString::number(settings_.port);
     Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + lastOpenError_);
-    Common::ShowMessage(port_.error() == QSerialPort::PermissionError
-                            ? QStringLiteral("TNC serial port Com") + number + QStringLiteral(" is already in use")
-                            : QStringLiteral("Unable to open TNC serial port Com") + number);
-    return;
+    return tell(port_.error() == QSerialPort::PermissionError
+                    ? QStringLiteral("TNC serial port Com") + number + QStringLiteral(" is already in use")
+                    : QStringLiteral("Unable to open TNC serial port Com") + number);
   }
   if (const QString why = settings_.ApplyTo(port_); !why.isEmpty()) return failOpen(why);
   port_.clear();

@@ -23,6 +23,8 @@ class TNCComm : public QObject {
   bool PortLost() const { return lost_; }
   // Why the last open failed, as the system says it ("No such file or directory").
   const QString& LastOpenError() const { return lastOpenError_; }
+  // The attempts to open a lost port that failed since the loss.
+  qint64 FailedReopens() const { return failedReopens_; }
   // The open port's speed in bits per second; 0 while closed.
   qint32 OpenSpeed() const { return opened_ ? port_.baudRate() : 0; }
   // Loads the six settings; leaves the port closed.
@@ -38,6 +40,8 @@ class TNCComm : public QObject {
   void SetTNCStopBits(std::int16_t code);
   void SetTNCHandShake(std::int16_t code);
 
+  // A port missing or refused is told in a box, once also when an attempt
+  // comes while that box waits (it then does nothing).
   void OpenPort();
   void ClosePort();
   QString ReadPort();
@@ -55,6 +59,7 @@ class TNCComm : public QObject {
   void set(std::int16_t TNCPortSettings::*field, const char* key, std::int16_t code);
   void failOpen(const QString& why);
   void failedReopen(const QString& device);
+  void tell(const QString& text);
   void portError(QSerialPort::SerialPortError error);
 
   QString app_;
@@ -62,6 +67,7 @@ class TNCComm : public QObject {
   QSerialPort port_;
   bool opened_ = false;
   bool lost_ = false;
+  bool telling_ = false;  // a box of OpenPort's waits for the operator
   qint64 failedReopens_ = 0;  // since the loss
   QString lastOpenError_;
 };

@@ -17,6 +17,8 @@
 #include "app/HarnwickClusters.h"
 #include "common/SecretSetting.h"
 #include "intake/OutgoingSpots.h"
+#include "sources/ClusterSource.h"
+#include "sources/ClusterSources.h"
 #include "sources/PacketSource.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
@@ -27,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QSerialPortInfo>
 #include <QLabel>
@@ -35,6 +39,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -61,6 +67,15 @@ class PacketRunTest : public ProgramRun {
 
   // The clock's automatic connection made through the TNC to the node.
   ::testing::AssertionResult linked() { return source_peers::ConnectsOnFirstTick(*program_, source_peers::kPacketLamp); }
+  // Started with a telnet node's window beside the packet window, each linked to its node.
+  ::testing::AssertionResult startedBesideNode(const NodeDouble& node) {
+    source_peers::AimClusterAt(node);
+    if (::testing::AssertionResult started = start(); !started) return started;
+    if (::testing::AssertionResult up = linked(); !up) return up;
+    if (QTest::qWaitFor([&] { return source_peers::LampConnected(*program_, source_peers::kNodeLamp); }, 15000))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the node's lamp never showed it connected";
+  }
 
   TNCDouble tnc_;
 };
@@ -252,6 +267,40 @@ void choose(QComboBox* box, const QString& entry) {
 
 }  // namespace
 
+// Enabling the packet source with no serial port chosen says so once, also
+// when the clock's connection comes while that box waits, and leaves the
+// source off with nothing sent; once a port is chosen, enabling it connects
+// through the TNC at once.
+TEST_F(PacketRunTest, EnablingWithoutAPortSaysSoOnceAndOnceAPortIsChosenEnablingConnects) {
+  TNCPortSettings::Save(QStringLiteral("Harnwick"), QStringLiteral("TNCPort"), 0);
+  setting("Cluster", "PacketEnabled", QStringLiteral("0"));
+  ASSERT_TRUE(start());
+  catchMessages();
+  Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
+    messages_ << text;
+    if (messages_.size() == 1) program_->ClockTimer_Timer();  // the clock's second passes while the box waits
+    return Common::MessageAnswer::OK;
+  });
+  auto* enabled = configControl<QCheckBox>(QStringLiteral("PacketEnabled"));
+  auto* ports = configControl<QComboBox>(QStringLiteral("TNCCombo(0)"));
+  ASSERT_TRUE(enabled && ports);
+  enabled->click();
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("No TNC serial port selected")});
+  EXPECT_FALSE(enabled->isChecked());
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QStringLiteral("PacketEnabled"), {}),
+            QStringLiteral("0"));
+  PacketSource& packet = program_->Clusters().Packet().Source();
+  EXPECT_NE(packet.ConnectionStateName(), QStringLiteral("Connecting"));
+
+  choose(ports, QStringLiteral("COM3"));
+  enabled->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tnc_.Connected(); }, 10000)) << tnc_.Received().toStdString() << logTail();
+  EXPECT_EQ(tnc_.ConnectRequests(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program_, source_peers::kPacketLamp); }, 10000));
+  EXPECT_EQ(messages_.size(), 1) << messages_.join(u'|').toStdString();
+  stop();
+}
+
 TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHoldsTheShippedModels) {
   ASSERT_TRUE(start());
   TNCComm& port = program_->Clusters().Packet().Source().Port();
@@ -312,17 +361,19 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   stop();
 }
 
-// A device that has gone: each minute's attempt says in the window why the
-// port does not open; the error log has the loss once and the failed attempts
-// counted (the 1st, 10th, 100th, 1000th), not a line a minute, so a device gone
-// for days leaves the log small.
+// A device that has gone: the first of the minute's attempts says in the
+// window why the port does not open; the window and the error log have the
+// loss once and the failed attempts counted (the 1st, 10th, 100th, 1000th),
+// not a line a minute, so a device gone for days leaves both small.
 TEST_F(PacketRunTest, ALostSerialDeviceIsShownWithItsReasonLoggedOnceThenCountedAndConnectsOnceItIsBack) {
   ASSERT_TRUE(start());
   PacketSource& packet = program_->Clusters().Packet().Source();
   ASSERT_TRUE(linked()) << tnc_.Received().toStdString();
 
+  Common::SetDebug(true);  // the loss's debug lines too name no stale cause
   tnc_.Unplug();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window()->lampColour(4) == kRed; }, 10000));
+  Common::SetDebug(false);
   EXPECT_FALSE(packet.Port().PortOpened());
   EXPECT_EQ(packet.ConnectionStateName(), QStringLiteral("Disconnected"));
   EXPECT_TRUE(packet.Pane().Text().contains(QStringLiteral("the TNC serial port was lost"))) << packet.Pane().Text().toStdString();
@@ -345,6 +396,20 @@ TEST_F(PacketRunTest, ALostSerialDeviceIsShownWithItsReasonLoggedOnceThenCounted
   EXPECT_EQ(log.count(QStringLiteral("TNCComm.OpenPort: ") + tnc_.ProgramEnd() + QStringLiteral(": No such file or directory")), 4);
   EXPECT_TRUE(log.contains(QStringLiteral("; 1000 attempts to open it again have failed since it was lost")));
   EXPECT_LT(log.size(), 64 * 1024);
+  // The log names no other cause for the port than its loss's and the failed opens'.
+  for (const QString& line : log.split(u'\n')) {
+    if (!line.contains(QStringLiteral("TNCComm"))) continue;
+    EXPECT_TRUE(line.contains(QStringLiteral("serial port lost: ") + tnc_.ProgramEnd() + QStringLiteral(": the device hung up")) ||
+                line.contains(QStringLiteral("TNCComm.OpenPort: ") + tnc_.ProgramEnd() + QStringLiteral(": No such file or directory")))
+        << line.toStdString();
+  }
+  // The pane, too, says why once and then counts the attempts.
+  const QString pane = packet.Pane().Text();
+  EXPECT_EQ(pane.count(QStringLiteral("the TNC serial port cannot be opened (")), 1);
+  EXPECT_EQ(pane.count(QStringLiteral("the TNC serial port still cannot be opened; ")), 3);
+  for (const char* n : {"10", "100", "1000"})
+    EXPECT_TRUE(pane.contains(QStringLiteral("opened; ") + QLatin1String(n) + QStringLiteral(" attempts have failed since it was lost")))
+        << n;
 
   // The device is back (a new pty for port 3): the minute's retry connects.
   TNCDouble again;
@@ -394,10 +459,7 @@ TEST_F(PacketRunTest, ANodesBurstOfFiveThousandSpotsThroughTheTNCIsRecordedWhole
 // puts the station into the main window's callsign box, ready to be spotted.
 TEST_F(PacketRunTest, ADoubleClickedSpotLinePutsTheStationIntoTheMainWindowsCallsignBox) {
   NodeDouble node;
-  source_peers::AimClusterAt(node);
-  ASSERT_TRUE(start());
-  ASSERT_TRUE(linked());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program_, source_peers::kNodeLamp); }, 15000));
+  ASSERT_TRUE(startedBesideNode(node));
   tnc_.Send("DX de W3LPL:     14025.0  JA1XYZ       cq up 2                        " + hhmm() + "\a\a\r");
   node.Send(source_peers::DXLine("W3LPL", "14030.0", "VK2DEF", "tnx qso"));
   const struct {
@@ -415,6 +477,49 @@ TEST_F(PacketRunTest, ADoubleClickedSpotLinePutsTheStationIntoTheMainWindowsCall
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.pane->toPlainText().contains(call); }, 10000));
     ASSERT_TRUE(source_peers::DoubleClickLine(c.pane, call));
     EXPECT_EQ(callsign->text(), call);
+  }
+  stop();
+}
+
+// The operator's Disconnect holds the link down although the source is set to
+// connect by itself: the clock's ticks and the minute's retries connect again
+// only after the operator's Connect, in the packet window as in a node's.
+TEST_F(PacketRunTest, TheOperatorsDisconnectHoldsTheLinkDownUntilTheNextConnect) {
+  NodeDouble node;
+  ASSERT_TRUE(startedBesideNode(node));
+  PacketSource& packet = program_->Clusters().Packet().Source();
+  ClusterSource& cluster = *program_->Clusters().Sources().GetClusterForm(0);
+  const struct {
+    const char* name;
+    QWidget* window;
+    int lamp;
+    std::function<bool()> connectVisible;
+    std::function<int()> connects;
+  } cases[] = {
+      {"packet", &program_->Clusters().Packet().Window(), source_peers::kPacketLamp, [&] { return packet.ConnectVisible(); },
+       [&] { return tnc_.ConnectRequests(); }},
+      {"node", &program_->Clusters().Windows().Window(0), source_peers::kNodeLamp, [&] { return cluster.ConnectVisible(); },
+       [&] { return node.Connections(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* disconnect = c.window->findChild<QPushButton*>(QStringLiteral("DisconnectCmd"));
+    auto* connect = c.window->findChild<QPushButton*>(QStringLiteral("ConnectCmd"));
+    ASSERT_TRUE(disconnect && connect);
+    const int connects = c.connects();
+    disconnect->click();
+    ASSERT_TRUE(QTest::qWaitFor(c.connectVisible, 70000)) << logTail();
+    for (int tick = 0; tick < 3; ++tick) {
+      program_->ClockTimer_Timer();
+      packet.ConnectTimer_Timer();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(c.connectVisible());
+    EXPECT_EQ(window()->lampColour(c.lamp), kRed);
+    EXPECT_EQ(c.connects(), connects);
+    connect->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program_, c.lamp); }, 15000)) << logTail();
+    EXPECT_EQ(c.connects(), connects + 1);
   }
   stop();
 }
