@@ -57,8 +57,11 @@ DisplayLayout::DisplayLayout(double charWidthTwips) : charWidth_(charWidthTwips)
   rows_.push_back({});
 }
 
+// Wide enough for the field's name and for its default caption, which may be
+// longer ("LastOrigin" heads Origin) and would otherwise be cut.
 int DisplayLayout::defaultWidth(int field) const {
-  const int count = std::max<int>(SpotFieldName(field).size(), characterCount(field)) + 1;
+  const qsizetype name = std::max(SpotFieldName(field).size(), DefaultRow(field).caption.size());
+  const int count = std::max<int>(int(name), characterCount(field)) + 1;
   return static_cast<int>(std::lround(charWidth_ * count));
 }
 

@@ -12,13 +12,17 @@
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/IRCUI.h"
+#include "sources/ui/MacroWindow.h"
 #include "sources/ui/PacketUI.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +32,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -37,10 +43,20 @@ class SourceWindowsRunTest : public ProgramRun {
   void SetUp() override {
     ProgramRun::SetUp();
     setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));  // its window opens at the start
+    setting("Macros", "Title0", QStringLiteral("Show the last twenty spots"));  // longer than its button
     ASSERT_TRUE(start());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cluster()));
   }
   ClusterUI& cluster() { return program_->Clusters().Windows().Window(0); }
+  // A node's, the IRC and the packet window.
+  std::vector<QWidget*> terminalWindows() {
+    return {&cluster(), &program_->Clusters().Windows().IRCWindow(), &program_->Clusters().Packet().Window()};
+  }
+  static QGroupBox* macroFrame(QWidget* w) {
+    for (auto* box : w->findChildren<QGroupBox*>())
+      if (box->title() == QLatin1String("Macros")) return box;
+    return nullptr;
+  }
 
   // The captions of the pop-up menu a right-click on the widget opens ("-" a
   // separator); the menu is closed again.
@@ -64,8 +80,7 @@ class SourceWindowsRunTest : public ProgramRun {
 // A maximized window becomes a normal one over 90 % of the screen from its
 // top left corner, and offers no maximize button.
 TEST_F(SourceWindowsRunTest, AMaximizedSourceWindowBecomesANormalOneOverNinetyPercentOfTheScreen) {
-  QWidget* windows[] = {&cluster(), &program_->Clusters().Windows().IRCWindow(), &program_->Clusters().Packet().Window()};
-  for (QWidget* w : windows) {
+  for (QWidget* w : terminalWindows()) {
     SCOPED_TRACE(w->metaObject()->className());
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     w->showMaximized();
@@ -173,8 +188,7 @@ TEST_F(SourceWindowsRunTest, AClickOnTheBlinkingLabelReleasesThePaneAlsoWhileIts
 // Config side by side under it level with the substitution box; the frame
 // starts right of them, under the transmit pane.
 TEST_F(SourceWindowsRunTest, ConnectHelpAndConfigStandLeftOfTheMacroFrame) {
-  QWidget* windows[] = {&cluster(), &program_->Clusters().Windows().IRCWindow(), &program_->Clusters().Packet().Window()};
-  for (QWidget* w : windows) {
+  for (QWidget* w : terminalWindows()) {
     SCOPED_TRACE(w->metaObject()->className());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -184,9 +198,7 @@ TEST_F(SourceWindowsRunTest, ConnectHelpAndConfigStandLeftOfTheMacroFrame) {
       return {c->mapTo(w, QPoint(0, 0)), c->size()};
     };
     const auto rows = [](const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); };
-    QWidget* frame = nullptr;
-    for (auto* box : w->findChildren<QGroupBox*>())
-      if (box->title() == QLatin1String("Macros")) frame = box;
+    QWidget* frame = macroFrame(w);
     ASSERT_NE(frame, nullptr);
     const QRect macros(frame->mapTo(w, QPoint(0, 0)), frame->size());
     const QRect connect = at("ConnectCmd"), help = at("HelpCmd"), config = at("SetupCmd");
@@ -206,6 +218,80 @@ TEST_F(SourceWindowsRunTest, ConnectHelpAndConfigStandLeftOfTheMacroFrame) {
                      QStringLiteral(".png"));
     w->hide();
   }
+}
+
+// The macro frame of each source window as the operator sees it: its caption
+// in pure blue; "ALT" a small title centred above a bare box; every macro
+// button as wide as the others, with a long title or none.
+TEST_F(SourceWindowsRunTest, TheMacroFramesCaptionIsBlueAltTitlesItsBoxAndTheButtonsKeepOneWidth) {
+  for (QWidget* w : terminalWindows()) {
+    SCOPED_TRACE(w->metaObject()->className());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QGroupBox* frame = macroFrame(w);
+    ASSERT_NE(frame, nullptr);
+    const QImage drawn = frame->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < frame->fontMetrics().height() + 2 && y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
+      }
+    EXPECT_GT(blue, 0) << "the caption holds no blue";
+
+    auto* title = w->findChild<QLabel*>(QStringLiteral("Label4"));
+    auto* box = w->findChild<QCheckBox*>(QStringLiteral("AltCheckbox"));
+    ASSERT_TRUE(title && box);
+    EXPECT_EQ(title->text(), QStringLiteral("ALT"));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_LT(title->font().pointSizeF(), box->font().pointSizeF());
+    const QRect t(title->mapTo(w, QPoint(0, 0)), title->size()), b(box->mapTo(w, QPoint(0, 0)), box->size());
+    EXPECT_LE(t.bottom(), b.top());
+    const int textMiddle = t.left() + t.width() / 2, boxMiddle = b.left() + box->sizeHint().width() / 2;
+    EXPECT_LE(std::abs(textMiddle - boxMiddle), 3) << textMiddle << " " << boxMiddle;
+
+    // As the window opens and once it is wide: the long title widens no button.
+    auto* first = w->findChild<QPushButton*>(QStringLiteral("Macro(0)"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("Show the last twenty spots"));
+    const auto widths = [w] {
+      QList<int> each;
+      for (int i = 0; i < 8; ++i)
+        if (auto* button = w->findChild<QPushButton*>(QStringLiteral("Macro(%1)").arg(i))) each << button->width();
+      return each;
+    };
+    const QList<int> opened = widths();
+    ASSERT_EQ(opened.size(), 8);
+    EXPECT_LE(*std::max_element(opened.begin(), opened.end()) - *std::min_element(opened.begin(), opened.end()), 1);
+    EXPECT_LE(first->width(), 855 / 15);
+    w->resize(w->width() + 400, w->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widths() == QList<int>(8, 855 / 15); }, 2000))
+        << "Macro(0) is " << first->width() << " wide";
+    w->hide();
+  }
+}
+
+// The macro window's two banks line up: each row's title and contents boxes
+// stand at the same place and width in the normal and the ALT frame.
+TEST_F(SourceWindowsRunTest, TheMacroWindowsBanksLineUpRowByRow) {
+  QTest::keyClick(cluster().Keyboard(), Qt::Key_F5, Qt::ControlModifier);
+  MacroWindow* macros = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<MacroWindow*>(w)) macros = m;
+  ASSERT_NE(macros, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(macros));
+  const auto at = [macros](QWidget* c) { return QRect(c->mapTo(macros, QPoint(0, 0)), c->size()); };
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    const QRect normalTitle = at(macros->MacroTitle(k)), altTitle = at(macros->MacroTitle(8 + k));
+    const QRect normalContents = at(macros->MacroContents(k)), altContents = at(macros->MacroContents(8 + k));
+    EXPECT_EQ(normalTitle.left(), altTitle.left());
+    EXPECT_EQ(normalTitle.width(), altTitle.width());
+    EXPECT_EQ(normalContents.left(), altContents.left());
+    EXPECT_EQ(normalContents.width(), altContents.width());
+    EXPECT_LT(normalTitle.right(), normalContents.left());
+  }
+  macros->hide();
 }
 
 namespace {

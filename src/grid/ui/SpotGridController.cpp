@@ -8,6 +8,7 @@
 #include "filters/DisplayRefresh.h"
 #include "filters/SpotDisplayModel.h"
 #include "grid/GridFormat.h"
+#include "grid/ui/GridHeading.h"
 #include "grid/ui/GridScrollBarStyle.h"
 #include "grid/ui/SpotGridLayoutView.h"
 #include "intake/SpotQueue.h"
@@ -169,6 +170,7 @@ void SpotGridController::buildSplits(QTableView* grid) {
 }
 
 void SpotGridController::watch(QTableView* view) {
+  view->setHorizontalHeader(new GridHeading(view));
   watched_[view == splits_[0] ? 0 : 1] = {view, view->viewport(), view->horizontalHeader()->viewport(),
                                            view->verticalHeader()->viewport()};
   for (QWidget* area : {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()}) {

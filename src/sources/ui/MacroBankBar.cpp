@@ -10,15 +10,42 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMacroWidth = 855 / kTwipsPerPixel;  // every button alike, whatever its title
+
+// A macro button and its key label are as wide as the others whatever the
+// title; a window made narrower than the bar's width narrows them alike.
+void keepMacroWidth(QWidget* w) {
+  w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+  w->setMinimumWidth(kMacroWidth / 2);
+  w->setMaximumWidth(kMacroWidth);
+}
+
+// The key labels and the ALT box's title: small, centred.
+QLabel* smallLabel(const QString& name, const QString& text = {}) {
+  auto* label = new QLabel(text);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  QFont small = label->font();
+  small.setPointSize(6);
+  label->setFont(small);
+  return label;
+}
+
+}  // namespace
+
 MacroBankBar::MacroBankBar(Macros& macros, QWidget* parent) : QGroupBox(QStringLiteral("Macros"), parent), macros_(macros) {
+  setStyleSheet(QStringLiteral("QGroupBox::title { color: #0000ff; }"));
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 8; ++i) {
-    labels_[i] = new QLabel;
-    labels_[i]->setObjectName(QStringLiteral("MacroLabel(%1)").arg(i));
-    labels_[i]->setAlignment(Qt::AlignCenter);
+    labels_[i] = smallLabel(QStringLiteral("MacroLabel(%1)").arg(i));
+    keepMacroWidth(labels_[i]);
     buttons_[i] = new QPushButton;
     buttons_[i]->setObjectName(QStringLiteral("Macro(%1)").arg(i));
     buttons_[i]->setToolTip(QStringLiteral("click or strike function key to invoke macro; hold control key to edit macro"));
+    keepMacroWidth(buttons_[i]);
     grid->addWidget(labels_[i], 0, i < 4 ? i : i + 1);
     grid->addWidget(buttons_[i], 1, i < 4 ? i : i + 1);
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] {
@@ -28,9 +55,12 @@ MacroBankBar::MacroBankBar(Macros& macros, QWidget* parent) : QGroupBox(QStringL
         Q_EMIT invoked(i);
     });
   }
-  altBox_ = new QCheckBox(QStringLiteral("ALT"));
+  // The ALT box: a bare box under its own small title.
+  grid->addWidget(smallLabel(QStringLiteral("Label4"), QStringLiteral("ALT")), 0, 4, Qt::AlignHCenter);
+  altBox_ = new QCheckBox;
+  altBox_->setObjectName(QStringLiteral("AltCheckbox"));
   altBox_->setToolTip(QStringLiteral("click to select or deselect the second bank of macros"));
-  grid->addWidget(altBox_, 1, 4);
+  grid->addWidget(altBox_, 1, 4, Qt::AlignHCenter);
   substitution_ = new QLineEdit;
   substitution_->setObjectName(QStringLiteral("Substitution"));
   substitution_->setToolTip(

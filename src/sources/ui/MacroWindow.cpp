@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kFileMime = "application/x-harnwick-macro-file";
@@ -57,16 +59,23 @@ MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   for (int i = 0; i < 16; ++i) refresh(i);
 }
 
+// The two frames' columns line up: the key labels take the width of the
+// longest ("ALT F12") in both, the title boxes and the Load and Save buttons
+// one width each; the contents boxes take the rest alike.
 QWidget* MacroWindow::bankFrame(int bank) {
+  constexpr int kTwipsPerPixel = 15;
   auto* frame = new QGroupBox(bank == 0 ? QStringLiteral("Normal bank") : QStringLiteral("ALT Bank"));
   auto* grid = new QGridLayout(frame);
   grid->addWidget(new QLabel(QStringLiteral("title")), 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("contents")), 0, 2);
+  const int labelWidth = std::max(612 / kTwipsPerPixel, frame->fontMetrics().horizontalAdvance(Macros::MacroName(15)) + 4);
   for (int k = 0; k < 8; ++k) {
     const int i = bank * 8 + k;
     auto* label = new QLabel(Macros::MacroName(i));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFixedWidth(labelWidth);
     titles_[i] = new QLineEdit;
+    titles_[i]->setFixedWidth(852 / kTwipsPerPixel);
     titles_[i]->setToolTip(QStringLiteral("title for the ") + Macros::MacroName(i) +
                            QStringLiteral(" macro (appears on macro buttons)"));
     contents_[i] = new QLineEdit;
@@ -87,6 +96,7 @@ QWidget* MacroWindow::bankFrame(int bank) {
   auto* save = new QPushButton(QStringLiteral("Save"));
   save->setToolTip(bank == 0 ? QStringLiteral("Save all Normal bank macros to a selected file")
                              : QStringLiteral("Save all ALT bank macros to a selected file"));
+  for (QPushButton* b : {load, save}) b->setFixedWidth(std::max(732 / kTwipsPerPixel, b->sizeHint().width()));
   grid->addWidget(load, 3, 3);
   grid->addWidget(save, 6, 3);
   connect(load, &QPushButton::clicked, this, [this, bank] {
