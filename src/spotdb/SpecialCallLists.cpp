@@ -293,7 +293,9 @@ void SpecialCallSaveCmd(const QString& given) {
     }
     file.setFileName(fileName);
     if (!file.open(mode)) Common::Raise(Common::kPermissionDenied);
-    Jet::Recordset& list = SpotDatabaseModule::SpecialCallDisplayRecordset();
+    // A position of the save's own: the grid moves the list's own to each
+    // row it draws, and it draws while the save lets events run.
+    Jet::Recordset list = SpotDatabaseModule::SpecialCallDisplayRecordset().Clone();
     list.MoveFirst();
     focusGrid();
     while (!list.Eof()) {
