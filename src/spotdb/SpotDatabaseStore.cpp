@@ -90,12 +90,24 @@ QString sortFieldFor(const QString& setting) {
   return QStringLiteral("LastTime");
 }
 
-void discardUnfinishedCompaction(const QString& replacement) {
+// What a compaction, prune or clear was writing beside the database when the
+// program ended: the work file of its copy, and the whole copy itself where
+// it never took the database's place. (With the database gone, the copy is
+// what the open takes back.)
+void discardUnfinishedReplacement(const QString& pathname) {
+  const QString replacement = SpotDatabaseFiles::ReplacementPathname(pathname);
   try {
     Jet::Database::DiscardUnfinishedCompaction(replacement);
+    if (!SpotDatabaseFiles::FileExists(pathname)) return;
+    Jet::Database::RemoveDiscardedFiles(replacement);
+    const bool left = SpotDatabaseFiles::FileExists(replacement);
+    Jet::Database::DiscardDatabaseFile(replacement);
+    if (left)
+      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ") + replacement +
+                            QStringLiteral(", an unfinished replacement of ") + pathname + QStringLiteral(", removed"));
   } catch (const Common::RuntimeError& e) {
-    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: the work file of the compaction into ") +
-                          replacement + QStringLiteral(" cannot be removed: ") + QString::fromUtf8(e.what()));
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: the unfinished replacement ") + replacement +
+                          QStringLiteral(" cannot be removed: ") + QString::fromUtf8(e.what()));
   }
 }
 
@@ -188,7 +200,7 @@ void OpenSpotDatabase(const QString& pathname) {
   // and the copy a compaction was writing.
   if (!pathname.isEmpty()) {
     Jet::Database::RemoveDiscardedFiles(pathname);
-    discardUnfinishedCompaction(SpotDatabaseFiles::ReplacementPathname(pathname));
+    discardUnfinishedReplacement(pathname);
   }
   Jet::Database::RemoveDiscardedFiles(UncompactedSpotDatabasePathname());
 

@@ -62,20 +62,36 @@ TEST_F(StorageRunTest, ARunOnAReadOnlySpotDatabaseLeavesNothingThatHoldsOffTheNe
   stop();
 }
 
-// A kill during a compaction leaves the copy it was writing beside the spot
-// database, as large as the database: the next start takes it and its
-// journal away, and records into the database as before.
+// A kill during a compaction, a prune or a clear leaves what it was writing
+// beside the spot database, as large as the database: the copy's work file,
+// or the whole copy that had yet to take the database's place. The next start
+// takes each away with its journal, and records into the database as before.
 TEST_F(StorageRunTest, TheCopyAKilledCompactionWasWritingGoesAtTheNextStart) {
   ASSERT_TRUE(startShowing({"DL1ABC"}));
   stop();
-  const QString work = spotPath() + QStringLiteral(".new.compacting");
-  ASSERT_TRUE(QFile::copy(spotPath(), work));
-  ASSERT_TRUE(testing_support::ExecuteOnFile(work, "PRAGMA journal_mode = PERSIST; UPDATE Spots SET Notes = 'copy'"));
-  ASSERT_TRUE(QFile::exists(work + QStringLiteral("-journal")));
-  ASSERT_TRUE(startShowing({"VK2DEF"}));
+  const struct {
+    const char* left;  // beside Spots.mdb
+    const char* call;  // recorded by the next start
+  } cases[] = {
+      {".new.compacting", "VK2DEF"},  // killed while the copy was written
+      {".new", "JA1XYZ"},             // killed after the copy was whole, before it took the database's place
+  };
   const auto left = [&] { return QDir(databases()).entryList({QStringLiteral("Spots.mdb.new*")}, QDir::Files); };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return left().isEmpty(); }, 5000)) << left().join(u' ').toStdString();
-  EXPECT_EQ(SpotDatabaseModule::SpotRecordset().RecordCount(), 2);
+  qint64 entries = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    const QString work = spotPath() + QLatin1String(c.left);
+    ASSERT_TRUE(QFile::copy(spotPath(), work));
+    ASSERT_TRUE(testing_support::ExecuteOnFile(work, "PRAGMA journal_mode = PERSIST; UPDATE Spots SET Notes = 'copy'"));
+    ASSERT_TRUE(QFile::exists(work + QStringLiteral("-journal")));
+    ASSERT_TRUE(startShowing({c.call}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return left().isEmpty(); }, 5000)) << left().join(u' ').toStdString();
+    EXPECT_EQ(SpotDatabaseModule::SpotRecordset().RecordCount(), ++entries);
+    EXPECT_EQ(home_->readLog().count(QStringLiteral("an unfinished replacement of")), entries - 2);
+    stop();
+    QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+  }
 }
 
 // Journal files an earlier run left that this run may not write: told as a
