@@ -121,10 +121,13 @@ void MarkOperatorRegion(PendingEntry& e, const QString& originField, double spot
   e.Set(Field<"LastOpLocationTime">(), spottime);
 }
 
+// A summit's or park's position, north and east positive, in the suite's
+// signs: north is -1, as the latitude turned round gives it; west is -1, as
+// the longitude already has it.
 QString GridOf(double latitude, double longitude) {
   LatLonLocation where;
   where.Latitude = LatLonModule::DegreesToDMS(-latitude);
-  where.Longitude = LatLonModule::DegreesToDMS(-longitude);
+  where.Longitude = LatLonModule::DegreesToDMS(longitude);
   return DXGridModule::GetGridSquare(where);
 }
 
@@ -197,6 +200,9 @@ void NewEntryIdentity(SpotRecordingContext& c) {
   const QString myCall = Options::Read(OptionKeys::MyCallsign).trimmed().toUpper();
   // A callsign that no entity or location places reads "?" as its continent, as its entity does.
   c.cont = QStringLiteral("?");
+  // The letter goes with the grid a branch below finds valid: the one the
+  // search step gave an override's grid text may name no grid square.
+  c.dxGridSource.clear();
   c.dxccPrefix = c.overridePrefix;
   if (!c.dxccPrefix.isEmpty()) {
     OverrideEntity(c);
@@ -965,11 +971,15 @@ void RecordSpotBody(SpotRecordingContext& c, int& state) {
   c.spotFreq = NumberOr0(s.Freq);
   state = 5;
   if (c.perf) StartCounters();
-  Debug(c, [] {
-    const qint64 rows = SpotSortRecordset().isOpen() ? SpotSortRecordset().RecordCount() : 0;
-    return QStringLiteral("SpotDatabaseModule.RecordSpot: initiating search of %1 entries").arg(rows);
-  });
-  const Found found = Search(c, w);
+  // An empty database has no entry to continue: straight to a new one.
+  const qint64 entries = SpotRecordset().isOpen() ? SpotRecordset().RecordCount() : 0;
+  Found found = Found::None;
+  if (entries > 0) {
+    Debug(c, [entries] {
+      return QStringLiteral("SpotDatabaseModule.RecordSpot: initiating search of %1 entries").arg(entries);
+    });
+    found = Search(c, w);
+  }
   if (found == Found::Duplicate) {
     ShowPerf(c, 3, s.Callsign, QStringLiteral(" Dup, D = "));
     g_outcome = RecordOutcome::Duplicate;

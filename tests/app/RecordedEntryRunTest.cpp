@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -53,6 +54,30 @@ class RecordedEntryRunTest : public ProgramRun {
     return values;
   }
   QString storedOnce(const char* call, const char* field) const { return stored(call, field).value(0, QStringLiteral("(none)")); }
+  // A reference database of the kind in the program folder holding these rows of its table, and
+  // the entity-lookup application's setting that names it.
+  QString referenceDatabase(ReferenceDatabases::Kind kind, const char* file, const char* table, const char* section,
+                            const QList<QVariantMap>& rows) const {
+    const QString path = databases() + QLatin1Char('/') + QLatin1String(file);
+    Jet::Database db = ReferenceDatabases::Create(kind, path);
+    Jet::Recordset rs = db.OpenRecordset(QLatin1String(table), Jet::RecordsetType::Table);
+    for (const QVariantMap& row : rows) {
+      rs.AddNew();
+      for (auto it = row.cbegin(); it != row.cend(); ++it) rs.SetValue(it.key(), it.value());
+      rs.Update();
+    }
+    rs.Close();
+    db.Close();
+    Common::SaveSetting(QStringLiteral("Orlisk"), QLatin1String(section), QLatin1String(section) + QStringLiteral("Pathname"),
+                        path);
+    return path;
+  }
+  // An override of the callsign's entity, with its first grid and its summit.
+  static QVariantMap overrideRow(const char* call, const char* grid, const char* summit = "") {
+    return {{"Callsign", call}, {"EntityCode", "339"}, {"Location", "Japan"}, {"CQ", "25"}, {"ITU", "45"},
+            {"Continent", "AS"}, {"Grid1", grid},     {"SOTA", summit},      {"StartDate", ""}, {"EndDate", ""},
+            {"Valid", "Y"}};
+  }
   // The category the grid judges for the callsign's stored entry, from its fields as stored.
   int gridCategory(const char* call) const {
     Jet::Database own = Jet::Database::Open(spotPath(), {.readOnly = true});
@@ -142,29 +167,18 @@ TEST_F(RecordedEntryRunTest, SignalReportsAreCapturedFromSpottersWithinTheDistan
 // An entity override gives a new entry the override's island, location and
 // subdivisions, zones, continent and grid.
 TEST_F(RecordedEntryRunTest, AnOverrideGivesTheEntryItsLocationAndIsland) {
-  const QString overrides = databases() + QStringLiteral("/Overrides.mdb");
-  {
-    Jet::Database db = ReferenceDatabases::Create(ReferenceDatabases::Kind::Override, overrides);
-    Jet::Recordset rs = db.OpenRecordset(QStringLiteral("Overrides"), Jet::RecordsetType::Table);
-    rs.AddNew();
-    const QVariantMap values = {{"Callsign", "VP8ORK"},
-                                {"EntityCode", "238"},
-                                {"Location", "South Orkney Islands <PRI:so><SEC:Signy><REG:AN-SO>"},
-                                {"CQ", "13"},
-                                {"ITU", "73"},
-                                {"Continent", "AN"},
-                                {"Grid1", "GC07"},
-                                {"IOTA", "AN-008"},
-                                {"StartDate", ""},
-                                {"EndDate", ""},
-                                {"Valid", "Y"}};
-    for (auto it = values.cbegin(); it != values.cend(); ++it) rs.SetValue(it.key(), it.value());
-    rs.Update();
-    rs.Close();
-    db.Close();
-  }
-  Common::SaveSetting(QStringLiteral("Orlisk"), QStringLiteral("OverrideDatabase"), QStringLiteral("OverrideDatabasePathname"),
-                      overrides);
+  referenceDatabase(ReferenceDatabases::Kind::Override, "Overrides.mdb", "Overrides", "OverrideDatabase",
+                    {{{"Callsign", "VP8ORK"},
+                      {"EntityCode", "238"},
+                      {"Location", "South Orkney Islands <PRI:so><SEC:Signy><REG:AN-SO>"},
+                      {"CQ", "13"},
+                      {"ITU", "73"},
+                      {"Continent", "AN"},
+                      {"Grid1", "GC07"},
+                      {"IOTA", "AN-008"},
+                      {"StartDate", ""},
+                      {"EndDate", ""},
+                      {"Valid", "Y"}}});
   ASSERT_TRUE(start());
   ASSERT_TRUE(recorded(spot("VP8ORK")));
   const struct {
@@ -176,6 +190,113 @@ TEST_F(RecordedEntryRunTest, AnOverrideGivesTheEntryItsLocationAndIsland) {
       {"DXGrid", "GC07"},     {"DXGridSource", "O"},
   };
   for (const auto& c : cases) EXPECT_EQ(storedOnce("VP8ORK", c.field), QLatin1String(c.value)) << c.field;
+}
+
+namespace {
+
+// The grid square of a position (north and east positive), six characters.
+QString GridSquareOf(double latitude, double longitude) {
+  const double x = longitude + 180, y = latitude + 90;
+  const auto digit = [](char base, double v) { return QChar(base + int(std::floor(v))); };
+  QString g;
+  g += digit('A', x / 20);
+  g += digit('A', y / 10);
+  g += digit('0', std::fmod(x, 20) / 2);
+  g += digit('0', std::fmod(y, 10));
+  g += digit('a', std::fmod(x, 2) * 12);
+  g += digit('a', std::fmod(y, 1) * 24);
+  return g;
+}
+
+}  // namespace
+
+// An override's grid is the entry's, marked "O", only where it is a grid
+// square; a summit stands in for a missing one. A grid text that is none
+// leaves the entry without grid and without its letter.
+TEST_F(RecordedEntryRunTest, AnOverrideMarksTheGridItGivesAndNoOther) {
+  referenceDatabase(ReferenceDatabases::Kind::SOTA, "SOTA.mdb", "Summits", "SOTADatabase",
+                    {{{"Code", "JA/NN-001"}, {"Latitude", 36.27}, {"Longitude", 137.6}}});
+  referenceDatabase(ReferenceDatabases::Kind::Override, "Overrides.mdb", "Overrides", "OverrideDatabase",
+                    {overrideRow("JA9GRD", "PM86"), overrideRow("JA9BAD", "ZZ99"), overrideRow("JA9SOT", "", "JA/NN-001")});
+  ASSERT_TRUE(start());
+  const struct {
+    const char* call;
+    QString grid;
+    const char* source;
+  } cases[] = {
+      {"JA9GRD", QStringLiteral("PM86"), "O"},
+      {"JA9BAD", QString(), ""},
+      {"JA9SOT", GridSquareOf(36.27, 137.6), "O"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_TRUE(recorded(spot(c.call)));
+    EXPECT_EQ(storedOnce(c.call, "PrefixOveride"), QStringLiteral("Y"));
+    EXPECT_EQ(storedOnce(c.call, "DXGrid"), c.grid);
+    EXPECT_EQ(storedOnce(c.call, "DXGridSource"), QLatin1String(c.source));
+  }
+}
+
+// A park or summit the notes name gives the entry the grid square of its
+// position, on either side of the equator and of the prime meridian, marked
+// "P" for a park and "T" for a summit.
+TEST_F(RecordedEntryRunTest, AParkOrSummitInTheNotesGivesTheGridOfItsPosition) {
+  const struct {
+    const char* call;
+    const char* reference;
+    double latitude, longitude;
+  } cases[] = {
+      {"W1PRK", "K-0001", 44.35, -68.21},      {"JA1PRK", "JA-0001", 35.68, 139.69},
+      {"VK2PRK", "VK-0001", -33.87, 151.21},   {"LU1PRK", "LU-0001", -34.61, -58.44},
+      {"HC1PRK", "HC-0001", -0.52, -78.45},    {"W7SOT", "W7W/LC-001", 47.1, -121.2},
+      {"HB9SOT", "HB/VS-001", 46.02, 7.74},    {"ZL1SOT", "ZL1/AK-001", -36.9, 174.8},
+      {"CE3SOT", "CE3/RM-001", -33.4, -70.3},  {"G4SOT", "G/SE-001", 51.2, -0.45},
+  };
+  QList<QVariantMap> parks, summits;
+  for (const auto& c : cases) {
+    const bool summit = QLatin1String(c.reference).contains(QLatin1Char('/'));
+    (summit ? summits : parks) << QVariantMap{{summit ? "Code" : "Reference", c.reference},
+                                              {"Latitude", c.latitude},
+                                              {"Longitude", c.longitude}};
+  }
+  referenceDatabase(ReferenceDatabases::Kind::POTA, "POTA.mdb", "Parks", "POTADatabase", parks);
+  referenceDatabase(ReferenceDatabases::Kind::SOTA, "SOTA.mdb", "Summits", "SOTADatabase", summits);
+  ASSERT_TRUE(start());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const QByteArray notes = QByteArray(c.reference) + " cq";
+    ASSERT_TRUE(recorded(spot(c.call, notes.constData())));
+    EXPECT_EQ(storedOnce(c.call, "DXGrid"), GridSquareOf(c.latitude, c.longitude));
+    EXPECT_EQ(storedOnce(c.call, "DXGridSource"),
+              QLatin1String(c.reference).contains(QLatin1Char('/')) ? QStringLiteral("T") : QStringLiteral("P"));
+  }
+}
+
+// With debugging on, the search for the entry a spot continues says how
+// many entries it searches; the first spot of an empty database goes to a
+// new entry without a search.
+TEST_F(RecordedEntryRunTest, TheSearchSaysHowManyEntriesItSearches) {
+  setting("General", "DiagMode", QStringLiteral("1"));
+  ASSERT_TRUE(start());
+  const QString search = QStringLiteral("SpotDatabaseModule.RecordSpot: initiating search of ");
+  const QString newEntry =
+      QStringLiteral("SpotDatabaseModule.RecordSpot: giving up search for existing entry - entire database checked");
+  const struct {
+    const char* call;
+    const char* searched;  // the entries the search line names; none without a search
+  } cases[] = {{"JA1AAA", nullptr}, {"JA2BBB", "1"}, {"JA3CCC", "2"}, {"JA1AAA", "3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const QString before = home_->readLog();
+    const int entries = int(stored(c.call, "Callsign").size());
+    ASSERT_TRUE(recorded(spot(c.call, "tnx", entries == 0 ? "14025.0" : "7025.0"), entries + 1));
+    const QString added = home_->readLog().mid(before.size());
+    QStringList said;
+    for (const QString& line : added.split(u'\n', Qt::SkipEmptyParts))
+      if (line.contains(search)) said << line.mid(line.indexOf(search) + search.size()).trimmed();
+    EXPECT_EQ(said, c.searched ? QStringList{QLatin1String(c.searched) + QStringLiteral(" entries")} : QStringList());
+    EXPECT_EQ(added.count(newEntry), 1);
+  }
 }
 
 // Notes lose the entity's prefix only where it stands as a word of its own,
