@@ -131,6 +131,13 @@ QString GridOf(double latitude, double longitude) {
   return DXGridModule::GetGridSquare(where);
 }
 
+// Notes as the Notes field keeps them: a longer text cut to its width,
+// without the blanks the cut leaves at its end.
+QString StoredNotes(const QString& notes) {
+  const int width = SpotFieldSize(Field<"Notes">());
+  return Characters::Count(notes) <= width ? notes : Characters::Left(notes, width).trimmed();
+}
+
 // The current override's first grid, cut to the width of DXGrid.
 QString OverrideGrid() { return GetOverrideField(6, 35); }
 
@@ -368,7 +375,7 @@ void NewEntryDetails(SpotRecordingContext& c) {
     QString cum;
     e.SetText(Field<"Cumulative">(), InsertCumNotes(cum, c.newSpottime, c.source, c.origin, c.notes, c.entryIndex, c.freqText));
   }
-  e.SetText(Field<"Notes">(), c.notes);
+  e.SetText(Field<"Notes">(), StoredNotes(c.notes));
   e.SetText(Field<"NoteSource">(), c.source);
   e.SetText(Field<"Hidden">(), !Options::Read(OptionKeys::AutoHideEnable) || c.notes.isEmpty() ? QStringLiteral("N") : AutoHide(c.notes));
   if (c.net.isEmpty()) c.net = QStringLiteral(" ");
@@ -649,7 +656,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
     }
   } else {
     cumulative(c.spotNotes);
-    e.SetText(Field<"Notes">(), c.spotNotes);
+    e.SetText(Field<"Notes">(), StoredNotes(c.spotNotes));
     e.SetText(Field<"NoteSource">(), s.Source);
     if (e.Text(Field<"Hidden">()) != QLatin1String("Y"))
       e.SetText(Field<"Hidden">(), Options::Read(OptionKeys::AutoHideEnable) ? AutoHide(c.spotNotes) : QStringLiteral("N"));
@@ -862,7 +869,7 @@ Found Search(SpotRecordingContext& c, const Window& w) {
     const double entryFreq = freq < 0 || st.IsNull(freq) ? 0 : st.Double(freq);
     if (std::fabs(c.spotFreq - entryFreq) > w.freqKHz + 1e-9) continue;
     c.dxccPrefix = prefix;
-    QString notes = text(kSeekNetwork) == QLatin1String("WSJTX") ? s.Notes : Characters::Left(s.Notes, SpotFieldSize(Field<"Notes">()));
+    QString notes = text(kSeekNetwork) == QLatin1String("WSJTX") ? s.Notes : StoredNotes(s.Notes);
     c.spotNotes = StripNotesLotWPrefix(c.dxccPrefix, notes);
     c.timeDiff = diff;
     const QString rowNotes = text(kSeekNotes);

@@ -97,13 +97,22 @@ std::vector<SpotQueueEntry> withOrigins(SpotQueueEntry e, const SpotContext& ctx
   return spots;
 }
 
+// A token of a time's shape that is no time, four characters, two of them
+// digits at least, and "Z": a garbled time, which belongs in no notes.
+bool timeShaped(const QString& token) {
+  if (token.size() != 5 || token[4].toUpper() != QLatin1Char('Z')) return false;
+  int digits = 0;
+  for (int i = 0; i < 4; ++i) digits += token[i].isDigit() ? 1 : 0;
+  return digits >= 2;
+}
+
 // Time, notes and spotter's grid of a DX line by where its time token stands.
-// Without a recognisable time the notes are all the text after the call.
+// Without a recognisable time the notes are all the text after the call,
+// less a garbled time at the end (and the spotter's grid after it).
 void readTimeAndNotes(SpotQueueEntry& e, const QString& line, const TelnetParseRecord& rec) {
   const int n = rec.TokenCount;
   if (n < 6) return;
   const auto isTime = [&](int k) { return IsSpotTime(rec.Token[k]); };
-  const auto restFrom = [&](int k) { return line.mid(rec.TokenStart[k] - 1, rec.TokenEnd[n] - rec.TokenStart[k] + 1).trimmed(); };
   if (isTime(n)) {
     e.SpotTime = tok(rec, n);
     e.Notes = n > 6 ? TextBetween(line, rec, 5, n) : QString();
@@ -115,11 +124,24 @@ void readTimeAndNotes(SpotQueueEntry& e, const QString& line, const TelnetParseR
     e.SpotTime = tok(rec, 6);
     e.Notes = line.mid(rec.TokenEnd[6] + 1, rec.TokenEnd[n] - rec.TokenEnd[6] - 1).trimmed();
   } else {
-    e.Notes = restFrom(6);
+    int last = n;
+    if (n >= 7 && kind(rec, n) == kGridSquareToken && timeShaped(rec.Token[n - 1])) {
+      e.SourceGrid = tok(rec, n);
+      last = n - 1;
+    }
+    if (timeShaped(rec.Token[last])) --last;
+    e.Notes = last < 6 ? QString() : line.mid(rec.TokenStart[6] - 1, rec.TokenEnd[last] - rec.TokenStart[6] + 1).trimmed();
   }
 }
 
 }  // namespace
+
+bool PlacesSpotTime(const TelnetParseRecord& rec) {
+  const int n = rec.TokenCount;
+  if (n <= 5) return true;
+  const auto isTime = [&](int k) { return IsSpotTime(rec.Token[k]); };
+  return isTime(n) || (n >= 7 && (isTime(n - 1) || isTime(6)));
+}
 
 void ReadNotes(SpotQueueEntry& e, double kHz, TelnetParseRecord& rec, int first, int last, bool keepSNR) {
   readNotes(e, kHz, rec, first, last, keepSNR);

@@ -61,8 +61,12 @@ struct SpotContext {
 };
 
 // One spot, or one per origin when the spotter's origin is ambiguous.
+// A DX line whose time stands nowhere (PlacesSpotTime false) gets the current time.
 std::vector<SpotQueueEntry> SpotsFromDXLine(const QString& line, TelnetParseRecord& rec, const SpotContext& ctx);
 std::vector<SpotQueueEntry> SpotsFromListing(const QString& line, TelnetParseRecord& rec, const SpotContext& ctx);
+// Whether a DX line's time stands where one may: last, before a last token,
+// or right after the call; a line that ends with the call has none to place.
+bool PlacesSpotTime(const TelnetParseRecord& rec);
 
 std::optional<SolarReport> SolarFromWWVLine(const TelnetParseRecord& rec, double now);
 // An SH/WCY row or a row without a valid date or values gives nothing.

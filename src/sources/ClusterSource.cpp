@@ -385,6 +385,8 @@ void ClusterSource::classify(const QString& line, TelnetParseRecord& rec) {
     case Category::DXSpot:
     case Category::DXListing: {
       backToLoggedIn();
+      if (category == Category::DXSpot && !ClusterLineParser::PlacesSpotTime(rec))
+        module_.TellUntimedSpotLine("ClusterUI.HandleIncomingData", opt("HostCaption"), line);
       const std::vector<SpotQueueEntry> spots = category == Category::DXSpot
                                                     ? ClusterLineParser::SpotsFromDXLine(line, rec, module_.SpotContextFor(index_))
                                                     : ClusterLineParser::SpotsFromListing(line, rec, module_.SpotContextFor(index_));

@@ -399,6 +399,21 @@ bool ClusterSources::SlashedZero() const { return options_.checked(QStringLitera
 
 bool ClusterSources::ErrorLogHasEntries() const { return SpotDatabaseModule::ErrorLog(); }
 
+void ClusterSources::TellUntimedSpotLine(const char* procedure, const QString& net, const QString& line) {
+  const QString where = QLatin1String(procedure) + QStringLiteral(": ");
+  untimed_.Tell(
+      net,
+      [&] {
+        return where + QStringLiteral("a spot line from ") + Common::LogText(net, 40) +
+               QStringLiteral(" has no spot time; it is recorded at the current time, and later ones are counted: ") +
+               Common::LogText(line.trimmed(), 200);
+      },
+      [&](qint64 n) {
+        return where + QString::number(n) + QStringLiteral(" spot lines from ") + Common::LogText(net, 40) +
+               QStringLiteral(" without a spot time");
+      });
+}
+
 ClusterLineParser::SpotContext ClusterSources::SpotContextFor(int index) const {
   ClusterLineParser::SpotContext c;
   c.net = options_.value(control("HostCaption", index));

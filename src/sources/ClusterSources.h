@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RepeatCount.h"
 #include "intake/SpotQueueEntry.h"
 #include "sources/ClusterHost.h"
 #include "sources/ClusterLineParser.h"
@@ -77,6 +78,10 @@ class ClusterSources : public QObject {
   bool SlashedZero() const;
   bool ErrorLogHasEntries() const;
   ClusterLineParser::SpotContext SpotContextFor(int index) const;
+  // A spot line of the source `net` whose time stands nowhere, recorded at
+  // the current time: said once per source, then counted, under the name of
+  // the procedure that read it.
+  void TellUntimedSpotLine(const char* procedure, const QString& net, const QString& line);
   // Sets the source's hide box without its handler hiding or showing the window.
   void SetSourceHiddenGuarded(int index, bool hidden);
   // A source window closed: the operator's close ticks its hide box; the
@@ -123,4 +128,5 @@ class ClusterSources : public QObject {
   std::array<std::uint32_t, 6> colours_{};
   std::int16_t spottingCluster_ = 0;
   std::uint32_t connectedColour_ = kConnectedColours[0];
+  Common::RepeatCount untimed_;
 };

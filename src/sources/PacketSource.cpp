@@ -551,6 +551,8 @@ void PacketSource::classify(const QString& line, TelnetParseRecord& rec) {
       ctx.myCallsign = myCall;
       ctx.operatorLocation = std::int16_t(sources_.Options().selected(QStringLiteral("OperatorLocation")));
       ctx.now = UTC::CurrentTime();
+      if (category == Category::DXSpot && !ClusterLineParser::PlacesSpotTime(rec))
+        sources_.TellUntimedSpotLine("PacketUI.ProcessIncoming", ctx.net, line);
       const std::vector<SpotQueueEntry> spots = category == Category::DXSpot
                                                     ? ClusterLineParser::SpotsFromDXLine(line, rec, ctx)
                                                     : ClusterLineParser::SpotsFromListing(line, rec, ctx);

@@ -429,6 +429,46 @@ TEST_F(ClusterRunTest, ARobotsFloodOfFiveThousandSpotsThroughTheIRCServerIsRecor
   stop();
 }
 
+// Each field of a node's spot line is stored as its tokens place it: the
+// notes without the blanks a node pads them with, a callsign longer than the
+// node's column with its notes. A line whose time is garbled is recorded at
+// the current time and loses none of its notes or grid; it is told once for
+// the node, and later ones are counted.
+TEST_F(ClusterRunTest, ASpotLinesFieldsAreStoredWhereItsTokensPlaceThem) {
+  NodeDouble node;
+  aimClusterAt(node);
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(loggedIn());
+  const QByteArray now = hhmm() + "Z";
+  const struct {
+    const char* call;  // as stored
+    QByteArray line;
+    const char* notes;
+    const char* spotterGrid;
+  } cases[] = {
+      {"JA1BAD", source_peers::DXLineAt("W3LPL", "14025.0", "JA1BAD", "bad time", "12a4Z"), "bad time", ""},
+      {"JA2BAD", source_peers::DXLineAt("W3LPL", "14026.0", "JA2BAD", "cq up 2", "1;34Z", "FN42"), "cq up 2", "FN42"},
+      {"JA3BAD", source_peers::DXLineAt("W3LPL", "14027.0", "JA3BAD", "no time at all", ""), "no time at all", ""},
+      {"JA1ABCDEFGHIJ", source_peers::DXLineAt("W3LPL", "14028.0", "JA1ABCDEFGHIJKLMN", " tnx qso", now), "tnx qso", ""},
+      {"JA4PAD", source_peers::DXLineAt("W3LPL", "14029.0", "JA4PAD", "a note of 26 characters ok      x ", now),
+       "a note of 26 characters ok", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.toStdString());
+    const qint64 before = entries();
+    node.Send(c.line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == before + 1; }, 15000)) << logTail(4000);
+    Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+    ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = '%1'").arg(QLatin1String(c.call))));
+    EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString(), QLatin1String(c.notes));
+    EXPECT_EQ(rs.Value(QStringLiteral("OriginGrid")).toString(), QLatin1String(c.spotterGrid));
+    EXPECT_EQ(rs.Value(QStringLiteral("Frequency")).toString().isEmpty(), false);
+  }
+  const QString log = home_->readLog();
+  EXPECT_EQ(log.count(QStringLiteral("a spot line from TESTNODE has no spot time")), 1) << log.toStdString();
+  stop();
+}
+
 // A note with characters beyond the 16-bit range, from the node through the
 // stored entry to the web page: nothing of it is lost, and the page's row
 // keeps its columns where the header line has them.

@@ -42,14 +42,19 @@ inline void Set(const char* key, const QString& value) {
   Common::SaveSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"), QLatin1String(key), value);
 }
 
-// A node's spot line as the usual node software sends it, at the current minute.
+// A node's spot line as the usual node software sends it, with the time
+// text given and what follows it (a grid square, or nothing).
+inline QByteArray DXLineAt(const char* spotter, const char* freq, const char* call, const char* comment,
+                           const QByteArray& time, const QByteArray& after = {}) {
+  const QByteArray head = QByteArray("DX de ") + spotter + ":";
+  const QByteArray line = head.leftJustified(16, ' ') + QByteArray(freq).rightJustified(9, ' ') + "  " +
+                          QByteArray(call).leftJustified(13, ' ') + QByteArray(comment).leftJustified(31, ' ') + time;
+  return line + (after.isEmpty() ? QByteArray() : " " + after) + "\a\a\r\n";
+}
+// That line at the current minute.
 inline QByteArray DXLine(const char* spotter, const char* freq, const char* call, const char* comment) {
   const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  const QByteArray head = QByteArray("DX de ") + spotter + ":";
-  QByteArray line = head.leftJustified(16, ' ') + QByteArray(freq).rightJustified(9, ' ') + "  " +
-                    QByteArray(call).leftJustified(13, ' ') + QByteArray(comment).leftJustified(31, ' ');
-  line += QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1();
-  return line + "\a\a\r\n";
+  return DXLineAt(spotter, freq, call, comment, QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1());
 }
 
 // Distinct callsigns of one entity, JA0AAA, JA1AAA, ..., for a burst of spots.
