@@ -136,6 +136,7 @@ namespace LocaleInfo {
 
 LocaleFacts FactsOf(const QLocale& locale) {
   LocaleFacts f;
+  f.locale = locale;
   f.thousandSeparator = locale.groupSeparator();
   f.decimalSeparator = locale.decimalPoint();
   f.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
@@ -219,6 +220,7 @@ QString GetLocaleCountry() { return unknownOr(state().facts.country); }
 QString GetLocaleOEMCodePage() { return unknownOr(state().facts.oemCodePage); }
 QString GetLocaleANSICodePage() { return state().ansiCodePage; }
 QString GetShortDateFormat() { return state().facts.shortDateFormat; }
+QLocale GetLocale() { return state().facts.locale; }
 QChar GetLocaleThousandSeparator() { return state().thousand; }
 QChar GetLocaleDecimalSeparator() { return state().decimal; }
 QChar GetLocaleDateSeparator() { return state().date; }

@@ -26,6 +26,7 @@ struct LocaleFacts {
   QString oemCodePage;
   QString language;  // English name
   QString country;   // English name
+  QLocale locale;    // the locale itself, for its date forms and names
 };
 
 LocaleFacts FactsOf(const QLocale& locale);
@@ -42,6 +43,8 @@ QString GetLocaleCountry();
 QString GetLocaleOEMCodePage();
 QString GetLocaleANSICodePage();
 QString GetShortDateFormat();
+// The locale the facts were taken from, for the date forms it reads and writes.
+QLocale GetLocale();
 QChar GetLocaleThousandSeparator();
 QChar GetLocaleDecimalSeparator();
 QChar GetLocaleDateSeparator();

@@ -130,15 +130,27 @@ std::optional<double> DateFromText(const QString& text) {
     thread_local struct {
       bool filled = false;
       QString text, format;
+      QLocale locale;
       std::optional<double> value;
     } last;
     const QString format = LocaleInfo::GetShortDateFormat();
-    if (!last.filled || text != last.text || format != last.format) {
-      const std::optional<double> value = DateValue::FromText(text, format);
-      last = {true, text, format, value};
+    const QLocale locale = LocaleInfo::GetLocale();
+    if (!last.filled || text != last.text || format != last.format || locale != last.locale) {
+      const std::optional<double> value = DateValue::FromText(text, locale);
+      last = {true, text, format, locale, value};
     }
     return last.value;
   });
+}
+
+std::optional<QString> IsoDateOf(const QString& text) {
+  const std::optional<double> date = DateFromText(text);
+  if (!date) return std::nullopt;
+  const DateValue::Parts p = DateValue::ToParts(*date);
+  return QStringLiteral("%1-%2-%3")
+      .arg(p.year, 4, 10, QLatin1Char('0'))
+      .arg(p.month, 2, 10, QLatin1Char('0'))
+      .arg(p.day, 2, 10, QLatin1Char('0'));
 }
 
 bool IsDate(const QString& text) {

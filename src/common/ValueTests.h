@@ -32,9 +32,15 @@ bool IsReal(QStringView text) noexcept;
 // True when DateFromText converts the text; the two always agree, so a caller
 // that tests with IsDate converts with DateFromText.
 bool IsDate(const QString& text);
-// The date value of a text in any form DateValue::FromText reads, the
-// locale's short date included.
+// The date value of a text in any form DateValue::FromText reads with the
+// user's locale: "yyyy-mm-dd", "d-Mon-yyyy", and every form the locale writes
+// a date in, short, medium or long. The one reader of dates the operator
+// types, and of dates kept as they were typed.
 std::optional<double> DateFromText(const QString& text);
+
+// "yyyy-mm-dd", the form dates are kept in, of the date DateFromText reads
+// in the text; nothing for a text that is no date.
+std::optional<QString> IsoDateOf(const QString& text);
 
 // Plausible as a callsign: at most 13 characters, no inner blank, only
 // letters, digits, "Ø" and "/", with a letter and a digit (or "Ø").

@@ -1,5 +1,7 @@
 #include "platform/DateValue.h"
 
+#include "platform/LocaleDate.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -166,7 +168,11 @@ QString ToText(double value) {
       .arg(p.second, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<double> FromText(const QString& text, const QString& shortDateFormat) {
+namespace {
+
+// The text as a date with an optional time after it; the date part is read by `date`.
+template <class DateReader>
+std::optional<double> dateAndTime(const QString& text, DateReader date) {
   static const QRegularExpression timePart(QStringLiteral("^(.*\\S)\\s+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
   QString datePart = text.trimmed();
   int hour = 0, minute = 0, second = 0;
@@ -192,11 +198,29 @@ std::optional<double> FromText(const QString& text, const QString& shortDateForm
       datePart = m.captured(1);
     }
   }
-  QDate d = isoDate(datePart);
-  if (!d.isValid()) d = clusterDate(datePart);
-  if (!d.isValid()) d = localeDate(datePart, shortDateFormat);
+  const QDate d = date(datePart);
   if (!d.isValid()) return std::nullopt;
   return FromParts({d.year(), d.month(), d.day(), hour, minute, second});
+}
+
+QDate peerDate(const QString& text, const QString& shortDateFormat) {
+  QDate d = isoDate(text);
+  if (!d.isValid()) d = clusterDate(text);
+  if (!d.isValid()) d = localeDate(text, shortDateFormat);
+  return d;
+}
+
+}  // namespace
+
+std::optional<double> FromText(const QString& text, const QString& shortDateFormat) {
+  return dateAndTime(text, [&](const QString& date) { return peerDate(date, shortDateFormat); });
+}
+
+std::optional<double> FromText(const QString& text, const QLocale& locale) {
+  return dateAndTime(text, [&](const QString& date) {
+    const QDate d = peerDate(date, locale.dateFormat(QLocale::ShortFormat));
+    return d.isValid() ? d : LocaleDate(date, locale);
+  });
 }
 
 }  // namespace DateValue

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QLocale;
+
 // Date values: days since 1899-12-30 00:00 as a double, the time of day as the
 // fraction (one second is 1/86400). The spot database, the log and every time
 // comparison use them; 2000-01-01 00:00:00 is 36526.
@@ -35,5 +37,9 @@ QString ToText(double value);
 // date (Qt picture letters; a two-digit year falls in 1930..2029). No value
 // for any other text or a day that does not exist.
 std::optional<double> FromText(const QString& text, const QString& shortDateFormat = {});
+// As above with the locale's short date, and then every other form the
+// locale writes a date in (LocaleDate): for what the operator types, and for
+// what this program's earlier versions kept as it was typed.
+std::optional<double> FromText(const QString& text, const QLocale& locale);
 
 }  // namespace DateValue

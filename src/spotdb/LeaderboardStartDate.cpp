@@ -5,7 +5,6 @@
 #include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/ValueTests.h"
-#include "platform/DateValue.h"
 #include "common/ConfigWindowView.h"
 #include "common/ControlProperties.h"
 
@@ -27,21 +26,10 @@ void Quietly(Step step) {
   }
 }
 
-// The date of a text in the yyyy-mm-dd form; nothing for a text that is no date.
-std::optional<QString> DateOf(const QString& text) {
-  const std::optional<double> date = Common::DateFromText(text);
-  if (!date) return std::nullopt;
-  const DateValue::Parts p = DateValue::ToParts(*date);
-  return QStringLiteral("%1-%2-%3")
-      .arg(p.year, 4, 10, QLatin1Char('0'))
-      .arg(p.month, 2, 10, QLatin1Char('0'))
-      .arg(p.day, 2, 10, QLatin1Char('0'));
-}
-
 }  // namespace
 
 void SetLeaderboardStartDate(const QString& text) {
-  const std::optional<QString> date = DateOf(text);
+  const std::optional<QString> date = Common::IsoDateOf(text);
   const QString value = date.value_or(kDefault);
   const QString box = QStringLiteral("LeaderboardStartDate");
   Quietly([&] { Common::ConfigWindow().setControlProperty(box, Common::kForeColor, date ? "black" : "red"); });
@@ -55,7 +43,7 @@ void SetLeaderboardStartDate(const QString& text) {
 
 QString GetLeaderboardStartDate() {
   try {
-    return DateOf(Options::Read(OptionKeys::LeaderboardStartDate)).value_or(kDefault);
+    return Common::IsoDateOf(Options::Read(OptionKeys::LeaderboardStartDate)).value_or(kDefault);
   } catch (...) {
     return kDefault;
   }

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/ValueTests.h"
 #include "platform/Recordset.h"
 #include "spotdb/RecordsetSteps.h"
 #include "spotdb/SpecialCallDatabase.h"
@@ -95,6 +96,15 @@ bool SpecialCallListModel::setData(const QModelIndex& index, const QVariant& val
   if (index.column() == 0 && text.compare(call, Qt::CaseInsensitive) != 0 && SpotDatabaseModule::SpecialCallPresent(text)) {
     Q_EMIT callsignRefused(value.toString());
     return false;
+  }
+  // An expiry is kept as YYYY-MM-DD, whatever form of the locale it was typed in; a text that is no date is refused.
+  if (index.column() == 3 && !text.isEmpty()) {
+    const std::optional<QString> date = Common::IsoDateOf(text);
+    if (!date) {
+      Q_EMIT expiryRefused(value.toString());
+      return false;
+    }
+    text = *date;
   }
   const bool wasLeaderboard = leaderboard(this->text(index.row(), 2));
   if (!seekRow(index.row())) return false;

@@ -65,6 +65,8 @@ class SpecialCallListModel : public QAbstractTableModel {
   void currentRowChanged(int row);
   // A callsign edit or addition refused because the callsign is listed already, as typed.
   void callsignRefused(const QString& typed);
+  // An expiry edit refused because the text is no date, as typed.
+  void expiryRefused(const QString& typed);
   // Whether a callsign's tags hold LEADERBOARD changed, by an edit or by deleting its row.
   void leaderboardChanged(const QString& callsign);
 

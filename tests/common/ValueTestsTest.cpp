@@ -72,6 +72,7 @@ TEST(DateTests, AcceptedFormsConvertToTheSameDay) {
   const double day = DateValue::FromParts({2024, 1, 14, 0, 0, 0});
   const std::vector<const char*> sameDay = {
       "2024-01-14", "2024-1-14", " 2024-01-14 ", "14-Jan-2024", "14-JAN-2024", "14-jan-2024", "1/14/24", "01/14/24",
+      "1/14/2024", "14-Jan-24", "Jan 14, 2024", "Sunday, January 14, 2024",
   };
   for (const char* text : sameDay) {
     EXPECT_TRUE(Common::IsDate(s(text))) << text;
@@ -106,7 +107,7 @@ TEST(DateTests, AShortDateIsReadInTheLocaleOfTheMoment) {
   testing_support::TempHome home;  // short date "M/d/yy"
   EXPECT_DOUBLE_EQ(*Common::DateFromText(s("2/1/24")), DateValue::FromParts({2024, 2, 1, 0, 0, 0}));
   LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::English, QLocale::UnitedKingdom)));  // "dd/MM/yyyy"
-  EXPECT_FALSE(Common::DateFromText(s("2/1/24")).has_value());
+  EXPECT_DOUBLE_EQ(*Common::DateFromText(s("2/1/24")), DateValue::FromParts({2024, 1, 2, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(*Common::DateFromText(s("02/01/2024")), DateValue::FromParts({2024, 1, 2, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(*Common::DateFromText(s("02/01/2024")), DateValue::FromParts({2024, 1, 2, 0, 0, 0}));
 }
@@ -115,7 +116,7 @@ TEST(DateTests, OtherTextIsNoDate) {
   testing_support::TempHome home;
   const std::vector<const char*> cases = {
       "",           " ",           "hello",       "2024-02-30", "2023-02-29", "2024-13-01", "2024-00-10",
-      "14-Foo-2024", "14-Jan-24",  "32-Jan-2024", "24-01-14",   "2024/01/14", "1/14/2024",  "14/1/24",
+      "14-Foo-2024", "14-Jan-245", "32-Jan-2024", "24-01-14",   "2024/01/14", "1/14/202",   "14/1/24",
       "2024-01-14 24:00",          "2024-01-14 12:60",          "2024-01-14T12:00",         "1234",
       "20241-01-14", "2024-001-14", "2024-01-014", "2024-01-", "-2024-01-14", "2024--01-14", "2024-+1-14",
       "2024-01-14 123:45", "2024-01-14 12:345", "2024-01-14 12:3", "2024-01-14 12:30:5", "2024-01-14 12:30:",
@@ -282,4 +283,36 @@ TEST(PrintLeftField, FailuresNameTheFileAndWriteNothing) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   Common::PrintLeftField(file, s("abc"), 3);
   EXPECT_TRUE(home.readLog().contains(s("program error 54 in module Common.PrintLeftField, theFile = ") + path));
+}
+
+// What the operator types in any form of the locale is kept as YYYY-MM-DD;
+// a text that is no date gives none.
+TEST(DateTests, TypedDatesAreKeptAsISODatesInEveryLocale) {
+  testing_support::TempHome home;
+  const struct {
+    QLocale locale;
+    const char *typed, *kept;
+  } cases[] = {
+      {QLocale::c(), "16 Dec 2026", "2026-12-16"},
+      {QLocale::c(), "2026-12-16", "2026-12-16"},
+      {QLocale::c(), "12/16/2026", nullptr},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "12/17/2025", "2025-12-17"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "December 17, 2025", "2025-12-17"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "17.12.2025", nullptr},
+      {QLocale(QLocale::German, QLocale::Germany), "16.12.2026", "2026-12-16"},
+      {QLocale(QLocale::German, QLocale::Germany), "5.3.2024", "2024-03-05"},
+      {QLocale(QLocale::German, QLocale::Germany), "15.03.26", "2026-03-15"},
+      {QLocale(QLocale::German, QLocale::Germany), "16. Dezember 2026", "2026-12-16"},
+      {QLocale(QLocale::German, QLocale::Germany), "2026-12-16", "2026-12-16"},
+      {QLocale(QLocale::German, QLocale::Germany), "16.12", nullptr},
+      {QLocale(QLocale::French, QLocale::France), "16/12/2026", "2026-12-16"},
+      {QLocale(QLocale::French, QLocale::France), "16 déc. 2026", "2026-12-16"},
+      {QLocale(QLocale::French, QLocale::France), "16.12.2026", nullptr},
+  };
+  for (const auto& c : cases) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(c.locale));
+    const std::optional<QString> kept = Common::IsoDateOf(s(c.typed));
+    EXPECT_EQ(kept, c.kept ? std::optional<QString>(s(c.kept)) : std::nullopt) << c.locale.name().toStdString() << " " << c.typed;
+    EXPECT_EQ(Common::IsDate(s(c.typed)), c.kept != nullptr) << c.typed;
+  }
 }

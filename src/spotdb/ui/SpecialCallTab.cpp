@@ -118,6 +118,14 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
     duplicateTimer_->start();
   });
   connect(duplicateTimer_, &QTimer::timeout, this, &SpecialCallTab::DuplicateCallsigntimer_Timer);
+  // A refused expiry is named once the grid's edit is over; the cell keeps its date.
+  connect(&list, &SpecialCallListModel::expiryRefused, this, [this](const QString& typed) {
+    QTimer::singleShot(0, this, [typed] {
+      Common::ShowMessage(QStringLiteral("Expiration Date \"") + typed +
+                              QStringLiteral("\" is invalid; use YYYY-MM-DD format or your system's date format"),
+                          Common::MessageButtons::OK, Common::Program().productName);
+    });
+  });
   connect(&list, &SpecialCallListModel::columnsChanged, this, &SpecialCallTab::applyColumns);
   connect(&list, &QAbstractItemModel::modelReset, this, &SpecialCallTab::applyColumns);
   connect(&list, &SpecialCallListModel::currentRowChanged, this, [this](int row) {
