@@ -335,14 +335,12 @@ void HarnwickBridge::DropLink() { control_->Unload(); }
 namespace {
 
 // Brindle writes the frequency with "." whatever the locale; the queue holds
-// it in the locale's form, as the sources hand it over. A text that is no
-// plain decimal (a bridge of an earlier version wrote the locale's form) is
-// passed on as it came.
+// it in the locale's form, as the sources hand it over. A bridge of an
+// earlier version wrote the locale's form, which the stored reading takes as
+// well; a text that is no number is passed on as it came.
 QString QueuedFrequency(const QString& linkText) {
-  bool ok = false;
-  const double kHz = Common::ToDouble(QStringView(linkText).trimmed(), &ok);
-  const bool plain = ok && !linkText.contains(QLatin1Char(',')) && std::isfinite(kHz);
-  return plain ? NumberFormat::General(kHz) : linkText;
+  const std::optional<double> kHz = Common::StoredTextToDouble(linkText);
+  return kHz ? NumberFormat::General(*kHz) : linkText;
 }
 
 }  // namespace

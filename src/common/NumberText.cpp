@@ -54,44 +54,87 @@ namespace {
 // plain blank or either of the others groups as well.
 bool GroupingBlank(QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
 
-}  // namespace
+bool AsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-std::optional<double> LocaleTextToDouble(const QString& text) {
-  const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
-  const QChar thou = LocaleInfo::GetLocaleThousandSeparator();
-  const bool blankGrouping = GroupingBlank(thou);
-  const QStringView t = QStringView(text).trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  // The number in the C locale's form, on the stack for a text of any sensible length.
-  QVarLengthArray<char, 64> plain;
-  bool digitSeen = false, fraction = false, exponent = false;
-  for (qsizetype i = 0; i < t.size(); ++i) {
+// The separators a text in the locale's form is read with.
+struct LocaleForm {
+  QChar decimal, group;
+  bool blankGroup = false;
+  // "." where the locale gives it no meaning of its own (fr_FR) marks the fraction as well.
+  bool pointDecimal = false;
+
+  static LocaleForm OfLocale() {
+    LocaleForm f;
+    f.decimal = LocaleInfo::GetLocaleDecimalSeparator();
+    f.group = LocaleInfo::GetLocaleThousandSeparator();
+    if (f.group == f.decimal) f.group = QChar();  // a locale that cannot tell them apart groups nothing
+    f.blankGroup = GroupingBlank(f.group);
+    f.pointDecimal = f.decimal != u'.' && f.group != u'.';
+    return f;
+  }
+  bool isGroup(QChar c) const { return !group.isNull() && (c == group || (blankGroup && GroupingBlank(c))); }
+  bool isDecimal(QChar c) const { return c == decimal || (pointDecimal && c == u'.'); }
+};
+
+// The text in the locale's form, written into `plain` in the C form: an
+// optional sign, the whole part grouped in threes as the locale writes it or
+// not grouped at all, the fraction after the decimal separator, an optional
+// exponent. False for anything else, a separator out of place included.
+bool ToPlainForm(QStringView t, const LocaleForm& form, QVarLengthArray<char, 64>& plain) {
+  qsizetype i = 0;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) plain.append(char(t[i++].unicode()));
+  int run = 0, groups = 0, digits = 0;
+  for (; i < t.size(); ++i) {
     const QChar c = t[i];
-    if (c.isDigit() && c.unicode() < 128) {
+    if (AsciiDigit(c)) {
       plain.append(char(c.unicode()));
-      digitSeen = true;
-    } else if (c == dec && !fraction && !exponent) {
-      plain.append('.');
-      fraction = true;
-    } else if ((c == thou || (blankGrouping && GroupingBlank(c))) && thou != dec && !fraction && !exponent &&
-               digitSeen) {
-      // grouping inside the whole part is accepted and dropped
-    } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
-               (i == 0 || (exponent && (plain.back() == 'e')))) {
-      plain.append(char(c.unicode()));
-    } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digitSeen && !exponent) {
-      plain.append('e');
-      exponent = true;
+      ++run;
+      ++digits;
+    } else if (form.isGroup(c) && run > 0 && (groups == 0 ? run <= 3 : run == 3)) {
+      ++groups;
+      run = 0;
     } else {
-      return std::nullopt;
+      break;
     }
   }
-  if (!digitSeen || plain.back() == 'e' || plain.back() == '+' || plain.back() == '-') return std::nullopt;
+  if (groups > 0 && run != 3) return false;
+  if (i < t.size() && form.isDecimal(t[i])) {
+    plain.append('.');
+    for (++i; i < t.size() && AsciiDigit(t[i]); ++i, ++digits) plain.append(char(t[i].unicode()));
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+    plain.append('e');
+    ++i;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) plain.append(char(t[i++].unicode()));
+    const qsizetype from = i;
+    for (; i < t.size() && AsciiDigit(t[i]); ++i) plain.append(char(t[i].unicode()));
+    if (i == from) return false;
+  }
+  return i == t.size();
+}
+
+std::optional<double> ReadPlainForm(const QVarLengthArray<char, 64>& plain) {
   double v = 0;
   bool ok = ReadPlainDecimal(plain.constData(), plain.size(), v);
   if (!ok) v = QByteArray(plain.constData(), plain.size()).toDouble(&ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::optional<double> ReadInForm(QStringView t, const LocaleForm& form) {
+  QVarLengthArray<char, 64> plain;
+  if (t.isEmpty() || !ToPlainForm(t, form, plain)) return std::nullopt;
+  return ReadPlainForm(plain);
+}
+
+// The form numbers are stored in: "." before the fraction, no grouping.
+const LocaleForm kStoredForm{QLatin1Char('.'), QChar(), false, false};
+
+}  // namespace
+
+std::optional<double> LocaleTextToDouble(const QString& text) {
+  return ReadInForm(QStringView(text).trimmed(), LocaleForm::OfLocale());
 }
 
 namespace {
@@ -136,8 +179,14 @@ std::optional<double> PlainDecimal(QStringView text) {
 }
 
 std::optional<double> StoredTextToDouble(const QString& text) {
-  if (const auto v = PlainDecimal(QStringView(text).trimmed())) return v;
-  return LocaleTextToDouble(text);
+  const QStringView t = QStringView(text).trimmed();
+  if (const auto v = ReadInForm(t, kStoredForm)) return v;
+  // The locale's own form, as earlier versions wrote it, where it cannot be
+  // taken for the stored one: under a locale grouping with "." only a text
+  // with its decimal separator, where a "." cannot be the point.
+  const LocaleForm form = LocaleForm::OfLocale();
+  if (form.group == u'.' && !t.contains(form.decimal)) return std::nullopt;
+  return ReadInForm(t, form);
 }
 std::optional<float> StoredTextToSingle(const QString& text) { return single(StoredTextToDouble(text)); }
 std::optional<std::int16_t> StoredTextToInteger(const QString& text) {

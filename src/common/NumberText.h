@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-// Conversions of text to numbers in the user's locale, as the settings
-// getters and the value tests need them: blanks around the number allowed,
-// the locale's thousand separator accepted, its decimal separator marking the
-// fraction; whole numbers are rounded half to even.
+// The two readers of numbers. What the operator types is read in the user's
+// locale: blanks around the number allowed, its decimal separator marking the
+// fraction, the whole part grouped in threes with its thousands separator as
+// the locale writes it, or not grouped; a separator out of place is no number,
+// and "." marks the fraction as well where the locale gives it no other
+// meaning (fr_FR). Whole numbers are rounded half to even.
 namespace Common {
 
 std::optional<double> LocaleTextToDouble(const QString& text);
@@ -19,13 +21,12 @@ std::optional<std::int32_t> LocaleTextToLong(const QString& text);
 // "True"/"False" in any case, or a number: 0 is false, any other true.
 std::optional<bool> LocaleTextToBoolean(const QString& text);
 
-// A number kept in a settings file or written by another program: a plain
-// decimal with "." ("2.5", "-3", the form this program stores whatever the
-// locale) is read as such; any other text in the user's locale, as an earlier
-// version stored it under a locale with a decimal comma ("2,5"). A text
-// written under one locale so reads the same under any other; only a
-// grouped whole number without a fraction ("1.000" under a locale grouping
-// with ".") reads as the plain decimal it also is.
+// A number kept in a settings file or a database, or written by another
+// program: "." before the fraction and no grouping ("2.5", "-3", "1e-05", the
+// form this program stores whatever the locale), so "1.500" is 1.5 under every
+// locale. Earlier versions wrote the locale's form, which is read as the
+// operator's text where it cannot be taken for the stored form: "2,5" and
+// "1.500,5" under de_DE, "1,500" under en_US; "1.500.000" under de_DE is none.
 std::optional<double> StoredTextToDouble(const QString& text);
 std::optional<float> StoredTextToSingle(const QString& text);
 std::optional<std::int16_t> StoredTextToInteger(const QString& text);

@@ -606,7 +606,7 @@ void UpdateFoundEntry(SpotRecordingContext& c) {
   if (c.timeDiff > 0) e.Set(kLastTimeField, c.newSpottime);
   e.Set(kFrequencyField, c.spotFreq);
   // QSX.
-  const double entryQSX = StoredNumberOr0(e.Text(Field<"QSX">()));
+  const double entryQSX = Common::StoredTextToDouble(e.Text(Field<"QSX">())).value_or(0.0);
   QString q = QSXNumber(s.QSX);
   const auto keep = [&] { q = QSXText(entryQSX); };
   if (Characters::Count(q) > SpotFieldSize(Field<"QSX">()) || q.isEmpty()) keep();

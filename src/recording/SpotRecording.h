@@ -63,9 +63,6 @@ QString GetOverrideField(int number, int spotField);
 // fraction, its thousands separator is dropped, blanks around it ignored; 0
 // when it is none.
 double NumberOr0(const QString& text);
-// A number text as an entry stores it (a split: "14025.5", "." whatever the
-// locale); 0 when it is none.
-double StoredNumberOr0(const QString& text);
 
 // A text option rounded to a 16-bit integer: its default when it does not
 // convert, clamped (with a log line) when it is out of range.

@@ -123,12 +123,6 @@ std::int32_t ComputeSpotterDX(const QString& grid) {
 
 double NumberOr0(const QString& text) { return Common::LocaleTextToDouble(text).value_or(0.0); }
 
-double StoredNumberOr0(const QString& text) {
-  bool ok = false;
-  const double v = Common::ToDouble(QStringView(text).trimmed(), &ok);
-  return ok && std::isfinite(v) ? v : 0.0;
-}
-
 std::int16_t OptionInt16(const TextOption& option) {
   const QString& control = option.control;
   const std::optional<double> read = Common::StoredTextToDouble(Options::Read(option));

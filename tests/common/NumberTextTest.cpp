@@ -59,41 +59,114 @@ TEST(NumberText, LocaleTextToDoubleOfPlainAndExponentTexts) {
   EXPECT_EQ(Common::LocaleTextToDouble(QStringLiteral("14 MHz")), std::nullopt);
 }
 
-// What another run or program wrote reads the same under each locale: the
-// stored form with ".", and the locale's own form; fr_FR groups with a narrow
-// blank, which an operator types as a plain or a no-break blank.
-TEST(NumberText, StoredTextReadsTheSameUnderEachLocale) {
+const QLocale kC = QLocale::c();
+const QLocale kUS(QLocale::English, QLocale::UnitedStates);
+const QLocale kDE(QLocale::German, QLocale::Germany);
+const QLocale kFR(QLocale::French, QLocale::France);
+
+struct ReadCase {
+  const QLocale* locale;
+  const char* text;
+  std::optional<double> stored;  // as a settings file, a database or a peer's field is read
+  std::optional<double> typed;   // as the operator's own text is read
+};
+
+// Stored text has "." before the fraction and no grouping, under every locale;
+// the locale's own form, as earlier versions and bridges wrote it, is read as
+// stored text where it cannot be taken for that: under de_DE only with its
+// decimal separator, as its "." groups. The
+// operator's text is read in the locale's form, grouped in threes as the locale
+// writes it or not at all; a separator out of place is no number, and "." is
+// the point only where the locale gives it no other meaning.
+const ReadCase kReadCases[] = {
+    {&kC, "2.5", 2.5, 2.5},
+    {&kC, "1.500", 1.5, 1.5},
+    {&kC, "14025.5", 14025.5, 14025.5},
+    {&kC, "14,025.5", 14025.5, 14025.5},
+    {&kC, "1,500", 1500.0, 1500.0},
+    {&kC, "1,500,000", 1500000.0, 1500000.0},
+    {&kC, "1,50", std::nullopt, std::nullopt},
+    {&kC, "2,5", std::nullopt, std::nullopt},
+    {&kC, "1e-05", 1e-05, 1e-05},
+    {&kC, ".5", 0.5, 0.5},
+    {&kC, "-3", -3.0, -3.0},
+    {&kC, "inf", std::nullopt, std::nullopt},
+    {&kUS, "2.5", 2.5, 2.5},
+    {&kUS, "1.500", 1.5, 1.5},
+    {&kUS, "1.500.000", std::nullopt, std::nullopt},
+    {&kUS, "14,025.5", 14025.5, 14025.5},
+    {&kUS, "1,500", 1500.0, 1500.0},
+    {&kUS, "1,500,000", 1500000.0, 1500000.0},
+    {&kUS, "1,500,000.25", 1500000.25, 1500000.25},
+    {&kUS, "1,5", std::nullopt, std::nullopt},
+    {&kUS, "14,0255.5", std::nullopt, std::nullopt},
+    {&kDE, "2.5", 2.5, std::nullopt},
+    {&kDE, "2,5", 2.5, 2.5},
+    {&kDE, "1.500", 1.5, 1500.0},
+    {&kDE, "14.025", 14.025, 14025.0},
+    {&kDE, "1.500.000", std::nullopt, 1500000.0},
+    {&kDE, "1.500.000,5", 1500000.5, 1500000.5},
+    {&kDE, "14.025,5", 14025.5, 14025.5},
+    {&kDE, "14025,5", 14025.5, 14025.5},
+    {&kDE, ",8", 0.8, 0.8},
+    {&kDE, "-14025.5", -14025.5, std::nullopt},
+    {&kDE, " 60 ", 60.0, 60.0},
+    {&kDE, "2,5,1", std::nullopt, std::nullopt},
+    {&kDE, "14.02,5", std::nullopt, std::nullopt},
+    {&kDE, "1.5", 1.5, std::nullopt},
+    {&kDE, "1.", 1.0, std::nullopt},
+    {&kDE, "1,5e3", 1500.0, 1500.0},
+    {&kFR, "2.5", 2.5, 2.5},
+    {&kFR, "2,5", 2.5, 2.5},
+    {&kFR, "1.500", 1.5, 1.5},
+    {&kFR, "14\u202F025,5", 14025.5, 14025.5},
+    {&kFR, "14\u00A0025,5", 14025.5, 14025.5},
+    {&kFR, "14 025,5", 14025.5, 14025.5},
+    {&kFR, "1 500 000", 1500000.0, 1500000.0},
+    {&kFR, "1 500 000,25", 1500000.25, 1500000.25},
+    {&kFR, "14 02,5", std::nullopt, std::nullopt},
+    {&kFR, "1.500.000", std::nullopt, std::nullopt},
+    {&kFR, "2,5.1", std::nullopt, std::nullopt},
+};
+
+TEST(NumberText, StoredAndTypedTextAreReadEachInItsFormUnderEachLocale) {
   testing_support::TempHome home;
-  const struct {
-    QLocale locale;
-    const char* text;
-    std::optional<double> value;
-  } cases[] = {
-      {QLocale(QLocale::German, QLocale::Germany), "2.5", 2.5},
-      {QLocale(QLocale::German, QLocale::Germany), "2,5", 2.5},
-      {QLocale(QLocale::German, QLocale::Germany), "-14025.5", -14025.5},
-      {QLocale(QLocale::German, QLocale::Germany), "14.025,5", 14025.5},
-      {QLocale(QLocale::German, QLocale::Germany), " 60 ", 60.0},
-      {QLocale(QLocale::German, QLocale::Germany), "2,5,1", std::nullopt},
-      {QLocale(QLocale::French, QLocale::France), "2.5", 2.5},
-      {QLocale(QLocale::French, QLocale::France), "2,5", 2.5},
-      {QLocale(QLocale::French, QLocale::France), "14\u202F025,5", 14025.5},
-      {QLocale(QLocale::French, QLocale::France), "14\u00A0025,5", 14025.5},
-      {QLocale(QLocale::French, QLocale::France), "14 025,5", 14025.5},
-      {QLocale(QLocale::English, QLocale::UnitedStates), "2.5", 2.5},
-      {QLocale(QLocale::English, QLocale::UnitedStates), "14,025.5", 14025.5},
-      {QLocale::c(), "2.5", 2.5},
-  };
-  for (const auto& c : cases) {
-    LocaleInfo::Initialize(LocaleInfo::FactsOf(c.locale));
-    EXPECT_EQ(Common::StoredTextToDouble(QString::fromUtf8(c.text)), c.value) << c.locale.name().toStdString() << " " << c.text;
+  for (const ReadCase& c : kReadCases) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(*c.locale));
+    const QString text = QString::fromUtf8(c.text);
+    const std::string where = c.locale->name().toStdString() + " \"" + c.text + "\"";
+    EXPECT_EQ(Common::StoredTextToDouble(text), c.stored) << "stored " << where;
+    EXPECT_EQ(Common::LocaleTextToDouble(text), c.typed) << "typed " << where;
   }
-  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::German, QLocale::Germany)));
+}
+
+// The whole numbers, singles and truth values of either reader follow its number.
+TEST(NumberText, TheTypedConversionsFollowTheirReader) {
+  testing_support::TempHome home;
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(kDE));
   EXPECT_EQ(Common::StoredTextToInteger(QStringLiteral("14.5")), 14);  // halves to even
+  EXPECT_EQ(Common::StoredTextToLong(QStringLiteral("1.500")), 2);
+  EXPECT_EQ(Common::LocaleTextToLong(QStringLiteral("1.500")), 1500);
+  EXPECT_EQ(Common::StoredTextToLong(QStringLiteral("1.500.000")), std::nullopt);
   EXPECT_EQ(Common::StoredTextToBoolean(QStringLiteral("0.0")), false);
-  // The operator's own text keeps the locale's reading: "." groups there.
-  EXPECT_EQ(Common::LocaleTextToDouble(QStringLiteral("2.5")), 25.0);
-  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale(QLocale::English, QLocale::UnitedStates)));
+  EXPECT_EQ(Common::LocaleTextToBoolean(QStringLiteral("0,0")), false);
+  EXPECT_EQ(Common::StoredTextToSingle(QStringLiteral("2414,0")), 2414.0f);
+  EXPECT_EQ(Common::LocaleTextToInteger(QStringLiteral("40.000")), std::nullopt);  // beyond 16 bits
+}
+
+// A number the runtime writes in the locale's form reads back as itself, as the operator's text and as stored text.
+TEST(NumberText, WhatTheLocaleWritesReadsBack) {
+  testing_support::TempHome home;
+  for (const QLocale* locale : {&kC, &kUS, &kDE, &kFR}) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(*locale));
+    for (double v : {14025.5, 1840.5, 144300.0, 0.8, -3.5, 1500000.0}) {
+      const QString grouped = locale->toString(v, 'f', 1);
+      EXPECT_EQ(Common::LocaleTextToDouble(grouped), v) << locale->name().toStdString() << " " << grouped.toStdString();
+      EXPECT_EQ(Common::StoredTextToDouble(grouped), v) << locale->name().toStdString() << " " << grouped.toStdString();
+      EXPECT_EQ(Common::LocaleTextToDouble(Common::LocaleNumberText(v)), v) << locale->name().toStdString();
+      EXPECT_EQ(Common::StoredTextToDouble(Common::StoredNumberText(v)), v) << locale->name().toStdString();
+    }
+  }
 }
 
 }  // namespace
