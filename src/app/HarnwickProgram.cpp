@@ -27,6 +27,7 @@
 #include "spotdb/SpotDatabaseEvents.h"
 #include "awards/LogDatabaseModule.h"
 #include "awards/MarathonProgressTableDefinitions.h"
+#include "awards/ui/AwardProgress.h"
 #include "awards/ui/AwardWindows.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
@@ -832,8 +833,11 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
     SpotDatabaseModule::CloseSpotDatabase();
   }, {unloadLine(QStringLiteral("CloseSpotDatabase complete"))});
   s.add(QStringLiteral("web server"), [this] { web_->Terminate(); }, {unloadLine(QStringLiteral("WebServerModule Terminated"))});
-  s.add(QStringLiteral("spot database module"), [] { SpotDatabaseModule::Terminate(); },
-        {unloadLine(QStringLiteral("SpotDatabaseModule Terminated"))});
+  s.add(QStringLiteral("spot database module"), [this] {
+    SpotDatabaseModule::Terminate();
+    windows_->UnloadNotes();
+  }, {unloadLine(QStringLiteral("SpotDatabaseModule Terminated"))});
+  s.add(QStringLiteral("message, macro and award windows"), [this] { unloadToolWindows(); });
   s.add(QStringLiteral("other windows"), [this] { unloadWindows(); });
   s.add(QStringLiteral("configuration window"), [this] {
     prefilter_->close();
@@ -853,9 +857,18 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
   return s;
 }
 
+// The message window, the macro editor, the macro window and award tracking, in this order.
+void HarnwickProgram::unloadToolWindows() {
+  windows_->UnloadMessage();
+  MacroWindow& macros = clusters_->Windows().MacroEditorWindow();
+  for (QWidget* w : {static_cast<QWidget*>(&macros.Editor()), static_cast<QWidget*>(&macros)})
+    if (w->isVisible()) w->close();
+  AwardProgress::Unload();
+}
+
 // Every other window but the main and configuration windows.
 void HarnwickProgram::unloadWindows() {
-  windows_->Unload();
+  windows_->UnloadStatistics();
   FilterWindowsUi::UnloadAll();
   IgnoreUntilWindow::Unload();
   for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -113,6 +113,7 @@ class HarnwickProgram : public QObject {
   void wazMixedNotice();
   void evaluateTimeFiltersAtStartup();
   WorkClock::Jobs clockJobs();
+  void unloadToolWindows();
   void unloadWindows();
   void showConfigOn(int tab);
   void LedBackground_Click(int index);

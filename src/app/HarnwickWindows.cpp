@@ -178,9 +178,13 @@ void HarnwickWindows::InitializeTooltips(ClusterWindows& clusters, QWidget& conf
   });
 }
 
-void HarnwickWindows::Unload() {
-  notes_->unload();
+void HarnwickWindows::UnloadNotes() { notes_->unload(); }
+
+void HarnwickWindows::UnloadMessage() {
   Common::Trap("MessageUI.Form_Unload", [this] { Common::SaveWindowPosition(message_.get()); });
   message_->hide();
+}
+
+void HarnwickWindows::UnloadStatistics() {
   if (stats_ && stats_->isVisible()) Common::Trap("Stats.Form_QueryUnload", [this] { Common::SaveWindowPosition(stats_); });
 }

@@ -48,8 +48,11 @@ class HarnwickWindows : public QObject {
 
   // Start-up, once the cluster, IRC, filter, macro and configuration windows exist.
   void InitializeTooltips(ClusterWindows& clusters, QWidget& config);
-  // Shutdown: the notes and message windows go, their places saved.
-  void Unload();
+  // Shutdown, each at its step: the notes, the message window and the
+  // statistics window go, their places saved.
+  void UnloadNotes();
+  void UnloadMessage();
+  void UnloadStatistics();
 
   // The statistics window the Stats button opens, made with the services.
   // The spot-rate window, whose place is saved when the program stops.

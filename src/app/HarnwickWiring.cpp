@@ -54,6 +54,7 @@
 #include "spotdb/ProgressRecomputer.h"
 #include "spotdb/SpotDatabaseStore.h"
 #include "spotdb/StoreMainWindow.h"
+#include "sources/SourcesMainWindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -99,7 +100,8 @@ void installCaption(ProgramCaption& caption) {
 // grid and panels, and the flags nobody else keeps (autoscroll, the current entry).
 class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public OutgoingSpotWindow,
                           public SpotQueueWindow, public PrefilterStatusWindow, public SpotNotesWindow,
-                          public PerfDisplay, public PerfFrameWindow, public StoreMainWindow, public Prompts {
+                          public PerfDisplay, public PerfFrameWindow, public StoreMainWindow, public Prompts,
+                          public SourcesMainWindow {
  public:
   explicit ProgramMainWindow(const Program& p)
       : window_(p.window), terminate_(p.terminate), windows_(*p.windows), grid_(*p.grid), columns_(p.grid->Columns()) {
@@ -112,6 +114,7 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
 
   bool initialized() const override { return state().GetInitialized(); }
   bool shutdownInProgress() const override { return state().GetShutdownInProgress(); }
+  bool clusterWindowPositionsSaved() const override { return state().GetClusterWindowPositionsSaved(); }
   void setMainAudioCheck(bool checked) override {
     FilterPanelCommands::Instance().SetIgnoreMainAudioCheck(true);
     if (auto* box = qobject_cast<QAbstractButton*>(window_ ? window_->control(QStringLiteral("MainAudioCheck")) : nullptr))
@@ -323,6 +326,7 @@ void giveMainWindow(ProgramMainWindow* w, Config& config) {
   SpotDatabaseUI::SetPerfFrameWindow(w);
   SpotDatabaseModule::SetStoreMainWindow(w);
   Common::SetPrompts(w);
+  SetSourcesMainWindow(w);
 }
 
 // The pre-filter's lookups: the override database, then the entity database.

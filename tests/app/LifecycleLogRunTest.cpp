@@ -2,8 +2,15 @@
 // start-up and of the shutdown in its order, and each spot as recording takes it.
 #include "ProgramRun.h"
 
+#include "app/HarnwickClusters.h"
+#include "awards/ui/AwardProgress.h"
+#include "common/Prompts.h"
 #include "common/Settings.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/FilterWindowsUi.h"
 #include "intake/SpotQueue.h"
+#include "sources/ui/ClusterWindows.h"
+#include "sources/ui/MacroWindow.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -106,6 +113,38 @@ TEST_F(LifecycleLogRunTest, TheShutdownLogsEachStepInOrder) {
   lines << QStringLiteral("Common.Terminate: Harnwick shutdown") << QStringLiteral("SpotDatabaseUI.Form_Unload: Forms = ");
   const QString log = home_->readLog();
   EXPECT_EQ(missingInOrder(log, lines), QString()) << log.toStdString();
+}
+
+// The shutdown unloads the message window, the macro windows and award
+// tracking before the other windows, each saving its place in that order;
+// a node window's place, saved when the sources stopped, is not saved again
+// when its window goes with the others.
+TEST_F(LifecycleLogRunTest, TheShutdownUnloadsTheToolWindowsFirstAndSavesANodeWindowsPlaceOnce) {
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Shown));
+  Common::Prompt().displayMessage(QStringLiteral("a message"));
+  program_->Clusters().Windows().MacroEditorWindow().show();
+  AwardProgress::Get()->show();
+  FilterWindowsUi::Band()->show();
+  ASSERT_TRUE(QTest::qWaitFor([] { return FilterWindowsUi::Band()->isVisible() && AwardProgress::Get()->isVisible(); }));
+  QFile::remove(home_->logPath());
+  QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
+  program_->RequestShutdown();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 15000));
+  const QString log = home_->readLog();
+  const QStringList lines = {QStringLiteral("ClusterDisplayModule.SaveWindowPosition: start ClusterUI 0"),
+                             QStringLiteral("SpotDatabaseUI.Form_Unload: ClusterModule Terminated"),
+                             QStringLiteral("SpotDatabaseUI.Form_Unload: SpotDatabaseModule Terminated"),
+                             QStringLiteral("Common.SaveWindowPosition Form = MessageUI"),
+                             QStringLiteral("Common.SaveWindowPosition Form = AwardProgress"),
+                             QStringLiteral("Common.SaveWindowPosition Form = BandFilterUI"),
+                             QStringLiteral("SpotDatabaseUI.Form_Unload: Config Unloaded")};
+  EXPECT_EQ(missingInOrder(log, lines), QString()) << log.toStdString();
+  EXPECT_EQ(log.count(lines.first()), 1) << log.toStdString();
+  const auto stored = [](const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("General"), QLatin1String(key), QString());
+  };
+  EXPECT_FALSE(stored("MacrosLeft").isEmpty()) << "the macro window's place";
 }
 
 // The pre-filter window's place is saved by the shutdown before its last

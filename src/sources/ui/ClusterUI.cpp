@@ -14,6 +14,7 @@
 #include "sources/ClusterSources.h"
 #include "sources/MacroInvocation.h"
 #include "sources/Macros.h"
+#include "sources/SourcesMainWindow.h"
 #include "sources/ui/MacroBankBar.h"
 #include "sources/ui/ReceivePaneView.h"
 #include "sources/ui/TerminalFrame.h"
@@ -306,7 +307,8 @@ void ClusterUI::SaveWindowPosition() {
 void ClusterUI::closeEvent(QCloseEvent* event) {
   const SettingsStore::WriteBatch batch;  // its place and its hide box: the settings file written once
   // The close box only hides the window; the link stays up and the hide box is checked.
-  SaveWindowPosition();
+  // The shutdown's unload keeps the placement its stop of the sources saved.
+  if (!SourcesWindow().clusterWindowPositionsSaved()) SaveWindowPosition();
   event->ignore();
   hide();
   sources_.WindowClosed(index_);

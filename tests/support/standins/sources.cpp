@@ -2,6 +2,7 @@
 #include "support/standins/StandIn.h"
 #include "support/standins/UnlinkedPacketWindow.h"
 #include "support/standins/UnlinkedSiblingApplications.h"
+#include "support/standins/UnlinkedSourcesMainWindow.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ const bool kStandIns = [] {
   using testing_support::StandIn;
   StandIn<PacketWindowControl, UnlinkedPacketWindow>();
   StandIn<SiblingApplications, UnlinkedSiblingApplications>();
+  StandIn<SourcesMainWindow, UnlinkedSourcesMainWindow>();
   return true;
 }();
 
