@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -59,4 +60,28 @@ TEST_F(AnalysisRunTest, IntakeWaitsWhileTheChartIsDragged) {
   EXPECT_TRUE(shownCalls().isEmpty());
   bar->setSliderDown(false);
   EXPECT_TRUE(QTest::qWaitFor([] { return shownCalls() == QStringList{QStringLiteral("DL1ABC")}; }, 15000));
+}
+
+// A click in the scroll bar beside its thumb moves the chart by one band row
+// (an eleventh of the chart), an arrow by a twentieth of the viewport, at
+// every height the window is given.
+TEST_F(AnalysisRunTest, TheScrollBarPagesByOneBandRow) {
+  analysis_->show();
+  auto* viewport = analysis_->findChild<QScrollArea*>();
+  QScrollBar* bar = viewport->verticalScrollBar();
+  const int chart = viewport->widget()->height();
+  for (const int height : {analysis_->minimumHeight(), (analysis_->minimumHeight() + analysis_->maximumHeight()) / 2}) {
+    SCOPED_TRACE(height);
+    analysis_->resize(analysis_->width(), height);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+    QCoreApplication::processEvents();  // the layout's own pass, which lays the bar out again
+    const int row = chart / 11, arrow = viewport->viewport()->height() / 20;
+    EXPECT_EQ(bar->pageStep(), row);
+    EXPECT_EQ(bar->singleStep(), arrow);
+    bar->setValue(0);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->value(), row);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), row + arrow);
+  }
 }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,16 +21,54 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Propagation {
 
 namespace {
 const QString kSection = QStringLiteral("Analysis");
 const QString kCaption = QStringLiteral("Harnwick Propagation Analysis");
+constexpr int kBandRows = 11;
+
+// The chart's viewport: a click in the scroll bar's page area moves the chart
+// by one band row and an arrow by a twentieth of the viewport, where the
+// scroll area would set a page of the viewport's height each time it lays
+// its bar out.
+class ChartViewport : public QScrollArea {
+ public:
+  bool event(QEvent* e) override {
+    const bool done = QScrollArea::event(e);
+    if (e->type() == QEvent::LayoutRequest) setSteps();
+    return done;
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const bool done = QScrollArea::eventFilter(watched, e);
+    if (watched == widget() && e->type() == QEvent::Resize) setSteps();
+    return done;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    setSteps();
+  }
+
+ private:
+  void setSteps() {
+    if (!widget()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int page = std::max(1, widget()->height() / kBandRows), single = std::max(1, viewport()->height() / 20);
+    if (bar->pageStep() != page) bar->setPageStep(page);
+    if (bar->singleStep() != single) bar->setSingleStep(single);
+  }
+};
+
 }  // namespace
 
 PropagationAnalysisWindow::PropagationAnalysisWindow(QString product, std::function<QString()> unit, QWidget* parent)
@@ -109,7 +148,7 @@ void PropagationAnalysisWindow::build() {
   controls->addWidget(Common::HelpButton(QStringLiteral("Propagation.htm")), 0, Qt::AlignTop);
 
   top_ = new AnalysisLabelRow;
-  viewport_ = new QScrollArea;
+  viewport_ = new ChartViewport;
   viewport_->setObjectName(QStringLiteral("picOuter"));
   viewport_->setFrameShape(QFrame::NoFrame);
   viewport_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
