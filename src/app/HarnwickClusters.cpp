@@ -50,6 +50,9 @@ HarnwickClusters::HarnwickClusters(OptionsModel& options, SpotDatabaseUI::MainWi
   options.onChange(OptionKeys::PacketCaption.control, [this] {
     window_.setLampCaption(PacketSource::kSourceIndex, Options::Read(OptionKeys::PacketCaption));
   });
+  options.onChange(OptionKeys::IRCHostCaption.control, [this] {
+    window_.setLampCaption(ClusterSources::kIRCIndex, Options::Read(OptionKeys::IRCHostCaption));
+  });
   // The task bar's buttons of the source windows, as the operator chose.
   const auto taskBar = [this] {
     const bool on = Options::Read(OptionKeys::SourceWindowTaskBar);

@@ -266,6 +266,7 @@ inline const CheckOption WSJTXCallbook = Make::Check("WSJTXCallbookCheck", "WSJT
 inline const std::array<CheckOption, 4> WSJTXUpload =
     Make::Row<CheckOption, 4>(Make::Check, "WSJTXUploadEnable", "WSJTX", "WSJTXUploadEnable", "0");
 inline const CheckOption IRCEnabled = Make::Check("IRCEnabled", "Cluster", "IRCEnabled", "1");
+inline const TextOption IRCHostCaption = Make::Text("IRCHostCaption", "Cluster", "IRCCaption", "");
 // The source windows (clusters, IRC, packet) in the desktop's task bar.
 inline const CheckOption SourceWindowTaskBar = Make::Check("SourceWindowTaskBarCheck", "General", "SourceWindowTaskBar", "1");
 inline const TextOption IRCRobot = Make::Text("IRCRobot", "Cluster", "IRCRobot", "");

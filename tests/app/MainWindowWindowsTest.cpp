@@ -113,16 +113,26 @@ TEST_F(MainWindowWindowsTest, TheGridComesBackToTheOperatorsColumnAfterARefresh)
   EXPECT_EQ(grid.leftColumn(0), left);
 }
 
-// A telnet node's lamp is explained by the node's caption, and by its own text again when the caption is emptied.
-TEST_F(MainWindowWindowsTest, ANodesCaptionNamesItsLamp) {
+// A source's lamp is explained by the source's caption (a telnet node's, the
+// packet node's, the IRC server's), and by its own text again when the caption is emptied.
+TEST_F(MainWindowWindowsTest, ASourcesCaptionNamesItsLamp) {
   ASSERT_TRUE(startWithThreeSpots());
   OptionsModel& options = *Options::Current();
-  options.setValue(QStringLiteral("HostCaption(1)"), QStringLiteral("Test Node"));
-  EXPECT_EQ(control("LED(1)")->toolTip(), "Test Node connection status; click to activate its window");
-  EXPECT_FALSE(control("LED(0)")->toolTip().contains("Test Node"));
-  options.setValue(QStringLiteral("HostCaption(1)"), QString());
-  EXPECT_EQ(control("LED(1)")->toolTip(),
-            "status of connection to Telnet Cluster 1; click to display this Telnet Cluster's window");
+  const struct {
+    const char *caption, *lamp, *own;
+  } cases[] = {
+      {"HostCaption(1)", "LED(1)", "status of connection to Telnet Cluster 1; click to display this Telnet Cluster's window"},
+      {"PacketCaption", "LED(4)", "status of connection to Packet Cluster; click to display the Packet Cluster window"},
+      {"IRCHostCaption", "LED(5)", "status of IRC connection; click to display the IRC window"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    options.setValue(QLatin1String(c.caption), QStringLiteral("Test Source"));
+    EXPECT_EQ(control(c.lamp)->toolTip(), "Test Source connection status; click to activate its window");
+    EXPECT_FALSE(control("LED(0)")->toolTip().contains("Test Source"));
+    options.setValue(QLatin1String(c.caption), QString());
+    EXPECT_EQ(control(c.lamp)->toolTip(), QLatin1String(c.own));
+  }
 }
 
 // Lamps 4 and 5 show the packet and IRC windows; the bridge's lamp asks
