@@ -10,7 +10,9 @@
 #include "filters/SpotDisplayModel.h"
 #include "grid/ui/SpotGridController.h"
 #include "intake/SpotQueue.h"
+#include "spotdb/SpotFields.h"
 #include "mainwindow/GridNavigation.h"
+#include "mainwindow/SpotHistory.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -127,6 +129,41 @@ TEST_F(GridNavigationRunTest, TheNewestEndFollowsAndTheOtherButtonsHoldTheEntryR
       if (s.autoscroll) EXPECT_FALSE(nav.Blinking());
       else EXPECT_TRUE(blinks());
     }
+    stop();
+  }
+}
+
+// Ctrl with a spot-history button steps to the history's entry, then goes to
+// the newest end through its button: autoscroll is on and no entry is held,
+// so the next batch of spots is followed, in either time order.
+TEST_F(GridNavigationRunTest, CtrlWithASpotHistoryButtonFollowsTheNewestEntriesAgain) {
+  for (const bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending ? "ascending" : "descending");
+    setting("General", "DateSortOrder", ascending ? QStringLiteral("0") : QStringLiteral("1"));
+    ASSERT_TRUE(start(Window::Shown));
+    spots();
+    GridNavigation& nav = window()->navigation();
+    // The first order's new entry stays in the database for the second.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->grid()->model()->rowCount() >= kEntries; }, 15000));
+    const int rows = window()->grid()->model()->rowCount();
+    const int oldest = ascending ? 0 : rows - 1;
+    const char* newestButton = ascending ? "SpotLastCmd" : "SpotFirstCmd";
+    SpotHistory::Instance().NewSpotHistory(entryOn(oldest));
+    SpotHistory::Instance().NewSpotHistory(entryOn(2));
+    QTest::mouseClick(window()->control(QStringLiteral("PrevSpotCmd")), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(nav.AutoScrollEnabled());
+    EXPECT_EQ(nav.CurrentRecordIndex(), -1);
+    EXPECT_FALSE(enabled(newestButton));
+    EXPECT_FALSE(nav.Blinking());
+
+    const QString call = ascending ? QStringLiteral("VK9UP") : QStringLiteral("VK9DN");
+    SpotQueueEntry s = recentSpot(call, QStringLiteral("14030.0"));
+    SpotDatabaseModule::EnqueueSpot(s);
+    const int newest = ascending ? rows : 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->grid()->model()->rowCount() == rows + 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row() == newest; }, 5000)) << "the grid stays on row " << row();
+    EXPECT_EQ(DisplayModel().rowAt(newest)->text(SpotDatabaseModule::SpotFieldIndex(QStringLiteral("Callsign"))), call);
+    EXPECT_TRUE(nav.AutoScrollEnabled());
     stop();
   }
 }

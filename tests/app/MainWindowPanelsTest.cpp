@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -375,16 +376,26 @@ TEST_F(MainWindowPanelsTest, TheFilterWindowButtonsAndCtrlOnAnSQLButtonOpenTheir
   EXPECT_EQ(frameCaption("FilterFrame"), caption);  // nothing applied
 }
 
+// The flux and the sunspot number take turns in one place: the frames beside the panel stay where they are.
 TEST_F(MainWindowPanelsTest, ThePropagationPanelShowsTheFluxOrTheSunspotNumber) {
   window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
   static_cast<QLineEdit*>(window()->control(QStringLiteral("SFI")))->setText(QStringLiteral("150"));
   EXPECT_EQ(static_cast<QLineEdit*>(window()->control(QStringLiteral("SSN")))->text(), QStringLiteral("105"));
   ASSERT_TRUE(window()->control(QStringLiteral("SFI"))->isVisible());
+  QWidget* outgoing = window()->control(QStringLiteral("OutgoingSpotFrame"));
+  const QRect place = outgoing->geometry();
+  const auto laidOut = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return outgoing->geometry();
+  };
   QTest::mouseDClick(window()->control(QStringLiteral("SFILabel")), Qt::LeftButton);
   EXPECT_TRUE(window()->control(QStringLiteral("SSN"))->isVisible());
   EXPECT_FALSE(window()->control(QStringLiteral("SFI"))->isVisible());
+  EXPECT_EQ(laidOut(), place) << "with the sunspot number";
   QTest::mouseDClick(window()->control(QStringLiteral("SSNLabel")), Qt::LeftButton);
   EXPECT_TRUE(window()->control(QStringLiteral("SFI"))->isVisible());
+  EXPECT_EQ(laidOut(), place) << "with the flux again";
   static_cast<QLineEdit*>(window()->control(QStringLiteral("K")))->setText(QStringLiteral("8"));
   EXPECT_TRUE(window()->control(QStringLiteral("K"))->styleSheet().contains(QStringLiteral("bold")));
 }

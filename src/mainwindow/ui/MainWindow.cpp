@@ -244,6 +244,13 @@ QGroupBox* MainWindow::buildPropFrame() {
   auto* sfi = value(QStringLiteral("SFI"), QStringLiteral("last reported solar flux"));
   auto* ssn = value(QStringLiteral("SSN"), QStringLiteral("Smoothed Sunspot Number estimated from last reported solar flux"));
   // The panel starts on the solar flux; the sunspot number shares its place.
+  // The hidden pair keeps its size, so the cell is as wide for either and the
+  // frames beside the panel stay where they are when the operator switches.
+  for (QWidget* w : std::initializer_list<QWidget*>{sfiLabel, ssnLabel, sfi, ssn}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   ssnLabel->hide();
   ssn->hide();
   g->addWidget(sfiLabel, 0, 0);

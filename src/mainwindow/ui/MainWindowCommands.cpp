@@ -19,6 +19,7 @@
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/SortPanel.h"
 #include "mainwindow/SpotHistory.h"
+#include "spotdb/SpotDatabaseStore.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -156,9 +157,10 @@ void MainWindowCommands::spotHistory(bool back, int shift) {
     focusFilterField();
     Common::MainWindow().setGridScroll(columns);
     HorizontalScroll::Instance().SaveHorizontalScroll(columns_);
+    // Through the newest end's own button, which also forgets the entry stepped to.
     if (shift == 2) {
-      window_.navigation().SelectMostRecentEntry();
-      window_.navigation().SetAutoScrollEnabled(true);
+      if (SpotDatabaseModule::GetSpotRecordsetAscendingSort()) window_.navigation().SpotLastCmd_Click();
+      else window_.navigation().SpotFirstCmd_Click();
     }
   });
 }
