@@ -53,6 +53,7 @@ class Config : public QObject {
     QStringList buttonCaptions;  // an option group's, in the order of `buttons`
     std::vector<int> buttons;
     int minimum = 0, maximum = 0;  // a slider's range
+    int pageStep = 4;              // and how far a click beside its thumb moves it
     QString design;                // value before the load
     int stage = 0;                 // load stage; 0 when loaded by another module
     QString section, key;
@@ -79,6 +80,8 @@ class Config : public QObject {
   static const std::vector<Fixture>& Fixtures();
   static const Option* FindOption(const QString& control);
   // The frames of the Spot Source Display tab: kind 0 the cluster windows, 1 IRC, 2 packet.
+  // Each kind has a page of the tab's inner tab set, named after the kind, for its two frames.
+  static QString PaneKind(int kind);
   static QString PaneFrame(int kind, bool transmit);
 
   // Window state the load initialises.

@@ -256,7 +256,10 @@ std::vector<Option> buildOptions() {
   add(check(AudioAlarm, announcements, OptionKeys::AudioAnnounceCallsign, "Include needed callsigns", 25, change));
   add(check(AudioAlarm, trigger, OptionKeys::AnnounceSpecialCreation, "Announce special callsigns", 25, change));
   add(check(AudioAlarm, phonetic, OptionKeys::AnnounceCallsignPhonetically, "Enable", 25, change));
-  add(slider(AudioAlarm, phonetic, OptionKeys::PhoneticsSpeed, "Phonetics speed", 0, 10, 25, Getter::Integer));
+  // One of the three speeds whose folders the phonetics come in, a step a click.
+  Option speed = slider(AudioAlarm, phonetic, OptionKeys::PhoneticsSpeed, "Phonetics speed", 1, 3, 25, Getter::Integer);
+  speed.pageStep = 1;
+  add(speed);
   add(text(AudioAlarm, phonetic, "TestCallsign", "Test callsign", 25, kGeneral, "TestCallsignKey", "TE1ST", change));
   add(text(SpotSources, "Talk message alert", "TalkWavFilename", "Audio message alert pathname", 25, kGeneral,
            "TalkMsgWavPathname", "", change));
@@ -520,6 +523,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {SpecialCallsigns, "Leaderboard", "CurrentLeaderboardStartDate", "Start Date:", false},
       {SpotDatabaseDisplay, "Layout", "DefaultSpotDatabaseDisplayLayout", "Default Layout", true},
       {EmailAlarm, "", "EmailTestCmd", "Test", true},
+      {EmailAlarm, "", "EmailTestStatus", "", false},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(0)", "Select intro", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(1)", "Select alarm", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(2)", "Test intro", true},
@@ -535,9 +539,13 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
   return fixtures;
 }
 
-QString Config::PaneFrame(int kind, bool transmit) {
+QString Config::PaneKind(int kind) {
   static const char* const kinds[] = {"DX Cluster", "IRC", "Packet Cluster"};
-  return QLatin1String(kinds[kind]) + (transmit ? QStringLiteral(" Transmit Pane") : QStringLiteral(" Receive Pane"));
+  return QLatin1String(kinds[kind]);
+}
+
+QString Config::PaneFrame(int kind, bool transmit) {
+  return PaneKind(kind) + (transmit ? QStringLiteral(" Transmit Pane") : QStringLiteral(" Receive Pane"));
 }
 
 const Config::Option* Config::FindOption(const QString& control) {

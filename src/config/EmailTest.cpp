@@ -2,12 +2,12 @@
 
 #include "common/ErrorNumbers.h"
 #include "common/MessageBox.h"
-#include "common/Prompts.h"
 #include "config/Config.h"
 #include "services/MailTransport.h"
 
 namespace {
 const QString kButton = QStringLiteral("EmailTestCmd");
+const QString kStatus = QStringLiteral("EmailTestStatus");
 const QString kTitle = QStringLiteral("Harnwick email notification");
 }  // namespace
 
@@ -46,11 +46,14 @@ void EmailTest::EmailTestCmd_Click() {
     message.body = QStringLiteral("Harnwick Notification Test Message");
     message.to = m.value(QStringLiteral("eMailParam(1)")).trimmed();
     message.from = m.value(QStringLiteral("eMailParam(0)")).trimmed();
-    // A server that never answers takes a minute to give up on: the operator sees the test is under way.
-    Common::Prompt().displayMessage(
-        QStringLiteral("sending the test message; a server that does not answer is given up after a minute"));
+    // A server that never answers takes a minute to give up on: the tab says the test is under way
+    // beside its button, over none of its controls, until the result is shown.
+    m.setProperty(kStatus, OptionsModel::kCaption,
+                  QStringLiteral("sending the test message; a server that does not answer is given up after a minute"));
     transport_.send(message, [this](const MailResult& result) {
-      config_.model().setEnabled(kButton, true);
+      OptionsModel& model = config_.model();
+      model.setEnabled(kButton, true);
+      model.setProperty(kStatus, OptionsModel::kCaption, QString());
       Common::ShowMessage(ResultText(result), Common::MessageButtons::OK, kTitle);
     });
   });

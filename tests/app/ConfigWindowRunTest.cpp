@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -635,4 +636,93 @@ TEST_F(ConfigWindowRunTest, ThePrunesKeptEntriesShowOnceInTheSizeControlFrame) {
   configControl<QCheckBox>(QStringLiteral("PruneChk(3)"))->click();
   EXPECT_EQ(kept->toolTip(),
             QStringLiteral("Spot Database Entries not pruned because they are tagged with NoPrune in the Special Callsigns list"));
+}
+
+// The Spot Source Display tab holds the tab set DisplayTab with a page for
+// each kind of source window, each with its Receive Pane and Transmit Pane
+// frames holding that kind's controls; Reset stands below the pages.
+TEST_F(ConfigWindowRunTest, TheSpotSourceDisplayTabHasAPageForEachKindOfSourceWindow) {
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  QTabWidget* tabs = configWindow()->tabs();
+  tabs->setCurrentIndex(8);
+  ASSERT_EQ(tabs->tabText(8), QStringLiteral("Spot Source Display"));
+  auto* display = tabs->widget(8)->findChild<QTabWidget*>(QStringLiteral("DisplayTab"));
+  ASSERT_NE(display, nullptr);
+  const struct {
+    const char *page, *receive, *transmit;
+  } pages[] = {{"DX Cluster", "ClusterDisplayColorCmd(2)", "ClusterKeyboardFontSizeSlider"},
+               {"IRC", "IRCDisplayColorCmd(5)", "IRCKeyboardTextColorCmd"},
+               {"Packet Cluster", "PacketDisplayFontSizeSlider", "PacketKeyboardBackgroundColorCmd"}};
+  ASSERT_EQ(display->count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(pages[i].page);
+    EXPECT_EQ(display->tabText(i), QLatin1String(pages[i].page));
+    display->setCurrentIndex(i);
+    QStringList frames;
+    for (QGroupBox* frame : display->widget(i)->findChildren<QGroupBox*>()) frames << frame->title();
+    EXPECT_EQ(frames, (QStringList{QStringLiteral("Receive Pane"), QStringLiteral("Transmit Pane")}));
+    const auto frameOf = [](const char* control) {
+      QWidget* w = configControl<QWidget>(QLatin1String(control));
+      while (w && !qobject_cast<QGroupBox*>(w)) w = w->parentWidget();
+      return w ? static_cast<QGroupBox*>(w)->title() : QString();
+    };
+    EXPECT_EQ(frameOf(pages[i].receive), QStringLiteral("Receive Pane"));
+    EXPECT_EQ(frameOf(pages[i].transmit), QStringLiteral("Transmit Pane"));
+    EXPECT_TRUE(display->widget(i)->isAncestorOf(configControl<QWidget>(QLatin1String(pages[i].receive))));
+  }
+  QWidget* reset = configControl<QWidget>(QStringLiteral("ResetDisplayColorCmd"));
+  ASSERT_NE(reset, nullptr);
+  EXPECT_FALSE(display->isAncestorOf(reset));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reset->isVisible(); }));
+  EXPECT_GE(reset->mapTo(tabs, QPoint(0, 0)).y(), display->mapTo(tabs, QPoint(0, display->height())).y());
+}
+
+// The phonetics speed is one of the three speeds, a step a click; a stored
+// speed past them (the slider once ran from 0 to 10) is the nearest of them.
+TEST_F(ConfigWindowRunTest, ThePhoneticsSpeedIsOneOfThreeSpeeds) {
+  const struct {
+    const char* stored;
+    int shown;
+  } cases[] = {{nullptr, 1}, {"3", 3}, {"10", 3}, {"0", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    if (c.stored) setting("General", "PhoneticsSpeed", QLatin1String(c.stored));
+    ASSERT_TRUE(start());
+    auto* speed = configControl<QSlider>(QStringLiteral("PhoneticsSpeedSlider"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->minimum(), 1);
+    EXPECT_EQ(speed->maximum(), 3);
+    EXPECT_EQ(speed->singleStep(), 1);
+    EXPECT_EQ(speed->pageStep(), 1);
+    EXPECT_EQ(speed->value(), c.shown);
+    speed->setValue(1);
+    speed->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(speed->value(), 2);
+    stop();
+  }
+}
+
+// The e-mail test says it is under way beside its button, not in the message
+// window over the tab, and says nothing more there once the result is shown.
+TEST_F(ConfigWindowRunTest, TheEmailTestSaysItIsUnderWayBesideItsButtonUntilItsResult) {
+  catchMessages();
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  messages_.clear();
+  OptionsModel& model = program_->config()->model();
+  model.setValue(QStringLiteral("eMailParam(0)"), QStringLiteral("w1aw@example.org"));
+  model.setValue(QStringLiteral("eMailParam(1)"), QStringLiteral("alerts@example.org"));
+  model.setValue(QStringLiteral("eMailParam(2)"), QStringLiteral("127.0.0.1"));
+  model.setValue(QStringLiteral("eMailParam(5)"), QStringLiteral("1"));  // nothing listens there
+  auto* status = configControl<QLabel>(QStringLiteral("EmailTestStatus"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->text().isEmpty());
+  configControl<QPushButton>(QStringLiteral("EmailTestCmd"))->click();
+  EXPECT_EQ(status->text(), QStringLiteral("sending the test message; a server that does not answer is given up after a minute"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 20000));
+  EXPECT_TRUE(messages_.first().contains(QStringLiteral("Test message failed"))) << messages_.join(u'|').toStdString();
+  EXPECT_TRUE(status->text().isEmpty());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("MessageUI")) EXPECT_FALSE(w->isVisible());
 }

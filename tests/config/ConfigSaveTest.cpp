@@ -147,7 +147,7 @@ TEST_F(ConfigSaveTest, HandlersWriteTheirKeyAsTheValueChanges) {
       {"LeaderboardNeedChk(1)", "1", "General", "LeaderboardNeed1"},
       {"eMailParam(5)", "465", "Email", "EmailServerPort"},
       {"SoundPathname(3)", "/snd/abc", "General", "AudioAlphanumericsPathname"},
-      {"PhoneticsSpeedSlider", "4", "General", "PhoneticsSpeed"},
+      {"PhoneticsSpeedSlider", "2", "General", "PhoneticsSpeed"},
       {"ClusterAutoConnect(2)", "1", "Cluster", "ClusterAutoConnect2"},
       {"BrowserPathname", "/usr/bin/firefox", "General", "HelpBrowser"},
       {"SpotDatabasePathname", "/data/other.mdb", "Spot", "SpotDatabasePathname"},

@@ -314,11 +314,11 @@ TEST_F(EmailTabTest, TheTestMessageGoesToTheRealServerWithTheTabsSettings) {
 
   button("EmailTestCmd")->click();
   EXPECT_FALSE(button("EmailTestCmd")->isEnabled());
-  ASSERT_TRUE(waitFor([&] { return messages.size() == 2; }));
-  EXPECT_EQ(messages,
-            (QStringList{"Harnwick: sending the test message; a server that does not answer is given up after a minute",
-                         "Harnwick email notification: Test message successfully sent"}));
+  EXPECT_FALSE(model.property("EmailTestStatus", OptionsModel::kCaption).toString().isEmpty());
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
+  EXPECT_EQ(messages, QStringList{"Harnwick email notification: Test message successfully sent"});
   EXPECT_TRUE(button("EmailTestCmd")->isEnabled());
+  EXPECT_TRUE(model.property("EmailTestStatus", OptionsModel::kCaption).toString().isEmpty());
   ASSERT_EQ(peer.received(), 1);
   EXPECT_TRUE(peer.message(1).contains("Subject: Harnwick Notification Test"));
   EXPECT_TRUE(peer.message(1).contains("Harnwick Notification Test Message"));
@@ -333,8 +333,8 @@ TEST_F(EmailTabTest, AServerThatIsNotThereIsReportedAndTheButtonComesBack) {
   model.setValue("eMailParam(2)", "127.0.0.1");
   model.setValue("eMailParam(5)", "1");  // nothing listens there
   button("EmailTestCmd")->click();
-  ASSERT_TRUE(waitFor([&] { return messages.size() == 2; }));
-  EXPECT_EQ(messages.value(1), "Harnwick email notification: Test message failed: the specified Outgoing Email Server "
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
+  EXPECT_EQ(messages.value(0), "Harnwick email notification: Test message failed: the specified Outgoing Email Server "
                                "address or port number is incorrect");
   EXPECT_TRUE(button("EmailTestCmd")->isEnabled());
   EXPECT_EQ(model.value("EmailEnabledCheck"), "0");

@@ -99,13 +99,13 @@ TEST_F(ConfigWindowTest, WidgetsMirrorTheModelBothWays) {
   store("General", "Callsign", "W1AW");
   store("General", "OperatorLocation", "3");
   store("General", "AnnounceStorm", "0");
-  store("General", "PhoneticsSpeed", "4");
+  store("General", "PhoneticsSpeed", "2");
   config.Form_Load();
   auto* storm = qobject_cast<QCheckBox*>(window.widget("AnnounceStormCheck"));
   auto* speed = qobject_cast<QSlider*>(window.widget("PhoneticsSpeedSlider"));
   ASSERT_TRUE(storm && speed);
   EXPECT_FALSE(storm->isChecked());
-  EXPECT_EQ(speed->value(), 4);
+  EXPECT_EQ(speed->value(), 2);
   EXPECT_FALSE(speed->isEnabled());  // phonetic announcements are off
   EXPECT_TRUE(window.buttonGroup("OperatorLocation")->button(3)->isChecked());
 

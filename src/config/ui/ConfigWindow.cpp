@@ -250,6 +250,38 @@ class ConfigTabPage {
     return transceiverModes.contains(frame) ? QStringLiteral("Transceiver mode with no Digital Mode Application connected")
                                             : QString();
   }
+  // The page of the Spot Source Display tab's inner tab set a frame stands
+  // on, and its caption there: "IRC Receive Pane" is the IRC page's
+  // "Receive Pane". Empty for the frames of a tab's own page.
+  static std::pair<QString, QString> innerPageOf(const QString& frame) {
+    for (int kind = 0; kind < 3; ++kind)
+      for (const bool transmit : {false, true})
+        if (frame == Config::PaneFrame(kind, transmit))
+          return {Config::PaneKind(kind), frame.mid(Config::PaneKind(kind).size() + 1)};
+    return {};
+  }
+  // The inner tab set for the frames that stand on its pages, made with the first of them.
+  void addToInnerPage(ConfigFrame& f, std::vector<QWidget*>& placed, std::vector<bool>& wide) {
+    const auto [page, caption] = innerPageOf(f.box()->title());
+    if (!inner_) {
+      inner_ = new QTabWidget(page_);
+      inner_->setObjectName(QStringLiteral("DisplayTab"));
+      placed.push_back(inner_);
+      wide.push_back(false);
+    }
+    int at = 0;
+    while (at < inner_->count() && inner_->tabText(at) != page) ++at;
+    if (at == inner_->count()) {
+      auto* w = new QWidget;
+      auto* column = new QVBoxLayout(w);
+      column->setSpacing(4);
+      column->addStretch(1);
+      inner_->addTab(w, page);
+    }
+    auto* column = static_cast<QVBoxLayout*>(inner_->widget(at)->layout());
+    f.box()->setTitle(caption);
+    column->insertWidget(column->count() - 1, f.box());
+  }
   void finish() {
     auto* row = new QHBoxLayout(page_);
     row->setContentsMargins(6, 6, 6, 6);
@@ -266,6 +298,10 @@ class ConfigTabPage {
     std::vector<bool> wide;
     QHash<QString, QGroupBox*> parents;
     for (auto& f : frames_) {
+      if (!innerPageOf(f->box()->title()).first.isEmpty()) {
+        addToInnerPage(*f, placed, wide);
+        continue;
+      }
       const QString parent = parentOf(f->box()->title());
       if (parent.isEmpty()) {
         placed.push_back(f->box());
@@ -340,6 +376,7 @@ class ConfigTabPage {
   int columns_;
   std::vector<std::unique_ptr<ConfigFrame>> frames_;
   QHash<QString, int> index_;
+  QTabWidget* inner_ = nullptr;
 };
 
 
@@ -388,7 +425,7 @@ namespace {
 
 // Columns of frames per tab: the busy tabs spread across the width.
 int columnsOf(int tab) {
-  static const int columns[] = {3, 2, 2, 3, 1, 2, 2, 2, 3, 1};
+  static const int columns[] = {3, 2, 2, 3, 1, 2, 2, 2, 1, 1};
   return tab >= 0 && tab < int(std::size(columns)) ? columns[tab] : 1;
 }
 
@@ -468,7 +505,7 @@ QWidget* ConfigWindow::makeControl(const Config::Option& o, bool inTable) {
       auto* slider = new QSlider(Qt::Horizontal);
       slider->setRange(o.minimum, o.maximum);
       slider->setSingleStep(1);
-      slider->setPageStep(4);
+      slider->setPageStep(o.pageStep);
       connect(slider, &QSlider::valueChanged, this, [&model, name](int p) { model.setPosition(name, p); });
       return slider;
     }
