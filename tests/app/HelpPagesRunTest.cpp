@@ -3,6 +3,7 @@
 // page names every caption the window shows, as the window writes it.
 #include "ProgramRun.h"
 
+#include "common/ErrorLog.h"
 #include "filters/SpotDisplayModel.h"
 #include "grid/GridNeighbours.h"
 #include "grid/PopupMenu.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -176,5 +179,98 @@ TEST_F(HelpPagesRunTest, EachSourceWindowsPageNamesTheTabItsConfigButtonOpens) {
     const QString claim = QStringLiteral("<b>Config</b>: opens the configuration window at its ") + tab + QStringLiteral(" tab");
     EXPECT_TRUE(text.contains(claim)) << w.page << " does not say: " << claim.toStdString();
     configWindow()->hide();
+  }
+}
+
+namespace {
+
+// A help page as the program opens it, from its program folder.
+QString pagePath(const QString& page) { return Common::Program().programFolder + QStringLiteral("/Help/") + page; }
+
+// A help page's text as the reader sees it, on one line.
+QString pageText(const QString& page) {
+  QFile file(pagePath(page));
+  return file.open(QIODevice::ReadOnly) ? QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText().simplified()
+                                        : QString();
+}
+
+// The bold names of a page's sentence that begins with `start`, up to its full stop.
+QStringList namedAfter(const QString& page, const QString& start) {
+  QFile file(pagePath(page));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString html = QString::fromUtf8(file.readAll()).simplified();
+  const qsizetype at = html.indexOf(start);
+  if (at < 0) return {};
+  const QString sentence = html.mid(at, html.indexOf(QLatin1String("."), at + start.size()) - at);
+  QStringList names;
+  static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+  for (auto it = bold.globalMatch(sentence); it.hasNext();) names << it.next().captured(1).simplified();
+  return names;
+}
+
+}  // namespace
+
+// What the pages say of their windows beyond the captions: the tab a control
+// is on, a title and a label as the window shows them, a folder that is there,
+// and the colours each page of the source panes offers.
+TEST_F(HelpPagesRunTest, EachPageSaysWhatItsWindowShows) {
+  ASSERT_TRUE(startShowing({"JA1XYZ"}, Window::Exposed));
+  program_->ShowConfig();
+  ConfigWindow* config = configWindow();
+  ASSERT_NE(config, nullptr);
+  QTabWidget* tabs = config->tabs();
+  const auto tabOf = [tabs](const char* control) {
+    for (int t = 0; t < tabs->count(); ++t)
+      if (tabs->widget(t)->findChild<QWidget*>(QLatin1String(control))) return t;
+    return -1;
+  };
+
+  {
+    SCOPED_TRACE("the WSJT-X Enable box");
+    const int wsjtx = tabOf("WSJTXEnabled");
+    ASSERT_GE(wsjtx, 0);
+    const QString claim = QStringLiteral("tick Enable in the WSJT-X frame of the same <a href=\"%1\">%2</a> tab")
+                              .arg(ConfigWindow::HelpPage(wsjtx), tabs->tabText(wsjtx));
+    QFile collecting(pagePath(QStringLiteral("CollectingSpots.htm")));
+    ASSERT_TRUE(collecting.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(collecting.readAll()).simplified().contains(claim)) << claim.toStdString();
+  }
+  {
+    SCOPED_TRACE("the IRC window's title before its first connection");
+    QWidget* irc = button("LED(5)", "IRCUI")(*window());
+    ASSERT_NE(irc, nullptr);
+    EXPECT_TRUE(pageText(QStringLiteral("CQDXInteraction.htm"))
+                    .contains(QStringLiteral("Until its first connection the title reads ") + irc->windowTitle() + QLatin1Char(';')))
+        << irc->windowTitle().toStdString();
+  }
+  {
+    SCOPED_TRACE("award tracking's log label");
+    QWidget* award = awardTracking(*window());
+    ASSERT_NE(award, nullptr);
+    auto* logLabel = award->findChild<QLabel*>(QStringLiteral("LogLabel"));
+    ASSERT_NE(logLabel, nullptr);
+    EXPECT_EQ(namedAfter(QStringLiteral("AwardTracking.htm"), QStringLiteral("<li><b>log")),
+              QStringList{help_pages::Name(logLabel->text())});
+  }
+  {
+    SCOPED_TRACE("the macro window's folder");
+    EXPECT_TRUE(pageText(QStringLiteral("Macros.htm")).contains(QStringLiteral("in the Scripts folder")));
+    EXPECT_TRUE(QFileInfo(home_->programFolder() + QStringLiteral("/Scripts")).isDir());
+  }
+  {
+    SCOPED_TRACE("the colours of the source panes");
+    auto* display = tabs->widget(8)->findChild<QTabWidget*>(QStringLiteral("DisplayTab"));
+    ASSERT_NE(display, nullptr);
+    const auto colours = [display](int page, const char* prefix) {
+      QStringList captions;
+      for (int slot = 1; slot < 6; ++slot)
+        if (auto* b = display->widget(page)->findChild<QAbstractButton*>(QStringLiteral("%1DisplayColorCmd(%2)").arg(QLatin1String(prefix)).arg(slot)))
+          captions << b->text();
+      return captions;
+    };
+    const QString page = QStringLiteral("ConfigurationDisplay.htm");
+    EXPECT_EQ(namedAfter(page, QStringLiteral("On the DX Cluster and Packet Cluster pages:")), colours(0, "Cluster"));
+    EXPECT_EQ(colours(2, "Packet"), colours(0, "Cluster"));
+    EXPECT_EQ(namedAfter(page, QStringLiteral("On the IRC page:")), colours(1, "IRC"));
   }
 }

@@ -9,6 +9,7 @@
 #include "sources/ui/MacroEditor.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -32,6 +33,9 @@ QString scriptsFolder() { return Common::Program().programFolder + QStringLitera
 
 MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::Window), macros_(macros) {
   setWindowTitle(QStringLiteral("Macros"));
+  // The folder the banks are loaded from and saved to, there for the first dialog to open in.
+  if (!Common::Program().programFolder.isEmpty() && !QDir().mkpath(scriptsFolder()))
+    Common::WriteErrorLog(QStringLiteral("Macros: cannot make the folder ") + scriptsFolder());
   editor_ = new MacroEditor(macros, this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(bankFrame(0));
