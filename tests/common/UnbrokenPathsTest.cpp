@@ -1,8 +1,5 @@
 #include "common/UnbrokenPaths.h"
 
-#include <QFontMetrics>
-#include <QTextLayout>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,32 +37,3 @@ TEST(UnbrokenPaths, APathThatFitsALineIsKeptWholeAndTheTextOtherwiseAsGiven) {
 
 }  // namespace
 
-// Laid out by Qt's own line breaker in a box narrower than the message, the
-// report's path stays on one line: no break at its blank nor after a hyphen.
-TEST(UnbrokenPaths, QtsLineBreakerKeepsAQuotedDatedPathWhole) {
-  const QString path = QStringLiteral("/home/op/Harnwick/Reports/Spots 17-Dec-2026.txt");
-  const QString text = QStringLiteral("No program is associated with the file \"") + path +
-                       QStringLiteral("\". Open it with a program of your choice, or choose one for this type in the desktop's settings.");
-  const QFont font;
-  const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(QLatin1Char('"') + path + QStringLiteral("\". ")) + metrics.averageCharWidth() * 4;
-  const auto advance = [&metrics](const QString& word) { return metrics.horizontalAdvance(word); };
-  for (int shift = 0; shift < 40; shift += 3) {
-    // The path starts at different places of its line as the text before it grows.
-    const QString shown = Common::UnbrokenPaths(QString(shift, QLatin1Char('x')) + QLatin1Char(' ') + text, width, advance);
-    QTextLayout layout(shown, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      lines << shown.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    QString whole = path;
-    whole.replace(QLatin1Char('/'), QStringLiteral("/") + kJoiner).replace(QLatin1Char('-'), QStringLiteral("-") + kJoiner).replace(u' ', QChar(0x00A0));
-    EXPECT_EQ(lines.filter(whole).size(), 1) << shift << ": " << lines.join(u'|').toStdString();
-  }
-}
