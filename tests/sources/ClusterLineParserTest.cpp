@@ -79,7 +79,32 @@ INSTANTIATE_TEST_SUITE_P(
         DXCase{"DX de Q2AB-#:    7012.34  Q4DX         CW 12 dB 22 WPM CQ             2358Z", "Q4DX", "Q2AB-#",
                "7,012.3", "2358Z", "CW 12 dB 22 WPM CQ", "", "CW"},
         DXCase{"DX de Q3SPT:     14075.0  q4dx         FT8 -12 dB                     1304Z 32", "Q4DX", "Q3SPT",
-               "14,075.0", "1304Z", "FT8 -12 dB", "", "FT8"}));
+               "14,075.0", "1304Z", "FT8 -12 dB", "", "FT8"},
+        // A garbled time: the time of reception, the notes and grid without it.
+        DXCase{"DX de Q3SPT:     14025.0  Q4DX         bad time                       12a4Z", "Q4DX", "Q3SPT",
+               "14,025.0", "", "bad time", "", "CW"},
+        DXCase{"DX de Q3SPT: 14025.0 Q4DX cq up 2 1;34Z FN42", "Q4DX", "Q3SPT", "14,025.0", "", "cq up 2", "FN42", "CW"},
+        // A last word that merely ends in Z stays in the notes.
+        DXCase{"DX de Q3SPT: 14025.0 Q4DX qrz K1ABZ", "Q4DX", "Q3SPT", "14,025.0", "", "qrz K1ABZ", "", "CW"}));
+
+// Only a line with a time where none stands, or with none at all after
+// notes, is one whose time the line does not place.
+TEST_F(ClusterTest, ASpotLinesTimeIsPlacedWhereADXLineHasIt) {
+  const struct {
+    const char* line;
+    bool placed;
+  } cases[] = {
+      {"DX de Q3SPT: 14025.0 Q4DX", true},
+      {"DX de Q3SPT: 14025.0 Q4DX 1234Z", true},
+      {"DX de Q3SPT: 14025.0 Q4DX CW 599 1234Z", true},
+      {"DX de Q3SPT: 14025.0 Q4DX CW 599 1234Z FN42", true},
+      {"DX de Q3SPT: 14025.0 Q4DX 1234Z CW 599", true},
+      {"DX de Q3SPT: 14025.0 Q4DX QRV", false},
+      {"DX de Q3SPT: 14025.0 Q4DX bad time 12a4Z", false},
+      {"DX de Q3SPT: 14025.0 Q4DX cq up 2 1;34Z FN42", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlacesSpotTime(parse(QString::fromLatin1(c.line)).rec), c.placed) << c.line;
+}
 
 TEST_F(ClusterTest, AFrequencyWithoutDecimalsIsNoSpotLine) {
   Parsed p = parse(QStringLiteral("DX de Q3SPT: 14025 Q4DX CW 1234Z"));
