@@ -18,7 +18,12 @@ const QStringList k73Words = {QStringLiteral("73"), QStringLiteral("RR73")};
 }  // namespace
 
 WSJTXEndpoint::WSJTXEndpoint(Options options, QObject* parent, Clock clock)
-    : QObject(parent), options_(std::move(options)), clock_(std::move(clock)), socket_(new QUdpSocket(this)) {
+    : QObject(parent),
+      options_(std::move(options)),
+      clock_(std::move(clock)),
+      socket_(new QUdpSocket(this)),
+      refusedSenders_(seconds()),
+      refusedInstances_(seconds()) {
   if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
   dispatchTimer_.setSingleShot(true);
   dispatchTimer_.setInterval(1);
@@ -121,21 +126,26 @@ bool WSJTXEndpoint::acceptedSender(const QHostAddress& sender) const {
   return false;
 }
 
+void WSJTXEndpoint::refuseSender(const QNetworkDatagram& d) {
+  const QString sender = d.senderAddress().toString();
+  refusedSenders_.Tell(
+      sender,
+      [&] {
+        return QStringLiteral("WSJTXEndpoint: datagram from %1 port %2 refused: not a configured sender; "
+                              "later ones from it are counted")
+            .arg(sender)
+            .arg(d.senderPort());
+      },
+      [&](qint64 n) { return QStringLiteral("WSJTXEndpoint: %1 datagrams from %2 refused: not a configured sender").arg(n).arg(sender); });
+}
+
 // Reads while the queue has room; the rest waits in the socket for the dispatcher's run to make room.
 void WSJTXEndpoint::readPending() {
   while (int(datagrams_.size()) < kDatagramQueue && socket_->hasPendingDatagrams()) {
     QNetworkDatagram d = socket_->receiveDatagram(kMaxDatagram);
     if (!d.isValid()) break;
     if (!acceptedSender(d.senderAddress())) {
-      const QString sender = d.senderAddress().toString();
-      const qint64 n = refusedSenders_.Note(sender);
-      if (n == 1)
-        Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: datagram from %1 port %2 refused: not a configured sender; "
-                                             "later ones from it are counted")
-                                  .arg(sender)
-                                  .arg(d.senderPort()));
-      else if (Common::RepeatCount::Said(n))
-        Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: %1 datagrams from %2 refused: not a configured sender").arg(n).arg(sender));
+      refuseSender(d);
       continue;
     }
     if (!socketReported_) {
@@ -198,14 +208,15 @@ void WSJTXEndpoint::admit(const Datagram& datagram, const QByteArray& id, int& c
                                .arg(datagram.address.toString())
                                .arg(datagram.port)
                                .arg(QString::fromUtf8(id.toPercentEncoding(" ")));
-    const qint64 n = refusedInstances_.Note(sender);
-    if (n == 1) {
-      Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: ignoring attempted connection from ") + sender +
-                       QStringLiteral(" because maximum WSJT-X clients exceeded"));
-      Q_EMIT notice(QStringLiteral("New client rejected (maximum is %1)").arg(WSJTXClients::kMaxClients));
-    } else if (Common::RepeatCount::Said(n)) {
-      Common::DebugLog(QStringLiteral("WSJTXModule.HandleData: %1 messages ignored from ").arg(n) + sender);
-    }
+    const qint64 count = refusedInstances_.Tell(
+        sender,
+        [&] {
+          return QStringLiteral("WSJTXModule.HandleData: ignoring attempted connection from ") + sender +
+                 QStringLiteral(" because maximum WSJT-X clients exceeded");
+        },
+        [&](qint64 n) { return QStringLiteral("WSJTXModule.HandleData: %1 messages ignored from ").arg(n) + sender; },
+        &Common::DebugLog);
+    if (count == 1) Q_EMIT notice(QStringLiteral("New client rejected (maximum is %1)").arg(WSJTXClients::kMaxClients));
     return;
   }
   if (a.created && linked_) Q_EMIT clientCreated(client, clients_.ActiveClientCount());

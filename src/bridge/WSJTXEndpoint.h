@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 
+class QNetworkDatagram;
 class QUdpSocket;
 
 // Brindle's side of the decoders: one UDP socket bound to the address the
@@ -157,6 +158,11 @@ class WSJTXEndpoint : public QObject {
   void handleClose(int client);
   void updateMyCall(const QString& callsign, int client);
   void admit(const Datagram& datagram, const QByteArray& id, int& client);
+  void refuseSender(const QNetworkDatagram& d);
+  // The endpoint's clock in seconds, for its refusal counts.
+  Common::RepeatCount::Clock seconds() {
+    return [this] { return clock_().toSecsSinceEpoch(); };
+  }
   void publishState(int state);
   void displayCacheStats();
 

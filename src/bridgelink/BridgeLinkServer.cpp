@@ -118,12 +118,10 @@ std::unique_ptr<BridgeLinkServer::Candidate> BridgeLinkServer::takeCandidate(QTc
 // reason is told once, then counted.
 void BridgeLinkServer::refuse(QTcpSocket* socket, const QString& why) {
   const QString sender = socket->peerAddress().toString();
-  const qint64 n = refusals_.Note(sender + u' ' + why);
-  if (n == 1)
-    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: connection from %1 refused: %2; later ones are counted")
-                              .arg(sender, why));
-  else if (Common::RepeatCount::Said(n))
-    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 connections from %2 refused: %3").arg(n).arg(sender, why));
+  refusals_.Tell(
+      sender + u' ' + why,
+      [&] { return QStringLiteral("BridgeLinkServer: connection from %1 refused: %2; later ones are counted").arg(sender, why); },
+      [&](qint64 n) { return QStringLiteral("BridgeLinkServer: %1 connections from %2 refused: %3").arg(n).arg(sender, why); });
   Q_EMIT peerRefused(why);
   takeCandidate(socket);
   if (socket == socket_) {

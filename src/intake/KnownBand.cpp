@@ -19,7 +19,7 @@ Common::RepeatCount& refusals() {
 
 }  // namespace
 
-void ForgetRefusedFrequencies() { refusals() = {}; }
+void ForgetRefusedFrequencies() { refusals().Forget(); }
 
 bool InKnownBand(const SpotQueueEntry& spot) {
   const std::optional<double> kHz = Common::LocaleTextToDouble(spot.Freq);
@@ -28,15 +28,18 @@ bool InKnownBand(const SpotQueueEntry& spot) {
     const QString band = ClusterModule::GetBandNameForFreq(*kHz);
     if (!band.isEmpty() && band != QLatin1String("?")) return true;
   }
-  const qint64 n = refusals().Note(spot.Net);
-  if (n == 1)
-    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.EnqueueSpot: spot of %1 from %2 via %3 refused: the frequency "
-                                         "\"%4\" lies in no known band; later ones from %3 are counted")
-                              .arg(spot.Callsign.left(20), spot.Source.left(20), spot.Net.left(40), spot.Freq.left(40)));
-  else if (Common::RepeatCount::Said(n))
-    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.EnqueueSpot: %1 spots from %2 refused: frequency in no known band")
-                              .arg(n)
-                              .arg(spot.Net.left(40)));
+  refusals().Tell(
+      spot.Net,
+      [&] {
+        return QStringLiteral("SpotDatabaseModule.EnqueueSpot: spot of %1 from %2 via %3 refused: the frequency "
+                              "\"%4\" lies in no known band; later ones from %3 are counted")
+            .arg(spot.Callsign.left(20), spot.Source.left(20), spot.Net.left(40), spot.Freq.left(40));
+      },
+      [&](qint64 n) {
+        return QStringLiteral("SpotDatabaseModule.EnqueueSpot: %1 spots from %2 refused: frequency in no known band")
+            .arg(n)
+            .arg(spot.Net.left(40));
+      });
   return false;
 }
 

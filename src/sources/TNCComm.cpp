@@ -2,7 +2,6 @@
 
 #include "common/ErrorLog.h"
 #include "common/MessageBox.h"
-#include "common/RepeatCount.h"
 
 TNCComm::TNCComm(QString app, QObject* parent) : QObject(parent), app_(std::move(app)) {
   port_.setReadBufferSize(32766);
@@ -37,7 +36,7 @@ void TNCComm::portError(QSerialPort::SerialPortError error) {
   port_.close();
   opened_ = false;
   lost_ = true;
-  failedReopens_ = 0;
+  failedReopens_.Forget();
   Q_EMIT lost(why);
 }
 
@@ -93,12 +92,12 @@ void TNCComm::OpenPort() {
 }
 
 void TNCComm::failedReopen(const QString& device) {
-  const qint64 n = ++failedReopens_;
-  if (!Common::RepeatCount::Said(n)) return;
-  Common::WriteErrorLog(QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + lastOpenError_ +
-                        (n == 1 ? QString()
-                                : QStringLiteral("; ") + QString::number(n) +
-                                      QStringLiteral(" attempts to open it again have failed since it was lost")));
+  const QString line = QStringLiteral("TNCComm.OpenPort: ") + device + QStringLiteral(": ") + lastOpenError_;
+  failedReopens_.Tell(
+      QString(), [&] { return line; },
+      [&](qint64 n) {
+        return line + QStringLiteral("; ") + QString::number(n) + QStringLiteral(" attempts to open it again have failed since it was lost");
+      });
 }
 
 void TNCComm::failOpen(const QString& why) {

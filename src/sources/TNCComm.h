@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TNCPortSettings.h"
+#include "common/RepeatCount.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -24,7 +25,7 @@ class TNCComm : public QObject {
   // Why the last open failed, as the system says it ("No such file or directory").
   const QString& LastOpenError() const { return lastOpenError_; }
   // The attempts to open a lost port that failed since the loss.
-  qint64 FailedReopens() const { return failedReopens_; }
+  qint64 FailedReopens() const { return failedReopens_.Count(QString()); }
   // The open port's speed in bits per second; 0 while closed.
   qint32 OpenSpeed() const { return opened_ ? port_.baudRate() : 0; }
   // Loads the six settings; leaves the port closed.
@@ -68,6 +69,6 @@ class TNCComm : public QObject {
   bool opened_ = false;
   bool lost_ = false;
   bool telling_ = false;  // a box of OpenPort's waits for the operator
-  qint64 failedReopens_ = 0;  // since the loss
+  Common::RepeatCount failedReopens_;  // since the loss
   QString lastOpenError_;
 };

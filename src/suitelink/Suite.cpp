@@ -3,6 +3,8 @@
 #include "common/ErrorLog.h"
 #include "common/RepeatCount.h"
 
+#include <memory>
+
 namespace SuiteLink {
 
 // The topic DDEClient: a sibling announcing its own start.
@@ -17,10 +19,10 @@ class Suite::Announcements : public Link::ExecuteHandler {
 
 // A caller that keeps calling is told once, with what it asked, then counted.
 void LogRefusals(Link::Topic* topic) {
-  static Common::RepeatCount refusals;
-  QObject::connect(topic, &Link::Topic::accessDenied, topic, [topic](const QString& caller, const QString& what) {
+  auto refusals = std::make_shared<Common::RepeatCount>();  // the topic's, for as long as it lives
+  QObject::connect(topic, &Link::Topic::accessDenied, topic, [topic, refusals](const QString& caller, const QString& what) {
     const QString who = Common::LogText(caller, 100);
-    refusals.Tell(
+    refusals->Tell(
         caller,
         [&] {
           return QStringLiteral("suite link: %1 on topic %2 refused to %3, which owns no suite name; later calls from it are counted")

@@ -3,6 +3,8 @@
 #include "web/WebTesting.h"
 
 #include "app/HarnwickServices.h"
+#include "common/RepeatCount.h"
+#include "common/UTC.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/OutgoingSpotWindow.h"
 #include "platform/LinkClient.h"
@@ -15,6 +17,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -130,6 +133,35 @@ TEST_F(RefusalsRunTest, APeerOwningNoSuiteNameIsRefusedEveryCallAndToldOnce) {
   EXPECT_FALSE(log.contains(QStringLiteral("\nforged")));
   EXPECT_LT(Warnings::bytes, 4096) << Warnings::count << " warnings";
   EXPECT_TRUE(Intake::OutgoingWindow().panelCallsign().isEmpty());
+}
+
+// A peer refused again after a quiet hour is told again, with its count, so a
+// refusal that comes back is seen in the log.
+TEST_F(RefusalsRunTest, APeerRefusedAgainAfterAQuietHourIsToldAgainWithItsCount) {
+  ASSERT_TRUE(start());
+  HostilePeer peer;
+  const auto refuse = [&](int calls) {
+    for (int i = 0; i < calls; ++i) peer.call(QStringLiteral("Execute"), {QStringLiteral("000prune")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.answered == peer.sent; }, 30000)) << peer.answered;
+  };
+  const auto told = [&] { return home_->readLog().count(QStringLiteral(", which owns no suite name")); };
+  // The hour is that of the program's clock: the real one, moved on.
+  const auto later = [](int seconds) {
+    UTC::SetClock([=] { return UTC::ReadingOf(QDateTime::currentMSecsSinceEpoch() + seconds * 1000LL); });
+  };
+  struct RealClock {
+    ~RealClock() { UTC::SetClock({}); }
+  } restore;
+  refuse(12);
+  EXPECT_EQ(told(), 2) << logTail();  // the first and the tenth
+  later(Common::RepeatCount::kQuietSeconds - 60);
+  refuse(1);
+  EXPECT_EQ(told(), 2) << logTail();
+  later(Common::RepeatCount::kQuietSeconds + 1);
+  refuse(2);
+  EXPECT_EQ(told(), 3) << logTail();
+  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("suite link: 14 calls refused to"))) << logTail();
+  EXPECT_EQ(peer.denied, peer.sent);
 }
 
 TEST_F(RefusalsRunTest, BrowsersFloodingTheWebServerAreAnsweredEveryTimeAndToldOnce) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,8 @@ TEST_F(Endpoint, WhileTheMainProgramIsNotLinkedDatagramsAreDiscarded) {
 }
 
 TEST_F(Endpoint, SixteenInstancesAreAdmittedAndASeventeenthIsRefusedUntilOneFallsSilent) {
+  testing_support::TempHome home;
+  Common::SetDebug(true);  // the refusals are debug lines
   start();
   QSignalSpy notices(endpoint_.get(), &WSJTXEndpoint::notice);
   QSignalSpy invalidated(endpoint_.get(), &WSJTXEndpoint::clientInvalidated);
@@ -218,6 +221,23 @@ TEST_F(Endpoint, SixteenInstancesAreAdmittedAndASeventeenthIsRefusedUntilOneFall
   doubles[16]->send(WSJTXDatagram::WriteLoggedADIF(doubles[16]->id(), QStringLiteral("<call:4>K1AB<eor>")));
   QTest::qWait(50);
   EXPECT_EQ(logged.size(), 0);
+  // Each refused instance is told once, then counted: 32 from the seventeenth, 2 from the eighteenth.
+  const auto counted = [&] {
+    static const QRegularExpression line(QStringLiteral("(\\d+) messages ignored from address 127\\.0\\.0\\.1 port \\d+ ID instance-16\\r?$"),
+                                         QRegularExpression::MultilineOption);
+    std::vector<int> counts;
+    for (const QRegularExpressionMatch& m : line.globalMatch(home.readLog())) counts.push_back(m.captured(1).toInt());
+    return counts;
+  };
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("ignoring attempted connection from")), 2) << log.toStdString();
+  EXPECT_EQ(counted(), std::vector<int>{10}) << log.toStdString();
+  // The seventeenth back after a quiet hour is told again, with its count.
+  now_ = now_.addSecs(Common::RepeatCount::kQuietSeconds);
+  doubles[16]->heartbeat();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counted().size() == 2; }, 3000)) << home.readLog().toStdString();
+  EXPECT_GT(counted().back(), 31);
+  Common::SetDebug(false);
 
   // Eight checks pass with the countdown; the ninth drops the silent ones.
   for (int i = 0; i < 8; ++i) endpoint_->CheckHeartbeats();

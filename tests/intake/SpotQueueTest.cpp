@@ -143,21 +143,34 @@ TEST_F(SpotQueueTest, BlankCallsignAndTheStoredForms) {
 // refused, said once per source and then counted, whatever the source.
 TEST_F(SpotQueueTest, AFrequencyInNoKnownBandIsRefusedAndSaidOncePerSource) {
   const char* refused[] = {"99999999999999999999.0", "abc", "0", "-14025", "13999.9", "1e400", "inf"};
-  for (const char* freq : refused) {
-    SpotQueueEntry s = spot(QStringLiteral("DX0DX"));
+  const auto refuse = [this](const char* freq, const QString& net = QStringLiteral("Cluster 1")) {
+    SpotQueueEntry s = spot(net == QLatin1String("WSJTX") ? QStringLiteral("DX1DX") : QStringLiteral("DX0DX"));
+    s.Net = net;
     s.Freq = local(freq);
     EnqueueSpot(s);
-  }
-  SpotQueueEntry wsjtx = spot(QStringLiteral("DX1DX"));
-  wsjtx.Net = QStringLiteral("WSJTX");
-  wsjtx.Freq = local("99999999999999999999.0");
-  EnqueueSpot(wsjtx);
+  };
+  for (const char* freq : refused) refuse(freq);
+  refuse("99999999999999999999.0", QStringLiteral("WSJTX"));
+  for (int i = 0; i < 5; ++i) refuse("abc");
   EXPECT_EQ(GetEnqueuedSpotCount(), 0);
   EXPECT_EQ(GetActiveSpotQueueEntries(), 0);
+  const auto refusals = [this] { return log().count(QStringLiteral(" refused")); };
   const QString text = log();
   EXPECT_EQ(text.count(QStringLiteral("lies in no known band")), 2) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("spot of DX0DX from N0CALL via Cluster 1 refused: the frequency \"") +
                             local("99999999999999999999.0") + QStringLiteral("\" lies in no known band")));
+  // Twelve from one source: its first and its tenth.
+  EXPECT_TRUE(text.contains(QStringLiteral("10 spots from Cluster 1 refused: frequency in no known band"))) << text.toStdString();
+  EXPECT_EQ(refusals(), 3) << text.toStdString();
+  // Back after a quiet hour: told again with the count.
+  setClock(2026, 12, 14, 13, 34, 9);
+  refuse("abc");
+  EXPECT_EQ(refusals(), 3);
+  setClock(2026, 12, 14, 13, 34, 10);
+  refuse("abc");
+  refuse("abc");
+  EXPECT_TRUE(log().contains(QStringLiteral("14 spots from Cluster 1 refused: frequency in no known band"))) << log().toStdString();
+  EXPECT_EQ(refusals(), 4);
   // The bands of the band table and of the sub-band table are kept, at their edges too.
   for (const char* freq : {"1800", "14,025.0", "2450000", "135.7", "10368100"}) {
     SpotQueueEntry s = spot(QStringLiteral("DX2DX"));
