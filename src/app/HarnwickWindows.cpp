@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "common/WindowOpenings.h"
 #include "common/WindowPlacement.h"
+#include "common/ui/OwnedWindows.h"
 #include "common/ui/WidgetWindow.h"
 #include "filters/SpotDisplayModel.h"
 #include "filters/ui/FilterWindowsUi.h"
@@ -46,6 +47,11 @@ void focusFilterField(SpotDatabaseUI::MainWindow& w) {
 
 }  // namespace
 
+// The windows the filter panel's buttons open.
+const QStringList kFilterWindows = {QStringLiteral("BandFilterUI"),   QStringLiteral("ModeFilterUI"),
+                                    QStringLiteral("ContFilterUI"),   QStringLiteral("OriginFilterUI"),
+                                    QStringLiteral("HiddenFilterUI"), QStringLiteral("SQLFilterUI")};
+
 // The main window keeps its own place.
 class HarnwickWindows::Openings : public WindowOpenings {
  public:
@@ -56,23 +62,50 @@ class HarnwickWindows::Openings : public WindowOpenings {
   std::optional<QPoint> openingPlace(const QString& name, const QSize& frame, int step,
                                      const std::vector<QRect>& taken) override {
     if (name == window_.objectName()) return std::nullopt;
-    const QRect controls = window_.controlsArea().translated(Common::IntendedClientArea(&window_).topLeft());
-    const Common::ScreenLayout layout = Common::CurrentScreenLayout();
-    const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
-    const QRect main = Common::IntendedFrame(&window_);
-    std::vector<QRect> others;
-    for (const QRect& t : taken)
-      if (t != main) others.push_back(t);
-    if (const std::optional<QPoint> free = Common::FreePlace(main, controls, frame, screens, others)) return free;
-    return Common::CascadeOverGrid(main, controls, frame, screens, step);
+    const Room r = room(taken);
+    std::optional<QPoint> at = Common::FreePlace(r.main, r.controls, frame, r.screens, r.others);
+    if (!at) at = Common::CascadeOverGrid(r.main, r.controls, frame, r.screens, step);
+    // A filter window opens clear of the filter panel's buttons that open it.
+    if (kFilterWindows.contains(name)) return Common::ClearOf(onScreen(QStringLiteral("FilterFrame")), QRect(*at, frame), r.main, r.screens);
+    return at;
+  }
+  // A window too large for the room beside the main window opens as large as
+  // that room; the configuration window keeps the size that shows a whole tab.
+  QSize openingSize(const QString& name, const QSize& frame, const QSize& smallest, const std::vector<QRect>& taken) override {
+    if (name == window_.objectName() || name == QLatin1String("Config")) return frame;
+    const Room r = room(taken);
+    return Common::FittingSize(r.main, r.controls, frame, smallest, r.screens, r.others);
   }
 
  private:
+  // The main window's frame and controls, the screens, and the other windows' frames.
+  struct Room {
+    QRect main, controls;
+    std::vector<QRect> screens, others;
+  };
+  // The main window's control of that name on the desktop.
+  QRect onScreen(const QString& control) const {
+    const QWidget* c = window_.control(control);
+    if (!c) return {};
+    (void)window_.controlsArea();  // laid out
+    return QRect(c->mapTo(&window_, QPoint(0, 0)), c->size()).translated(Common::IntendedClientArea(&window_).topLeft());
+  }
+  Room room(const std::vector<QRect>& taken) const {
+    const Common::ScreenLayout layout = Common::CurrentScreenLayout();
+    Room r{Common::IntendedFrame(&window_),
+           window_.controlsArea().translated(Common::IntendedClientArea(&window_).topLeft()),
+           layout.available.empty() ? layout.monitors : layout.available,
+           {}};
+    for (const QRect& t : taken)
+      if (t != r.main) r.others.push_back(t);
+    return r;
+  }
   SpotDatabaseUI::MainWindow& window_;
 };
 
 HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options, HarnwickGrid& grid)
     : window_(window), options_(options), openings_(std::make_unique<Openings>(window)),
+      owned_(std::make_unique<Common::OwnedWindows>(window)),
       notes_(std::make_unique<NotesForm>()), message_(std::make_unique<MessageWindow>(messages_)) {
   Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
   scrollTimer_.setSingleShot(true);

@@ -13,6 +13,9 @@
 class ClusterWindows;
 class HarnwickGrid;
 class MessageWindow;
+namespace Common {
+class OwnedWindows;
+}
 class NotesForm;
 class OptionsModel;
 class QWidget;
@@ -26,7 +29,7 @@ class MainWindow;
 // buttons, the tooltip switch over the covered windows, the grid's
 // scroll position remembered after the operator scrolls, and where the
 // program's windows open that have no stored place: beside the main window,
-// or over its grid, clear of its controls.
+// or over its grid, clear of its controls; and that they belong to it.
 class HarnwickWindows : public QObject {
   Q_OBJECT
 
@@ -67,6 +70,7 @@ class HarnwickWindows : public QObject {
   SpotDatabaseUI::MainWindow& window_;
   OptionsModel& options_;
   std::unique_ptr<Openings> openings_;
+  std::unique_ptr<Common::OwnedWindows> owned_;
   Messages messages_;
   std::unique_ptr<NotesForm> notes_;
   std::unique_ptr<MessageWindow> message_;

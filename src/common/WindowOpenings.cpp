@@ -106,4 +106,46 @@ std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, c
   return best->topLeft();
 }
 
+QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame, const std::vector<QRect>& screens) {
+  if (screens.empty() || !placed.intersects(opener)) return placed.topLeft();
+  const QRect& s = screenOf(mainFrame, screens);
+  const QSize size = placed.size();
+  const QPoint candidates[] = {
+      {opener.right() + 1, placed.y()},
+      {opener.left() - size.width(), placed.y()},
+      {placed.x(), opener.top() - size.height()},
+      {placed.x(), opener.bottom() + 1},
+  };
+  for (const QPoint& c : candidates) {
+    const QRect r(onScreen(s, size, c.x(), c.y()), size);
+    if (s.contains(r) && !r.intersects(opener)) return r.topLeft();
+  }
+  return placed.topLeft();
+}
+
+QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& frame, const QSize& smallest,
+                  const std::vector<QRect>& screens, const std::vector<QRect>& taken) {
+  if (screens.empty()) return frame;
+  const auto beside = [&](const QSize& size) {
+    const std::optional<QPoint> at = FreePlace(mainFrame, controls, size, screens, taken);
+    return at && sideOf(QRect(*at, size), mainFrame) < 4;
+  };
+  if (beside(frame)) return frame;
+  const QRect& s = screenOf(mainFrame, screens);
+  const QSize sides[] = {
+      {s.right() - mainFrame.right(), frame.height()},
+      {mainFrame.left() - s.left(), frame.height()},
+      {frame.width(), s.bottom() - mainFrame.bottom()},
+      {frame.width(), mainFrame.top() - s.top()},
+  };
+  for (const QSize& side : sides) {
+    const QSize size = side.boundedTo(frame).boundedTo(s.size());
+    if (size.width() >= smallest.width() && size.height() >= smallest.height() && beside(size)) return size;
+  }
+  // Over the grid, below the controls rather than over them.
+  const int below = s.bottom() - controls.bottom();
+  if (frame.height() > below && below >= smallest.height()) return {frame.width(), below};
+  return frame;
+}
+
 }  // namespace Common

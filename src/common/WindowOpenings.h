@@ -22,6 +22,13 @@ class WindowOpenings {
   // frames of the program's other windows shown (neither minimized nor hidden).
   virtual std::optional<QPoint> openingPlace(const QString& window, const QSize& frame, int step,
                                              const std::vector<QRect>& taken) = 0;
+  // The frame size a window that can be made smaller, to no less than
+  // smallest, opens with, asked before its place: its own by default.
+  virtual QSize openingSize(const QString& window, const QSize& frame, const QSize& smallest,
+                            const std::vector<QRect>& taken) {
+    (void)window, (void)smallest, (void)taken;
+    return frame;
+  }
 };
 
 namespace Common {
@@ -56,5 +63,22 @@ QPoint CascadeOverGrid(const QRect& mainFrame, const QRect& controls, const QSiz
 // side as there is room.
 std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,
                                 const std::vector<QRect>& screens, const std::vector<QRect>& taken);
+
+// Where a window opened from controls (their frame, opener) opens when the
+// place found for it (placed, its frame there) would cover them: at the same
+// height to their right or left, else above or below them, wholly on the
+// screen holding most of the main window; where it was placed when it covers
+// none of them, or no place is clear of them.
+QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame, const std::vector<QRect>& screens);
+
+// The frame size, no larger than its own and no smaller than smallest, that
+// a window which finds no free place beside the main window at its own size
+// (FreePlace) opens with beside or below it, where a side has room for it at
+// that size: as much of the room there as the frame would take (to its right
+// first, then its left, below, above). Where no side has room, one too high
+// for the room below the controls is as high as that room; any other keeps
+// its own size, as does one that fits beside as it is.
+QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& frame, const QSize& smallest,
+                  const std::vector<QRect>& screens, const std::vector<QRect>& taken);
 
 }  // namespace Common

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -326,13 +327,16 @@ TEST_F(SourceWindowsRunTest, OnAFirstRunEverySourceWindowOpensAtOneSizeWithAUsef
 }
 
 // The source windows are in the task bar as ordinary windows, or kept out of
-// it as utility windows, as the option says at the start and once changed;
-// a window shown stays shown.
+// it as utility windows, as the option says at the start and once changed,
+// on a desktop with a task bar (a panel keeping room of the screen); without
+// one they are kept out of it whatever the option. A window shown stays shown.
 TEST_F(SourceWindowsRunTest, TheTaskBarOptionPutsTheSourceWindowsInOrOutOfTheTaskBar) {
   const auto expectInTaskBar = [this](bool in) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const bool taskBar = s->availableGeometry() != s->geometry();
     for (QWidget* w : sourceWindows(program_->Clusters())) {
       SCOPED_TRACE(w->metaObject()->className());
-      EXPECT_EQ(w->windowType(), in ? Qt::Window : Qt::Tool);
+      EXPECT_EQ(w->windowType(), in && taskBar ? Qt::Window : Qt::Tool);
     }
     EXPECT_TRUE(cluster().isVisible());
   };

@@ -242,7 +242,8 @@ TEST_F(SuiteLinkRunTest, IconifyingMinimizesEveryWindowShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return stats->isVisible() && band->isVisible(); }, 5000));
   std::vector<QWidget*> shown;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) shown.push_back(w);
+    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool))
+      shown.push_back(w);
   ASSERT_GE(shown.size(), 3u);
   Link::Client client(reader.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
   QSignalSpy done(&client, &Link::Client::done);

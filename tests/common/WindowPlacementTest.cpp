@@ -173,6 +173,55 @@ TEST(WindowOpenings, ANewWindowOpensSideBySideWithTheWindowsOpenWhereThereIsRoom
   }
 }
 
+// A window that can be made smaller and finds no room beside the main window
+// at its own size opens as large as the room beside or below it, no smaller
+// than it can be; as it is where it fits, or where no side has room, unless
+// it is too high for the room below the controls, where it is as high as that.
+TEST(WindowOpenings, AWindowTooLargeForTheRoomBesideOpensAsLargeAsThatRoom) {
+  const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100);
+  const std::vector<QRect> wide = {QRect(0, 0, 1920, 1080)}, laptop = {QRect(0, 0, 1366, 768)};
+  const struct {
+    const char* what;
+    std::vector<QRect> screens;
+    QSize frame, smallest;
+    std::vector<QRect> taken;
+    QSize size;
+  } cases[] = {
+      {"fits to the right as it is", wide, {500, 535}, {400, 270}, {}, {500, 535}},
+      {"as narrow as the room to the right", wide, {688, 535}, {500, 270}, {}, {560, 535}},
+      {"too narrow to the right: as low as the room below", wide, {688, 535}, {641, 270}, {}, {688, 360}},
+      {"below, beside the one there", wide, {688, 535}, {641, 270}, {{0, 720, 688, 360}}, {688, 360}},
+      {"no side left: as it is", wide, {688, 535}, {641, 270}, {{0, 720, 1920, 360}}, {688, 535}},
+      {"too low for the room below: as it is", wide, {688, 535}, {641, 400}, {}, {688, 535}},
+      {"no room beside on a laptop screen: as it is", laptop, {688, 535}, {200, 200}, {}, {688, 535}},
+      {"too high for the room below the controls: as high as that room", laptop, {679, 743}, {677, 224}, {}, {679, 638}},
+      {"too high, and that room lower than it can be: as it is", laptop, {679, 743}, {677, 700}, {}, {679, 743}},
+  };
+  for (const auto& c : cases) {
+    const QRect inMain = controls.translated(main.topLeft());
+    EXPECT_EQ(Common::FittingSize(main, inMain, c.frame, c.smallest, c.screens, c.taken), c.size) << c.what;
+  }
+}
+
+// A window opened from controls below the grid (the filter panel's buttons)
+// opens clear of them: beside them at the height it was placed, else above them.
+TEST(WindowOpenings, AWindowOpensClearOfTheControlsItIsOpenedFrom) {
+  const QRect main(0, 0, 1360, 720), opener(145, 590, 706, 125);
+  const std::vector<QRect> wide = {QRect(0, 0, 1920, 1080)}, laptop = {QRect(0, 0, 1366, 768)};
+  const struct {
+    const char* what;
+    std::vector<QRect> screens;
+    QRect placed;
+    QPoint at;
+  } cases[] = {
+      {"clear of them already: where it was placed", wide, {7, 130, 400, 300}, {7, 130}},
+      {"over them: to their right, where the screen has room", wide, {7, 130, 878, 544}, {851, 130}},
+      {"no room beside them: above them", laptop, {7, 130, 878, 544}, {7, 46}},
+      {"no place clear of them: where it was placed", laptop, {0, 0, 1366, 768}, {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Common::ClearOf(opener, c.placed, main, c.screens), c.at) << c.what;
+}
+
 // A window that found no free place steps over the grid below the controls
 // even where the screen has room beside the main window: there it would lie
 // over the windows that took that room.

@@ -5,7 +5,9 @@
 #include "bridgelink/ui/TCPServer.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
+#include "common/MessageBox.h"
 #include "common/Shell.h"
+#include "common/ui/WidgetWindow.h"
 #include "config/ui/ConfigWindow.h"
 #include "filters/FilterWindows.h"
 #include "filters/SQLFilterUI.h"
@@ -18,7 +20,9 @@
 #include "spotdb/SpotFields.h"
 #include "mainwindow/ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -26,6 +30,7 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,6 +46,9 @@
 #include <QFontMetrics>
 #include <QUrl>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <map>
@@ -208,16 +216,83 @@ QString windowProperty(WId window, const char* property) {
   return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
 }
 
-// Above every other window of the program on the screen but those that stay on top.
+// The screen's root window, as xprop names windows.
+QString rootWindow() {
+  static const QString root = [] {
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    if (!xwininfo.waitForFinished(5000)) return QString();
+    static const QRegularExpression id(QStringLiteral("Window id: (0x[0-9a-fA-F]+)"));
+    return id.match(QString::fromLatin1(xwininfo.readAllStandardOutput())).captured(1);
+  }();
+  return root;
+}
+
+// Whether the window belongs to the program's windows as a whole: transient
+// for the root window, which window managers keep above the program's others.
+bool ownedByTheProgram(const QWidget* w) {
+  const QString owner = windowProperty(w->winId(), "WM_TRANSIENT_FOR");
+  return !rootWindow().isEmpty() && owner.endsWith(QStringLiteral("# ") + rootWindow());
+}
+
+// Above every other window of the program on the screen but those that stay
+// on top and those that belong to the program's windows as a whole.
 bool inFront(QWidget* w) {
   const std::vector<WId> order = stackingOrder();
   const auto at = [&](QWidget* x) { return std::find(order.begin(), order.end(), x->winId()) - order.begin(); };
   if (std::size_t(at(w)) >= order.size()) return false;
   for (QWidget* other : QApplication::topLevelWidgets())
     if (other != w && other->isVisible() && !other->isMinimized() && !(other->windowFlags() & Qt::WindowStaysOnTopHint) &&
-        at(other) > at(w) && std::size_t(at(other)) < order.size())
+        at(other) > at(w) && std::size_t(at(other)) < order.size() && !ownedByTheProgram(other))
       return false;
   return true;
+}
+
+// In sight beside the main window: shown, not minimized, and above the main
+// window in the window manager's stack or clear of it.
+bool inSight(QWidget* w, QWidget* main) {
+  if (!w->isVisible() || w->isMinimized()) return false;
+  if (!frameOf(w).intersects(frameOf(main))) return true;
+  const std::vector<WId> order = stackingOrder();
+  const auto at = [&](QWidget* x) { return std::find(order.begin(), order.end(), x->winId()) - order.begin(); };
+  return std::size_t(at(w)) < order.size() && at(w) > at(main);
+}
+
+// A press and release of the pointer's left button at that point of the
+// screen, made by the X server's test extension as the operator's hand would:
+// the window manager sees it as it sees the operator's.
+bool clickOnTheScreen(const QPoint& at) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  static void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+  if (!x11 || !xtst) return false;
+  using Motion = int (*)(Display*, int, int, int, unsigned long);
+  using Button = int (*)(Display*, unsigned, int, unsigned long);
+  using Flush = int (*)(Display*);
+  const auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
+  const auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
+  const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+  if (!motion || !button || !flush) return false;
+  Display* display = x11->display();
+  motion(display, -1, at.x(), at.y(), 0);
+  button(display, 1, 1, 0);
+  button(display, 1, 0, 0);
+  flush(display);
+  return true;
+}
+
+// A point of the main window's title bar that no other window of the program covers.
+std::optional<QPoint> uncoveredTitleBar(QWidget* main) {
+  const QRect frame = frameOf(main), client = main->geometry();
+  const int y = (frame.top() + client.top()) / 2;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (int x = frame.left() + 40; x < frame.right() - 120; x += 16) {
+    const QPoint p(x, y);
+    const bool covered = std::any_of(windows.begin(), windows.end(), [&](QWidget* w) {
+      return w != main && w->isVisible() && !w->isMinimized() && frameOf(w).contains(p);
+    });
+    if (!covered) return p;
+  }
+  return std::nullopt;
 }
 
 // Where on the screen a frame of that size would lie clear of the main window
@@ -286,6 +361,21 @@ class WindowPlacementRunTest : public ProgramRun {
     return opened;
   }
   static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+  // The operator's click on the main window's title bar, where no other
+  // window covers it: the window manager raises the main window.
+  ::testing::AssertionResult clickTheMainWindow() {
+    // Two clicks within the window manager's double-click time would maximize the window.
+    if (lastClick_.isValid()) QTest::qWait(std::max<qint64>(0, 600 - lastClick_.elapsed()));
+    const std::optional<QPoint> at = uncoveredTitleBar(window());
+    if (!at) return ::testing::AssertionFailure() << "the main window's title bar is covered";
+    if (!clickOnTheScreen(*at)) return ::testing::AssertionFailure() << "the X server has no test extension to click with";
+    lastClick_.start();
+    if (!QTest::qWaitFor([&] { return inFront(window()); }, 3000))
+      return ::testing::AssertionFailure() << "the main window did not come to the front";
+    QTest::qWait(100);  // the window manager's restack of what belongs to it
+    return ::testing::AssertionSuccess();
+  }
+  QElapsedTimer lastClick_;
   // The operator's click of the button, or what else opens the window.
   void ask(const Opening& o) {
     if (o.act) return o.act(*window());
@@ -387,24 +477,31 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
 
 // On a first run, with no place stored, every tool and source window opens
 // beside the main window or over its grid, clear of the controls above the
-// grid; one too high for the room below them stands as low as the screen
-// lets it. Each is wholly on the screen and a step on from the one opened
-// before it, and after a stop and a start each comes back where it opened.
+// grid, and a filter window clear of the filter panel that opens it; one too
+// high for the room below the controls stands as low as the screen lets it.
+// Each is wholly on the screen and a step on from the one opened before it,
+// and after a stop and a start each comes back where it opened.
 TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) {
   ASSERT_TRUE(startWithAnEntry());
   std::vector<QWidget*> opened;
+  std::set<QWidget*> fromTheFilterPanel;
   Places placed;
   for (QWidget* w : shownWindows())
     if (w != window()) {
       opened.push_back(w);  // node 0's
       placed[w->objectName()] = {w->objectName(), {}};
     }
+  const QWidget* filterPanel = window()->control(QStringLiteral("FilterFrame"));
+  ASSERT_NE(filterPanel, nullptr);
   for (const Opening& o : kWindows) {
     QWidget* w = open(o);
     ASSERT_NE(w, nullptr) << o.name << " opened no window";
     opened.push_back(w);
     placed[QLatin1String(o.name)] = {w->objectName(), {}};
+    if (const QWidget* button = window()->control(QLatin1String(o.name)); button && filterPanel->isAncestorOf(button))
+      fromTheFilterPanel.insert(w);
   }
+  ASSERT_GE(fromTheFilterPanel.size(), 6u) << "Band, Mode, Cont, Origin, AutoHide and SQL";
   for (const Opening& o : kOtherWindows) {
     QWidget* w = open(o);
     ASSERT_NE(w, nullptr) << o.name << " opened no window";
@@ -416,11 +513,19 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
   ASSERT_GT(controls.height(), 40) << "the panels above the grid";
   const QRect s = screen();
   QPoint before(-1, -1);
+  const QRect filters(filterPanel->mapToGlobal(QPoint(0, 0)), filterPanel->size());
   for (QWidget* w : opened) {
     const QRect frame = frameOf(w);
     SCOPED_TRACE(describe(w).toStdString());
     EXPECT_TRUE(s.contains(frame)) << "the screen is " << s.width() << "x" << s.height();
-    if (frame.height() <= s.bottom() - controls.bottom())
+    // Clear of the filter panel that opens it, where the screen has room beside, above or below the panel.
+    const bool room = filters.top() - s.top() >= frame.height() || s.bottom() - filters.bottom() >= frame.height() ||
+                      s.right() - filters.right() >= frame.width() || filters.left() - s.left() >= frame.width();
+    if (fromTheFilterPanel.count(w)) {
+      if (room)
+        EXPECT_FALSE(frame.intersects(filters)) << "the filter panel it is opened from lies at " << filters.x() << ","
+                                                << filters.y() << " " << filters.width() << "x" << filters.height();
+    } else if (frame.height() <= s.bottom() - controls.bottom())
       EXPECT_FALSE(frame.intersects(controls)) << "the controls lie at " << controls.y() << " to " << controls.bottom();
     else
       EXPECT_EQ(frame.bottom(), s.bottom());
@@ -435,6 +540,13 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
 
 // The other nodes' lamps: each enables its node, whose window opens.
 const Opening kNodeLamps[] = {{"LED(1)"}, {"LED(2)"}, {"LED(3)"}};
+
+// Every window the main window opens, node 0's aside: the other nodes' lamps, then its buttons and the rest.
+std::vector<Opening> fromTheMainWindow() {
+  std::vector<Opening> openings(std::begin(kNodeLamps), std::end(kNodeLamps));
+  openings.insert(openings.end(), std::begin(kWindows), std::end(kWindows));
+  return openings;
+}
 
 // Every window the main window opens lies wholly on the screen; beside the
 // main window, covering none of the windows opened before it, wherever the
@@ -451,9 +563,7 @@ TEST_F(WindowPlacementRunTest, EveryWindowOpensBesideTheMainWindowWhereThereIsRo
       before.push_back(frameOf(w));  // node 0's
       opened.push_back({{"LED(0)"}, w});
     }
-  std::vector<Opening> openings(std::begin(kNodeLamps), std::end(kNodeLamps));
-  openings.insert(openings.end(), std::begin(kWindows), std::end(kWindows));
-  for (const Opening& o : openings) {
+  for (const Opening& o : fromTheMainWindow()) {
     QWidget* w = open(o);
     ASSERT_NE(w, nullptr) << o.name << " opened no window";
     waitPlaced(w);
@@ -483,9 +593,91 @@ TEST_F(WindowPlacementRunTest, EveryWindowOpensBesideTheMainWindowWhereThereIsRo
   }
 }
 
+// Every window the main window opens stands wholly on the screen and stays in
+// sight after the operator's next click on the main window: above it, as a
+// window kept out of the task bar belongs to it, or clear of it; and all of
+// them still once every one is open.
+TEST_F(WindowPlacementRunTest, EveryWindowStaysInSightAfterTheNextClickOnTheMainWindow) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to stack the windows";
+  ASSERT_TRUE(startWithAnEntry());
+  waitPlaced(window());
+  std::vector<std::pair<std::string, QWidget*>> opened;
+  for (QWidget* w : shownWindows())
+    if (w != window()) opened.push_back({"LED(0)", w});  // node 0's
+  for (const Opening& o : fromTheMainWindow()) {
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr) << o.name << " opened no window";
+    waitPlaced(w);
+    opened.push_back({o.name, w});
+    SCOPED_TRACE(std::string(o.name) + ": " + describe(w).toStdString());
+    ASSERT_TRUE(clickTheMainWindow());
+    EXPECT_TRUE(screen().contains(frameOf(w))) << "the screen is " << screen().width() << "x" << screen().height();
+    EXPECT_TRUE(inSight(w, window()));
+  }
+  ASSERT_TRUE(clickTheMainWindow());
+  shoot(QStringLiteral("in-sight-%1x%2").arg(screen().width()).arg(screen().height()));
+  for (const auto& [name, w] : opened) EXPECT_TRUE(inSight(w, window())) << name << ": " << describe(w).toStdString();
+}
+
+// On a first start with the IRC source on, its window and the node's open in
+// sight of the main window, which shows after them, and stay so after a
+// click on it.
+TEST_F(WindowPlacementRunTest, OnAFirstStartTheSourceWindowsOpenInSight) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to stack the windows";
+  setting("Cluster", "IRCEnabled", QStringLiteral("1"));
+  ASSERT_TRUE(startWithAnEntry());
+  std::vector<QWidget*> sources;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    sources.clear();
+    for (const char* name : {"ClusterUI", "IRCUI"})
+      if (QWidget* w = topLevel(name)) sources.push_back(w);
+    return sources.size() == 2;
+  }, 10000)) << sources.size() << " of the two source windows shown";
+  waitPlaced(window());
+  for (QWidget* w : sources) waitPlaced(w);
+  shoot(QStringLiteral("first-start-sources"));
+  for (QWidget* w : sources) EXPECT_TRUE(inSight(w, window())) << "at the start: " << describe(w).toStdString();
+  ASSERT_TRUE(clickTheMainWindow());
+  for (QWidget* w : sources) EXPECT_TRUE(inSight(w, window())) << "after a click: " << describe(w).toStdString();
+}
+
+// A panel of the desktop along the bottom of the screen, such as a task bar:
+// the window manager keeps its room free of other windows.
+class Panel {
+ public:
+  Panel() : panel_(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    panel_.setGeometry(s.left(), s.bottom() + 1 - kHigh, s.width(), kHigh);
+    panel_.show();
+    if (!QTest::qWaitForWindowExposed(&panel_)) return;
+    QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel_.winId()), QStringLiteral("-f"),
+                                                QStringLiteral("_NET_WM_STRUT"), QStringLiteral("32c"), QStringLiteral("-set"),
+                                                QStringLiteral("_NET_WM_STRUT"), QStringLiteral("0,0,0,%1").arg(kHigh)});
+  }
+  bool keepsRoom() const {
+    return QTest::qWaitFor([] {
+      const QScreen* s = QGuiApplication::primaryScreen();
+      return s->availableGeometry() != s->geometry();
+    }, 5000);
+  }
+  bool gone() {
+    panel_.hide();
+    return QTest::qWaitFor([] {
+      const QScreen* s = QGuiApplication::primaryScreen();
+      return s->availableGeometry() == s->geometry();
+    }, 5000);
+  }
+
+ private:
+  static constexpr int kHigh = 30;
+  QWidget panel_;
+};
+
 // The task bar option reaches the window system: a node's window is an
-// ordinary window, or a utility window that belongs to the program (transient
-// for it), which task bars leave out; at a start and once the option changes.
+// ordinary window, or a utility window that belongs to the program's windows
+// (transient for them all), which task bars leave out; at a start and once
+// the option changes. On a desktop with no task bar to find it in, it
+// belongs to the program whatever the option.
 TEST_F(WindowPlacementRunTest, TheTaskBarOptionReachesTheWindowSystem) {
   if (!onX11()) GTEST_SKIP() << "no window system to ask";
   const auto expectInTaskBar = [](bool in) {
@@ -495,18 +687,30 @@ TEST_F(WindowPlacementRunTest, TheTaskBarOptionReachesTheWindowSystem) {
     const QString type = windowProperty(node->winId(), "_NET_WM_WINDOW_TYPE");
     EXPECT_TRUE(type.contains(in ? QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL") : QLatin1String("_NET_WM_WINDOW_TYPE_UTILITY")))
         << type.toStdString();
-    const QString owner = windowProperty(node->winId(), "WM_TRANSIENT_FOR");
-    EXPECT_EQ(owner.contains(QLatin1String("window id")), !in) << owner.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownedByTheProgram(node) == !in; }, 2000))
+        << windowProperty(node->winId(), "WM_TRANSIENT_FOR").toStdString();
   };
   setting("General", "SourceWindowTaskBar", QStringLiteral("0"));
   ASSERT_TRUE(startWithAnEntry());
-  SCOPED_TRACE("out at the start");
-  expectInTaskBar(false);
+  Panel taskBar;
+  ASSERT_TRUE(taskBar.keepsRoom());
+  {
+    SCOPED_TRACE("out at the start");
+    expectInTaskBar(false);
+  }
   Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), true);
-  SCOPED_TRACE("in once changed");
-  expectInTaskBar(true);
+  {
+    SCOPED_TRACE("in once changed");
+    expectInTaskBar(true);
+  }
   Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), false);
-  SCOPED_TRACE("out once changed");
+  {
+    SCOPED_TRACE("out once changed");
+    expectInTaskBar(false);
+  }
+  Options::Current()->setChecked(QStringLiteral("SourceWindowTaskBarCheck"), true);
+  ASSERT_TRUE(taskBar.gone());
+  SCOPED_TRACE("in, with no task bar on the desktop");
   expectInTaskBar(false);
 }
 
@@ -715,10 +919,12 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowMinimizedAtTheEndStoresWher
     const char* what;
     bool moved;
     bool maximized;
+    int reopened = 0;  // closed and opened again so often before
   } cases[] = {
       {"moved, then minimized", true, false},
       {"untouched, minimized", false, false},
       {"untouched, maximized", false, true},
+      {"closed and opened again four times, then maximized", false, true, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -734,6 +940,11 @@ TEST_F(WindowPlacementRunTest, TheConfigurationWindowMinimizedAtTheEndStoresWher
                                                     std::min(20, screen().height() - frameOf(config).height()));
       config->move(to);
       (void)QTest::qWaitFor([&] { return frameOf(config).topLeft() == to; }, 3000);
+    }
+    for (int i = 0; i < c.reopened; ++i) {
+      config->close();
+      ASSERT_EQ(open({"ConfigCmd"}), config);
+      waitPlaced(config);
     }
     const QRect normal = frameOf(config);
     if (c.maximized) config->showMaximized();
@@ -792,6 +1003,56 @@ TEST_F(WindowPlacementRunTest, TheGridSquarePromptOpensWholeAtItsOwnSize) {
   ASSERT_TRUE(start(Window::Shown));
   EXPECT_TRUE(seen) << "no grid square was asked for";
   EXPECT_EQ(faults, QStringList());
+}
+
+// The band filter window has a single fixed border: the window manager
+// offers to move it, but neither to resize nor to maximize it.
+TEST_F(WindowPlacementRunTest, TheBandFilterWindowHasAFixedBorderAndNoMaximizeButton) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to ask";
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* band = open({"FilterBandCmd"});
+  ASSERT_NE(band, nullptr);
+  waitPlaced(band);
+  const QString actions = windowProperty(band->winId(), "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE"))) << actions.toStdString();
+  EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
+  EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
+}
+
+// The first run's questions for the operator's region and callsign open in
+// the middle of the screen, whole, wherever the window they are asked over
+// (the hidden configuration window) lies.
+TEST_F(WindowPlacementRunTest, TheFirstRunsQuestionsOpenInTheMiddleOfTheScreen) {
+  setting("General", "OperatorLocation", QStringLiteral("0"));
+  setting("General", "Callsign", QString());
+  std::map<QString, QRect> seen;
+  QElapsedTimer shownFor;
+  QTimer poll;
+  poll.callOnTimeout([&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+    const QString name = dialog->objectName();
+    if (name != QLatin1String("CaptureOrigin") && name != QLatin1String("CaptureCallsign")) return dialog->accept();
+    if (!shownFor.isValid()) shownFor.start();
+    if (shownFor.elapsed() < 500) return;  // the window manager's frame drawn
+    shownFor.invalidate();
+    seen[name] = frameOf(dialog);
+    shoot(name, dialog);
+    if (name == QLatin1String("CaptureOrigin")) dialog->findChild<QAbstractButton*>(QStringLiteral("OperatorLocation(5)"))->click();
+    else dialog->findChild<QLineEdit*>(QStringLiteral("NewCallsign"))->setText(QStringLiteral("dl1xyz"));
+    dialog->findChild<QAbstractButton*>(QStringLiteral("OKCmd"))->click();
+  });
+  poll.start(20);
+  ASSERT_TRUE(start(Window::Shown));
+  poll.stop();
+  ASSERT_EQ(seen.size(), 2u) << "the region and the callsign asked";
+  const QPoint middle = screen().center();
+  for (const auto& [name, frame] : seen) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(screen().contains(frame));
+    EXPECT_LE((frame.center() - middle).manhattanLength(), 4)
+        << "at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  }
 }
 
 // The bridge link's notice shows a title bar of its own, with the window's
@@ -870,6 +1131,37 @@ TEST_F(WindowPlacementRunTest, ANodeWindowsReceivePaneHoldsANodesLinesInAFixedWi
   node = topLevel("ClusterUI");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->findChild<QTextEdit*>()->font().family(), QStringLiteral("DejaVu Sans"));
+}
+
+// A message box shown as another window of the program maps and takes the
+// keyboard (the main window at the start) has the keyboard itself once shown,
+// each time: Return answers it.
+TEST(MessageBoxUnderAWindowManager, TakesTheKeyboardFromAWindowMappedJustBefore) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to give the keyboard";
+  Common::InstallMessageBoxHandler();
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    QWidget other;
+    other.resize(400, 300);
+    bool focused = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      watcher.stop();
+      focused = QTest::qWaitFor([box] { return box->isActiveWindow() && box->isAncestorOf(QApplication::focusWidget()); }, 3000);
+      if (!focused) return box->reject();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    watcher.start(10);
+    other.show();
+    other.activateWindow();
+    const Common::MessageAnswer answer =
+        Common::ShowMessage(QStringLiteral("ignore future spots of JA1XYZ ?"), Common::MessageButtons::YesNo, QStringLiteral("Harnwick"));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(answer, Common::MessageAnswer::Yes);
+  }
+  Common::SetMessageHandler(nullptr);
 }
 
 // The help pages the Help buttons and F1 ask for, each shipped with the program.

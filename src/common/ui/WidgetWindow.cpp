@@ -279,6 +279,9 @@ class NormalFrame final : public QObject {
   bool note() {
     if (!widget_->isVisible() || PendingFrame::of(widget_) || notNormal(widget_)) return false;
     if (placeWhenNormal_) return false;
+    // Mapped again after a hide, the window is its client area until the
+    // window manager has framed it anew: that is not its frame.
+    if (!knownMargins(widget_) && !lastSeenMargins().isNull()) return false;
     const QRect now = frameOf(widget_);
     if (frame != now) before_ = frame;
     frame = now;
@@ -371,8 +374,17 @@ class Opening final : public QObject {
   static constexpr int kGiveUpMs = 3000;  // after the window opened: a frame not placed by then stays as it is
 
   void open() {
-    guessed_ = widget_->size().grownBy(marginsOf(widget_));
+    const QMargins margins = marginsOf(widget_);
+    guessed_ = widget_->size().grownBy(margins);
     step_ = openedSoFar();
+    if (widget_->minimumSize() != widget_->maximumSize()) {
+      const QSize smallest = widget_->minimumSizeHint().expandedTo(widget_->minimumSize()).grownBy(margins);
+      const QSize fits = Openings().openingSize(widget_->objectName(), guessed_, smallest, othersShown(widget_));
+      if (fits != guessed_) {
+        widget_->resize(fits.shrunkBy(margins));
+        guessed_ = fits;
+      }
+    }
     const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), guessed_, step_, othersShown(widget_));
     if (!at) return finish();
     ++openedSoFar();
@@ -440,6 +452,15 @@ void PlaceFrameAt(QWidget* widget, const QPoint& at) {
     r.x = at.x();
     r.y = at.y();
   });
+}
+
+void CentreOnScreen(QWidget* widget) {
+  widget->adjustSize();
+  const QScreen* s = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const QSize frame = widget->size().grownBy(marginsOf(widget));
+  PlaceFrameAt(widget, area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
 }
 
 WidgetWindow::WidgetWindow(QWidget* widget) : widget_(widget) {
@@ -585,6 +606,29 @@ void MakeNormalZOrder(QWidget* widget) { stayOnTop(widget, false); }
 
 namespace {
 
+// Raises and activates the window once the window system has mapped it (its
+// first expose): asked any earlier, the window manager, still mapping it,
+// may leave the keyboard with the window that had it.
+class ActivateWhenMapped final : public QObject {
+ public:
+  explicit ActivateWhenMapped(QWidget* w) : QObject(w), widget_(w) { w->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QWindow* native = widget_->windowHandle();
+    if (watched == widget_ && event->type() == QEvent::Show && native) native->installEventFilter(this);
+    if (watched == native && event->type() == QEvent::Expose && native->isExposed()) {
+      native->removeEventFilter(this);
+      widget_->raise();
+      widget_->activateWindow();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+};
+
 // The width a box needs for its title in the window manager's (bold) title bar
 // beside the frame's buttons, which would cut it otherwise.
 int titleRoom(const QWidget& box, const QString& title) {
@@ -616,10 +660,7 @@ void InstallMessageBoxHandler() {
       grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
                     1, grid->columnCount());
     // The box takes the keyboard once shown, even when another window of the program was just activated.
-    QTimer::singleShot(0, &box, [&box] {
-      box.raise();
-      box.activateWindow();
-    });
+    new ActivateWhenMapped(&box);
     switch (box.exec()) {
       case QMessageBox::Cancel: return MessageAnswer::Cancel;
       case QMessageBox::Yes: return MessageAnswer::Yes;

@@ -57,6 +57,12 @@ QRect LastNormalFrame(const QWidget* widget);
 // the window system has it now; again once it has framed the window.
 void PlaceFrameAt(QWidget* widget, const QPoint& at);
 
+// Puts the window's frame, at the size the window will show at, in the middle
+// of its screen's free area: for a window that stands on its own, such as a
+// first run's question, which a window it is asked over (hidden, say) would
+// otherwise place.
+void CentreOnScreen(QWidget* widget);
+
 // The window opens where the program opens new windows (Common::Openings)
 // as it first shows, or at once when it shows already, unless it is placed
 // before; a window opened so before keeps the place it has.

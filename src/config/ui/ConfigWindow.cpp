@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/Shell.h"
+#include "common/ui/WidgetWindow.h"
 #include "config/ConfigTooltips.h"
 #include "config/ui/FirstRunDialogs.h"
 
@@ -408,11 +409,13 @@ ConfigWindow::ConfigWindow(Config& config, QWidget* parent)
 
 void ConfigWindow::askOrigin(Config& config) {
   CaptureOrigin dialog(config, this);
+  Common::CentreOnScreen(&dialog);
   dialog.exec();
 }
 
 void ConfigWindow::askCallsign(Config& config) {
   CaptureCallsign dialog(config, this);
+  Common::CentreOnScreen(&dialog);
   dialog.exec();
 }
 

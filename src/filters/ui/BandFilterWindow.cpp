@@ -89,6 +89,8 @@ BandFilterWindow::BandFilterWindow(BandFilterUI& state, QWidget* parent)
 
 void BandFilterWindow::build() {
   auto* top = new QVBoxLayout(this);
+  // A fixed border: the window manager offers no maximize button to a window that cannot be resized.
+  top->setSizeConstraint(QLayout::SetFixedSize);
   auto* history = new QHBoxLayout;
   prev_ = new QPushButton(QStringLiteral("<"), this);
   next_ = new QPushButton(QStringLiteral(">"), this);

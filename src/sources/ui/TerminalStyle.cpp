@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "common/WindowPlacement.h"
+#include "common/ui/OwnedWindows.h"
 #include "common/ui/WidgetWindow.h"
 #include "sources/ClusterSources.h"
 #include "sources/ui/ReceivePaneView.h"
@@ -49,14 +50,7 @@ namespace {
 const QString kReceivePane = QStringLiteral("Pane");
 }  // namespace
 
-void InTaskBar(QWidget* window, bool on) {
-  const Qt::WindowFlags flags = window->windowFlags();
-  const Qt::WindowFlags wanted = (flags & ~Qt::WindowType_Mask) | (on ? Qt::Window : Qt::Tool);
-  if (wanted == flags) return;
-  const bool shown = window->isVisible();
-  window->setWindowFlags(wanted);
-  if (shown) window->show();
-}
+void InTaskBar(QWidget* window, bool on) { Common::OwnedWindows::InTaskBar(window, on); }
 
 void NeverMaximized(QWidget* window) {
   window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);

@@ -29,8 +29,8 @@ struct PlacementLog {
 void RestorePlacement(QWidget* window, const PlacementKey& key, const PlacementLog& log = {});
 void SavePlacement(QWidget* window, const PlacementKey& key, const PlacementLog& log = {});
 
-// The window is in the desktop's task bar, or kept out of it as a utility
-// window; a window shown stays shown.
+// The window has a button in the desktop's task bar, or is kept out of it
+// and stays above the main window (Common::OwnedWindows); a window shown stays shown.
 void InTaskBar(QWidget* window, bool on);
 
 // The window offers no maximize button, and a window maximized all the same

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class QWidget;
+
+namespace Common {
+
+// The program's windows follow the desktop's convention for the windows of an
+// application: one kept out of the task bar belongs to the program (a
+// utility window transient for the program's windows as a whole), so that it
+// stays above the main window, whatever the operator clicks, and is
+// minimized with it; one with a button in the task bar (a source window, as
+// the operator chooses) is an ordinary window, which may go behind the main
+// window and is found in the task bar. Where the desktop has no task bar (no
+// panel takes room of the screen) a window that asks for a button belongs to
+// the program too, as nothing else would find it again. A dialog made
+// without a parent belongs to the program as well; windows made with a
+// parent belong to that.
+class OwnedWindows final : public QObject {
+ public:
+  explicit OwnedWindows(QWidget& main);
+  ~OwnedWindows() override;
+
+  // The window asks for a button of its own in the task bar, or not; one
+  // shown takes the change at once and stays shown.
+  static void InTaskBar(QWidget* window, bool on);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void own(QWidget* window) const;
+  void ownAgain() const;
+  QWidget& main_;
+  bool mainMapped_ = false;
+};
+
+}  // namespace Common
