@@ -6,7 +6,6 @@
 #include "common/MessageBox.h"
 #include "common/Shell.h"
 #include "common/UTC.h"
-#include "common/ValueTests.h"
 #include "platform/DateValue.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallLists.h"
@@ -88,13 +87,11 @@ void IgnoreUntilUI::AddCmd_Click() {
       Common::ShowMessage(QStringLiteral("Expiration Date not specified"), Common::MessageButtons::OK, title_);
       return;
     }
-    // Kept as YYYY-MM-DD whatever form of the locale it was typed in.
-    const std::optional<QString> date = Common::IsoDateOf(expiration_.trimmed());
-    if (!date) {
+    if (!SpotDatabaseModule::SpecialCallExpiry(expiration_)) {
       Common::ShowMessage(QStringLiteral("Expiration Date is invalid; use YYYY-MM-DD format"), Common::MessageButtons::OK, title_);
       return;
     }
-    ConfigSpecialCalls::IgnoreCallsign(callsign_, *date);
+    ConfigSpecialCalls::IgnoreCallsign(callsign_, expiration_);
     unload();
   });
 }
