@@ -5,13 +5,12 @@
 #include "common/MessageBox.h"
 #include "common/UTC.h"
 #include "platform/AnsiCodec.h"
+#include "platform/LocaleDate.h"
 
 #include <QHash>
 
 #include <array>
 
-#include <langinfo.h>
-#include <locale.h>
 
 namespace {
 
@@ -119,16 +118,7 @@ QString unknownOr(const QString& value) { return state().facts.localeId == 0 ? Q
 
 using MonthNames = std::array<QString, 12>;
 
-MonthNames platformAbbreviations(const QLocale& locale) {
-  const QByteArray name = locale == QLocale::c() ? QByteArray("C") : (locale.name() + QStringLiteral(".UTF-8")).toLatin1();
-  const locale_t platform = newlocale(LC_TIME_MASK, name.constData(), locale_t(nullptr));
-  MonthNames names;
-  for (int m = 0; m < 12; ++m)
-    names[m] = platform ? QString::fromUtf8(nl_langinfo_l(ABMON_1 + m, platform))
-                        : locale.monthName(m + 1, QLocale::ShortFormat);
-  if (platform) freelocale(platform);
-  return names;
-}
+MonthNames platformAbbreviations(const QLocale& locale) { return DateValue::PlatformMonthNames(locale, true); }
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 #include <array>
 #include <utility>
 
+#include <langinfo.h>
+#include <locale.h>
+
 namespace DateValue {
 
 namespace {
@@ -149,6 +152,10 @@ const Forms& formsOf(const QLocale& locale) {
   f.shortForm = pictureOf(locale.dateFormat(QLocale::ShortFormat));
   f.longForm = pictureOf(locale.dateFormat(QLocale::LongFormat));
   f.namedSeparators = f.longForm.separators + f.shortForm.separators + QStringLiteral(".,-/");
+  for (bool abbreviated : {true, false}) {
+    const std::array<QString, 12> names = PlatformMonthNames(locale, abbreviated);
+    for (int m = 1; m <= 12; ++m) addName(names[std::size_t(m - 1)], m, f);
+  }
   const QLocale english = QLocale::c();
   for (const QLocale* l : {&locale, &english})
     for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
@@ -200,6 +207,18 @@ QDate namedDate(const QList<Token>& tokens, const Forms& forms) {
 }
 
 }  // namespace
+
+std::array<QString, 12> PlatformMonthNames(const QLocale& locale, bool abbreviated) {
+  const QByteArray name = locale == QLocale::c() ? QByteArray("C") : (locale.name() + QStringLiteral(".UTF-8")).toLatin1();
+  const locale_t platform = newlocale(LC_TIME_MASK, name.constData(), locale_t(nullptr));
+  std::array<QString, 12> names;
+  for (int m = 0; m < 12; ++m)
+    names[std::size_t(m)] =
+        platform ? QString::fromUtf8(nl_langinfo_l((abbreviated ? ABMON_1 : MON_1) + m, platform))
+                 : locale.monthName(m + 1, abbreviated ? QLocale::ShortFormat : QLocale::LongFormat);
+  if (platform) freelocale(platform);
+  return names;
+}
 
 QDate LocaleDate(QStringView text, const QLocale& locale) {
   const QStringView t = text.trimmed();

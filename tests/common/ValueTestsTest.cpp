@@ -316,3 +316,18 @@ TEST(DateTests, TypedDatesAreKeptAsISODatesInEveryLocale) {
     EXPECT_EQ(Common::IsDate(s(c.typed)), c.kept != nullptr) << c.typed;
   }
 }
+
+// A date as the reports and macros write it, with the platform's month abbreviation, reads back as that day.
+TEST(DateTests, TheDayMonthYearFormReadsBackInEveryLocale) {
+  testing_support::TempHome home;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(locale));
+    for (int month = 1; month <= 12; ++month) {
+      const QDate day(2026, month, 15);
+      const QString text = LocaleInfo::DayMonthYear(day, locale);
+      EXPECT_EQ(Common::IsoDateOf(text), std::optional<QString>(day.toString(Qt::ISODate)))
+          << locale.name().toStdString() << " " << text.toStdString();
+    }
+  }
+}

@@ -24,6 +24,7 @@ const DateCase kCases[] = {
     {"de_DE", "16. Dezember 2026", kDay},
     {"de_DE", "Mittwoch, 16. Dezember 2026", kDay},
     {"de_DE", "16 Dec 2026", kDay},
+    {"de_DE", "16-Dez-2026", kDay},
     {"de_DE", " 16.12.2026 ", kDay},
     {"de_DE", "12/16/2026", {}},
     {"de_DE", "31.02.2026", {}},
