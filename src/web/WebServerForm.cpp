@@ -469,7 +469,7 @@ bool WebServerForm::runSettingCommand(const WebRequest::Request& r) {
     return true;
   }
   if (key == QLatin1String("INTERVAL")) {
-    const std::optional<float> read = Common::StoredTextToSingle(value);
+    const std::optional<float> read = Common::LocaleTextToSingle(value);  // as the operator typed it on the page
     const bool ok = read.has_value();
     const float v = read.value_or(0.0f);
     // Shown as the operator types it, with the locale's decimal separator; the box is stored with ".".
