@@ -475,10 +475,18 @@ TEST_F(WindowPlacementRunTest, AStopAndAStartKeepEachWindowsPlaceAndSize) {
   }
 }
 
+// The frame of the window at the least size it opens at: the configuration
+// window's is the one that shows a whole tab (its own test below).
+QSize smallestFrameOf(const QWidget* w) {
+  if (w->objectName() == QLatin1String("Config")) return frameOf(w).size();
+  return w->minimumSizeHint().expandedTo(w->minimumSize()) + (frameOf(w).size() - w->size());
+}
+
 // On a first run, with no place stored, every tool and source window opens
 // beside the main window or over its grid, clear of the controls above the
-// grid, and a filter window clear of the filter panel that opens it; one too
-// high for the room below the controls stands as low as the screen lets it.
+// grid (as high as the room below them where it can be made so small), and a
+// filter window clear of the filter panel that opens it; one too high for the
+// room below the controls even at its least stands as low as the screen lets it.
 // Each is wholly on the screen and a step on from the one opened before it,
 // and after a stop and a start each comes back where it opened.
 TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) {
@@ -525,7 +533,7 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
       if (room)
         EXPECT_FALSE(frame.intersects(filters)) << "the filter panel it is opened from lies at " << filters.x() << ","
                                                 << filters.y() << " " << filters.width() << "x" << filters.height();
-    } else if (frame.height() <= s.bottom() - controls.bottom())
+    } else if (std::min(frame.height(), smallestFrameOf(w).height()) <= s.bottom() - controls.bottom())
       EXPECT_FALSE(frame.intersects(controls)) << "the controls lie at " << controls.y() << " to " << controls.bottom();
     else
       EXPECT_EQ(frame.bottom(), s.bottom());

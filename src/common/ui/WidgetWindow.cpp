@@ -380,8 +380,14 @@ class Opening final : public QObject {
     if (widget_->minimumSize() != widget_->maximumSize()) {
       const QSize smallest = widget_->minimumSizeHint().expandedTo(widget_->minimumSize()).grownBy(margins);
       const QSize fits = Openings().openingSize(widget_->objectName(), guessed_, smallest, othersShown(widget_));
+      // Asked as the frame's size: a placement still waiting for the window
+      // system (the stored or designed one) would otherwise give the window
+      // its former size back as it places the frame.
       if (fits != guessed_) {
-        widget_->resize(fits.shrunkBy(margins));
+        placeFrame(widget_, [fits](FrameRequest& r) {
+          r.width = fits.width();
+          r.height = fits.height();
+        });
         guessed_ = fits;
       }
     }
