@@ -7,23 +7,31 @@ QString CallCache::Key(const QString& callsign, const QString& band, const QStri
 }
 
 std::optional<CallCache::Colours> CallCache::QueryCache(const QString& callsign, const QString& band,
-                                                        const QString& mode) {
+                                                        const QString& mode, int client) {
   ++stats_.queries;
   const auto found = entries_.find(Key(callsign, band, mode));
   if (found == entries_.end()) return std::nullopt;
   ++stats_.hits;
   order_.splice(order_.begin(), order_, found.value());
+  found.value()->given |= Bit(client);
   return found.value()->colours;
 }
 
-bool CallCache::UpdateCache(const QString& callsign, const QString& band, const QString& mode, Colours colours) {
+bool CallCache::UpdateCache(const QString& callsign, const QString& band, const QString& mode, Colours colours,
+                            int client) {
   if (callsign.trimmed().isEmpty() || capacity_ == 0) return false;
   QString key = Key(callsign, band, mode);
   const auto found = entries_.find(key);
   if (found != entries_.end()) {
     order_.splice(order_.begin(), order_, found.value());
-    if (found.value()->colours == colours) return false;
-    found.value()->colours = colours;
+    Entry& e = *found.value();
+    if (e.colours == colours) {
+      if (e.given & Bit(client)) return false;
+      e.given |= Bit(client);
+      return true;
+    }
+    e.colours = colours;
+    e.given = Bit(client);
     return true;
   }
   if (size_t(entries_.size()) >= capacity_) {
@@ -31,9 +39,13 @@ bool CallCache::UpdateCache(const QString& callsign, const QString& band, const 
     order_.pop_back();
     ++stats_.ejections;
   }
-  order_.push_front({key, colours});
+  order_.push_front({key, colours, Bit(client)});
   entries_.insert(std::move(key), order_.begin());
   return true;
+}
+
+void CallCache::ForgetClient(int client) {
+  for (Entry& e : order_) e.given &= ~Bit(client);
 }
 
 void CallCache::ClearCallCache() {

@@ -9,8 +9,11 @@
 #include <optional>
 
 // The need colours the main program gave each callsign, per band and mode, so
-// a later decode of the callsign is highlighted at once. Least recently used
-// entries give way when the cache is full; a band change empties it.
+// a later decode of the callsign is highlighted at once. Every decoder
+// instance shares it; each entry also knows which instances were given its
+// colours, since instances on one band and mode each need the highlight.
+// Least recently used entries give way when the cache is full; a band change
+// empties it.
 class CallCache {
  public:
   struct Colours {
@@ -24,9 +27,15 @@ class CallCache {
 
   explicit CallCache(size_t capacity = 131072) : capacity_(capacity) {}
 
-  std::optional<Colours> QueryCache(const QString& callsign, const QString& band, const QString& mode);
-  // True when the entry is new or its colours changed: only then is a highlight due.
-  bool UpdateCache(const QString& callsign, const QString& band, const QString& mode, Colours colours);
+  // A hit counts as given to the client (-1: to none).
+  std::optional<Colours> QueryCache(const QString& callsign, const QString& band, const QString& mode,
+                                    int client = -1);
+  // True when the entry is new, its colours changed, or the client (0..31)
+  // was not given them yet: only then is a highlight due in that client.
+  bool UpdateCache(const QString& callsign, const QString& band, const QString& mode, Colours colours,
+                   int client = 0);
+  // A new instance in the client's place was given nothing yet.
+  void ForgetClient(int client);
   void ClearCallCache();
   void ResetQueryCounts() { stats_.queries = stats_.hits = 0; }
   const Stats& stats() const { return stats_; }
@@ -38,7 +47,9 @@ class CallCache {
   struct Entry {
     QString key;
     Colours colours;
+    quint32 given = 0;  // a bit for each client shown these colours
   };
+  static quint32 Bit(int client) { return client >= 0 && client < 32 ? quint32(1) << client : 0; }
   static QString Key(const QString& callsign, const QString& band, const QString& mode);
 
   size_t capacity_;

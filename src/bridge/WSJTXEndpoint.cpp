@@ -219,6 +219,7 @@ void WSJTXEndpoint::admit(const Datagram& datagram, const QByteArray& id, int& c
     if (count == 1) Q_EMIT notice(QStringLiteral("New client rejected (maximum is %1)").arg(WSJTXClients::kMaxClients));
     return;
   }
+  if (a.created) cache_.ForgetClient(client);
   if (a.created && linked_) Q_EMIT clientCreated(client, clients_.ActiveClientCount());
   if (clients_.UpdateLocalInstance(client) && linked_) Q_EMIT localInstanceChanged(client);
 }
@@ -346,7 +347,7 @@ void WSJTXEndpoint::handleDecode(const WSJTXDatagram::Message& m, int client) {
     } else if (!h.fromCache) {
       queue({Request::Highlight, client, h.text, {}, {}, h.foreground, h.background, h.highlightLast});
     } else {
-      const auto colours = cache_.QueryCache(h.text, c.DecodeBand, c.DecodeMode);
+      const auto colours = cache_.QueryCache(h.text, c.DecodeBand, c.DecodeMode, client);
       displayCacheStats();
       if (colours) queue({Request::Highlight, client, h.text, {}, {}, colours->foreground, colours->background, true});
     }
@@ -417,7 +418,7 @@ void WSJTXEndpoint::SetCallsignColour(int client, const QString& callsign, WSJTX
                                       WSJTXDatagram::Colour background) {
   if (!clients_.IsValid(client)) return;
   const WSJTXClient& c = clients_[client];
-  const bool changed = cache_.UpdateCache(callsign, c.DecodeBand, c.DecodeMode, {foreground, background});
+  const bool changed = cache_.UpdateCache(callsign, c.DecodeBand, c.DecodeMode, {foreground, background}, client);
   displayCacheStats();
   if (changed) queue({Request::Highlight, client, callsign, {}, {}, foreground, background, true});
 }

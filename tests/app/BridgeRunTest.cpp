@@ -125,6 +125,44 @@ TEST_F(BridgeRunTest, DecodesBecomeWSJTXEntriesAndTheirNeedColoursReachTheDecode
   EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
 }
 
+// Two instances decoding on one band and mode: each callsign's first decode
+// is coloured by its need in both, not only in the lower-numbered one.
+TEST_F(BridgeRunTest, EveryInstanceOnABandHighlightsTheFirstDecodeOfACallsign) {
+  constexpr int kCalls = 12;
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Control().Connected(); }, 20000)) << logTail();
+  WSJTXDouble first(udpPort_, QByteArrayLiteral("WSJT-X - A")), second(udpPort_, QByteArrayLiteral("WSJT-X - B"));
+  for (WSJTXDouble* d : {&first, &second}) {
+    d->heartbeat();
+    d->status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  }
+  const auto onTwenty = [&] {
+    const auto& clients = program_->Bridge().Server().Clients();
+    return clients[0].DecodeBand == QLatin1String("20M") && clients[1].DecodeBand == QLatin1String("20M");
+  };
+  ASSERT_TRUE(QTest::qWaitFor(onTwenty, 10000));
+  for (WSJTXDouble* d : {&first, &second}) d->status(14074000, QStringLiteral("FT8"), true, QStringLiteral("K1ABC"));
+  QTest::qWait(300);
+  QStringList calls;
+  for (int i = 0; i < kCalls; ++i) calls << QStringLiteral("JA%1X%2").arg(i % 10).arg(QChar('A' + i));
+  const quint32 now = quint32(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
+  for (int i = 0; i < kCalls; ++i)
+    for (WSJTXDouble* d : {&first, &second})
+      d->decode(QStringLiteral("CQ ") + calls[i] + QStringLiteral(" PM95"), -8, quint32(300 + 100 * i), now);
+  const auto highlighted = [&](const WSJTXDouble& d) {
+    QStringList seen;
+    for (const QByteArray& b : d.ofType(WSJTXDatagram::kHighlightCallsign)) {
+      const HighlightSeen h = readHighlight(b);
+      if (h.foregroundSpec == 1 && calls.contains(h.text) && !seen.contains(h.text)) seen << h.text;
+    }
+    return seen.size();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted(first) == kCalls && highlighted(second) == kCalls; }, 20000))
+      << "first " << highlighted(first) << ", second " << highlighted(second) << " of " << kCalls << "\n" << logTail();
+  program_->Terminate();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !brindleOnTheBus(); }, 10000));
+}
+
 namespace {
 
 // A QSO logged in WSJT-X that cannot reach the logger is told in the bridge

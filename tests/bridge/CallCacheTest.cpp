@@ -22,6 +22,26 @@ TEST(CallCache, OnlyNewOrChangedColoursAskForAHighlight) {
   EXPECT_EQ(cache.StatusText(2), QStringLiteral("2  50%  0"));
 }
 
+// Instances share the colours, but each one given them needs its own highlight.
+TEST(CallCache, EachClientIsDueTheHighlightOnceForTheSameColours) {
+  CallCache cache;
+  const QString call = QStringLiteral("JA1XYZ");
+  EXPECT_TRUE(cache.UpdateCache(call, k20, kFT8, {255, 1}, 0));
+  EXPECT_TRUE(cache.UpdateCache(call, k20, kFT8, {255, 1}, 1));
+  EXPECT_FALSE(cache.UpdateCache(call, k20, kFT8, {255, 1}, 0));
+  EXPECT_FALSE(cache.UpdateCache(call, k20, kFT8, {255, 1}, 1));
+  // A decode's hit highlighted client 2 already.
+  ASSERT_TRUE(cache.QueryCache(call, k20, kFT8, 2));
+  EXPECT_FALSE(cache.UpdateCache(call, k20, kFT8, {255, 1}, 2));
+  // New colours are due everywhere again.
+  EXPECT_TRUE(cache.UpdateCache(call, k20, kFT8, {65280, 1}, 1));
+  EXPECT_TRUE(cache.UpdateCache(call, k20, kFT8, {65280, 1}, 0));
+  // Another instance in client 0's place was shown nothing.
+  cache.ForgetClient(0);
+  EXPECT_TRUE(cache.UpdateCache(call, k20, kFT8, {65280, 1}, 0));
+  EXPECT_FALSE(cache.UpdateCache(call, k20, kFT8, {65280, 1}, 1));
+}
+
 TEST(CallCache, AFullCacheGivesUpItsLeastRecentlyUsedEntry) {
   CallCache cache(3);
   cache.UpdateCache(QStringLiteral("A1A"), k20, kFT8, {1, 1});
