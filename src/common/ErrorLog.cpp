@@ -165,9 +165,24 @@ void SetMonitorSource(std::function<std::vector<MonitorRect>()> source) { state(
 
 namespace {
 
+// A file with lines that would swallow the rest: the operator hears which
+// lines, and that every other setting is in force as the file has it.
+void ReportSettingsReadInPart(const SettingsStore::UnreadableFile& file) {
+  const QString what = file.keptAs.isEmpty()
+                           ? QStringLiteral("it could not be mended, so it is read only up to the first of them and "
+                                            "nothing is saved to it in this run")
+                           : QStringLiteral("each of them is read as ending where its line ends and every other line "
+                                            "as it stands; the file as it was is kept as ") + file.keptAs;
+  WriteErrorLog(QStringLiteral("Common.Settings: ") + file.path + QStringLiteral(" cannot be read whole: ") + file.reason +
+                QStringLiteral("; ") + what);
+  ShowMessage(QStringLiteral("The settings file ") + file.path + QStringLiteral(" cannot be read whole: ") + file.reason +
+              QStringLiteral(". ") + what.left(1).toUpper() + what.mid(1) + QStringLiteral("."));
+}
+
 // The settings the operator had are not lost, but no longer in force: the
 // log and the operator hear where they went.
 void ReportUnreadableSettings(const SettingsStore::UnreadableFile& file) {
+  if (!file.lines.empty()) return ReportSettingsReadInPart(file);
   const QString kept = file.keptAs.isEmpty() ? QStringLiteral("it could not be moved aside")
                                              : QStringLiteral("it is kept as ") + file.keptAs;
   WriteErrorLog(QStringLiteral("Common.Settings: ") + file.path + QStringLiteral(" cannot be read as an INI file (") +

@@ -1,11 +1,15 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/IniLineEnds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
@@ -84,6 +88,7 @@ struct StoreFile {
   NameIndex names;
   DiskState disk;  // after this store's last sync
   bool unsynced = false;  // changed within a write batch, written when it ends
+  bool held = false;  // read in part and not mended: nothing is written over it
 
   NameIndex& index() {
     if (!names.built) names.build(*settings);
@@ -166,15 +171,52 @@ QString unreadableReason(const QString& path) {
   return {};
 }
 
+// The first name beside the file, of this ending, that no file has.
+QString freeName(const QString& path, const QString& ending) {
+  QString name = path + ending;
+  for (int n = 2; QFileInfo::exists(name) && n < 1000; ++n) name = path + ending + QStringLiteral(".%1").arg(n);
+  return name;
+}
+
 // Moves an unreadable file aside, under the first free name beside it, so
 // that nothing is written over it; the notice, when there is one.
 std::optional<UnreadableFile> setAsideIfUnreadable(const QString& path) {
   const QString reason = unreadableReason(path);
   if (reason.isEmpty()) return std::nullopt;
-  UnreadableFile notice{path, {}, reason};
-  QString keep = path + QStringLiteral(".unreadable");
-  for (int n = 2; QFileInfo::exists(keep) && n < 1000; ++n) keep = path + QStringLiteral(".unreadable.%1").arg(n);
+  UnreadableFile notice{path, {}, reason, {}};
+  const QString keep = freeName(path, QStringLiteral(".unreadable"));
   if (QFile::rename(path, keep)) notice.keptAs = keep;
+  return notice;
+}
+
+QString runOnReason(const std::vector<IniLineEnds::RunOn>& runOns) {
+  QStringList each;
+  for (const IniLineEnds::RunOn& r : runOns)
+    each << QStringLiteral("line %1 %2").arg(r.line).arg(r.openQuote ? QStringLiteral("has a quote that nothing on it closes")
+                                                                       : QStringLiteral("ends in a backslash"));
+  return each.join(QStringLiteral(", ")) + QStringLiteral(", which would join every line after it to it");
+}
+
+// A file whose lines run on into the ones after them is mended in place,
+// each such line closed at its own end, so every other line reads as it
+// stands and nothing a later save writes loses them; the file as it was is
+// kept beside it. Without a copy kept, it is not mended (and not written).
+std::optional<UnreadableFile> mendRunOnLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const std::vector<IniLineEnds::RunOn> runOns = IniLineEnds::Find(bytes);
+  if (runOns.empty()) return std::nullopt;
+  UnreadableFile notice{path, {}, runOnReason(runOns), {}};
+  for (const IniLineEnds::RunOn& r : runOns) notice.lines.push_back(r.line);
+  const QString keep = freeName(path, QStringLiteral(".unmended"));
+  if (!QFile::copy(path, keep)) return notice;
+  QSaveFile mended(path);
+  if (mended.open(QIODevice::WriteOnly) && mended.write(IniLineEnds::Mended(bytes, runOns)) >= 0 && mended.commit())
+    notice.keptAs = keep;
+  else
+    QFile::remove(keep);  // the file itself is as it was
   return notice;
 }
 
@@ -191,9 +233,11 @@ StoreFile& openFile(const QString& application) {
   const QString path = SettingsStore::StorePath(application);
   auto it = open.find(path);
   if (it == open.end()) {
-    const std::optional<UnreadableFile> notice = setAsideIfUnreadable(path);
+    std::optional<UnreadableFile> notice = setAsideIfUnreadable(path);
+    if (!notice) notice = mendRunOnLines(path);
     StoreFile f;
     f.path = path;
+    f.held = notice && !notice->lines.empty() && notice->keptAs.isEmpty();
     f.disk = diskState(path);
     f.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     it = open.emplace(path, std::move(f)).first;
@@ -302,6 +346,7 @@ std::optional<QString> Read(const QString& application, const QString& section, 
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value) {
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
   StoreFile& f = fileFor(application);
+  if (f.held) return false;
   QSettings& s = *f.settings;
   const Spelling stored = storedSpelling(f, section, key);
   const QVariant held = stored.found ? s.value(stored.path()) : QVariant();
@@ -327,6 +372,7 @@ bool Save(const QString& application, const QString& section, const QString& key
 
 bool Remove(const QString& application, const QString& section, const QString& key) {
   StoreFile& f = fileFor(application);
+  if (f.held) return false;
   f.reads.clear();
   countChange();
   const Spelling stored = storedSpelling(f, section, key);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The per-user settings store: one INI file per application name under
 // $XDG_CONFIG_HOME/Quorlan/<application>.ini, holding (section, key) -> text.
@@ -47,12 +48,19 @@ bool Remove(const QString& application, const QString& section, const QString& k
 
 // A settings file that could not be read as an INI file (NUL bytes, text
 // that is not UTF-8, no line that is a section or a key, or a format error)
-// when it was first opened. It was moved aside to `keptAs` (empty when that
+// when it was first opened: it was moved aside to `keptAs` (empty when that
 // failed), so nothing is written over it, and the store starts empty.
+// Or one that could not be read whole: `lines` (counted from 1) would have
+// joined every line after them to them (a quote nothing closes, a backslash
+// at the end). Each was closed at its own end and the rest of the file is
+// read as it stands; the file as it was is kept as `keptAs`. When it could
+// not be mended (`keptAs` empty), the file is read only up to the first such
+// line and nothing is written to it in this run.
 struct UnreadableFile {
   QString path;
   QString keptAs;
   QString reason;
+  std::vector<int> lines;
 };
 
 // Called for each unreadable file; those found before a handler is set are
