@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 QString secretKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
@@ -52,16 +55,25 @@ void SaveSecretSetting(const QString& app, const QString& section, const QString
   const bool removal = value.isEmpty();
   // Nothing secret to keep: the setting is cleared now, the store's secret after.
   if (removal) SaveSetting(app, section, key, QString());
+  // The store holds the secret: the settings say so, unless a later save of it came since.
+  const auto writeMarker = [=](bool stored) {
+    if (stored && latestSaves().value(setting) == save && SettingsStore::Read(app, section, key) != kSecretStoreMarker)
+      SaveSetting(app, section, key, kSecretStoreMarker);
+  };
   // The marker is written whoever asked; the asker hears the answer only while its context lives.
-  auto answered = [=, context = QPointer<QObject>(context), watched = context != nullptr,
-                   kept = std::move(kept)](SecretStore::Status status, const QString& detail) {
+  // A store that answers after the save's time was told takes the secret after all: that is told too.
+  auto answered = [=, context = QPointer<QObject>(context), watched = context != nullptr, kept = std::move(kept),
+                   told = std::make_shared<bool>(false)](SecretStore::Status status, const QString& detail) {
     const bool ok = removal || status == SecretStore::Status::Ok;
+    const bool late = std::exchange(*told, true);
+    if (late && ok)
+      WriteErrorLog(QStringLiteral("Common.SaveSecretSetting: the secret store answered late and kept ") + name +
+                    QStringLiteral(" after all; it is saved"));
+    if (late) return writeMarker(ok && !removal);
     if (!ok)
       WriteErrorLog(QStringLiteral("Common.SaveSecretSetting: the secret store is not available (") + detail +
                     QStringLiteral("); ") + name + QStringLiteral(" is kept in memory for this run only and not saved"));
-    const bool latest = latestSaves().value(setting) == save;
-    if (ok && !removal && latest && SettingsStore::Read(app, section, key) != kSecretStoreMarker)
-      SaveSetting(app, section, key, kSecretStoreMarker);
+    writeMarker(ok && !removal);
     if (kept && (!watched || context)) kept(ok);
   };
   SecretStore::StoreLater(app, name, value, std::move(answered));

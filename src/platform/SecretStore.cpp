@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -16,25 +18,55 @@ int pending = 0;
 
 QString timeoutText() { return QStringLiteral("the secret store did not answer in time"); }
 
+// The timers of the jobs started and not yet ended, in the order the store
+// takes them: it runs one job at a time, so a job's time starts only once
+// the one ahead of it has ended or had its time.
+std::deque<QPointer<QTimer>>& turns() {
+  static std::deque<QPointer<QTimer>> waiting;
+  return waiting;
+}
+
+void startFirstTurn() {
+  auto& waiting = turns();
+  while (!waiting.empty() && !waiting.front()) waiting.pop_front();
+  if (!waiting.empty() && !waiting.front()->isActive()) waiting.front()->start(timeoutMs);
+}
+
+void leaveTurn(QTimer* timer) {
+  auto& waiting = turns();
+  for (auto it = waiting.begin(); it != waiting.end(); ++it)
+    if (*it == timer) {
+      waiting.erase(it);
+      break;
+    }
+  startFirstTurn();
+}
+
 // Starts the job. `ended` hears once, on this thread: with the job when it
 // finished in time (read it there: it is deleted later), or with nothing once
-// the timeout passed. A job that does not finish in time is left to finish on
-// its own; the job deletes itself.
-void start(QKeychain::Job* job, const QString& key, std::function<void(QKeychain::Job*)> ended) {
+// the timeout passed; `late` hears of a job that finished after that. A job
+// that does not finish in time is left to finish on its own; the job deletes
+// itself.
+void start(QKeychain::Job* job, const QString& key, std::function<void(QKeychain::Job*)> ended,
+           std::function<void(QKeychain::Job*)> late = {}) {
   job->setAutoDelete(false);
   job->setInsecureFallback(false);
   job->setKey(key);
   auto once = std::make_shared<std::function<void(QKeychain::Job*)>>(std::move(ended));
   auto* timer = new QTimer(job);
   timer->setSingleShot(true);
-  QObject::connect(timer, &QTimer::timeout, job, [once] {
+  QObject::connect(timer, &QTimer::timeout, job, [once, timer] {
+    leaveTurn(timer);
     if (*once) std::exchange(*once, nullptr)(nullptr);
   });
-  QObject::connect(job, &QKeychain::Job::finished, job, [once, job] {
+  QObject::connect(job, &QKeychain::Job::finished, job, [once, job, timer, late = std::move(late)] {
+    leaveTurn(timer);
     if (*once) std::exchange(*once, nullptr)(job);
+    else if (late) late(job);
   });
   QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-  timer->start(timeoutMs);
+  turns().push_back(timer);
+  startFirstTurn();
   job->start();
 }
 
@@ -116,14 +148,19 @@ Status Remove(const QString& service, const QString& key, QString* detail) {
 void StoreLater(const QString& service, const QString& key, const QString& secret, Answer answered) {
   const bool removal = secret.isEmpty();
   ++pending;
+  auto answer = std::make_shared<Answer>(std::move(answered));
+  const auto tell = [answer, removal](QKeychain::Job* job) {
+    if (!*answer) return;
+    QString detail;
+    const Status status = statusOf(job, removal, &detail);
+    (*answer)(status, detail);
+  };
   start(removal ? new QKeychain::DeletePasswordJob(service) : writeJob(service, secret), key,
-        [answered = std::move(answered), removal](QKeychain::Job* job) {
+        [tell](QKeychain::Job* job) {
           --pending;
-          if (!answered) return;
-          QString detail;
-          const Status status = statusOf(job, removal, &detail);
-          answered(status, detail);
-        });
+          tell(job);
+        },
+        tell);
 }
 
 int Pending() { return pending; }

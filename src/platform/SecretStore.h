@@ -40,7 +40,10 @@ Status Remove(const QString& service, const QString& key, QString* detail = null
 // Starts keeping the secret, or removing it when it is empty, and returns at
 // once. `answered` hears on this thread what Store or Remove would have
 // returned, with the detail, once the store answers or the timeout passes.
-// The saves run one after another, in order.
+// The store takes its calls one after another, in order, so a call's time
+// starts only once the one ahead of it has ended or had its time: a save
+// queued behind a slow one has a time of its own. A save whose time passed
+// and that the store answers after all is heard again, with what it came to.
 using Answer = std::function<void(Status, const QString& detail)>;
 void StoreLater(const QString& service, const QString& key, const QString& secret, Answer answered);
 

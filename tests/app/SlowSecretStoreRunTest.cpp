@@ -3,6 +3,7 @@
 // may take seconds (started by the bus, asking the desktop for a keyring).
 #include "ProgramRun.h"
 
+#include "common/SecretSetting.h"
 #include "platform/SecretStore.h"
 
 #include <QAbstractButton>
@@ -15,27 +16,45 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 constexpr int kStoreTimeoutMs = 3000;
+constexpr int kLateStoreTimeoutMs = 2500;
 const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
 
 // A session bus that starts a Secret Service on demand which stays silent
-// until the bus goes.
+// until the bus goes, or, given a delay, a real one that comes up only after it.
 class SilentSecretServiceBus {
  public:
   ~SilentSecretServiceBus() {
     daemon_.kill();
     daemon_.waitForFinished(3000);
+    // The late keyring, which may outlive the bus that started it.
+    QFile pid(dir_.filePath(QStringLiteral("keyring.pid")));
+    if (pid.open(QIODevice::ReadOnly))
+      if (const pid_t keyring = pid_t(pid.readAll().trimmed().toLongLong()); keyring > 1) ::kill(keyring, SIGTERM);
   }
   // The bus's address; empty when it did not start.
-  QString start() {
+  QString start(int lateSeconds = 0) {
     if (!dir_.isValid()) return {};
     const QString services = dir_.filePath(QStringLiteral("services"));
     QDir().mkpath(services);
     const QString helper = dir_.filePath(QStringLiteral("silent-secret-service"));
-    write(helper, "#!/bin/sh\n# Owns no name and answers nothing while the bus that started it lives.\n"
-                  "while kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
+    if (lateSeconds > 0)
+      write(helper, ("#!/bin/sh\n# A keyring of its own that takes the bus name only after the delay.\n"
+                     "sleep " + QByteArray::number(lateSeconds) + "\n"
+                     "export HOME=\"" + dir_.path().toUtf8() + "/home\" XDG_DATA_HOME=\"" + dir_.path().toUtf8() + "/data\"\n"
+                     "export XDG_RUNTIME_DIR=\"" + dir_.path().toUtf8() + "/run\"\n"
+                     "export DBUS_SESSION_BUS_ADDRESS=\"${DBUS_STARTER_ADDRESS:-$DBUS_SESSION_BUS_ADDRESS}\"\n"
+                     "mkdir -p \"$HOME\" \"$XDG_DATA_HOME\" \"$XDG_RUNTIME_DIR\" && chmod 700 \"$XDG_RUNTIME_DIR\"\n"
+                     "echo $$ > \"" + dir_.path().toUtf8() + "/keyring.pid\"\n"
+                     "printf 'pw' > \"$HOME/pw\"\n"
+                     "exec gnome-keyring-daemon --foreground --unlock --components=secrets < \"$HOME/pw\"\n"));
+    else
+      write(helper, "#!/bin/sh\n# Owns no name and answers nothing while the bus that started it lives.\n"
+                    "while kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
     QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     write(services + QStringLiteral("/org.freedesktop.secrets.service"),
           ("[D-BUS Service]\nName=org.freedesktop.secrets\nExec=" + helper + "\n").toUtf8());
@@ -67,7 +86,7 @@ class SlowSecretStoreRunTest : public ProgramRun {
  protected:
   void SetUp() override {
     // The process's session bus is this one: nothing has reached a bus before the test.
-    const QString address = bus_.start();
+    const QString address = bus_.start(lateSeconds_);
     ASSERT_FALSE(address.isEmpty()) << "no session bus of the test's own";
     qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
@@ -75,7 +94,7 @@ class SlowSecretStoreRunTest : public ProgramRun {
     if (bus->isServiceRegistered(kSecretService))
       GTEST_SKIP() << "the process reached the desktop's session bus before this test; run it in a process of its own";
     ASSERT_TRUE(bus->activatableServiceNames().value().contains(kSecretService));
-    SecretStore::SetTimeout(kStoreTimeoutMs);
+    SecretStore::SetTimeout(lateSeconds_ > 0 ? kLateStoreTimeoutMs : kStoreTimeoutMs);
     ProgramRun::SetUp();
   }
   void TearDown() override {
@@ -93,6 +112,13 @@ class SlowSecretStoreRunTest : public ProgramRun {
   int refusals() const { return home_->readLog().count(QStringLiteral("is kept in memory for this run only")); }
 
   SilentSecretServiceBus bus_;
+  int lateSeconds_ = 0;
+};
+
+// A first run's store, which comes up only some seconds after the first call.
+class LateSecretStoreRunTest : public SlowSecretStoreRunTest {
+ protected:
+  LateSecretStoreRunTest() { lateSeconds_ = 3; }
 };
 
 }  // namespace
@@ -145,4 +171,55 @@ TEST_F(SlowSecretStoreRunTest, APasswordSavedAsANodeIsEnabledHoldsNeitherTheClic
   EXPECT_EQ(SecretStore::Pending(), 0);
   EXPECT_EQ(refusals(), 2) << logTail();
   EXPECT_FALSE(home_->readLog().contains(QStringLiteral("n0de-secret")));
+}
+
+// Two nodes' passwords typed one after the other while the store is still
+// coming up: the first has its time and is told as not saved, the second,
+// queued behind it, has a time of its own. Whatever the store kept is told
+// as kept, in the end, and its marker written: no save is reported lost that
+// the store holds.
+TEST_F(LateSecretStoreRunTest, ASaveQueuedBehindASlowOneIsToldAsItCameOut) {
+  for (const char* node : {"0", "1"}) {
+    setting("Cluster", (QByteArray("ClusterEnabled") + node).constData(), QStringLiteral("0"));
+    setting("Cluster", (QByteArray("ClusterHost") + node).constData(), QStringLiteral("dxc.example.org"));
+  }
+  ASSERT_TRUE(start(Window::Shown));
+  program_->ShowConfig();
+  auto* tabs = configWindow()->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int t = 0; t < tabs->count(); ++t)
+    if (tabs->tabText(t) == QLatin1String("Spot Sources")) tabs->setCurrentIndex(t);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+  const QStringList secrets{QStringLiteral("first-secret"), QStringLiteral("second-secret")};
+  for (int n = 0; n < 2; ++n) {
+    auto* user = configControl<QLineEdit>(QStringLiteral("UserName(%1)").arg(n));
+    auto* password = configControl<QLineEdit>(QStringLiteral("Password(%1)").arg(n));
+    ASSERT_TRUE(user && password);
+    QTest::mouseClick(user, Qt::LeftButton);
+    QTest::keyClicks(user, QStringLiteral("k1abc"));
+    ASSERT_TRUE(password->isEnabled());
+    QTest::mouseClick(password, Qt::LeftButton);
+    QTest::keyClicks(password, secrets[n]);
+    QTest::mouseClick(user, Qt::LeftButton);  // the password's editing ends: its save starts
+  }
+  ASSERT_EQ(SecretStore::Pending(), 2) << "both saves wait for the store";
+  const auto marker = [](int n) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Cluster"),
+                                    QStringLiteral("ClusterPassword%1").arg(n), {});
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marker(0) == Common::kSecretStoreMarker && marker(1) == Common::kSecretStoreMarker; },
+                              30000)) << logTail();
+  EXPECT_GE(refusals(), 1) << "the first save was told before the store came up";
+  const QString log = home_->readLog();
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    const QString name = QStringLiteral("Cluster/ClusterPassword%1").arg(n);
+    const SecretStore::ReadResult held = SecretStore::Read(QStringLiteral("Harnwick"), name);
+    EXPECT_EQ(held.status, SecretStore::Status::Ok) << held.detail.toStdString();
+    EXPECT_EQ(held.secret, secrets[n]);
+    // Each save told as not saved is told again as kept, once the store has it.
+    EXPECT_EQ(log.count(name + QStringLiteral(" is kept in memory for this run only")),
+              log.count(QStringLiteral("kept ") + name + QStringLiteral(" after all"))) << logTail();
+    EXPECT_FALSE(log.contains(secrets[n]));
+  }
 }
