@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/Bandspread.h"
-#include "services/MediaSoundPlayer.h"
+#include "services/ProcessSoundPlayer.h"
 #include "services/OperatorLocation.h"
 #include "app/HarnwickSuiteLink.h"
 #include "app/RecordingChannels.h"
@@ -54,7 +54,7 @@ class HarnwickServices {
   OptionsModel& options_;
 
   SpotDatabaseUI::MainWindow& window_;
-  MediaSoundPlayer player_;
+  ProcessSoundPlayer player_{ProcessSoundPlayer::HelperPath()};
   SpotServices services_;
   // What the spot database store's start-up, clearing and end ask of them.
   class ForStore : public StoreServices {

@@ -12,7 +12,38 @@ AnnouncementQueue::AnnouncementQueue(QObject* parent) : QObject(parent) {
   connect(&timer_, &QTimer::timeout, this, &AnnouncementQueue::DequeueAnnouncement);
 }
 
-void AnnouncementQueue::setPlayer(SoundPlayer* player) { player_ = player ? player : &silent_; }
+void AnnouncementQueue::setPlayer(SoundPlayer* player) {
+  player_->setEndHandler({});
+  player_ = player ? player : &silent_;
+  player_->setEndHandler([this] { playerEnded(); });
+}
+
+// A file's end is heard at once: its failure is told then, and the next file
+// waits no longer than the timer's step.
+void AnnouncementQueue::playerEnded() {
+  const QString failed = player_->takeError();
+  if (failed.isEmpty()) Q_EMIT ended(started_, QString());
+  tellFailure(failed);
+  if (ring_[out_].inUse && !timer_.isActive()) rearm(false);
+}
+
+bool AnnouncementQueue::startPlaying(const QString& file) {
+  started_ = file;
+  return player_->play(file);
+}
+
+// A file that failed after it started is told once per reason, then counted.
+void AnnouncementQueue::tellFailure(const QString& failed) {
+  if (failed.isEmpty()) return;
+  const QString prefix = started_ + QStringLiteral(": ");
+  const QString reason = failed.startsWith(prefix) ? failed.mid(prefix.size()) : failed;
+  Q_EMIT ended(started_, reason);
+  failures_.Tell(
+      reason, [&] { return QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: ") + failed; },
+      [&](qint64 n) {
+        return QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: %1 sounds not heard: ").arg(n) + reason;
+      });
+}
 
 void AnnouncementQueue::Initialize() {
   for (Entry& e : ring_) e = Entry{};
@@ -65,9 +96,7 @@ void AnnouncementQueue::rearm(bool skippedMarathon) {
 
 void AnnouncementQueue::DequeueAnnouncement() {
   timer_.stop();
-  // A file that failed after it started is told once, here.
-  const QString failed = player_->takeError();
-  if (!failed.isEmpty()) Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: ") + failed);
+  tellFailure(player_->takeError());
   const Entry e = ring_[out_];
   if (!e.inUse) return;
   bool advanceNow = true;
@@ -87,7 +116,7 @@ void AnnouncementQueue::DequeueAnnouncement() {
   } else if (!e.onlyIfEnabled || alarmOn) {
     if (player_->busy()) {
       advanceNow = false;  // the previous file is still playing: try again at the next tick
-    } else if (player_->play(e.filename)) {
+    } else if (startPlaying(e.filename)) {
       Q_EMIT started(e.filename);
     } else {
       // Skipped with one line, so a file that cannot play never holds up the rest.

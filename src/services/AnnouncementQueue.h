@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OutsideListener.h"
+#include "common/RepeatCount.h"
 #include "services/SoundPlayer.h"
 
 #include <QList>
@@ -15,7 +16,8 @@
 // other by a timer of 250 ms (10 ms while the audio alarm is off or a
 // Marathon-only part was skipped). A file starts only once the previous one
 // has finished; a file that is missing or fails to play is skipped with one
-// log line and the queue plays on. A full queue refuses the new file and
+// log line (a reason that repeats, such as no sound output, is told once and
+// then counted) and the queue plays on. A full queue refuses the new file and
 // says so; nothing queued is overwritten.
 class AnnouncementQueue : public QObject {
   Q_OBJECT
@@ -29,8 +31,6 @@ class AnnouncementQueue : public QObject {
 
   // The sound output; null gives the silent default.
   void setPlayer(SoundPlayer* player);
-  // Whether the player has an output to play on.
-  bool OutputAvailable() const { return player_->outputAvailable(); }
 
   // Empties the ring and stops the timer.
   void Initialize();
@@ -55,6 +55,8 @@ class AnnouncementQueue : public QObject {
   OUTSIDE_LISTENER void started(const QString& file);  // for the tests
   // A file left the queue without being heard, with why.
   OUTSIDE_LISTENER void skipped(const QString& file, const QString& reason);  // for the tests; logged
+  // A file the player started has ended: heard (`failure` empty), or why not.
+  void ended(const QString& file, const QString& failure);
 
  private:
   struct Entry {
@@ -65,6 +67,9 @@ class AnnouncementQueue : public QObject {
   };
   void advance();
   void rearm(bool skippedMarathon);
+  void playerEnded();
+  bool startPlaying(const QString& file);
+  void tellFailure(const QString& failed);
 
   std::array<Entry, kSize> ring_;
   int in_ = 0;
@@ -72,5 +77,7 @@ class AnnouncementQueue : public QObject {
   SilentSoundPlayer silent_;
   SoundPlayer* player_ = &silent_;
   bool playing_ = false;  // the file at out_ was started and the player is still on it
+  QString started_;       // the file last given to the player
+  Common::RepeatCount failures_;  // by reason
   QTimer timer_;
 };

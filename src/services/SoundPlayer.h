@@ -2,21 +2,37 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 // What the announcement queue asks of the sound output: one file at a time,
 // started without waiting. busy() stays true from a successful start until
 // the file has finished or failed, so the queue starts the next file only
 // then. A file that cannot be played makes busy() false again and is told
-// through lastError(), so the queue moves on.
+// through takeError(), so the queue moves on; the end of a file that started
+// is told through the handler the queue gives, as soon as it is known.
 class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
   // Starts the file; false when it cannot even be started (nothing plays then).
   virtual bool play(const QString& file) = 0;
   virtual bool busy() const = 0;
-  // Why the last file failed, once: empty after it is read or when it played.
+  // Why the last file failed, once, as the file, ": " and the reason; empty
+  // after it is read or when it played.
   virtual QString takeError() = 0;
-  // Whether there is an output to play on at all (no sound server: none).
-  virtual bool outputAvailable() const { return true; }
+
+  // The reason of a file that failed because no sound output could be opened.
+  static QString NoOutput() { return QStringLiteral("no sound output could be opened"); }
+
+  void setEndHandler(std::function<void()> ended) { ended_ = std::move(ended); }
+
+ protected:
+  void tellEnded() const {
+    if (ended_) ended_();
+  }
+
+ private:
+  std::function<void()> ended_;
 };
 
 // Plays nothing and is never busy; the default until the program gives its player.

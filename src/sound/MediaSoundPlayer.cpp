@@ -1,6 +1,4 @@
-#include "services/MediaSoundPlayer.h"
-
-#include "common/ErrorLog.h"
+#include "sound/MediaSoundPlayer.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -21,6 +19,8 @@ MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : QObject(parent) {
   connect(&overrun_, &QTimer::timeout, this, &MediaSoundPlayer::overrun);
 }
 
+MediaSoundPlayer::~MediaSoundPlayer() = default;
+
 QMediaPlayer* MediaSoundPlayer::player() {
   if (player_) return player_;
   player_ = new QMediaPlayer(this);
@@ -28,48 +28,31 @@ QMediaPlayer* MediaSoundPlayer::player() {
   player_->setAudioOutput(output_);
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
     if (!busy_) return;
-    if (status == QMediaPlayer::EndOfMedia) end(true);
-    if (status == QMediaPlayer::InvalidMedia) {
-      error_ = file_ + QStringLiteral(": ") + player_->errorString();
-      end(false);
-    }
+    if (status == QMediaPlayer::EndOfMedia) end(true, {});
+    if (status == QMediaPlayer::InvalidMedia) end(false, player_->errorString());
   });
   connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
     if (!busy_ || state != QMediaPlayer::PlayingState) return;
     const qint64 length = player_->duration();
     overrun_.start(length > 0 ? std::chrono::milliseconds(length + kEndMargin) : kUnknownLength);
+    Q_EMIT started(length > 0 ? length : -1);
   });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
-    if (!busy_) return;
-    error_ = file_ + QStringLiteral(": ") + text;
-    end(false);
+    if (busy_) end(false, text);
   });
   return player_;
 }
 
-MediaSoundPlayer::~MediaSoundPlayer() = default;
-
-bool MediaSoundPlayer::OutputAvailable() { return !QMediaDevices::audioOutputs().isEmpty(); }
-
-bool MediaSoundPlayer::play(const QString& file) {
-  if (busy_) return false;
-  if (!QFileInfo(file).isFile()) {
-    error_ = file + QStringLiteral(": no such file");
-    return false;
-  }
+void MediaSoundPlayer::play(const QString& file) {
   file_ = file;
-  error_.clear();
   busy_ = true;
+  if (!QFileInfo(file).isFile()) return end(false, QStringLiteral("no such file"));
+  if (QMediaDevices::audioOutputs().isEmpty()) return end(false, QStringLiteral("no sound output could be opened"));
   overrun_.start(kUnknownLength);
-  player()->setSource(QUrl::fromLocalFile(file));
+  player();
+  output_->setDevice(QMediaDevices::defaultAudioOutput());
+  player_->setSource(QUrl::fromLocalFile(file));
   player_->play();
-  return busy_ || error_.isEmpty();
-}
-
-QString MediaSoundPlayer::takeError() {
-  QString e;
-  e.swap(error_);
-  return e;
 }
 
 // The media back end now and then never reports the end of a sound that
@@ -77,19 +60,18 @@ QString MediaSoundPlayer::takeError() {
 // goes on; one that never started playing is an error.
 void MediaSoundPlayer::overrun() {
   if (!busy_) return;
-  const bool playing = player_->playbackState() == QMediaPlayer::PlayingState;
-  Common::WriteErrorLog(QStringLiteral("MediaSoundPlayer: ") + file_ +
-                        (playing ? QStringLiteral(" had its time without an end from the media back end; taken as played")
-                                 : QStringLiteral(" did not start playing")));
-  if (!playing) error_ = file_ + QStringLiteral(": did not start playing");
-  end(playing);
+  if (player_->playbackState() == QMediaPlayer::PlayingState)
+    end(true, QStringLiteral("had its time without an end from the media back end; taken as played"));
+  else
+    end(false, QStringLiteral("did not start playing"));
 }
 
 // Told once the media player's own signal has returned, so the next file is
 // not set from inside its status handler.
-void MediaSoundPlayer::end(bool played) {
+void MediaSoundPlayer::end(bool played, const QString& note) {
   overrun_.stop();
   busy_ = false;
-  player_->stop();
-  QMetaObject::invokeMethod(this, [this, file = file_, played] { Q_EMIT finished(file, played); }, Qt::QueuedConnection);
+  if (player_) player_->stop();
+  QMetaObject::invokeMethod(
+      this, [this, file = file_, played, note] { Q_EMIT finished(file, played, note); }, Qt::QueuedConnection);
 }

@@ -1,38 +1,36 @@
 #pragma once
 
-#include "services/SoundPlayer.h"
-#include "common/OutsideListener.h"
-
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 class QAudioOutput;
 class QMediaPlayer;
 
-// Plays sound files on the default audio output through Qt Multimedia. The
-// media player is made at the first file, so a program that plays nothing
-// never loads the media back end.
-class MediaSoundPlayer : public QObject, public SoundPlayer {
+// Plays sound files on the default audio output through Qt Multimedia, one
+// at a time. Only the sound helper process uses it: opening the media back
+// end may wait without end on a sound server that does not answer, so the
+// programs themselves never touch it. Whether there is an output is judged
+// at each file, as a sound server may start or stop at any time.
+class MediaSoundPlayer : public QObject {
   Q_OBJECT
 
  public:
   explicit MediaSoundPlayer(QObject* parent = nullptr);
   ~MediaSoundPlayer() override;
 
-  bool play(const QString& file) override;
-  bool busy() const override { return busy_; }
-  QString takeError() override;
-  bool outputAvailable() const override { return OutputAvailable(); }
-
-  // Whether any audio output device is there to play on.
-  static bool OutputAvailable();
+  // Starts the file; its end is told by finished().
+  void play(const QString& file);
+  bool busy() const { return busy_; }
 
  Q_SIGNALS:
-  // For the tests: the announcement queue asks busy() on its own timer.
-  OUTSIDE_LISTENER void finished(const QString& file, bool played);
+  // Playing began; the sound's length in ms, or -1 when not known.
+  void started(qint64 length);
+  // The file ended: played, or why not; `note` says what was odd about an end that was taken as played.
+  void finished(const QString& file, bool played, const QString& note);
 
  private:
-  void end(bool played);
+  void end(bool played, const QString& note);
   void overrun();
   QMediaPlayer* player();
 
@@ -42,6 +40,5 @@ class MediaSoundPlayer : public QObject, public SoundPlayer {
   // and a margin after it started playing.
   QTimer overrun_;
   QString file_;
-  QString error_;
   bool busy_ = false;
 };

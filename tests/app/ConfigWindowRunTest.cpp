@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QCheckBox>
@@ -75,10 +76,9 @@ class ConfigWindowRunTest : public ProgramRun {
       auto* button = configControl<QPushButton>(QLatin1String(test));
       ASSERT_NE(button, nullptr);
       button->click();
-      QWidget* shown = messageWindow();
-      ASSERT_NE(shown, nullptr);
-      EXPECT_TRUE(shown->isVisible());
-      auto* text = shown->findChild<QLabel*>(QStringLiteral("Message"));
+      // Said at the click, or once the sound output was tried.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return messageWindow() && messageWindow()->isVisible(); }, 20000));
+      auto* text = messageWindow()->findChild<QLabel*>(QStringLiteral("Message"));
       ASSERT_NE(text, nullptr);
       EXPECT_EQ(text->text(), said);
     }
@@ -497,8 +497,10 @@ TEST_F(ConfigWindowRunTest, ASoundTestWithoutTheAudioAlarmSaysSoInTheMessageWind
 // With no sound server the alarm, intro and phonetic tests cannot be heard:
 // each says so in the message window instead of nothing at all.
 TEST_F(ConfigWindowRunTest, ASoundTestWithNoSoundOutputSaysSoInTheMessageWindow) {
+  const QByteArray server = qgetenv("PULSE_SERVER");
+  const auto restore = qScopeGuard([&] { server.isEmpty() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", server); });
+  qputenv("PULSE_SERVER", ("unix:" + home_->path() + "/no-sound-server").toLocal8Bit());
   ASSERT_TRUE(start());
-  if (program_->Services().Services().announcementQueue().OutputAvailable()) GTEST_SKIP() << "this machine has a sound output";
   catchMessages();
   OptionsModel& model = *Options::Current();
   model.setChecked(QStringLiteral("AudioAlarmCheck"), true);

@@ -37,6 +37,10 @@ class ProgramRun : public HarnwickFixture {
   // also drawn on the screen; a running program is shut down first.
   ::testing::AssertionResult start(Window window = Window::Hidden) {
     stop();
+#ifdef HARNWICK_SOUND_BINARY
+    // The sound helper built for the programs, as the program beside it finds it.
+    if (qEnvironmentVariableIsEmpty("HARNWICK_SOUND_PROGRAM")) qputenv("HARNWICK_SOUND_PROGRAM", HARNWICK_SOUND_BINARY);
+#endif
     program_ = std::make_unique<HarnwickProgram>();
     const HarnwickProgram::StartResult result = program_->Start(window != Window::Hidden);
     if (result != HarnwickProgram::StartResult::Started)

@@ -1,12 +1,12 @@
-// Real sound through Qt Multimedia: a null sink of a private PulseAudio
-// server is the output device when the server can be started; without any
-// output device the test says so and is skipped.
+// Real sound through the sound helper and Qt Multimedia: a null sink of a
+// private PulseAudio server is the output device when the server can be
+// started; without it the test says so and is skipped.
 #include "ServicesFixture.h"
 
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "services/AnnouncementQueue.h"
-#include "services/MediaSoundPlayer.h"
+#include "services/ProcessSoundPlayer.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -41,7 +41,7 @@ QByteArray silentWav() {
   return wav;
 }
 
-class MediaSoundPlayerTest : public ServicesTest {
+class ProcessSoundPlayerTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
@@ -75,16 +75,16 @@ class MediaSoundPlayerTest : public ServicesTest {
 
 }  // namespace
 
-TEST_F(MediaSoundPlayerTest, ARealWaveFileIsPlayedToItsEndAndTheQueueGoesOn) {
-  if (!MediaSoundPlayer::OutputAvailable()) GTEST_SKIP() << "no audio output device to play on";
+TEST_F(ProcessSoundPlayerTest, ARealWaveFileIsPlayedToItsEndAndTheQueueGoesOn) {
+  if (pulse_.state() != QProcess::Running) GTEST_SKIP() << "no sound server of the test's own";
   const QString path = touch(QStringLiteral("Sounds/quiet.wav"));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(silentWav());
   f.close();
 
-  MediaSoundPlayer player;
-  QSignalSpy finished(&player, &MediaSoundPlayer::finished);
+  ProcessSoundPlayer player(QStringLiteral(HARNWICK_SOUND_BINARY));
+  QSignalSpy finished(&player, &ProcessSoundPlayer::finished);
   AnnouncementQueue queue;
   queue.setPlayer(&player);
   queue.Initialize();

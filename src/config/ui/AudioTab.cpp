@@ -48,6 +48,12 @@ AudioAlarm sampleAlarm() {
 
 AudioTab::AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements& announcements)
     : window_(window), queue_(queue), announcements_(announcements) {
+  QObject::connect(&queue_, &AnnouncementQueue::ended, &window_, [this](const QString&, const QString& reason) {
+    constexpr qint64 kTestMs = 60000;  // a test's sounds are given to the player within it
+    if (reason != SoundPlayer::NoOutput() || !testStarted_.isValid() || testStarted_.elapsed() > kTestMs) return;
+    testStarted_.invalidate();
+    Common::Prompt().displayMessage(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
+  });
   const auto onClick = [this](const QString& control, std::function<void()> body) {
     if (auto* b = qobject_cast<QAbstractButton*>(window_.widget(control)))
       QObject::connect(b, &QAbstractButton::clicked, &window_, std::move(body));
@@ -86,12 +92,10 @@ bool AudioTab::audioAlarmEnabled() const {
   return false;
 }
 
-// A sound test the operator cannot hear says why: without a sound output
-// the player fails on the console only.
-void AudioTab::tellIfNoSoundOutput() const {
-  if (queue_.OutputAvailable()) return;
-  Common::Prompt().displayMessage(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
-}
+// A sound test the operator cannot hear says why: the sound output is
+// judged as the test plays, so a sound server started after the program is
+// heard, and one that is gone is told.
+void AudioTab::listenForTheTest() { testStarted_.start(); }
 
 // The test callsign spoken from the folder the alarm's own callsign announcement uses.
 void AudioTab::TestCallsignCmd_Click() {
@@ -107,7 +111,7 @@ void AudioTab::TestCallsignCmd_Click() {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
-  tellIfNoSoundOutput();
+  listenForTheTest();
   announcements_.AnnounceCallsign(model.value(QStringLiteral("TestCallsign")), false);
 }
 
@@ -171,7 +175,7 @@ void AudioTab::PlayTalkWavFilenameCmd_Click() {
   Common::Trap("Config.PlayTalkWavFilenameCmd_Click", [this] {
     const QString path = window_.config().model().value(QStringLiteral("TalkWavFilename")).trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) return QApplication::beep();
-    tellIfNoSoundOutput();
+    listenForTheTest();
     queue_.EnqueueAnnouncement(path, false, false);
   });
 }
@@ -180,7 +184,7 @@ void AudioTab::test(int index) {
   const QString path = window_.config().model().value(box(index)).trimmed();
   if (path.isEmpty()) {
     if (index != 1) return;
-    tellIfNoSoundOutput();
+    listenForTheTest();
     announcements_.SoundAlarm(sampleAlarm());
     return;
   }
@@ -189,6 +193,6 @@ void AudioTab::test(int index) {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
-  tellIfNoSoundOutput();
+  listenForTheTest();
   queue_.EnqueueAnnouncement(path, true, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 class Announcements;
@@ -28,7 +29,7 @@ class AudioTab {
 
  private:
   bool audioAlarmEnabled() const;
-  void tellIfNoSoundOutput() const;
+  void listenForTheTest();
   void select(int box);
   void test(int box);
   void selectTalkFile();
@@ -36,4 +37,5 @@ class AudioTab {
   ConfigWindow& window_;
   AnnouncementQueue& queue_;
   Announcements& announcements_;
+  QElapsedTimer testStarted_;  // the last sound test's click
 };

@@ -1,0 +1,123 @@
+#include "services/ProcessSoundPlayer.h"
+
+#include "common/ErrorLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+ProcessSoundPlayer::ProcessSoundPlayer(QString helper, QObject* parent) : QObject(parent), program_(std::move(helper)) {
+  deadline_.setSingleShot(true);
+  connect(&deadline_, &QTimer::timeout, this, [this] {
+    end(false, QStringLiteral("the sound output did not answer in time"), Helper::Kill);
+  });
+  idle_.setSingleShot(true);
+  idle_.setInterval(kIdleMs);
+  connect(&idle_, &QTimer::timeout, this, [this] { stopHelper(Helper::Close); });
+}
+
+// A helper still there is ended at once: its sound is not waited for.
+ProcessSoundPlayer::~ProcessSoundPlayer() {
+  if (!helper_) return;
+  helper_->disconnect(this);
+  helper_->kill();
+  // A killed process is gone at once; one that is not is left to the system, not waited on.
+  if (!helper_->waitForFinished(200)) helper_->setParent(nullptr);
+}
+
+QString ProcessSoundPlayer::HelperPath() {
+  const QString given = qEnvironmentVariable("HARNWICK_SOUND_PROGRAM");
+  return given.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("harnwick-sound")) : given;
+}
+
+QProcess* ProcessSoundPlayer::helper() {
+  if (helper_ && helper_->state() != QProcess::NotRunning) return helper_;
+  helper_ = new QProcess(this);
+  helper_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  connect(helper_, &QProcess::readyReadStandardOutput, this, &ProcessSoundPlayer::read);
+  connect(helper_, &QProcess::finished, this, &ProcessSoundPlayer::helperEnded);
+  connect(helper_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) helperEnded();
+  });
+  helper_->start(program_, {});
+  return helper_;
+}
+
+bool ProcessSoundPlayer::play(const QString& file) {
+  if (busy_) return false;
+  error_.clear();
+  if (!QFileInfo(file).isFile() || file.contains(QLatin1Char('\n'))) {
+    error_ = file + QStringLiteral(": no such file");
+    return false;
+  }
+  file_ = file;
+  busy_ = true;
+  idle_.stop();
+  deadline_.start(kStartLimitMs);
+  helper()->write(file.toUtf8() + '\n');
+  return true;
+}
+
+QString ProcessSoundPlayer::takeError() {
+  QString e;
+  e.swap(error_);
+  return e;
+}
+
+void ProcessSoundPlayer::read() {
+  QProcess* h = qobject_cast<QProcess*>(sender());
+  if (!h || h != helper_) return;
+  while (h->canReadLine()) heard(h->readLine().trimmed());
+}
+
+void ProcessSoundPlayer::heard(const QByteArray& line) {
+  if (!busy_) return;
+  const qsizetype space = line.indexOf(' ');
+  const QByteArray word = space < 0 ? line : line.left(space), rest = space < 0 ? QByteArray() : line.mid(space + 1);
+  if (word == "started") {
+    const qint64 length = rest.toLongLong();
+    deadline_.start(length > 0 ? int(qMin<qint64>(length + kEndMarginMs, 24 * 3600 * 1000)) : kUnknownLengthMs);
+  } else if (word == "played") {
+    if (!rest.isEmpty()) Common::WriteErrorLog(QStringLiteral("ProcessSoundPlayer: ") + file_ + QLatin1Char(' ') + QString::fromUtf8(rest));
+    end(true, {}, Helper::Keep);
+  } else if (word == "failed") {
+    end(false, QString::fromUtf8(rest), Helper::Close);
+  }
+}
+
+void ProcessSoundPlayer::helperEnded() {
+  if (sender() && sender() != helper_) return;
+  if (helper_) helper_->deleteLater();
+  helper_ = nullptr;
+  if (busy_) end(false, QStringLiteral("the sound helper ") + program_ + QStringLiteral(" ended without playing it"), Helper::Close);
+}
+
+// A failure ends the helper too, so the next file meets the sound output as it is then.
+void ProcessSoundPlayer::end(bool played, const QString& why, Helper helper) {
+  deadline_.stop();
+  busy_ = false;
+  if (!played) error_ = file_ + QStringLiteral(": ") + why;
+  if (helper == Helper::Keep)
+    idle_.start();
+  else
+    stopHelper(helper);
+  Q_EMIT finished(file_, played);
+  tellEnded();
+}
+
+// Closed, the helper ends with its input; one that does not (held by its
+// sound server), or one that is killed, is gone without being waited for.
+void ProcessSoundPlayer::stopHelper(Helper how) {
+  if (!helper_) return;
+  QProcess* h = helper_;
+  helper_ = nullptr;
+  h->disconnect(this);
+  connect(h, &QProcess::finished, h, &QObject::deleteLater);
+  if (how == Helper::Kill || h->state() != QProcess::Running) {
+    h->kill();
+    return;
+  }
+  h->closeWriteChannel();
+  QTimer::singleShot(2000, h, [h] { h->kill(); });
+}

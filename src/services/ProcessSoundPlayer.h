@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/OutsideListener.h"
+#include "services/SoundPlayer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QProcess;
+
+// Plays sound files through the sound helper, a process of its own that
+// opens the media back end: a sound server that is missing or never answers
+// can only make a sound fail, never hold this thread or the program's end.
+// Nothing here waits: the helper is started, given a file and heard through
+// its pipes. A file the helper does not start within its time, or does not
+// end within its length and a margin, fails, and the helper is ended. The
+// helper is started afresh after a failure and after a quiet minute, so the
+// sound output is judged again at the next file (a sound server started
+// after the program is heard).
+class ProcessSoundPlayer : public QObject, public SoundPlayer {
+  Q_OBJECT
+
+ public:
+  static constexpr int kStartLimitMs = 10000;
+  static constexpr int kEndMarginMs = 5000;
+  static constexpr int kUnknownLengthMs = 65000;
+  static constexpr int kIdleMs = 60000;
+
+  // `helper`: the helper's program file.
+  explicit ProcessSoundPlayer(QString helper, QObject* parent = nullptr);
+  ~ProcessSoundPlayer() override;
+
+  bool play(const QString& file) override;
+  bool busy() const override { return busy_; }
+  QString takeError() override;
+
+  // The helper built beside this program, unless $HARNWICK_SOUND_PROGRAM names another.
+  static QString HelperPath();
+
+ Q_SIGNALS:
+  OUTSIDE_LISTENER void finished(const QString& file, bool played);  // for the tests
+
+ private:
+  // What becomes of the helper at a file's end.
+  enum class Helper { Keep, Close, Kill };
+  QProcess* helper();
+  void read();
+  void heard(const QByteArray& line);
+  void helperEnded();
+  void end(bool played, const QString& why, Helper helper);
+  void stopHelper(Helper how);
+
+  QString program_;
+  QPointer<QProcess> helper_;
+  QTimer deadline_;
+  QTimer idle_;
+  QString file_;
+  QString error_;
+  bool busy_ = false;
+};
