@@ -6,6 +6,7 @@
 // The last lines are name=value.
 
 #include "bench/support/BenchSize.h"
+#include "bench/support/CNumbers.h"
 #include "bridge/BridgeLinkClient.h"
 #include "bridge/WSJTXEndpoint.h"
 #include "bridgelink/BridgeLinkServer.h"
@@ -68,6 +69,7 @@ double ParseDecodeMicroseconds() {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  bench_support::CNumbers();
   QTemporaryDir dir;
   const QString tokenPath = dir.filePath(QStringLiteral("token"));
   BridgeLinkServer server(BridgeLinkToken::Create(tokenPath));

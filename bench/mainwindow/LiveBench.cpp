@@ -7,6 +7,7 @@
 // row being in the grid's model.
 
 #include "ProgramFolderFixture.h"
+#include "bench/support/CNumbers.h"
 
 #include "app/HarnwickProgram.h"
 #include "filters/SpotDisplayModel.h"
@@ -57,6 +58,7 @@ SpotQueueEntry Spot(const QString& call, std::mt19937& rng) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench_support::CNumbers();
   const int entries = Size("LIVE_ENTRIES", 200000, 2000), qsos = Size("LIVE_QSOS", 100000, 1000);
   const int rate = Size("LIVE_RATE", 1000, 200), seconds = Size("LIVE_SECONDS", 30, 2);
   bench_support::ProgramFolderFixture folder;

@@ -5,6 +5,7 @@
 // (less at the mercy of a busy host) are reported.
 
 #include "ProgramFolderFixture.h"
+#include "bench/support/CNumbers.h"
 
 #include "app/HarnwickProgram.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -37,6 +38,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench_support::CNumbers();
   using bench_support::Size;
   bench_support::ProgramFolderFixture folder;
   if (!folder.Build(Size("STARTUP_ENTRIES", 500000, 2000), Size("STARTUP_QSOS", 100000, 1000))) return 1;

@@ -6,6 +6,7 @@
 
 #include "awards/LogDatabaseModule.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/CNumbers.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
@@ -159,6 +160,7 @@ QStringList QSO(const QString& call, const QString& prefix, const QString& zone)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  bench_support::CNumbers();
   QTemporaryDir dir;
   dir.setAutoRemove(!qEnvironmentVariableIsSet("RECOMPUTE_KEEP"));
   if (!Setup(dir)) return 1;

@@ -6,6 +6,7 @@
 
 #include "awards/LogDatabaseModule.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/CNumbers.h"
 #include "awards/MarathonProgressTableDefinitions.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
@@ -175,6 +176,7 @@ bool Setup(const QTemporaryDir& dir, std::vector<QString>& pool) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  bench_support::CNumbers();
   g_phase.start();
   QTemporaryDir dir;
   std::vector<QString> pool;

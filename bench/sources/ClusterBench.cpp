@@ -14,6 +14,7 @@
 
 #include "app/HarnwickProgram.h"
 #include "bench/support/BenchSize.h"
+#include "bench/support/CNumbers.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/IntakeNeighbours.h"
@@ -189,6 +190,7 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench_support::CNumbers();
   testing_support::TempHome home;
   if (!Prepare(home)) return Phase("databases could not be made"), 1;
   Phase("databases made");

@@ -7,6 +7,7 @@
 // Returns nonzero when a benchmark reported an error.
 
 #include "bench/support/BenchSize.h"
+#include "bench/support/CNumbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +85,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
 // benchmark::Initialize, RunSpecifiedBenchmarks and Shutdown, with the goal
 // lines printed at the end. At the tiny size each benchmark runs briefly.
 inline int RunBenchmarks(int argc, char** argv) {
+  CNumbers();
   std::vector<char*> args(argv, argv + argc);
   char briefly[] = "--benchmark_min_time=0.001";
   if (Tiny()) args.insert(args.begin() + 1, briefly);
