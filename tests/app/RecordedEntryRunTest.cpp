@@ -96,13 +96,16 @@ TEST_F(RecordedEntryRunTest, TheStoredNeedCategoryIsTheOneTheGridShows) {
   QFile::remove(logPath());
   testing_support::FixtureLog()
       .Rows(QStringLiteral("QSOs"), QStringLiteral("Call Band Mode QSO_BEGIN DXCCPrefix CQZ"),
-            {QStringLiteral("DL1ABC 20M CW 2021-03-04 DL 14"), QStringLiteral("VK3AA 20M CW 2021-03-04 VK 30")})
+            {QStringLiteral("DL1ABC 20M CW 2021-03-04 DL 14"), QStringLiteral("VK3AA 20M CW 2021-03-04 VK 30"),
+             QStringLiteral("DL7LB 20M CW 2021-03-04 DL 14")})
       .Rows(QStringLiteral("Progress"), QStringLiteral("Prefix M20 CW"), {QStringLiteral("DL W W"), QStringLiteral("VK V V")})
       .Write(logPath());
+  setting("Configuration", "LeaderboardStartDate", QStringLiteral("2022-01-01"));
   ASSERT_TRUE(start());
-  // A leaderboard station on the special-callsign list, as the operator adds one.
-  SpotDatabaseModule::SpecialCallDatabase().Execute(
-      QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES ('DL5LB', '', 'LEADERBOARD', '')"));
+  // Leaderboard stations on the special-callsign list, as the operator adds them.
+  for (const char* call : {"DL5LB", "DL7LB"})
+    SpotDatabaseModule::SpecialCallDatabase().Execute(
+        QStringLiteral("INSERT INTO Callsigns (Callsign, Tag, Tags, Expires) VALUES ('%1', '', 'LEADERBOARD', '')").arg(QLatin1String(call)));
   SpotDatabaseModule::InvalidateSpecialCallsCache();
   const struct {
     const char* call;
@@ -113,6 +116,7 @@ TEST_F(RecordedEntryRunTest, TheStoredNeedCategoryIsTheOneTheGridShows) {
       {"VK2DEF", 3},   // a verified entity
       {"DL5LB", 1},    // a leaderboard station, judged by its entity as well
       {"JA1XYZ", -1},  // an unworked entity
+      {"DL7LB", 0},    // a leaderboard station worked on the band-mode before the start date: its need letter L
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);

@@ -44,6 +44,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -484,12 +485,18 @@ TEST_F(SuiteLinkRunTest, ASiblingsSettingsWrittenWhileTheProgramRunsAreRead) {
     return Common::GetStringSetting(QStringLiteral("Suvela"), QStringLiteral("General"), QStringLiteral("Version"), QStringLiteral("0"));
   };
   ASSERT_EQ(version(), QStringLiteral("0"));  // no version yet, as the program found it
-  {
-    // Written by the other program, as it writes its file: not through this program's store.
+  // Written by the other program, as it writes its file: not through this program's store.
+  const auto write = [](const char* text, int secondsLater) {
     QFile file(SettingsStore::StorePath(QStringLiteral("Suvela")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\nVersion=190\n");
-  }
+    file.write(text);
+    file.flush();  // before the time, which a later write would set again
+    file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(secondsLater), QFileDevice::FileModificationTime);
+  };
+  write("[General]\nVersion=180\n", 0);
+  EXPECT_EQ(version(), QStringLiteral("180"));
+  // Rewritten in place, a second later, to the same size.
+  write("[General]\nVersion=190\n", 1);
   Sibling propagation(SuiteLink::ApplicationName(SuiteLink::kPropagation, {}), {{QStringLiteral("SNRForecast"), QString()}});
   ASSERT_TRUE(propagation.start());
   propagation.announceStart(SuiteLink::kPropagation);

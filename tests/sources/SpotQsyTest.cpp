@@ -48,36 +48,47 @@ struct QsyCase {
 
 }  // namespace
 
+// The frequency comes as the source window shows it, in the locale's
+// separators; the transceiver gets it so, the logger in megahertz, also so.
 TEST(SpotQsyTest, TunesTheTransceiverAndLooksUpOrOpensALogEntry) {
   testing_support::TempHome home;
-  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::c()));
   const QsyCase cases[] = {
       {true, false, "14025.0", "CW", {QStringLiteral("tune 14025.0 CW"), QStringLiteral("lookup DL1ABC")}, nullptr, nullptr},
       {false, false, "14025.0", "CW", {QStringLiteral("lookup DL1ABC")}, nullptr, nullptr},
       {true, true, "14250.0", "USB", {QStringLiteral("tune 14250.0 USB"), QStringLiteral("newentry DL1ABC")}, "SSB", "14.2500"},
       {false, true, "7150.0", "LSB", {QStringLiteral("newentry DL1ABC")}, "SSB", "7.1500"},
+      {false, true, "1830.5", "CW", {QStringLiteral("newentry DL1ABC")}, "CW", "1.8305"},
       // Outside every sub-band the mode is empty, for the transceiver and the log alike.
       {true, true, "99999.0", "", {QStringLiteral("tune 99999.0 "), QStringLiteral("newentry DL1ABC")}, "", "99.9990"},
       {false, true, "bogus", "RTTY", {QStringLiteral("newentry DL1ABC")}, "RTTY", "0"},
   };
   PanelWindow panel;
   Intake::SetOutgoingSpotWindow(&panel);
-  for (const QsyCase& c : cases) {
-    FakeSiblings s;
-    s.transceiver = c.transceiver;
-    s.logger = c.logger;
-    panel.callsign.clear();
-    SpotQsy::QsyToSpot(QLatin1String(c.freq), QLatin1String(c.mode), QStringLiteral("DL1ABC"), s);
-    EXPECT_EQ(s.calls, c.calls) << c.freq;
-    EXPECT_EQ(panel.callsign, QStringLiteral("DL1ABC")) << c.freq;  // ready to be spotted
-    ASSERT_EQ(s.entry.has_value(), c.logMode != nullptr) << c.freq;
-    if (!s.entry) continue;
-    EXPECT_EQ(s.entry->mode, QLatin1String(c.logMode));
-    EXPECT_EQ(s.entry->freqMHz, QLatin1String(c.logFreq));
-    EXPECT_FALSE(s.entry->rotate);
-    EXPECT_TRUE(s.entry->prefix.isEmpty());  // no override: the fields after the flag stay empty
-    EXPECT_TRUE(s.entry->grid.isEmpty());
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(locale));
+    const auto local = [](const char* standard) { return LocaleInfo::ConvertLocaleNumericString(QLatin1String(standard)); };
+    for (const QsyCase& c : cases) {
+      SCOPED_TRACE(locale.name().toStdString() + ' ' + c.freq);
+      FakeSiblings s;
+      s.transceiver = c.transceiver;
+      s.logger = c.logger;
+      panel.callsign.clear();
+      SpotQsy::QsyToSpot(local(c.freq), QLatin1String(c.mode), QStringLiteral("DL1ABC"), s);
+      QStringList calls;
+      for (const QString& call : c.calls) calls << LocaleInfo::ConvertLocaleNumericString(call);
+      EXPECT_EQ(s.calls, calls);
+      EXPECT_EQ(panel.callsign, QStringLiteral("DL1ABC"));  // ready to be spotted
+      ASSERT_EQ(s.entry.has_value(), c.logMode != nullptr);
+      if (!s.entry) continue;
+      EXPECT_EQ(s.entry->mode, QLatin1String(c.logMode));
+      EXPECT_EQ(s.entry->freqMHz, local(c.logFreq));
+      EXPECT_FALSE(s.entry->rotate);
+      EXPECT_TRUE(s.entry->prefix.isEmpty());  // no override: the fields after the flag stay empty
+      EXPECT_TRUE(s.entry->grid.isEmpty());
+    }
   }
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::c()));
   Intake::SetOutgoingSpotWindow(nullptr);
 }
 
