@@ -1,6 +1,7 @@
 // The macro command language, case by case.
 #include "sources/MacroExpansion.h"
 
+#include "common/LocaleInfo.h"
 #include "common/UTC.h"
 #include "support/QtPrinters.h"
 
@@ -46,7 +47,10 @@ TEST_P(MacroExpansionTest, Expands) {
   const Result r = c.kind == Kind::Macro ? ExpandMacroContents(3, QString::fromUtf8(c.contents), context())
                                          : ExpandParameter(QStringLiteral("TelnetCluster0 Username"),
                                                            QString::fromUtf8(c.contents), context());
-  EXPECT_EQ(r.text, c.text);
+  // Dates name the month as the platform's locale abbreviates it.
+  QString text = c.text;
+  text.replace(QStringLiteral("-Dec-"), u'-' + LocaleInfo::MonthAbbreviation(12) + u'-');
+  EXPECT_EQ(r.text, text);
   EXPECT_EQ(r.messages.value(0), c.message);
 }
 

@@ -1,5 +1,6 @@
 #include "SpotDbTesting.h"
 #include "support/GivenConfigWindow.h"
+#include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "support/standins/UnlinkedConfigWindow.h"
@@ -11,25 +12,27 @@ namespace {
 TEST(SizeControlKeys, EachBoxTakesOnlyItsKeys) {
   struct Case {
     void (*filter)(int&);
-    const char* kept;
-    const char* dropped;
+    std::string kept;
+    std::string dropped;
   };
-  // The test locale writes decimals with a full stop.
+  // The days take the locale's decimal separator and refuse the other one.
+  const char decimal = LocaleInfo::GetLocaleDecimalSeparator().toLatin1();
+  const char other = decimal == ',' ? '.' : ',';
   const Case cases[] = {
-      {ConfigSpotDatabase::PruneRetentionDays_KeyPress, "0123456789.\b", "a-,+ "},
+      {ConfigSpotDatabase::PruneRetentionDays_KeyPress, std::string("0123456789\b") + decimal, std::string("a-+ ") + other},
       {ConfigSpotDatabase::PruneMaxSize_KeyPress, "0123456789\b", "a-.,"},
       {ConfigSpotDatabase::DefaultSNR_KeyPress, "0123456789-\b", "a.,+"},
   };
   for (const Case& c : cases) {
-    for (const char* k = c.kept; *k; ++k) {
-      int key = *k;
+    for (const char k : c.kept) {
+      int key = k;
       c.filter(key);
-      EXPECT_EQ(key, *k) << *k;
+      EXPECT_EQ(key, k) << k;
     }
-    for (const char* k = c.dropped; *k; ++k) {
-      int key = *k;
+    for (const char k : c.dropped) {
+      int key = k;
       c.filter(key);
-      EXPECT_EQ(key, 0) << *k;
+      EXPECT_EQ(key, 0) << k;
     }
   }
 }
