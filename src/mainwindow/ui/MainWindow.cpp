@@ -251,6 +251,9 @@ QGroupBox* MainWindow::buildPropFrame() {
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
   }
+  // The wider of the two labels would widen the main window past a 1366-pixel
+  // screen; a pixel less between the panel's columns pays for it.
+  g->setHorizontalSpacing(std::max(0, g->horizontalSpacing() - 1));
   ssnLabel->hide();
   ssn->hide();
   g->addWidget(sfiLabel, 0, 0);
