@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -122,7 +123,13 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
           (w->windowType() == Qt::Dialog || !ordinary(w)))
         w->raise();  // a minimized one stays as it is
   }
-  // A window restored from minimized shows again as the window system maps it: it is owned already.
+  // A window shown minimized takes its owner once restored: the window
+  // manager restores a window of the program's group with the main window.
+  if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !w->isMinimized() && ownable(w, &main_)) own(w);
+  }
   if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   if (ownable(w, &main_)) own(w);
@@ -141,7 +148,7 @@ void OwnedWindows::own(QWidget* w) const {
   }
   if (w->windowType() == Qt::Dialog || !ordinary(w))
     QTimer::singleShot(0, native, [native] {
-      if (native->isVisible()) belongToTheProgram(native);
+      if (native->isVisible() && !(native->windowStates() & Qt::WindowMinimized)) belongToTheProgram(native);
     });
 }
 
