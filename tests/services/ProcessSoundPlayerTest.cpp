@@ -66,7 +66,8 @@ class ProcessSoundPlayerTest : public ServicesTest {
                               QStringLiteral("--disallow-exit"), QStringLiteral("--load=module-null-sink"),
                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
     if (!pulse_.waitForStarted()) return;
-    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
+    // A loaded machine may take seconds to start the server.
+    for (int i = 0; i < 400 && !QFile::exists(socket); ++i) QThread::msleep(50);
   }
 
   QTemporaryDir dir_;
