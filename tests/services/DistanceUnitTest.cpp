@@ -1,3 +1,4 @@
+#include "common/LocaleInfo.h"
 #include "SpotDatabaseFixture.h"
 
 #include "common/OptionKeys.h"
@@ -38,7 +39,7 @@ TEST_F(DistanceUnitTest, ASwitchConvertsTheWindowsAndEveryStoredDistanceOnce) {
   const int dl = entry({{"Callsign", "DL1A"}, {"Band", "20M"}, {"DXGrid", "JN58td"}, {"OriginGrid", "FN31"}, {"ODX", 1}, {"Distance", 1}});
   const int k = entry({{"Callsign", "K1X"}, {"Band", "17M"}, {"ODX", 5}, {"Distance", 5}});
   DistanceUnit::UpdateDistanceUnit(1);
-  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("160.9"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("160.9")));
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(6), QString());
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(7), QString());
   EXPECT_EQ(Options::Text(OptionKeys::CaptureSNRMaxODX), QStringLiteral("322"));
@@ -53,18 +54,18 @@ TEST_F(DistanceUnitTest, ASwitchConvertsTheWindowsAndEveryStoredDistanceOnce) {
   EXPECT_FLOAT_EQ(field(k, "OMDX").toFloat(), 40075.0f);
   // The unit already in force converts nothing.
   DistanceUnit::UpdateDistanceUnit(1);
-  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("160.9"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("160.9")));
   EXPECT_EQ(Options::Text(OptionKeys::CaptureSNRMaxODX), QStringLiteral("322"));
   DistanceUnit::UpdateDistanceUnit(0);
-  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("100.0"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("100.0")));
   EXPECT_NEAR(field(dl, "Distance").toDouble(), km * 0.621371, 2);
   EXPECT_FLOAT_EQ(field(k, "OMDX").toFloat(), 24902.0f);
 }
 
 TEST_F(DistanceUnitTest, TheWindowValuesFollowTheUnitEvenWithAnEmptyDatabase) {
-  FilterWindows::Band().SetMaxSpotterDist(1, QStringLiteral("0.5"));
+  FilterWindows::Band().SetMaxSpotterDist(1, LocaleInfo::ConvertLocaleNumericString(QStringLiteral("0.5")));
   DistanceUnit::UpdateDistanceUnit(1);
-  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(1), QStringLiteral(".8"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(1), LocaleInfo::ConvertLocaleNumericString(QStringLiteral(".8")));
   EXPECT_EQ(DistanceUnit::UnitInForce(), 1);
   EXPECT_FALSE(SpotRecording::Position().distanceInMiles());
 }

@@ -2,6 +2,8 @@
 
 #include "common/Settings.h"
 
+#include "common/LocaleInfo.h"
+
 #include <QNetworkInterface>
 #include <QRegularExpression>
 
@@ -111,10 +113,12 @@ TEST_F(WebPageTest, TheChosenPanelAndThePendingSettingsShowOnTheNextPage) {
     EXPECT_FALSE(QString::fromUtf8(page).contains(QRegularExpression(QStringLiteral("[^-]align:")))) << p.button;
   }
   post("/SpotSetting?SpotCount=7");
-  post("/SpotSetting?Interval=0.5");
+  // The browser posts the interval as the operator typed it, in the locale's form.
+  const QByteArray half = LocaleInfo::ConvertLocaleNumericString(QStringLiteral("0.5")).toUtf8();
+  post("/SpotSetting?Interval=" + half);
   const QByteArray page = bodyOf(Get(port, "/spots"));
   EXPECT_TRUE(page.contains("document.SettingForm.SettingSpotCount.value='7';"));
-  EXPECT_TRUE(page.contains("document.SettingForm.SettingInterval.value='0.5';"));
+  EXPECT_TRUE(page.contains("document.SettingForm.SettingInterval.value='" + half + "';"));
   EXPECT_TRUE(page.contains("content=\"300\"")) << "the boxes, not the pending values, set the refresh until Update";
   post("/SpotSetting?button=update");
   EXPECT_TRUE(bodyOf(Get(port, "/spots")).contains("content=\"30\""));

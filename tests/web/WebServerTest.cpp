@@ -1,3 +1,4 @@
+#include "common/LocaleInfo.h"
 #include "WebTesting.h"
 
 #include "common/Settings.h"
@@ -119,7 +120,7 @@ TEST_F(WebServerTest, PostedPageSettingsWaitForUpdateAndAreSavedAtShutdown) {
   Start();
   WebServerForm& form = *WebServerModule::Form();
   Post(port, "/SpotSetting?SpotCount=abc");
-  Post(port, "/SpotSetting?Interval=2.5");
+  Post(port, "/SpotSetting?Interval=" + LocaleInfo::ConvertLocaleNumericString(QStringLiteral("2.5")).toUtf8());
   EXPECT_EQ(form.GetSpotCountSetting(), QStringLiteral("25"));
   EXPECT_EQ(form.GetIntervalSetting(), QStringLiteral("2.5"));
   Post(port, "/SpotSetting?SpotCount=40");
