@@ -152,7 +152,11 @@ TEST_F(WebPageTest, OptionsLoadIntoTheBoxesStartTheServerAndAreSavedBack) {
   };
   for (const auto& k : keys) Common::SaveSetting(app, section, QLatin1String(k.key), k.stored);
   WebServerModule::Initialize();
-  for (const auto& k : keys) EXPECT_EQ(options.value(QLatin1String(k.control)), k.stored) << k.key;
+  // The interval's box shows it in the locale's form.
+  for (const auto& k : keys)
+    EXPECT_EQ(options.value(QLatin1String(k.control)),
+              QLatin1String(k.control) == QLatin1String("WebServerParam(2)") ? LocaleInfo::ConvertLocaleNumericString(k.stored) : k.stored)
+        << k.key;
   ASSERT_NE(WebServerModule::Form(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([] { return WebServerModule::Form()->state() == WebServerForm::State::Listening; }, 10000));
   EXPECT_EQ(WebServerModule::Form()->Port(), freePort.toUInt());

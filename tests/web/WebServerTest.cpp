@@ -122,12 +122,12 @@ TEST_F(WebServerTest, PostedPageSettingsWaitForUpdateAndAreSavedAtShutdown) {
   Post(port, "/SpotSetting?SpotCount=abc");
   Post(port, "/SpotSetting?Interval=" + LocaleInfo::ConvertLocaleNumericString(QStringLiteral("2.5")).toUtf8());
   EXPECT_EQ(form.GetSpotCountSetting(), QStringLiteral("25"));
-  EXPECT_EQ(form.GetIntervalSetting(), QStringLiteral("2.5"));
+  EXPECT_EQ(form.GetIntervalSetting(), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("2.5")));
   Post(port, "/SpotSetting?SpotCount=40");
   EXPECT_EQ(options.value(QStringLiteral("WebServerParam(1)")), QStringLiteral("25"));  // not yet applied
   EXPECT_TRUE(Post(port, "/SpotSetting?button=update").startsWith("HTTP/1.1 200 OK"));
   EXPECT_EQ(options.value(QStringLiteral("WebServerParam(1)")), QStringLiteral("40"));
-  EXPECT_EQ(options.value(QStringLiteral("WebServerParam(2)")), QStringLiteral("2.5"));
+  EXPECT_EQ(options.value(QStringLiteral("WebServerParam(2)")), LocaleInfo::ConvertLocaleNumericString(QStringLiteral("2.5")));
   EXPECT_TRUE(Post(port, "/SpotSetting?button=update").startsWith("HTTP/1.1 200 OK"));  // nothing pending
   EXPECT_EQ(options.value(QStringLiteral("WebServerParam(1)")), QStringLiteral("40"));
 
