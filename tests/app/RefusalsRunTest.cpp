@@ -243,6 +243,9 @@ TEST_F(RefusalsRunTest, AlarmsOverflowingTheMailQueueToAStalledServerKeepTheNewe
     calls << QStringLiteral("F5%1%2%3").arg(QChar(u'A' + i / 676)).arg(QChar(u'A' + i / 26 % 26)).arg(QChar(u'A' + i % 26));
     ASSERT_TRUE(QTest::qWaitFor([] { return SpotDatabaseModule::SpotQueueHasRoom(); }, 15000)) << i;
     enqueueSpot(calls.last());
+    // The first is taken for sending before the burst: a loaded machine may
+    // record a whole batch of spots in one turn, before the send timer fires.
+    if (i == 0) ASSERT_TRUE(QTest::qWaitFor([&] { return mail.sending(); }, 15000)) << logTail();
   }
   // The first is on its way; of the others the newest 64 wait.
   const int waited = kSpots - 1;
