@@ -369,13 +369,26 @@ void IRCSource::handleLine(const QString& line) {
       Q_EMIT hideRequested();
   }
   // One malformed line is skipped; the rest of the block is handled.
-  if (o.malformed)
-    Common::WriteErrorLog(QStringLiteral("IRCUI.Winsock.HandleIncomingData: malformed line skipped:  ") +
-                          QString::number(o.step) + QLatin1Char(' ') + line);
+  if (o.malformed) tellMalformed(line, o.step);
   for (const IRCLineHandler::Shown& s : o.shown) show(s.text, s.slot, s.colourCodes);
   if (o.spot) Q_EMIT spotReceived(*o.spot);
   if (o.solar) Q_EMIT solarReported(*o.solar);
   if (o.talkAlert) Q_EMIT talkAlert();
+}
+
+// A server that keeps sending lines it cannot have meant is told with the
+// first of them, then counted, so that it does not fill the log.
+void IRCSource::tellMalformed(const QString& line, int step) {
+  const QString server = socket_.peerName() + QLatin1Char(':') + QString::number(socket_.peerPort());
+  malformed_.Tell(
+      server,
+      [&] {
+        return QStringLiteral("IRCUI.Winsock.HandleIncomingData: malformed line skipped:  ") + QString::number(step) +
+               QLatin1Char(' ') + line;
+      },
+      [&](qint64 n) {
+        return QStringLiteral("IRCUI.Winsock.HandleIncomingData: %1 malformed lines from %2 skipped").arg(n).arg(server);
+      });
 }
 
 // ---- Sending ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RepeatCount.h"
 #include "intake/SpotQueueEntry.h"
 #include "intake/SpotSource.h"
 #include "sources/ClusterHost.h"
@@ -105,6 +106,7 @@ class IRCSource : public QObject, public SpotSource {
   void onReadyRead();
   bool holdBack();
   void handleLine(const QString& line);
+  void tellMalformed(const QString& line, int step);
   bool sendLine(const QString& text, bool record);
   void show(const QString& text, int slot, bool colourCodes);
   void sendNextPaced();
@@ -136,4 +138,5 @@ class IRCSource : public QObject, public SpotSource {
   bool portIllegal_ = false;       // the same for a host text whose port is no port
   bool operatorDisconnected_ = false;  // no automatic connection until the next Connect
   QString caption_;
+  Common::RepeatCount malformed_;  // lines skipped, by server
 };

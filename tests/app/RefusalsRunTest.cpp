@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "SourcePeers.h"
 #include "services/SmtpPeer.h"  // tests/services
 #include "web/WebTesting.h"
 
@@ -9,6 +10,8 @@
 #include "intake/OutgoingSpotWindow.h"
 #include "platform/LinkClient.h"
 #include "platform/LinkServer.h"
+#include "platform/Recordset.h"
+#include "spotdb/SpotDatabaseStore.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
 #include "suitelink/SuiteNames.h"
 #include "web/WebServerForm.h"
@@ -20,6 +23,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -38,6 +42,10 @@ class RefusalsRunTest : public ProgramRun {
   }
 
   qint64 logSize() const { return QFileInfo(home_->logPath()).size(); }
+  static qint64 entries() {
+    SpotDatabaseModule::SpotRecordset().Requery();
+    return SpotDatabaseModule::SpotRecordset().RecordCount();
+  }
 
   // Every Qt warning while the test floods the program: the terminal's share of a flood.
   struct Warnings {
@@ -274,4 +282,44 @@ TEST_F(RefusalsRunTest, AlarmsOverflowingTheMailQueueToAStalledServerKeepTheNewe
   EXPECT_EQ(log.count(QStringLiteral("SendMailModule.EnqueueEmail")), 4) << logTail();  // the first, 10, 100, 1000
   EXPECT_FALSE(log.contains(QStringLiteral("program error"))) << logTail();
   EXPECT_FALSE(log.contains(QStringLiteral("spot queue was full"))) << logTail();
+}
+
+// An IRC server of the test's own sending lines no server means, of every
+// fault the source knows: the first is told as it came, the rest from that
+// server counted; a robot's spot behind them is still recorded.
+TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounted) {
+  QTcpServer raw;
+  ASSERT_TRUE(raw.listen(QHostAddress::LocalHost, 0));
+  for (const auto& [key, value] : {std::pair{"ClusterEnabled0", "0"}, {"IRCEnabled", "1"}, {"IRCAutoConnect", "1"},
+                                   {"IRCChannel", "CQDX"}, {"IRCUsername", "K1ABC"}, {"IRCRobot", "DXS"}})
+    source_peers::Set(key, QLatin1String(value));
+  source_peers::Set("IRCHost", QStringLiteral("127.0.0.1:") + QString::number(raw.serverPort()));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000));
+  QTcpSocket* server = raw.nextPendingConnection();
+  const qint64 before = logSize();
+  const char* const faults[] = {
+      ":garbage%1",                // a prefix and nothing after it
+      ":srv%1 NICK K1XYZ",         // a nick change from a prefix naming no nick
+      ":srv NOTICE notice%1",      // a notice without its text
+      ":srv 001 welcome%1",        // a numeric reply without its text
+      ":DXC!~d@x PRIVMSG to%1",    // a message without its text
+  };
+  constexpr int kRounds = 200;
+  QByteArray flood = ":srv 001 K1ABC :Welcome\r\n";
+  for (int i = 0; i < kRounds; ++i)
+    for (const char* fault : faults) flood += QString::fromLatin1(fault).arg(i).toLatin1() + "\r\n";
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  flood += ":K1ABC!~K1ABC@127.0.0.1 JOIN :#CQDX\r\n:DXS!~DXS@127.0.0.1 PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq " +
+           QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1() + "\r\n";
+  server->write(flood);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 30000)) << logTail();
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("IRCUI.Winsock.HandleIncomingData: malformed line skipped:  2 :garbage0")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("malformed line skipped")), 1) << logTail();
+  const QString from = QStringLiteral(" malformed lines from 127.0.0.1:%1 skipped").arg(raw.serverPort());
+  EXPECT_EQ(log.count(from), 3) << logTail();  // the 10th, 100th, 1000th
+  EXPECT_TRUE(log.contains(QString::number(kRounds * std::size(faults)) + from)) << logTail();
 }
