@@ -70,7 +70,10 @@ void BridgeLinkClient::onConnected() {
   buffersSized_ = false;
   token_ = BridgeLinkToken::Read(options_.tokenPath);
   if (token_.isEmpty()) {
-    Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: no token in ") + options_.tokenPath);
+    refusals_.Tell(
+        QStringLiteral("no token"),
+        [&] { return QStringLiteral("BridgeLinkClient: no token in ") + options_.tokenPath + QStringLiteral("; later tries are counted"); },
+        [&](qint64 n) { return QStringLiteral("BridgeLinkClient: %1 tries found no token in %2").arg(n).arg(options_.tokenPath); });
     socket_.abort();
     retryTimer_.start();
     return;
@@ -116,10 +119,19 @@ void BridgeLinkClient::linked() {
   if (!qsos_.empty() && !logTimer_.isActive() && !sentDuringCompaction_) sendNextQSO();
 }
 
+// Tried again every two seconds: each reason is told once, then counted.
 void BridgeLinkClient::reject(const QString& why) {
-  Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: the listener on port %1 is not taken for Harnwick: %2")
-                            .arg(options_.basePort + 3)
-                            .arg(why));
+  const int port = options_.basePort + 3;
+  refusals_.Tell(
+      QStringLiteral("listener ") + why,
+      [&] {
+        return QStringLiteral("BridgeLinkClient: the listener on port %1 is not taken for Harnwick: %2; later ones are counted")
+            .arg(port)
+            .arg(why);
+      },
+      [&](qint64 n) {
+        return QStringLiteral("BridgeLinkClient: the listener on port %1 was not taken for Harnwick %2 times: %3").arg(port).arg(n).arg(why);
+      });
   handshakeTimer_.stop();
   token_.clear();
   socket_.abort();
@@ -149,7 +161,7 @@ void BridgeLinkClient::readSocket() {
     }
     handle(m);
   }
-  for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
+  TCPCommon::TellSkipped(cutter_, refusals_, peer());
 }
 
 void BridgeLinkClient::handle(const TCPCommon::ParsedMessage& m) {
@@ -175,7 +187,7 @@ void BridgeLinkClient::handle(const TCPCommon::ParsedMessage& m) {
   if (!ok) {
     if (command == QLatin1String("hnwcc") || command == QLatin1String("hnwscc") ||
         command == QLatin1String("hnwswitchconfig")) {
-      Common::WriteErrorLog(QStringLiteral("BridgeLinkClient: %1 with client \"%2\" ignored").arg(command, TCPCommon::Field(f, 1)));
+      tellIgnored(command, TCPCommon::Field(f, 1));
     }
     return;
   }
@@ -187,6 +199,20 @@ void BridgeLinkClient::handle(const TCPCommon::ParsedMessage& m) {
     Q_EMIT switchRequested(client, TCPCommon::Field(f, 2));
   }
 }
+
+// A command for a client that is no number is told the first time, then
+// counted, so a Harnwick out of step does not fill the log.
+void BridgeLinkClient::tellIgnored(const QString& command, const QString& client) {
+  const QString from = peer();
+  refusals_.Tell(
+      from + QStringLiteral(" ignored"),
+      [&] {
+        return QStringLiteral("BridgeLinkClient: %1 with client \"%2\" ignored; later ones from %3 are counted").arg(command, client, from);
+      },
+      [&](qint64 n) { return QStringLiteral("BridgeLinkClient: %1 commands with no client number from %2 ignored").arg(n).arg(from); });
+}
+
+QString BridgeLinkClient::peer() const { return socket_.peerAddress().toString() + u':' + QString::number(socket_.peerPort()); }
 
 QString BridgeLinkClient::SendCommand(const QString& command, const QString& parameters) {
   if (Common::GetDebug())

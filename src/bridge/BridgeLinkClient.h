@@ -2,6 +2,7 @@
 
 #include "bridgelink/BridgeSpot.h"
 #include "bridgelink/TCPCommon.h"
+#include "common/RepeatCount.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -81,6 +82,8 @@ class BridgeLinkClient : public QObject {
   void linked();
   void reject(const QString& why);
   void handle(const TCPCommon::ParsedMessage& m);
+  void tellIgnored(const QString& command, const QString& client);
+  QString peer() const;  // Harnwick's address and port
   // "sent", or why the frame did not go.
   QString SendCommand(const QString& command, const QString& parameters);
   bool send(const char* sender, const QString& command, const QString& parameters);
@@ -104,4 +107,5 @@ class BridgeLinkClient : public QObject {
   QString pendingCommand_, pendingParameters_;
   int requestNumber_ = 0;
   std::deque<QString> qsos_;  // the front one is in flight while logTimer_ runs
+  Common::RepeatCount refusals_;  // by listener and reason
 };

@@ -191,7 +191,7 @@ void BridgeLinkServer::link(QTcpSocket* socket, std::vector<TCPCommon::ParsedMes
 void BridgeLinkServer::readSocket() {
   if (!socket_ || pending_.size() >= kMaxPending) return;
   for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket_->read(kBufferBytes))) pending_.push_back(std::move(m));
-  for (const QString& problem : cutter_.TakeProblems()) Common::WriteErrorLog(problem);
+  if (socket_) TCPCommon::TellSkipped(cutter_, refusals_, socket_->peerAddress().toString());
   if (pending_.size() >= kMaxPending && !holding_) {
     holding_ = true;
     // Nothing is lost: the socket holds the rest until the queue has room.
@@ -274,9 +274,7 @@ void BridgeLinkServer::handle(const TCPCommon::ParsedMessage& m) {
 void BridgeLinkServer::handleClientCommand(const QString& command, const std::vector<QString>& f) {
   const int client = leadingInt(TCPCommon::Field(f, 1));
   const bool inRange = client >= 0 && client < kClients;
-  auto report = [&] {
-    Common::WriteErrorLog(QStringLiteral("BridgeLinkServer: %1 for client %2 ignored").arg(command, TCPCommon::Field(f, 1)));
-  };
+  auto report = [&] { tellIgnored(command, TCPCommon::Field(f, 1)); };
   if (command == QLatin1String("hnwinit")) {
     clients_ = {};
     activeCount_ = 0;
@@ -311,6 +309,18 @@ void BridgeLinkServer::handleClientCommand(const QString& command, const std::ve
     return;  // not a command of the link: ignored
   }
   Q_EMIT clientsChanged();
+}
+
+// A command for a client Brindle cannot mean is told the first time, then
+// counted, so a Brindle out of step does not fill the log.
+void BridgeLinkServer::tellIgnored(const QString& command, const QString& client) {
+  const QString peer = socket_ ? socket_->peerAddress().toString() : QString();
+  refusals_.Tell(
+      peer + QStringLiteral(" ignored"),
+      [&] {
+        return QStringLiteral("BridgeLinkServer: %1 for client %2 ignored; later ones from %3 are counted").arg(command, client, peer);
+      },
+      [&](qint64 n) { return QStringLiteral("BridgeLinkServer: %1 commands for no client from %2 ignored").arg(n).arg(peer); });
 }
 
 // Carried out after the acknowledgement has gone, once per distinct request.

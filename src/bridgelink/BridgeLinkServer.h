@@ -120,6 +120,7 @@ class BridgeLinkServer : public QObject, public SpotSource {
   bool spotMustWait(const TCPCommon::ParsedMessage& message) const;
   void handle(const TCPCommon::ParsedMessage& message);
   void handleClientCommand(const QString& command, const std::vector<QString>& fields);
+  void tellIgnored(const QString& command, const QString& client);
   void handOn(const QString& command, const QString& parameters);
   void refuse(QTcpSocket* socket, const QString& why);
   void lost(const QString& message);
@@ -142,5 +143,5 @@ class BridgeLinkServer : public QObject, public SpotSource {
   std::array<DecoderClient, kClients> clients_{};
   int activeCount_ = 0, localInstance_ = -1;
   QString lastLookup_, lastClear_, lastLog_;
-  Common::RepeatCount refusals_;
+  Common::RepeatCount refusals_;  // by peer and reason
 };

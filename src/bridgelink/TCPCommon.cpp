@@ -1,6 +1,7 @@
 #include "bridgelink/TCPCommon.h"
 
 #include "common/DDECommon.h"
+#include "common/RepeatCount.h"
 
 #include <QStringList>
 
@@ -159,6 +160,14 @@ QStringList FrameCutter::TakeProblems() {
   QStringList out;
   out.swap(problems_);
   return out;
+}
+
+void TellSkipped(FrameCutter& cutter, Common::RepeatCount& counts, const QString& peer) {
+  for (const QString& problem : cutter.TakeProblems())
+    counts.Tell(
+        peer + QStringLiteral(" skipped"),
+        [&] { return problem + QStringLiteral("; later ones from %1 are counted").arg(peer); },
+        [&](qint64 n) { return QStringLiteral("bridge link: bytes that did not form a frame skipped %1 times from %2").arg(n).arg(peer); });
 }
 
 QString WinsockStatus(int state) {

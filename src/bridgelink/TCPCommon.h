@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace Common {
+class RepeatCount;
+}
+
 // The frame both programs write on the bridge link:
 //   "<command:" n ">" word "<parameters:" m ">" text "<EOM:3>EOM"
 // n and m are byte counts of the UTF-8 texts. The receiver cuts each frame by
@@ -52,6 +56,10 @@ class FrameCutter {
   qsizetype maxFrame_;
   QStringList problems_;
 };
+
+// What the cutter skipped since the last call, told the first time for the
+// peer and then counted, so a peer out of step does not fill the log.
+void TellSkipped(FrameCutter& cutter, Common::RepeatCount& counts, const QString& peer);
 
 // Names of the socket states 0..9 used in status lines.
 QString WinsockStatus(int state);

@@ -514,11 +514,7 @@ TEST_F(ClusterRunTest, ANoteWithEmojiIsStoredWholeAndKeepsThePagesColumns) {
 // a line holding a NUL, so a server of the test's own passes it on.
 TEST_F(ClusterRunTest, ControlCharactersInARobotsSpotReachNoStoredField) {
   QTcpServer raw;
-  ASSERT_TRUE(raw.listen(QHostAddress::LocalHost, 0));
-  for (const auto& [key, value] : {std::pair{"ClusterEnabled0", "0"}, {"IRCEnabled", "1"}, {"IRCAutoConnect", "1"},
-                                   {"IRCChannel", "CQDX"}, {"IRCUsername", "K1ABC"}, {"IRCRobot", "DXS"}})
-    source_peers::Set(key, QLatin1String(value));
-  source_peers::Set("IRCHost", QStringLiteral("127.0.0.1:") + QString::number(raw.serverPort()));
+  ASSERT_TRUE(source_peers::AimIRCAtRaw(raw));
   ASSERT_TRUE(start());
   ASSERT_TRUE(QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000));
   QTcpSocket* peer = raw.nextPendingConnection();

@@ -3,7 +3,12 @@
 #include "services/SmtpPeer.h"  // tests/services
 #include "web/WebTesting.h"
 
+#include "app/HarnwickBridge.h"
 #include "app/HarnwickServices.h"
+#include "bridgelink/BridgeLinkHandshake.h"
+#include "bridgelink/BridgeLinkServer.h"
+#include "bridgelink/BridgeLinkToken.h"
+#include "common/ErrorLog.h"
 #include "common/RepeatCount.h"
 #include "common/UTC.h"
 #include "intake/IntakeNeighbours.h"
@@ -110,6 +115,46 @@ QList<QByteArray> flood(quint16 port, const QByteArray& request, int count) {
     for (const auto& s : batch) statuses << s->readAll().split('\r').value(0);
   }
   return statuses;
+}
+
+// Brindle's end of the bridge link's handshake done by hand, so that the
+// test can send what Brindle never would.
+class HandMadeBrindle {
+ public:
+  bool link(quint16 port) {
+    const QString token = BridgeLinkToken::Read(BridgeLinkToken::DefaultPath(Common::Program().programFolder));
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (token.isEmpty() || !socket.waitForConnected(3000)) return false;
+    const QString nonce = BridgeLinkHandshake::NewNonce();
+    send("hnwhello", nonce);
+    const std::optional<TCPCommon::ParsedMessage> challenge = next();
+    if (!challenge) return false;
+    const QString harnwickNonce = TCPCommon::Field(TCPCommon::FieldValues(challenge->Parameters), 1);
+    send("hnwproof", BridgeLinkHandshake::BrindleProof(token, nonce, harnwickNonce));
+    const std::optional<TCPCommon::ParsedMessage> welcome = next();
+    return welcome && welcome->Command == QLatin1String("hnwwelcome");
+  }
+  void send(const char* command, const QString& parameters) {
+    socket.write(TCPCommon::ComposeFrame(QLatin1String(command), parameters));
+  }
+  QTcpSocket socket;
+
+ private:
+  std::optional<TCPCommon::ParsedMessage> next() {
+    std::vector<TCPCommon::ParsedMessage> got;
+    QTest::qWaitFor([&] {
+      for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket.readAll())) got.push_back(std::move(m));
+      return !got.empty();
+    }, 5000);
+    return got.empty() ? std::nullopt : std::optional(got.front());
+  }
+  TCPCommon::FrameCutter cutter_;
+};
+
+QString Fields(std::initializer_list<const char*> values) {
+  std::vector<std::pair<QString, QString>> fields;
+  for (const char* v : values) fields.emplace_back(QStringLiteral("f"), QLatin1String(v));
+  return TCPCommon::ComposeFields(fields);
 }
 
 // A message's subject as the mail server received it.
@@ -289,11 +334,7 @@ TEST_F(RefusalsRunTest, AlarmsOverflowingTheMailQueueToAStalledServerKeepTheNewe
 // server counted; a robot's spot behind them is still recorded.
 TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounted) {
   QTcpServer raw;
-  ASSERT_TRUE(raw.listen(QHostAddress::LocalHost, 0));
-  for (const auto& [key, value] : {std::pair{"ClusterEnabled0", "0"}, {"IRCEnabled", "1"}, {"IRCAutoConnect", "1"},
-                                   {"IRCChannel", "CQDX"}, {"IRCUsername", "K1ABC"}, {"IRCRobot", "DXS"}})
-    source_peers::Set(key, QLatin1String(value));
-  source_peers::Set("IRCHost", QStringLiteral("127.0.0.1:") + QString::number(raw.serverPort()));
+  ASSERT_TRUE(source_peers::AimIRCAtRaw(raw));
   ASSERT_TRUE(start());
   ASSERT_TRUE(QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000));
   QTcpSocket* server = raw.nextPendingConnection();
@@ -322,4 +363,51 @@ TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounte
   const QString from = QStringLiteral(" malformed lines from 127.0.0.1:%1 skipped").arg(raw.serverPort());
   EXPECT_EQ(log.count(from), 3) << logTail();  // the 10th, 100th, 1000th
   EXPECT_TRUE(log.contains(QString::number(kRounds * std::size(faults)) + from)) << logTail();
+}
+
+// A Brindle out of step sending commands for clients it cannot mean, of every
+// kind the link knows, and bytes that form no frame: the first of each is told
+// as it came, the rest from that peer counted, and its next good command is
+// still carried out.
+TEST_F(RefusalsRunTest, ABrindleSendingCommandsForNoClientIsToldTheFirstThenCounted) {
+  ASSERT_TRUE(start());
+  BridgeLinkServer& server = program_->Bridge().Server();
+  HandMadeBrindle brindle;
+  ASSERT_TRUE(brindle.link(server.Port())) << logTail();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Connected(); }, 5000));
+  const qint64 before = logSize();
+  brindle.send("hnwcr", Fields({"3", "1"}));
+  const struct {
+    const char* command;
+    QString parameters;
+  } ignored[] = {
+      {"hnwcr", Fields({"16", "1"})},                            // past the last client
+      {"hnwinv", Fields({"-1", "0", "-1"})},                     // before the first
+      {"hnwmy", Fields({"99x", "K1ABC"})},                       // a number and more
+      {"hnwpop", Fields({"3", "20M", "FT8", "14074000 Hz"})},    // a dial frequency that is no number
+  };
+  constexpr int kRounds = 250;
+  for (int i = 0; i < kRounds; ++i)
+    for (const auto& c : ignored) brindle.send(c.command, c.parameters);
+  brindle.send("hnwcr", Fields({"2", "2"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Clients()[2].Valid; }, 30000)) << logTail();
+  // Arrivals that each hold bytes that form no frame, each followed by a status that does.
+  QSignalSpy status(&server, &BridgeLinkServer::statusReported);
+  constexpr int kArrivals = 50;
+  for (int i = 0; i < kArrivals; ++i) {
+    brindle.socket.write("<command:junk>");
+    brindle.send("hnwstat", QStringLiteral("1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() == i + 1; }, 5000)) << i << "\n" << logTail();
+  }
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("BridgeLinkServer: hnwcr for client 16 ignored")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral(" ignored; later ones from 127.0.0.1 are counted")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral(" commands for no client from 127.0.0.1 ignored")), 3) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("BridgeLinkServer: %1 commands for no client").arg(kRounds * std::size(ignored))));
+  EXPECT_EQ(log.count(QStringLiteral("that did not form a frame (")), 1) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("bridge link: bytes that did not form a frame skipped 10 times from 127.0.0.1"))) << logTail();
+  EXPECT_TRUE(server.Clients()[3].Valid);
+  EXPECT_TRUE(server.Connected());
 }

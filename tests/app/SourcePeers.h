@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -92,6 +93,17 @@ inline void AimIRCAt(const IRCServer& server) {
   Set("IRCUsername", QStringLiteral("K1ABC"));
   Set("IRCFirstName", QStringLiteral("Op"));
   Set("IRCRobot", QStringLiteral("DXS"));
+}
+
+// The IRC source alone aimed at a listener of the test's own on loopback,
+// for lines ngircd would not pass on; false when it cannot listen.
+inline bool AimIRCAtRaw(QTcpServer& raw) {
+  if (!raw.listen(QHostAddress::LocalHost, 0)) return false;
+  for (const auto& [key, value] : {std::pair{"ClusterEnabled0", "0"}, {"IRCEnabled", "1"}, {"IRCAutoConnect", "1"},
+                                   {"IRCChannel", "CQDX"}, {"IRCUsername", "K1ABC"}, {"IRCRobot", "DXS"}})
+    Set(key, QLatin1String(value));
+  Set("IRCHost", QStringLiteral("127.0.0.1:") + QString::number(raw.serverPort()));
+  return true;
 }
 
 // A TNC model file for the double and the packet source on its pty.

@@ -1,3 +1,5 @@
+#include "HarnwickHandshake.h"
+
 #include "bridge/BridgeLinkClient.h"
 #include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/BridgeLinkServer.h"
@@ -18,28 +20,6 @@ QString oneSpot() {
   BridgeSpot s;
   s.callsign = QStringLiteral("K1ABC");
   return SpotParameters(s);
-}
-
-// Harnwick's side of the handshake on a listener of the test's own, which
-// then takes everything and never answers.
-void AnswerHandshakes(QTcpServer& server, const QString& token) {
-  QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, token] {
-    while (QTcpSocket* s = server.nextPendingConnection()) {
-      auto cutter = std::make_shared<TCPCommon::FrameCutter>();
-      const QString harnwickNonce = BridgeLinkHandshake::NewNonce();
-      QObject::connect(s, &QTcpSocket::readyRead, s, [s, cutter, harnwickNonce, token] {
-        for (const TCPCommon::ParsedMessage& m : cutter->Feed(s->readAll())) {
-          if (m.Command == QLatin1String("hnwhello"))
-            s->write(TCPCommon::ComposeFrame(
-                QStringLiteral("hnwchallenge"),
-                TCPCommon::ComposeFields({{QStringLiteral("nonce"), harnwickNonce},
-                                          {QStringLiteral("proof"), BridgeLinkHandshake::HarnwickProof(token, m.Parameters, harnwickNonce)}})));
-          else if (m.Command == QLatin1String("hnwproof"))
-            s->write(TCPCommon::ComposeFrame(QStringLiteral("hnwwelcome"), {}));
-        }
-      });
-    }
-  });
 }
 
 class BridgeLink : public ::testing::Test {

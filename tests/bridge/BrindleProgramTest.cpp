@@ -1,8 +1,11 @@
 #include "bridge/BrindleProgram.h"
+#include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BridgeLinkToken.h"
 #include "suitelink/SuiteNames.h"
+#include "support/TempHome.h"
 
+#include "HarnwickHandshake.h"
 #include "WSJTXDouble.h"
 
 #include <QDBusConnection>
@@ -67,6 +70,13 @@ class BrindleRun : public ::testing::Test {
 
   // Brindle started and linked: its first status is "1".
   void start() {
+    QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() >= 1; }, 5000));
+    EXPECT_EQ(status.at(0).at(0).toInt(), 1);
+  }
+  // Brindle started, for whichever listener is on the link's port.
+  void launch() {
     BrindleProgram::Setup s;
     s.options.endpoint.port = 0;
     s.options.link = {base_, dir_.filePath(QStringLiteral("token")), dir_.filePath(QStringLiteral("UnloggedQSOs.adi")), 30000};
@@ -75,11 +85,8 @@ class BrindleRun : public ::testing::Test {
     s.stopSecondMs = 20;
     s.priority = &priority_;
     program_ = std::make_unique<BrindleProgram>(s, QDBusConnection::sessionBus());
-    QSignalSpy status(server_.get(), &BridgeLinkServer::statusReported);
     QString error;
     ASSERT_TRUE(program_->Start(&error)) << error.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() >= 1; }, 5000));
-    EXPECT_EQ(status.at(0).at(0).toInt(), 1);
   }
   // An instance heard and decoding FT8 on 20 m.
   std::unique_ptr<WSJTXDouble> decoder() {
@@ -306,4 +313,80 @@ TEST_F(BrindleRun, AHoundInstanceThatStopsTransmittingSoundsOnce) {
   ASSERT_EQ(beeps.size(), 2);
   EXPECT_EQ(beeps.at(0).at(0).toInt(), 0);
   EXPECT_EQ(beeps.at(1).at(0).toInt(), 0);
+}
+
+// A Harnwick out of step, a listener of the test's own that proves the token:
+// commands for a client that is no number, of each kind that names one, and
+// bytes that form no frame are told the first time as they came, the rest
+// from it counted, and its next good command is still carried out.
+TEST_F(BrindleRun, AHarnwickSendingCommandsWithNoClientNumberIsToldTheFirstThenCounted) {
+  testing_support::TempHome home(QStringLiteral("Brindle"));
+  server_->Close();
+  QTcpServer harnwick;
+  ASSERT_TRUE(harnwick.listen(QHostAddress::LocalHost, quint16(base_ + BridgeLinkServer::kPortOffset)));
+  QTcpSocket* link = nullptr;
+  AnswerHandshakes(harnwick, token_, [&](QTcpSocket* s) { link = s; });
+  launch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link && program_->Link().Connected(); }, 5000));
+  const auto send = [&](const char* command, const QString& parameters) {
+    link->write(TCPCommon::ComposeFrame(QLatin1String(command), parameters));
+  };
+  const auto client = [](const char* number) { return TCPCommon::ComposeFields({{QStringLiteral("client"), QLatin1String(number)}}); };
+  const struct {
+    const char* command;
+    QString parameters;
+  } ignored[] = {
+      {"hnwcc", client("x")},              // a word
+      {"hnwscc", client("")},              // nothing
+      {"hnwswitchconfig", client("1.5")},  // a fraction
+  };
+  constexpr int kRounds = 334;
+  for (int i = 0; i < kRounds; ++i)
+    for (const auto& c : ignored) send(c.command, c.parameters);
+  QSignalSpy heard(&program_->Link(), &BridgeLinkClient::heartbeatAcknowledged);
+  // Arrivals that each hold bytes that form no frame, each followed by a frame that does.
+  constexpr int kArrivals = 20;
+  for (int i = 0; i < kArrivals; ++i) {
+    link->write("<command:junk>");
+    send("hnwack", QStringLiteral("hnwhearbeat"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == i + 1; }, 5000)) << i << "\n" << home.readLog().toStdString();
+  }
+
+  const QString log = home.readLog();
+  const QString peer = QStringLiteral("127.0.0.1:%1").arg(harnwick.serverPort());
+  EXPECT_LT(log.size(), 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("BridgeLinkClient: hnwcc with client \"x\" ignored; later ones from %1 are counted").arg(peer)), 1)
+      << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral(" ignored; later ones from")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral(" commands with no client number from %1 ignored").arg(peer)), 3) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("BridgeLinkClient: 1000 commands with no client number"))) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("that did not form a frame (")), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("bytes that did not form a frame skipped 10 times from %1").arg(peer))) << log.toStdString();
+  EXPECT_TRUE(program_->Link().Connected());
+}
+
+// A listener on the link's port that cannot prove the token, which Brindle
+// tries again every two seconds: each reason is told once, then counted.
+TEST_F(BrindleRun, AListenerThatCannotProveTheTokenIsToldOnceThoughTriedAgain) {
+  testing_support::TempHome home(QStringLiteral("Brindle"));
+  server_->Close();
+  QTcpServer impostor;
+  ASSERT_TRUE(impostor.listen(QHostAddress::LocalHost, quint16(base_ + BridgeLinkServer::kPortOffset)));
+  int tries = 0;
+  QObject::connect(&impostor, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = impostor.nextPendingConnection()) {
+      ++tries;
+      s->write(TCPCommon::ComposeFrame(QStringLiteral("hnwchallenge"),
+                                       TCPCommon::ComposeFields({{QStringLiteral("nonce"), BridgeLinkHandshake::NewNonce()},
+                                                                 {QStringLiteral("proof"), BridgeLinkHandshake::NewNonce()}})));
+    }
+  });
+  launch();
+  // The fourth try began: three were refused.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 4; }, 4 * BridgeLinkClient::kRetryMs + 5000)) << tries;
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("is not taken for Harnwick: it did not prove it holds this run's token; later ones are counted")), 1)
+      << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("for Harnwick")), 1) << log.toStdString();
+  EXPECT_FALSE(program_->Link().Connected());
 }
