@@ -23,7 +23,9 @@ WSJTXEndpoint::WSJTXEndpoint(Options options, QObject* parent, Clock clock)
       clock_(std::move(clock)),
       socket_(new QUdpSocket(this)),
       refusedSenders_(seconds()),
-      refusedInstances_(seconds()) {
+      refusedInstances_(seconds()),
+      unread_(seconds()),
+      refusedDeCalls_(seconds()) {
   if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
   dispatchTimer_.setSingleShot(true);
   dispatchTimer_.setInterval(1);
@@ -187,10 +189,16 @@ void WSJTXEndpoint::handleDatagram(const Datagram& datagram) {
   QString problem;
   const std::vector<WSJTXDatagram::Message> messages = WSJTXDatagram::Parse(datagram.bytes, &problem);
   if (!problem.isEmpty()) {
-    Common::WriteErrorLog(problem + QStringLiteral(" (a datagram of %1 bytes from %2 port %3)")
-                                        .arg(datagram.bytes.size())
-                                        .arg(datagram.address.toString())
-                                        .arg(datagram.port));
+    // A sender out of step sends many: each is told once, then counted.
+    const QString sender = QStringLiteral("%1 port %2").arg(datagram.address.toString()).arg(datagram.port);
+    unread_.Tell(
+        sender,
+        [&] {
+          return problem + QStringLiteral(" (a datagram of %1 bytes from %2); later ones from it are counted")
+                               .arg(datagram.bytes.size())
+                               .arg(sender);
+        },
+        [&](qint64 n) { return QStringLiteral("WSJTXEndpoint: %1 datagrams from %2 could not be read whole").arg(n).arg(sender); });
   }
   for (const WSJTXDatagram::Message& m : messages) {
     int client = -1;
@@ -373,12 +381,19 @@ void WSJTXEndpoint::updateMyCall(const QString& deCall, int client) {
   // The operator's call becomes the source of every spot: only a callsign will do.
   const QString callsign = DecodeAnalysis::StationCallsign(deCall);
   if (callsign.isEmpty()) {
-    if (deCall != refusedDeCall_)
-      Common::WriteErrorLog(QStringLiteral("WSJTXEndpoint: the status of instance %1 gives \"%2\" as the operator's "
-                                           "callsign, which is no callsign; it is ignored")
-                                .arg(QString::fromUtf8(clients_[client].Id.toPercentEncoding(" ")),
-                                     QString::fromUtf8(deCall.toUtf8().toPercentEncoding(" <>/"))));
-    refusedDeCall_ = deCall;
+    // Each status repeats it: told once for the instance and callsign, then counted.
+    const QString id = QString::fromUtf8(clients_[client].Id.toPercentEncoding(" "));
+    const QString given = QString::fromUtf8(deCall.toUtf8().toPercentEncoding(" <>/"));
+    refusedDeCalls_.Tell(
+        id + u' ' + given,
+        [&] {
+          return QStringLiteral("WSJTXEndpoint: the status of instance %1 gives \"%2\" as the operator's "
+                                "callsign, which is no callsign; it is ignored, and later ones are counted")
+              .arg(id, given);
+        },
+        [&](qint64 n) {
+          return QStringLiteral("WSJTXEndpoint: %1 statuses of instance %2 gave \"%3\", which is no callsign").arg(n).arg(id, given);
+        });
     return;
   }
   WSJTXClient& c = clients_[client];

@@ -184,8 +184,9 @@ class WSJTXEndpoint : public QObject {
   CallCache cache_;
   std::vector<std::pair<int, QString>> cqWords_;  // highlighted at first heartbeats, removed at shutdown
   QString pendingLookup_, lastActivatedCall_;
-  QString refusedDeCall_;  // the last status callsign refused, said once
   Common::RepeatCount refusedSenders_, refusedInstances_;
+  Common::RepeatCount unread_;          // datagrams not read whole, by sender
+  Common::RepeatCount refusedDeCalls_;  // status callsigns that are none, by instance and callsign
   bool linked_ = false, hnReceivedStatus_ = false, inRun_ = false;
   bool cacheStatusDisplay_ = false;
   bool socketReported_ = false;  // the socket's options, logged at the first datagram

@@ -390,3 +390,41 @@ TEST_F(BrindleRun, AListenerThatCannotProveTheTokenIsToldOnceThoughTriedAgain) {
   EXPECT_EQ(log.count(QStringLiteral("for Harnwick")), 1) << log.toStdString();
   EXPECT_FALSE(program_->Link().Connected());
 }
+
+// A decoder out of step: datagrams that cannot be read whole, of each fault,
+// and statuses whose operator's callsign is none, two in turn. The first of
+// each is told as it came, the rest counted, and every decode between them is
+// still a spot.
+TEST_F(BrindleRun, ADecoderSendingDatagramsThatCannotBeReadIsToldTheFirstThenCounted) {
+  testing_support::TempHome home(QStringLiteral("Brindle"));
+  start();
+  auto d = decoder();
+  QSignalSpy spots(server_.get(), &BridgeLinkServer::spotReceived);
+  const QByteArray heartbeat = WSJTXDatagram::WriteHeartbeat(d->id(), {3, QStringLiteral("2.6.1"), QStringLiteral("r1")});
+  const QByteArray unread[] = {
+      QByteArrayLiteral("not a datagram of the decoder"),  // no magic number
+      heartbeat.left(heartbeat.size() - 3),                // a field cut short
+      heartbeat.left(14),                                  // the instance's ID cut short
+  };
+  const QString noCallsigns[] = {QStringLiteral("N3CALL\r\nX"), QStringLiteral("<>")};
+  constexpr int kRounds = 40;
+  for (int i = 0; i < kRounds; ++i) {
+    for (const QByteArray& bytes : unread) d->send(bytes);
+    d->status(14074000, QStringLiteral("FT8"), true, noCallsigns[i % 2]);
+    d->decode(QStringLiteral("CQ K1%1%2 FN42").arg(QChar(u'A' + i / 26)).arg(QChar(u'A' + i % 26)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots.size() == i + 1; }, 5000)) << i << "\n" << home.readLog().toStdString();
+  }
+
+  const QString log = home.readLog();
+  const QString sender = QStringLiteral("127.0.0.1 port %1").arg(d->localPort());
+  EXPECT_LT(log.size(), 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("WSJTXModule.HandleData missing magic number (a datagram of 29 bytes from %1); "
+                                     "later ones from it are counted").arg(sender)),
+            1)
+      << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("WSJTXModule.HandleData")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral(" datagrams from %1 could not be read whole").arg(sender)), 2) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("WSJTXEndpoint: 100 datagrams from %1").arg(sender))) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("which is no callsign; it is ignored, and later ones are counted")), 2) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("10 statuses of instance WSJT-X gave \"<>\", which is no callsign"))) << log.toStdString();
+}

@@ -23,6 +23,7 @@ class WSJTXDouble {
   }
 
   const QByteArray& id() const { return id_; }
+  quint16 localPort() const { return socket_.localPort(); }
   void send(const QByteArray& bytes) { socket_.writeDatagram(bytes, to_, port_); }
 
   void heartbeat() { send(WSJTXDatagram::WriteHeartbeat(id_, {3, QStringLiteral("2.6.1"), QStringLiteral("r1")})); }
