@@ -40,6 +40,14 @@ std::optional<double> PlainDecimal(QStringView text);
 // A number as this program stores it: no grouping, "." as the decimal point.
 QString StoredNumberText(double value, int significantDigits = 15);
 
+// A box's number as the operator typed it, in the form it is stored in with
+// its digits as typed: "2414,0" under de_DE is "2414.0"; a text that reads
+// as no number in the locale stands as it is.
+QString StoredFormOfTyped(const QString& typed);
+// A stored number as the operator reads and types it, its digits as stored:
+// "2414.0" is "2414,0" under de_DE; any other text stands as it is.
+QString TypedFormOfStored(const QString& stored);
+
 // A number in the C locale, as QStringView::toDouble reads it (blanks around
 // it ignored); a plain decimal such as "14025.5" or "-3" is read directly,
 // without the copies Qt's conversion makes.

@@ -147,7 +147,8 @@ void Config::onChange(const QString& control, const QString& name, std::function
 }
 
 void Config::saveOption(const Option& o) {
-  const QString value = model_.value(o.control);
+  QString value = model_.value(o.control);
+  if (o.transform == Transform::Decimal) value = Common::StoredFormOfTyped(value);
   if (o.transform != Transform::Secret) {
     Common::SaveSetting(App(), o.section, o.key, value);
     return;
@@ -359,6 +360,9 @@ void Config::loadOption(const Option& o) {
         break;
       case Transform::BlankIsFennick:
         if (value.trimmed().isEmpty()) value = QStringLiteral("Fennick");
+        break;
+      case Transform::Decimal:
+        value = Common::TypedFormOfStored(value);
         break;
       case Transform::None:
       case Transform::Secret:

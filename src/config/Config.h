@@ -41,7 +41,8 @@ class Config : public QObject {
     None,      // no key
   };
   enum class Getter { Integer, String, Single, StringAsInteger };
-  enum class Transform { None, UpperCase, Trim, Secret, BlankIsFennick };
+  // Decimal: a number the box shows and takes in the locale's form, stored with ".".
+  enum class Transform { None, UpperCase, Trim, Secret, BlankIsFennick, Decimal };
 
   // One option control of the window, with where it is shown and how it is kept.
   struct Option {

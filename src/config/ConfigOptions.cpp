@@ -214,7 +214,7 @@ std::vector<Option> buildOptions() {
 
   // Spot database tab: size control, priority, recomputation.
   const QString size = QStringLiteral("Size Control");
-  add(text(SpotDatabase, size, OptionKeys::PruneRetentionDays, "Retention (days)", 21, close));
+  add(text(SpotDatabase, size, OptionKeys::PruneRetentionDays, "Retention (days)", 21, close, Transform::Decimal));
   add(text(SpotDatabase, size, OptionKeys::PruneMaxSize, "Maximum size (thousands)", 21, close));
   add(custom(group(SpotDatabase, size, OptionKeys::PruneStyle, {"Prune Entries older than this age (days)", "Prune Spot Database to this size (thousands)"}, {0, 1}, 21, close)));
   add(check(SpotDatabase, size, OptionKeys::PruneOnStartup, "Prune Spot Database on startup", 21, close));

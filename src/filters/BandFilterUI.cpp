@@ -486,7 +486,9 @@ void BandFilterUI::BandFilterEnd_KeyUp(int band) {
 }
 
 void BandFilterUI::MaxSpotterDist_KeyUp(int band) {
-  Common::Trap("BandFilterUI.MaxSpotterDist_KeyUp", [&] { saveText("MaxSpotterDist", band, maxDist_[band]); });
+  // The box shows the distance in the locale's form; the setting keeps it with ".".
+  Common::Trap("BandFilterUI.MaxSpotterDist_KeyUp",
+               [&] { saveText("MaxSpotterDist", band, Common::StoredFormOfTyped(maxDist_[band])); });
 }
 
 void BandFilterUI::sunKeyPress(int& keyAscii) {

@@ -65,7 +65,7 @@ void loadBandWindow() {
     w.SetStartRed(b, false);
     w.SetBandFilterEnd(b, fourDigits(textSetting(QStringLiteral("BandFilterEnd") + n)));
     w.SetEndRed(b, false);
-    w.SetMaxSpotterDist(b, textSetting(QStringLiteral("MaxSpotterDist") + n));
+    w.SetMaxSpotterDist(b, Common::TypedFormOfStored(textSetting(QStringLiteral("MaxSpotterDist") + n)));
     w.SetSpotCheck(b, checkSetting(QStringLiteral("BandFilter") + n, "1"));
   }
   w.SetXCVRBandOnlyCheck(checkSetting(QStringLiteral("XcvrBandFilterKey"), "0"));

@@ -14,7 +14,7 @@ namespace Propagation {
 
 struct AnalysisSettings {
   AnalysisKind kind = AnalysisKind::BandTime;
-  QString radius = QStringLiteral("500");
+  QString radius = QStringLiteral("500");  // as the operator typed it, in the locale's form
   QString duration = QStringLiteral("1");  // hours, band by continent
   QString unit = QStringLiteral("mi");
 };

@@ -95,7 +95,7 @@ bool PassesOptionalFilter(const PendingEntry& entry) {
 float GetMaxSpotterDistance(std::int16_t bandIndex) {
   const float circumference = SpotRecording::Position().distanceInMiles() ? 24902.0f : 40075.0f;
   return Common::Trap("SpotDatabaseModule.GetMaxSpotterDistance", circumference, [&] {
-    return Common::StoredTextToSingle(FilterWindows::Band().MaxSpotterDist(bandIndex)).value_or(circumference);
+    return Common::LocaleTextToSingle(FilterWindows::Band().MaxSpotterDist(bandIndex)).value_or(circumference);
   });
 }
 

@@ -72,7 +72,7 @@ std::int16_t UnitInForce() { return g_unit; }
 void SetHeldDistance(HeldDistance* given) { held.set(given); }
 
 QString ConvertedOneDecimal(const QString& text, float factor) {
-  const std::optional<float> v = Common::StoredTextToSingle(text);
+  const std::optional<float> v = Common::LocaleTextToSingle(text);
   if (!v || *v == -1.0f) return {};
   return OneDecimal(double(*v) * factor);
 }

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollArea>
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -30,10 +31,11 @@ class AnalysisRunTest : public ProgramRun {
 TEST_F(AnalysisRunTest, TheUnitSwitchConvertsTheMaximumDistance) {
   analysis_->radius().setText(QStringLiteral("500"));
   Options::Current()->select(QStringLiteral("DistanceUnit"), 1);
-  EXPECT_EQ(analysis_->radius().text(), QStringLiteral("804.7"));
+  const QString decimal = QLocale::system().decimalPoint();  // the box shows the locale's form
+  EXPECT_EQ(analysis_->radius().text(), QStringLiteral("804") + decimal + QStringLiteral("7"));
   EXPECT_EQ(analysis_->findChild<QLabel*>(QStringLiteral("DistanceLabel"))->text(), QStringLiteral("Max distance (km)"));
   Options::Current()->select(QStringLiteral("DistanceUnit"), 0);
-  EXPECT_EQ(analysis_->radius().text(), QStringLiteral("500.0"));
+  EXPECT_EQ(analysis_->radius().text(), QStringLiteral("500") + decimal + QStringLiteral("0"));
   EXPECT_EQ(analysis_->findChild<QLabel*>(QStringLiteral("DistanceLabel"))->text(), QStringLiteral("Max distance (mi)"));
   analysis_->radius().clear();
   Options::Current()->select(QStringLiteral("DistanceUnit"), 1);

@@ -18,12 +18,17 @@
 #include "common/Options.h"
 #include "common/Shell.h"
 #include "filters/BandFilterUI.h"
+#include "filters/DisplayFilter.h"
 #include "filters/FilterWindows.h"
+#include "filters/ui/BandFilterWindow.h"
+#include "filters/ui/FilterWindowsUi.h"
 #include "grid/SuiteCommands.h"
 #include "grid/ui/GridCellDelegate.h"
 #include "grid/ui/SpotGridController.h"
 #include "mainwindow/SpotFieldIndex.h"
+#include "mainwindow/ui/SecondaryWindows.h"
 #include "platform/AnsiCodec.h"
+#include "propagation/ui/PropagationAnalysisWindow.h"
 #include "services/SpotReport.h"
 #include "web/WebTesting.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
@@ -32,6 +37,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QDateTime>
@@ -408,6 +414,98 @@ TEST_F(LocaleRunTest, TheBandFilterDistancesAreWrittenInTheLocalesFormAfterAUnit
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(7), QString());
   Options::Current()->select(QStringLiteral("DistanceUnit"), 0);
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("1500") + decimal + QStringLiteral("0"));
+}
+
+// A band's maximum spotter distance that the operator edits after a unit
+// switch shows the locale's separator and is stored with "."; the next start
+// shows it in the locale's form again, and a new entry on the band takes it.
+TEST_F(LocaleRunTest, AnEditedBandFilterDistanceIsStoredWithAPoint) {
+  setting("Spot", "AdvancedEnable", QStringLiteral("1"));
+  setting("Spot", "BandFilter5", QStringLiteral("0"));
+  setting("Spot", "BandFilter6", QStringLiteral("0"));
+  setting("Spot", "MaxSpotterDist5", QStringLiteral("1500"));
+  setting("Spot", "MaxSpotterDist6", QStringLiteral("0.5"));
+  ASSERT_TRUE(start());
+  const QString decimal = QLocale::system().decimalPoint();
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(6), QStringLiteral("0") + decimal + QStringLiteral("5"));
+  Options::Current()->select(QStringLiteral("DistanceUnit"), 1);
+  const auto box = [](int band) {
+    return FilterWindowsUi::Band()->findChild<QLineEdit*>(QStringLiteral("MaxSpotterDist(%1)").arg(band));
+  };
+  ASSERT_NE(box(5), nullptr);
+  ASSERT_EQ(box(5)->text(), QStringLiteral("2414") + decimal + QStringLiteral("0"));
+  box(5)->end(false);
+  QTest::keyClick(box(5), Qt::Key_Backspace);
+  QTest::keyClick(box(5), Qt::Key_5);
+  box(6)->end(false);
+  QTest::keyClick(box(6), Qt::Key_5);
+  ASSERT_EQ(box(5)->text(), QStringLiteral("2414") + decimal + QStringLiteral("5"));
+  const auto kept = [](const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QLatin1String(key), {});
+  };
+  EXPECT_EQ(kept("MaxSpotterDist5"), QStringLiteral("2414.5"));
+  EXPECT_EQ(kept("MaxSpotterDist6"), QStringLiteral("0.85"));
+  stop();
+  EXPECT_EQ(kept("MaxSpotterDist5"), QStringLiteral("2414.5"));
+  setting("Spot", "BandFilter5", QStringLiteral("1"));  // 20 m shown, for the entry below
+  ASSERT_TRUE(startShowing({"JA1XYZ"}));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("2414") + decimal + QStringLiteral("5"));
+  EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(6), QStringLiteral("0") + decimal + QStringLiteral("85"));
+  EXPECT_DOUBLE_EQ(stored(QStringLiteral("JA1XYZ"), "OMDX").toDouble(), 2414.5);
+}
+
+// The analysis window's maximum distance, converted by a unit switch, shows
+// the locale's separator, is stored with "." and filters the display.
+TEST_F(LocaleRunTest, TheAnalysisDistanceIsShownInTheLocalesFormAndStoredWithAPoint) {
+  setting("Analysis", "Radius", QStringLiteral("500"));
+  ASSERT_TRUE(start());
+  auto* analysis = qobject_cast<Propagation::PropagationAnalysisWindow*>(SpotDatabaseUI::Windows().propagationAnalysisWindow());
+  ASSERT_NE(analysis, nullptr);
+  Options::Current()->select(QStringLiteral("DistanceUnit"), 1);
+  const QString decimal = QLocale::system().decimalPoint();
+  ASSERT_EQ(analysis->radius().text(), QStringLiteral("804") + decimal + QStringLiteral("7"));
+  const auto kept = [] {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Analysis"), QStringLiteral("Radius"), {});
+  };
+  EXPECT_EQ(kept(), QStringLiteral("804.7"));
+  analysis->radius().end(false);
+  QTest::keyClick(&analysis->radius(), Qt::Key_Backspace);
+  QTest::keyClick(&analysis->radius(), Qt::Key_5);
+  EXPECT_EQ(analysis->radius().text(), QStringLiteral("804") + decimal + QStringLiteral("5"));
+  EXPECT_EQ(kept(), QStringLiteral("804.5"));
+  QTest::keyClick(&analysis->radius(), Qt::Key_Return);
+  EXPECT_TRUE(SpotDatabaseModule::GetLastSQLFilter().contains(QStringLiteral("(ODX <= 804.5)")))
+      << SpotDatabaseModule::GetLastSQLFilter().toStdString() << "\n" << logTail();
+  stop();
+  ASSERT_TRUE(start());
+  analysis = qobject_cast<Propagation::PropagationAnalysisWindow*>(SpotDatabaseUI::Windows().propagationAnalysisWindow());
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_EQ(analysis->radius().text(), QStringLiteral("804") + decimal + QStringLiteral("5"));
+}
+
+// The retention of the configuration window's size control takes a fraction
+// of a day in the locale's form; it is stored with "." and shown in the
+// locale's form at the next start.
+TEST_F(LocaleRunTest, TheRetentionDaysAreTypedInTheLocalesFormAndStoredWithAPoint) {
+  setting("Spot", "PruneRetentionDays", QStringLiteral("0.5"));
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  auto* days = configControl<QLineEdit>(QStringLiteral("PruneRetentionDays"));
+  ASSERT_NE(days, nullptr);
+  const QString decimal = QLocale::system().decimalPoint();
+  EXPECT_EQ(days->text(), QStringLiteral("0") + decimal + QStringLiteral("5"));
+  days->end(false);
+  QTest::keyClick(days, Qt::Key_Backspace);
+  QTest::keyClicks(days, QStringLiteral("25"));
+  ASSERT_EQ(days->text(), QStringLiteral("0") + decimal + QStringLiteral("25"));
+  stop();
+  EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QStringLiteral("PruneRetentionDays"), {}),
+            QStringLiteral("0.25"));
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  days = configControl<QLineEdit>(QStringLiteral("PruneRetentionDays"));
+  ASSERT_NE(days, nullptr);
+  EXPECT_EQ(days->text(), QStringLiteral("0") + decimal + QStringLiteral("25"));
 }
 
 // The web page shows an entry's time with the month's name as the grid shows

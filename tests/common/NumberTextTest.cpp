@@ -154,6 +154,40 @@ TEST(NumberText, TheTypedConversionsFollowTheirReader) {
   EXPECT_EQ(Common::LocaleTextToInteger(QStringLiteral("40.000")), std::nullopt);  // beyond 16 bits
 }
 
+// A box's typed number is stored with "." and its digits as typed, and a
+// stored number is shown in the locale's form the same way; a text that is
+// no number in the form it is read in stands as it is.
+TEST(NumberText, ABoxsNumberMovesBetweenItsTypedAndStoredForms) {
+  testing_support::TempHome home;
+  const struct {
+    const QLocale* locale;
+    const char* typed;
+    const char* stored;
+  } toStored[] = {
+      {&kDE, "2414,0", "2414.0"}, {&kDE, "1.500,25", "1500.25"}, {&kDE, ",8", "0.8"},  {&kDE, "5,", "5"},
+      {&kDE, " 60 ", " 60 "},     {&kDE, " 6,5 ", "6.5"},   {&kDE, "", ""},                 {&kDE, "abc", "abc"}, {&kDE, "1.5", "1.5"},
+      {&kFR, "14 025,5", "14025.5"}, {&kFR, "2.5", "2.5"},   {&kC, "2414.0", "2414.0"}, {&kC, "-.5", "-0.5"},
+  };
+  for (const auto& c : toStored) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(*c.locale));
+    EXPECT_EQ(Common::StoredFormOfTyped(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
+        << c.locale->name().toStdString() << " \"" << c.typed << "\"";
+  }
+  const struct {
+    const QLocale* locale;
+    const char* stored;
+    const char* shown;
+  } toShown[] = {
+      {&kDE, "2414.0", "2414,0"}, {&kDE, "0.5", "0,5"},   {&kDE, "1500", "1500"}, {&kDE, "2414,0", "2414,0"},
+      {&kDE, "far", "far"},       {&kFR, "0.85", "0,85"}, {&kC, "0.85", "0.85"},  {&kDE, "", ""},
+  };
+  for (const auto& c : toShown) {
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(*c.locale));
+    EXPECT_EQ(Common::TypedFormOfStored(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown))
+        << c.locale->name().toStdString() << " \"" << c.stored << "\"";
+  }
+}
+
 // A number the runtime writes in the locale's form reads back as itself, as the operator's text and as stored text.
 TEST(NumberText, WhatTheLocaleWritesReadsBack) {
   testing_support::TempHome home;

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/LocaleInfo.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "common/ui/HelpButton.h"
@@ -130,9 +131,11 @@ void PropagationAnalysisWindow::build() {
     frame->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox::title { color: blue; }"));
   // Only digits and backspace are typed into the two boxes (the event filter);
   // a pasted text must be a number too. The distance keeps the decimal that a
-  // unit switch writes.
+  // unit switch writes, in the locale's separator as the box shows it.
   duration_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), duration_));
-  radius_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d*)?")), radius_));
+  const QString point = QRegularExpression::escape(QString(LocaleInfo::GetLocaleDecimalSeparator()) + QLatin1Char('.'));
+  radius_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*([%1]\\d*)?").arg(point)), radius_));
   for (QLineEdit* box : {duration_, radius_}) box->installEventFilter(this);
   for (QPushButton* b : {analyze_, filterAnalyze_}) b->setMinimumWidth(b->sizeHint().width());
   distanceLabel_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Max distance (mi)")) + 4);
@@ -180,7 +183,7 @@ void PropagationAnalysisWindow::build() {
       Update(true);
     });
   });
-  connect(radius_, &QLineEdit::textChanged, this, [this](const QString& t) { save("Radius", t); });
+  connect(radius_, &QLineEdit::textChanged, this, [this](const QString& t) { save("Radius", Common::StoredFormOfTyped(t)); });
   connect(duration_, &QLineEdit::textChanged, this, [this](const QString& t) {
     save("BandContinentDuration", t);
     updateFrameCaption();
@@ -207,7 +210,7 @@ void PropagationAnalysisWindow::load() {
   const auto read = [this](const char* key, const char* fallback) {
     return Common::GetStringSetting(product_, kSection, QLatin1String(key), QLatin1String(fallback));
   };
-  radius_->setText(QString::number(Common::StoredTextToDouble(read("Radius", "500")).value_or(500.0)));
+  radius_->setText(Common::LocaleNumberText(Common::StoredTextToDouble(read("Radius", "500")).value_or(500.0), 6));
   distanceLabel_->setText(unit_() == QLatin1String("mi") ? QStringLiteral("Max distance (mi)") : QStringLiteral("Max distance (km)"));
   duration_->setText(read("BandContinentDuration", "1"));
   const int kind = qRound(read("AnalysisKind", "0").toDouble());
