@@ -326,10 +326,7 @@ void ClusterSource::HandleIncomingData() {
 
 void ClusterSource::reportFraming(const ClusterLineFramer::Result& r) {
   for (int code : r.droppedCodes) Common::DebugLog(QStringLiteral("   incoming ascii: ") + QString::number(code));
-  if (r.overflowBegan)
-    Common::WriteErrorLog(QStringLiteral("ClusterUI.HandleIncomingData: a line from ") + opt("HostCaption") +
-                          QStringLiteral(" passed ") + QString::number(ClusterLineFramer::kMaxLineLength) +
-                          QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead);
+  intake_.TellOverflow(r, QStringLiteral("ClusterUI.HandleIncomingData"), opt("HostCaption"));
 }
 
 void ClusterSource::handleLine(QString line) {

@@ -332,12 +332,8 @@ void IRCSource::HandleIncomingData() {
     const ReceivePane::Edit burst(pane_);
     full = intake_.Take([this](qint64 max) { return socket_.read(max); }, [this] { return host_.QueueHasRoom(); },
                         [this](const QString& line) { handleLine(line); },
-                        [](const ClusterLineFramer::Result& r) {
-                          if (r.overflowBegan)
-                            Common::WriteErrorLog(QStringLiteral("IRCUI.HandleIncomingData: a line passed ") +
-                                                  QString::number(ClusterLineFramer::kMaxLineLength) +
-                                                  QStringLiteral(" characters without a line end and is dropped; it began ") +
-                                                  r.overflowHead);
+                        [this](const ClusterLineFramer::Result& r) {
+                          intake_.TellOverflow(r, QStringLiteral("IRCUI.HandleIncomingData"), {});
                         });
   });
   handling_ = false;

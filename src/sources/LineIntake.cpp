@@ -20,6 +20,22 @@ bool LineIntake::Take(const Read& read, const std::function<bool()>& hasRoom,
   return !lines_.empty() || !hasRoom();
 }
 
+void LineIntake::TellOverflow(const ClusterLineFramer::Result& r, const QString& where, const QString& from) {
+  if (!r.overflowBegan) return;
+  const QString fromText = from.isEmpty() ? QString() : QStringLiteral(" from ") + from;
+  const QString limit = QString::number(ClusterLineFramer::kMaxLineLength);
+  overflows_.Tell(
+      from,
+      [&] {
+        return where + QStringLiteral(": a line") + fromText + QStringLiteral(" passed ") + limit +
+               QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead;
+      },
+      [&](qint64 n) {
+        return where + QStringLiteral(": %1 lines").arg(n) + fromText + QStringLiteral(" passed ") + limit +
+               QStringLiteral(" characters without a line end and were dropped");
+      });
+}
+
 void LineIntake::Clear() {
   framer_.Clear();
   lines_.clear();

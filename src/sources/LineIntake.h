@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RepeatCount.h"
 #include "sources/ClusterLineFramer.h"
 
 #include <QByteArray>
@@ -32,6 +33,11 @@ class LineIntake {
   // Text that did not come from the peer's connection (the packet window's message generator).
   void Feed(QByteArrayView bytes, const Report& report);
 
+  // A line that passed the framer's limit, logged under `where` with its start
+  // the first time for the peer (named when `from` is given), then counted, so
+  // a peer that never ends its lines does not fill the log.
+  void TellOverflow(const ClusterLineFramer::Result& r, const QString& where, const QString& from);
+
   bool Waiting() const { return !lines_.empty(); }
   void Clear();
   QString Partial() const { return framer_.Partial(); }
@@ -40,4 +46,5 @@ class LineIntake {
  private:
   ClusterLineFramer framer_;
   std::deque<QString> lines_;
+  Common::RepeatCount overflows_;  // by peer
 };

@@ -35,13 +35,6 @@ const QString kCR = QStringLiteral("\r");
 constexpr std::int16_t kTransmittedSlot = 4;
 constexpr std::int16_t kErrorSlot = 5;
 
-void reportOverflow(const ClusterLineFramer::Result& r) {
-  if (r.overflowBegan)
-    Common::WriteErrorLog(QStringLiteral("PacketUI.ProcessIncoming: a line from the TNC passed ") +
-                          QString::number(ClusterLineFramer::kMaxLineLength) +
-                          QStringLiteral(" characters without a line end and is dropped; it began ") + r.overflowHead);
-}
-
 }  // namespace
 
 PacketSource::PacketSource(ClusterSources& sources, QObject* parent)
@@ -460,8 +453,12 @@ void PacketSource::ProcessIncoming(const QString& data) {
   QByteArray bytes;
   bytes.reserve(data.size());
   for (QChar ch : data) bytes += ch.unicode() > 255 ? '*' : char(ch.unicode());
-  intake_.Feed(bytes, reportOverflow);
+  intake_.Feed(bytes, [this](const ClusterLineFramer::Result& r) { reportOverflow(r); });
   takeTurn([](qint64) { return QByteArray(); });
+}
+
+void PacketSource::reportOverflow(const ClusterLineFramer::Result& r) {
+  intake_.TellOverflow(r, QStringLiteral("PacketUI.ProcessIncoming"), QStringLiteral("the TNC"));
 }
 
 void PacketSource::takeTurn(const LineIntake::Read& read) {
@@ -469,7 +466,7 @@ void PacketSource::takeTurn(const LineIntake::Read& read) {
     const ReceivePane::Edit burst(pane_);
     full_ = intake_.Take(read, [this] { return sources_.Host().QueueHasRoom(); },
                          [this](const QString& line) { handleLine(line); },
-                         reportOverflow);
+                         [this](const ClusterLineFramer::Result& r) { reportOverflow(r); });
     Common::DebugLog(QStringLiteral("PacketUI.ProcessIncoming complete"));
     return true;
   });

@@ -168,6 +168,7 @@ class PacketSource : public QObject, public SpotSource {
   void connectToNode();
   void portRefused();
   void tellNotReopened();
+  void reportOverflow(const ClusterLineFramer::Result& r);
   void setSourceHidden(bool hidden);
   void sendNextFileLine();
 

@@ -2,6 +2,7 @@
 #include "SourcePeers.h"
 #include "services/SmtpPeer.h"  // tests/services
 #include "web/WebTesting.h"
+#include "sources/ClusterLineFramer.h"
 
 #include "app/HarnwickBridge.h"
 #include "app/HarnwickServices.h"
@@ -26,12 +27,16 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -350,9 +355,8 @@ TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounte
   QByteArray flood = ":srv 001 K1ABC :Welcome\r\n";
   for (int i = 0; i < kRounds; ++i)
     for (const char* fault : faults) flood += QString::fromLatin1(fault).arg(i).toLatin1() + "\r\n";
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
   flood += ":K1ABC!~K1ABC@127.0.0.1 JOIN :#CQDX\r\n:DXS!~DXS@127.0.0.1 PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq " +
-           QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1() + "\r\n";
+           source_peers::Hhmm() + "\r\n";
   server->write(flood);
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 30000)) << logTail();
 
@@ -370,6 +374,19 @@ TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounte
 // as it came, the rest from that peer counted, and its next good command is
 // still carried out.
 TEST_F(RefusalsRunTest, ABrindleSendingCommandsForNoClientIsToldTheFirstThenCounted) {
+  // The token file of this run alone, beside the others run side by side.
+  struct OwnRuntimeFolder {
+    OwnRuntimeFolder() {
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+    }
+    ~OwnRuntimeFolder() {
+      if (saved.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+      else qputenv("XDG_RUNTIME_DIR", saved);
+    }
+    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir dir;
+  } runtime;
   ASSERT_TRUE(start());
   BridgeLinkServer& server = program_->Bridge().Server();
   HandMadeBrindle brindle;
@@ -410,4 +427,59 @@ TEST_F(RefusalsRunTest, ABrindleSendingCommandsForNoClientIsToldTheFirstThenCoun
   EXPECT_TRUE(log.contains(QStringLiteral("bridge link: bytes that did not form a frame skipped 10 times from 127.0.0.1"))) << logTail();
   EXPECT_TRUE(server.Clients()[3].Valid);
   EXPECT_TRUE(server.Connected());
+}
+
+// A node, an IRC server and a node through the TNC, all connected, each
+// sending lines that do not end within the framer's limit: the first from each
+// is told with its start, the rest from it counted, and each peer's spot
+// behind them is still recorded.
+TEST_F(RefusalsRunTest, PeersSendingLinesPastTheLimitAreToldTheFirstThenCounted) {
+  QTcpServer raw;
+  ASSERT_TRUE(source_peers::AimIRCAtRaw(raw));
+  NodeDouble node;
+  source_peers::AimClusterAt(node);
+  TNCDouble tnc;
+  ASSERT_TRUE(tnc.Ready());
+  ASSERT_TRUE(source_peers::AimPacketAt(tnc, home_->programFolder()));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(source_peers::ConnectsOnFirstTick(*program_, source_peers::kNodeLamp)) << logTail();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program_, source_peers::kPacketLamp); }, 15000))
+      << logTail();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000));
+  QTcpSocket* irc = raw.nextPendingConnection();
+  const qint64 before = logSize();
+  constexpr int kLines = 30;
+  const struct {
+    const char* what;
+    std::function<void(const QByteArray&)> send;
+    QByteArray spot;
+    const char* first;
+    const char* counted;
+  } peers[] = {
+      {"the node", [&](const QByteArray& b) { node.Send(b); }, source_peers::DXLine("W3LPL", "14025.0", "JA1XYZ", "cq"),
+       "ClusterUI.HandleIncomingData: a line from TESTNODE passed 16384 characters without a line end and is dropped; it began N",
+       "ClusterUI.HandleIncomingData: 10 lines from TESTNODE passed 16384 characters without a line end and were dropped"},
+      {"the IRC server", [&](const QByteArray& b) { irc->write(b); },
+       ":DXS!~DXS@127.0.0.1 PRIVMSG #CQDX :DX, <W3LPL 14030.0 JA2XYZ cq " + source_peers::Hhmm() + "\r\n",
+       "IRCUI.HandleIncomingData: a line passed 16384 characters without a line end and is dropped; it began I",
+       "IRCUI.HandleIncomingData: 10 lines passed 16384 characters without a line end and were dropped"},
+      {"the TNC", [&](const QByteArray& b) { tnc.Send(QByteArray(b).replace("\r\n", "\r")); },
+       "DX de W3LPL:     14035.0  JA3XYZ       " + QByteArray("cq").leftJustified(31, ' ') + source_peers::Hhmm() + "Z\a\a\r",
+       "PacketUI.ProcessIncoming: a line from the TNC passed 16384 characters without a line end and is dropped; it began P",
+       "PacketUI.ProcessIncoming: 10 lines from the TNC passed 16384 characters without a line end and were dropped"},
+  };
+  for (const auto& p : peers) {
+    const char start = p.first[std::strlen(p.first) - 1];
+    for (int i = 0; i < kLines; ++i) p.send(QByteArray(ClusterLineFramer::kMaxLineLength + 100, start) + "\r\n");
+    p.send(p.spot);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 3; }, 60000)) << entries() << "\n" << logTail();
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  for (const auto& p : peers) {
+    EXPECT_EQ(log.count(QLatin1String(p.first)), 1) << p.what << "\n" << logTail();
+    EXPECT_EQ(log.count(QLatin1String(p.counted)), 1) << p.what << "\n" << logTail();
+  }
+  EXPECT_EQ(log.count(QStringLiteral("without a line end and is dropped")), 3) << logTail();
 }

@@ -52,10 +52,14 @@ inline QByteArray DXLineAt(const char* spotter, const char* freq, const char* ca
                           QByteArray(call).leftJustified(13, ' ') + QByteArray(comment).leftJustified(31, ' ') + time;
   return line + (after.isEmpty() ? QByteArray() : " " + after) + "\a\a\r\n";
 }
+// The current minute as a spot gives it, "HHMM".
+inline QByteArray Hhmm() {
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  return QString::asprintf("%02d%02d", now.hour, now.minute).toLatin1();
+}
 // That line at the current minute.
 inline QByteArray DXLine(const char* spotter, const char* freq, const char* call, const char* comment) {
-  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
-  return DXLineAt(spotter, freq, call, comment, QString::asprintf("%02d%02dZ", now.hour, now.minute).toLatin1());
+  return DXLineAt(spotter, freq, call, comment, Hhmm() + 'Z');
 }
 
 // Distinct callsigns of one entity, JA0AAA, JA1AAA, ..., for a burst of spots.
