@@ -245,14 +245,16 @@ void SpotGrid_FetchCellTips(const SpotGridAccess& grid, int, int colIndex, int r
 
     if (colIndex == -1) {
       state = 4;
-      if (row.azimuth.isEmpty())
+      // -1 (or no number) is an entry whose bearing is unknown: nothing to rotate to.
+      const int azimuth = Common::StoredTextToInteger(row.azimuth).value_or(-1);
+      if (azimuth < 0)
         cellTip = QStringLiteral("click to convey ") + row.callsign + QStringLiteral(" to other apps, double-click to QSY to ") +
                   row.frequency;
       else
         cellTip = QStringLiteral("click to convey ") + row.callsign + QStringLiteral(" to other apps, double-click to also QSY to ") +
                   row.frequency + QStringLiteral(" in ") + row.mode + QStringLiteral(", CTRL-double-click to also rotate to ") +
-                  row.azimuth + QStringLiteral(" (short path), ALT-double-click to instead rotate to ") +
-                  CellTipsDetail::LongPath(row.azimuth.toInt()) + QStringLiteral(" (long path)");
+                  QString::number(azimuth) + QStringLiteral(" (short path), ALT-double-click to instead rotate to ") +
+                  CellTipsDetail::LongPath(azimuth) + QStringLiteral(" (long path)");
       return;
     }
 

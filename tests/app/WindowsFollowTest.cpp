@@ -8,6 +8,7 @@
 #include "filters/SpotDisplayModel.h"
 #include "grid/GridNeighbours.h"
 #include "grid/PopupMenu.h"
+#include "mainwindow/SpotFieldIndex.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "reference/ReferenceDatabases.h"
 #include "spotdb/SpotFields.h"
@@ -76,6 +77,38 @@ TEST_F(WindowsFollowTest, TheGridExplainsTheCellUnderThePointer) {
 
   Options::Current()->setChecked(QStringLiteral("TooltipsCheckbox"), false);
   EXPECT_EQ(restOn(grid()->viewport(), cellCentre(row, 0)), QString());
+}
+
+// A row's selector offers to rotate the antenna only to a bearing the entry
+// knows: an entry of a station whose location is unknown (azimuth -1) is
+// offered the move to its frequency alone.
+TEST_F(WindowsFollowTest, ARowsSelectorOffersTheRotationOnlyToAKnownBearing) {
+  enqueueSpot(QStringLiteral("QQ9QQ"));
+  SpotQueueEntry located = recentSpot(QStringLiteral("JA2ABC"), QStringLiteral("14026.0"));
+  located.Notes = QStringLiteral("PM95 into FN42");  // the station's grid square, as a spotter gives it
+  SpotDatabaseModule::EnqueueSpot(located);
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownCalls().contains(QStringLiteral("QQ9QQ")) && shownCalls().contains(QStringLiteral("JA2ABC")); },
+                              15000))
+      << logTail();
+  ASSERT_TRUE(windowExposed());
+  QHeaderView* selectors = grid()->verticalHeader();
+  const auto selectorTip = [&](const QString& call) {
+    const int row = shownCalls().indexOf(call);
+    grid()->scrollTo(grid()->model()->index(row, 0));
+    return restOn(selectors->viewport(), QPoint(2, grid()->rowViewportPosition(row) + grid()->rowHeight(row) / 2));
+  };
+  const auto azimuth = [](const QString& call) {
+    const int row = shownCalls().indexOf(call);
+    return DisplayModel().rowAt(row)->text(SpotFieldIndex::Azimuth);
+  };
+  ASSERT_EQ(azimuth(QStringLiteral("QQ9QQ")), QStringLiteral("-1"));
+  const QString unknown = selectorTip(QStringLiteral("QQ9QQ"));
+  EXPECT_TRUE(unknown.startsWith(QStringLiteral("click to convey QQ9QQ to other apps, double-click to QSY to "))) << unknown.toStdString();
+  EXPECT_FALSE(unknown.contains(QStringLiteral("rotate"))) << unknown.toStdString();
+  const QString known = azimuth(QStringLiteral("JA2ABC"));
+  ASSERT_NE(known, QStringLiteral("-1"));
+  EXPECT_TRUE(selectorTip(QStringLiteral("JA2ABC")).contains(QStringLiteral("CTRL-double-click to also rotate to ") + known +
+                                                             QStringLiteral(" (short path)")));
 }
 
 // A tip shown over a cell belongs to the entry there: when a new spot sorts in

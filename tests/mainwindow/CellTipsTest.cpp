@@ -106,6 +106,9 @@ TEST_F(CellTips, HeadingsAndRecordSelectors) {
   };
   const std::vector<Case> cases = {
       {QVariant(), "click to convey K1ABC to other apps, double-click to QSY to 14025"},
+      {-1, "click to convey K1ABC to other apps, double-click to QSY to 14025"},  // a bearing not known
+      {0, "click to convey K1ABC to other apps, double-click to also QSY to 14025 in CW, CTRL-double-click to also rotate to 0 "
+          "(short path), ALT-double-click to instead rotate to 180 (long path)"},
       {45, "click to convey K1ABC to other apps, double-click to also QSY to 14025 in CW, CTRL-double-click to also rotate to 45 "
            "(short path), ALT-double-click to instead rotate to 225 (long path)"},
       {300, "click to convey K1ABC to other apps, double-click to also QSY to 14025 in CW, CTRL-double-click to also rotate to 300 "
