@@ -239,7 +239,14 @@ void Announcements::Say(const QString& text, bool marathonOnly) {
 void Announcements::Band(const QString& band) {
   Common::Trap("SpotDatabaseModule.Band", [&] {
     if (!PlainName(band)) {
-      Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.Band: refused the band name ") + band.left(40).toHtmlEscaped());
+      // A sibling may ask for the same again and again: told once, then counted.
+      refusedBands_.Tell(
+          QStringLiteral("band"),
+          [&] {
+            return QStringLiteral("SpotDatabaseModule.Band: refused the band name ") + band.left(40).toHtmlEscaped() +
+                   QStringLiteral("; later ones are counted");
+          },
+          [](qint64 n) { return QStringLiteral("SpotDatabaseModule.Band: %1 band names refused").arg(n); });
       return;
     }
     const QString file = named(soundFolder(), band);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RepeatCount.h"
 #include "services/AudioAlarm.h"
 
 #include <QObject>
@@ -49,4 +50,5 @@ class Announcements : public QObject {
   void queue(const QString& path, bool marathonOnly);
 
   AnnouncementQueue& queue_;
+  Common::RepeatCount refusedBands_;  // the siblings' band names that are no plain name
 };

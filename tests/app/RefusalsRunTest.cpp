@@ -6,6 +6,9 @@
 
 #include "app/HarnwickBridge.h"
 #include "app/HarnwickServices.h"
+#include "app/HarnwickSuiteLink.h"
+#include "suitelink/DDEServer.h"
+#include "suitelink/Suite.h"
 #include "bridgelink/BridgeLinkHandshake.h"
 #include "bridgelink/BridgeLinkServer.h"
 #include "bridgelink/BridgeLinkToken.h"
@@ -482,4 +485,36 @@ TEST_F(RefusalsRunTest, PeersSendingLinesPastTheLimitAreToldTheFirstThenCounted)
     EXPECT_EQ(log.count(QLatin1String(p.counted)), 1) << p.what << "\n" << logTail();
   }
   EXPECT_EQ(log.count(QStringLiteral("without a line end and is dropped")), 3) << logTail();
+}
+
+// A sibling asking again and again for band announcements whose names are no
+// plain file name, of every kind: the first is told, the rest counted, and a
+// later good command of it is still carried out.
+TEST_F(RefusalsRunTest, ASiblingAskingForBandsThatAreNoNamesIsToldTheFirstThenCounted) {
+  using namespace SuiteDoubles;
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems());
+  ASSERT_TRUE(xcvr.start());
+  ASSERT_TRUE(start());
+  Link::Client client(xcvr.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+  // A round at a time, each run before the next, as the command queue holds only a few.
+  QSignalSpy run(&program_->SuiteLink().Suite().server(), &SuiteLink::DDEServer::commandRun);
+  const qint64 before = logSize();
+  const char* const names[] = {"../secret", "/etc/passwd", "20M/../../secret", ".hidden", "20M\\x", "20M\r\nforged"};
+  constexpr int kRounds = 20;
+  for (int i = 0; i < kRounds; ++i) {
+    for (const char* name : names)
+      client.execute(QStringLiteral("004announceband<band:%1>%2").arg(std::strlen(name)).arg(QLatin1String(name)));
+    ASSERT_TRUE(WaitFor([&] { return run.size() == (i + 1) * int(std::size(names)); })) << run.size() << "\n" << logTail();
+  }
+  client.execute(QStringLiteral("004spotstation<call:6>DL1ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Intake::OutgoingWindow().panelCallsign() == QLatin1String("DL1ABC"); }, 10000))
+      << logTail();
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.Band: refused the band name ../secret; later ones are counted")), 1)
+      << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("refused the band name")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.Band: 100 band names refused")), 1) << logTail();
+  EXPECT_FALSE(log.contains(QStringLiteral("\nforged")));
 }

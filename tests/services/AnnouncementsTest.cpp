@@ -176,7 +176,9 @@ TEST_F(AnnouncementsTest, ABandASiblingAsksForMustBeAPlainName) {
   Announcements::ForgetFiles();
   for (const char* name : {"../secret", "/etc/passwd", "20M/../../secret", ".hidden", "20M\\x", ""}) say.Band(QString::fromLatin1(name));
   EXPECT_TRUE(queued().isEmpty());
-  EXPECT_EQ(log().count(QStringLiteral("SpotDatabaseModule.Band: refused the band name")), 6);
+  // Told with the first, the rest counted.
+  EXPECT_EQ(log().count(QStringLiteral("SpotDatabaseModule.Band: refused the band name ../secret; later ones are counted")), 1);
+  EXPECT_EQ(log().count(QStringLiteral("SpotDatabaseModule.Band: refused the band name")), 1);
   say.Band(QStringLiteral("20M"));
   say.Band(QStringLiteral("17M"));  // no such file
   EXPECT_EQ(queued(), QStringList{"20M.wav"});
