@@ -725,6 +725,9 @@ TEST_F(ConfigWindowRunTest, TheEmailTestSaysItIsUnderWayBesideItsButtonUntilItsR
   ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 20000));
   EXPECT_TRUE(messages_.first().contains(QStringLiteral("Test message failed"))) << messages_.join(u'|').toStdString();
   EXPECT_TRUE(status->text().isEmpty());
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("MessageUI")) EXPECT_FALSE(w->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("MessageUI")) {
+      EXPECT_FALSE(w->isVisible());
+    }
+  }
 }

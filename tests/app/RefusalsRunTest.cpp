@@ -150,7 +150,8 @@ class HandMadeBrindle {
  private:
   std::optional<TCPCommon::ParsedMessage> next() {
     std::vector<TCPCommon::ParsedMessage> got;
-    QTest::qWaitFor([&] {
+    // An empty result is the caller's failure to tell.
+    (void)QTest::qWaitFor([&] {
       for (TCPCommon::ParsedMessage& m : cutter_.Feed(socket.readAll())) got.push_back(std::move(m));
       return !got.empty();
     }, 5000);
@@ -306,7 +307,9 @@ TEST_F(RefusalsRunTest, AlarmsOverflowingTheMailQueueToAStalledServerKeepTheNewe
     enqueueSpot(calls.last());
     // The first is taken for sending before the burst: a loaded machine may
     // record a whole batch of spots in one turn, before the send timer fires.
-    if (i == 0) ASSERT_TRUE(QTest::qWaitFor([&] { return mail.sending(); }, 15000)) << logTail();
+    if (i == 0) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return mail.sending(); }, 15000)) << logTail();
+    }
   }
   // The first is on its way; of the others the newest 64 wait.
   const int waited = kSpots - 1;

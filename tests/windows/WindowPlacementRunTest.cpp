@@ -530,13 +530,15 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
     const bool room = filters.top() - s.top() >= frame.height() || s.bottom() - filters.bottom() >= frame.height() ||
                       s.right() - filters.right() >= frame.width() || filters.left() - s.left() >= frame.width();
     if (fromTheFilterPanel.count(w)) {
-      if (room)
+      if (room) {
         EXPECT_FALSE(frame.intersects(filters)) << "the filter panel it is opened from lies at " << filters.x() << ","
                                                 << filters.y() << " " << filters.width() << "x" << filters.height();
-    } else if (std::min(frame.height(), smallestFrameOf(w).height()) <= s.bottom() - controls.bottom())
+      }
+    } else if (std::min(frame.height(), smallestFrameOf(w).height()) <= s.bottom() - controls.bottom()) {
       EXPECT_FALSE(frame.intersects(controls)) << "the controls lie at " << controls.y() << " to " << controls.bottom();
-    else
+    } else {
       EXPECT_EQ(frame.bottom(), s.bottom());
+    }
     EXPECT_NE(frame.topLeft(), before) << "on the window opened before it";
     before = frame.topLeft();
   }
