@@ -14,6 +14,8 @@
 #include "bridgelink/BridgeLinkToken.h"
 #include "common/ErrorLog.h"
 #include "common/RepeatCount.h"
+#include "common/Settings.h"
+#include "reference/ModeModule.h"
 #include "common/UTC.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/OutgoingSpotWindow.h"
@@ -520,4 +522,32 @@ TEST_F(RefusalsRunTest, ASiblingAskingForBandsThatAreNoNamesIsToldTheFirstThenCo
   EXPECT_EQ(log.count(QStringLiteral("refused the band name")), 1) << logTail();
   EXPECT_EQ(log.count(QStringLiteral("SpotDatabaseModule.Band: 100 band names refused")), 1) << logTail();
   EXPECT_FALSE(log.contains(QStringLiteral("\nforged")));
+}
+
+// A mode definition file read at the start with many lines that name no mode,
+// of every kind: the first is told as it stands, then how many more there
+// were; the good line after them is still taken.
+TEST_F(RefusalsRunTest, AModeFileWithManyLinesNamingNoModeIsToldTheFirstThenCounted) {
+  const char* const unnamed[] = {", DXCC_CW", "   , DXCC_Phone", "\t,", ",,WPX_DIGITAL"};
+  constexpr int kRounds = 250;
+  QByteArray text = "FT4, DXCC_RTTY\r\n";
+  for (int i = 0; i < kRounds; ++i)
+    for (const char* line : unnamed) text += QByteArray(line) + "\r\n";
+  text += "FT8, DXCC_RTTY\r\n";
+  const QString path = homeFile(QStringLiteral("Modes.txt"), text);
+  ASSERT_FALSE(path.isEmpty());
+  Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"), path);
+  ASSERT_TRUE(start());
+
+  const QString log = home_->readLog();
+  EXPECT_LT(log.size(), 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("ModeModule.InitializeModes, line 2 of ") + path + QStringLiteral(" names no mode and is ignored: , DXCC_CW")), 1)
+      << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("names no mode and is ignored")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("ModeModule.InitializeModes: %1 more lines of %2 name no mode and are ignored")
+                          .arg(kRounds * std::size(unnamed) - 1)
+                          .arg(path)),
+            1)
+      << logTail();
+  EXPECT_TRUE(ModeModule::CountsForDXCCRTTY(QStringLiteral("FT8")));
 }
