@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <optional>
@@ -28,6 +29,25 @@
 namespace ConfigSpecialCalls {
 
 namespace {
+
+// The faults of one list file: the first line of each kind is told as it
+// stands, then how many more of that kind there were, so that a long list
+// with a fault on every line does not fill the log.
+class ListFaults {
+ public:
+  void Tell(const QString& kind, const QString& text) {
+    if (counts_[kind]++ == 0) Common::WriteErrorLog(text);
+  }
+  void TellCounts() {
+    for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
+      if (it.value() > 1)
+        Common::WriteErrorLog(QStringLiteral("Config.SpecialCallLoadCmd: %1 more lines: ").arg(it.value() - 1) + it.key());
+    counts_.clear();
+  }
+
+ private:
+  QMap<QString, int> counts_;  // by kind
+};
 
 using SpotDatabaseModule::SpecialCallFieldName;
 
@@ -136,7 +156,9 @@ void SpecialCallLoadCmd(const QString& given) {
   bool leaderboardAdded = false;
   std::optional<SpotDatabaseMaintenance::DeferScope> defer;
   Jet::Recordset entries;
+  ListFaults faults;
   auto endLoad = [&] {
+    faults.TellCounts();
     ignoreErrors([&] { entries.Close(); });
     showGrid(true);
     setLabel(kRestingCaption);
@@ -173,8 +195,8 @@ void SpecialCallLoadCmd(const QString& given) {
 
     const QString callCriteria = SpecialCallFieldName(0) + QStringLiteral(" = ?");
     auto skip = [&](const QString& reason) {
-      Common::WriteErrorLog(QStringLiteral("Config.SpecialCallLoadCmd: line ") + QString::number(lineNumber) +
-                            QStringLiteral(" skipped, ") + reason + QStringLiteral(": ") + theLine);
+      faults.Tell(QStringLiteral("skipped, ") + reason, QStringLiteral("Config.SpecialCallLoadCmd: line ") + QString::number(lineNumber) +
+                                                           QStringLiteral(" skipped, ") + reason + QStringLiteral(": ") + theLine);
     };
     for (int i = 0; i < lines.size(); ++i) {
       // A file ending with a line end has no line after it.
@@ -199,9 +221,9 @@ void SpecialCallLoadCmd(const QString& given) {
                               Common::MessageButtons::OK, Common::Program().productName + QStringLiteral(": Load Special Callsign List"));
         } else {
           if (entry.tags.contains(kMarker, Qt::CaseInsensitive))
-            Common::WriteErrorLog(QStringLiteral("Config.SpecialCallLoadCmd: line ") + QString::number(lineNumber) +
-                                  QStringLiteral(", the expiry is not a date at the end of the line; kept as tags: ") +
-                                  theLine);
+            faults.Tell(QStringLiteral("the expiry is not a date at the end of the line; kept as tags"),
+                        QStringLiteral("Config.SpecialCallLoadCmd: line ") + QString::number(lineNumber) +
+                            QStringLiteral(", the expiry is not a date at the end of the line; kept as tags: ") + theLine);
           if (entry.tags.toUpper().contains(QLatin1String("LEADERBOARD"))) leaderboardAdded = true;
           if (!entries.FindFirst(callCriteria, {entry.callsign})) {
             entries.AddNew();
@@ -223,9 +245,10 @@ void SpecialCallLoadCmd(const QString& given) {
             if (!entry.expires.isEmpty()) {
               const std::optional<double> stored = Common::DateFromText(storedExpiry);
               if (!storedExpiry.isEmpty() && !stored)
-                Common::WriteErrorLog(QStringLiteral("Config.SpecialCallLoadCmd: line ") + QString::number(lineNumber) +
-                                      QStringLiteral(", the stored expiry \"") + storedExpiry + QStringLiteral("\" of ") +
-                                      entry.callsign + QStringLiteral(" is not a date; the line's is taken"));
+                faults.Tell(QStringLiteral("the stored expiry is not a date; the line's is taken"),
+                            QStringLiteral("Config.SpecialCallLoadCmd: line ") + QString::number(lineNumber) +
+                                QStringLiteral(", the stored expiry \"") + storedExpiry + QStringLiteral("\" of ") +
+                                entry.callsign + QStringLiteral(" is not a date; the line's is taken"));
               if (storedExpiry.isEmpty() || !stored || *stored < *Common::DateFromText(entry.expires))
                 entries.SetValue(SpecialCallFieldName(3), entry.expires);
             }
@@ -243,6 +266,7 @@ void SpecialCallLoadCmd(const QString& given) {
       QCoreApplication::processEvents();
     }
     defer.reset();
+    faults.TellCounts();
     setLabel(kRestingCaption);
     entries.Close();
     SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();

@@ -79,3 +79,38 @@ TEST_F(SpecialCallListRunTest, ASaveWritesEveryEntryWhileTheGridIsDrawn) {
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
+
+// A list file with a fault on most lines, of each kind the load tells: the
+// first of each kind is logged as it stands, then how many more there were,
+// and every good line is still an entry.
+TEST_F(SpecialCallListRunTest, AListWithAFaultOnEveryLineIsToldTheFirstOfEachKindThenCounted) {
+  ASSERT_TRUE(start());
+  catchMessages();
+  const struct {
+    const char* line;  // %1: the line's round
+    const char* first;
+    const char* counted;
+  } faults[] = {
+      {"O'BRIEN%1,DX", "line 1 skipped, the callsign contains an apostrophe: O'BRIEN0,DX",
+       "300 more lines: skipped, the callsign contains an apostrophe"},
+      {",NOPRUNE%1", "line 2 skipped, no callsign: ,NOPRUNE0", "300 more lines: skipped, no callsign"},
+      {"K%1XYZ,X,<expires:someday>", "line 3, the expiry is not a date at the end of the line; kept as tags: K0XYZ,X,<expires:someday>",
+       "300 more lines: the expiry is not a date at the end of the line; kept as tags"},
+  };
+  constexpr int kRounds = 301;
+  QByteArray text;
+  for (int i = 0; i < kRounds; ++i)
+    for (const auto& f : faults) text += QString::fromLatin1(f.line).arg(i).toLatin1() + "\r\n";
+  const qint64 before = home_->readLog().size();
+  ConfigSpecialCalls::SpecialCallLoadCmd(homeFile(QStringLiteral("faults.txt"), text));
+  EXPECT_EQ(SpotDatabaseModule::SpecialCallListEntryCount(), kRounds);  // the lines kept as tags
+
+  const QString log = home_->readLog();
+  EXPECT_LT(log.size() - before, 64 * 1024);
+  for (const auto& f : faults) {
+    EXPECT_EQ(log.count(QStringLiteral("Config.SpecialCallLoadCmd: ") + QLatin1String(f.first)), 1) << f.line;
+    EXPECT_EQ(log.count(QStringLiteral("Config.SpecialCallLoadCmd: ") + QLatin1String(f.counted)), 1) << f.line;
+  }
+  EXPECT_EQ(log.count(QStringLiteral("Config.SpecialCallLoadCmd: line ")), int(std::size(faults))) << logTail();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+}
