@@ -36,19 +36,6 @@ bool ReadPlainDecimal(const Char* text, qsizetype size, double& value) {
   return error == std::errc() && end == plain + size;
 }
 
-}  // namespace
-
-double ToDouble(QStringView text, bool* ok) {
-  double value = 0;
-  if (ReadPlainDecimal(text.utf16(), text.size(), value)) {
-    if (ok) *ok = true;
-    return value;
-  }
-  return text.toDouble(ok);
-}
-
-namespace {
-
 // The blanks a locale groups digits with (fr_FR: U+202F in Qt and glibc, U+00A0
 // in older data); where the locale's separator is one of them, an operator's
 // plain blank or either of the others groups as well.

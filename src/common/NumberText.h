@@ -48,11 +48,6 @@ QString StoredFormOfTyped(const QString& typed);
 // "2414.0" is "2414,0" under de_DE; any other text stands as it is.
 QString TypedFormOfStored(const QString& stored);
 
-// A number in the C locale, as QStringView::toDouble reads it (blanks around
-// it ignored); a plain decimal such as "14025.5" or "-3" is read directly,
-// without the copies Qt's conversion makes.
-double ToDouble(QStringView text, bool* ok);
-
 // A number as the runtime writes it: no grouping, the locale's decimal separator.
 QString LocaleNumberText(double value, int significantDigits = 15);
 

@@ -1,6 +1,7 @@
 #include "grid/GridFormat.h"
 
 #include "common/LocaleInfo.h"
+#include "common/NumberText.h"
 #include "spotdb/SpotFields.h"
 
 #include <QHash>
@@ -28,13 +29,6 @@ bool IsDateField(const QString& name) {
                                     QStringLiteral("SpotTime"), QStringLiteral("FirstOpLocationTime"),
                                     QStringLiteral("LastOpLocationTime"), QStringLiteral("SNRDate")};
   return dates.contains(name);
-}
-
-// Stored numbers are written without grouping, with a point.
-std::optional<double> StoredNumber(const QString& stored) {
-  bool ok = false;
-  const double v = stored.trimmed().toDouble(&ok);
-  return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 // The digits of text[from, from + n), or -1 when any is not a digit.
@@ -138,11 +132,11 @@ QString FormatDateTime(const QDateTime& when, const QString& format, const QLoca
 QString DisplayText(int field, const QString& stored, const QString& dateFormat, const QLocale& locale) {
   const QString name = SpotDatabaseModule::SpotFieldName(field);
   if (const auto marker = EmptyMarkers().constFind(name); marker != EmptyMarkers().constEnd()) {
-    const auto v = StoredNumber(stored);
+    const auto v = Common::StoredTextToDouble(stored);
     return v && *v == *marker ? QString() : stored;
   }
   if (name == QLatin1StringView("Frequency") || name == QLatin1StringView("QSX")) {
-    const auto v = StoredNumber(stored);
+    const auto v = Common::StoredTextToDouble(stored);
     return v ? FormatFrequency(*v, locale) : stored;
   }
   if (IsDateField(name)) {

@@ -1,5 +1,6 @@
 #include "reference/CountryFiles.h"
 
+#include "common/NumberText.h"
 #include "reference/TextLines.h"
 
 #include <QRegularExpression>
@@ -15,11 +16,7 @@ QString lineProblem(int line, const QString& what) {
   return QStringLiteral("line ") + QString::number(line) + QStringLiteral(": ") + what;
 }
 
-std::optional<double> number(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  return ok ? std::optional<double>(v) : std::nullopt;
-}
+std::optional<double> number(const QString& text) { return Common::StoredTextToDouble(text); }
 
 std::optional<int> whole(const QString& text) {
   bool ok = false;

@@ -4,6 +4,7 @@
 #include "common/ErrorLog.h"
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
+#include "common/NumberText.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/Shell.h"
@@ -52,9 +53,7 @@ QString Grouped(double v) {
 int SpotReportField(int position) { return position >= 0 && position < kColumns ? kFields[position] : -1; }
 
 QString FrequencyCell(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  const double v = ok ? value : 0;
+  const double v = Common::StoredTextToDouble(text).value_or(0.0);
   if (v > 1e9) return QString(11, QLatin1Char(' ')) + QStringLiteral("?   ");
   QString lead;
   for (int e = 8; e >= 3; --e) {

@@ -42,6 +42,7 @@
 #include <QTableView>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -570,6 +571,30 @@ TEST_F(LocaleRunTest, DatedNamesTakeThePlatformsMonthName) {
   ASSERT_EQ(unopened.size(), 1) << messages_.join(u'|').toStdString();
   EXPECT_EQ(unopened[0].count(path), 1) << unopened[0].toStdString();
   EXPECT_TRUE(unopened[0].contains(QLatin1Char('"') + path + QLatin1Char('"'))) << unopened[0].toStdString();
+}
+
+// An entry stored on 14025.5 kHz reads so under every locale: the grid shows
+// it and the spot report writes it in the locale's separators.
+TEST_F(LocaleRunTest, TheStoredFrequencyReadsTheSameInTheGridAndTheReport) {
+  recordOpened();
+  ASSERT_TRUE(start());
+  SpotQueueEntry spot = recentSpot(QStringLiteral("JA1AAA"), QStringLiteral("14025.5"));
+  SpotDatabaseModule::EnqueueSpot(spot);
+  ASSERT_TRUE(QTest::qWaitFor([] { return rowOf("JA1AAA") >= 0; }, 15000)) << logTail();
+  ASSERT_EQ(stored(QStringLiteral("JA1AAA"), "Frequency").toString(), QStringLiteral("14025.5"));
+  const QString decimal = QLocale::system().decimalPoint();
+  const QString shown = gridText(rowOf("JA1AAA"), SpotFieldIndex::Frequency).trimmed();
+  EXPECT_EQ(QString(shown).remove(LocaleInfo::GetLocaleThousandSeparator()), QStringLiteral("14025") + decimal + QStringLiteral("5"))
+      << shown.toStdString();
+
+  QTest::mouseClick(window()->control(QStringLiteral("ReportCmd")), Qt::LeftButton);
+  QFile report(QDir(SpotReport::ReportFolderName())
+                   .filePath(QStringLiteral("Spots ") + platformDate(QDate::currentDate()) + QStringLiteral(".txt")));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << report.fileName().toStdString();
+  const QStringList rows = AnsiCodec::FromUtf8OrAnsi(report.readAll()).split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral("^JA1AAA ")));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows[0].contains(QStringLiteral(" ") + LocaleInfo::ConvertLocaleNumericString(QStringLiteral("14,025.5")) + QStringLiteral(" ")))
+      << rows[0].toStdString();
 }
 
 // The TNC model's <date> is read with the month as the platform writes it,

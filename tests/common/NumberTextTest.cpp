@@ -4,36 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <optional>
 #include <random>
 
 namespace {
 
-// The direct reading of plain decimals must give Qt's value to the bit, and
-// every other text must be read as Qt reads it.
-void ExpectAsQt(const QString& text) {
-  bool qtOk = false, ok = false;
+// A plain decimal is read to Qt's value, to the bit, as a stored number and
+// by the direct reading where it takes it; a text that is no plain decimal
+// the direct reading leaves alone.
+void ExpectPlainAsQt(const QString& text) {
+  bool qtOk = false;
   const double qt = QStringView(text).toDouble(&qtOk);
-  const double v = Common::ToDouble(text, &ok);
-  EXPECT_EQ(ok, qtOk) << qPrintable(text);
-  if (std::isnan(qt)) {
-    EXPECT_TRUE(std::isnan(v)) << qPrintable(text);
+  const std::optional<double> plain = Common::PlainDecimal(text);
+  static const QRegularExpression form(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+  if (!form.match(text).hasMatch()) {
+    EXPECT_EQ(plain, std::nullopt) << qPrintable(text);
     return;
   }
-  EXPECT_EQ(v, qt) << qPrintable(text);
-  EXPECT_EQ(std::signbit(v), std::signbit(qt)) << qPrintable(text);
+  const std::optional<double> stored = Common::StoredTextToDouble(text);
+  ASSERT_TRUE(qtOk && stored) << qPrintable(text);
+  EXPECT_EQ(*stored, qt) << qPrintable(text);
+  EXPECT_EQ(std::signbit(*stored), std::signbit(qt)) << qPrintable(text);
+  if (!plain) return;  // a text too long for the direct reading is read as Qt reads it
+  EXPECT_EQ(*plain, qt) << qPrintable(text);
+  EXPECT_EQ(std::signbit(*plain), std::signbit(qt)) << qPrintable(text);
 }
 
-TEST(NumberText, ToDoubleReadsEveryTextAsQtDoes) {
+TEST(NumberText, PlainDecimalsReadAsQtReadsThem) {
+  testing_support::TempHome home;
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::c()));
   for (const char* text : {"14025.5", "14025", "0", "-0", "-3", "007", "7.000", "0.1", "28074.9", "1234567890123456789",
                            "0.30000000000000004", "12345678901234567890123456789012", "123456789012345678901234567890123",
                            "", " ", "-", ".", "5.", ".5", "-.5", "+5", "1e3", "1E-3", " 14025.5", "14025.5 ", "1,000",
                            "1.2.3", "12-3", "--1", "inf", "nan", "14 025", "\xd9\xa3", "0x10", "1.7976931348623157e309"})
-    ExpectAsQt(QString::fromUtf8(text));
+    ExpectPlainAsQt(QString::fromUtf8(text));
 }
 
-TEST(NumberText, ToDoubleOfRandomDecimalsAsQt) {
+TEST(NumberText, RandomPlainDecimalsReadAsQtReadsThem) {
+  testing_support::TempHome home;
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::c()));
   std::mt19937 rng(3);
   for (int i = 0; i < 20000; ++i) {
     const int whole = int(rng() % 10);
@@ -44,7 +56,7 @@ TEST(NumberText, ToDoubleOfRandomDecimalsAsQt) {
       text += QLatin1Char('.');
       for (int d = 0; d < fraction; ++d) text += QChar(u'0' + char16_t(rng() % 10));
     }
-    ExpectAsQt(text);
+    ExpectPlainAsQt(text);
   }
 }
 

@@ -79,6 +79,32 @@ TEST(CountryFiles, ParsesBothFormsWithTheirExceptions) {
   EXPECT_EQ(dat.entities[2].primaryPrefix, QStringLiteral("IT9"));
 }
 
+// A coordinate that is no finite number refuses its line, or its exception,
+// in either form, as any other unreadable field does: no entity is placed
+// at "nan" or "inf".
+TEST(CountryFiles, ACoordinateThatIsNoNumberRefusesItsLine) {
+  const CountryFiles::Content csv = CountryFiles::ParseCsv(QStringLiteral(
+      "K,United States,291,NA,5,8,nan,91.87,5.0,K;\n"
+      "I,Italy,248,EU,15,28,42.82,inf,-1.0,I IK<1.0/nan>;\n"
+      "VE,Canada,1,NA,5,9,44.35,78.75,5.0,VE;\n"));
+  ASSERT_EQ(csv.entities.size(), 1);
+  EXPECT_EQ(csv.entities[0].primaryPrefix, QStringLiteral("VE"));
+  ASSERT_EQ(csv.problems.size(), 2) << csv.problems.join(u'|').toStdString();
+  EXPECT_TRUE(csv.problems[0].startsWith(QStringLiteral("line 1: ")));
+  EXPECT_TRUE(csv.problems[1].startsWith(QStringLiteral("line 2: ")));
+
+  const CountryFiles::Content dat = CountryFiles::ParseDat(QStringLiteral(
+      "Italy:  15:  28:  EU:   42.82:   -12.58:    -1.0:  I:\n"
+      "    I,IK<nan/12.0>;\n"
+      "Nowhere:  01:  01:  NA:    inf:     0.00:     0.0:  ZZ9:\n"
+      "    ZZ9;\n"));
+  ASSERT_EQ(dat.entities.size(), 1);
+  EXPECT_EQ(dat.entities[0].tokens.size(), 1) << "the token with a \"nan\" latitude is kept";
+  ASSERT_GE(dat.problems.size(), 2) << dat.problems.join(u'|').toStdString();
+  EXPECT_TRUE(dat.problems[0].startsWith(QStringLiteral("line 2: "))) << dat.problems[0].toStdString();
+  EXPECT_TRUE(dat.problems[1].startsWith(QStringLiteral("line 3: "))) << dat.problems[1].toStdString();
+}
+
 TEST(CountryFiles, EntityDatabaseFromTheFiles) {
   TempHome home;
   const QString target = databases(home) + QStringLiteral("/DXCC.mdb");
