@@ -27,8 +27,13 @@ bool SolarHistory::NewSolarData(QDate solarDate, int updateHour, int flux, int a
     return false;
   }
   if (!solarDate.isValid() || today.daysTo(solarDate) > 1) {
-    Common::WriteErrorLog(where + QStringLiteral("report dated ") + solarDate.toString(Qt::ISODate) +
-                          QStringLiteral(" lies more than a day ahead; ignored"));
+    ahead_.Tell(
+        QStringLiteral("ahead"),
+        [&] {
+          return where + QStringLiteral("report dated ") + solarDate.toString(Qt::ISODate) +
+                 QStringLiteral(" lies more than a day ahead; ignored, and later ones are counted");
+        },
+        [&](qint64 n) { return where + QStringLiteral("%1 reports dated more than a day ahead ignored").arg(n); });
     return false;
   }
   const qint64 index = solarDate.daysTo(reference_) + 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RepeatCount.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -48,6 +50,7 @@ class SolarHistory {
 
   std::array<SolarHistoryEntry, kDays> entries_{};
   QDate reference_;
+  Common::RepeatCount ahead_;  // reports dated ahead, which a peer with a wrong clock repeats
 };
 
 }  // namespace Propagation

@@ -57,6 +57,12 @@ class RefusalsRunTest : public ProgramRun {
   }
 
   qint64 logSize() const { return QFileInfo(home_->logPath()).size(); }
+  // Started with the IRC source alone on a listener of the test's own: the source's connection there.
+  QTcpSocket* startWithIRCAt(QTcpServer& raw) {
+    if (!source_peers::AimIRCAtRaw(raw) || !start()) return nullptr;
+    if (!QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000)) return nullptr;
+    return raw.nextPendingConnection();
+  }
   static qint64 entries() {
     SpotDatabaseModule::SpotRecordset().Requery();
     return SpotDatabaseModule::SpotRecordset().RecordCount();
@@ -347,10 +353,8 @@ TEST_F(RefusalsRunTest, AlarmsOverflowingTheMailQueueToAStalledServerKeepTheNewe
 // server counted; a robot's spot behind them is still recorded.
 TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounted) {
   QTcpServer raw;
-  ASSERT_TRUE(source_peers::AimIRCAtRaw(raw));
-  ASSERT_TRUE(start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return raw.hasPendingConnections(); }, 15000));
-  QTcpSocket* server = raw.nextPendingConnection();
+  QTcpSocket* server = startWithIRCAt(raw);
+  ASSERT_NE(server, nullptr) << logTail();
   const qint64 before = logSize();
   const char* const faults[] = {
       ":garbage%1",                // a prefix and nothing after it
@@ -550,4 +554,43 @@ TEST_F(RefusalsRunTest, AModeFileWithManyLinesNamingNoModeIsToldTheFirstThenCoun
             1)
       << logTail();
   EXPECT_TRUE(ModeModule::CountsForDXCCRTTY(QStringLiteral("FT8")));
+}
+
+// A peer with a wrong clock sending solar reports dated days ahead, here
+// private messages on the IRC server: the first is told, the rest counted.
+TEST_F(RefusalsRunTest, SolarReportsDatedAheadAreToldTheFirstThenCounted) {
+  QTcpServer raw;
+  QTcpSocket* server = startWithIRCAt(raw);
+  ASSERT_NE(server, nullptr) << logTail();
+  // The program's clock on the 5th of this month, so that its later days lie ahead.
+  const QDateTime real = QDateTime::currentDateTimeUtc();
+  const QDate fifth(real.date().year(), real.date().month(), 5);
+  const qint64 shift = real.msecsTo(QDateTime(fifth, QTime(12, 0), Qt::UTC));
+  UTC::SetClock([=] { return UTC::ReadingOf(QDateTime::currentMSecsSinceEpoch() + shift); });
+  struct RealClock {
+    ~RealClock() { UTC::SetClock({}); }
+  } restore;
+  const qint64 before = logSize();
+  constexpr int kReports = 30;
+  QByteArray flood;
+  for (int i = 0; i < kReports; ++i)
+    flood += QStringLiteral(":W1AW!~w@127.0.0.1 PRIVMSG K1ABC :%1 %2 %3 z12 I 150 A 8 K 2\r\n")
+                 .arg(7 + i % 20)
+                 .arg(Common::MonthName(fifth.month()))
+                 .arg(fifth.year())
+                 .toLatin1();
+  // Its answer comes once every line before it was handled.
+  flood += "PING :done\r\n";
+  server->write(flood);
+  QByteArray answers;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (answers += server->readAll()).contains("PONG done"); }, 15000)) << answers.constData();
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("DXSolarModule.NewSolarData: report dated ") + fifth.addDays(2).toString(Qt::ISODate) +
+                      QStringLiteral(" lies more than a day ahead; ignored, and later ones are counted")),
+            1)
+      << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("lies more than a day ahead")), 1) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("DXSolarModule.NewSolarData: 10 reports dated more than a day ahead ignored"))) << logTail();
 }
