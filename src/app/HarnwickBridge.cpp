@@ -399,10 +399,12 @@ void HarnwickBridge::LogQSO(const QString& adif) {
   context.antHeading = c.text(QStringLiteral("AntHeading"));
   context.antPath = c.text(QStringLiteral("AntPathString"));
   const DecoderQSOLog::Outcome o = DecoderQSOLog::Complete(parsed, context);
-  if (!o.logLine.isEmpty()) {
-    Common::WriteErrorLog(o.logLine);
+  // A decoder out of step may send many: the first is told with its record, then they are counted.
+  if (!o.logLine.isEmpty() &&
+      refusedQSOs_.Tell(
+          QStringLiteral("qso"), [&] { return o.logLine; },
+          [](qint64 n) { return QStringLiteral("BrindleModule.LogQSO: %1 QSOs from WSJT-X could not be logged").arg(n); }) == 1)
     Common::WriteErrorLog(QStringLiteral("   ") + adif);
-  }
   if (!o.ok) return tellLogProblem(o.message);
   Common::DebugLog(QStringLiteral("BrindleModule.LogQSO: ") + o.record);
   if (!c.ServerConnected(SuiteLink::kLogger)) return tellLogProblem(QStringLiteral("Can't log QSO because Vantrell is not connected"));

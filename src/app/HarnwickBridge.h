@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RepeatCount.h"
+
 #include <QString>
 
 #include <functional>
@@ -87,4 +89,5 @@ class HarnwickBridge {
   std::unique_ptr<Decoders> decoders_;
   std::unique_ptr<Colours> colours_;
   std::unique_ptr<ProgramLink> program_;
+  Common::RepeatCount refusedQSOs_;  // decoder QSOs whose record is unusable
 };

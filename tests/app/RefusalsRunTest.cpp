@@ -133,6 +133,20 @@ QList<QByteArray> flood(quint16 port, const QByteArray& request, int count) {
   return statuses;
 }
 
+// The bridge link's token file of this run alone, beside the others run side by side.
+struct OwnRuntimeFolder {
+  OwnRuntimeFolder() {
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+  }
+  ~OwnRuntimeFolder() {
+    if (saved.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", saved);
+  }
+  QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  QTemporaryDir dir;
+};
+
 // Brindle's end of the bridge link's handshake done by hand, so that the
 // test can send what Brindle never would.
 class HandMadeBrindle {
@@ -386,19 +400,7 @@ TEST_F(RefusalsRunTest, AnIRCServerSendingMalformedLinesIsToldTheFirstThenCounte
 // as it came, the rest from that peer counted, and its next good command is
 // still carried out.
 TEST_F(RefusalsRunTest, ABrindleSendingCommandsForNoClientIsToldTheFirstThenCounted) {
-  // The token file of this run alone, beside the others run side by side.
-  struct OwnRuntimeFolder {
-    OwnRuntimeFolder() {
-      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-      qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-    }
-    ~OwnRuntimeFolder() {
-      if (saved.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
-      else qputenv("XDG_RUNTIME_DIR", saved);
-    }
-    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    QTemporaryDir dir;
-  } runtime;
+  OwnRuntimeFolder runtime;
   ASSERT_TRUE(start());
   BridgeLinkServer& server = program_->Bridge().Server();
   HandMadeBrindle brindle;
@@ -593,4 +595,34 @@ TEST_F(RefusalsRunTest, SolarReportsDatedAheadAreToldTheFirstThenCounted) {
       << logTail();
   EXPECT_EQ(log.count(QStringLiteral("lies more than a day ahead")), 1) << logTail();
   EXPECT_TRUE(log.contains(QStringLiteral("DXSolarModule.NewSolarData: 10 reports dated more than a day ahead ignored"))) << logTail();
+}
+
+// A Brindle out of step handing over decoder QSOs whose records cannot be
+// logged, of every fault: the first is told with its record, the rest counted.
+TEST_F(RefusalsRunTest, DecoderQSOsThatCannotBeLoggedAreToldTheFirstThenCounted) {
+  OwnRuntimeFolder runtime;
+  ASSERT_TRUE(start());
+  BridgeLinkServer& server = program_->Bridge().Server();
+  HandMadeBrindle brindle;
+  ASSERT_TRUE(brindle.link(server.Port())) << logTail();
+  QSignalSpy handedOn(&server, &BridgeLinkServer::qsoToLog);
+  const qint64 before = logSize();
+  const char* const records[] = {
+      "<band:3>20m<mode:3>FT8<time_on:4>%1<eor>",           // no callsign
+      "<call:x>K1ABC<time_on:4>%1<eor>",                    // a length that is no number
+      "<call:5>K1ABC<band:3>20m<time_on:4>%1",              // no end of record
+  };
+  constexpr int kRounds = 40;
+  for (int i = 0; i < kRounds; ++i)
+    for (const char* record : records) brindle.send("hnwlog", QString::fromLatin1(record).arg(i, 4, 10, QLatin1Char('0')));
+  const int sent = kRounds * int(std::size(records));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handedOn.size() == sent; }, 30000)) << handedOn.size() << "\n" << logTail();
+
+  const QString log = home_->readLog();
+  EXPECT_LT(logSize() - before, 64 * 1024);
+  EXPECT_EQ(log.count(QStringLiteral("BrindleModule.LogQSO: ADIF from WSJT-X is missing <CALL>: ")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("   <band:3>20m<mode:3>FT8<time_on:4>0000<eor>")), 1) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral("BrindleModule.LogQSO error in ADIF")), 0) << logTail();
+  EXPECT_EQ(log.count(QStringLiteral(" QSOs from WSJT-X could not be logged")), 2) << logTail();
+  EXPECT_TRUE(log.contains(QStringLiteral("BrindleModule.LogQSO: 100 QSOs from WSJT-X could not be logged"))) << logTail();
 }
