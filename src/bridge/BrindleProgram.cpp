@@ -176,7 +176,10 @@ bool BrindleProgram::execute(const QString& command) {
   bool numbered = false;
   command.left(3).toInt(&numbered);
   if (!numbered || command.size() < 3) {
-    Common::WriteErrorLog(QStringLiteral("WSJTX_DDEClient.Form_LinkExecute CmdStr = ") + command);
+    // Told with the first, then counted, so that a sibling out of step does not fill the log.
+    unnumbered_.Tell(
+        QStringLiteral("unnumbered"), [&] { return QStringLiteral("WSJTX_DDEClient.Form_LinkExecute CmdStr = ") + command; },
+        [](qint64 n) { return QStringLiteral("WSJTX_DDEClient.Form_LinkExecute: %1 commands without their number refused").arg(n); });
     return false;
   }
   const QString verb = command.mid(3, 5);

@@ -4,6 +4,7 @@
 #include "bridge/BrindleOptions.h"
 #include "bridge/WSJTXEndpoint.h"
 #include "common/ProcessPriority.h"
+#include "common/RepeatCount.h"
 #include "platform/LinkClient.h"
 #include "platform/LinkServer.h"
 
@@ -75,4 +76,5 @@ class BrindleProgram : public QObject, public Link::ExecuteHandler {
   QTimer terminateTimer_;
   int terminationState_ = 0;
   bool ending_ = false;
+  Common::RepeatCount unnumbered_;  // Harnwick's commands without their number
 };

@@ -428,3 +428,25 @@ TEST_F(BrindleRun, ADecoderSendingDatagramsThatCannotBeReadIsToldTheFirstThenCou
   EXPECT_EQ(log.count(QStringLiteral("which is no callsign; it is ignored, and later ones are counted")), 2) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("10 statuses of instance WSJT-X gave \"<>\", which is no callsign"))) << log.toStdString();
 }
+
+// Harnwick's commands without their number, of every form, over and over:
+// the first is told as it came, the rest counted, and a good one still runs.
+TEST_F(BrindleRun, CommandsWithoutTheirNumberAreToldTheFirstThenCounted) {
+  testing_support::TempHome home(QStringLiteral("Brindle"));
+  start();
+  Link::Client* link = commandLink(connection_.bus);
+  QSignalSpy refused(link, &Link::Client::callFailed);
+  const char* const commands[] = {"abcstop", "12", "x", "--5start"};
+  constexpr int kRounds = 30;
+  for (int i = 0; i < kRounds; ++i)
+    for (const char* command : commands) link->execute(QLatin1String(command));
+  const int sent = kRounds * int(std::size(commands));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refused.size() == sent; }, 15000)) << refused.size();
+
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("WSJTX_DDEClient.Form_LinkExecute CmdStr = abcstop")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("WSJTX_DDEClient.Form_LinkExecute CmdStr = ")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral(" commands without their number refused")), 2) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("WSJTX_DDEClient.Form_LinkExecute: 100 commands without their number refused")));
+  EXPECT_TRUE(program_->execute(QStringLiteral("004start")));
+}
