@@ -109,6 +109,15 @@ class SlowSecretStoreRunTest : public ProgramRun {
       if (w->inherits("ClusterUI") && w->isVisible()) return w;
     return nullptr;
   }
+  // The configuration window shown at its Spot Sources tab.
+  bool showSpotSources() {
+    program_->ShowConfig();
+    auto* tabs = configWindow()->findChild<QTabWidget*>();
+    if (!tabs) return false;
+    for (int t = 0; t < tabs->count(); ++t)
+      if (tabs->tabText(t) == QLatin1String("Spot Sources")) tabs->setCurrentIndex(t);
+    return QTest::qWaitForWindowExposed(configWindow());
+  }
   int refusals() const { return home_->readLog().count(QStringLiteral("is kept in memory for this run only")); }
 
   SilentSecretServiceBus bus_;
@@ -132,12 +141,7 @@ TEST_F(SlowSecretStoreRunTest, APasswordSavedAsANodeIsEnabledHoldsNeitherTheClic
   setting("Cluster", "ClusterEnabled0", QStringLiteral("0"));
   setting("Cluster", "ClusterHost0", QStringLiteral("dxc.example.org"));
   ASSERT_TRUE(start(Window::Shown));
-  program_->ShowConfig();
-  auto* tabs = configWindow()->findChild<QTabWidget*>();
-  ASSERT_NE(tabs, nullptr);
-  for (int t = 0; t < tabs->count(); ++t)
-    if (tabs->tabText(t) == QLatin1String("Spot Sources")) tabs->setCurrentIndex(t);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+  ASSERT_TRUE(showSpotSources());
   auto* user = configControl<QLineEdit>(QStringLiteral("UserName(0)"));
   auto* password = configControl<QLineEdit>(QStringLiteral("Password(0)"));
   QAbstractButton* enable = enableBox(0);
@@ -184,12 +188,7 @@ TEST_F(LateSecretStoreRunTest, ASaveQueuedBehindASlowOneIsToldAsItCameOut) {
     setting("Cluster", (QByteArray("ClusterHost") + node).constData(), QStringLiteral("dxc.example.org"));
   }
   ASSERT_TRUE(start(Window::Shown));
-  program_->ShowConfig();
-  auto* tabs = configWindow()->findChild<QTabWidget*>();
-  ASSERT_NE(tabs, nullptr);
-  for (int t = 0; t < tabs->count(); ++t)
-    if (tabs->tabText(t) == QLatin1String("Spot Sources")) tabs->setCurrentIndex(t);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+  ASSERT_TRUE(showSpotSources());
   const QStringList secrets{QStringLiteral("first-secret"), QStringLiteral("second-secret")};
   for (int n = 0; n < 2; ++n) {
     auto* user = configControl<QLineEdit>(QStringLiteral("UserName(%1)").arg(n));
