@@ -10,9 +10,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <cstdint>
-
-#include <dlfcn.h>
+#include <xcb/xcb.h>
 
 namespace Common {
 
@@ -53,33 +51,14 @@ Qt::WindowFlags wantedFlags(const QWidget* w) {
 void belongToTheProgram(QWindow* window) {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  static void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
-  if (!x11 || !xcb) return;
-  struct Cookie {
-    unsigned int sequence;
-  };
-  struct ScreenIterator {
-    const std::uint32_t* screen;  // an xcb_screen_t, whose first field is its root window
-    int rem, index;
-  };
-  using ChangeProperty = Cookie (*)(xcb_connection_t*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t,
-                                    std::uint32_t, const void*);
-  using GetSetup = const void* (*)(xcb_connection_t*);
-  using Roots = ScreenIterator (*)(const void*);
-  using Flush = int (*)(xcb_connection_t*);
-  static const auto change = reinterpret_cast<ChangeProperty>(dlsym(xcb, "xcb_change_property"));
-  static const auto setup = reinterpret_cast<GetSetup>(dlsym(xcb, "xcb_get_setup"));
-  static const auto roots = reinterpret_cast<Roots>(dlsym(xcb, "xcb_setup_roots_iterator"));
-  static const auto flush = reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush"));
-  xcb_connection_t* connection = x11->connection();
-  if (!change || !setup || !roots || !flush || !connection) return;
-  const ScreenIterator first = roots(setup(connection));
-  if (!first.screen) return;
-  constexpr std::uint8_t kReplace = 0;
-  constexpr std::uint32_t kTransientFor = 68, kWindowAtom = 33;  // the predefined atoms WM_TRANSIENT_FOR and WINDOW
-  const std::uint32_t root = first.screen[0];
-  change(connection, kReplace, std::uint32_t(window->winId()), kTransientFor, kWindowAtom, 32, 1, &root);
-  flush(connection);
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const xcb_screen_iterator_t first = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  if (!first.data) return;
+  const xcb_window_t root = first.data->root;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &root);
+  xcb_flush(connection);
 #else
   (void)window;
 #endif
