@@ -116,9 +116,10 @@ std::optional<ListLine> ParseListLine(const QString& line) {
   if (m >= 0) {
     const QString candidate = remainder.mid(m + kMarker.size());
     if (candidate.endsWith(QLatin1Char('>'))) {
-      const QString date = candidate.left(candidate.size() - 1);
-      if (Common::IsDate(date)) {
-        out.expires = date;
+      // Kept as the grid keeps a typed date, so that a later run under
+      // another locale reads the same day ("03/04/2027" is not one).
+      if (const std::optional<QString> date = Common::IsoDateOf(candidate.left(candidate.size() - 1))) {
+        out.expires = *date;
         out.tags = m >= 1 ? remainder.left(m - 1).trimmed() : QString();
       }
     }

@@ -15,7 +15,7 @@ namespace ConfigSpecialCalls {
 struct ListLine {
   QString callsign;  // trimmed, upper case
   QString tags;
-  QString expires;  // as written, "" for none
+  QString expires;  // "yyyy-mm-dd" of the date written, "" for none
 };
 // Reads one line; nothing for a blank line. The callsign may come out empty.
 std::optional<ListLine> ParseListLine(const QString& line);

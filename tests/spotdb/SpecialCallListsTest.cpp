@@ -1,6 +1,7 @@
 #include "SpotDbTesting.h"
 
 #include "common/FileChooser.h"
+#include "common/LocaleInfo.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
 #include "common/SpotDequeueControl.h"
@@ -176,6 +177,36 @@ TEST_F(SpecialCallLists, LoadMergesTagsAndKeepsTheLaterExpiry) {
                                     QStringLiteral("NEVER|DX|2024-08-01"), QStringLiteral("TWICE|A, B|")}));
   EXPECT_TRUE(log().contains(QStringLiteral("line 5, the stored expiry \"junk\" of BROKEN is not a date")));
   EXPECT_TRUE(messages.empty());
+}
+
+// A list's expiry is kept as "yyyy-mm-dd" of the date the locale of the load
+// reads in it, so that a later run under another locale expires the entry on
+// the same day; a long form of the date fits the field all the same.
+TEST_F(SpecialCallLists, AListsExpiryIsKeptAsTheDayTheLoadReadsInIt) {
+  const QLocale us(QLocale::English, QLocale::UnitedStates), gb(QLocale::English, QLocale::UnitedKingdom),
+      fr(QLocale::French, QLocale::France), de(QLocale::German, QLocale::Germany);
+  const struct {
+    const QLocale* locale;
+    const char* line;
+    const char* entry;
+  } cases[] = {
+      {&us, "K1US,DX,<expires:03/04/2027>", "K1US|DX|2027-03-04"},
+      {&gb, "K1GB,<expires:03/04/2027>", "K1GB||2027-04-03"},
+      {&fr, "K1FR,<expires:03/04/2027>", "K1FR||2027-04-03"},
+      {&de, "K1DE,<expires:03.04.2027>", "K1DE||2027-04-03"},
+      {&us, "K2US,DX,<expires:Wednesday, March 3, 2027>", "K2US|DX|2027-03-03"},
+      {&de, "K2DE,<expires:Mittwoch, 3. M\u00e4rz 2027>", "K2DE||2027-03-03"},
+      {&de, "K3DE,<expires:03/04/2027>", "K3DE|<expires:03/04/2027>|"},  // no date under de_DE: kept as tags
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    LocaleInfo::Initialize(LocaleInfo::FactsOf(*c.locale));
+    SpotDatabaseModule::SpecialCallDatabase().Execute(QStringLiteral("DELETE FROM Callsigns"));
+    SpecialCallLoadCmd(listFile(QStringLiteral("dated.txt"), AnsiCodec::ToAnsi(QString::fromUtf8(c.line)) + "\r\n"));
+    EXPECT_EQ(Entries(), QStringList{QString::fromUtf8(c.entry)}) << log().toStdString();
+  }
+  LocaleInfo::Initialize(LocaleInfo::FactsOf(QLocale::c()));
+  EXPECT_FALSE(log().contains(QStringLiteral("program error"))) << log().toStdString();
 }
 
 TEST_F(SpecialCallLists, BadLinesAreReportedWithTheirNumbersAndTheRestIsLoaded) {
