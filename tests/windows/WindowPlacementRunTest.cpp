@@ -1027,6 +1027,18 @@ TEST_F(WindowPlacementRunTest, TheBandFilterWindowHasAFixedBorderAndNoMaximizeBu
   EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE"))) << actions.toStdString();
   EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
   EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
+  // Its Motif hints say the same, for the window managers that draw buttons by them.
+  const QString motif = windowProperty(band->winId(), "_MOTIF_WM_HINTS");
+  static const QRegularExpression field(QStringLiteral("0x[0-9a-fA-F]+|\\b\\d+\\b"));
+  std::vector<uint> hints;
+  for (auto m = field.globalMatch(motif.section(u'=', 1)); m.hasNext();) hints.push_back(m.next().captured().toUInt(nullptr, 0));
+  ASSERT_GE(hints.size(), 3u) << motif.toStdString();
+  constexpr uint functions = 1, decorations = 2, all = 1, resize = 2, move = 4, maximize = 16;
+  constexpr uint resizeHandles = 4, maximizeButton = 64;
+  EXPECT_EQ(hints[0] & (functions | decorations), functions | decorations) << motif.toStdString();
+  EXPECT_EQ(hints[1] & (all | resize | maximize), 0u) << motif.toStdString();
+  EXPECT_NE(hints[1] & move, 0u) << motif.toStdString();
+  EXPECT_EQ(hints[2] & (all | resizeHandles | maximizeButton), 0u) << motif.toStdString();
 }
 
 // The first run's questions for the operator's region and callsign open in

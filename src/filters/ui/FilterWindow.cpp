@@ -1,5 +1,6 @@
 #include "filters/ui/FilterWindow.h"
 
+#include "common/ui/FixedBorder.h"
 #include "common/ui/WidgetWindow.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ FilterWindow::FilterWindow(const QString& name, std::function<void(int&, int)> q
       queryUnload_(std::move(queryUnload)),
       visible_(std::move(visible)) {
   setObjectName(name);
+  Common::KeepFixedBorder(this);
 }
 
 void FilterWindow::Unload() {
