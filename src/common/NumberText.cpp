@@ -186,23 +186,15 @@ std::optional<bool> StoredTextToBoolean(const QString& text) { return boolean(te
 
 QString StoredNumberText(double value, int significantDigits) { return QString::number(value, 'g', significantDigits); }
 
-QString StoredFormOfTyped(const QString& typed) {
-  QVarLengthArray<char, 64> plain;
-  const QStringView t = QStringView(typed).trimmed();
-  if (t.isEmpty() || !ToPlainForm(t, LocaleForm::OfLocale(), plain) || !ReadPlainForm(plain)) return typed;
-  QString stored = QString::fromLatin1(plain.constData(), plain.size());
-  // A point with no digit on one side (",8", "5," as typed) is written as a plain decimal reads it.
-  const qsizetype point = stored.indexOf(QLatin1Char('.'));
-  const auto digitAt = [&stored](qsizetype i) { return i >= 0 && i < stored.size() && stored[i].isDigit(); };
-  if (point >= 0 && !digitAt(point + 1)) stored.remove(point, 1);
-  else if (point >= 0 && !digitAt(point - 1)) stored.insert(point, QLatin1Char('0'));
-  return stored == t ? typed : stored;  // a text already in the stored form stays as it was typed
+std::optional<QString> StoredFormOfTyped(const QString& typed) {
+  if (typed.trimmed().isEmpty()) return typed;
+  if (const std::optional<double> v = LocaleTextToDouble(typed)) return StoredNumberText(*v);
+  return std::nullopt;
 }
 
 QString TypedFormOfStored(const QString& stored) {
-  const QChar dec = LocaleInfo::GetLocaleDecimalSeparator();
-  if (dec == QLatin1Char('.') || !ReadInForm(QStringView(stored).trimmed(), kStoredForm)) return stored;
-  return QString(stored).replace(QLatin1Char('.'), dec);
+  if (const std::optional<double> v = StoredTextToDouble(stored)) return LocaleNumberText(*v);
+  return stored;
 }
 
 QString LocaleNumberText(double value, int significantDigits) {

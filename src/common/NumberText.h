@@ -40,12 +40,13 @@ std::optional<double> PlainDecimal(QStringView text);
 // A number as this program stores it: no grouping, "." as the decimal point.
 QString StoredNumberText(double value, int significantDigits = 15);
 
-// A box's number as the operator typed it, in the form it is stored in with
-// its digits as typed: "2414,0" under de_DE is "2414.0"; a text that reads
-// as no number in the locale stands as it is.
-QString StoredFormOfTyped(const QString& typed);
-// A stored number as the operator reads and types it, its digits as stored:
-// "2414.0" is "2414,0" under de_DE; any other text stands as it is.
+// A box's number as the operator typed it, read as typed and written as
+// stored: "2414,5" under de_DE is "2414.5". A blank box stays as it is; a
+// text that is no number in the locale has no stored form ("1.5" under
+// de_DE), so that what is stored never reads as another number than the box.
+std::optional<QString> StoredFormOfTyped(const QString& typed);
+// A stored number as the operator reads and types it: "2414.5" is "2414,5"
+// under de_DE; any other text stands as it is.
 QString TypedFormOfStored(const QString& stored);
 
 // A number as the runtime writes it: no grouping, the locale's decimal separator.

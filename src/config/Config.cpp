@@ -148,7 +148,11 @@ void Config::onChange(const QString& control, const QString& name, std::function
 
 void Config::saveOption(const Option& o) {
   QString value = model_.value(o.control);
-  if (o.transform == Transform::Decimal) value = Common::StoredFormOfTyped(value);
+  if (o.transform == Transform::Decimal) {
+    const std::optional<QString> stored = Common::StoredFormOfTyped(value);
+    if (!stored) return;  // not yet a number: what is stored stands
+    value = *stored;
+  }
   if (o.transform != Transform::Secret) {
     Common::SaveSetting(App(), o.section, o.key, value);
     return;

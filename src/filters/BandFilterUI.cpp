@@ -487,8 +487,9 @@ void BandFilterUI::BandFilterEnd_KeyUp(int band) {
 
 void BandFilterUI::MaxSpotterDist_KeyUp(int band) {
   // The box shows the distance in the locale's form; the setting keeps it with ".".
-  Common::Trap("BandFilterUI.MaxSpotterDist_KeyUp",
-               [&] { saveText("MaxSpotterDist", band, Common::StoredFormOfTyped(maxDist_[band])); });
+  Common::Trap("BandFilterUI.MaxSpotterDist_KeyUp", [&] {
+    if (const std::optional<QString> stored = Common::StoredFormOfTyped(maxDist_[band])) saveText("MaxSpotterDist", band, *stored);
+  });
 }
 
 void BandFilterUI::sunKeyPress(int& keyAscii) {

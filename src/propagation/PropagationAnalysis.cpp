@@ -51,7 +51,7 @@ qint64 PropagationAnalysis::Update(const AnalysisSettings& settings, bool filter
       Q_EMIT durationRewritten(QString::number(hours));
     }
     const qint64 start = now - qint64(hours) * 3600;
-    const std::optional<QString> radius = PlainDistance(Common::StoredFormOfTyped(settings.radius));
+    const std::optional<QString> radius = PlainDistance(Common::StoredFormOfTyped(settings.radius).value_or(QString()));
     if (filtered && radius) {
       const QString f = ActiveDXFilter(start, *radius);
       SpotDatabaseModule::FilterSQL(f, QStringLiteral("SQL: ") + f, QString());
@@ -104,7 +104,7 @@ bool PropagationAnalysis::FilterSpotDatabase(const AnalysisSettings& settings, i
   d.unit = settings.unit;
   d.now = now;
   if (includeContext) {
-    const std::optional<QString> radius = PlainDistance(Common::StoredFormOfTyped(settings.radius));
+    const std::optional<QString> radius = PlainDistance(Common::StoredFormOfTyped(settings.radius).value_or(QString()));
     if (!radius) {
       Common::WriteErrorLog(QStringLiteral("SpotViewUI.FilterSpotDatabase: the maximum distance \"") + settings.radius +
                             QStringLiteral("\" is not a number; the display is left as it is"));

@@ -166,23 +166,27 @@ TEST(NumberText, TheTypedConversionsFollowTheirReader) {
   EXPECT_EQ(Common::LocaleTextToInteger(QStringLiteral("40.000")), std::nullopt);  // beyond 16 bits
 }
 
-// A box's typed number is stored with "." and its digits as typed, and a
-// stored number is shown in the locale's form the same way; a text that is
-// no number in the form it is read in stands as it is.
+// A box's typed number is read as typed and stored with "."; a stored number
+// is shown in the locale's form. A typed text that is no number in the locale
+// has no stored form, so that what is stored never reads as another number
+// than the box holds; a stored text that is none is shown as it stands.
 TEST(NumberText, ABoxsNumberMovesBetweenItsTypedAndStoredForms) {
   testing_support::TempHome home;
   const struct {
     const QLocale* locale;
     const char* typed;
-    const char* stored;
+    std::optional<const char*> stored;
   } toStored[] = {
-      {&kDE, "2414,0", "2414.0"}, {&kDE, "1.500,25", "1500.25"}, {&kDE, ",8", "0.8"},  {&kDE, "5,", "5"},
-      {&kDE, " 60 ", " 60 "},     {&kDE, " 6,5 ", "6.5"},   {&kDE, "", ""},                 {&kDE, "abc", "abc"}, {&kDE, "1.5", "1.5"},
-      {&kFR, "14 025,5", "14025.5"}, {&kFR, "2.5", "2.5"},   {&kC, "2414.0", "2414.0"}, {&kC, "-.5", "-0.5"},
+      {&kDE, "2414,5", "2414.5"}, {&kDE, "1.500,25", "1500.25"}, {&kDE, ",8", "0.8"}, {&kDE, "5,", "5"},
+      {&kDE, " 6,5 ", "6.5"},     {&kDE, "", ""},                {&kDE, "  ", "  "}, {&kDE, "1.500", "1500"},
+      {&kDE, "abc", std::nullopt}, {&kDE, "1.5", std::nullopt},  {&kDE, "2414.5", std::nullopt},
+      {&kFR, "14 025,5", "14025.5"}, {&kFR, "2.5", "2.5"},       {&kC, "2414.5", "2414.5"}, {&kC, "-.5", "-0.5"},
+      {&kC, "1,500", "1500"},      {&kC, "2414,5", std::nullopt},
   };
   for (const auto& c : toStored) {
     LocaleInfo::Initialize(LocaleInfo::FactsOf(*c.locale));
-    EXPECT_EQ(Common::StoredFormOfTyped(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
+    const std::optional<QString> expected = c.stored ? std::optional(QString::fromUtf8(*c.stored)) : std::nullopt;
+    EXPECT_EQ(Common::StoredFormOfTyped(QString::fromUtf8(c.typed)), expected)
         << c.locale->name().toStdString() << " \"" << c.typed << "\"";
   }
   const struct {
@@ -190,7 +194,7 @@ TEST(NumberText, ABoxsNumberMovesBetweenItsTypedAndStoredForms) {
     const char* stored;
     const char* shown;
   } toShown[] = {
-      {&kDE, "2414.0", "2414,0"}, {&kDE, "0.5", "0,5"},   {&kDE, "1500", "1500"}, {&kDE, "2414,0", "2414,0"},
+      {&kDE, "2414.5", "2414,5"}, {&kDE, "0.5", "0,5"},   {&kDE, "1500", "1500"}, {&kDE, "2414,5", "2414,5"},
       {&kDE, "far", "far"},       {&kFR, "0.85", "0,85"}, {&kC, "0.85", "0.85"},  {&kDE, "", ""},
   };
   for (const auto& c : toShown) {

@@ -183,7 +183,9 @@ void PropagationAnalysisWindow::build() {
       Update(true);
     });
   });
-  connect(radius_, &QLineEdit::textChanged, this, [this](const QString& t) { save("Radius", Common::StoredFormOfTyped(t)); });
+  connect(radius_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (const std::optional<QString> stored = Common::StoredFormOfTyped(t)) save("Radius", *stored);
+  });
   connect(duration_, &QLineEdit::textChanged, this, [this](const QString& t) {
     save("BandContinentDuration", t);
     updateFrameCaption();
