@@ -271,6 +271,11 @@ Jet::Bookmark SpotGridController::currentBookmark() const {
   return row;
 }
 
+bool SpotGridController::hasCurrentRow() const {
+  const QModelIndex current = splits_[0]->currentIndex();
+  return current.isValid() && current.row() < splits_[0]->model()->rowCount();
+}
+
 int SpotGridController::currentRowNumber() const {
   const QTableView* v = splits_[0];
   const int current = v->currentIndex().row();
@@ -454,7 +459,8 @@ void SpotGridController::Click(QTableView* view) {
         window().setControlProperty(QStringLiteral("SpotLastCmd"), Common::kEnabled, true);
         window().setControlProperty(QStringLiteral("SpotFirstCmd"), Common::kEnabled, true);
       }
-      if (!expectRowColChange_) {
+      // An empty display, or a press below its last row with none current, has nothing to capture.
+      if (!expectRowColChange_ && hasCurrentRow()) {
         CaptureSelectedSpotInfo();
         activation().lastLookupCallsign.clear();
         rowChangeLookupTimer_.start(1);
@@ -533,6 +539,18 @@ void SpotGridController::DBLClick(QTableView* view, QPoint pos, bool heading) {
     headingSort(view, pos);
     return;
   }
+  // Only a row is activated. Its first press may have gone elsewhere (to a
+  // cell tip, which takes it and goes): the row under the pointer is then
+  // made current and captured here.
+  const int row = view->rowAt(pos.y());
+  if (row < 0) {
+    clickInProgress_ = false;
+    SetSpotDequeueEnabled(true, SpotDatabaseModule::kResumeGridDoubleClick);
+    return;
+  }
+  if (view->currentIndex().row() != row)
+    view->setCurrentIndex(view->model()->index(row, std::max(0, view->currentIndex().column())));
+  if (selected_.index.isEmpty() || selected_.bookmark != currentBookmark()) CaptureSelectedSpotInfo();
   const QString call = selected_.callsign;
   try {
     expectRowColChange_ = false;

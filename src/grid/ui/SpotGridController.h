@@ -130,6 +130,7 @@ class SpotGridController : public QObject {
   FieldReader currentRow() const;
   Jet::Bookmark currentBookmark() const;
   int currentRowNumber() const;
+  bool hasCurrentRow() const;
 
   SpotDatabaseModule::DisplayLayout& layout_;
   QString dateFormat_;
