@@ -289,10 +289,11 @@ void SaveWindowPosition(PlacedWindow& w) {
     const WindowState remembered = w.state();
     DebugLog(QStringLiteral("Common.SaveWindowPosition Form = ") + name);
     DebugLog(QStringLiteral("   WindowState   = ") + QString::number(int(remembered)));
-    // A window never shown has no place to keep: stored, its designed place
-    // would stand instead of where new windows open at its first showing.
-    if (w.waitingToOpen()) {
-      DebugLog(QStringLiteral("   never shown: it opens where new windows do; nothing saved"));
+    // A window not shown in this run has no new place to keep: stored, its
+    // designed place would stand instead of the one stored, or of where new
+    // windows open at its first showing.
+    if (!w.shownThisRun()) {
+      DebugLog(QStringLiteral("   not shown: it keeps the place it had; nothing saved"));
       return;
     }
     SaveSetting(app, kWindows, name + QStringLiteral("WindowState"), QString::number(int(remembered)));

@@ -40,6 +40,10 @@ class PlacedWindow {
   virtual void openWhereNew() = 0;
   // It has no place of its own yet: it opens where new windows do once it shows.
   virtual bool waitingToOpen() const = 0;
+  // It has been shown in this run (it may be hidden again now). One that was
+  // not keeps the place stored for it: where it stands unshown is no place
+  // the operator gave it.
+  virtual bool shownThisRun() const = 0;
 };
 
 // The desktop as placement sees it: the primary display's size in twips and

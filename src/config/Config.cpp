@@ -729,8 +729,8 @@ void Config::Form_QueryUnload(int& cancel, int unloadMode) {
   // The window's place and every option it keeps at its close: the settings file written once for them.
   const SettingsStore::WriteBatch batch;
   Common::Trap("Config.Form_QueryUnload", [&] {
-    // A window never shown keeps no place: it opens where new windows do.
-    if (window_ && !window_->waitingToOpen()) {
+    // A window not shown in this run keeps the place it had.
+    if (window_ && window_->shownThisRun()) {
       // Where it was last normal: a minimized window is not restored to be measured.
       const QRect r = window_->normalTwips();
       const auto save = [](std::size_t i, int value) {

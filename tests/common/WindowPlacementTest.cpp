@@ -37,6 +37,7 @@ class FakeWindow : public Common::PlacedWindow {
   double dpiY() const override { return 96; }
   void openWhereNew() override { opensWhereNew = true; }
   bool waitingToOpen() const override { return false; }
+  bool shownThisRun() const override { return true; }
   bool opensWhereNew = false;
 
  private:

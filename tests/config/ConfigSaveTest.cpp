@@ -25,6 +25,7 @@ class FakeWindow : public Common::PlacedWindow {
   double dpiY() const override { return 96; }
   void openWhereNew() override {}
   bool waitingToOpen() const override { return false; }
+  bool shownThisRun() const override { return true; }
   Common::WindowState state_ = Common::WindowState::Minimized;
   int stateChanges = 0;
 };

@@ -310,6 +310,33 @@ void placed(QWidget* w, const FrameRequest& asked) {
   if (NormalFrame* normal = NormalFrame::of(w)) normal->placed(asked);
 }
 
+// Whether the window has been shown in this run, followed from the time
+// placement first sees it (before its first showing, as a window is placed
+// before it shows): one never shown has no place of its own to keep.
+class Showings final : public QObject {
+ public:
+  explicit Showings(QWidget* w) : QObject(w), shown_(w->isVisible()) {
+    setObjectName(QStringLiteral("Showings"));
+    if (!shown_) w->installEventFilter(this);
+  }
+  static const Showings* of(const QWidget* w) {
+    return w->findChild<Showings*>(QStringLiteral("Showings"), Qt::FindDirectChildrenOnly);
+  }
+  bool shown() const { return shown_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == parent()) {
+      shown_ = true;
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+
+ private:
+  bool shown_;
+};
+
 // The frame asked for, in pixels: a placement still waiting for the frame counts as done.
 QRect intendedFrame(const QWidget* w) {
   if (const PendingFrame* p = PendingFrame::of(w)) return p->request.frame(w);
@@ -471,6 +498,7 @@ void CentreOnScreen(QWidget* widget) {
 
 WidgetWindow::WidgetWindow(QWidget* widget) : widget_(widget) {
   if (!NormalFrame::of(widget)) new NormalFrame(widget);
+  if (!Showings::of(widget)) new Showings(widget);
 }
 
 QString WidgetWindow::name() const { return widget_->objectName(); }
@@ -534,6 +562,11 @@ double WidgetWindow::dpiY() const {
 }
 
 void WidgetWindow::openWhereNew() { OpenWhereNew(widget_); }
+
+bool WidgetWindow::shownThisRun() const {
+  const Showings* showings = Showings::of(widget_);
+  return widget_->isVisible() || (showings && showings->shown());
+}
 
 bool WidgetWindow::waitingToOpen() const {
   const Opening* opening = Opening::of(widget_);

@@ -15,7 +15,8 @@ namespace Common {
 
 class WidgetWindow final : public PlacedWindow {
  public:
-  // Follows the widget's normal frame from now on (see normalTwips).
+  // Follows the widget's normal frame, and whether it shows, from now on
+  // (see normalTwips and shownThisRun).
   explicit WidgetWindow(QWidget* widget);
 
   QString name() const override;
@@ -33,6 +34,7 @@ class WidgetWindow final : public PlacedWindow {
   double dpiY() const override;
   void openWhereNew() override;
   bool waitingToOpen() const override;
+  bool shownThisRun() const override;
 
  private:
   QRect toTwips(const QRect& pixels) const;

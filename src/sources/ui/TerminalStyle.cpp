@@ -125,7 +125,7 @@ void SavePlacement(QWidget* window, const PlacementKey& key, const PlacementLog&
   const QString app = ClusterSources::App();
   const QString general = QStringLiteral("General");
   Common::WidgetWindow w(window);
-  if (w.waitingToOpen()) {  // never shown: it opens where new windows do
+  if (!w.shownThisRun()) {  // not shown: it keeps the place it had
     DebugPlacement(module, kProcedure, "", log.complete);
     return;
   }
