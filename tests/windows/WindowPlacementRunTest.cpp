@@ -1041,12 +1041,14 @@ TEST_F(WindowPlacementRunTest, TheBandFilterWindowHasAFixedBorderAndNoMaximizeBu
   EXPECT_EQ(hints[2] & (all | resizeHandles | maximizeButton), 0u) << motif.toStdString();
 }
 
-// The first run's questions for the operator's region and callsign open in
-// the middle of the screen, whole, wherever the window they are asked over
-// (the hidden configuration window) lies.
+// The first run's questions for the operator's region, callsign and grid
+// square open in the middle of the screen, whole, wherever the window they
+// are asked over (the hidden configuration window, the main window not yet
+// shown) lies.
 TEST_F(WindowPlacementRunTest, TheFirstRunsQuestionsOpenInTheMiddleOfTheScreen) {
   setting("General", "OperatorLocation", QStringLiteral("0"));
   setting("General", "Callsign", QString());
+  for (const char* key : {"LatDeg", "LonDeg"}) setting("QTH", key, QStringLiteral("1000"));
   std::map<QString, QRect> seen;
   QElapsedTimer shownFor;
   QTimer poll;
@@ -1054,12 +1056,17 @@ TEST_F(WindowPlacementRunTest, TheFirstRunsQuestionsOpenInTheMiddleOfTheScreen) 
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
     const QString name = dialog->objectName();
-    if (name != QLatin1String("CaptureOrigin") && name != QLatin1String("CaptureCallsign")) return dialog->accept();
+    const QStringList asked = {QStringLiteral("CaptureOrigin"), QStringLiteral("CaptureCallsign"), QStringLiteral("InputBox")};
+    if (!asked.contains(name) || seen.count(name)) return dialog->accept();
     if (!shownFor.isValid()) shownFor.start();
     if (shownFor.elapsed() < 500) return;  // the window manager's frame drawn
     shownFor.invalidate();
     seen[name] = frameOf(dialog);
     shoot(name, dialog);
+    if (auto* box = qobject_cast<QInputDialog*>(dialog)) {
+      box->setTextValue(QStringLiteral("JO62qm"));
+      return box->accept();
+    }
     if (name == QLatin1String("CaptureOrigin")) dialog->findChild<QAbstractButton*>(QStringLiteral("OperatorLocation(5)"))->click();
     else dialog->findChild<QLineEdit*>(QStringLiteral("NewCallsign"))->setText(QStringLiteral("dl1xyz"));
     dialog->findChild<QAbstractButton*>(QStringLiteral("OKCmd"))->click();
@@ -1067,7 +1074,7 @@ TEST_F(WindowPlacementRunTest, TheFirstRunsQuestionsOpenInTheMiddleOfTheScreen) 
   poll.start(20);
   ASSERT_TRUE(start(Window::Shown));
   poll.stop();
-  ASSERT_EQ(seen.size(), 2u) << "the region and the callsign asked";
+  ASSERT_EQ(seen.size(), 3u) << "the region, the callsign and the grid square asked";
   const QPoint middle = screen().center();
   for (const auto& [name, frame] : seen) {
     SCOPED_TRACE(name.toStdString());

@@ -74,13 +74,18 @@ QMargins marginsOf(const QWidget* w) { return knownMargins(w).value_or(lastSeenM
 // Edges and extents of a frame asked for; what is not asked for stays as it is.
 struct FrameRequest {
   std::optional<int> x, y, width, height;
+  // In the middle of that area instead, at whatever size the frame turns out to have.
+  std::optional<QRect> centredIn;
 
   QRect frame(const QWidget* w) const {
     const QRect now = frameOf(w);
     // A shown window without margins has no frame (no window manager).
     const QMargins m = knownMargins(w) || w->isVisible() ? QMargins() : lastSeenMargins();
-    return {x.value_or(now.x()), y.value_or(now.y()), width.value_or(now.width() + m.left() + m.right()),
-            height.value_or(now.height() + m.top() + m.bottom())};
+    QRect f(x.value_or(now.x()), y.value_or(now.y()), width.value_or(now.width() + m.left() + m.right()),
+            height.value_or(now.height() + m.top() + m.bottom()));
+    if (centredIn)
+      f.moveTopLeft(centredIn->topLeft() + QPoint((centredIn->width() - f.width()) / 2, (centredIn->height() - f.height()) / 2));
+    return f;
   }
 
   void apply(QWidget* w) const {
@@ -88,7 +93,7 @@ struct FrameRequest {
     const QMargins m = marginsOf(w);
     if (width || height)
       w->resize(std::max(1, f.width() - m.left() - m.right()), std::max(1, f.height() - m.top() - m.bottom()));
-    if (!x && !y) return;
+    if (!x && !y && !centredIn) return;
     // A move places the frame: before the native window exists the window
     // system is asked to put the frame there, and once the frame is known Qt
     // allows for it. Only a window made but not yet framed is placed by its
@@ -467,7 +472,7 @@ class Opening final : public QObject {
 void placeFrame(QWidget* w, const std::function<void(FrameRequest&)>& set) {
   FrameRequest asked;
   set(asked);
-  if (Opening* opening = Opening::of(w); opening && (asked.x || asked.y)) opening->cancel();
+  if (Opening* opening = Opening::of(w); opening && (asked.x || asked.y || asked.centredIn)) opening->cancel();
   if (knownMargins(w) && !PendingFrame::of(w)) {
     asked.apply(w);
     return;
@@ -484,6 +489,7 @@ void PlaceFrameAt(QWidget* widget, const QPoint& at) {
   placeFrame(widget, [at](FrameRequest& r) {
     r.x = at.x();
     r.y = at.y();
+    r.centredIn.reset();
   });
 }
 
@@ -491,9 +497,12 @@ void CentreOnScreen(QWidget* widget) {
   widget->adjustSize();
   const QScreen* s = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  const QRect area = s->availableGeometry();
-  const QSize frame = widget->size().grownBy(marginsOf(widget));
-  PlaceFrameAt(widget, area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
+  // Centred again once framed, should its frame be other than the one guessed.
+  placeFrame(widget, [area = s->availableGeometry()](FrameRequest& r) {
+    r.x.reset();
+    r.y.reset();
+    r.centredIn = area;
+  });
 }
 
 WidgetWindow::WidgetWindow(QWidget* widget) : widget_(widget) {
@@ -724,6 +733,8 @@ std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QSt
   // off below the buttons. The dialog builds its layout when first asked its size.
   (void)box.sizeHint();
   if (QLayout* layout = box.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Over a window not shown (the main window before the start-up shows it) the box stands on its own.
+  if (!parent || !parent->isVisible()) CentreOnScreen(&box);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();
 }
