@@ -74,7 +74,7 @@ bool ageActionAllowed() {
 // The band row's maximum spotter distance; an empty or unreadable box is the
 // earth's circumference in the chosen unit.
 float maxSpotterDistance(std::int16_t band) {
-  if (const std::optional<float> d = Common::StoredTextToSingle(FilterWindows::Band().MaxSpotterDist(band))) return *d;
+  if (const std::optional<float> d = FilterWindows::Band().MaxSpotterDistance(band)) return *d;
   return Options::Read(OptionKeys::DistanceUnit) == 0 ? 24902.0f : 40075.0f;
 }
 

@@ -53,6 +53,7 @@ bool BandFilterUI::SpotCheck(int band) const { return inRange(band) && spotCheck
 QString BandFilterUI::BandFilterStart(int band) const { return inRange(band) ? start_[band] : QString(); }
 QString BandFilterUI::BandFilterEnd(int band) const { return inRange(band) ? end_[band] : QString(); }
 QString BandFilterUI::MaxSpotterDist(int band) const { return inRange(band) ? maxDist_[band] : QString(); }
+std::optional<float> BandFilterUI::MaxSpotterDistance(int band) const { return Common::LocaleTextToSingle(MaxSpotterDist(band)); }
 bool BandFilterUI::StartRed(int band) const { return inRange(band) && startRed_[band]; }
 bool BandFilterUI::EndRed(int band) const { return inRange(band) && endRed_[band]; }
 QString BandFilterUI::MaxSpotterDistToolTip(int band) const { return inRange(band) ? maxDistTip_[band] : QString(); }
@@ -486,10 +487,13 @@ void BandFilterUI::BandFilterEnd_KeyUp(int band) {
 }
 
 void BandFilterUI::MaxSpotterDist_KeyUp(int band) {
-  // The box shows the distance in the locale's form; the setting keeps it with ".".
-  Common::Trap("BandFilterUI.MaxSpotterDist_KeyUp", [&] {
-    if (const std::optional<QString> stored = Common::StoredFormOfTyped(maxDist_[band])) saveText("MaxSpotterDist", band, *stored);
-  });
+  Common::Trap("BandFilterUI.MaxSpotterDist_KeyUp", [&] { StoreMaxSpotterDist(band); });
+}
+
+// The box shows the distance in the locale's form; the setting keeps it with ".".
+void BandFilterUI::StoreMaxSpotterDist(int band) {
+  if (!inRange(band)) return;
+  if (const std::optional<QString> stored = Common::StoredFormOfTyped(maxDist_[band])) saveText("MaxSpotterDist", band, *stored);
 }
 
 void BandFilterUI::sunKeyPress(int& keyAscii) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The band filter window's state and handlers: one row per filter band (its
 // Enable box, start and end time expressions and maximum spotter distance),
@@ -36,6 +37,11 @@ class BandFilterUI : public QObject {
   void SetBandFilterStart(int band, const QString& text);
   void SetBandFilterEnd(int band, const QString& text);
   void SetMaxSpotterDist(int band, const QString& text);
+  // The box's distance as the operator's number is read; nothing when it holds none.
+  // Every user of the distance reads it so.
+  std::optional<float> MaxSpotterDistance(int band) const;
+  // Stores the box's distance as a number is stored; a box holding no number leaves the setting.
+  void StoreMaxSpotterDist(int band);
   // Text colour of a start or end box: red marks a time that was refused.
   bool StartRed(int band) const;
   bool EndRed(int band) const;

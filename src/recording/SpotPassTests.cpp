@@ -13,7 +13,6 @@
 #include "reference/ModeTables.h"
 #include "reference/OriginRegions.h"
 #include "spotdb/SpotDatabaseStore.h"
-#include "common/NumberText.h"
 
 // Whether the entry being recorded would be shown by the display filter the
 // operator has set. These are recording's own rules over the filter windows'
@@ -95,7 +94,7 @@ bool PassesOptionalFilter(const PendingEntry& entry) {
 float GetMaxSpotterDistance(std::int16_t bandIndex) {
   const float circumference = SpotRecording::Position().distanceInMiles() ? 24902.0f : 40075.0f;
   return Common::Trap("SpotDatabaseModule.GetMaxSpotterDistance", circumference, [&] {
-    return Common::LocaleTextToSingle(FilterWindows::Band().MaxSpotterDist(bandIndex)).value_or(circumference);
+    return FilterWindows::Band().MaxSpotterDistance(bandIndex).value_or(circumference);
   });
 }
 

@@ -29,6 +29,7 @@
 #include "mainwindow/ui/SecondaryWindows.h"
 #include "platform/AnsiCodec.h"
 #include "propagation/ui/PropagationAnalysisWindow.h"
+#include "recording/SpotRecordingContext.h"
 #include "services/SpotReport.h"
 #include "web/WebTesting.h"
 #include "suitelink/SiblingDoubles.h"  // tests/suitelink
@@ -37,6 +38,8 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -453,6 +456,64 @@ TEST_F(LocaleRunTest, AnEditedBandFilterDistanceIsStoredWithAPoint) {
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("2414") + decimal + QStringLiteral("5"));
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(6), QStringLiteral("0") + decimal + QStringLiteral("85"));
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("JA1XYZ"), "OMDX").toDouble(), 2414.5);
+}
+
+// A number box takes a pasted text only when it is a number of the box's kind
+// in the locale's form, written as the box's keys type it; any other paste
+// leaves the box as it was. A pasted band filter distance is stored, and new
+// entries take it as the box reads it.
+TEST_F(LocaleRunTest, ANumberBoxTakesAPasteOnlyWhenItIsANumberInTheLocalesForm) {
+  setting("Spot", "AdvancedEnable", QStringLiteral("1"));
+  setting("Spot", "BandFilter5", QStringLiteral("0"));
+  ASSERT_TRUE(start());
+  program_->ShowConfig();
+  const QString lang = qEnvironmentVariable("LC_ALL");
+  const int column = lang.startsWith(QLatin1String("de_DE")) ? 1 : lang.startsWith(QLatin1String("fr_FR")) ? 2 : 0;
+  const char* const band = "MaxSpotterDist(5)";
+  const struct {
+    const char* box;
+    const char* text;
+    const char* taken[3];  // the number the box then holds under C, de_DE and fr_FR; nullptr: refused
+  } cases[] = {
+      {band, "2414,5", {nullptr, "2414.5", "2414.5"}},
+      {band, "2414.5", {"2414.5", nullptr, "2414.5"}},
+      {band, "1.500", {"1.5", nullptr, "1.5"}},
+      {band, "1,500", {nullptr, "1.5", "1.5"}},
+      {band, "1 500", {nullptr, nullptr, nullptr}},
+      {band, "-5", {nullptr, nullptr, nullptr}},
+      {band, "1e3", {nullptr, nullptr, nullptr}},
+      {band, "far", {nullptr, nullptr, nullptr}},
+      {"PruneRetentionDays", "0,5", {nullptr, "0.5", "0.5"}},
+      {"PruneRetentionDays", "0.5", {"0.5", nullptr, "0.5"}},
+      {"MaxSNRODX", "1500", {"1500", "1500", "1500"}},
+      {"MaxSNRODX", "1.500", {nullptr, nullptr, nullptr}},
+      {"DefaultSNR", "-12", {"-12", "-12", "-12"}},
+      {"DefaultSNR", "1-2", {nullptr, nullptr, nullptr}},
+      {"HostPort(0)", "7300x", {nullptr, nullptr, nullptr}},
+  };
+  const auto paste = [](QLineEdit* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    box->selectAll();
+    box->paste();
+  };
+  const auto keptDistance = [] {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QStringLiteral("MaxSpotterDist5"), {});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.text + "\"");
+    const bool isBand = c.box == band;
+    auto* box = isBand ? FilterWindowsUi::Band()->findChild<QLineEdit*>(QLatin1String(band))
+                       : configControl<QLineEdit>(QLatin1String(c.box));
+    ASSERT_NE(box, nullptr);
+    paste(box, QStringLiteral("7"));
+    ASSERT_EQ(box->text(), QStringLiteral("7"));
+    paste(box, QString::fromUtf8(c.text));
+    const char* taken = c.taken[column];
+    EXPECT_EQ(box->text(), taken ? QString::fromUtf8(c.text) : QStringLiteral("7"));
+    if (!isBand) continue;
+    EXPECT_EQ(keptDistance(), taken ? QString::fromLatin1(taken) : QStringLiteral("7"));
+    EXPECT_FLOAT_EQ(SpotDatabaseModule::GetMaxSpotterDistance(5), taken ? QByteArray(taken).toFloat() : 7.0f);
+  }
 }
 
 // The analysis window's maximum distance, converted by a unit switch, shows

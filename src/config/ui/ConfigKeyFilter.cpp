@@ -1,13 +1,32 @@
 #include "config/ui/ConfigKeyFilter.h"
 
 #include "common/LocaleInfo.h"
+#include "common/NumberBoxValidator.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <optional>
+
+namespace {
+
+std::optional<Common::NumberBoxValidator::Kind> numberKind(ConfigKeyFilter::Kind kind) {
+  using Number = Common::NumberBoxValidator::Kind;
+  switch (kind) {
+    case ConfigKeyFilter::Kind::Digits: return Number::Whole;
+    case ConfigKeyFilter::Kind::SignedDigits: return Number::SignedWhole;
+    case ConfigKeyFilter::Kind::SingleDecimal: return Number::Decimal;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void ConfigKeyFilter::Install(QLineEdit* edit, Kind kind) {
-  if (edit) edit->installEventFilter(new ConfigKeyFilter(kind, edit));
+  if (!edit) return;
+  edit->installEventFilter(new ConfigKeyFilter(kind, edit));
+  if (const auto number = numberKind(kind)) edit->setValidator(new Common::NumberBoxValidator(*number, edit));
 }
 
 bool ConfigKeyFilter::Accepts(Kind kind, QChar c, const QString& text) {

@@ -6,7 +6,8 @@ class QLineEdit;
 
 // What a text box of the configuration window takes from the keyboard. A
 // refused key is not inserted; the upper-case filter types the capital
-// instead. Only typed keys are filtered: the users of a value still check it.
+// instead. A number box also refuses a pasted text that is no number of its
+// kind (NumberBoxValidator); the users of a value still check it.
 class ConfigKeyFilter : public QObject {
  public:
   // SingleDecimal: digits and one decimal separator of the locale.

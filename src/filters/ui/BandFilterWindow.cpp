@@ -1,6 +1,7 @@
 #include "filters/ui/BandFilterWindow.h"
 
 #include "common/ErrorLog.h"
+#include "common/NumberBoxValidator.h"
 #include "common/ui/WidgetWindow.h"
 #include "filters/BandFilterUI.h"
 
@@ -123,6 +124,8 @@ void BandFilterWindow::build() {
       row.start = numberBox(this);
       row.end = numberBox(this);
       row.maxDist = numberBox(this);
+      // The distance keeps the decimal a unit switch writes; a paste must be a number as well.
+      row.maxDist->setValidator(new Common::NumberBoxValidator(Common::NumberBoxValidator::Kind::Decimal, row.maxDist));
       row.start->setToolTip(BandFilterUI::StartToolTip(band));
       const QString n = QLatin1Char('(') + QString::number(band) + QLatin1Char(')');
       row.enable->setObjectName(QStringLiteral("SpotCheck") + n);
@@ -148,7 +151,11 @@ void BandFilterWindow::build() {
       });
       connect(row.start, &QLineEdit::textEdited, this, [this, band](const QString& t) { state_.SetBandFilterStart(band, t); });
       connect(row.end, &QLineEdit::textEdited, this, [this, band](const QString& t) { state_.SetBandFilterEnd(band, t); });
-      connect(row.maxDist, &QLineEdit::textEdited, this, [this, band](const QString& t) { state_.SetMaxSpotterDist(band, t); });
+      // A paste changes the distance without a key release: it is stored with the edit.
+      connect(row.maxDist, &QLineEdit::textEdited, this, [this, band](const QString& t) {
+        state_.SetMaxSpotterDist(band, t);
+        state_.StoreMaxSpotterDist(band);
+      });
       FilterKeys(row.start, [this, band](int& k) { state_.BandFilterStart_KeyPress(band, k); },
                  [this, band] { state_.BandFilterStart_KeyUp(band); });
       FilterKeys(row.end, [this, band](int& k) { state_.BandFilterEnd_KeyPress(band, k); },

@@ -2,7 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
-#include "common/LocaleInfo.h"
+#include "common/NumberBoxValidator.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "common/ui/HelpButton.h"
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -132,10 +131,9 @@ void PropagationAnalysisWindow::build() {
   // Only digits and backspace are typed into the two boxes (the event filter);
   // a pasted text must be a number too. The distance keeps the decimal that a
   // unit switch writes, in the locale's separator as the box shows it.
-  duration_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), duration_));
-  const QString point = QRegularExpression::escape(QString(LocaleInfo::GetLocaleDecimalSeparator()) + QLatin1Char('.'));
-  radius_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*([%1]\\d*)?").arg(point)), radius_));
+  using Number = Common::NumberBoxValidator::Kind;
+  duration_->setValidator(new Common::NumberBoxValidator(Number::Whole, duration_));
+  radius_->setValidator(new Common::NumberBoxValidator(Number::Decimal, radius_));
   for (QLineEdit* box : {duration_, radius_}) box->installEventFilter(this);
   for (QPushButton* b : {analyze_, filterAnalyze_}) b->setMinimumWidth(b->sizeHint().width());
   distanceLabel_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Max distance (mi)")) + 4);

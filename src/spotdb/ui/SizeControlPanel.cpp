@@ -1,6 +1,7 @@
 #include "spotdb/ui/SizeControlPanel.h"
 
 #include "common/ControlProperties.h"
+#include "common/NumberBoxValidator.h"
 #include "spotdb/SpotDatabaseMaintenance.h"
 
 #include <QGridLayout>
@@ -76,7 +77,12 @@ void SizeControlPanel::showEvent(QShowEvent* event) {
   ConfigSpotDatabase::Form_Paint();
 }
 
-void SizeControlPanel::KeyFilter::Install(QLineEdit* edit, Box box) { edit->installEventFilter(new KeyFilter(box, edit)); }
+void SizeControlPanel::KeyFilter::Install(QLineEdit* edit, Box box) {
+  using Number = Common::NumberBoxValidator::Kind;
+  edit->installEventFilter(new KeyFilter(box, edit));
+  const Number kind = box == Box::RetentionDays ? Number::Decimal : box == Box::MaxSize ? Number::Whole : Number::SignedWhole;
+  edit->setValidator(new Common::NumberBoxValidator(kind, edit));
+}
 
 bool SizeControlPanel::KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);

@@ -13,7 +13,7 @@ class ControlProperties;
 // Prune, Compact and Clear, the entry counts, the spot rate and the entries
 // the last prune kept. The frame's options (prune style, retention, size,
 // start-up and hourly boxes) are the configuration window's own controls;
-// KeyFilter gives their text boxes the keys they accept.
+// KeyFilter gives their text boxes the keys and numbers they accept.
 class SizeControlPanel : public QWidget {
   Q_OBJECT
 
