@@ -96,7 +96,11 @@ void UpdateDistanceUnit(std::int16_t unit) {
   const float factor = target == 0 ? kToMiles : kToKilometres;
   SetUnitInForce(target);
   BandFilterUI& band = FilterWindows::Band();
-  for (int i = 0; i < BandFilterUI::kBands; ++i) band.SetMaxSpotterDist(i, ConvertedOneDecimal(band.MaxSpotterDist(i), factor));
+  // Stored with the unit, so that the next start reads them in it.
+  for (int i = 0; i < BandFilterUI::kBands; ++i) {
+    band.SetMaxSpotterDist(i, ConvertedOneDecimal(band.MaxSpotterDist(i), factor));
+    band.StoreMaxSpotterDist(i);
+  }
   UpdateMaxSpotterDistTooltips(target);
   bool ok = false;
   const int snr = Options::Read(OptionKeys::CaptureSNRMaxODX).trimmed().toInt(&ok);

@@ -15,6 +15,7 @@
 
 #include "common/LocaleInfo.h"
 #include "common/MessageBox.h"
+#include "common/NumberText.h"
 #include "common/Options.h"
 #include "common/Shell.h"
 #include "filters/BandFilterUI.h"
@@ -418,6 +419,33 @@ TEST_F(LocaleRunTest, TheBandFilterDistancesAreWrittenInTheLocalesFormAfterAUnit
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(7), QString());
   Options::Current()->select(QStringLiteral("DistanceUnit"), 0);
   EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(5), QStringLiteral("1500") + decimal + QStringLiteral("0"));
+}
+
+// The distances a unit switch converts are stored with the unit, so that the
+// next start reads them in it and new entries take them unchanged.
+TEST_F(LocaleRunTest, TheBandFilterDistancesAUnitSwitchConvertsAreStoredWithIt) {
+  setting("Spot", "MaxSpotterDist4", QStringLiteral("1500"));
+  setting("Spot", "MaxSpotterDist5", QStringLiteral("0.5"));
+  setting("Spot", "MaxSpotterDist6", QStringLiteral("100"));
+  setting("Spot", "MaxSpotterDist7", QStringLiteral("far"));
+  ASSERT_TRUE(start());
+  Options::Current()->select(QStringLiteral("DistanceUnit"), 1);
+  const auto kept = [](int band) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"),
+                                    QStringLiteral("MaxSpotterDist") + QString::number(band), QStringLiteral("(none)"));
+  };
+  const struct {
+    int band;
+    const char* stored;
+    float distance;
+  } cases[] = {{4, "2414", 2414.0f}, {5, "0.8", 0.8f}, {6, "160.9", 160.9f}, {7, "", 40075.0f}};
+  for (const auto& c : cases) EXPECT_EQ(kept(c.band), QLatin1String(c.stored)) << c.band;
+  stop();
+  ASSERT_TRUE(start());
+  for (const auto& c : cases) {
+    EXPECT_EQ(FilterWindows::Band().MaxSpotterDist(c.band), Common::TypedFormOfStored(QLatin1String(c.stored))) << c.band;
+    EXPECT_FLOAT_EQ(SpotDatabaseModule::GetMaxSpotterDistance(std::int16_t(c.band)), c.distance) << c.band;
+  }
 }
 
 // A band's maximum spotter distance that the operator edits after a unit
