@@ -322,8 +322,6 @@ bool HarnwickBridge::StopBrindle(std::function<void()> then) { return control_->
 
 bool HarnwickBridge::StoppingBrindle() const { return control_->Stopping(); }
 
-void HarnwickBridge::Terminate() { control_->Terminate(); }
-
 void HarnwickBridge::CloseServer() {
   server_->Close();
   messages_->Unload();

@@ -35,13 +35,11 @@ class HarnwickBridge {
   void Listen();
   // After the suite link and the spot sources: lamp red, Brindle started when the source is on.
   void Initialize();
-  // The stop command to Brindle when it is linked.
-  void Terminate();
   // The link server closed, this run's token gone.
   void CloseServer();
   // The link to Brindle dropped.
   void DropLink();
-  // Before the shutdown: Brindle stopped, and `then` once it has gone or the
+  // The shutdown's step: Brindle stopped, and `then` once it has gone or the
   // wait for it is over; false when nothing is waited for.
   bool StopBrindle(std::function<void()> then);
   bool StoppingBrindle() const;

@@ -143,7 +143,11 @@ HarnwickProgram::HarnwickProgram() : clock_(WorkClock::Jobs{}) {
 }
 
 HarnwickProgram::~HarnwickProgram() {
-  if (!finished_ && startupOutcome_.ran.size() > 0) Terminate();
+  if (!finished_ && startupOutcome_.ran.size() > 0) {
+    Terminate();
+    // Nothing is waited for once the program goes: what is left closes now.
+    if (!finished_) closeDown();
+  }
   // Given with the wiring; the members take back what they gave as they go.
   if (wiring_) ReferenceData::SetLogDigitalModes(nullptr);
 }
@@ -268,6 +272,7 @@ void HarnwickProgram::createWindows() {
   grid_ = std::make_unique<HarnwickGrid>(*window_);
   clusters_ = std::make_unique<HarnwickClusters>(*options_, *window_);
   suiteLink_ = std::make_unique<HarnwickSuiteLink>(*options_, *window_, *grid_);
+  connect(&suiteLink_->ShutdownTimer(), &QTimer::timeout, this, &HarnwickProgram::ShutdownTimer_Timer);
   // The siblings read whether an outgoing-spot source is designated from the server's item.
   connect(&clusters_->Sources(), &ClusterSources::clusterSpotsEnabledChanged, this, [this](bool enabled) {
     suiteLink_->Suite().server().setItem(QStringLiteral("ClusterSpotsEnabled"), enabled ? QStringLiteral("1") : QStringLiteral("0"));
@@ -324,7 +329,11 @@ void HarnwickProgram::connectPrefilterButtons() {
 IRCSource& HarnwickProgram::IRC() { return clusters_->Sources().IRC(); }
 
 QStringList HarnwickProgram::StartupSteps() const { return const_cast<HarnwickProgram*>(this)->startupSequence().names(); }
-QStringList HarnwickProgram::ShutdownSteps() const { return const_cast<HarnwickProgram*>(this)->shutdownSequence().names(); }
+QStringList HarnwickProgram::ShutdownSteps() const {
+  bool waiting = false;
+  auto* self = const_cast<HarnwickProgram*>(this);
+  return self->stoppingSteps(waiting).names() + self->closingSteps().names();
+}
 
 LifecycleSequence HarnwickProgram::startupSequence() {
   LifecycleSequence s(kLoad);
@@ -516,7 +525,7 @@ void HarnwickProgram::installSeams() {
                                         [this] {
                                           // Carried out once the operation that asked has returned; one that
                                           // defers termination still runs, and the end follows it.
-                                          QTimer::singleShot(0, this, &HarnwickProgram::RequestShutdown);
+                                          QTimer::singleShot(0, this, &HarnwickProgram::Terminate);
                                         },
                                         windows_.get(), config_.get(), grid_.get()};
   wiring_ = std::make_unique<HarnwickWiring::Given>(program);
@@ -747,7 +756,7 @@ void HarnwickProgram::showPrefilter() {
 }
 
 void HarnwickProgram::RequestShutdown() {
-  if (finished_ || terminating_) return;
+  if (finished_ || unloading_) return;
   if (starting_) {
     // Asked while starting (a logout during a first-run question): the
     // question is dismissed and the shutdown follows the start-up.
@@ -768,6 +777,19 @@ void HarnwickProgram::RequestShutdown() {
     Q_EMIT finished(0);
     return;
   }
+  Form_Unload();
+}
+
+void HarnwickProgram::Terminate() {
+  if (finished_ || unloading_ || !window_) return;
+  Common::DebugLog(QStringLiteral("SpotDatabaseUI.Terminate"));
+  Form_Unload();
+}
+
+// Postponed while an operation defers termination: that operation carries it
+// out when it ends. Otherwise the sound is switched back on when its mute
+// waits to end, Brindle is stopped and waited for, and the rest follows.
+void HarnwickProgram::Form_Unload() {
   MainWindowState::Instance().SetShutdownInProgress();
   Common::DebugLog(unloadLine(QStringLiteral("startup")));
   if (SpotDatabaseModule::GetDeferTermination()) {
@@ -776,22 +798,33 @@ void HarnwickProgram::RequestShutdown() {
     SpotDatabaseModule::UpdateCaption();
     return;
   }
-  // Brindle is told to stop first; the shutdown goes on once it has gone.
-  if (bridge_->StoppingBrindle() || bridge_->StopBrindle([this] { Terminate(); })) return;
+  unloading_ = true;
+  suiteLink_->ShutdownTimer().stop();
+  clockTimer_.stop();
+  bool waiting = false;
+  stoppingSteps(waiting).runAll();
+  if (!waiting) closeDown();
+}
+
+// Each tick while an operation defers termination records the request again.
+void HarnwickProgram::ShutdownTimer_Timer() {
+  Common::DebugLog(QStringLiteral("SpotDatabaseUI.ShutdownTimer_Timer"));
+  if (SpotDatabaseModule::GetDeferTermination()) {
+    SpotDatabaseModule::SetTerminationFlag();
+    return;
+  }
   Terminate();
 }
 
-void HarnwickProgram::Terminate() {
-  if (finished_ || terminating_) return;
-  terminating_ = true;
-  Common::DebugLog(QStringLiteral("SpotDatabaseUI.Terminate"));
-  MainWindowState::Instance().SetShutdownInProgress();
-  clockTimer_.stop();
+void HarnwickProgram::closeDown() {
+  if (finished_ || closing_) return;
+  closing_ = true;
+  unloading_ = true;
   {
     // The shutdown stores hundreds of options (every one of them after a first
     // run): the settings file is written once, when they are all set.
     const SettingsStore::WriteBatch options;
-    shutdownSequence().runAll();
+    closingSteps().runAll();
   }
   window_->closeForGood();
   instance_.reset();
@@ -799,7 +832,8 @@ void HarnwickProgram::Terminate() {
   Q_EMIT finished(0);
 }
 
-LifecycleSequence HarnwickProgram::shutdownSequence() {
+// Up to Brindle's stop, which `waiting` tells whether the rest waits for.
+LifecycleSequence HarnwickProgram::stoppingSteps(bool& waiting) {
   LifecycleSequence s(kUnload);
   s.add(QStringLiteral("audio alarm"), [this] {
     if (!MainWindowState::Instance().GetAudioReenablePending()) return;
@@ -808,7 +842,12 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
     window_->control(QStringLiteral("MainAudioCheck"))->setProperty("checked", true);
     QCoreApplication::processEvents();
   });
-  s.add(QStringLiteral("bridge"), [this] { bridge_->Terminate(); });
+  s.add(QStringLiteral("bridge"), [this, &waiting] { waiting = bridge_->StopBrindle([this] { closeDown(); }); });
+  return s;
+}
+
+LifecycleSequence HarnwickProgram::closingSteps() {
+  LifecycleSequence s(kUnload);
   s.add(QStringLiteral("propagation analysis window"), [this] { secondary_->UnloadPropagationAnalysis(); },
         {unloadLine(QStringLiteral("SpotViewModule Terminated"))});
   s.add(QStringLiteral("solar history"), [this] {
@@ -849,10 +888,10 @@ LifecycleSequence HarnwickProgram::shutdownSequence() {
         {unloadLine(QStringLiteral("SpotDatabaseUI Window position saved"))});
   // A password edited just before the end reaches the secret store, which may still be answering.
   s.add(QStringLiteral("secret store"), [] { SecretStore::WaitForPending(); });
-  s.add(QStringLiteral("common services"), [] {
+  s.add(QStringLiteral("common services"), [this] {
     Options::SetCurrent(nullptr);
     Common::Terminate();
-    Common::DebugLog(unloadLine(QStringLiteral("Forms = ")) + QString::number(QApplication::topLevelWidgets().size()));
+    Common::DebugLog(unloadLine(QStringLiteral("Forms = ")) + QString::number(loadedWindows()));
   });
   return s;
 }
@@ -864,6 +903,15 @@ void HarnwickProgram::unloadToolWindows() {
   for (QWidget* w : {static_cast<QWidget*>(&macros.Editor()), static_cast<QWidget*>(&macros)})
     if (w->isVisible()) w->close();
   AwardProgress::Unload();
+}
+
+int HarnwickProgram::loadedWindows() const {
+  int loaded = 1;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (w != window_.get() && w->isVisible() && type != Qt::Popup && type != Qt::ToolTip) ++loaded;
+  }
+  return loaded;
 }
 
 // Every other window but the main and configuration windows.

@@ -57,7 +57,8 @@ class HarnwickProgram : public QObject {
   // Closing asked for: postponed while a long operation defers termination,
   // carried out otherwise. The program is finished once `finished` is emitted.
   void RequestShutdown();
-  // The shutdown sequence at once, then `finished`.
+  // The shutdown carried out (postponed only while an operation defers
+  // termination), then `finished`; Brindle is waited for without blocking.
   void Terminate();
   bool Finished() const { return finished_; }
 
@@ -103,7 +104,15 @@ class HarnwickProgram : public QObject {
   void connectPrefilterButtons();
   LifecycleSequence startupSequence();
   LifecycleSequence openingSteps();
-  LifecycleSequence shutdownSequence();
+  // The main window's unload: the shutdown's steps, or its postponement.
+  void Form_Unload();
+  void ShutdownTimer_Timer();
+  LifecycleSequence stoppingSteps(bool& waiting);
+  LifecycleSequence closingSteps();
+  // The steps after Brindle's stop, and the end.
+  void closeDown();
+  // The main window and every other window still open.
+  int loadedWindows() const;
   void createWindows();
   void connectWindow();
   void installSeams();
@@ -128,7 +137,8 @@ class HarnwickProgram : public QObject {
   LifecycleSequence::Outcome startupOutcome_;
   QString failingStep_;
   bool finished_ = false;
-  bool terminating_ = false;
+  bool unloading_ = false;  // the shutdown is carried out, not postponed
+  bool closing_ = false;    // its steps after Brindle's stop run
   bool starting_ = false;
   bool shutdownAfterStart_ = false;
   // The object graph in the order Start builds it, each after what it is

@@ -168,13 +168,11 @@ class HarnwickSuiteLink::Notes : public SuiteLink::OutgoingNotes {
 // What the siblings' commands do in the program.
 class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
  public:
-  Target(SpotDatabaseUI::MainWindow& window, HarnwickGrid& grid) : window_(window), grid_(grid) {}
+  Target(SpotDatabaseUI::MainWindow& window, HarnwickGrid& grid, QTimer& shutdownTimer)
+      : window_(window), grid_(grid), shutdownTimer_(shutdownTimer) {}
   void shutdown() override {
     SpotDatabaseModule::UpdateCaption();
-    QTimer::singleShot(1000, &window_, [] {
-      Common::DebugLog(QStringLiteral("SpotDatabaseUI.ShutdownTimer_Timer"));
-      Common::MainWindow().terminate();
-    });
+    shutdownTimer_.start(1000);
   }
   void iconify() override { DDECommon::Iconify(); }
   void displaySolarHistory() override {
@@ -239,6 +237,7 @@ class HarnwickSuiteLink::Target : public SuiteLink::DDECommandTarget {
  private:
   SpotDatabaseUI::MainWindow& window_;
   HarnwickGrid& grid_;
+  QTimer& shutdownTimer_;
 };
 
 // The main window's state as the item MainWindowState: 0 normal, 1 minimized, 2 maximized.
@@ -302,7 +301,7 @@ HarnwickSuiteLink::HarnwickSuiteLink(OptionsModel& options, SpotDatabaseUI::Main
   suite_ = std::make_unique<SuiteLink::Suite>(QDBusConnection::sessionBus(), prefix);
   siblings_ = std::make_unique<Siblings>(suite_->client());
   neighbours_ = std::make_unique<Neighbours>(window_);
-  target_ = std::make_unique<Target>(window, grid);
+  target_ = std::make_unique<Target>(window, grid, shutdownTimer_);
   windowState_ = std::make_unique<WindowState>(suite_->server());
   suite_->client().setNeighbours(neighbours_.get());
   notes_ = std::make_unique<Notes>(window_);

@@ -2,6 +2,8 @@
 
 #include "suitelink/Suite.h"
 
+#include <QTimer>
+
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,8 @@ class HarnwickSuiteLink {
   void Terminate();
 
   SuiteLink::Suite& Suite() { return *suite_; }
+  // Armed for a second by a sibling's "shutdown"; its tick is the main window's.
+  QTimer& ShutdownTimer() { return shutdownTimer_; }
   HarnwickPropagation& Propagation() { return *propagation_; }
   // The siblings' commands the spot services carry out.
   class ServiceCommands {
@@ -64,6 +68,7 @@ class HarnwickSuiteLink {
 
   OptionsModel& options_;
   SpotDatabaseUI::MainWindow& window_;
+  QTimer shutdownTimer_;
   std::unique_ptr<SuiteLink::Suite> suite_;
   std::unique_ptr<Siblings> siblings_;
   std::unique_ptr<Neighbours> neighbours_;

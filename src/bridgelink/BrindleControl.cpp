@@ -189,13 +189,6 @@ void BrindleControl::stopBrindle() {
 
 // During the shutdown nothing but the shutdown happens: the link it closes
 // and whatever Brindle says meanwhile change no option.
-void BrindleControl::Terminate() {
-  Common::DebugLog(QStringLiteral("BrindleModule.Terminate"));
-  terminating_ = true;
-  server_.ShuttingDown();
-  if (linked_ && brindle_ && brindle_->isConnected()) stopBrindle();
-}
-
 void BrindleControl::Unload() {
   stopWait_.stop();
   brindle_.reset();

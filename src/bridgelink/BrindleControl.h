@@ -50,14 +50,12 @@ class BrindleControl : public QObject {
   bool Enabled() const { return enabled_; }
   // The link flag: Brindle's topic is linked.
   bool Connected() const { return linked_; }
-  // At shutdown: the stop command when linked. Brindle ends by itself.
-  void Terminate();
-  // The shutdown's first step: with Brindle linked, the stop command, and
+  // The shutdown's step that stops Brindle: with Brindle linked, the stop command, and
   // `done` once Brindle has left the bus or the wait for it is over; false
   // (and `done` not kept) when there is nothing to wait for. The wait blocks nothing.
   bool StopForShutdown(std::function<void()> done);
   bool Stopping() const { return bool(afterStop_); }
-  // At shutdown, after Terminate: the link to Brindle dropped; nothing waits on it any more.
+  // At shutdown, after the stop: the link to Brindle dropped; nothing waits on it any more.
   void Unload();
   // The options Brindle follows, published as items.
   void ConveySettings();

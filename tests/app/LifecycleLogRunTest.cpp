@@ -3,6 +3,8 @@
 #include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
+#include "common/Options.h"
+#include "spotdb/SpotDatabaseStore.h"
 #include "awards/ui/AwardProgress.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
@@ -13,10 +15,13 @@
 #include "sources/ui/MacroWindow.h"
 #include "platform/SettingsStore.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -96,23 +101,65 @@ TEST_F(LifecycleLogRunTest, TheStartUpLogsTheMaintenanceItRuns) {
   }
 }
 
-// Every step's line, in order: the bridge, solar data and suite link stop
-// before the entity database and the sources; the windows count comes last.
-TEST_F(LifecycleLogRunTest, TheShutdownLogsEachStepInOrder) {
-  ASSERT_TRUE(start());
-  QFile::remove(home_->logPath());
-  QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
-  program_->RequestShutdown();  // as the operator's close asks for it
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 15000));
-  QStringList lines = prefixed("SpotDatabaseUI.Form_Unload: ",
-                               {"startup", "SpotViewModule Terminated", "DXSolarModule Terminated", "DDEClientModule Terminated",
-                                "DDEServerModule Terminated", "TCPServer unloaded", "BrindleUI unloaded",
-                                "DXCCDatabaseModule Terminated", "ClusterModule Terminated", "CloseSpotDatabase complete",
-                                "WebServerModule Terminated", "SpotDatabaseModule Terminated", "Config Unloaded",
-                                "LogDatabaseModule Terminated", "SpotDatabaseUI Window position saved"});
-  lines << QStringLiteral("Common.Terminate: Harnwick shutdown") << QStringLiteral("SpotDatabaseUI.Form_Unload: Forms = ");
-  const QString log = home_->readLog();
-  EXPECT_EQ(missingInOrder(log, lines), QString()) << log.toStdString();
+// Every step's line, in its order and once, whichever way the shutdown
+// comes: the operator's close, the end of an operation that had postponed
+// it, the main window's own Terminate; a pending mute of the sound is ended
+// before Brindle is stopped; the windows count is the main window's alone.
+TEST_F(LifecycleLogRunTest, TheShutdownLogsEachStepOnceInOrder) {
+  const QString terminate = QStringLiteral("SpotDatabaseUI.Terminate\r\n");
+  const QString startup = QStringLiteral("SpotDatabaseUI.Form_Unload: startup");
+  const QString postponed = QStringLiteral("   spot dequeue in progress or termination deferred, postponing shutdown");
+  const QString audio = QStringLiteral("SpotDatabaseUI.Form_Unload: Re-enabling Audio Announcments");
+  const QString bridge = QStringLiteral("BrindleModule.Terminate");
+  const struct {
+    const char* route;
+    std::function<void(HarnwickProgram&)> shutdown;
+    QStringList first;  // the lines before Brindle's stop
+    int terminates, startups;
+  } cases[] = {
+      {"the operator's close", [](HarnwickProgram& p) { p.RequestShutdown(); }, {startup}, 0, 1},
+      {"the close with the sound muted until its re-enable",
+       [](HarnwickProgram& p) {
+         Options::Current()->setChecked(QStringLiteral("AudioAutoReenableCheck"), true);
+         Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), true);
+         static_cast<QAbstractButton*>(p.window()->control(QStringLiteral("MainAudioCheck")))->click();
+         p.RequestShutdown();
+       },
+       {startup, audio}, 0, 1},
+      {"a close postponed by an operation that then ends",
+       [](HarnwickProgram& p) {
+         SpotDatabaseModule::SetDeferTermination(QStringLiteral("a long operation"));
+         p.RequestShutdown();
+         QTest::qWait(100);
+         SpotDatabaseModule::CheckTermination();
+       },
+       {startup, postponed, terminate, startup}, 1, 2},
+      {"the main window's Terminate", [](HarnwickProgram& p) { p.Terminate(); }, {terminate, startup}, 1, 1},
+  };
+  const QStringList rest = prefixed("SpotDatabaseUI.Form_Unload: ",
+                                    {"SpotViewModule Terminated", "DXSolarModule Terminated", "DDEClientModule Terminated",
+                                     "DDEServerModule Terminated", "TCPServer unloaded", "BrindleUI unloaded",
+                                     "DXCCDatabaseModule Terminated", "ClusterModule Terminated", "CloseSpotDatabase complete",
+                                     "WebServerModule Terminated", "SpotDatabaseModule Terminated", "Config Unloaded",
+                                     "LogDatabaseModule Terminated", "SpotDatabaseUI Window position saved"})
+                            << QStringLiteral("Common.Terminate: Harnwick shutdown")
+                            << QStringLiteral("SpotDatabaseUI.Form_Unload: Forms = 1\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    ASSERT_TRUE(start(Window::Shown));
+    QFile::remove(home_->logPath());
+    QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
+    c.shutdown(*program_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 15000));
+    const QString log = home_->readLog();
+    EXPECT_EQ(missingInOrder(log, QStringList(c.first) << bridge << rest), QString()) << log.toStdString();
+    EXPECT_EQ(log.count(terminate), c.terminates) << log.toStdString();
+    EXPECT_EQ(log.count(startup), c.startups) << log.toStdString();
+    EXPECT_EQ(log.count(bridge), 1) << log.toStdString();
+    EXPECT_EQ(log.count(audio), c.first.contains(audio) ? 1 : 0) << log.toStdString();
+    for (const QString& line : rest) EXPECT_EQ(log.count(line), 1) << line.toStdString();
+    program_.reset();
+  }
 }
 
 // The shutdown unloads the message window, the macro windows and award
