@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -136,9 +135,7 @@ void ClusterUI::paneMenu(const QPoint& at) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("Save receive pane to file"), this, [this] {
     const QString folder = Common::GetStringSetting(ClusterSources::App(), QStringLiteral("Display"), key("SaveFileDirectory", index_), {});
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to selected file"), folder,
-                                                      QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) SaveFile(path);
+    if (const std::optional<QString> path = TerminalStyle::ChoosePaneFile(true, folder)) SaveFile(*path);
   });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
@@ -153,9 +150,7 @@ void ClusterUI::keyboardMenu(const QPoint& at) {
   menu.addAction(QStringLiteral("Transmit from file"), this, [this] {
     const QString folder =
         Common::GetStringSetting(ClusterSources::App(), QStringLiteral("Display"), key("TransmitFileDirectory", index_), {});
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Transmit contents of selected file"), folder,
-                                                      QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) TransmitFile(path);
+    if (const std::optional<QString> path = TerminalStyle::ChoosePaneFile(false, folder)) TransmitFile(*path);
   });
   menu.exec(keyboard_->mapToGlobal(at));
   keyboard_->setFocus();

@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,9 +124,8 @@ void IRCUI::SelectClickedLine(const QString& line) {
 void IRCUI::paneMenu(const QPoint& at) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("Save receive pane to file"), this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to selected file"),
-                                                      setting("SaveFileDirectory"), QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) SaveFile(path);
+    if (const std::optional<QString> path = TerminalStyle::ChoosePaneFile(true, setting("SaveFileDirectory")))
+      SaveFile(*path);
   });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
@@ -187,9 +185,8 @@ void IRCUI::keyboardMenu(const QPoint& at) {
     keyboard_->insertPlainText(text);
   });
   menu.addAction(QStringLiteral("Transmit from file"), this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Transmit contents of selected file"),
-                                                      setting("TransmitFileDirectory"), QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) TransmitFile(path);
+    if (const std::optional<QString> path = TerminalStyle::ChoosePaneFile(false, setting("TransmitFileDirectory")))
+      TransmitFile(*path);
   });
   menu.exec(keyboard_->mapToGlobal(at));
   keyboard_->setFocus();

@@ -1,6 +1,7 @@
 #include "sources/ui/MacroWindow.h"
 
 #include "common/ErrorLog.h"
+#include "common/FileChooser.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
 #include "common/ui/WidgetWindow.h"
@@ -13,7 +14,6 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +28,19 @@ namespace {
 constexpr const char* kFileMime = "application/x-harnwick-macro-file";
 
 QString scriptsFolder() { return Common::Program().programFolder + QStringLiteral("/Scripts"); }
+
+// A bank's file: a text file in the scripts folder, ".txt" unless named otherwise.
+std::optional<QString> chooseBankFile(bool save, int bank) {
+  FileRequest request;
+  request.save = save;
+  request.title = (save ? QStringLiteral("Save ") : QStringLiteral("Load ")) + Macros::BankName(bank) +
+                  (save ? QStringLiteral(" macros to file") : QStringLiteral(" macros from file"));
+  request.folder = scriptsFolder();
+  request.filter = QStringLiteral("Text (*.txt)|*.txt");
+  request.defaultExtension = QStringLiteral(".txt");
+  request.confirmReplace = true;
+  return Common::Files().choose(request);
+}
 
 }  // namespace
 
@@ -55,8 +68,9 @@ MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   files->addWidget(help);
   layout->addLayout(files);
   connect(select, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, {}, scriptsFolder());
-    if (!path.isEmpty()) filename_->setText(path);
+    FileRequest any;  // any file, under no title of its own
+    any.folder = scriptsFolder();
+    if (const std::optional<QString> path = Common::Files().choose(any)) filename_->setText(*path);
   });
   connect(help, &QPushButton::clicked, this, [] { Common::InvokeHelp(QStringLiteral("Macros.htm")); });
   connect(&macros_, &Macros::titleChanged, this, [this](int i, const QString&) { refresh(i); });
@@ -104,16 +118,10 @@ QWidget* MacroWindow::bankFrame(int bank) {
   grid->addWidget(load, 3, 3);
   grid->addWidget(save, 6, 3);
   connect(load, &QPushButton::clicked, this, [this, bank] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Load ") + Macros::BankName(bank) +
-                                                                QStringLiteral(" macros from file"),
-                                                      scriptsFolder(), QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) LoadBank(bank, path);
+    if (const std::optional<QString> path = chooseBankFile(false, bank)) LoadBank(bank, *path);
   });
   connect(save, &QPushButton::clicked, this, [this, bank] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save ") + Macros::BankName(bank) +
-                                                                QStringLiteral(" macros to file"),
-                                                      scriptsFolder(), QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) SaveBank(bank, path);
+    if (const std::optional<QString> path = chooseBankFile(true, bank)) SaveBank(bank, *path);
   });
   return frame;
 }

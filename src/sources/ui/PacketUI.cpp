@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -130,9 +129,8 @@ void PacketUI::AutoscrollDisabledLabel_Click() { freeze_->AutoscrollDisabledLabe
 void PacketUI::paneMenu(const QPoint& at) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("Save receive pane to file"), this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to selected file"),
-                                                      folder("SaveFileDirectory"), QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) SaveFile(path);
+    if (const std::optional<QString> path = TerminalStyle::ChoosePaneFile(true, folder("SaveFileDirectory")))
+      SaveFile(*path);
   });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Clear receive pane "), this, [this] { source_.Pane().Clear(); });
@@ -181,9 +179,8 @@ void PacketUI::keyboardMenu(const QPoint& at) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("Paste (transmit from clipboard)"), this, &PacketUI::TransmitClipboard);
   menu.addAction(QStringLiteral("Transmit from file"), this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Transmit contents of selected file"),
-                                                      folder("TransmitFileDirectory"), QStringLiteral("Text (*.txt)"));
-    if (!path.isEmpty()) TransmitFile(path);
+    if (const std::optional<QString> path = TerminalStyle::ChoosePaneFile(false, folder("TransmitFileDirectory")))
+      TransmitFile(*path);
   });
   menu.exec(frame_.keyboard->mapToGlobal(at));
   frame_.keyboard->setFocus();

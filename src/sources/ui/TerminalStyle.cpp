@@ -1,6 +1,7 @@
 #include "sources/ui/TerminalStyle.h"
 
 #include "common/ErrorLog.h"
+#include "common/FileChooser.h"
 #include "common/Settings.h"
 #include "common/WindowPlacement.h"
 #include "common/ui/OwnedWindows.h"
@@ -51,6 +52,17 @@ const QString kReceivePane = QStringLiteral("Pane");
 }  // namespace
 
 void InTaskBar(QWidget* window, bool on) { Common::OwnedWindows::InTaskBar(window, on); }
+
+std::optional<QString> ChoosePaneFile(bool save, const QString& folder) {
+  FileRequest request;
+  request.save = save;
+  request.title = save ? QStringLiteral("Save text to selected file") : QStringLiteral("Transmit contents of selected file");
+  request.folder = folder;
+  request.filter = QStringLiteral("Text (*.txt)|*.txt");
+  request.defaultExtension = QStringLiteral(".txt");
+  request.confirmReplace = true;  // the pane replaces the file's contents
+  return Common::Files().choose(request);
+}
 
 void NeverMaximized(QWidget* window) {
   window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);

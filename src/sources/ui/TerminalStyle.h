@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +33,10 @@ void SavePlacement(QWidget* window, const PlacementKey& key, const PlacementLog&
 // The window has a button in the desktop's task bar, or is kept out of it
 // and stays above the main window (Common::OwnedWindows); a window shown stays shown.
 void InTaskBar(QWidget* window, bool on);
+
+// The dialog of "Save receive pane to file" (save) or "Transmit from file",
+// starting in the folder last used: a text file, ".txt" unless named otherwise.
+std::optional<QString> ChoosePaneFile(bool save, const QString& folder);
 
 // The window offers no maximize button, and a window maximized all the same
 // becomes a normal one over 90 % of its screen from the top left corner.
