@@ -1,6 +1,7 @@
 // The grid's column headings in the running program: a default caption longer
-// than its field's name fits its column, and a column cut by the grid's edge
-// keeps its caption in the part still shown.
+// than its field's name fits its column, a column cut by the grid's edge
+// keeps its caption in the part still shown, and a scroll leaves every
+// caption whole on the screen.
 #include "ProgramRun.h"
 
 #include "mainwindow/ui/MainWindow.h"
@@ -8,6 +9,8 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -63,4 +66,31 @@ TEST_F(GridHeadingsRunTest, AColumnCutByTheGridsEdgeKeepsItsCaptionInThePartShow
     for (int x = edge - kShown + 4; x < edge - 4; ++x)
       if (qGray(drawn.pixel(x, y)) < 110) ++ink;
   EXPECT_GT(ink, 0) << "no caption in the part of Mode shown";
+}
+
+// Scrolled a column at a time right across the grid and back, the headings on
+// the screen are at each step what they are when drawn anew: no caption is
+// left half moved with the pixels the scroll shifted, or blank.
+TEST_F(GridHeadingsRunTest, TheHeadingsOnTheScreenAreWholeAfterEachScroll) {
+  ASSERT_TRUE(startShowing({"JA1XYZ"}, Window::Exposed));
+  QTableView* grid = window()->grid();
+  QHeaderView* header = heading();
+  QScrollBar* bar = grid->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 2) << "the grid has columns out of sight";
+  const auto onScreen = [&] {
+    const QPoint at = header->viewport()->mapTo(window(), QPoint(0, 0));
+    return window()->screen()->grabWindow(window()->winId(), at.x(), at.y(), header->viewport()->width(),
+                                          header->viewport()->height()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto drawnAnew = [&] { return header->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  QList<int> steps;
+  for (int v = 1; v <= bar->maximum(); ++v) steps << v;
+  for (int v = bar->maximum() - 1; v >= 0; --v) steps << v;
+  int spoiled = 0;
+  for (const int v : steps) {
+    bar->setValue(v);
+    QTest::qWait(30);
+    if (onScreen() != drawnAnew()) ++spoiled;
+  }
+  EXPECT_EQ(spoiled, 0) << "of " << steps.size() << " scroll steps";
 }
