@@ -11,6 +11,7 @@
 #include "common/OptionValues.h"
 #include "common/UTC.h"
 #include "intake/NotesInfo.h"
+#include "recording/SpotRecording.h"
 #include "recording/SpotRecordingContext.h"
 #include "reference/BandTables.h"
 #include "reference/DXCCDatabaseModule.h"
@@ -179,13 +180,10 @@ void DXCCNew(SpotRecordingContext& c) {
   const QString& prefix = c.dxccPrefix;
   const QString& band = c.band;
   const QString& call = c.aCallsign;
-  QString mode = c.mode;
+  QString mode = AdjustedSpotMode(c.mode);
   bool bandWB = false, modeWB = false, candidate = true;
   c.leaderboardNeeded = false;
 
-  const QString upper = mode.toUpper();
-  if (upper == QLatin1String("PSK") || upper == QLatin1String("BPSK") || upper == QLatin1String("BPSK31"))
-    mode = QStringLiteral("PSK31");
   c.adjustedSpotMode = mode;
   Debug(c, [&] { return QStringLiteral("SpotDatabaseModule.AppendSpot, A_AdjustedDXCCSpotMode = ") + mode; });
   // A digital mode whose own DXCC mode award is not pursued counts as RTTY.

@@ -40,8 +40,6 @@ RecordingEvents& Tell() { return SpotRecording::Events(); }
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 
-QString Word(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
-
 QString Procedure(const SpotRecordingContext& c) {
   return c.entry.isNew() ? QStringLiteral("SpotDatabaseModule.AppendSpot") : QStringLiteral("SpotDatabaseModule.RecordSpot");
 }
@@ -193,8 +191,8 @@ void Decide(SpotRecordingContext& c, const Channel& ch, const QString& name, boo
     return name + QStringLiteral(": Callsign = ") + r.callsign + QStringLiteral(", Band = ") + r.band +
            QStringLiteral(", Mode = ") + r.mode + QStringLiteral(", CQZone = ") + values.cqZone +
            QStringLiteral(", MarathonCountry = ") + values.marathonCountry + QStringLiteral(", MarathonZone = ") +
-           values.marathonZone + QStringLiteral(", Special = ") + Word(special) + QStringLiteral(", Unworked = ") +
-           Word(unworked) + QStringLiteral(", Unconfirmed = ") + Word(unconfirmed);
+           values.marathonZone + QStringLiteral(", Special = ") + TrueFalse(special) + QStringLiteral(", Unworked = ") +
+           TrueFalse(unworked) + QStringLiteral(", Unconfirmed = ") + TrueFalse(unconfirmed);
   });
   if (!Options::Read(ch.enable)) return;
   if (!(special || unworked || (unconfirmed && Options::Read(ch.unconfirmed)))) return;
@@ -203,8 +201,8 @@ void Decide(SpotRecordingContext& c, const Channel& ch, const QString& name, boo
     const bool disabled = GetAllSDBFilteringDisabled();
     Debug(c, [&]() -> QString {
       return name + (disabled ? QStringLiteral(": AlarmStyle = Filtered, AllSDBFilteringDisabled = true")
-                              : QStringLiteral(": AlarmStyle = Filtered, PassesFilters = ") + Word(c.passesMOCLE) +
-                                    QStringLiteral(", PassesBandFilter = ") + Word(c.passesBand));
+                              : QStringLiteral(": AlarmStyle = Filtered, PassesFilters = ") + TrueFalse(c.passesMOCLE) +
+                                    QStringLiteral(", PassesBandFilter = ") + TrueFalse(c.passesBand));
     });
     if (!disabled && !(c.passesMOCLE && c.passesBand)) return;
   } else if (style == 0) {
@@ -466,7 +464,7 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
   const QString xcvrBand = controller.transceiverBand();
   const bool branchB = spreadOn && (r.band == xcvrBand || NeededCategory(category, isNew));
   if (c.debug && isNew) {
-    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: BandSpreadEnabled = ") + Word(spreadOn) +
+    Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: BandSpreadEnabled = ") + TrueFalse(spreadOn) +
                           QStringLiteral(", XcvrBand = ") + xcvrBand + QStringLiteral(", RA_NeedCategory = ") +
                           QString::number(category));
     Common::WriteErrorLog(QStringLiteral("   ") + r.callsign + QStringLiteral(" on ") + r.freq + QStringLiteral(" @ ") +
@@ -493,8 +491,8 @@ void TellOthers(SpotRecordingContext& c, bool moved) {
   if (!branchB) return;
   if (c.debug && isNew)
     Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.AppendSpot: RA_SpotPassesMOCLEFilters = ") +
-                          Word(c.passesMOCLE) + QStringLiteral(", RA_SpotPassesBandFilter = ") + Word(c.passesBand) +
-                          QStringLiteral(", RA_SpotPassesOptionalFilter = ") + Word(c.passesOptional) +
+                          TrueFalse(c.passesMOCLE) + QStringLiteral(", RA_SpotPassesBandFilter = ") + TrueFalse(c.passesBand) +
+                          QStringLiteral(", RA_SpotPassesOptionalFilter = ") + TrueFalse(c.passesOptional) +
                           QStringLiteral(", DDEClient.BandSpreadFilter.Text = ") +
                           controller.filter());
   // An update goes to the bandspread only when it changes what the controller shows.

@@ -471,25 +471,50 @@ bool RequestForecast(const SpotRecordingContext& c, const QString& callsign, con
 
 void ForecastNew(SpotRecordingContext& c) {
   if (!ForecastEligible(NumberOr0(c.freqText)) || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
-  if (WantedForForecast(c) && RequestForecast(c, c.aCallsign, c.freqText, c.mode))
+  if (WantedForForecast(c) && RequestForecast(c, c.aCallsign, c.freqText, AdjustedSpotMode(c.mode)))
     MarkRequested(c.entry, c.systemTime);
 }
 
-// An entry whose request is still pending is not asked for again until the
-// request is more than 5 minutes old; an accepted request marks the entry so
-// the later spots see it pending.
+// Whether a found entry that holds a forecast, or a request for one, is asked
+// for again: after a better grid, a request unanswered for more than 5
+// minutes, or a forecast of SNR values only.
+bool WantedAgain(const SpotRecordingContext& c, const QString& pred) {
+  if (c.improvedDXGrid) {
+    Debug(c, QStringLiteral("   SNR forecast present, R_ImprovedDXGridFlag = True"));
+    return true;
+  }
+  if (pred == QLatin1String("Requested")) {
+    const int age = MinuteBoundaries(c.entry.Value(Field<"SNRDate">()).toDouble(), c.systemTime);
+    Debug(c, [age] { return QStringLiteral("   forecast requested %1 minutes ago").arg(age); });
+    return age > 5;
+  }
+  if (pred.size() == 240) {
+    Debug(c, QStringLiteral("   forecast is SNR-only"));
+    return true;
+  }
+  Debug(c, QStringLiteral("   SNR and Prob forecast present"));
+  return false;
+}
+
+// The entry keeps what it holds: a pending request keeps the time it was
+// first made, so each later spot asks again once 5 minutes have passed, and
+// an SNR-only forecast stays until the answer replaces it.
 void ForecastUpdate(SpotRecordingContext& c) {
-  if (!ForecastEligible(c.spotFreq)) return;
+  if (c.entry.Text(kIndexField).isEmpty() || !ForecastEligible(c.spotFreq)) return;
   const QString pred = c.entry.Text(Field<"SNRPred">());
   bool wanted = false;
-  if (pred.isEmpty()) wanted = WantedForForecast(c);
-  else if (c.improvedDXGrid) wanted = true;
-  else if (pred == QLatin1String("Requested")) {
-    const double asked = c.entry.Value(Field<"SNRDate">()).toDouble();
-    wanted = MinuteBoundaries(asked, c.systemTime) > 5;
-  } else if (pred.size() == 240) wanted = true;
+  if (pred.isEmpty()) {
+    wanted = WantedForForecast(c);
+    Debug(c, [wanted] { return QStringLiteral("   no SNR and Prob forecast present, RA_PredictSNRFlag = ") + TrueFalse(wanted); });
+  } else {
+    wanted = WantedAgain(c, pred);
+  }
   if (!wanted || !DXGridModule::IsGridSquare(c.theDXGrid)) return;
-  if (RequestForecast(c, c.spot->Callsign, c.spot->Freq, c.spot->Mode)) MarkRequested(c.entry, c.systemTime);
+  Debug(c, [&c] {
+    return QStringLiteral("   enqueueing SNR prediction for existing entry,  R_ImprovedDXGridFlag = ") + TrueFalse(c.improvedDXGrid) +
+           QStringLiteral(", R_TimeDiff (minutes) = ") + QString::number(c.timeDiff);
+  });
+  RequestForecast(c, c.spot->Callsign, c.spot->Freq, c.spot->Mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -1127,14 +1152,13 @@ void RecordSpot(SpotQueueEntry& spot) {
   c.perf = Common::Perf().perfDisplayEnabled();
   g_outcome = RecordOutcome::Dropped;
   Debug(c, [&] {
-    const auto word = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
     return QStringLiteral("SpotDatabaseModule.RecordSpot ") + spot.Callsign + QStringLiteral(" on ") + spot.Freq +
            QStringLiteral(" @ ") + spot.SpotDate + QLatin1Char(' ') + spot.SpotTime + QStringLiteral(" [ source: ") +
            spot.Source + QStringLiteral(", band: ") + spot.Band + QStringLiteral(", mode: ") + spot.Mode +
            QStringLiteral(", submode: ") + spot.Submode + QStringLiteral(", origin: ") + spot.Origin +
            QStringLiteral(", net: ") + spot.Net + QStringLiteral(", notes: ") + spot.Notes +
            QStringLiteral(", SpotSourceGrid: ") + spot.SourceGrid + QStringLiteral(", QSXCertainty: ") +
-           word(spot.QSXCertain != 0) + QStringLiteral("], SpotDatabaseOpenFlag: ") + word(SpotDatabaseOpen());
+           TrueFalse(spot.QSXCertain != 0) + QStringLiteral("], SpotDatabaseOpenFlag: ") + TrueFalse(SpotDatabaseOpen());
   });
   if (spot.Callsign.contains(QLatin1Char('\''))) return;
   ResetContext(c, spot);

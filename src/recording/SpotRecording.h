@@ -37,6 +37,9 @@ std::int32_t ShortestDX(std::int32_t oldDistance, std::int32_t newDistance);
 QString OriginatorsOf(const QStringList& flags);
 // The tags split at "," or ";", trimmed, each in "<" ">", joined by ",".
 QString EncloseTags(const QString& tags);
+// A new entry's mode as its DXCC award and its forecast request take it:
+// "PSK", "BPSK" and "BPSK31" (in any case) are "PSK31".
+QString AdjustedSpotMode(const QString& mode);
 
 // Bearing and distance from the operator's location to a grid centre; -1 and
 // -1 for an empty or invalid grid.

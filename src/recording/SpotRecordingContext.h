@@ -159,6 +159,8 @@ bool PassesOptionalFilter(const PendingEntry& entry);
 // The band's maximum spotter distance in the band filter window; the earth's
 // circumference in the DX unit when the box holds no number.
 float GetMaxSpotterDistance(std::int16_t bandIndex);
+// A flag as the debug lines write it.
+inline QString TrueFalse(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
 // A debug line of the spot being recorded; one given as a function is
 // composed only while debugging.
 template <class Line>

@@ -80,6 +80,13 @@ QString EncloseTags(const QString& tags) {
   return out;
 }
 
+QString AdjustedSpotMode(const QString& mode) {
+  const QString upper = mode.toUpper();
+  if (upper == QLatin1String("PSK") || upper == QLatin1String("BPSK") || upper == QLatin1String("BPSK31"))
+    return QStringLiteral("PSK31");
+  return mode;
+}
+
 namespace {
 
 std::optional<LatLonLocation> LocationOf(const OperatorPosition& position) {
