@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
-ProcessSoundPlayer::ProcessSoundPlayer(QString helper, QObject* parent) : QObject(parent), program_(std::move(helper)) {
+ProcessSoundPlayer::ProcessSoundPlayer(QString helper, QObject* parent, int startLimitMs)
+    : QObject(parent), program_(std::move(helper)), startLimitMs_(startLimitMs) {
   deadline_.setSingleShot(true);
   connect(&deadline_, &QTimer::timeout, this, [this] {
     end(false, QStringLiteral("the sound output did not answer in time"), Helper::Kill);
@@ -31,17 +32,41 @@ QString ProcessSoundPlayer::HelperPath() {
   return given.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("harnwick-sound")) : given;
 }
 
-QProcess* ProcessSoundPlayer::helper() {
+// The helper running, or started now; null when it cannot even be started
+// (no descriptors left for its pipes, no process to be had), and `why` then says so.
+QProcess* ProcessSoundPlayer::helper(QString& why) {
   if (helper_ && helper_->state() != QProcess::NotRunning) return helper_;
-  helper_ = new QProcess(this);
-  helper_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  connect(helper_, &QProcess::readyReadStandardOutput, this, &ProcessSoundPlayer::read);
-  connect(helper_, &QProcess::finished, this, &ProcessSoundPlayer::helperEnded);
-  connect(helper_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) helperEnded();
+  auto* h = new QProcess(this);
+  h->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  connect(h, &QProcess::readyReadStandardOutput, this, &ProcessSoundPlayer::read);
+  connect(h, &QProcess::finished, this, &ProcessSoundPlayer::helperEnded);
+  connect(h, &QProcess::errorOccurred, this, [this, h](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart && !starting_) notStarted(h);
   });
-  helper_->start(program_, {});
-  return helper_;
+  helper_ = h;
+  starting_ = true;
+  h->start(program_, {});
+  starting_ = false;
+  if (h->state() != QProcess::NotRunning) return h;
+  why = startFailure(*h);
+  helper_ = nullptr;
+  h->deleteLater();
+  return nullptr;
+}
+
+// A helper that could not be run once it was started (its file missing or not a program).
+void ProcessSoundPlayer::notStarted(QProcess* h) {
+  if (h != helper_) return;
+  const QString why = startFailure(*h);
+  helper_ = nullptr;
+  h->deleteLater();
+  if (busy_) end(false, why, Helper::Close);
+}
+
+QString ProcessSoundPlayer::startFailure(const QProcess& h) const {
+  const QString name = QStringLiteral("the sound helper ") + program_;
+  if (!QFileInfo::exists(program_)) return name + QStringLiteral(" is missing");
+  return name + QStringLiteral(" could not be started: ") + h.errorString();
 }
 
 bool ProcessSoundPlayer::play(const QString& file) {
@@ -54,8 +79,16 @@ bool ProcessSoundPlayer::play(const QString& file) {
   file_ = file;
   busy_ = true;
   idle_.stop();
-  deadline_.start(kStartLimitMs);
-  helper()->write(file.toUtf8() + '\n');
+  QString why;
+  if (QProcess* h = helper(why)) {
+    deadline_.start(startLimitMs_);
+    h->write(file.toUtf8() + '\n');
+    return true;
+  }
+  // It fails alone, as a file that started and was not heard, once the caller has its start.
+  QTimer::singleShot(0, this, [this, why] {
+    if (busy_) end(false, why, Helper::Close);
+  });
   return true;
 }
 

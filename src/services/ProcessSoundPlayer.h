@@ -14,7 +14,9 @@ class QProcess;
 // can only make a sound fail, never hold this thread or the program's end.
 // Nothing here waits: the helper is started, given a file and heard through
 // its pipes. A file the helper does not start within its time, or does not
-// end within its length and a margin, fails, and the helper is ended. The
+// end within its length and a margin, fails, and the helper is ended; so
+// does a file whose helper cannot be started (missing, or no descriptors or
+// process left for it), told as the file's end once play() has returned. The
 // helper is started afresh after a failure and after a quiet minute, so the
 // sound output is judged again at the next file (a sound server started
 // after the program is heard).
@@ -27,8 +29,9 @@ class ProcessSoundPlayer : public QObject, public SoundPlayer {
   static constexpr int kUnknownLengthMs = 65000;
   static constexpr int kIdleMs = 60000;
 
-  // `helper`: the helper's program file.
-  explicit ProcessSoundPlayer(QString helper, QObject* parent = nullptr);
+  // `helper`: the helper's program file; `startLimitMs`: how long a file may
+  // wait for the helper to start playing it.
+  explicit ProcessSoundPlayer(QString helper, QObject* parent = nullptr, int startLimitMs = kStartLimitMs);
   ~ProcessSoundPlayer() override;
 
   bool play(const QString& file) override;
@@ -44,7 +47,9 @@ class ProcessSoundPlayer : public QObject, public SoundPlayer {
  private:
   // What becomes of the helper at a file's end.
   enum class Helper { Keep, Close, Kill };
-  QProcess* helper();
+  QProcess* helper(QString& why);
+  void notStarted(QProcess* helper);
+  QString startFailure(const QProcess& helper) const;
   void read();
   void heard(const QByteArray& line);
   void helperEnded();
@@ -52,7 +57,9 @@ class ProcessSoundPlayer : public QObject, public SoundPlayer {
   void stopHelper(Helper how);
 
   QString program_;
+  int startLimitMs_;
   QPointer<QProcess> helper_;
+  bool starting_ = false;
   QTimer deadline_;
   QTimer idle_;
   QString file_;

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowState.h"
 #include "services/AnnouncementQueue.h"
 #include "services/SpotServices.h"
+#include "support/DescriptorsUsedUp.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -152,6 +154,13 @@ class SoundServerRunTest : public ProgramRun {
       button->click();
     }
   }
+  // The intro test of the audio tab, the alarm enabled and the messages caught.
+  QPushButton* theIntroTest() {
+    catchMessages();
+    program_->ShowConfig();
+    Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), true);
+    return configControl<QPushButton>(QStringLiteral("SoundFileGroupCmd(2)"));
+  }
   static QString shownMessage() {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("MessageUI") && w->isVisible())
@@ -251,11 +260,8 @@ TEST_F(SoundServerRunTest, ASoundServerStartedAfterTheProgramIsHeardAtTheNextSou
   qputenv("PULSE_SERVER", ("unix:" + pulseSocket()).toLocal8Bit());
   QDir().mkpath(QFileInfo(pulseSocket()).path());
   ASSERT_TRUE(start());
-  catchMessages();
-  program_->ShowConfig();
-  Options::Current()->setChecked(QStringLiteral("AudioAlarmCheck"), true);
   QSignalSpy ended(&queue(), &AnnouncementQueue::ended);
-  auto* introTest = configControl<QPushButton>(QStringLiteral("SoundFileGroupCmd(2)"));
+  QPushButton* introTest = theIntroTest();
   ASSERT_NE(introTest, nullptr);
   introTest->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 20000));
@@ -273,4 +279,47 @@ TEST_F(SoundServerRunTest, ASoundServerStartedAfterTheProgramIsHeardAtTheNextSou
   EXPECT_EQ(ended.at(0).at(1).toString(), QString()) << "the intro was not heard";
   EXPECT_EQ(shownMessage(), QString());
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+}
+
+// A sound whose helper cannot be started, every descriptor of the program
+// used up or the helper missing, fails alone and is told once; the program
+// goes on, and once it has descriptors again the next test reaches the helper.
+TEST_F(SoundServerRunTest, ASoundWhoseHelperCannotStartFailsAloneAndIsToldOnce) {
+  ASSERT_NO_FATAL_FAILURE(give(Server::None));
+  const struct {
+    const char* name;
+    QString helper;
+    bool noDescriptors;
+    const char* reason;
+  } cases[] = {
+      {"no descriptors left", QStringLiteral(HARNWICK_SOUND_BINARY), true, " could not be started: "},
+      {"the helper missing", runtime_.filePath(QStringLiteral("harnwick-sound")), false, " is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qputenv("HARNWICK_SOUND_PROGRAM", c.helper.toLocal8Bit());
+    ASSERT_TRUE(start());
+    QSignalSpy ended(&queue(), &AnnouncementQueue::ended);
+    QPushButton* introTest = theIntroTest();
+    ASSERT_NE(introTest, nullptr);
+    const QString reason = QStringLiteral("the sound helper ") + c.helper + QLatin1String(c.reason);
+    for (int n = 0; n < 2; ++n) {
+      introTest->click();
+      {
+        // Used up while the queue gives the player the test's file, as its timer does.
+        std::optional<testing_support::DescriptorsUsedUp> none;
+        if (c.noDescriptors) none.emplace();
+        queue().DequeueAnnouncement();
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() > n; }, 10000)) << logTail();
+      EXPECT_TRUE(ended.at(n).at(1).toString().startsWith(reason)) << ended.at(n).at(1).toString().toStdString();
+    }
+    EXPECT_EQ(home_->readLog().count(reason), 1) << logTail();
+    if (c.noDescriptors) {
+      introTest->click();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() > 2; }, 30000)) << logTail();
+      EXPECT_EQ(ended.at(2).at(1).toString(), SoundPlayer::NoOutput());
+    }
+    stop();
+  }
 }

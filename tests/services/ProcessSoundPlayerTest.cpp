@@ -7,7 +7,9 @@
 #include "common/OptionValues.h"
 #include "services/AnnouncementQueue.h"
 #include "services/ProcessSoundPlayer.h"
+#include "support/DescriptorsUsedUp.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -74,6 +76,29 @@ class ProcessSoundPlayerTest : public ServicesTest {
   QProcess pulse_;
 };
 
+// The player with helpers of the test's own, shell scripts that speak (or
+// do not speak) the helper's protocol.
+class SoundHelperTest : public ServicesTest {
+ protected:
+  // A program file of this shell text; one not executable when told so.
+  QString script(const char* name, const char* text, bool executable = true) const {
+    const QString path = touch(QLatin1String(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) return {};
+    f.close();
+    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner);
+    return path;
+  }
+  // Waits for the player's one end; whether the file was played.
+  static ::testing::AssertionResult endedOnce(const QSignalSpy& finished, bool played) {
+    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000)) return ::testing::AssertionFailure() << "no end";
+    QTest::qWait(50);
+    if (finished.size() != 1) return ::testing::AssertionFailure() << finished.size() << " ends";
+    if (finished.first().at(1).toBool() != played) return ::testing::AssertionFailure() << "played: " << !played;
+    return ::testing::AssertionSuccess();
+  }
+};
+
 }  // namespace
 
 TEST_F(ProcessSoundPlayerTest, ARealWaveFileIsPlayedToItsEndAndTheQueueGoesOn) {
@@ -96,4 +121,78 @@ TEST_F(ProcessSoundPlayerTest, ARealWaveFileIsPlayedToItsEndAndTheQueueGoesOn) {
   // seconds on a busy machine, so the wait is generous.
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 60000)) << log().toStdString();
   for (const QList<QVariant>& f : finished) EXPECT_TRUE(f.at(1).toBool()) << log().toStdString();
+}
+
+// A helper that cannot be started fails its file alone: play() returns, the
+// end comes afterwards and says why, and the helper is tried afresh for the
+// next file.
+TEST_F(SoundHelperTest, AHelperThatCannotStartFailsItsFileAloneOncePlayHasReturned) {
+  const QString answering = script("answering", "#!/bin/sh\nwhile read f; do echo started 10; echo played; done\n");
+  const QString notAProgram = script("not-a-program", "#!/bin/sh\n", false);
+  const QString missing = folder() + QStringLiteral("/no-such-helper");
+  const QString wav = touch(QStringLiteral("Sounds/a.wav"));
+  const QString helper = QStringLiteral("the sound helper ");
+  const struct {
+    const char* name;
+    QString helper;
+    bool noDescriptors;
+    QString reason;  // how it begins
+  } cases[] = {
+      {"missing", missing, false, helper + missing + QStringLiteral(" is missing")},
+      {"not a program", notAProgram, false, helper + notAProgram + QStringLiteral(" could not be started: ")},
+      {"no descriptors left", answering, true, helper + answering + QStringLiteral(" could not be started: ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessSoundPlayer player(c.helper);
+    int told = 0;
+    player.setEndHandler([&] { ++told; });
+    QSignalSpy finished(&player, &ProcessSoundPlayer::finished);
+    bool started = false;
+    {
+      testing_support::DescriptorsUsedUp none;
+      if (!c.noDescriptors) none.giveBack();
+      ASSERT_EQ(none.held(), c.noDescriptors);
+      started = player.play(wav);
+    }
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(player.busy());
+    EXPECT_EQ(told, 0) << "told before play() returned";
+    ASSERT_TRUE(endedOnce(finished, false));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(player.busy());
+    const QString error = player.takeError();
+    EXPECT_TRUE(error.startsWith(wav + QStringLiteral(": ") + c.reason)) << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1String("ended without playing it"))) << error.toStdString();
+    if (!c.noDescriptors) continue;
+    finished.clear();
+    ASSERT_TRUE(player.play(wav));
+    EXPECT_TRUE(endedOnce(finished, true)) << player.takeError().toStdString();
+  }
+}
+
+// A helper that takes the file and never answers: the file fails when the
+// start limit has passed, and the helper is ended.
+TEST_F(SoundHelperTest, AHelperThatNeverAnswersFailsTheFileAtTheStartLimit) {
+  const QString pidFile = folder() + QStringLiteral("/silent.pid");
+  const QByteArray text = "#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit() + "'\nread f\nexec sleep 30\n";
+  const QString silent = script("silent", text.constData());
+  const QString wav = touch(QStringLiteral("Sounds/a.wav"));
+  ProcessSoundPlayer player(silent, nullptr, 300);
+  QSignalSpy finished(&player, &ProcessSoundPlayer::finished);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(player.play(wav));
+  ASSERT_TRUE(endedOnce(finished, false));
+  EXPECT_GE(clock.elapsed(), 300);
+  EXPECT_EQ(player.takeError(), wav + QStringLiteral(": the sound output did not answer in time"));
+  EXPECT_FALSE(player.busy());
+  QFile pid(pidFile);
+  ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+  const QString stat = QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed()));
+  const auto gone = [&] {
+    QFile f(stat);
+    return !f.open(QIODevice::ReadOnly) || f.readAll().contains(") Z ");
+  };
+  EXPECT_TRUE(QTest::qWaitFor(gone, 5000)) << "the helper was left running";
 }
