@@ -14,7 +14,8 @@ namespace Common {
 // line for the first, then at the 10th, 100th, ...; and a sender whose last
 // line is an hour old is told again, with its count, at its next refusal, so
 // one that comes back after a quiet hour is seen. At most kMaxKeys senders are
-// told apart; the rest share one count.
+// told apart; the rest share one count. (The faults of a file read line by
+// line are told by LineFaults.)
 class RepeatCount {
  public:
   static constexpr int kMaxKeys = 1024;

@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/LineFaults.h"
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/Settings.h"
@@ -97,17 +98,16 @@ QString chooseModeFile(const QString& setting) {
 
 // One line of the mode definition file: the name before the first comma and
 // the category words after it. Of the lines that name no mode the first is
-// told; `unnamed` counts them all, for the count after the last line.
-void addDefinitionLine(const QString& line, int lineNumber, const QString& path, int& unnamed) {
+// told, and the rest counted for the line after the last.
+void addDefinitionLine(const QString& line, int lineNumber, const QString& path, Common::LineFaults& faults) {
   if (line.trimmed().isEmpty()) return;
   const qsizetype comma = line.indexOf(QLatin1Char(','));
   const QString name = (comma < 0 ? line : line.left(comma)).trimmed();
   QString categories;
   if (comma >= 0 && line.size() - comma - 1 >= 2) categories = line.mid(comma + 1).trimmed();
   if (name.isEmpty()) {
-    if (unnamed++ == 0)
-      Common::WriteErrorLog(QStringLiteral("ModeModule.InitializeModes, line ") + QString::number(lineNumber) +
-                            QStringLiteral(" of ") + path + QStringLiteral(" names no mode and is ignored: ") + line);
+    faults.Tell(QStringLiteral("no mode"), QStringLiteral("ModeModule.InitializeModes, line ") + QString::number(lineNumber) +
+                                               QStringLiteral(" of ") + path + QStringLiteral(" names no mode and is ignored: ") + line);
     return;
   }
   const std::int16_t before = state().count;
@@ -138,12 +138,11 @@ void InitializeModes() {
     if (file.error() != QFileDevice::NoError) Common::Raise(Common::kDeviceIOError);
     file.close();
     const QStringList lines = TextLines::Split(AnsiCodec::FromAnsi(bytes));
-    int unnamed = 0;
-    for (int i = 0; i < lines.size(); ++i) addDefinitionLine(lines[i], i + 1, path, unnamed);
-    if (unnamed > 1)
-      Common::WriteErrorLog(QStringLiteral("ModeModule.InitializeModes: %1 more lines of %2 name no mode and are ignored")
-                                .arg(unnamed - 1)
-                                .arg(path));
+    Common::LineFaults faults;
+    for (int i = 0; i < lines.size(); ++i) addDefinitionLine(lines[i], i + 1, path, faults);
+    faults.TellCounts([&path](const QString&, qint64 more) {
+      return QStringLiteral("ModeModule.InitializeModes: %1 more lines of %2 name no mode and are ignored").arg(more).arg(path);
+    });
     Common::DebugLog(QStringLiteral("ModeModule.InitializeModes, ModeTableCount = ") + QString::number(s.count) +
                      QStringLiteral(", ModeFilename = ") + path);
   } catch (...) {

@@ -3,6 +3,7 @@
 #include "common/MainWindowView.h"
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
+#include "common/LineFaults.h"
 #include "common/MessageBox.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -21,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMap>
 #include <QRegularExpression>
 
 #include <optional>
@@ -30,24 +30,12 @@ namespace ConfigSpecialCalls {
 
 namespace {
 
-// The faults of one list file: the first line of each kind is told as it
-// stands, then how many more of that kind there were, so that a long list
-// with a fault on every line does not fill the log.
-class ListFaults {
- public:
-  void Tell(const QString& kind, const QString& text) {
-    if (counts_[kind]++ == 0) Common::WriteErrorLog(text);
-  }
-  void TellCounts() {
-    for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
-      if (it.value() > 1)
-        Common::WriteErrorLog(QStringLiteral("Config.SpecialCallLoadCmd: %1 more lines: ").arg(it.value() - 1) + it.key());
-    counts_.clear();
-  }
-
- private:
-  QMap<QString, int> counts_;  // by kind
-};
+// A list's faults: the first of each kind as it stands, then how many more.
+void tellCounts(Common::LineFaults& faults) {
+  faults.TellCounts([](const QString& kind, qint64 more) {
+    return QStringLiteral("Config.SpecialCallLoadCmd: %1 more lines: ").arg(more) + kind;
+  });
+}
 
 using SpotDatabaseModule::SpecialCallFieldName;
 
@@ -157,9 +145,9 @@ void SpecialCallLoadCmd(const QString& given) {
   bool leaderboardAdded = false;
   std::optional<SpotDatabaseMaintenance::DeferScope> defer;
   Jet::Recordset entries;
-  ListFaults faults;
+  Common::LineFaults faults;
   auto endLoad = [&] {
-    faults.TellCounts();
+    tellCounts(faults);
     ignoreErrors([&] { entries.Close(); });
     showGrid(true);
     setLabel(kRestingCaption);
@@ -267,7 +255,7 @@ void SpecialCallLoadCmd(const QString& given) {
       QCoreApplication::processEvents();
     }
     defer.reset();
-    faults.TellCounts();
+    tellCounts(faults);
     setLabel(kRestingCaption);
     entries.Close();
     SpotDatabaseModule::UpdateSpecialCallDatabaseRecordsets();
