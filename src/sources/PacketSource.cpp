@@ -5,7 +5,6 @@
 #include "common/FileNames.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
-#include "common/RepeatCount.h"
 #include "common/Settings.h"
 #include "common/UTC.h"
 #include "intake/SpotLineTokenizer.h"
@@ -269,15 +268,16 @@ void PacketSource::connectToNode() {
   });
 }
 
-// A lost port's retries, one a minute: the first says why the port does not
-// open, the later ones are counted (the 10th, 100th, ...), so that a device
-// gone for days does not fill the pane.
+// A lost port's retries, one a minute: the pane tells those the port's log
+// tells, the first saying why the port does not open, so that a device gone
+// for days does not fill the pane.
 void PacketSource::tellNotReopened() {
+  if (!port_.ReopenTold()) return;
   const qint64 n = port_.FailedReopens();
   if (n == 1)
     note(QStringLiteral("the TNC serial port cannot be opened (") + port_.LastOpenError() +
          QStringLiteral("); trying again in a minute"));
-  else if (Common::RepeatCount::Said(n))
+  else
     note(QStringLiteral("the TNC serial port still cannot be opened; ") + QString::number(n) +
          QStringLiteral(" attempts have failed since it was lost; trying again each minute"));
 }

@@ -69,6 +69,7 @@ void TNCComm::tell(const QString& text) {
 }
 
 void TNCComm::OpenPort() {
+  reopenTold_ = false;
   if (telling_) return;
   if (settings_.port == 0) return tell(QStringLiteral("No TNC serial port selected"));
   if (port_.isOpen()) port_.close();
@@ -97,6 +98,10 @@ void TNCComm::failedReopen(const QString& device) {
       QString(), [&] { return line; },
       [&](qint64 n) {
         return line + QStringLiteral("; ") + QString::number(n) + QStringLiteral(" attempts to open it again have failed since it was lost");
+      },
+      [this](const QString& text) {
+        reopenTold_ = true;
+        Common::WriteErrorLog(text);
       });
 }
 

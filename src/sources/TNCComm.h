@@ -26,6 +26,9 @@ class TNCComm : public QObject {
   const QString& LastOpenError() const { return lastOpenError_; }
   // The attempts to open a lost port that failed since the loss.
   qint64 FailedReopens() const { return failedReopens_.Count(QString()); }
+  // Whether the log told the last failed attempt (the first, then as its count
+  // says, or after a quiet hour), so that others tell it with the log.
+  bool ReopenTold() const { return reopenTold_; }
   // The open port's speed in bits per second; 0 while closed.
   qint32 OpenSpeed() const { return opened_ ? port_.baudRate() : 0; }
   // Loads the six settings; leaves the port closed.
@@ -70,5 +73,6 @@ class TNCComm : public QObject {
   bool lost_ = false;
   bool telling_ = false;  // a box of OpenPort's waits for the operator
   Common::RepeatCount failedReopens_;  // since the loss
+  bool reopenTold_ = false;
   QString lastOpenError_;
 };

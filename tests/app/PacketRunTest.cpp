@@ -6,6 +6,7 @@
 #include "SourcePeers.h"
 
 #include "common/MainWindowView.h"
+#include "common/UTC.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "intake/SpotQueue.h"
 #include "platform/DateValue.h"
@@ -27,6 +28,8 @@
 #include "suitelink/Suite.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -359,6 +362,34 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   EXPECT_FALSE(spot->isChecked());
   EXPECT_EQ(outgoing(), QStringLiteral("-1"));
   stop();
+}
+
+// A device gone for hours, each attempt a minute apart: the window tells the
+// attempts the log tells, those after a quiet hour among them, so both show
+// that the port is still being tried.
+TEST_F(PacketRunTest, ALostDevicesAttemptsAreToldInTheWindowAsInTheLog) {
+  ASSERT_TRUE(start());
+  PacketSource& packet = program_->Clusters().Packet().Source();
+  ASSERT_TRUE(linked()) << tnc_.Received().toStdString();
+  tnc_.Unplug();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window()->lampColour(4) == kRed; }, 10000));
+  const qint64 start = QDateTime::currentMSecsSinceEpoch();
+  qint64 minute = 0;
+  UTC::SetClock([&] { return UTC::ReadingOf(start + minute * 60000); });
+  struct RealClock {
+    ~RealClock() { UTC::SetClock({}); }
+  } realClock;
+  program_->ClockTimer_Timer();  // the first attempt, as the clock's second makes it
+  for (minute = 1; minute < 300; ++minute) packet.ConnectTimer_Timer();
+  const auto counts = [](const QString& text, const QString& pattern) {
+    QStringList found;
+    for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text)) found << m.captured(1);
+    return found;
+  };
+  const QStringList logged = counts(home_->readLog(), QStringLiteral("; (\\d+) attempts to open it again have failed"));
+  const QStringList shown = counts(packet.Pane().Text(), QStringLiteral("still cannot be opened; (\\d+) attempts have failed"));
+  EXPECT_EQ(shown, logged);
+  EXPECT_GT(logged.size(), 3) << logged.join(u' ').toStdString();  // beyond the 10th and 100th: the quiet hours'
 }
 
 // A device that has gone: the first of the minute's attempts says in the
