@@ -1,12 +1,18 @@
 #include "ProgramRun.h"
 
 #include "common/Settings.h"
+#include "mainwindow/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -25,11 +31,64 @@ const StoredPlace kUnopened[] = {
     {"Windows", "AwardProgress"}, {"General", "IRCUI"},
 };
 
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The window's frame as the window system has it now.
+QRect frameOf(const QWidget* w) {
+  const QWindow* native = w->windowHandle();
+  return native && w->isVisible() && onX11() ? native->frameGeometry() : w->frameGeometry();
+}
+
+QString xprop(const QStringList& arguments) {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), arguments);
+  return p.waitForFinished(5000) ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+}
+
+// Minimized as the window manager has it: its window withdrawn to an icon,
+// whatever the program asked.
+bool iconic(const QWidget* w) {
+  return xprop({QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("WM_STATE")})
+      .contains(QStringLiteral("window state: Iconic"));
+}
+
+// The operator's return to the program through the window manager (a task
+// bar's button, the window list): it activates the main window.
+bool activateThroughTheWindowManager(const QWidget* main) {
+  return QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), QString::number(main->winId())}) == 0;
+}
+
+std::set<QWidget*> shownWindows() {
+  std::set<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) shown.insert(w);
+  return shown;
+}
+
+QString describe(const QWidget* w) {
+  const QRect f = frameOf(w);
+  return QStringLiteral("%1 at %2,%3 %4x%5").arg(w->objectName()).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+}
+
 class PlacesAcrossRunsTest : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
     setting("Cluster", "IRCEnabled", QStringLiteral("0"));  // its window stays unopened
+  }
+  // The window the main window's button opens: the one its click shows.
+  QWidget* open(const char* button) {
+    const std::set<QWidget*> before = shownWindows();
+    QWidget* control = window()->control(QLatin1String(button));
+    if (!control) return nullptr;
+    QTest::mouseClick(control, Qt::LeftButton);
+    QWidget* opened = nullptr;
+    (void)QTest::qWaitFor([&] {
+      for (QWidget* w : shownWindows())
+        if (!before.count(w)) opened = w;
+      return opened != nullptr;
+    }, 5000);
+    return opened && QTest::qWaitForWindowExposed(opened) ? opened : nullptr;
   }
   static QString key(const StoredPlace& p, const char* edge) { return QLatin1String(p.name) + QLatin1String(edge); }
   static QString stored(const StoredPlace& p, const char* edge) {
@@ -39,6 +98,40 @@ class PlacesAcrossRunsTest : public ProgramRun {
     std::vector<const char*> e{"Left", "Top", "Width", "Height"};
     if (p.withState) e.push_back("WindowState");
     return e;
+  }
+  // The window of node 0, which the start opens, for ""; else the one the button opens.
+  QWidget* openedBy(const char* button) {
+    if (*button) return open(button);
+    for (QWidget* shown : shownWindows())
+      if (shown->inherits("ClusterUI")) return shown;
+    return nullptr;
+  }
+  // The operator minimizes the main window: every window goes with it, those
+  // minimized already among them; restored through the window manager, it
+  // brings each back as it was, at its place, and those minimized before stay so.
+  void expectMinimizedWithTheMainWindowAndBack(const std::vector<QWidget*>& windows) {
+    std::vector<QRect> frames;
+    std::vector<bool> minimized;
+    for (QWidget* w : windows) {
+      frames.push_back(frameOf(w));
+      minimized.push_back(w->isMinimized());
+    }
+    window()->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return iconic(window()); }, 3000));
+    for (QWidget* w : windows) EXPECT_TRUE(QTest::qWaitFor([w] { return iconic(w); }, 3000)) << describe(w).toStdString();
+
+    ASSERT_TRUE(activateThroughTheWindowManager(window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !iconic(window()); }, 3000));
+    QTest::qWait(1000);  // what the window manager and the program bring back
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      QWidget* w = windows[i];
+      SCOPED_TRACE(describe(w).toStdString());
+      EXPECT_EQ(iconic(w), minimized[i]);
+      EXPECT_EQ(w->isMinimized(), minimized[i]);
+      if (minimized[i]) continue;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return frameOf(w) == frames[i]; }, 3000))
+          << "was at " << frames[i].x() << "," << frames[i].y() << " " << frames[i].width() << "x" << frames[i].height();
+    }
   }
   // Each window's place stored, one a little apart from the next, all of it on the screen.
   static void storePlaces() {
@@ -75,4 +168,44 @@ TEST_F(PlacesAcrossRunsTest, AWindowNotOpenedInARunKeepsThePlaceStoredForIt) {
     const std::map<QString, QString> now = storedPlaces();
     for (const auto& [key, value] : given) EXPECT_EQ(now.at(key), value) << key.toStdString();
   }
+}
+
+// How a window stands when the operator minimizes the main window.
+struct Before {
+  const char* button;  // "" for node 0's window, which the start opens
+  Qt::WindowState state;
+};
+
+const Before kBefore[] = {
+    {"", Qt::WindowNoState},
+    {"ConfigCmd", Qt::WindowNoState},
+    {"FilterBandCmd", Qt::WindowNoState},
+    {"PropCmd", Qt::WindowMaximized},
+    {"StatsCmd", Qt::WindowMinimized},  // minimized on its own
+    {"SolaryHistoryCmd", Qt::WindowNoState},
+};
+
+// Minimizing the main window takes every window of the program along;
+// restored, as the operator does it through the window manager, it brings
+// them back as they were, normal or maximized, at their places, and one the
+// operator minimized on its own stays so.
+TEST_F(PlacesAcrossRunsTest, TheProgramsWindowsAreMinimizedWithTheMainWindowAndComeBackAsTheyWere) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to minimize the windows";
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Exposed));
+  std::vector<QWidget*> windows;
+  for (const Before& b : kBefore) {
+    QWidget* w = openedBy(b.button);
+    ASSERT_NE(w, nullptr) << b.button << " opened no window";
+    windows.push_back(w);
+  }
+  QTest::qWait(500);  // each framed and placed
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (kBefore[i].state == Qt::WindowMaximized) windows[i]->showMaximized();
+    if (kBefore[i].state == Qt::WindowMinimized) windows[i]->showMinimized();
+  }
+  QTest::qWait(500);
+  ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows));
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    EXPECT_EQ(windows[i]->isMaximized(), kBefore[i].state == Qt::WindowMaximized) << describe(windows[i]).toStdString();
 }

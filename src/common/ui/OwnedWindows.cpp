@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,6 +12,14 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace Common {
 
@@ -42,26 +51,119 @@ Qt::WindowFlags wantedFlags(const QWidget* w) {
   return (w->windowFlags() & ~Qt::WindowType_Mask) | (ordinary(w) ? Qt::Window : Qt::Tool);
 }
 
+#if QT_CONFIG(xcb)
+xcb_connection_t* xConnection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+std::optional<xcb_window_t> rootWindow(xcb_connection_t* connection) {
+  const xcb_screen_iterator_t first = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  if (!first.data) return std::nullopt;
+  return first.data->root;
+}
+
+// The window's group in its window manager hints, given the new one; the
+// group it had, none where it had no hints.
+const char* const kProgramGroup = "programGroup";
+std::optional<xcb_window_t> regroup(xcb_connection_t* connection, xcb_window_t window, xcb_window_t group) {
+  constexpr std::uint32_t kWindowGroupHint = 1u << 6;
+  constexpr int kFields = 9, kGroup = 8;
+  std::array<std::uint32_t, kFields> hints{};
+  const xcb_get_property_cookie_t asked =
+      xcb_get_property(connection, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFields);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, asked, nullptr);
+  if (!reply) return std::nullopt;
+  const int fields = std::min(kFields, xcb_get_property_value_length(reply) / 4);
+  std::memcpy(hints.data(), xcb_get_property_value(reply), std::size_t(std::max(0, fields)) * 4);
+  std::free(reply);
+  if (fields < kFields || !(hints[0] & kWindowGroupHint)) return std::nullopt;
+  const xcb_window_t was = hints[kGroup];
+  hints[kGroup] = group;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kFields,
+                      hints.data());
+  return was;
+}
+#endif
+
 // The mapped window is made transient for the root window, which window
 // managers take as transient for the program's whole group (every window of
-// the program, the main window among them): it stays above them and is
-// minimized with the main window, yet minimized alone it takes none of them
-// along, as one transient for the main window itself would. Qt names no such
-// owner, so the X server is told it directly, after Qt's own mapping.
+// the program, the main window among them): it stays above them, yet
+// minimized alone it takes none of them along, as one transient for the main
+// window itself would. Qt names no such owner, so the X server is told it
+// directly, after Qt's own mapping. A window that left the group as it was
+// minimized is back in it.
 void belongToTheProgram(QWindow* window) {
 #if QT_CONFIG(xcb)
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return;
-  const xcb_screen_iterator_t first = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  if (!first.data) return;
-  const xcb_window_t root = first.data->root;
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
-                      XCB_ATOM_WINDOW, 32, 1, &root);
+  xcb_connection_t* connection = xConnection();
+  const std::optional<xcb_window_t> root = connection ? rootWindow(connection) : std::nullopt;
+  if (!root) return;
+  const xcb_window_t id = xcb_window_t(window->winId());
+  if (const QVariant group = window->property(kProgramGroup); group.isValid()) {
+    regroup(connection, id, group.toUInt());
+    window->setProperty(kProgramGroup, QVariant());
+  }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &*root);
   xcb_flush(connection);
 #else
   (void)window;
 #endif
+}
+
+// Minimized, the window leaves the program's group, a group of its own,
+// until it is restored: the window manager restores the whole group with the
+// main window, which would bring back a window the operator minimized on its
+// own, and takes a utility window in a group for one of the group's even
+// without an owner named.
+void leaveTheProgram(QWindow* window) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* connection = xConnection();
+  if (!connection || !window) return;
+  const xcb_window_t id = xcb_window_t(window->winId());
+  xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+  if (const std::optional<xcb_window_t> group = regroup(connection, id, id); group && *group != id)
+    window->setProperty(kProgramGroup, uint(*group));
+  xcb_flush(connection);
+#else
+  (void)window;
+#endif
+}
+
+// Minimized or restored as the window manager does it for the operator, who
+// finds it so: the window manager keeps a maximized window's state, which
+// Qt would take off and put back around the change.
+void minimize(QWidget* w, bool on) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* connection = xConnection();
+  const std::optional<xcb_window_t> root = connection ? rootWindow(connection) : std::nullopt;
+  if (root && w->windowHandle()) {
+    const xcb_window_t id = xcb_window_t(w->winId());
+    if (!on) {
+      xcb_map_window(connection, id);
+    } else {
+      static const xcb_atom_t changeState = [connection] {
+        static const char name[] = "WM_CHANGE_STATE";
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return atom;
+      }();
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = id;
+      message.type = changeState;
+      message.data.data32[0] = 3;  // IconicState
+      xcb_send_event(connection, 0, *root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection);
+    return;
+  }
+#endif
+  w->setWindowState(w->windowState().setFlag(Qt::WindowMinimized, on));
 }
 
 }  // namespace
@@ -102,12 +204,16 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
           (w->windowType() == Qt::Dialog || !ordinary(w)))
         w->raise();  // a minimized one stays as it is
   }
-  // A window shown minimized takes its owner once restored: the window
-  // manager restores a window of the program's group with the main window.
   if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
-    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    if ((change->oldState() & Qt::WindowMinimized) && !w->isMinimized() && ownable(w, &main_)) own(w);
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (w == &main_ && was != w->isMinimized()) followTheMainWindow();
+    // A window shown minimized takes its owner once restored: the window
+    // manager restores a window of the program's group with the main window.
+    else if (ownable(w, &main_) && was != w->isMinimized()) {
+      if (!was) leaveTheProgram(w->windowHandle());
+      else own(w);
+    }
   }
   if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
@@ -129,6 +235,24 @@ void OwnedWindows::own(QWidget* w) const {
     QTimer::singleShot(0, native, [native] {
       if (native->isVisible() && !(native->windowStates() & Qt::WindowMinimized)) belongToTheProgram(native);
     });
+}
+
+// Minimized, the main window takes the windows that belong to the program
+// along; restored, it brings back those it took, each in the state it had.
+// One the operator minimized before stays so.
+void OwnedWindows::followTheMainWindow() {
+  if (main_.isMinimized()) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || w->isMinimized() || !ownable(w, &main_) || (w->windowType() != Qt::Dialog && ordinary(w)))
+        continue;
+      withTheMainWindow_.push_back(w);
+      minimize(w, true);
+    }
+    return;
+  }
+  const std::vector<QPointer<QWidget>> taken = std::exchange(withTheMainWindow_, {});
+  for (const QPointer<QWidget>& w : taken)
+    if (w && w->isVisible() && w->isMinimized()) minimize(w, false);
 }
 
 // A window shown already takes a change of type as it maps again; a dialog

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+#include <vector>
 
 class QEvent;
 class QWidget;
@@ -17,7 +20,8 @@ namespace Common {
 // panel takes room of the screen) a window that asks for a button belongs to
 // the program too, as nothing else would find it again. A dialog made
 // without a parent belongs to the program as well; windows made with a
-// parent belong to that.
+// parent belong to that. The windows that belong to the program are
+// minimized with the main window and come back with it.
 class OwnedWindows final : public QObject {
  public:
   explicit OwnedWindows(QWidget& main);
@@ -33,8 +37,10 @@ class OwnedWindows final : public QObject {
  private:
   void own(QWidget* window) const;
   void ownAgain() const;
+  void followTheMainWindow();
   QWidget& main_;
   bool mainMapped_ = false;
+  std::vector<QPointer<QWidget>> withTheMainWindow_;  // minimized with it, to come back with it
 };
 
 }  // namespace Common
