@@ -76,6 +76,16 @@ class PlacesAcrossRunsTest : public ProgramRun {
     ProgramRun::SetUp();
     setting("Cluster", "IRCEnabled", QStringLiteral("0"));  // its window stays unopened
   }
+  // Until the window manager has stopped moving and sizing the window's frame.
+  static void settle(const QWidget* w) {
+    QRect last;
+    for (int same = 0, i = 0; i < 40 && same < 4; ++i) {
+      QTest::qWait(100);
+      const QRect now = frameOf(w);
+      same = now == last ? same + 1 : 0;
+      last = now;
+    }
+  }
   // The window the main window's button opens: the one its click shows.
   QWidget* open(const char* button) {
     const std::set<QWidget*> before = shownWindows();
@@ -208,4 +218,71 @@ TEST_F(PlacesAcrossRunsTest, TheProgramsWindowsAreMinimizedWithTheMainWindowAndC
   ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows));
   for (std::size_t i = 0; i < windows.size(); ++i)
     EXPECT_EQ(windows[i]->isMaximized(), kBefore[i].state == Qt::WindowMaximized) << describe(windows[i]).toStdString();
+}
+
+// The windows of two runs: node 0's, which the start opens, and those the
+// main window's buttons open; the first run opens only some of them.
+struct TwoRuns {
+  const char* button;
+  bool inTheFirst;
+};
+
+const TwoRuns kTwoRuns[] = {
+    {"", true},          {"ConfigCmd", true},         {"StatsCmd", true}, {"FilterBandCmd", true},
+    {"PropCmd", false},  {"SolaryHistoryCmd", false}, {"FilterModeCmd", false},
+};
+
+// Two starts: in the first the operator opens some of the windows and moves
+// them clear of the main window's filter buttons; at the second each of them
+// comes back at the place and size it was left, none over the filter
+// buttons, and every window, those opened for the first time too, is
+// minimized with the main window and back with it.
+TEST_F(PlacesAcrossRunsTest, EachWindowComesBackWhereItWasLeftAndGoesWithTheMainWindow) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to frame and minimize the windows";
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Exposed));
+  const QWidget* filterPanel = window()->control(QStringLiteral("FilterFrame"));
+  ASSERT_NE(filterPanel, nullptr);
+  const QRect filters(filterPanel->mapToGlobal(QPoint(0, 0)), filterPanel->size());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  std::map<std::string, QRect> left;
+  int i = 0;
+  for (const TwoRuns& r : kTwoRuns) {
+    if (!r.inTheFirst) continue;
+    QWidget* w = openedBy(r.button);
+    ASSERT_NE(w, nullptr) << r.button << " opened no window";
+    settle(w);
+    // A little smaller where it can be resized (the configuration window no
+    // smaller than shows a whole tab), and below the filter buttons where the
+    // screen has room for it there, a step on from the one before.
+    if (w->minimumSize() != w->maximumSize() && w->objectName() != QLatin1String("Config")) {
+      w->resize(w->size() - QSize(12 + i, 8 + i));
+      settle(w);
+    }
+    const QSize frame = frameOf(w).size();
+    const int below = std::min(filters.bottom() + 1 + 23 * i, screen.bottom() + 1 - frame.height());
+    w->move(std::min(screen.left() + 41 * i, screen.right() + 1 - frame.width()), std::max(screen.top(), below));
+    settle(w);
+    left[r.button] = frameOf(w);
+    ++i;
+  }
+  stop();
+
+  ASSERT_TRUE(start(Window::Exposed));
+  std::vector<QWidget*> windows;
+  for (const TwoRuns& r : kTwoRuns) {
+    QWidget* w = openedBy(r.button);
+    ASSERT_NE(w, nullptr) << r.button << " opened no window";
+    settle(w);
+    windows.push_back(w);
+    if (!r.inTheFirst) continue;
+    const QRect was = left.at(r.button), now = frameOf(w);
+    SCOPED_TRACE(describe(w).toStdString());
+    EXPECT_EQ(now, was) << "left at " << was.x() << "," << was.y() << " " << was.width() << "x" << was.height();
+    if (screen.bottom() - filters.bottom() >= now.height()) {
+      EXPECT_FALSE(now.intersects(filters)) << "the filter buttons lie at " << filters.x() << "," << filters.y() << " "
+                                            << filters.width() << "x" << filters.height();
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows));
 }
