@@ -165,31 +165,55 @@ void SetMonitorSource(std::function<std::vector<MonitorRect>()> source) { state(
 
 namespace {
 
-// A file with lines that would swallow the rest: the operator hears which
-// lines, and that every other setting is in force as the file has it.
-void ReportSettingsReadInPart(const SettingsStore::UnreadableFile& file) {
-  const QString what = file.keptAs.isEmpty()
-                           ? QStringLiteral("it could not be mended, so it is read only up to the first of them and "
-                                            "nothing is saved to it in this run")
-                           : QStringLiteral("each of them is read as ending where its line ends and every other line "
-                                            "as it stands; the file as it was is kept as ") + file.keptAs;
-  WriteErrorLog(QStringLiteral("Common.Settings: ") + file.path + QStringLiteral(" cannot be read whole: ") + file.reason +
-                QStringLiteral("; ") + what);
-  ShowMessage(QStringLiteral("The settings file ") + file.path + QStringLiteral(" cannot be read whole: ") + file.reason +
-              QStringLiteral(". ") + what.left(1).toUpper() + what.mid(1) + QStringLiteral("."));
+using SettingsStore::FileNotice;
+
+void tellOperator(const QString& logLine, const QString& message) {
+  WriteErrorLog(QStringLiteral("Common.Settings: ") + logLine);
+  ShowMessage(message);
 }
 
-// The settings the operator had are not lost, but no longer in force: the
-// log and the operator hear where they went.
-void ReportUnreadableSettings(const SettingsStore::UnreadableFile& file) {
-  if (!file.lines.empty()) return ReportSettingsReadInPart(file);
-  const QString kept = file.keptAs.isEmpty() ? QStringLiteral("it could not be moved aside")
-                                             : QStringLiteral("it is kept as ") + file.keptAs;
-  WriteErrorLog(QStringLiteral("Common.Settings: ") + file.path + QStringLiteral(" cannot be read as an INI file (") +
-                file.reason + QStringLiteral("); ") + kept + QStringLiteral(", and the default settings are used"));
-  ShowMessage(QStringLiteral("The settings file ") + file.path + QStringLiteral(" cannot be read (") + file.reason +
-              QStringLiteral("); ") + kept + QStringLiteral(". ") + Program().productName +
-              QStringLiteral(" starts from the default settings."));
+// "line 3 is a comment that begins with '#', line 9 ...", the first few of them.
+QString faultyLines(const FileNotice& notice) {
+  constexpr size_t kNamed = 5;
+  QStringList each;
+  for (size_t i = 0; i < notice.lines.size() && i < kNamed; ++i)
+    each << QStringLiteral("line %1 %2").arg(notice.lines[i].line).arg(notice.lines[i].what);
+  QString text = each.join(QStringLiteral(", "));
+  if (notice.lines.size() > kNamed) text += QStringLiteral(" and %1 more lines").arg(notice.lines.size() - kNamed);
+  return text;
+}
+
+// Every setting stays in force; the operator hears which lines the other
+// programs reading the file take otherwise, and what became of them.
+void reportFaultyLines(const FileNotice& notice) {
+  const QString what = notice.keptAs.isEmpty()
+                           ? QStringLiteral("every line is read as it stands and left as it is")
+                           : QStringLiteral("every line is read as it stands and written in the form the others read "
+                                            "alike, and the file as it was is kept as ") + notice.keptAs;
+  const QString lines = (notice.lines.size() == 1 ? QStringLiteral(" has a line") : QStringLiteral(" has lines")) +
+                        QStringLiteral(" that other programs reading it take otherwise: ") + faultyLines(notice);
+  tellOperator(notice.path + lines + QStringLiteral("; ") + what,
+               QStringLiteral("The settings file ") + notice.path + lines +
+                   QStringLiteral(". Every setting in it is in force: ") + what + QStringLiteral("."));
+}
+
+void ReportSettingsFile(const FileNotice& notice) {
+  switch (notice.kind) {
+    case FileNotice::Kind::Lines: return reportFaultyLines(notice);
+    case FileNotice::Kind::Unreadable:
+      return tellOperator(notice.path + QStringLiteral(" cannot be read (") + notice.reason +
+                              QStringLiteral("); the default settings are used and nothing is saved to it in this run"),
+                          QStringLiteral("The settings file ") + notice.path + QStringLiteral(" cannot be read (") +
+                              notice.reason + QStringLiteral("). ") + Program().productName +
+                              QStringLiteral(" starts from the default settings and saves nothing to the file in this run."));
+    case FileNotice::Kind::Unwritable:
+      return tellOperator(notice.path + QStringLiteral(" cannot be written (") + notice.reason +
+                              QStringLiteral("); it stays as it was, and the changed settings are saved by the next "
+                                             "write that succeeds"),
+                          QStringLiteral("The settings file ") + notice.path + QStringLiteral(" cannot be written (") +
+                              notice.reason +
+                              QStringLiteral("). The changed settings are in force, and saved when a later write succeeds."));
+  }
 }
 
 }  // namespace
@@ -205,7 +229,7 @@ void Initialize(const QString& logPath) {
   s.logPath = logPath.isEmpty() ? s.program.programFolder + QLatin1Char('/') + logName : logPath;
   // A settings file found unreadable meanwhile is told once the header's
   // facts are known: the run's start time, the system and the locale.
-  SettingsStore::SetUnreadableHandler({});
+  SettingsStore::SetNoticeHandler({});
   Trap("Common.Initialize", [&] {
     s.startTime = UTC::CurrentTime();
     GetOSVersion();
@@ -218,7 +242,7 @@ void Initialize(const QString& logPath) {
     ResetRestorePoint();
     UTC::InitializeMonths();
   });
-  SettingsStore::SetUnreadableHandler(ReportUnreadableSettings);
+  SettingsStore::SetNoticeHandler(ReportSettingsFile);
 }
 
 void Terminate() {

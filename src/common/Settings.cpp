@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ErrorNumbers.h"
 #include "common/NumberText.h"
+#include "common/RepeatCount.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -76,10 +77,22 @@ QString GetStringSetting(const QString& app, const QString& section, const QStri
   return text;
 }
 
+// A file that cannot be written refuses every save of the run: the first is
+// told, the others counted.
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-  if (!SettingsStore::Save(app, section, key, value))
-    WriteErrorLog(QStringLiteral("Common.SaveSetting: unable to write ") + section + QStringLiteral("/") + key +
-                  QStringLiteral(" to ") + SettingsStore::StorePath(app));
+  if (SettingsStore::Save(app, section, key, value)) return;
+  static RepeatCount refused;
+  const QString path = SettingsStore::StorePath(app);
+  refused.Tell(
+      path,
+      [&] {
+        return QStringLiteral("Common.SaveSetting: unable to write ") + section + QStringLiteral("/") + key +
+               QStringLiteral(" to ") + path;
+      },
+      [&](qint64 n) {
+        return QStringLiteral("Common.SaveSetting: unable to write to ") + path + QStringLiteral(", ") +
+               QString::number(n) + QStringLiteral(" settings so far");
+      });
 }
 
 }  // namespace Common

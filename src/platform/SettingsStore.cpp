@@ -1,16 +1,13 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/IniLineEnds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QStringDecoder>
 
 #include <sys/stat.h>
 
@@ -43,65 +40,28 @@ DiskState diskState(const QString& path) {
   return {true, st.st_ino, st.st_size, st.st_mtim};
 }
 
-// The stored spelling of every section and key, under its name folded to one
-// case: finding the spelling to read or write no longer lists a section's keys
-// and compares each without case. When two spellings of one name are stored,
-// the first listed answers, as a listing's first match did.
-struct NameIndex {
-  struct Section {
-    QString stored;
-    QHash<QString, QString> keys;  // folded key -> stored key
-  };
-  bool built = false;
-  QHash<QString, Section> sections;  // folded section -> its spellings
-  QHash<QString, QString> topKeys;   // the keys of a literal [General] section
-
-  static void add(QHash<QString, QString>& keys, const QString& key) {
-    const QString folded = key.toCaseFolded();
-    if (!keys.contains(folded)) keys.insert(folded, key);
-  }
-
-  void build(QSettings& s) {
-    sections.clear();
-    topKeys.clear();
-    for (const QString& key : s.childKeys()) add(topKeys, key);
-    for (const QString& group : s.childGroups()) {
-      const QString folded = group.toCaseFolded();
-      if (sections.contains(folded)) continue;
-      Section& at = sections[folded];
-      at.stored = group;
-      s.beginGroup(group);
-      for (const QString& key : s.childKeys()) add(at.keys, key);
-      s.endGroup();
-    }
-    built = true;
-  }
+struct Change {
+  QString section, key;
+  std::optional<QString> value;  // none: removed
 };
+
+using SettingsStore::FileNotice;
 
 struct StoreFile {
   QString path;
-  std::unique_ptr<QSettings> settings;
+  bool own = false;  // the program's own file, which it mends
+  IniDocument doc;
   // Answers already read, by section and key as asked: the road of a spot asks
-  // the same options for every spot. QSettings itself sees the file again only
-  // when it syncs, so the answers are dropped on every write and sync.
+  // the same options for every spot. Dropped on every change and reload.
   QHash<QString, std::optional<QString>> reads;
-  NameIndex names;
-  DiskState disk;  // after this store's last sync
-  bool unsynced = false;  // changed within a write batch, written when it ends
-  bool held = false;  // read in part and not mended: nothing is written over it
-
-  NameIndex& index() {
-    if (!names.built) names.build(*settings);
-    return names;
-  }
-  // Writes pending changes and reads what another program wrote meanwhile;
-  // the index is built again only when the file was rewritten by someone else.
-  void sync() {
-    if (diskState(path) != disk) names.built = false;
-    settings->sync();
-    disk = diskState(path);
-    reads.clear();
-  }
+  DiskState disk;                // as this store last read or wrote it
+  std::vector<Change> pending;   // in the document, not yet on disk
+  bool unsynced = false;         // changed within a write batch, written when it ends
+  bool held = false;             // could not be read: nothing is written over it
+  bool mended = false;           // its faulty lines are written mended: a copy was kept
+  bool writeFailed = false;      // told; the next write that succeeds is told of no more
+  QString toldFaults;            // the lines last told, so a rewrite with the same is not told again
+  std::vector<FileNotice> untold;  // told once the store's step is done, as a listener may use it
 };
 
 std::atomic<quint64> changes{0};
@@ -110,14 +70,6 @@ void countChange() { changes.fetch_add(1, std::memory_order_acq_rel); }
 QString& ownApplication() {
   static QString own;
   return own;
-}
-
-// Another program's file as it now stands on disk: read again when that
-// program rewrote it since this store last read it.
-void followDisk(StoreFile& f, const QString& application) {
-  if (application == ownApplication() || diskState(f.path) == f.disk) return;
-  f.sync();
-  countChange();
 }
 
 int& batchDepth() {
@@ -130,11 +82,9 @@ std::map<QString, StoreFile>& files() {
   return open;
 }
 
-using SettingsStore::UnreadableFile;
-
 struct Notices {
-  std::function<void(const UnreadableFile&)> handler;
-  std::vector<UnreadableFile> waiting;
+  std::function<void(const FileNotice&)> handler;
+  std::vector<FileNotice> waiting;
 };
 
 Notices& notices() {
@@ -142,33 +92,15 @@ Notices& notices() {
   return n;
 }
 
-bool isSectionOrKey(QStringView line) {
-  line = line.trimmed();
-  if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) return line.size() > 2;
-  const qsizetype equals = line.indexOf(QLatin1Char('='));
-  return equals > 0 && !line.left(equals).trimmed().isEmpty();
-}
-
-// Why the file cannot be read as an INI file; empty when it can (or is empty).
-QString unreadableReason(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  if (bytes.trimmed().isEmpty()) return {};
-  if (bytes.contains('\0')) return QStringLiteral("it holds NUL bytes");
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(bytes);
-  if (utf8.hasError()) return QStringLiteral("it is not UTF-8 text");
-  bool any = false;
-  for (QStringView line : QStringView(text).split(QLatin1Char('\n')))
-    if (isSectionOrKey(line)) {
-      any = true;
-      break;
-    }
-  if (!any) return QStringLiteral("no line in it is a section or a key");
-  if (QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError)
-    return QStringLiteral("it is not in the INI format");
-  return {};
+// The file's notices, once the store's step that found them is done.
+void tellUntold(StoreFile& f) {
+  Notices& n = notices();
+  for (FileNotice& notice : std::exchange(f.untold, {})) {
+    if (n.handler)
+      n.handler(notice);
+    else
+      n.waiting.push_back(std::move(notice));
+  }
 }
 
 // The first name beside the file, of this ending, that no file has.
@@ -178,73 +110,117 @@ QString freeName(const QString& path, const QString& ending) {
   return name;
 }
 
-// Moves an unreadable file aside, under the first free name beside it, so
-// that nothing is written over it; the notice, when there is one.
-std::optional<UnreadableFile> setAsideIfUnreadable(const QString& path) {
-  const QString reason = unreadableReason(path);
-  if (reason.isEmpty()) return std::nullopt;
-  UnreadableFile notice{path, {}, reason, {}};
-  const QString keep = freeName(path, QStringLiteral(".unreadable"));
-  if (QFile::rename(path, keep)) notice.keptAs = keep;
-  return notice;
-}
-
-QString runOnReason(const std::vector<IniLineEnds::RunOn>& runOns) {
-  QStringList each;
-  for (const IniLineEnds::RunOn& r : runOns)
-    each << QStringLiteral("line %1 %2").arg(r.line).arg(r.openQuote ? QStringLiteral("has a quote that nothing on it closes")
-                                                                       : QStringLiteral("ends in a backslash"));
-  return each.join(QStringLiteral(", ")) + QStringLiteral(", which would join every line after it to it");
-}
-
-// A file whose lines run on into the ones after them is mended in place,
-// each such line closed at its own end, so every other line reads as it
-// stands and nothing a later save writes loses them; the file as it was is
-// kept beside it. Without a copy kept, it is not mended (and not written).
-std::optional<UnreadableFile> mendRunOnLines(const QString& path) {
+// The file's bytes; empty when there is none; nothing when something is
+// there that cannot be read (`reason` says why).
+std::optional<QByteArray> readBytes(const QString& path, QString& reason) {
+  struct stat st {};
+  if (lstat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  file.close();
-  const std::vector<IniLineEnds::RunOn> runOns = IniLineEnds::Find(bytes);
-  if (runOns.empty()) return std::nullopt;
-  UnreadableFile notice{path, {}, runOnReason(runOns), {}};
-  for (const IniLineEnds::RunOn& r : runOns) notice.lines.push_back(r.line);
-  const QString keep = freeName(path, QStringLiteral(".unmended"));
-  if (!QFile::copy(path, keep)) return notice;
-  QSaveFile mended(path);
-  if (mended.open(QIODevice::WriteOnly) && mended.write(IniLineEnds::Mended(bytes, runOns)) >= 0 && mended.commit())
-    notice.keptAs = keep;
-  else
-    QFile::remove(keep);  // the file itself is as it was
-  return notice;
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString();
+    return std::nullopt;
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    reason = file.errorString();
+    return std::nullopt;
+  }
+  return bytes;
 }
 
-void tell(const UnreadableFile& notice) {
-  Notices& n = notices();
-  if (n.handler)
-    n.handler(notice);
-  else
-    n.waiting.push_back(notice);
+QString faultText(const IniDocument& doc) {
+  QStringList each;
+  for (const IniDocument::Fault& f : doc.Faults()) each << QString::number(f.line) + u' ' + f.what;
+  return each.join(u'\n');
+}
+
+// The program's own file with lines the siblings take otherwise is written
+// mended once the file as it is was kept beside it.
+void keepCopyToMend(StoreFile& f, FileNotice& notice) {
+  if (!f.own || f.mended) return;
+  const QString keep = freeName(f.path, QStringLiteral(".unmended"));
+  if (!QFile::copy(f.path, keep)) return;
+  f.mended = true;
+  notice.keptAs = keep;
+}
+
+// Told when the file's faulty lines are others than those last told.
+void noticeFaults(StoreFile& f) {
+  const QString faults = faultText(f.doc);
+  if (faults == f.toldFaults) return;
+  f.toldFaults = faults;
+  if (faults.isEmpty()) return;
+  FileNotice notice{FileNotice::Kind::Lines, f.path, {}, {}, f.doc.Faults()};
+  keepCopyToMend(f, notice);
+  f.untold.push_back(std::move(notice));
+}
+
+// Reads the file as it now is; false when it cannot be read (then held).
+bool load(StoreFile& f) {
+  QString reason;
+  const std::optional<QByteArray> bytes = readBytes(f.path, reason);
+  if (!bytes) {
+    f.held = true;
+    f.untold.push_back({FileNotice::Kind::Unreadable, f.path, reason, {}, {}});
+    return false;
+  }
+  f.doc = IniDocument::Parse(*bytes);
+  f.disk = diskState(f.path);
+  f.mended = false;
+  for (const Change& c : f.pending)
+    if (c.value)
+      f.doc.Set(c.section, c.key, *c.value);
+    else
+      f.doc.Remove(c.section, c.key);
+  f.reads.clear();
+  noticeFaults(f);
+  return true;
+}
+
+bool write(StoreFile& f) {
+  const QByteArray bytes = f.doc.Bytes(f.mended);
+  QDir().mkpath(QFileInfo(f.path).path());
+  QSaveFile out(f.path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!std::exchange(f.writeFailed, true)) f.untold.push_back({FileNotice::Kind::Unwritable, f.path, out.errorString(), {}, {}});
+    return false;
+  }
+  f.writeFailed = false;
+  f.pending.clear();
+  f.disk = diskState(f.path);
+  if (f.mended && !f.doc.Faults().empty()) f.doc = IniDocument::Parse(bytes);
+  return true;
+}
+
+// Reads what another program wrote meanwhile and writes what is pending.
+bool sync(StoreFile& f) {
+  if (f.held) return false;
+  if (diskState(f.path) != f.disk && !load(f)) return false;
+  const bool mend = f.mended && !f.doc.Faults().empty();
+  return f.pending.empty() && !mend ? !f.writeFailed : write(f);
+}
+
+// Another program's file as it now stands on disk: read again when that
+// program rewrote it since this store last read it.
+void followDisk(StoreFile& f) {
+  if (f.own || f.held || diskState(f.path) == f.disk) return;
+  sync(f);
+  countChange();
+  tellUntold(f);
 }
 
 StoreFile& openFile(const QString& application) {
   auto& open = files();
   const QString path = SettingsStore::StorePath(application);
   auto it = open.find(path);
-  if (it == open.end()) {
-    std::optional<UnreadableFile> notice = setAsideIfUnreadable(path);
-    if (!notice) notice = mendRunOnLines(path);
-    StoreFile f;
-    f.path = path;
-    f.held = notice && !notice->lines.empty() && notice->keptAs.isEmpty();
-    f.disk = diskState(path);
-    f.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    it = open.emplace(path, std::move(f)).first;
-    // Told once the file is in place: whoever hears of it may read settings.
-    if (notice) tell(*notice);
-  }
-  return it->second;
+  if (it != open.end()) return it->second;
+  it = open.emplace(path, StoreFile{}).first;
+  StoreFile& f = it->second;
+  f.path = path;
+  f.own = application == ownApplication();
+  if (load(f) && f.mended) write(f);
+  tellUntold(f);
+  return f;
 }
 
 // The file last asked for, and the environment its path came from: most reads
@@ -281,37 +257,6 @@ StoreFile& fileFor(const QString& application) {
   return f;
 }
 
-// The spellings a section and key are stored under, or the asked ones for a
-// name not stored yet; `found` whether the key is stored.
-struct Spelling {
-  QString section, key;
-  bool found = false;
-  QString path() const { return section + QLatin1Char('/') + key; }
-};
-
-Spelling storedSpelling(StoreFile& f, const QString& section, const QString& key) {
-  NameIndex& names = f.index();
-  const auto at = names.sections.constFind(section.toCaseFolded());
-  if (at == names.sections.cend()) return {section, key, false};
-  const auto stored = at->keys.constFind(key.toCaseFolded());
-  if (stored == at->keys.cend()) return {at->stored, key, false};
-  return {at->stored, *stored, true};
-}
-
-std::optional<QString> readStored(StoreFile& f, const QString& section, const QString& key) {
-  QSettings& s = *f.settings;
-  if (s.status() == QSettings::FormatError) return std::nullopt;
-  const Spelling stored = storedSpelling(f, section, key);
-  if (stored.found) return s.value(stored.path()).toString();
-  // The INI format keeps a literal [General] section for top-level keys and
-  // writes ours as [%General]; a file written by hand with [General] still reads.
-  if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
-    const auto top = f.names.topKeys.constFind(key.toCaseFolded());
-    if (top != f.names.topKeys.cend()) return s.value(*top).toString();
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 namespace SettingsStore {
@@ -331,57 +276,55 @@ void SetOwnApplication(const QString& application) { ownApplication() = applicat
 std::optional<QString> Read(const QString& application, const QString& section, const QString& key) {
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return std::nullopt;
   StoreFile& f = fileFor(application);
-  followDisk(f, application);
+  followDisk(f);
   QString asked;
   asked.reserve(section.size() + key.size() + 1);
   asked.append(section).append(QChar(0)).append(key);
   const auto known = f.reads.constFind(asked);
   if (known != f.reads.cend()) return *known;
-  std::optional<QString> result = readStored(f, section, key);
+  std::optional<QString> result = f.doc.Value(section, key);
   if (f.reads.size() >= 4096) f.reads.clear();
   f.reads.insert(asked, result);
   return result;
 }
 
-bool Save(const QString& application, const QString& section, const QString& key, const QString& value) {
-  if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
-  StoreFile& f = fileFor(application);
-  if (f.held) return false;
-  QSettings& s = *f.settings;
-  const Spelling stored = storedSpelling(f, section, key);
-  const QVariant held = stored.found ? s.value(stored.path()) : QVariant();
-  // A value the file already holds is not written again: each write rewrites
-  // and syncs the whole file, and start-up saves hundreds of unchanged values.
-  if (held.typeId() == QMetaType::QString && held.toString() == value) return s.status() == QSettings::NoError;
-  s.setValue(stored.path(), value);
-  if (!stored.found) {
-    NameIndex::Section& at = f.names.sections[section.toCaseFolded()];
-    if (at.stored.isEmpty()) at.stored = stored.section;
-    NameIndex::add(at.keys, key);
-  }
+namespace {
+
+// A change in the document, on disk at once outside a batch (a crash must not
+// lose an option the operator changed), at the batch's end within one.
+bool change(StoreFile& f, Change c) {
+  if (c.value)
+    f.doc.Set(c.section, c.key, *c.value);
+  else
+    f.doc.Remove(c.section, c.key);
+  f.pending.push_back(std::move(c));
   f.reads.clear();
   countChange();
   if (batchDepth() > 0) {
     f.unsynced = true;
-    return s.status() == QSettings::NoError;
+    return !f.held;
   }
-  // Written through at once: a crash must not lose an option the operator changed.
-  f.sync();
-  return s.status() == QSettings::NoError;
+  const bool written = sync(f);
+  tellUntold(f);
+  return written;
+}
+
+}  // namespace
+
+bool Save(const QString& application, const QString& section, const QString& key, const QString& value) {
+  if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
+  StoreFile& f = fileFor(application);
+  // A value the file already holds is not written again: each write rewrites
+  // the whole file, and start-up saves hundreds of unchanged values.
+  if (f.doc.Holds(section, key) && f.doc.Value(section, key) == value) return !f.held && !f.writeFailed;
+  return change(f, {section, key, value});
 }
 
 bool Remove(const QString& application, const QString& section, const QString& key) {
   StoreFile& f = fileFor(application);
-  if (f.held) return false;
-  f.reads.clear();
-  countChange();
-  const Spelling stored = storedSpelling(f, section, key);
-  if (stored.found) {
-    f.settings->remove(stored.path());
-    f.names.sections[section.toCaseFolded()].keys.remove(key.toCaseFolded());
-  }
-  f.sync();
-  return stored.found;
+  const bool found = f.doc.Holds(section, key);
+  if (found) change(f, {section, key, std::nullopt});
+  return found;
 }
 
 quint64 ChangeCount() { return changes.load(std::memory_order_acquire); }
@@ -389,11 +332,10 @@ quint64 ChangeCount() { return changes.load(std::memory_order_acquire); }
 void Flush() {
   countChange();
   for (auto& [path, f] : files()) {
-    // A sync asked for reads what other programs wrote, whatever the file's state says.
-    f.names.built = false;
-    f.sync();
+    sync(f);
     f.unsynced = false;
   }
+  for (auto& [path, f] : files()) tellUntold(f);
 }
 
 WriteBatch::WriteBatch() { ++batchDepth(); }
@@ -403,16 +345,17 @@ WriteBatch::~WriteBatch() {
   for (auto& [path, f] : files())
     if (std::exchange(f.unsynced, false)) {
       countChange();
-      f.sync();
+      sync(f);
     }
+  for (auto& [path, f] : files()) tellUntold(f);
 }
 
-void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler) {
+void SetNoticeHandler(std::function<void(const FileNotice&)> handler) {
   Notices& n = notices();
   n.handler = std::move(handler);
   if (!n.handler) return;
-  const std::vector<UnreadableFile> waiting = std::exchange(n.waiting, {});
-  for (const UnreadableFile& notice : waiting) n.handler(notice);
+  const std::vector<FileNotice> waiting = std::exchange(n.waiting, {});
+  for (const FileNotice& notice : waiting) n.handler(notice);
 }
 
 void Reset() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IniDocument.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -28,7 +30,8 @@ std::optional<QString> Read(const QString& application, const QString& section, 
 // rewrites while this one runs, is read again once it changed on disk.
 void SetOwnApplication(const QString& application);
 
-// The settings store's save call. Returns false when the store cannot be written.
+// The settings store's save call. Returns false when the store cannot be
+// written; the value is read back in this run all the same.
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value);
 
 // While one is alive, saves change the files in memory only; when the last
@@ -46,26 +49,30 @@ class WriteBatch {
 // Removes a key; returns whether one was there.
 bool Remove(const QString& application, const QString& section, const QString& key);
 
-// A settings file that could not be read as an INI file (NUL bytes, text
-// that is not UTF-8, no line that is a section or a key, or a format error)
-// when it was first opened: it was moved aside to `keptAs` (empty when that
-// failed), so nothing is written over it, and the store starts empty.
-// Or one that could not be read whole: `lines` (counted from 1) would have
-// joined every line after them to them (a quote nothing closes, a backslash
-// at the end). Each was closed at its own end and the rest of the file is
-// read as it stands; the file as it was is kept as `keptAs`. When it could
-// not be mended (`keptAs` empty), the file is read only up to the first such
-// line and nothing is written to it in this run.
-struct UnreadableFile {
+// A settings file that cannot be taken as it stands, told once.
+// - Unreadable: something is there that cannot be read (a folder, a file
+//   without the right to read it, a read that failed, `reason`). Nothing
+//   is read from it, and nothing is written over it in this run.
+// - Unwritable: a write of it failed (`reason`); it stays as it was on
+//   disk, and the changes are written by the next write that succeeds.
+// - Lines: some of its `lines` are taken otherwise by QSettings' own INI
+//   reader, with which the sibling programs and the earlier versions read
+//   the file. Every line is in force as this store reads it; in the
+//   program's own file those lines are written in the form that reader
+//   takes alike, the file as it was being kept as `keptAs` (empty when no
+//   copy could be kept: then they stay as they are).
+struct FileNotice {
+  enum class Kind { Unreadable, Unwritable, Lines };
+  Kind kind = Kind::Lines;
   QString path;
-  QString keptAs;
   QString reason;
-  std::vector<int> lines;
+  QString keptAs;
+  std::vector<IniDocument::Fault> lines;
 };
 
-// Called for each unreadable file; those found before a handler is set are
-// handed to it when it is set.
-void SetUnreadableHandler(std::function<void(const UnreadableFile&)> handler);
+// Called for each notice; those found before a handler is set are handed to
+// it when it is set.
+void SetNoticeHandler(std::function<void(const FileNotice&)> handler);
 
 // Counts every change the store's answers may show: a save that changed a
 // value, a removal, a sync (which reads what other programs wrote) and a

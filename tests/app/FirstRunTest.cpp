@@ -1,13 +1,11 @@
+#include "FirstRunAnswers.h"
 #include "ProgramRun.h"
 
 #include "common/Options.h"
 #include "sources/ui/ClusterUI.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -28,20 +26,7 @@ class FirstRunTest : public ProgramRun {
     QObject::connect(answerer, &QTimer::timeout, [this] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
-      asked << dialog->objectName();
-      if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
-        asked.last() = QStringLiteral("grid: ") + input->labelText() + QStringLiteral(" | ") + input->windowTitle();
-        input->setTextValue(QStringLiteral("JO62qm"));
-        input->accept();
-      } else if (dialog->objectName() == QLatin1String("CaptureOrigin")) {
-        dialog->findChild<QAbstractButton*>(QStringLiteral("OperatorLocation(5)"))->click();
-        dialog->findChild<QAbstractButton*>(QStringLiteral("OKCmd"))->click();
-      } else if (dialog->objectName() == QLatin1String("CaptureCallsign")) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("NewCallsign"))->setText(QStringLiteral("dl1xyz"));
-        dialog->findChild<QAbstractButton*>(QStringLiteral("OKCmd"))->click();
-      } else {
-        dialog->accept();
-      }
+      asked << AnswerFirstRunQuestion(dialog);
     });
     answerer->start(20);
   }

@@ -79,12 +79,11 @@ TEST_F(ProgramBinaryTest, SigtermShutsTheRunningProgramDownCleanly) {
   EXPECT_FALSE(QFile::exists(home_->programFolder() + QStringLiteral("/Harnwick.lock")));
 }
 
-// A settings file that is no INI file is set aside and told; the log's header
-// above that line still carries the run's start time and the machine's facts.
-TEST_F(ProgramBinaryTest, AnUnreadableSettingsFileIsToldUnderAHeaderOfThisRun) {
-  QByteArray bytes("[General]\nCallsign=K1ABC\n");
-  bytes.append('\0').append("x\n");
-  ASSERT_EQ(bytes.size(), 28);
+// A hand-edited line of the settings file is told, the file as it was kept;
+// the log's header above that line still carries the run's start time and
+// the machine's facts.
+TEST_F(ProgramBinaryTest, AHandEditedSettingsLineIsToldUnderAHeaderOfThisRun) {
+  const QByteArray bytes("[General]\nCallsign=K1ABC\nfirefox\n");
   QFile ini(settingsFile());
   ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ini.write(bytes);
@@ -94,11 +93,13 @@ TEST_F(ProgramBinaryTest, AnUnreadableSettingsFileIsToldUnderAHeaderOfThisRun) {
   p.setProcessEnvironment(offscreen());
   p.start(QStringLiteral(HARNWICK_BINARY), {});
   ASSERT_TRUE(p.waitForStarted(10000));
-  const bool told = QTest::qWaitFor([&] { return home_->readLog().contains(QStringLiteral("cannot be read as an INI file")); }, 30000);
+  const bool told = QTest::qWaitFor([&] { return home_->readLog().contains(QStringLiteral("take otherwise: line 3 ")); }, 30000);
   p.kill();
   p.waitForFinished(10000);
   ASSERT_TRUE(told) << home_->readLog().toStdString();
-  EXPECT_TRUE(QFile::exists(settingsFile() + QStringLiteral(".unreadable")));
+  QFile kept(settingsFile() + QStringLiteral(".unmended"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), bytes);
 
   const QStringList lines = home_->readLog().split(QStringLiteral("\r\n"));
   const auto header = [&](const QString& label) {

@@ -2,6 +2,7 @@
 // an operator's action that stores several options at once (a window's place,
 // a reset of every colour, the configuration window's options at its close)
 // writes it once for all of them, and keeps each.
+#include "FirstRunAnswers.h"
 #include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
@@ -88,60 +89,113 @@ class InputBoxesCancelled {
   QStringList prompts_;
 };
 
-// A hand-edited settings file with a line that would run on into every line
-// after it: the file and line are told, every other setting is in force (no
-// QTH asked for again), and the end of the run writes no default over them.
-TEST_F(SettingsRewritesRunTest, ALineThatWouldSwallowTheRestIsToldAndNoLaterSettingIsLost) {
-  const struct {
-    const char* what;
-    QByteArray lines;  // put into the file's own
-    int line;           // of the faulty line among them
-    const char* notes;  // the line's value as read, when it has one
-  } cases[] = {
-      {"a stray quote", "[Shack]\nNotes=\"rig in the attic\n", 2, "rig in the attic"},
-      {"a quote in a section's name", "[Shack \"B]\nNotes=two\n", 1, nullptr},
-      {"a backslash at the end", "[Shack]\r\nNotes=attic\\\r\n", 2, "attic\\"},
-  };
+// Answers the first run's questions as they open: a region, a callsign, a grid square.
+class FirstRunAnswered {
+ public:
+  FirstRunAnswered() {
+    QObject::connect(&poll_, &QTimer::timeout, [] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      AnswerFirstRunQuestion(dialog);
+    });
+    poll_.start(20);
+  }
+
+ private:
+  QTimer poll_;
+};
+
+// The options stored before, each as it was after, but the version each start records.
+void expectKept(const QMap<QString, QString>& before, const QMap<QString, QString>& after) {
+  for (auto it = before.begin(); it != before.end(); ++it)
+    if (it.key() != QLatin1String("Harnwick.ini:General/Version")) {
+      EXPECT_EQ(after.value(it.key(), QStringLiteral("(none)")), it.value()) << it.key().toStdString();
+    }
+}
+
+// A hand edit of the settings file that the other programs reading it take
+// otherwise: every setting is in force (no QTH asked for again), the operator
+// hears the file and the line once, and the end of the run writes no default
+// over anything; the file as it was is kept beside it.
+TEST_F(SettingsRewritesRunTest, AHandEditedLineIsToldOnceAndNoSettingIsLost) {
   SettingsStore::Flush();
   QFile file(settingsFile());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray own = file.readAll();
   file.close();
+  const QMap<QString, QString> before = storedOptions();
+  ASSERT_EQ(before.value(QStringLiteral("Harnwick.ini:General/Callsign")), QStringLiteral("K1ABC"));
+  const qsizetype qth = own.indexOf("[QTH]");
+  ASSERT_GE(qth, 0);
+  // The lines put before the QTH; the file's line ends.
+  const auto beforeQth = [&](const QByteArray& lines) { return own.left(qth) + lines + own.mid(qth); };
+  const int qthLine = int(own.left(qth).count('\n')) + 1;
+  const struct {
+    const char* what;
+    QByteArray written;
+    int line;
+    const char* notes;  // Shack/Notes as read, when there is one
+  } cases[] = {
+      {"a '#' comment", beforeQth("# browser for the help pages\n"), qthLine, nullptr},
+      {"a word alone", beforeQth("firefox\n"), qthLine, nullptr},
+      {"a byte-order mark", "\xef\xbb\xbf" + own, 1, nullptr},
+      {"a quote in a key name", beforeQth("Help\"Browser=firefox\n"), qthLine, nullptr},
+      {"a stray quote in a value", beforeQth("[Shack]\nNotes=\"rig in the attic\n"), qthLine + 1, "rig in the attic"},
+      {"a backslash at the end, CR LF", beforeQth("[Shack]\nNotes=attic\\\n").replace("\n", "\r\n"), qthLine + 1,
+       "attic\\"},
+      {"a 1 MB line", beforeQth("[Shack]\nNotes=\"" + QByteArray(1 << 20, 'x') + "\n"), qthLine + 1, nullptr},
+  };
   catchMessages();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // Before the QTH: the sections above it (the callsign) read as they did.
-    const qsizetype qth = own.indexOf("[QTH]");
-    ASSERT_GE(qth, 0);
-    const QByteArray written = own.left(qth) + c.lines + own.mid(qth);
-    const int line = int(own.left(qth).count('\n')) + c.line;
     QFile::remove(settingsFile() + QStringLiteral(".unmended"));
+    SettingsStore::Reset();  // the file is the program's to read first
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(written);
+    file.write(c.written);
     file.close();
-    SettingsStore::Reset();
     messages_.clear();
+    const QString told = settingsFile() + QStringLiteral(" has a line that other programs reading it take otherwise: line %1 ").arg(c.line);
+    const qsizetype logged = home_->readLog().count(told);
     InputBoxesCancelled boxes;
     ASSERT_TRUE(start());
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(u'|').toStdString();
     EXPECT_EQ(ReferenceData::LocalQTHGrid(), QStringLiteral("FN42mm"));
-    const QString told = QStringLiteral(" cannot be read whole: line %1 ").arg(line);
-    EXPECT_EQ(messages_.filter(told).size(), 1) << messages_.join(u'|').toStdString();
-    EXPECT_TRUE(messages_.filter(told).value(0).contains(settingsFile()));
-    EXPECT_TRUE(home_->readLog().contains(settingsFile() + told)) << logTail();
     stop();
-    QSettings ini(settingsFile(), QSettings::IniFormat);
-    EXPECT_EQ(ini.value(QStringLiteral("QTH/LatDeg")).toString(), QStringLiteral("42"));
-    EXPECT_EQ(ini.value(QStringLiteral("QTH/LonDeg")).toString(), QStringLiteral("71"));
-    EXPECT_EQ(ini.value(QStringLiteral("QTH/LatSign")).toString(), QStringLiteral("-1"));
-    EXPECT_EQ(ini.value(QStringLiteral("General/Callsign")).toString(), QStringLiteral("K1ABC"));
+    SettingsStore::Reset();
+    EXPECT_EQ(messages_.filter(settingsFile()).size(), 1) << messages_.join(u'|').toStdString();
+    EXPECT_EQ(messages_.filter(told).size(), 1) << messages_.join(u'|').toStdString();
+    EXPECT_EQ(home_->readLog().count(told) - logged, 1) << logTail();
+    const QMap<QString, QString> after = storedOptions();
+    expectKept(before, after);
     if (c.notes) {
-      EXPECT_EQ(ini.value(QStringLiteral("Shack/Notes")).toString(), QLatin1String(c.notes));
+      EXPECT_EQ(after.value(QStringLiteral("Harnwick.ini:Shack/Notes")), QLatin1String(c.notes));
     }
     QFile kept(settingsFile() + QStringLiteral(".unmended"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), written) << "the file as it was";
+    EXPECT_EQ(kept.readAll(), c.written) << "the file as it was";
   }
+}
+
+// A settings file that cannot be read at all (here a link to itself) is told
+// once; the run goes on from the defaults and its end writes nothing over it.
+TEST_F(SettingsRewritesRunTest, ASettingsFileThatCannotBeReadIsToldOnceAndNotWrittenOver) {
+  SettingsStore::Flush();
+  ASSERT_TRUE(QFile::remove(settingsFile()));
+  ASSERT_TRUE(QFile::link(settingsFile(), settingsFile()));
+  SettingsStore::Reset();
+  catchMessages();
+  {
+    FirstRunAnswered answers;
+    EXPECT_TRUE(start());
+    stop();
+  }
+  SettingsStore::Reset();
+  EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink()) << "written over";
+  const QStringList told = messages_.filter(settingsFile() + QStringLiteral(" cannot be read ("));
+  EXPECT_EQ(told.size(), 1) << messages_.join(u'|').toStdString();
+  // The first refused save is told, the others counted.
+  const QString log = home_->readLog();
+  EXPECT_EQ(log.count(QStringLiteral("unable to write ")) - log.count(QStringLiteral("unable to write to ")), 1) << logTail();
 }
 
 }  // namespace

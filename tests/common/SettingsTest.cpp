@@ -5,10 +5,14 @@
 #include "platform/SettingsStore.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -133,63 +137,108 @@ TEST(Initialize, SavesTheVersionAsDigitsRunTogether) {
 
 namespace {
 
-// A settings file the INI reader cannot take is moved aside untouched, said
-// to the log and to the operator, and the program goes on from the defaults.
-TEST(UnreadableSettingsFile, IsKeptBesideItAndTheDefaultsAreUsed) {
-  testing_support::TempHome home;
-  QStringList messages;
-  Common::SetMessageHandler([&](const QString& text, Common::MessageButtons, const QString&) {
-    messages << text;
-    return Common::MessageAnswer::OK;
-  });
-  const QString path = SettingsStore::StorePath(kApp);
-  QByteArray noise;
-  for (int i = 0; i < 4096; ++i) noise += char((i * 7919 + 13) % 256);
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
+      messages_ << text;
+      return Common::MessageAnswer::OK;
+    });
+  }
+  void TearDown() override { Common::SetMessageHandler({}); }
+  QString callsign() const {
+    return Common::GetStringSetting(kApp, QStringLiteral("General"), QStringLiteral("Callsign"), QStringLiteral("none"));
+  }
+
+  testing_support::TempHome home_;
+  const QString path_ = SettingsStore::StorePath(kApp);
+  QStringList messages_;
+};
+
+// Something at the file's place that cannot be read is told once, and no
+// save of the run writes over it: a link is no file put in its place.
+TEST_F(SettingsFileTest, OneThatCannotBeReadIsToldOnceAndNothingIsWrittenOverIt) {
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    std::function<bool()> intact;
+  } cases[] = {
+      {"a folder", [&] { return QDir().mkpath(path_); }, [&] { return QFileInfo(path_).isDir(); }},
+      {"a link to itself", [&] { return QFile::link(path_, path_); },
+       [&] { return QFileInfo(path_).isSymLink() && QFileInfo(path_).symLinkTarget() == path_; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsStore::Reset();
+    QFile::remove(path_);
+    QDir(path_).removeRecursively();
+    messages_.clear();
+    ASSERT_TRUE(c.make());
+    EXPECT_EQ(callsign(), QStringLiteral("none"));
+    for (const char* key : {"Callsign", "Version", "Other"})
+      Common::SaveSetting(kApp, QStringLiteral("General"), QLatin1String(key), QStringLiteral("K1ABC"));
+    EXPECT_EQ(callsign(), QStringLiteral("K1ABC")) << "in force in this run";
+    SettingsStore::Flush();
+    SettingsStore::Reset();
+    EXPECT_TRUE(c.intact());
+    EXPECT_EQ(messages_.size(), 1) << messages_.join(u'|').toStdString();
+    EXPECT_TRUE(messages_.value(0).startsWith(QStringLiteral("The settings file ") + path_ + QStringLiteral(" cannot be read (")));
+  }
+  // The refused saves of the file: the first told, the others counted.
+  EXPECT_EQ(home_.readLog().count(QStringLiteral("unable to write")), 1);
+  QFile::remove(path_);
+  QDir(path_).removeRecursively();
+}
+
+// A file with bytes no INI writer writes is read line by line, as the bytes
+// allow: only the lines the other readers take otherwise are told, the file
+// as it was is kept, and what is saved reads alike in QSettings.
+TEST_F(SettingsFileTest, OddBytesAreReadLineByLineAndTheFileKept) {
   const struct {
     const char* what;
     QByteArray bytes;
-    const char* reason;  // nullptr: the file is read
     const char* callsign;
+    const char* told;  // nullptr: nothing told
   } cases[] = {
-      {"random bytes", noise, "it holds NUL bytes", "none"},
-      {"not UTF-8", QByteArray("[General]\nCallsign=K1\xff\xfe\n"), "it is not UTF-8 text", "none"},
-      {"prose", QByteArray("Dear operator,\nthis is no settings file.\n"), "no line in it is a section or a key", "none"},
-      {"an INI file", QByteArray("[General]\nCallsign=K1ABC\n"), nullptr, "K1ABC"},
-      {"empty", QByteArray(), nullptr, "none"},
+      {"Latin-1", QByteArray("[%General]\nCallsign=K1\xff\xfe\n"), "K1\xc3\xbf\xc3\xbe", "line 2 is not UTF-8"},
+      {"a NUL byte", QByteArray("[%General]\nNotes=a\0b\nCallsign=K1ABC\n", 36), "K1ABC", nullptr},
+      {"prose", QByteArray("Dear operator,\nthis is no settings file.\n"), "none",
+       "line 1 is neither a section, a key nor a comment, line 2 is neither"},
   };
-  int kept = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    messages.clear();
     SettingsStore::Reset();
+    for (const QString& name : QDir(QFileInfo(path_).path()).entryList({QStringLiteral("*.unmended*")}))
+      QFile::remove(QFileInfo(path_).path() + u'/' + name);
+    messages_.clear();
     {
-      QFile f(path);
+      QFile f(path_);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(c.bytes);
     }
-    EXPECT_EQ(Common::GetStringSetting(kApp, QStringLiteral("General"), QStringLiteral("Callsign"), QStringLiteral("none")),
-              QLatin1String(c.callsign));
+    EXPECT_EQ(callsign(), QString::fromUtf8(c.callsign));
     Common::SaveSetting(kApp, QStringLiteral("General"), QStringLiteral("Other"), QStringLiteral("1"));
     SettingsStore::Flush();
-    if (!c.reason) {
-      EXPECT_TRUE(messages.isEmpty());
+    QSettings qt(path_, QSettings::IniFormat);
+    EXPECT_EQ(qt.value(QStringLiteral("General/Other")).toString(), QStringLiteral("1"));
+    if (QLatin1String(c.callsign) != QLatin1String("none")) {
+      EXPECT_EQ(qt.value(QStringLiteral("General/Callsign")).toString(), QString::fromUtf8(c.callsign));
+    }
+    EXPECT_EQ(qt.status(), QSettings::NoError);
+    if (!c.told) {
+      EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
       continue;
     }
-    // The first copy keeps the plain name; a later one the next number.
-    const QString copy = path + (kept++ == 0 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable.%1").arg(kept));
-    QFile saved(copy);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), c.bytes);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("The settings file ") + path + QStringLiteral(" cannot be read (") +
-                               QLatin1String(c.reason) + QStringLiteral("); it is kept as ") + copy +
-                               QStringLiteral(". Harnwick starts from the default settings."));
-    EXPECT_TRUE(home.readLog().contains(path + QStringLiteral(" cannot be read as an INI file (") + QLatin1String(c.reason)));
-    QSettings fresh(path, QSettings::IniFormat);
-    EXPECT_EQ(fresh.status(), QSettings::NoError);
-    EXPECT_EQ(fresh.value(QStringLiteral("General/Other")).toString(), QStringLiteral("1"));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("The settings file ") + path_ + QStringLiteral(" has ")));
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral(" that other programs reading it take otherwise: ") +
+                                      QLatin1String(c.told)))
+        << messages_[0].toStdString();
+    QFile kept(path_ + QStringLiteral(".unmended"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), c.bytes);
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("kept as ") + kept.fileName()));
   }
-  Common::SetMessageHandler({});
 }
 
 }  // namespace

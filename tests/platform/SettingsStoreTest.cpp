@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -236,4 +237,40 @@ TEST_F(SettingsStoreTest, TwoStoredSpellingsOfOneKeyReadAndWriteTheSameValue) {
     EXPECT_EQ(SettingsStore::Read("Harnwick", section, key), QString("written")) << key;
   }
   EXPECT_EQ(fileText(path).count("written"), 2);
+}
+
+// The bridge reads the main program's file as it stands at each rewrite, a
+// hand-edited line and all, tells such lines once, and leaves the file to its
+// own program.
+TEST_F(SettingsStoreTest, ASiblingsFileIsReadAsItStandsAtEachRewriteAndLeftToIt) {
+  std::vector<SettingsStore::FileNotice> told;
+  SettingsStore::SetOwnApplication("Brindle");
+  SettingsStore::SetNoticeHandler([&](const SettingsStore::FileNotice& n) { told.push_back(n); });
+  const QString path = SettingsStore::StorePath("Harnwick");
+  const auto rewrite = [&](const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);  // a rewrite puts a new file in place
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  rewrite("[%General]\nCallsign=K1ABC\n[QTH]\nLatDeg=42\n");
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("K1ABC"));
+  const QByteArray edited = "[%General]\nCallsign=W2XYZ\n# edited by hand\n[QTH]\nLatDeg=51\nNotes=\"attic\n";
+  rewrite(edited);
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "QTH", "LatDeg"), QString("51"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("W2XYZ"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "QTH", "Notes"), QString("attic"));
+  SettingsStore::Flush();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].path, path);
+  ASSERT_EQ(told[0].lines.size(), 2u);
+  EXPECT_EQ(told[0].lines[0].line, 3);
+  EXPECT_EQ(told[0].lines[1].line, 6);
+  EXPECT_TRUE(told[0].keptAs.isEmpty());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), edited);
+  SettingsStore::SetNoticeHandler({});
+  SettingsStore::SetOwnApplication({});
 }
