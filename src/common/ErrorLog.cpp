@@ -227,7 +227,7 @@ void Initialize(const QString& logPath) {
   ResetOSFacts();
   QString logName = s.program.logFileName.isEmpty() ? QStringLiteral("ErrorLog.txt") : s.program.logFileName;
   s.logPath = logPath.isEmpty() ? s.program.programFolder + QLatin1Char('/') + logName : logPath;
-  // A settings file found unreadable meanwhile is told once the header's
+  // A settings file's notice found meanwhile is told once the header's
   // facts are known: the run's start time, the system and the locale.
   SettingsStore::SetNoticeHandler({});
   Trap("Common.Initialize", [&] {

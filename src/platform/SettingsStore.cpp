@@ -113,11 +113,18 @@ QString freeName(const QString& path, const QString& ending) {
 // The file's bytes; empty when there is none; nothing when something is
 // there that cannot be read (`reason` says why).
 std::optional<QByteArray> readBytes(const QString& path, QString& reason) {
+  const QByteArray name = QFile::encodeName(path);
   struct stat st {};
-  if (lstat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
+  if (lstat(name.constData(), &st) != 0) return QByteArray();
+  // Only a plain file is opened: a pipe's open would wait for a writer, a
+  // device's read might never end.
+  if (stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is no plain file");
+    return std::nullopt;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    reason = QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString();
+    reason = file.errorString();
     return std::nullopt;
   }
   QByteArray bytes = file.readAll();

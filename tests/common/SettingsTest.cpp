@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testing_support::TempHome;
@@ -156,7 +158,8 @@ class SettingsFileTest : public ::testing::Test {
 };
 
 // Something at the file's place that cannot be read is told once, and no
-// save of the run writes over it: a link is no file put in its place.
+// save of the run writes over it: a link is no file put in its place, and
+// a pipe is not waited on.
 TEST_F(SettingsFileTest, OneThatCannotBeReadIsToldOnceAndNothingIsWrittenOverIt) {
   const struct {
     const char* what;
@@ -166,6 +169,11 @@ TEST_F(SettingsFileTest, OneThatCannotBeReadIsToldOnceAndNothingIsWrittenOverIt)
       {"a folder", [&] { return QDir().mkpath(path_); }, [&] { return QFileInfo(path_).isDir(); }},
       {"a link to itself", [&] { return QFile::link(path_, path_); },
        [&] { return QFileInfo(path_).isSymLink() && QFileInfo(path_).symLinkTarget() == path_; }},
+      {"a pipe", [&] { return mkfifo(QFile::encodeName(path_).constData(), 0600) == 0; },
+       [&] {
+         struct stat st {};
+         return lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

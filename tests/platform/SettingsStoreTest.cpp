@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,4 +274,31 @@ TEST_F(SettingsStoreTest, ASiblingsFileIsReadAsItStandsAtEachRewriteAndLeftToIt)
   EXPECT_EQ(f.readAll(), edited);
   SettingsStore::SetNoticeHandler({});
   SettingsStore::SetOwnApplication({});
+}
+
+// Saves that cannot reach the disk (here a file stands where the folder
+// belongs) are told once, read back in this run, and written by the first
+// later write that succeeds.
+TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsToldOnceAndWrittenWhenItCanBe) {
+  std::vector<SettingsStore::FileNotice> told;
+  SettingsStore::SetNoticeHandler([&](const SettingsStore::FileNotice& n) { told.push_back(n); });
+  const QString folder = SettingsStore::StoreFolder();
+  {
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  EXPECT_FALSE(SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC"));
+  EXPECT_FALSE(SettingsStore::Save("Harnwick", "QTH", "LatDeg", "42"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("K1ABC"));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, SettingsStore::FileNotice::Kind::Unwritable);
+  EXPECT_EQ(told[0].path, SettingsStore::StorePath("Harnwick"));
+  ASSERT_TRUE(QFile::remove(folder));
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "General", "Version", "1036"));
+  QSettings qt(SettingsStore::StorePath("Harnwick"), QSettings::IniFormat);
+  EXPECT_EQ(qt.value("General/Callsign").toString(), QString("K1ABC"));
+  EXPECT_EQ(qt.value("QTH/LatDeg").toString(), QString("42"));
+  EXPECT_EQ(qt.value("General/Version").toString(), QString("1036"));
+  EXPECT_EQ(told.size(), 1u);
+  SettingsStore::SetNoticeHandler({});
 }
