@@ -1,9 +1,14 @@
 #include "HarnwickFixture.h"
 
+#include "platform/SettingsStore.h"
+
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -114,4 +119,50 @@ TEST_F(ProgramBinaryTest, AHandEditedSettingsLineIsToldUnderAHeaderOfThisRun) {
   EXPECT_FALSE(header(QStringLiteral("Operating System")).contains(QStringLiteral("Unknown"))) << header(QStringLiteral("Operating System")).toStdString();
   EXPECT_FALSE(header(QStringLiteral("Locale ID")).contains(QStringLiteral(": 0 "))) << header(QStringLiteral("Locale ID")).toStdString();
   EXPECT_FALSE(header(QStringLiteral("Country")).endsWith(QStringLiteral(": ?"))) << header(QStringLiteral("Country")).toStdString();
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The bridge reads its own settings file and the main program's with the same
+// reader: a hand-edited line in either is in force and told in its log; its
+// own file is written mended with the file as it was kept, and the main
+// program's is left to that program.
+TEST_F(ProgramBinaryTest, BrindleTakesHandEditedSettingsFilesAsHarnwickDoes) {
+  SettingsStore::Flush();
+  const QString own = QFileInfo(settingsFile()).path() + QStringLiteral("/Brindle.ini");
+  const QByteArray brindle("\xef\xbb\xbf[Windows]\nBrindleWindowLeft=10\n# moved by hand\n");
+  const QByteArray harnwick = fileBytes(settingsFile()) + "[Shack]\nNotes=\"attic\n";
+  const int shackLine = int(harnwick.count('\n'));
+  for (const auto& [path, bytes] : {std::pair{own, brindle}, std::pair{settingsFile(), harnwick}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  const QString log = home_->path() + QStringLiteral("/data/Brindle/Brindle_Errorlog.txt");
+  QProcess p;
+  QProcessEnvironment env = offscreen();
+  env.insert(QStringLiteral("BRINDLE_HOME"), QFileInfo(log).path());
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(BRINDLE_BINARY), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  const QString ownTold = own + QStringLiteral(" has lines that other programs reading it take otherwise: line 1 ");
+  const QString hostTold =
+      settingsFile() + QStringLiteral(" has a line that other programs reading it take otherwise: line %1 ").arg(shackLine);
+  const bool told = QTest::qWaitFor(
+      [&] { return fileBytes(log).contains(ownTold.toUtf8()) && fileBytes(log).contains(hostTold.toUtf8()); }, 30000);
+  ::kill(pid_t(p.processId()), SIGTERM);
+  p.waitForFinished(20000);
+  ASSERT_TRUE(told) << fileBytes(log).right(3000).toStdString();
+  EXPECT_EQ(fileBytes(own + QStringLiteral(".unmended")), brindle);
+  QSettings ini(own, QSettings::IniFormat);
+  EXPECT_EQ(ini.value(QStringLiteral("Windows/BrindleWindowLeft")).toString(), QStringLiteral("10"));
+  EXPECT_EQ(ini.status(), QSettings::NoError);
+  EXPECT_EQ(fileBytes(settingsFile()), harnwick);
 }
