@@ -5,9 +5,12 @@
 class Macros;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 // A resizable editor for one macro's title and contents: OK writes both back
-// into the macro set, Cancel leaves the macro as it was.
+// into the macro set, Cancel leaves the macro as it was. It is never
+// maximized, never narrower than its editor box and its margins, and a window
+// made shorter than its box needs grows back to the box's designed height.
 class MacroEditor : public QWidget {
   Q_OBJECT
 
@@ -24,10 +27,16 @@ class MacroEditor : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  int px(int twips) const;
+  void fitToWindow();
+
   Macros& macros_;
   int index_ = -1;
   QLineEdit* title_ = nullptr;
   QPlainTextEdit* editor_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/FileChooser.h"
 #include "common/Settings.h"
 #include "common/Shell.h"
+#include "common/ui/FixedBorder.h"
 #include "common/ui/WidgetWindow.h"
 #include "sources/ClusterSettings.h"
 #include "sources/Macros.h"
@@ -14,14 +15,14 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,27 +47,33 @@ std::optional<QString> chooseBankFile(bool save, int bank) {
 
 MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::Window), macros_(macros) {
   setWindowTitle(QStringLiteral("Macros"));
+  // Fixed in size: a minimize button, no maximize button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  Common::KeepFixedBorder(this);
   // The folder the banks are loaded from and saved to, there for the first dialog to open in.
   if (!Common::Program().programFolder.isEmpty() && !QDir().mkpath(scriptsFolder()))
     Common::WriteErrorLog(QStringLiteral("Macros: cannot make the folder ") + scriptsFolder());
   editor_ = new MacroEditor(macros, this);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(bankFrame(0));
-  layout->addWidget(bankFrame(1));
-  auto* files = new QHBoxLayout;
-  filename_ = new QLineEdit;
+  bankFrame(0)->setGeometry(twips(QRect(120, 120, 9852, 3372)));
+  bankFrame(1)->setGeometry(twips(QRect(120, 3600, 9852, 3372)));
+  filename_ = new QLineEdit(this);
   filename_->setObjectName(QStringLiteral("MacroFilename"));
   filename_->setToolTip(QStringLiteral("drag and drop into macro contents"));
   filename_->installEventFilter(this);
-  auto* select = new QPushButton(QStringLiteral("Select"));
+  auto* select = new QPushButton(QStringLiteral("Select"), this);
+  select->setObjectName(QStringLiteral("FileBrowseCmd"));
   select->setToolTip(QStringLiteral("select a file"));
-  auto* help = new QPushButton(QStringLiteral("Help"));
+  auto* help = new QPushButton(QStringLiteral("Help"), this);
+  help->setObjectName(QStringLiteral("HelpCmd"));
   help->setToolTip(QStringLiteral("display online help"));
-  files->addWidget(new QLabel(QStringLiteral("filename")));
-  files->addWidget(filename_, 1);
-  files->addWidget(select);
-  files->addWidget(help);
-  layout->addLayout(files);
+  auto* label = new QLabel(QStringLiteral("filename"), this);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  placeLabel(label, 1320 + 732, 7080, 732);
+  placeBox(filename_, QRect(2160, 7080, 4452, 288));
+  select->setGeometry(twips(QRect(6840, 7080, 732, 372)));
+  help->setGeometry(twips(QRect(8400, 7080, 732, 372)));
+  setFixedSize(twips(QRect(0, 0, 10050, 7575)).size());
   connect(select, &QPushButton::clicked, this, [this] {
     FileRequest any;  // any file, under no title of its own
     any.folder = scriptsFolder();
@@ -77,46 +84,63 @@ MacroWindow::MacroWindow(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   for (int i = 0; i < 16; ++i) refresh(i);
 }
 
-// The two frames' columns line up: the key labels take the width of the
-// longest ("ALT F12") in both, the title boxes and the Load and Save buttons
-// one width each; the contents boxes take the rest alike.
+QRect MacroWindow::twips(const QRect& r) const {
+  const auto px = [this](int t) { return int(std::lround(t * logicalDpiX() / 1440.0)); };
+  return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+}
+
+// A text box in its row: at least as high as its font needs, centred on the row.
+void MacroWindow::placeBox(QLineEdit* box, const QRect& at) const {
+  const QRect r = twips(at);
+  const int rowStep = twips(QRect(0, 0, 0, 360)).height();
+  const int height = std::max(r.height(), std::min(box->sizeHint().height(), rowStep));
+  box->setGeometry(r.left(), r.top() - (height - r.height()) / 2, r.width(), height);
+}
+
+// A right-aligned label ending where it should, widened to the left for its text.
+void MacroWindow::placeLabel(QLabel* label, int right, int top, int width) const {
+  const QRect r = twips(QRect(right - width, top, width, 288));
+  const int wide = std::max(r.width(), label->fontMetrics().horizontalAdvance(label->text()) + 2);
+  label->setGeometry(r.right() + 1 - wide, r.top(), wide, r.height());
+}
+
+// A bank's frame: headings, eight rows of key label, title and contents, and
+// the bank's Load and Save buttons; in twips, relative to the frame.
 QWidget* MacroWindow::bankFrame(int bank) {
-  constexpr int kTwipsPerPixel = 15;
-  auto* frame = new QGroupBox(bank == 0 ? QStringLiteral("Normal bank") : QStringLiteral("ALT Bank"));
-  auto* grid = new QGridLayout(frame);
-  grid->addWidget(new QLabel(QStringLiteral("title")), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("contents")), 0, 2);
-  const int labelWidth = std::max(612 / kTwipsPerPixel, frame->fontMetrics().horizontalAdvance(Macros::MacroName(15)) + 4);
+  auto* frame = new QGroupBox(bank == 0 ? QStringLiteral("Normal bank") : QStringLiteral("ALT Bank"), this);
+  for (const auto& [text, left] : {std::pair{"title", 840}, {"contents", 1800}}) {
+    auto* heading = new QLabel(QLatin1String(text), frame);
+    heading->setGeometry(twips(QRect(left, 240, 1200, 240)));
+  }
   for (int k = 0; k < 8; ++k) {
-    const int i = bank * 8 + k;
-    auto* label = new QLabel(Macros::MacroName(i));
+    const int i = bank * 8 + k, top = 480 + 360 * k;
+    auto* label = new QLabel(Macros::MacroName(i), frame);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedWidth(labelWidth);
-    titles_[i] = new QLineEdit;
-    titles_[i]->setFixedWidth(852 / kTwipsPerPixel);
+    if (bank == 0) placeLabel(label, 360 + 372, top, 372);
+    else placeLabel(label, 120 + 612, top, 612);
+    titles_[i] = new QLineEdit(frame);
+    placeBox(titles_[i], QRect(840, top, 852, 288));
     titles_[i]->setToolTip(QStringLiteral("title for the ") + Macros::MacroName(i) +
                            QStringLiteral(" macro (appears on macro buttons)"));
-    contents_[i] = new QLineEdit;
-    contents_[i]->setToolTip(QStringLiteral("contents of the ") + Macros::MacroName(i) +
+    contents_[i] = new QLineEdit(frame);
+    placeBox(contents_[i], QRect(1800, top, 6972, 288));
+    contents_[i]->setToolTip(QStringLiteral("specification of the ") + Macros::MacroName(i) +
                              QStringLiteral(" macro; double-click for multiline editor"));
     contents_[i]->installEventFilter(this);
     contents_[i]->setAcceptDrops(true);
-    grid->addWidget(label, k + 1, 0);
-    grid->addWidget(titles_[i], k + 1, 1);
-    grid->addWidget(contents_[i], k + 1, 2);
-    grid->setColumnStretch(2, 1);
     connect(titles_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { macros_.SetMacroTitle(i, t); });
     connect(contents_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { macros_.SetMacroContents(i, t); });
   }
-  auto* load = new QPushButton(QStringLiteral("Load"));
+  auto* load = new QPushButton(QStringLiteral("Load"), frame);
+  load->setObjectName(QStringLiteral("LoadCmd(%1)").arg(bank));
   load->setToolTip(bank == 0 ? QStringLiteral("Load all Normal bank macros from a selected file")
                              : QStringLiteral("Load all ALT bank macros from a selected file"));
-  auto* save = new QPushButton(QStringLiteral("Save"));
+  load->setGeometry(twips(QRect(9000, 1200, 732, 372)));
+  auto* save = new QPushButton(QStringLiteral("Save"), frame);
+  save->setObjectName(QStringLiteral("SaveCmd(%1)").arg(bank));
   save->setToolTip(bank == 0 ? QStringLiteral("Save all Normal bank macros to a selected file")
                              : QStringLiteral("Save all ALT bank macros to a selected file"));
-  for (QPushButton* b : {load, save}) b->setFixedWidth(std::max(732 / kTwipsPerPixel, b->sizeHint().width()));
-  grid->addWidget(load, 3, 3);
-  grid->addWidget(save, 6, 3);
+  save->setGeometry(twips(QRect(9000, 2160, 732, 372)));
   connect(load, &QPushButton::clicked, this, [this, bank] {
     if (const std::optional<QString> path = chooseBankFile(false, bank)) LoadBank(bank, *path);
   });
@@ -126,9 +150,13 @@ QWidget* MacroWindow::bankFrame(int bank) {
   return frame;
 }
 
+// A text set from elsewhere shows from its start, as a long one is read.
 void MacroWindow::refresh(int i) {
-  if (titles_[i]->text() != macros_.MacroTitle(i)) titles_[i]->setText(macros_.MacroTitle(i));
-  if (contents_[i]->text() != macros_.MacroContents(i)) contents_[i]->setText(macros_.MacroContents(i));
+  for (const auto& [box, text] : {std::pair{titles_[i], macros_.MacroTitle(i)}, {contents_[i], macros_.MacroContents(i)}})
+    if (box->text() != text) {
+      box->setText(text);
+      box->setCursorPosition(0);
+    }
 }
 
 void MacroWindow::LoadBank(int bank, const QString& path) {

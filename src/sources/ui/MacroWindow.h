@@ -6,6 +6,7 @@
 
 class MacroEditor;
 class Macros;
+class QLabel;
 class QLineEdit;
 
 // The macro window: the sixteen titles and contents in their two banks, each
@@ -34,6 +35,9 @@ class MacroWindow : public QWidget {
 
  private:
   QWidget* bankFrame(int bank);
+  QRect twips(const QRect& r) const;
+  void placeBox(QLineEdit* box, const QRect& at) const;
+  void placeLabel(QLabel* label, int right, int top, int width) const;
   void refresh(int index);
 
   Macros& macros_;
