@@ -1,11 +1,12 @@
-// The macro window and its editor in the running program, at the sizes the
-// operator meets them.
+// The macro window, its editor and the terminal windows' macro buttons in
+// the running program, at the sizes the operator meets them.
 #include "ProgramRun.h"
 
 #include "app/HarnwickClusters.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/MacroEditor.h"
+#include "sources/ui/MacroTitleButton.h"
 #include "sources/ui/MacroWindow.h"
 
 #include <QApplication>
@@ -123,4 +124,34 @@ TEST_F(MacroWindowsRunTest, TheMacroEditorKeepsItsLeastWidthAndGrowsBackWhenMade
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor.frameGeometry().topLeft() == area.topLeft(); }, 2000));
   EXPECT_EQ(editor.frameGeometry().size(), QSize(int(area.width() * 0.9), int(area.height() * 0.9)));
   laidOut();
+}
+
+// In a terminal window as narrow as one beside the main window, every macro
+// title of up to eight characters is drawn whole inside its button, in a
+// smaller font or in two rows.
+TEST_F(MacroWindowsRunTest, AMacroTitleStaysWholeInsideItsButtonOnANarrowWindow) {
+  const char* titles[] = {"DX+WWV", "SH/DX 20", "WWV+WCY!", "QRZ?", "SH/WWV", "ANN/FULL", "BYE", "T"};
+  for (int i = 0; i < 8; ++i) setting("Macros", QStringLiteral("Title%1").arg(i).toLatin1().constData(), QLatin1String(titles[i]));
+  ASSERT_TRUE(start());
+  ClusterUI& w = node();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // Beside the main window, and wide, where each button has its designed width.
+  for (int width : {559, 1200}) {
+    SCOPED_TRACE(width);
+    w.resize(width - (w.frameGeometry().width() - w.width()), w.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry().width() == width; }, 2000)) << w.frameGeometry().width();
+    QApplication::processEvents();
+    for (int i = 0; i < 8; ++i) {
+      SCOPED_TRACE(titles[i]);
+      auto* button = w.findChild<MacroTitleButton*>(QStringLiteral("Macro(%1)").arg(i));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->text(), QLatin1String(titles[i]));
+      const QStringList lines = button->TitleLines();
+      EXPECT_EQ(lines.join(QString()).remove(u' '), QString::fromLatin1(titles[i]).remove(u' '));
+      const QFontMetrics m(button->TitleFont());
+      for (const QString& line : lines) EXPECT_LE(m.horizontalAdvance(line), button->TitleArea().width()) << line.toStdString();
+      EXPECT_LE(int(lines.size()) * m.height(), button->TitleArea().height());
+      EXPECT_GE(button->TitleFont().pointSizeF(), 6.0);
+    }
+  }
 }

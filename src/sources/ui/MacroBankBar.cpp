@@ -1,6 +1,7 @@
 #include "sources/ui/MacroBankBar.h"
 
 #include "sources/Macros.h"
+#include "sources/ui/MacroTitleButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ MacroBankBar::MacroBankBar(Macros& macros, QWidget* parent) : QGroupBox(QStringL
   for (int i = 0; i < 8; ++i) {
     labels_[i] = smallLabel(QStringLiteral("MacroLabel(%1)").arg(i));
     keepMacroWidth(labels_[i]);
-    buttons_[i] = new QPushButton;
+    buttons_[i] = new MacroTitleButton;
     buttons_[i]->setObjectName(QStringLiteral("Macro(%1)").arg(i));
     buttons_[i]->setToolTip(QStringLiteral("click or strike function key to invoke macro; hold control key to edit macro"));
     keepMacroWidth(buttons_[i]);
@@ -76,6 +77,8 @@ MacroBankBar::MacroBankBar(Macros& macros, QWidget* parent) : QGroupBox(QStringL
   connect(&macros_, &Macros::titleChanged, this, &MacroBankBar::showTitle);
   DisplayNormalMacros();
 }
+
+QPushButton* MacroBankBar::MacroButton(int i) const { return buttons_[i]; }
 
 QString MacroBankBar::Substitution() const { return substitution_->text(); }
 

@@ -9,6 +9,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class MacroTitleButton;
 class QPushButton;
 
 // The macro frame every terminal window carries: eight buttons for F5..F12
@@ -25,7 +26,7 @@ class MacroBankBar : public QGroupBox {
   void DisplayNormalMacros();
   void DisplayAltMacros();
   QString Substitution() const;
-  QPushButton* MacroButton(int i) const { return buttons_[i]; }
+  QPushButton* MacroButton(int i) const;
   QLabel* MacroLabel(int i) const { return labels_[i]; }
   // Alt shows the ALT bank while it is held; F5..F12 invoke. True when the key was used here.
   bool HandleKey(QKeyEvent* key);
@@ -41,7 +42,7 @@ class MacroBankBar : public QGroupBox {
 
   Macros& macros_;
   bool alt_ = false;
-  std::array<QPushButton*, 8> buttons_{};
+  std::array<MacroTitleButton*, 8> buttons_{};
   std::array<QLabel*, 8> labels_{};
   QCheckBox* altBox_ = nullptr;
   QLineEdit* substitution_ = nullptr;
