@@ -1015,30 +1015,33 @@ TEST_F(WindowPlacementRunTest, TheGridSquarePromptOpensWholeAtItsOwnSize) {
   EXPECT_EQ(faults, QStringList());
 }
 
-// The band filter window has a single fixed border: the window manager
-// offers to move it, but neither to resize nor to maximize it.
-TEST_F(WindowPlacementRunTest, TheBandFilterWindowHasAFixedBorderAndNoMaximizeButton) {
+// The band filter window and the macro window have a single fixed border:
+// the window manager offers to move them, but neither to resize nor to maximize them.
+TEST_F(WindowPlacementRunTest, TheWindowsOfAFixedBorderOfferNeitherResizingNorMaximizing) {
   if (!onX11()) GTEST_SKIP() << "no window manager to ask";
   ASSERT_TRUE(startWithAnEntry());
-  QWidget* band = open({"FilterBandCmd"});
-  ASSERT_NE(band, nullptr);
-  waitPlaced(band);
-  const QString actions = windowProperty(band->winId(), "_NET_WM_ALLOWED_ACTIONS");
-  EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE"))) << actions.toStdString();
-  EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
-  EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
-  // Its Motif hints say the same, for the window managers that draw buttons by them.
-  const QString motif = windowProperty(band->winId(), "_MOTIF_WM_HINTS");
-  static const QRegularExpression field(QStringLiteral("0x[0-9a-fA-F]+|\\b\\d+\\b"));
-  std::vector<uint> hints;
-  for (auto m = field.globalMatch(motif.section(u'=', 1)); m.hasNext();) hints.push_back(m.next().captured().toUInt(nullptr, 0));
-  ASSERT_GE(hints.size(), 3u) << motif.toStdString();
-  constexpr uint functions = 1, decorations = 2, all = 1, resize = 2, move = 4, maximize = 16;
-  constexpr uint resizeHandles = 4, maximizeButton = 64;
-  EXPECT_EQ(hints[0] & (functions | decorations), functions | decorations) << motif.toStdString();
-  EXPECT_EQ(hints[1] & (all | resize | maximize), 0u) << motif.toStdString();
-  EXPECT_NE(hints[1] & move, 0u) << motif.toStdString();
-  EXPECT_EQ(hints[2] & (all | resizeHandles | maximizeButton), 0u) << motif.toStdString();
+  for (const Opening& o : {Opening{"FilterBandCmd"}, Opening{"macros", {}, openMacros}}) {
+    SCOPED_TRACE(o.name);
+    QWidget* w = open(o);
+    ASSERT_NE(w, nullptr);
+    waitPlaced(w);
+    const QString actions = windowProperty(w->winId(), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE"))) << actions.toStdString();
+    EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
+    EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
+    // Its Motif hints say the same, for the window managers that draw buttons by them.
+    const QString motif = windowProperty(w->winId(), "_MOTIF_WM_HINTS");
+    static const QRegularExpression field(QStringLiteral("0x[0-9a-fA-F]+|\\b\\d+\\b"));
+    std::vector<uint> hints;
+    for (auto m = field.globalMatch(motif.section(u'=', 1)); m.hasNext();) hints.push_back(m.next().captured().toUInt(nullptr, 0));
+    ASSERT_GE(hints.size(), 3u) << motif.toStdString();
+    constexpr uint functions = 1, decorations = 2, all = 1, resize = 2, move = 4, maximize = 16;
+    constexpr uint resizeHandles = 4, maximizeButton = 64;
+    EXPECT_EQ(hints[0] & (functions | decorations), functions | decorations) << motif.toStdString();
+    EXPECT_EQ(hints[1] & (all | resize | maximize), 0u) << motif.toStdString();
+    EXPECT_NE(hints[1] & move, 0u) << motif.toStdString();
+    EXPECT_EQ(hints[2] & (all | resizeHandles | maximizeButton), 0u) << motif.toStdString();
+  }
 }
 
 // The first run's questions for the operator's region, callsign and grid
