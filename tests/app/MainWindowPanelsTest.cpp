@@ -40,6 +40,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,6 +49,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -309,6 +311,64 @@ TEST_F(MainWindowPanelsTest, TheShownWindowLaysOutEveryPanel) {
   if (const QByteArray path = qgetenv("HARNWICK_SCREENSHOT"); !path.isEmpty()) {
     EXPECT_TRUE(window()->grab().save(QString::fromLocal8Bit(path)));
   }
+}
+
+// The filter panel and the colour key stay where the window's design puts
+// them whatever the sort and filter frames say; the performance lines shown
+// beside the key widen the window, the panels keep their size.
+TEST_F(MainWindowPanelsTest, TheBottomPanelsKeepTheirPlacesAndThePerformanceLinesWidenTheWindow) {
+  ASSERT_TRUE(windowExposed());
+  const auto place = [this](const char* name) {
+    QWidget* w = window()->control(QLatin1String(name));
+    return QRect(w->mapTo(window(), QPoint(0, 0)), w->size());
+  };
+  const QRect filter = place("FilterFrame"), key = place("ColorCodeFrame");
+  SortPanel& sort = SortPanel::Instance();
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"a long sort caption",
+       [&] {
+         sort.HeadingDoubleClicked(4, QStringLiteral("LastTime"), QStringLiteral("LastTime"));
+         sort.HeadingDoubleClicked(4, QStringLiteral("LastTime"), QStringLiteral("LastTime"));
+       }},
+      {"a long filter caption",
+       [&] {
+         filterText(QStringLiteral("JA1XYZ").repeated(20));  // a caption wider than the panel
+         button("FilterCallCmd")->click();
+         ASSERT_GT(window()->fontMetrics().horizontalAdvance(frameCaption("FilterFrame")), filter.width());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    QTest::qWait(100);
+    EXPECT_EQ(place("FilterFrame"), filter);
+    EXPECT_EQ(place("ColorCodeFrame"), key);
+  }
+  // As narrow as the window goes, then the lines shown and written.
+  window()->resize(window()->minimumSizeHint().width(), window()->height());
+  QTest::qWait(100);
+  const int narrow = window()->width();
+  QTest::mouseDClick(window()->control(QStringLiteral("ColorCodeFrame")), Qt::LeftButton, Qt::ControlModifier, QPoint(2, key.height() - 2));
+  enqueueSpot(QStringLiteral("ZS6ABC"));
+  const auto line = [this](int i) { return static_cast<QLabel*>(window()->control(QStringLiteral("PerfDisplay(%1)").arg(i)))->text(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line(2).startsWith(QStringLiteral("Rec: ZS6ABC")); }, 15000)) << line(2).toStdString();
+  QTest::qWait(200);
+  const QRect perf = place("PerfFrame");
+  ASSERT_TRUE(window()->control(QStringLiteral("PerfFrame"))->isVisible());
+  EXPECT_EQ(place("FilterFrame"), filter);
+  EXPECT_EQ(place("ColorCodeFrame"), key);
+  EXPECT_TRUE(window()->rect().contains(perf)) << window()->width() << " wide, narrow " << narrow;
+  EXPECT_GT(perf.left(), key.right());
+  EXPECT_GT(window()->width(), narrow);
+  for (int i = 0; i < 4; ++i) {
+    auto* label = static_cast<QLabel*>(window()->control(QStringLiteral("PerfDisplay(%1)").arg(i)));
+    EXPECT_GE(label->width(), label->sizeHint().width()) << line(i).toStdString();
+  }
+  QPushButton* hidden = button("FilterHiddenCmd");
+  EXPECT_GE(hidden->width(), hidden->sizeHint().width()) << "its caption cut";
 }
 
 TEST_F(MainWindowPanelsTest, FunctionKeysInTheBoxesRunKeyboardMacrosWhenAskedTo) {

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/PanelFrame.h"
 
 #include "common/ErrorNumbers.h"
 #include "common/ui/WidgetWindow.h"
@@ -114,8 +115,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   navigation_ = std::make_unique<GridNavigation>(*navigatedGrid_);
   autoscroll_->installEventFilter(this);
   // At least as wide as the filter panel, and room for about six grid rows.
-  central->setMinimumWidth(central->sizeHint().width());
-  resize(central->sizeHint().width(), 720);
+  designWidth_ = central->sizeHint().width();
+  central->setMinimumWidth(designWidth_);
+  resize(designWidth_, 720);
 }
 
 MainWindow::~MainWindow() = default;
@@ -469,7 +471,7 @@ QWidget* MainWindow::buildBottomBand() {
 }
 
 QGroupBox* MainWindow::buildSortFrame() {
-  auto* frame = named(QStringLiteral("SortFrame"), new QGroupBox(QStringLiteral("Sort")));
+  auto* frame = named(QStringLiteral("SortFrame"), new PanelFrame(QStringLiteral("Sort")));
   auto* g = new QGridLayout(frame);
   auto* group = new QButtonGroup(frame);
   struct B {
@@ -496,7 +498,7 @@ QGroupBox* MainWindow::buildSortFrame() {
 }
 
 QGroupBox* MainWindow::buildFilterFrame() {
-  auto* frame = named(QStringLiteral("FilterFrame"), new QGroupBox(QStringLiteral("Filter: All")));
+  auto* frame = named(QStringLiteral("FilterFrame"), new PanelFrame(QStringLiteral("Filter: All")));
   auto* g = new QGridLayout(frame);
   auto* field = named(QStringLiteral("FilterField"), new QLineEdit);
   field->setToolTip(QStringLiteral("expression used to filter the spot database display"));
@@ -591,7 +593,7 @@ QGroupBox* MainWindow::buildFilterFrame() {
 }
 
 QGroupBox* MainWindow::buildColorCodeFrame() {
-  auto* frame = named(QStringLiteral("ColorCodeFrame"), new QGroupBox(QStringLiteral("Color codes")));
+  auto* frame = named(QStringLiteral("ColorCodeFrame"), new PanelFrame(QStringLiteral("Color codes")));
   frame->installEventFilter(this);
   auto* g = new QGridLayout(frame);
   g->setHorizontalSpacing(4);
@@ -612,7 +614,7 @@ QGroupBox* MainWindow::buildColorCodeFrame() {
 }
 
 QGroupBox* MainWindow::buildPerfFrame() {
-  perfFrame_ = named(QStringLiteral("PerfFrame"), new QGroupBox);
+  perfFrame_ = named(QStringLiteral("PerfFrame"), new PanelFrame);
   auto* v = new QVBoxLayout(perfFrame_);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   for (int i = 0; i < 4; ++i) {
@@ -676,10 +678,23 @@ void MainWindow::setCheckedQuietly(const QString& control, bool checked) {
 }
 
 void MainWindow::setPerfLine(int line, const QString& text) {
-  if (line >= 0 && line < 4) perf_[size_t(line)]->setText(text);
+  if (line < 0 || line >= 4) return;
+  perf_[size_t(line)]->setText(text);
+  fitBottomBand();
 }
 
-void MainWindow::setPerfFrameVisible(bool visible) { perfFrame_->setVisible(visible); }
+void MainWindow::setPerfFrameVisible(bool visible) {
+  perfFrame_->setVisible(visible);
+  fitBottomBand();
+}
+
+// The bottom band's frames keep their widths: the performance lines shown
+// beside them widen the window rather than squeeze the filter panel.
+void MainWindow::fitBottomBand() {
+  QWidget* central = centralWidget();
+  central->layout()->activate();
+  central->setMinimumWidth(std::max(designWidth_, central->layout()->minimumSize().width()));
+}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

@@ -154,6 +154,7 @@ class MainWindow : public QMainWindow {
   QGroupBox* buildFilterFrame();
   QGroupBox* buildColorCodeFrame();
   QGroupBox* buildPerfFrame();
+  void fitBottomBand();
   void buildGrid();
   bool colourKeyEvent(QObject* watched, QEvent* event);
   bool outgoingSpotKey(QObject* watched, const QKeyEvent* key, int shift);
@@ -176,6 +177,7 @@ class MainWindow : public QMainWindow {
   std::array<std::uint32_t, kSourceLamps> lampColours_{};
   std::array<QLabel*, 4> perf_{};
   QGroupBox* perfFrame_ = nullptr;
+  int designWidth_ = 0;  // the window's width as designed, which it keeps at least
   QLabel* autoscroll_ = nullptr;
   std::array<QLineEdit*, 3> solar_{};  // SFI, A, K
   class NavigatedGrid;
