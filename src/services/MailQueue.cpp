@@ -17,7 +17,7 @@ void MailQueue::Initialize() {
   in_ = out_ = 0;
   current_ = Entry{};
   inProgress_ = false;
-  replaced_ = {};
+  replaced_ = Common::RepeatCount();
   timer_.stop();
   timer_.setInterval(1);
 }

@@ -45,7 +45,7 @@ class BandAgeQueue : public FilterTest {
 };
 
 TEST_F(BandAgeQueue, ABandActionRewritesItsEntriesByTheRowsWindow) {
-  band().SetMaxSpotterDist(5, QStringLiteral("3000.4"));
+  band().SetMaxSpotterDist(5, QLocale().toString(3000.4, 'f', 1));  // as the operator types it
   struct Case {
     const char *start, *end;
     const char *open, *shut, *null;
