@@ -286,7 +286,7 @@ void SaveWindowPosition(PlacedWindow& w) {
   Trap("Common.SaveWindowPosition", [&] {
     const QString name = w.name();
     const QString app = Program().productName;
-    const WindowState remembered = w.state();
+    const WindowState remembered = w.stateToKeep();
     DebugLog(QStringLiteral("Common.SaveWindowPosition Form = ") + name);
     DebugLog(QStringLiteral("   WindowState   = ") + QString::number(int(remembered)));
     // A window not shown in this run has no new place to keep: stored, its

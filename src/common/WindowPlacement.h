@@ -29,6 +29,9 @@ class PlacedWindow {
   virtual void setHeight(int twips) = 0;
   virtual WindowState state() const = 0;
   virtual void setState(WindowState state) = 0;
+  // The state stored for it: a window minimized only as it went with the
+  // main window keeps the one it had, and opens so at the next start.
+  virtual WindowState stateToKeep() const = 0;
   virtual bool sizable() const = 0;
   virtual bool visible() const = 0;
   virtual double dpiX() const = 0;  // logical pixels per inch of the window's display

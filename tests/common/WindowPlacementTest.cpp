@@ -38,6 +38,7 @@ class FakeWindow : public Common::PlacedWindow {
   void openWhereNew() override { opensWhereNew = true; }
   bool waitingToOpen() const override { return false; }
   bool shownThisRun() const override { return true; }
+  WindowState stateToKeep() const override { return state(); }
   bool opensWhereNew = false;
 
  private:

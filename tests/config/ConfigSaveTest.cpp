@@ -26,6 +26,7 @@ class FakeWindow : public Common::PlacedWindow {
   void openWhereNew() override {}
   bool waitingToOpen() const override { return false; }
   bool shownThisRun() const override { return true; }
+  Common::WindowState stateToKeep() const override { return state(); }
   Common::WindowState state_ = Common::WindowState::Minimized;
   int stateChanges = 0;
 };

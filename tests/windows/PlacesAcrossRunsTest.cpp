@@ -286,3 +286,58 @@ TEST_F(PlacesAcrossRunsTest, EachWindowComesBackWhereItWasLeftAndGoesWithTheMain
   }
   ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows));
 }
+
+// The program stopped while its main window is minimized, as a sibling's
+// shutdown or the operator's close from a task bar does: each window that
+// went with the main window keeps the state it had, normal or maximized; at
+// the next start, which brings the main window back minimized, the windows
+// the start opens go with it, and all come back with it where they were.
+TEST_F(PlacesAcrossRunsTest, AStopWhileTheMainWindowIsMinimizedKeepsEachWindowAsItWas) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to minimize the windows";
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Exposed));
+  const struct {
+    const char* button;
+    const char* section;
+    const char* stateKey;
+    Qt::WindowState state;
+  } cases[] = {
+      {"", "General", "ClusterUIWindowState0", Qt::WindowNoState},
+      {"StatsCmd", "Windows", "StatsWindowState", Qt::WindowNoState},
+      {"PropCmd", "Windows", "SpotViewUIWindowState", Qt::WindowMaximized},
+  };
+  std::vector<QRect> frames;
+  for (const auto& c : cases) {
+    QWidget* w = openedBy(c.button);
+    ASSERT_NE(w, nullptr) << c.button << " opened no window";
+    settle(w);
+    frames.push_back(frameOf(w));
+    if (c.state == Qt::WindowMaximized) w->showMaximized();
+  }
+  QTest::qWait(500);
+  window()->showMinimized();
+  for (QWidget* w : shownWindows()) ASSERT_TRUE(QTest::qWaitFor([w] { return iconic(w); }, 3000)) << describe(w).toStdString();
+  stop();
+  for (const auto& c : cases)
+    EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(c.section), QLatin1String(c.stateKey), {}),
+              QString::number(c.state == Qt::WindowMaximized ? 2 : 0))
+        << c.stateKey;
+
+  ASSERT_TRUE(start(Window::Shown));
+  QWidget* node = openedBy("");
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return iconic(window()) && iconic(node); }, 5000))
+      << "the main window " << (iconic(window()) ? "minimized" : "shown") << ", " << describe(node).toStdString();
+  ASSERT_TRUE(activateThroughTheWindowManager(window()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !iconic(node) && frameOf(node) == frames[0]; }, 5000)) << describe(node).toStdString();
+  for (std::size_t i = 1; i < std::size(cases); ++i) {
+    QWidget* w = openedBy(cases[i].button);
+    ASSERT_NE(w, nullptr) << cases[i].button << " opened no window";
+    settle(w);
+    EXPECT_FALSE(w->isMinimized()) << describe(w).toStdString();
+    EXPECT_EQ(w->isMaximized(), cases[i].state == Qt::WindowMaximized) << describe(w).toStdString();
+    if (cases[i].state == Qt::WindowNoState) {
+      EXPECT_EQ(frameOf(w), frames[i]) << describe(w).toStdString();
+    }
+  }
+}

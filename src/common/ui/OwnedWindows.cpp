@@ -37,6 +37,9 @@ bool desktopHasTaskBar(const QWidget* w) {
 
 bool ordinary(const QWidget* w) { return w->property(kInTaskBar).toBool() && desktopHasTaskBar(w); }
 
+// One of the windows that stay with the program: every dialog, and each window kept out of the task bar.
+bool belongs(const QWidget* w) { return w->windowType() == Qt::Dialog || !ordinary(w); }
+
 // The windows the program owns this way: its own top-level windows made
 // without a parent, which the window system would otherwise take for
 // applications of their own.
@@ -131,12 +134,13 @@ void leaveTheProgram(QWindow* window) {
 
 // Minimized or restored as the window manager does it for the operator, who
 // finds it so: the window manager keeps a maximized window's state, which
-// Qt would take off and put back around the change.
+// Qt would take off and put back around the change. A window about to be
+// mapped (one Qt has not shown yet) is mapped minimized.
 void minimize(QWidget* w, bool on) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* connection = xConnection();
   const std::optional<xcb_window_t> root = connection ? rootWindow(connection) : std::nullopt;
-  if (root && w->windowHandle()) {
+  if (root && w->windowHandle() && w->windowHandle()->isVisible()) {
     const xcb_window_t id = xcb_window_t(w->winId());
     if (!on) {
       xcb_map_window(connection, id);
@@ -201,13 +205,13 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
     mainMapped_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() && ownable(w, &main_) &&
-          (w->windowType() == Qt::Dialog || !ordinary(w)))
+          belongs(w))
         w->raise();  // a minimized one stays as it is
   }
   if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-    if (w == &main_ && was != w->isMinimized()) followTheMainWindow();
+    if (w == &main_ && was != w->isMinimized()) followTheMainWindowSoon();
     // A window shown minimized takes its owner once restored: the window
     // manager restores a window of the program's group with the main window.
     else if (ownable(w, &main_) && was != w->isMinimized()) {
@@ -217,6 +221,10 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
+  // Shown minimized (at a start that restores it so), the main window takes
+  // the windows shown before it along. One shown later, as a command asks,
+  // shows.
+  if (w == &main_ && main_.isMinimized()) followTheMainWindowSoon();
   if (ownable(w, &main_)) own(w);
   return false;
 }
@@ -231,7 +239,7 @@ void OwnedWindows::own(QWidget* w) const {
     w->overrideWindowFlags(flags);
     native->setFlags(flags);
   }
-  if (w->windowType() == Qt::Dialog || !ordinary(w))
+  if (belongs(w))
     QTimer::singleShot(0, native, [native] {
       if (native->isVisible() && !(native->windowStates() & Qt::WindowMinimized)) belongToTheProgram(native);
     });
@@ -242,17 +250,29 @@ void OwnedWindows::own(QWidget* w) const {
 // One the operator minimized before stays so.
 void OwnedWindows::followTheMainWindow() {
   if (main_.isMinimized()) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible() || w->isMinimized() || !ownable(w, &main_) || (w->windowType() != Qt::Dialog && ordinary(w)))
-        continue;
-      withTheMainWindow_.push_back(w);
-      minimize(w, true);
-    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !w->isMinimized() && ownable(w, &main_) && belongs(w)) {
+        withTheMainWindow_.push_back(w);
+        minimize(w, true);
+      }
     return;
   }
   const std::vector<QPointer<QWidget>> taken = std::exchange(withTheMainWindow_, {});
   for (const QPointer<QWidget>& w : taken)
-    if (w && w->isVisible() && w->isMinimized()) minimize(w, false);
+    if (w && w->isVisible()) minimize(w, false);
+}
+
+// Once the main window's change has run its course: the window system
+// would otherwise tell Qt nothing of the other windows' changes made within
+// it, nor of the main window's next.
+void OwnedWindows::followTheMainWindowSoon() {
+  QTimer::singleShot(0, this, [this] { followTheMainWindow(); });
+}
+
+bool OwnedWindows::MinimizedWithTheMainWindow(const QWidget* window) {
+  if (!current || !window->isMinimized()) return false;
+  const std::vector<QPointer<QWidget>>& taken = current->withTheMainWindow_;
+  return std::any_of(taken.begin(), taken.end(), [window](const QPointer<QWidget>& w) { return w == window; });
 }
 
 // A window shown already takes a change of type as it maps again; a dialog

@@ -21,7 +21,8 @@ namespace Common {
 // the program too, as nothing else would find it again. A dialog made
 // without a parent belongs to the program as well; windows made with a
 // parent belong to that. The windows that belong to the program are
-// minimized with the main window and come back with it.
+// minimized with the main window, or open so with one that opens minimized,
+// and come back with it.
 class OwnedWindows final : public QObject {
  public:
   explicit OwnedWindows(QWidget& main);
@@ -30,6 +31,9 @@ class OwnedWindows final : public QObject {
   // The window asks for a button of its own in the task bar, or not; one
   // shown takes the change at once and stays shown.
   static void InTaskBar(QWidget* window, bool on);
+  // The window is minimized only as it went with the main window: the state
+  // it keeps is the one it had, and comes back in with the main window.
+  static bool MinimizedWithTheMainWindow(const QWidget* window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +42,7 @@ class OwnedWindows final : public QObject {
   void own(QWidget* window) const;
   void ownAgain() const;
   void followTheMainWindow();
+  void followTheMainWindowSoon();
   QWidget& main_;
   bool mainMapped_ = false;
   std::vector<QPointer<QWidget>> withTheMainWindow_;  // minimized with it, to come back with it

@@ -3,6 +3,7 @@
 #include "common/MessageBox.h"
 #include "common/UnbrokenPaths.h"
 #include "common/WindowOpenings.h"
+#include "common/ui/OwnedWindows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -551,6 +552,11 @@ void WidgetWindow::setState(WindowState state) {
   if (state == WindowState::Minimized) s |= Qt::WindowMinimized;
   if (state == WindowState::Maximized) s |= Qt::WindowMaximized;
   widget_->setWindowState(s);
+}
+
+WindowState WidgetWindow::stateToKeep() const {
+  if (!OwnedWindows::MinimizedWithTheMainWindow(widget_)) return state();
+  return widget_->isMaximized() ? WindowState::Maximized : WindowState::Normal;
 }
 
 bool WidgetWindow::sizable() const {

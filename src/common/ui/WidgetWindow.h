@@ -28,6 +28,7 @@ class WidgetWindow final : public PlacedWindow {
   void setHeight(int twips) override;
   WindowState state() const override;
   void setState(WindowState state) override;
+  WindowState stateToKeep() const override;
   bool sizable() const override;
   bool visible() const override;
   double dpiX() const override;

@@ -141,8 +141,9 @@ void SavePlacement(QWidget* window, const PlacementKey& key, const PlacementLog&
     DebugPlacement(module, kProcedure, "", log.complete);
     return;
   }
-  DebugPlacement(module, kProcedure, "WindowState = ", QString::number(int(w.state())));
-  Common::SaveSetting(app, general, key("WindowState"), QString::number(int(w.state())));
+  const int state = int(w.stateToKeep());
+  DebugPlacement(module, kProcedure, "WindowState = ", QString::number(state));
+  Common::SaveSetting(app, general, key("WindowState"), QString::number(state));
   // Where it was last normal: a minimized window's frame is not its place.
   const QRect r = w.normalTwips();
   DebugRect(module, kProcedure, r);
