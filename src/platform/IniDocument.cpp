@@ -261,23 +261,6 @@ QByteArray commented(QByteArray text) {
 
 QString folded(const QString& section, const QString& key) { return section.toCaseFolded() + QChar(0) + key.toCaseFolded(); }
 
-// The physical lines: each line's text and its end ("\n", "\r\n", "\r" or none).
-struct Physical {
-  QByteArrayView text, end;
-};
-
-std::vector<Physical> physicalLines(QByteArrayView data) {
-  std::vector<Physical> lines;
-  for (qsizetype at = 0; at < data.size();) {
-    qsizetype end = at;
-    while (end < data.size() && data[end] != '\n' && data[end] != '\r') ++end;
-    const qsizetype endSize = end == data.size() ? 0 : data.sliced(end).startsWith("\r\n") ? 2 : 1;
-    lines.push_back({data.sliced(at, end - at), data.sliced(end, endSize)});
-    at = end + endSize;
-  }
-  return lines;
-}
-
 // A line that a quote or a backslash left open may run on into: blank, or
 // text that is no section, key or comment of its own.
 bool continues(QByteArrayView text) {
@@ -317,6 +300,87 @@ struct IniDocument::Scan {
   }
 };
 
+// A physical line: its text and its end ("\n", "\r\n", "\r" or none).
+struct IniDocument::Physical {
+  QByteArrayView text, end;
+};
+
+std::vector<IniDocument::Physical> IniDocument::physicalLines(QByteArrayView data) {
+  std::vector<Physical> lines;
+  for (qsizetype at = 0; at < data.size();) {
+    qsizetype end = at;
+    while (end < data.size() && data[end] != '\n' && data[end] != '\r') ++end;
+    const qsizetype endSize = end == data.size() ? 0 : data.sliced(end).startsWith("\r\n") ? 2 : 1;
+    lines.push_back({data.sliced(at, end - at), data.sliced(end, endSize)});
+    at = end + endSize;
+  }
+  return lines;
+}
+
+// The last physical line of the one read from `first` on: the lines after it
+// are joined as QSettings joins them while they continue it, a backslash the
+// one line after it, a quote those up to the one that closes it.
+size_t IniDocument::joined(const std::vector<Physical>& lines, size_t first, Scan& scan, qsizetype& length) {
+  size_t last = first;
+  while ((scan.quote || scan.backslash) && !scan.foreign) {
+    Scan ahead = scan;
+    size_t j = last;
+    qsizetype joinedLength = length;
+    bool closed = false;
+    while (!closed && j + 1 < lines.size() && continues(lines[j + 1].text)) {
+      joinedLength += lines[j++].end.size();
+      const bool escaped = ahead.backslash;
+      ahead.walk(lines[j].text, joinedLength);
+      joinedLength += lines[j].text.size();
+      closed = escaped || !ahead.quote;
+    }
+    if (!closed) break;
+    scan = ahead;
+    last = j;
+    length = joinedLength;
+  }
+  return last;
+}
+
+// A section's line: the section it opens, or why QSettings takes it otherwise.
+QString IniDocument::readSection(QByteArrayView raw, const Scan& scan, bool latin1, QString& section) {
+  const QByteArrayView header = raw.first(scan.comment >= 0 ? scan.comment : raw.size()).trimmed();
+  QString fault;
+  qsizetype close = header.indexOf(']');
+  if (close < 0) {
+    fault = QStringLiteral("has a section name that no ']' closes");
+    close = header.size();
+  }
+  const QByteArrayView name = header.first(close).sliced(1).trimmed();
+  if (name.compare("general", Qt::CaseInsensitive) == 0)
+    section.clear();
+  else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+    section = QString::fromLatin1(name.sliced(1));
+  else
+    section = unescapedName(name, latin1);
+  if (fault.isEmpty() && scan.backslash) fault = QStringLiteral("ends in a backslash");
+  return fault;
+}
+
+// A key's line, or a stray one; why QSettings takes it otherwise.
+QString IniDocument::readEntry(Line& line, QByteArrayView raw, const Scan& scan, bool latin1) {
+  // A quote nothing closes would hide the '=' of its line from QSettings.
+  const qsizetype equals = scan.equals >= 0 ? scan.equals : scan.quote ? raw.indexOf('=') : -1;
+  const QByteArrayView key = equals > 0 ? raw.first(equals).trimmed() : QByteArrayView();
+  if (key.isEmpty()) {
+    line.kind = Kind::Stray;
+    return QStringLiteral("is neither a section, a key nor a comment");
+  }
+  line.kind = Kind::Entry;
+  line.key = unescapedName(key, latin1);
+  const qsizetype valueEnd = scan.comment > equals ? scan.comment : raw.size();
+  const bool plain = scan.foreign || scan.backslash;
+  line.value = ValueReader(raw.sliced(equals + 1, valueEnd - equals - 1), plain, latin1).read();
+  if (scan.backslash) return QStringLiteral("ends in a backslash");
+  if (scan.foreign) return QStringLiteral("has a backslash that begins no escape");
+  return {};
+}
+
 IniDocument IniDocument::Parse(const QByteArray& bytes) {
   IniDocument doc;
   QByteArrayView data(bytes);
@@ -336,75 +400,28 @@ IniDocument IniDocument::Parse(const QByteArray& bytes) {
     const QByteArrayView first = lines[i].text.trimmed();
     const bool comment = first.startsWith(';') || first.startsWith('#');
     Scan scan;
-    if (!comment) scan.walk(lines[i].text, 0);
-    size_t last = i;
     qsizetype length = lines[i].text.size();
-    // Joined as QSettings joins them while the lines after continue it: a
-    // backslash the one line after it, a quote those up to the one closing it.
-    while (!comment && (scan.quote || scan.backslash) && !scan.foreign) {
-      Scan ahead = scan;
-      size_t j = last;
-      qsizetype joinedLength = length;
-      bool joined = false;
-      while (!joined && j + 1 < lines.size() && continues(lines[j + 1].text)) {
-        joinedLength += lines[j++].end.size();
-        const bool escaped = ahead.backslash;
-        ahead.walk(lines[j].text, joinedLength);
-        joinedLength += lines[j].text.size();
-        joined = escaped || !ahead.quote;
-      }
-      if (!joined) break;
-      scan = ahead;
-      last = j;
-      length = joinedLength;
+    size_t last = i;
+    if (!comment) {
+      scan.walk(lines[i].text, 0);
+      last = joined(lines, i, scan, length);
     }
     const QByteArrayView raw(lines[i].text.data(), length);
-    Line line;
-    line.raw = raw.toByteArray();
-    line.end = lines[last].end.toByteArray();
-    QString fault;
+    Line line{Kind::Blank, raw.toByteArray(), lines[last].end.toByteArray(), {}, {}, {}, false};
     const bool latin1 = !isUtf8(raw);
-    if (first.isEmpty()) {
-      line.kind = Kind::Blank;
-    } else if (comment) {
+    QString fault;
+    if (comment) {
       line.kind = Kind::Comment;
       if (first.startsWith('#')) fault = QStringLiteral("is a comment that begins with '#'");
     } else if (first.startsWith('[')) {
       line.kind = Kind::Section;
-      const QByteArrayView header = raw.trimmed();
-      qsizetype close = header.indexOf(']');
-      if (close < 0) {
-        fault = QStringLiteral("has a section name that no ']' closes");
-        close = header.size();
-      }
-      const QByteArrayView name = header.first(close).sliced(1).trimmed();
-      if (name.compare("general", Qt::CaseInsensitive) == 0)
-        section.clear();
-      else if (name.compare("%general", Qt::CaseInsensitive) == 0)
-        section = QString::fromLatin1(name.sliced(1));
-      else
-        section = unescapedName(name, latin1);
-      line.section = section;
-    } else {
-      qsizetype equals = scan.equals >= 0 ? scan.equals : scan.quote ? raw.indexOf('=') : -1;
-      const QByteArrayView key = equals > 0 ? raw.first(equals).trimmed() : QByteArrayView();
-      if (key.isEmpty()) {
-        line.kind = Kind::Stray;
-        fault = QStringLiteral("is neither a section, a key nor a comment");
-      } else {
-        line.kind = Kind::Entry;
-        line.section = section;
-        line.key = unescapedName(key, latin1);
-        const qsizetype valueEnd = scan.comment > equals ? scan.comment : raw.size();
-        const bool plain = scan.foreign || scan.backslash;
-        line.value = ValueReader(raw.sliced(equals + 1, valueEnd - equals - 1), plain, latin1).read();
-        if (scan.backslash) fault = QStringLiteral("ends in a backslash");
-        else if (scan.foreign) fault = QStringLiteral("has a backslash that begins no escape");
-      }
+      fault = readSection(raw, scan, latin1, section);
+    } else if (!first.isEmpty()) {
+      fault = readEntry(line, raw, scan, latin1);
     }
-    if (fault.isEmpty() && !comment && scan.quote) fault = QStringLiteral("has a quote that nothing closes");
+    line.section = section;
+    if (fault.isEmpty() && scan.quote) fault = QStringLiteral("has a quote that nothing closes");
     if (fault.isEmpty() && latin1 && line.kind != Kind::Comment) fault = QStringLiteral("is not UTF-8");
-    if (line.kind == Kind::Section && fault.isEmpty() && scan.backslash) fault = QStringLiteral("ends in a backslash");
     if (!fault.isEmpty()) {
       line.fault = true;
       doc.faults_.push_back({int(i) + 1, fault});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -55,8 +56,13 @@ class IniDocument {
     bool fault = false;
   };
   struct Scan;
+  struct Physical;
 
-  void add(Line line);
+  static std::vector<Physical> physicalLines(QByteArrayView data);
+  static size_t joined(const std::vector<Physical>& lines, size_t first, Scan& scan, qsizetype& length);
+  static QString readSection(QByteArrayView raw, const Scan& scan, bool latin1, QString& section);
+  static QString readEntry(Line& line, QByteArrayView raw, const Scan& scan, bool latin1);
+
   void index() const;
   int find(const QString& section, const QString& key) const;
   QByteArray written(const Line& line, bool mended) const;

@@ -116,6 +116,7 @@ TEST(IniDocument, TakesHandEditsAndMendsOnlyTheLinesQSettingsMisreads) {
       {"escapes QSettings writes", "[Shack]\nNotes=\"a, b\" \\\"c\\\\ \\x41\\t\n", {}, "a, b\"c\\ A\t"},
       {"a Latin-1 line", "[Shack]\nNotes=J\xfcrgen\n", {2}, "J\xc3\xbcrgen"},
       {"a section nothing closes", "[Shack\nNotes=attic\n", {1}, "attic"},
+      {"a ';' in a section's name", "[Sh;ack]\nNotes=attic\n", {1}, nullptr},
       {"a key with no name", "[Shack]\n=v\nNotes=attic\n", {2}, "attic"},
       {"CR LF", "[Shack]\r\nNotes=attic\r\n", {}, "attic"},
   };
