@@ -546,6 +546,7 @@ void SpotGridController::DBLClick(QTableView* view, QPoint pos, bool heading) {
   if (row < 0) {
     clickInProgress_ = false;
     SetSpotDequeueEnabled(true, SpotDatabaseModule::kResumeGridDoubleClick);
+    SpotDatabaseModule::CheckSpotRecordsetUpdate(true);  // a refresh the click held back
     return;
   }
   if (view->currentIndex().row() != row)
