@@ -921,6 +921,7 @@ void HarnwickProgram::unloadWindows() {
   IgnoreUntilWindow::Unload();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == window_.get() || w == configWindow_.get() || w == prefilter_.get()) continue;
-    if (w->isVisible()) w->close();
+    // A notice told just before is closed too, before it is shown.
+    if (w->isVisible() || w->objectName() == QLatin1String("Notice")) w->close();
   }
 }

@@ -140,15 +140,16 @@ void openAwardTables() {
   }
 }
 
+// It asks nothing: the start-up goes on behind it.
 void showNoLogMessage() {
   const QString twoLines = QStringLiteral("\r\n\r\n");
-  Common::ShowMessage(
+  Common::ShowNotice(
       QStringLiteral("You have not specified a log file in the 'Log file referenced for award progress' panel on the "
                      "Configuration window's 'Spot Database' tab.") +
           twoLines + product() + QStringLiteral(" will thus be unable to") + twoLines +
           QStringLiteral(" - identify active stations with whom a confirmed QSO would advance your award progress") +
           twoLines + QStringLiteral(" - confirm that QSOs logged from WSJT-X have been recorded in your log"),
-      Common::MessageButtons::OK, product());
+      product());
 }
 
 // Steps of an open that reached the log's tables, or found no pathname.

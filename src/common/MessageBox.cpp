@@ -7,11 +7,28 @@ Common::MessageHandler& handler() {
   static Common::MessageHandler h;
   return h;
 }
+Common::NoticeHandler& noticeHandler() {
+  static Common::NoticeHandler h;
+  return h;
+}
 }  // namespace
 
 namespace Common {
 
-void SetMessageHandler(MessageHandler h) { handler() = std::move(h); }
+void SetMessageHandler(MessageHandler h) {
+  handler() = std::move(h);
+  noticeHandler() = nullptr;
+}
+
+void SetNoticeHandler(NoticeHandler h) { noticeHandler() = std::move(h); }
+
+void ShowNotice(const QString& text, const QString& title) {
+  if (!noticeHandler()) {
+    ShowMessage(text, MessageButtons::OK, title);
+    return;
+  }
+  noticeHandler()(text, title.isEmpty() ? Program().productName : title);
+}
 
 MessageAnswer ShowMessage(const QString& text, MessageButtons buttons, const QString& title) {
   const QString t = title.isEmpty() ? Program().productName : title;

@@ -9,14 +9,24 @@
 // and the default answer is returned.
 namespace Common {
 
+// A notice: a message that asks nothing (its box has OK alone), so nothing
+// waits for its answer. The windows show it in a modal box once the events run
+// again and go on meanwhile; without a notice handler it is a message with OK.
+
 enum class MessageButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageAnswer { OK, Cancel, Yes, No, Retry };
 
 using MessageHandler = std::function<MessageAnswer(const QString& text, MessageButtons buttons, const QString& title)>;
 
+using NoticeHandler = std::function<void(const QString& text, const QString& title)>;
+
+// A message handler set takes the notices too, until a notice handler is set
+// after it.
 void SetMessageHandler(MessageHandler handler);
+void SetNoticeHandler(NoticeHandler handler);
 
 // An empty title means the program's product name.
 MessageAnswer ShowMessage(const QString& text, MessageButtons buttons = MessageButtons::OK, const QString& title = {});
+void ShowNotice(const QString& text, const QString& title = {});
 
 }  // namespace Common

@@ -81,16 +81,18 @@ constexpr BuiltIn kBuiltIns[] = {
     {"PSK31", false, "DXCC_RTTY, WAZ_Digital, PSK, WPX_DIGITAL"},
 };
 
+// The box that names the file used instead asks nothing, so the build goes on
+// with that file while it stands: the sources and the clock run behind it.
 QString chooseModeFile(const QString& setting) {
   const QString fallback = Common::Program().programFolder + QStringLiteral("/DefaultModes.txt");
   if (setting.isEmpty()) {
-    Common::ShowMessage(QStringLiteral("Unable to locate Vantrell's Mode definition file because Vantrell 7.6.5 or "
-                                       "later has not yet run; using ") +
-                        fallback);
+    Common::ShowNotice(QStringLiteral("Unable to locate Vantrell's Mode definition file because Vantrell 7.6.5 or "
+                                      "later has not yet run; using ") +
+                       fallback);
     return fallback;
   }
   if (!QFileInfo(setting).isFile()) {
-    Common::ShowMessage(QStringLiteral("Vantrell's Mode definition file does not exist; using ") + fallback);
+    Common::ShowNotice(QStringLiteral("Vantrell's Mode definition file does not exist; using ") + fallback);
     return fallback;
   }
   return setting;

@@ -1,9 +1,11 @@
 #include "HarnwickFixture.h"
+#include "SourcePeers.h"
 
 #include "app/HarnwickProgram.h"
 #include "app/SignalShutdown.h"
 #include "common/MessageBox.h"
 #include "common/ui/WidgetWindow.h"
+#include "platform/Recordset.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,6 +70,69 @@ TEST_F(StartupBoxesTest, ABoxAtStartBlocksNeitherASecondInstanceNorSigterm) {
   EXPECT_TRUE(secondSaid.contains(QStringLiteral("running"))) << secondSaid.toStdString();
   EXPECT_LT(clock.elapsed(), 40000);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A box at start that asks nothing stands while the start-up goes on behind
+// it: the clock ticks, its first tick connects the node, and the node's spots
+// are recorded, all before the operator closes the box.
+TEST_F(StartupBoxesTest, ABoxThatAsksNothingLetsTheSourcesAndTheClockRunBehindIt) {
+  struct Case {
+    const char* what;
+    const char* modeFile;  // the logging program's mode file setting; null for none
+    bool log;              // a log is set
+    const char* box;       // how the box's text starts
+  };
+  const QString missing = home_->path() + QStringLiteral("/NoModes.txt");
+  const Case cases[] = {
+      {"no mode file set", nullptr, true, "Unable to locate Vantrell's Mode definition file"},
+      {"the mode file set is missing", "missing", true, "Vantrell's Mode definition file does not exist; using "},
+      {"no log set", "modes", false, "You have not specified a log file"},
+  };
+  const QString modes = homeFile(QStringLiteral("Modes.txt"), "FT8, DXCC_RTTY\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString modeFile = !c.modeFile ? QString() : QLatin1String(c.modeFile) == QLatin1String("missing") ? missing : modes;
+    Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"), modeFile);
+    setting("Configuration", "FixedLogPathname", c.log ? logPath() : QString());
+    NodeDouble node;
+    source_peers::AimClusterAt(node);
+    // A box that held the start-up is closed at last, so that the start ends and says so.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+      if (auto* held = qobject_cast<QDialog*>(QApplication::activeModalWidget())) held->reject();
+    });
+    rescue.start(20000);
+    auto program = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program->Start(true), HarnwickProgram::StartResult::Started);
+    rescue.stop();
+    const auto shown = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      return box && box->isVisible() && box->text().startsWith(QLatin1String(c.box)) ? box : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program, source_peers::kNodeLamp); }, 15000))
+        << "the clock's first tick logged in to no node";
+    node.Send(source_peers::DXLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
+    node.Send(source_peers::DXLine("W3LPL", "14030.0", "DL1ABC", "tnx qso"));
+    const auto entries = [] {
+      SpotDatabaseModule::SpotRecordset().Requery();
+      return SpotDatabaseModule::SpotRecordset().RecordCount();
+    };
+    EXPECT_TRUE(source_peers::CountReaches(entries, 2, 15000)) << entries();
+    QMessageBox* box = shown();
+    ASSERT_NE(box, nullptr) << "the box went by itself";
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Harnwick"));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    program->Terminate();
+    program.reset();
+    // The next case starts on an empty spot database.
+    ASSERT_TRUE(QFile::remove(spotPath()));
+    ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath()));
+  }
 }
 
 // SIGTERM while the refusal of an unusable program folder waits for the

@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -693,6 +694,41 @@ int titleRoom(const QWidget& box, const QString& title) {
 
 }  // namespace
 
+namespace {
+
+// A box titled and sized as the program's boxes are: a path is kept on one line
+// where half a screen holds it, rather than broken at a folder, and the box is
+// wide enough for the title beside the frame's buttons, as an input box is.
+// It takes the keyboard once shown, even when another window of the program
+// was just activated.
+void dressBox(QMessageBox& box, const QString& text, const QString& title) {
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  box.setWindowTitle(title);
+  box.setText(UnbrokenPaths(text, screen ? screen->availableGeometry().width() / 2 : 500,
+                            [&metrics](const QString& word) { return metrics.horizontalAdvance(word); }));
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+  new ActivateWhenMapped(&box);
+}
+
+// A notice's box is shown once the events run again, so that a window shown
+// by the code that told it (the main window at the end of the start-up) is
+// below it, and goes when closed.
+void showNotice(const QString& text, const QString& title) {
+  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+  box->setObjectName(QStringLiteral("Notice"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  dressBox(*box, text, title);
+  QTimer::singleShot(0, box, [box] {
+    if (box) box->show();
+  });
+}
+
+}  // namespace
+
 void InstallMessageBoxHandler() {
   SetMessageHandler([](const QString& text, MessageButtons buttons, const QString& title) {
     QMessageBox::StandardButtons b = QMessageBox::Ok;
@@ -703,18 +739,8 @@ void InstallMessageBoxHandler() {
       case MessageButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
       case MessageButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
-    // A path is kept on one line where half a screen holds it, rather than broken at a folder.
-    const QFontMetrics metrics(QApplication::font("QMessageBox"));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QString shown = UnbrokenPaths(text, screen ? screen->availableGeometry().width() / 2 : 500,
-                                        [&metrics](const QString& word) { return metrics.horizontalAdvance(word); });
-    QMessageBox box(QMessageBox::NoIcon, title, shown, b);
-    // Wide enough for the title beside the frame's buttons, as an input box is.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-      grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
-                    1, grid->columnCount());
-    // The box takes the keyboard once shown, even when another window of the program was just activated.
-    new ActivateWhenMapped(&box);
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), b);
+    dressBox(box, text, title);
     switch (box.exec()) {
       case QMessageBox::Cancel: return MessageAnswer::Cancel;
       case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -723,6 +749,7 @@ void InstallMessageBoxHandler() {
       default: return MessageAnswer::OK;
     }
   });
+  SetNoticeHandler(showNotice);
 }
 
 std::optional<QString> AskText(QWidget* parent, const QString& prompt, const QString& title) {

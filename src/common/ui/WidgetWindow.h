@@ -82,7 +82,8 @@ void ActivateWindow(QWidget* widget);
 void MakeTopMostZOrder(QWidget* widget);
 void MakeNormalZOrder(QWidget* widget);
 
-// Shows messages in modal boxes titled with the program's name.
+// Shows messages in modal boxes titled with the program's name, and notices
+// in modal boxes that nothing waits for.
 void InstallMessageBoxHandler();
 
 // Asks the operator for one line of text in a modal box ("InputBox") over the
