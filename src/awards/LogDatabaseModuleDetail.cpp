@@ -195,18 +195,15 @@ QString Answer(const StatusQuestion& q) {
       }
       return Complete(q.name, letter);
     }
-    // An empty table fails the probe too, and re-opening the log cannot
-    // give it rows: the answer is the repetition's without the re-open.
-    if (q.probe && !State().retry && TableEmpty(*q.table)) {
-      Undetermined(q.name, q.retryFailed);
-      return Complete(q.name, QStringLiteral("?"));
-    }
-    if (q.probe && !State().retry) {
+    // The probe tells a table the log no longer holds from a key without a
+    // row: an empty table, or one without the column probed, is read well and
+    // simply has no row for the key, which re-opening the log cannot change.
+    if (q.probe && !State().retry && !TableEmpty(*q.table)) {
       try {
         q.table->MoveFirst();
         q.probe(*q.table);
       } catch (...) {
-        probeFailure = CurrentErrorDescription();
+        if (Common::CurrentErrorNumber() != Common::kFieldNotFound) probeFailure = CurrentErrorDescription();
       }
     }
   }

@@ -101,12 +101,63 @@ TEST_F(AwardRetryTest, AnEmptyTableIsNotReopened) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetCQZoneBandProgress(QStringLiteral("14"), band20m), QStringLiteral("?"));
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: retrying after ")), 0);
-  EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: retry failed")), 3);
+  EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: retry failed")), 0);
+  EXPECT_EQ(count(QStringLiteral("LogDatabaseModule.GetCQZoneBandProgress: CQ zone not found: 14")), 3);
 
   // Filled by the logging application, the table is read again.
   FixtureLog::Replace(path(), QStringLiteral("WAZProgress"), QStringLiteral("ZONE M20"), {QStringLiteral("14 C")});
   EXPECT_EQ(GetCQZoneBandProgress(QStringLiteral("14"), band20m), QStringLiteral("F"));
   EXPECT_EQ(opens, 2);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// A key without a row is no fault of the log, also where the table holds no
+// row at all or lacks the column the getter would read: the getter answers
+// as for any key without a row, with its "not found" line, and neither
+// re-opens the log nor says the log failed.
+TEST_F(AwardRetryTest, AKeyWithoutARowIsNoFaultOfTheLog) {
+  const QString country = QStringLiteral("291"), band = QStringLiteral("20m");
+  const struct {
+    const char* what;
+    const char* table;
+    const char* columns;
+    QStringList rows;
+    std::function<QString()> ask;
+    const char* answer;
+    const char* notFound;
+  } cases[] = {
+      {"empty table, country band", "MarathonProgress", "CODE MIXED M20", {}, [&] { return GetMarathonCountryBandProgress(country, {}, band); },
+       "?", "GetMarathonCountryBandProgress: Marathon country not found: 291"},
+      {"empty table, country mode", "MarathonProgress", "CODE MIXED CW", {},
+       [&] { return GetMarathonCountryModeProgress(country, {}, QStringLiteral("CW")); }, "?",
+       "GetMarathonCountryModeProgress: Marathon country not found: 291"},
+      {"empty table, zone band", "MarathonProgress", "CODE MIXED M20", {}, [&] { return GetMarathonZoneBandProgress(country, QStringLiteral("5"), band); },
+       "?", "GetMarathonZoneBandProgress: Marathon zone not found: 5"},
+      {"empty table, country total", "MarathonProgress", "CODE MIXED", {}, [&] { return GetMarathonCountryProgress(country, {}); }, "U",
+       "GetMarathonCountryProgress: Marathon country not found: 291"},
+      {"no column for a band outside the award", "MarathonProgress", "CODE MIXED M20", {QStringLiteral("230 W W")},
+       [&] { return GetMarathonCountryBandProgress(country, {}, QStringLiteral("4m")); }, "?",
+       "GetMarathonCountryBandProgress: Marathon country not found: 291"},
+      {"no column for a mode outside the award", "MarathonProgress", "CODE MIXED CW", {QStringLiteral("230 W W")},
+       [&] { return GetMarathonCountryModeProgress(country, {}, QStringLiteral("OLIVIA")); }, "?",
+       "GetMarathonCountryModeProgress: Marathon country not found: 291"},
+      {"empty DXCC table", "Progress", "Prefix M20", {}, [] { return GetBandProgress(QStringLiteral("K"), band20); }, "?",
+       "GetBandProgress: prefix not found"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    open(FixtureLog().Rows(QLatin1String(c.table), QLatin1String(c.columns), c.rows), QStringLiteral("Log%1.mdb").arg(n++));
+    debug();
+    const int before = opens;
+    const QString notFound = QStringLiteral("LogDatabaseModule.") + QLatin1String(c.notFound);
+    const int told = count(notFound);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(c.ask(), QLatin1String(c.answer)) << c.what;
+    EXPECT_EQ(opens, before) << c.what;
+    EXPECT_EQ(count(notFound) - told, 2) << c.what << "\n" << log().right(2000).toStdString();
+    for (const char* fault : {"retry failed", "log inaccessible", "retrying after"})
+      EXPECT_FALSE(log().contains(QLatin1String(fault))) << c.what << ": " << fault;
+    Common::SetDebug(false);
+  }
   EXPECT_TRUE(messages.isEmpty());
 }
 
