@@ -234,19 +234,20 @@ void ClusterSource::tellShortSession() {
 
 void ClusterSource::onError(QAbstractSocket::SocketError error) {
   if (closingByUs_ || error == QAbstractSocket::RemoteHostClosedError) return;  // the close event tells it
-  socketFailed(int(error), socket_.errorString());
+  const QString description = socket_.errorString();
+  socketFailed(WinsockErrorNumber(error, linkState_ != LinkDisconnected, description), description,
+               QStringLiteral("Winsock"));
 }
 
 void ClusterSource::onConnectTimeout() {
   if (socket_.state() == QAbstractSocket::ConnectedState) return;
-  socketFailed(int(QAbstractSocket::SocketTimeoutError), QStringLiteral("the node did not answer the connect"));
+  socketFailed(Common::kConnectionTimedOut, QStringLiteral("the node did not answer the connect"), QStringLiteral("ClusterUI.ConnectTimer"));
 }
 
-void ClusterSource::socketFailed(int number, const QString& description) {
+void ClusterSource::socketFailed(int number, const QString& description, const QString& source) {
   const bool linkUp = linkState_ == LinkLoggedIN || linkState_ == LinkChecking;
-  const bool lost = number == int(QAbstractSocket::NetworkError) || number == int(QAbstractSocket::SocketTimeoutError);
   linkTimer_.start();
-  if (linkUp && lost) {
+  if (linkUp && number == Common::kConnectionAborted) {
     if (autoConnect()) {
       MakeConnection();
       return;
@@ -259,7 +260,8 @@ void ClusterSource::socketFailed(int number, const QString& description) {
     return;
   }
   Common::DebugLog(QStringLiteral("ClusterUI.Winsock_Error <") + caption_ + QStringLiteral(">, Number = ") +
-                   QString::number(number) + QStringLiteral(", Description = ") + description);
+                   QString::number(number) + QStringLiteral(", Description = ") + description +
+                   QStringLiteral(", Source = ") + source);
   setLinkState(LinkDisconnected, "ClusterUI.Winsock_Error");
   ConnectionTerminated();
   closeSocket();

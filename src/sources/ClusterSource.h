@@ -120,7 +120,8 @@ class ClusterSource : public QObject, public SpotSource {
   void onConnectTimeout();
   void tellShortSession();
   bool shortSession() const;
-  void socketFailed(int number, const QString& description);
+  // `source` names what reported the error: the socket, or the program's own connect timer.
+  void socketFailed(int number, const QString& description, const QString& source);
   void onReadyRead();
   void reportFraming(const ClusterLineFramer::Result& r);
   void handleLine(QString line);

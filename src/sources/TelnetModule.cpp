@@ -1,6 +1,7 @@
 #include "sources/TelnetModule.h"
 
 #include "common/ErrorLog.h"
+#include "common/ErrorNumbers.h"
 #include "common/LocaleInfo.h"
 #include "common/UTC.h"
 #include "platform/DateValue.h"
@@ -42,6 +43,38 @@ std::int16_t WinsockStateOf(QAbstractSocket::SocketState state, bool peerClosed,
     case QAbstractSocket::ClosingState: return kPeerIsClosing;
   }
   return kClosed;
+}
+
+namespace {
+
+int networkErrorNumber(bool linkWasUp, const QString& description) {
+  if (linkWasUp) return Common::kConnectionAborted;
+  if (description.contains(QLatin1String("Network unreachable"), Qt::CaseInsensitive)) return Common::kNetworkUnreachable;
+  if (description.contains(QLatin1String("unreachable"), Qt::CaseInsensitive)) return Common::kHostUnreachable;
+  return Common::kConnectionTimedOut;
+}
+
+}  // namespace
+
+int WinsockErrorNumber(QAbstractSocket::SocketError error, bool linkWasUp, const QString& description) {
+  using E = QAbstractSocket::SocketError;
+  switch (error) {
+    case E::ConnectionRefusedError: return Common::kConnectionRefused;
+    case E::RemoteHostClosedError: return Common::kConnectionReset;
+    case E::HostNotFoundError: return Common::kHostNotFound;
+    case E::SocketAccessError: return Common::kSocketAccessDenied;
+    case E::SocketResourceError: return Common::kSocketNoBufferSpace;
+    case E::SocketTimeoutError: return Common::kConnectionTimedOut;
+    case E::DatagramTooLargeError: return Common::kSocketMessageTooLong;
+    case E::NetworkError: return networkErrorNumber(linkWasUp, description);
+    case E::AddressInUseError: return Common::kSocketAddressInUse;
+    case E::SocketAddressNotAvailableError: return Common::kSocketAddressNotAvailable;
+    case E::UnsupportedSocketOperationError: return Common::kSocketNotSupported;
+    case E::UnfinishedSocketOperationError: return Common::kSocketInProgress;
+    case E::TemporaryError: return Common::kSocketWouldBlock;
+    case E::OperationError: return Common::kSocketNotConnected;
+    default: return -1;
+  }
 }
 
 QString WindowCaption(const QString& host, const QString& stateText, bool errorLogHasEntries) {

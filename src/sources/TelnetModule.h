@@ -39,6 +39,12 @@ QString WinsockStateString(std::int16_t state);
 // the socket itself does not keep.
 std::int16_t WinsockStateOf(QAbstractSocket::SocketState state, bool peerClosed, bool failed);
 
+// The number of a Qt socket's error (Common::ErrorNumber; -1 for one the
+// socket cannot name). Qt has one error for the network
+// failing: on a link that was up it aborted the link; while connecting it is
+// a connect that timed out or found no route, as its description says.
+int WinsockErrorNumber(QAbstractSocket::SocketError error, bool linkWasUp, const QString& description);
+
 // A terminal window's caption: the host (or nothing) and " @ ", the UTC date
 // and time, the program and its version with the link's state, and the note
 // that the error log holds entries.

@@ -231,14 +231,46 @@ TEST_F(ClusterTest, AFailedConnectShowsTheLinkDownNotConnecting) {
   const quint16 port = closed.serverPort();
   closed.close();  // nothing listens there now
   set("HostPort", QString::number(port));
+  Common::SetDebug(true);
   source().Load();
   source().ConnectCmd_Click();
   EXPECT_EQ(source().Lamp(), SourceLamp::Connecting);
   ASSERT_TRUE(QTest::qWaitFor([&] { return source().Lamp() != SourceLamp::Connecting; }, 5000));
+  Common::SetDebug(false);
   EXPECT_EQ(source().Lamp(), SourceLamp::Disconnected);
   EXPECT_TRUE(source().ConnectVisible());
-  EXPECT_TRUE(source().Pane().Text().contains(QStringLiteral("Winsock Error # ")));
+  EXPECT_TRUE(source().Pane().Text().contains(QStringLiteral("Winsock Error # 10061 - Connection refused @ ")))
+      << source().Pane().Text().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral(">, Number = 10061, Description = Connection refused, Source = Winsock\r\n")))
+      << log().toStdString();
   EXPECT_TRUE(source().Caption().contains(QStringLiteral(": error]")));
+}
+
+// The numbers the panes give: each socket error its own, the network failing
+// an abort on a link that was up and, while connecting, a time-out or no route.
+TEST(WinsockErrorNumberTest, EachSocketErrorHasItsNumber) {
+  using E = QAbstractSocket::SocketError;
+  const struct {
+    E error;
+    bool linkWasUp;
+    const char* description;
+    int number;
+  } cases[] = {
+      {E::ConnectionRefusedError, false, "Connection refused", 10061},
+      {E::SocketTimeoutError, false, "Socket operation timed out", 10060},
+      {E::NetworkError, true, "Network error", 10053},
+      {E::NetworkError, false, "Connection timed out", 10060},
+      {E::NetworkError, false, "Network unreachable", 10051},
+      {E::NetworkError, false, "Host unreachable", 10065},
+      {E::RemoteHostClosedError, true, "The remote host closed the connection", 10054},
+      {E::HostNotFoundError, false, "Host not found", 11001},
+      {E::AddressInUseError, false, "Address in use", 10048},
+      {E::SocketAccessError, false, "Permission denied", 10013},
+      {E::TemporaryError, true, "", 10035},
+      {E::UnknownSocketError, true, "Unknown error", -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WinsockErrorNumber(c.error, c.linkWasUp, QLatin1String(c.description)), c.number) << c.description;
 }
 
 TEST_F(ClusterTest, APortThatIsNoNumberStartsNothing) {
