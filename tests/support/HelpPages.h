@@ -62,7 +62,9 @@ inline QStringList Captions(QWidget* root, const std::function<bool(const QWidge
   return captions;
 }
 
-// The names a page gives: its bold texts and its headings, as the reader sees them.
+// The names a page gives: its bold texts and its headings, as the reader sees
+// them; a numbered range, "<b>SQL 1</b> to <b>SQL 8</b>", names each number
+// between its ends as well.
 inline QSet<QString> Named(const QString& pageFile) {
   QFile f(pageFile);
   QSet<QString> named;
@@ -71,6 +73,12 @@ inline QSet<QString> Named(const QString& pageFile) {
   static const QRegularExpression marked(QStringLiteral("<(b|h2)>(.*?)</\\1>"), QRegularExpression::DotMatchesEverythingOption);
   for (auto it = marked.globalMatch(html); it.hasNext();)
     named.insert(Name(QTextDocumentFragment::fromHtml(it.next().captured(2)).toPlainText()));
+  static const QRegularExpression range(QStringLiteral("<b>([^<]*?) (\\d+)</b> to <b>\\1 (\\d+)</b>"));
+  for (auto it = range.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    for (int n = m.captured(2).toInt() + 1; n < m.captured(3).toInt(); ++n)
+      named.insert(Name(QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText() + QLatin1Char(' ') + QString::number(n)));
+  }
   return named;
 }
 
