@@ -43,6 +43,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -729,5 +730,31 @@ TEST_F(ConfigWindowRunTest, TheEmailTestSaysItIsUnderWayBesideItsButtonUntilItsR
     if (w->objectName() == QLatin1String("MessageUI")) {
       EXPECT_FALSE(w->isVisible());
     }
+  }
+}
+
+// The General tab's frames stand in the same columns at every start, whatever
+// the Network Service status says when the window first opens: a status that
+// wraps over several lines moves no frame to another column.
+TEST_F(ConfigWindowRunTest, TheGeneralTabsFramesKeepTheirColumnsWhateverTheServiceStatusSays) {
+  const auto columnsWith = [this](const QString& status) {
+    std::map<QString, int> columns;
+    if (!start()) return columns;
+    program_->config()->model().setProperty(QStringLiteral("TCPPort"), OptionsModel::kCaption, status);
+    program_->ShowConfig();
+    if (!QTest::qWaitForWindowExposed(configWindow())) return columns;
+    QWidget* page = configControl<QGroupBox>(QStringLiteral("Network Service"))->parentWidget();
+    for (QGroupBox* frame : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+      columns[frame->title()] = frame->x();
+    stop();
+    return columns;
+  };
+  const std::map<QString, int> quiet = columnsWith(QString());
+  ASSERT_GT(quiet.size(), 3u);
+  for (const char* status : {"Port 52003: Listening",
+                             "Port 52003: closed because specified port is in use; the service stays closed until it is "
+                             "restarted with the Restart button of this frame, after another port is chosen"}) {
+    SCOPED_TRACE(status);
+    EXPECT_EQ(columnsWith(QLatin1String(status)), quiet);
   }
 }

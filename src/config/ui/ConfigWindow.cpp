@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,13 +45,38 @@ QString colourStyle(int bgr) {
       .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
+// Marks a label that shows a status the program writes.
+constexpr const char* kStatusLabel = "statusLabel";
+
 // A label built without a caption shows a status the program writes later (a
 // port's state, a version), as long as it comes: it wraps rather than widen its tab.
 QLabel* statusOrCaption(const QString& caption) {
   auto* label = new QLabel(caption);
   label->setWordWrap(caption.isEmpty());
+  label->setProperty(kStatusLabel, caption.isEmpty());
   return label;
 }
+
+// The status labels below a page, emptied while the page's frames are
+// measured and given their texts back when it goes.
+class EmptiedStatuses {
+ public:
+  explicit EmptiedStatuses(QWidget* page) {
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (!label->property(kStatusLabel).toBool()) continue;
+      texts_.emplace_back(label, label->text());
+      label->clear();
+    }
+  }
+  ~EmptiedStatuses() {
+    for (auto& [label, text] : texts_) label->setText(text);
+  }
+  EmptiedStatuses(const EmptiedStatuses&) = delete;
+  EmptiedStatuses& operator=(const EmptiedStatuses&) = delete;
+
+ private:
+  std::vector<std::pair<QLabel*, QString>> texts_;
+};
 
 }  // namespace
 
@@ -321,8 +348,14 @@ class ConfigTabPage {
       }
       parents.value(parent)->layout()->addWidget(f->box());
     }
+    // A status is measured empty: the text it has when the window first
+    // opens (a port listening, a link up) would place the frames otherwise
+    // from one open to the next.
     std::vector<int> heights;
-    for (QWidget* w : placed) heights.push_back(w->sizeHint().height() + columns.front()->spacing());
+    {
+      const EmptiedStatuses statuses(page_);
+      for (QWidget* w : placed) heights.push_back(w->sizeHint().height() + columns.front()->spacing());
+    }
     const std::vector<int> column = balancedColumns(heights, wide, int(columns.size()));
     for (std::size_t i = 0; i < placed.size(); ++i) columns[std::size_t(column[i])]->addWidget(placed[i]);
     for (QVBoxLayout* c : columns) c->addStretch(1);
