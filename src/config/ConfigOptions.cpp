@@ -506,6 +506,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {AudioAlarm, "Font Size", "SQLFontSizeLabel(1)", "8", false},
       {AudioAlarm, "Announce callsign phonetically", "PhoneticsSpeedLabel", "Phonetics speed", false},
       {AudioAlarm, "Announce callsign phonetically", "TestAudioEmailSQLcmd(2)", "Test", true},
+      {AudioAlarm, "Announce callsign phonetically", "CallsignTestStatus", "", false},
       {SpotSourceDisplay, PaneFrame(0, false), "SpotSourceDisplayFontSizeLabel(0)", "10", false},
       {SpotSourceDisplay, PaneFrame(1, false), "SpotSourceDisplayFontSizeLabel(1)", "10", false},
       {SpotSourceDisplay, PaneFrame(2, false), "SpotSourceDisplayFontSizeLabel(2)", "10", false},
@@ -528,6 +529,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(1)", "Select alarm", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(2)", "Test intro", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(3)", "Test alarm", true},
+      {AudioAlarm, "Sound Files", "SoundTestStatus", "", false},
       {SpotDatabase, "Log file referenced for award progress", "FixedLogPathnameActionButton(0)", "Select", true},
       {SpotDatabase, "Log file referenced for award progress", "FixedLogPathnameActionButton(1)", "Open", true},
       {AudioAlarm, "Sound Folder Pathnames", "AudioInfoSelectCmd(0)", "Select entities, bands, modes folder", true},
@@ -535,6 +537,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {AudioAlarm, "Sound Folder Pathnames", "AudioInfoSelectCmd(2)", "Select phonetics folder", true},
       {SpotSources, "Talk message alert", "AudioAlertGroupCmd(0)", "Select", true},
       {SpotSources, "Talk message alert", "AudioAlertGroupCmd(1)", "Test", true},
+      {SpotSources, "Talk message alert", "TalkTestStatus", "", false},
   };
   return fixtures;
 }

@@ -27,17 +27,25 @@ void AnnouncementQueue::playerEnded() {
   if (ring_[out_].inUse && !timer_.isActive()) rearm(false);
 }
 
-bool AnnouncementQueue::startPlaying(const QString& file) {
+bool AnnouncementQueue::startPlaying(const QString& file, const QString& test) {
   started_ = file;
+  startedTest_ = test;
   return player_->play(file);
 }
 
 // A file that failed after it started is told once per reason, then counted.
+// A sound test's failure is the test's result; no sound output is the test's
+// alone, which the log does not keep, where a fault of the program's own (its
+// helper cannot start) is logged as for any sound.
 void AnnouncementQueue::tellFailure(const QString& failed) {
   if (failed.isEmpty()) return;
   const QString prefix = started_ + QStringLiteral(": ");
   const QString reason = failed.startsWith(prefix) ? failed.mid(prefix.size()) : failed;
   Q_EMIT ended(started_, reason);
+  if (!startedTest_.isEmpty()) {
+    Q_EMIT testFailed(startedTest_, started_, reason);
+    if (reason == SoundPlayer::NoOutput()) return;
+  }
   failures_.Tell(
       reason, [&] { return QStringLiteral("SpotDatabaseModule.DequeueAnnouncement: ") + failed; },
       [&](qint64 n) {
@@ -73,7 +81,7 @@ bool AnnouncementQueue::EnqueueAnnouncement(const QString& filename, bool onlyIf
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + filename +
                    QStringLiteral(", OnlyIfEnabled = ") + QString::number(onlyIfEnabled) +
                    QStringLiteral(", MarathonOnly = ") + QString::number(marathonOnly));
-  e = Entry{true, filename, onlyIfEnabled, marathonOnly};
+  e = Entry{true, filename, onlyIfEnabled, marathonOnly, testing_};
   in_ = (in_ + 1) % kSize;
   timer_.stop();
   timer_.setInterval(kInterval);
@@ -116,7 +124,7 @@ void AnnouncementQueue::DequeueAnnouncement() {
   } else if (!e.onlyIfEnabled || alarmOn) {
     if (player_->busy()) {
       advanceNow = false;  // the previous file is still playing: try again at the next tick
-    } else if (startPlaying(e.filename)) {
+    } else if (startPlaying(e.filename, e.test)) {
       Q_EMIT started(e.filename);
     } else {
       // Skipped with one line, so a file that cannot play never holds up the rest.
@@ -124,6 +132,7 @@ void AnnouncementQueue::DequeueAnnouncement() {
       Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement, theFilename = ") + e.filename +
                             QStringLiteral(": cannot be played") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
       Q_EMIT skipped(e.filename, QStringLiteral("failed"));
+      if (!e.test.isEmpty()) Q_EMIT testFailed(e.test, e.filename, why.isEmpty() ? QStringLiteral("cannot be played") : why);
     }
   } else {
     Common::DebugLog(QStringLiteral("SpotDatabaseModule.DequeueAnnouncement AudioAlarmCheck = 0, OnlyIfEnabled = True"));

@@ -36,6 +36,20 @@ class AnnouncementQueue : public QObject {
   void Initialize();
   // Queues one file; false when the queue is full (the file is dropped).
   bool EnqueueAnnouncement(const QString& filename, bool onlyIfEnabled, bool marathonOnly);
+
+  // The files queued while a scope stands are an operator's sound test, named
+  // by `test`: a failure to play one of them is that test's result, told by
+  // testFailed; that there is no sound output is not written to the error log.
+  class TestScope {
+   public:
+    TestScope(AnnouncementQueue& queue, const QString& test) : queue_(queue) { queue_.testing_ = test; }
+    ~TestScope() { queue_.testing_.clear(); }
+    TestScope(const TestScope&) = delete;
+    TestScope& operator=(const TestScope&) = delete;
+
+   private:
+    AnnouncementQueue& queue_;
+  };
   // One step of the player (the timer's tick).
   void DequeueAnnouncement();
 
@@ -56,7 +70,9 @@ class AnnouncementQueue : public QObject {
   // A file left the queue without being heard, with why.
   OUTSIDE_LISTENER void skipped(const QString& file, const QString& reason);  // for the tests; logged
   // A file the player started has ended: heard (`failure` empty), or why not.
-  void ended(const QString& file, const QString& failure);
+  OUTSIDE_LISTENER void ended(const QString& file, const QString& failure);  // for the tests
+  // A file of that sound test could not be heard, with why.
+  void testFailed(const QString& test, const QString& file, const QString& failure);
 
  private:
   struct Entry {
@@ -64,11 +80,12 @@ class AnnouncementQueue : public QObject {
     QString filename;
     bool onlyIfEnabled = false;
     bool marathonOnly = false;
+    QString test;  // the sound test it belongs to; none for an alarm
   };
   void advance();
   void rearm(bool skippedMarathon);
   void playerEnded();
-  bool startPlaying(const QString& file);
+  bool startPlaying(const QString& file, const QString& test);
   void tellFailure(const QString& failed);
 
   std::array<Entry, kSize> ring_;
@@ -78,6 +95,8 @@ class AnnouncementQueue : public QObject {
   SoundPlayer* player_ = &silent_;
   bool playing_ = false;  // the file at out_ was started and the player is still on it
   QString started_;       // the file last given to the player
+  QString startedTest_;  // the sound test of that file
+  QString testing_;      // the test of a TestScope that stands
   Common::RepeatCount failures_;  // by reason
   QTimer timer_;
 };

@@ -84,6 +84,30 @@ class ConfigWindowRunTest : public ProgramRun {
       EXPECT_EQ(text->text(), said);
     }
   }
+  // Each sound test clicked in turn shows this beside its button, and the
+  // error log, which the source windows' titles point to, takes nothing of it.
+  void expectEachSoundTestShowsBesideItsButton(const QString& said) {
+    const QString logBefore = home_->readLog();
+    const struct {
+      const char* button;
+      const char* status;
+    } tests[] = {{"TestAudioEmailSQLcmd(2)", "CallsignTestStatus"},
+                 {"SoundFileGroupCmd(2)", "SoundTestStatus"},
+                 {"SoundFileGroupCmd(3)", "SoundTestStatus"},
+                 {"AudioAlertGroupCmd(1)", "TalkTestStatus"}};
+    for (const auto& t : tests) {
+      SCOPED_TRACE(t.button);
+      auto* button = configControl<QPushButton>(QLatin1String(t.button));
+      auto* status = configControl<QLabel>(QLatin1String(t.status));
+      ASSERT_NE(button, nullptr);
+      ASSERT_NE(status, nullptr);
+      button->click();
+      EXPECT_TRUE(status->text().isEmpty()) << "the last test's result stays until the new one has its own";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == said; }, 20000)) << status->text().toStdString();
+      EXPECT_EQ(button->parentWidget(), status->parentWidget()) << "shown in another frame than its button's";
+    }
+    EXPECT_EQ(home_->readLog().mid(logBefore.size()), QString());
+  }
   static QString stored(const char* section, const char* key) {
     return Common::GetStringSetting(QStringLiteral("Harnwick"), QLatin1String(section), QLatin1String(key), {});
   }
@@ -495,9 +519,10 @@ TEST_F(ConfigWindowRunTest, ASoundTestWithoutTheAudioAlarmSaysSoInTheMessageWind
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
 
-// With no sound server the alarm, intro and phonetic tests cannot be heard:
-// each says so in the message window instead of nothing at all.
-TEST_F(ConfigWindowRunTest, ASoundTestWithNoSoundOutputSaysSoInTheMessageWindow) {
+// With no sound server the alarm, intro, phonetic and talk tests cannot be
+// heard: each says so beside its button, as the test's own result, instead of
+// nothing at all or a line in the error log.
+TEST_F(ConfigWindowRunTest, ASoundTestWithNoSoundOutputSaysSoBesideItsButton) {
   const QByteArray server = qgetenv("PULSE_SERVER");
   const auto restore = qScopeGuard([&] { server.isEmpty() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", server); });
   qputenv("PULSE_SERVER", ("unix:" + home_->path() + "/no-sound-server").toLocal8Bit());
@@ -508,8 +533,11 @@ TEST_F(ConfigWindowRunTest, ASoundTestWithNoSoundOutputSaysSoInTheMessageWindow)
   const QString intro = homeFile(QStringLiteral("intro.wav"), QByteArray("RIFF"));
   model.setValue(QStringLiteral("SoundPathname(0)"), intro);
   model.setValue(QStringLiteral("SoundPathname(1)"), intro);
-  expectEachSoundTestSays(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
+  model.setValue(QStringLiteral("TalkWavFilename"), intro);
+  expectEachSoundTestShowsBesideItsButton(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("MessageUI")) EXPECT_FALSE(w->isVisible()) << "said in the message window too";
 }
 
 }  // namespace

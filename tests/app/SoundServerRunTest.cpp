@@ -167,6 +167,11 @@ class SoundServerRunTest : public ProgramRun {
         if (auto* text = w->findChild<QLabel*>(QStringLiteral("Message"))) return text->text();
     return {};
   }
+  // What the intro and alarm tests show beside their buttons.
+  static QString shownBesideTheTest() {
+    auto* status = configControl<QLabel>(QStringLiteral("SoundTestStatus"));
+    return status ? status->text() : QStringLiteral("(no status beside the test)");
+  }
   AnnouncementQueue& queue() { return program_->Services().Services().announcementQueue(); }
 
   QTemporaryDir runtime_;
@@ -177,8 +182,8 @@ class SoundServerRunTest : public ProgramRun {
 }  // namespace
 
 // With no sound server and with one that never answers, the sound tests are
-// given to the player, the clock runs on without a pause, each failure is
-// told once, and the end of the run is not held.
+// given to the player, the clock runs on without a pause, each test tells its
+// failure beside its button, and the end of the run is not held.
 TEST_F(SoundServerRunTest, NoSoundServerAndOneThatNeverAnswersHoldNeitherTheClockNorTheEnd) {
   for (const Server server : {Server::None, Server::Silent}) {
     SCOPED_TRACE(server == Server::None ? "no sound server" : "a server that never answers");
@@ -206,9 +211,14 @@ TEST_F(SoundServerRunTest, NoSoundServerAndOneThatNeverAnswersHoldNeitherTheCloc
     if (server == Server::None) {
       ASSERT_FALSE(ended.isEmpty());
       EXPECT_EQ(ended.at(0).at(1).toString(), SoundPlayer::NoOutput());
-      // Each file of the tests fails alike, and that is told once.
+      // Each file of the tests fails alike: the tests' own result, shown
+      // beside their buttons and kept out of the error log.
       ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() >= 4; }, 30000)) << ended.size();
-      EXPECT_EQ(home_->readLog().count(SoundPlayer::NoOutput()), 1) << logTail();
+      EXPECT_EQ(home_->readLog().count(SoundPlayer::NoOutput()), 0) << logTail();
+      for (const char* status : {"SoundTestStatus", "CallsignTestStatus"})
+        EXPECT_EQ(configControl<QLabel>(QLatin1String(status))->text(),
+                  QStringLiteral("no sound output could be opened, so the test cannot be heard"))
+            << status;
     }
     QElapsedTimer ending;
     ending.start();
@@ -266,8 +276,8 @@ TEST_F(SoundServerRunTest, ASoundServerStartedAfterTheProgramIsHeardAtTheNextSou
   introTest->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 20000));
   EXPECT_EQ(ended.at(0).at(1).toString(), SoundPlayer::NoOutput());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !shownMessage().isEmpty(); }, 2000));
-  EXPECT_EQ(shownMessage(), QStringLiteral("no sound output could be opened, so the test cannot be heard"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shownBesideTheTest().isEmpty(); }, 2000));
+  EXPECT_EQ(shownBesideTheTest(), QStringLiteral("no sound output could be opened, so the test cannot be heard"));
 
   NullSinkServer server;
   if (!server.start(pulseSocket())) GTEST_SKIP() << "no PulseAudio server could be started here";
@@ -277,6 +287,7 @@ TEST_F(SoundServerRunTest, ASoundServerStartedAfterTheProgramIsHeardAtTheNextSou
   introTest->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 60000)) << logTail();
   EXPECT_EQ(ended.at(0).at(1).toString(), QString()) << "the intro was not heard";
+  EXPECT_EQ(shownBesideTheTest(), QString());
   EXPECT_EQ(shownMessage(), QString());
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }

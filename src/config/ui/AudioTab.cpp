@@ -22,6 +22,7 @@ namespace {
 
 const QString kGeneral = QStringLiteral("General");
 const QString kAudioFolder = QStringLiteral("AudioFolder");
+const QString kSoundTestStatus = QStringLiteral("SoundTestStatus");
 
 QString box(int index) { return QStringLiteral("SoundPathname(%1)").arg(index); }
 
@@ -48,12 +49,8 @@ AudioAlarm sampleAlarm() {
 
 AudioTab::AudioTab(ConfigWindow& window, AnnouncementQueue& queue, Announcements& announcements)
     : window_(window), queue_(queue), announcements_(announcements) {
-  QObject::connect(&queue_, &AnnouncementQueue::ended, &window_, [this](const QString&, const QString& reason) {
-    constexpr qint64 kTestMs = 60000;  // a test's sounds are given to the player within it
-    if (reason != SoundPlayer::NoOutput() || !testStarted_.isValid() || testStarted_.elapsed() > kTestMs) return;
-    testStarted_.invalidate();
-    Common::Prompt().displayMessage(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
-  });
+  QObject::connect(&queue_, &AnnouncementQueue::testFailed, &window_,
+                   [this](const QString& status, const QString&, const QString& failure) { showTestFailure(status, failure); });
   const auto onClick = [this](const QString& control, std::function<void()> body) {
     if (auto* b = qobject_cast<QAbstractButton*>(window_.widget(control)))
       QObject::connect(b, &QAbstractButton::clicked, &window_, std::move(body));
@@ -92,10 +89,22 @@ bool AudioTab::audioAlarmEnabled() const {
   return false;
 }
 
-// A sound test the operator cannot hear says why: the sound output is
-// judged as the test plays, so a sound server started after the program is
-// heard, and one that is gone is told.
-void AudioTab::listenForTheTest() { testStarted_.start(); }
+// A sound test the operator cannot hear says why beside its button: the
+// sound output is judged as the test plays, so a sound server started after
+// the program is heard, and one that is gone is told. It is the test's own
+// result, which the error log does not keep.
+void AudioTab::runTest(const QString& status, const std::function<void()>& queue) {
+  window_.config().model().setProperty(status, OptionsModel::kCaption, QString());
+  const AnnouncementQueue::TestScope test(queue_, status);
+  queue();
+}
+
+void AudioTab::showTestFailure(const QString& status, const QString& failure) {
+  const QString text = failure == SoundPlayer::NoOutput()
+                           ? QStringLiteral("no sound output could be opened, so the test cannot be heard")
+                           : QStringLiteral("the test cannot be heard: ") + failure;
+  window_.config().model().setProperty(status, OptionsModel::kCaption, text);
+}
 
 // The test callsign spoken from the folder the alarm's own callsign announcement uses.
 void AudioTab::TestCallsignCmd_Click() {
@@ -111,8 +120,8 @@ void AudioTab::TestCallsignCmd_Click() {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
-  listenForTheTest();
-  announcements_.AnnounceCallsign(model.value(QStringLiteral("TestCallsign")), false);
+  runTest(QStringLiteral("CallsignTestStatus"),
+          [&] { announcements_.AnnounceCallsign(model.value(QStringLiteral("TestCallsign")), false); });
 }
 
 QString AudioTab::SoundFolder() {
@@ -175,8 +184,7 @@ void AudioTab::PlayTalkWavFilenameCmd_Click() {
   Common::Trap("Config.PlayTalkWavFilenameCmd_Click", [this] {
     const QString path = window_.config().model().value(QStringLiteral("TalkWavFilename")).trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) return QApplication::beep();
-    listenForTheTest();
-    queue_.EnqueueAnnouncement(path, false, false);
+    runTest(QStringLiteral("TalkTestStatus"), [&] { queue_.EnqueueAnnouncement(path, false, false); });
   });
 }
 
@@ -184,8 +192,7 @@ void AudioTab::test(int index) {
   const QString path = window_.config().model().value(box(index)).trimmed();
   if (path.isEmpty()) {
     if (index != 1) return;
-    listenForTheTest();
-    announcements_.SoundAlarm(sampleAlarm());
+    runTest(kSoundTestStatus, [this] { announcements_.SoundAlarm(sampleAlarm()); });
     return;
   }
   if (!QFileInfo(path).isFile()) {
@@ -193,6 +200,5 @@ void AudioTab::test(int index) {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
-  listenForTheTest();
-  queue_.EnqueueAnnouncement(path, true, false);
+  runTest(kSoundTestStatus, [&] { queue_.EnqueueAnnouncement(path, true, false); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
+
+#include <functional>
 
 class Announcements;
 class AnnouncementQueue;
@@ -29,7 +30,9 @@ class AudioTab {
 
  private:
   bool audioAlarmEnabled() const;
-  void listenForTheTest();
+  // The test's files are queued in `queue`; a failure is shown in the status beside its button.
+  void runTest(const QString& status, const std::function<void()>& queue);
+  void showTestFailure(const QString& status, const QString& failure);
   void select(int box);
   void test(int box);
   void selectTalkFile();
@@ -37,5 +40,4 @@ class AudioTab {
   ConfigWindow& window_;
   AnnouncementQueue& queue_;
   Announcements& announcements_;
-  QElapsedTimer testStarted_;  // the last sound test's click
 };
