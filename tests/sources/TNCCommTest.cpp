@@ -68,10 +68,13 @@ TEST_F(TNCCommTest, OpensTheStoredDeviceAndCarriesTextBothWays) {
   node.setPortName(node_);
   ASSERT_TRUE(node.open(QIODevice::ReadWrite));
   comm.WritePort(QStringLiteral("CONNECT GB7XX\r\r"));
+  // What arrives is read whenever it came: the events that let the port write
+  // may also have read the node's bytes, which no later wait would report.
   QByteArray got;
   for (QDeadlineTimer until(kWait); !until.hasExpired() && got.size() < 15;) {
     QCoreApplication::processEvents();  // the port writes from the event loop
-    if (node.waitForReadyRead(50)) got += node.readAll();
+    node.waitForReadyRead(50);
+    got += node.readAll();
   }
   EXPECT_EQ(got, QByteArray("CONNECT GB7XX\r\r"));
 
@@ -79,8 +82,10 @@ TEST_F(TNCCommTest, OpensTheStoredDeviceAndCarriesTextBothWays) {
   node.write("*** CONNECTED to GB7XX\r");
   node.waitForBytesWritten(1000);
   QString in;
-  for (QDeadlineTimer until(kWait); !until.hasExpired() && !in.endsWith(u'\r');)
-    in += spy.wait(100) ? comm.ReadPort() : QString();
+  for (QDeadlineTimer until(kWait); !until.hasExpired() && !in.endsWith(u'\r');) {
+    spy.wait(100);
+    in += comm.ReadPort();
+  }
   EXPECT_EQ(in, QStringLiteral("*** CONNECTED to GB7XX\r"));
 
   // A change while open reopens with it; closing leaves nothing to read.
