@@ -536,8 +536,11 @@ TEST_F(ConfigWindowRunTest, ASoundTestWithNoSoundOutputSaysSoBesideItsButton) {
   model.setValue(QStringLiteral("TalkWavFilename"), intro);
   expectEachSoundTestShowsBesideItsButton(QStringLiteral("no sound output could be opened, so the test cannot be heard"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("MessageUI")) EXPECT_FALSE(w->isVisible()) << "said in the message window too";
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("MessageUI")) {
+      EXPECT_FALSE(w->isVisible()) << "said in the message window too";
+    }
+  }
 }
 
 }  // namespace
@@ -785,4 +788,55 @@ TEST_F(ConfigWindowRunTest, TheGeneralTabsFramesKeepTheirColumnsWhateverTheServi
     SCOPED_TRACE(status);
     EXPECT_EQ(columnsWith(QLatin1String(status)), quiet);
   }
+}
+
+// The Enter that ends an edit of the special callsign list sorts it, and the
+// entry stays where the operator sees it, as many rows below the grid's top
+// as before: in place when the sort leaves it there, else the grid scrolled
+// to where it went, instead of the entry jumping to the grid's edge.
+TEST_F(ConfigWindowRunTest, TheEnterThatSortsTheSpecialCallsignListKeepsTheEntryWhereTheOperatorSeesIt) {
+  ASSERT_TRUE(start());
+  catchMessages();
+  configWindow()->show();
+  configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
+  auto* grid = configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
+  ASSERT_NE(grid, nullptr);
+  SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(list.addEntry(QStringLiteral("K1A%1").arg(i, 2, 10, QLatin1Char('0'))));
+  ASSERT_GT(grid->rowAt(grid->viewport()->height() - 1), 12) << "the grid shows too few rows to tell";
+  const struct {
+    const char* what;
+    const char* newCallsign;  // typed over the entry's callsign; null for none
+    const char* entry;        // the entry afterwards
+    int row;                  // its row afterwards
+  } cases[] = {
+      {"Enter on an entry the sort leaves in place", nullptr, "K1A30", 30},
+      {"a callsign edited to sort higher up", "K1A10X", "K1A10X", 11},
+  };
+  constexpr int kRowsAbove = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int at = list.rowCount() > 30 && list.text(30, 0) == QLatin1String("K1A30") ? 30 : -1;
+    ASSERT_EQ(at, 30);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(at, 0));
+    grid->scrollTo(grid->model()->index(at - kRowsAbove, 0), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(grid->rowAt(0), at - kRowsAbove);
+    if (c.newCallsign) {
+      ASSERT_TRUE(grid->model()->setData(grid->model()->index(at, 0), QLatin1String(c.newCallsign)));
+    }
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.text(list.currentRow(), 0) == QLatin1String(c.entry); }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.currentRow(), c.row);
+    EXPECT_EQ(grid->currentIndex().row(), c.row);
+    EXPECT_EQ(grid->rowAt(0), c.row - kRowsAbove) << "the entry moved on the screen";
+    if (c.newCallsign) {
+      ASSERT_TRUE(grid->model()->setData(grid->model()->index(c.row, 0), QStringLiteral("K1A30")));
+    }
+    QTest::keyClick(grid, Qt::Key_Return);  // the list as it was
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.text(30, 0) == QLatin1String("K1A30"); }, 2000));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }

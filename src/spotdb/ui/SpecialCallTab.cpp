@@ -262,6 +262,18 @@ void SpecialCallTab::applyColumns() {
   applyingColumns_ = false;
 }
 
+// The sort lays the list out anew, which would take the grid back to its top
+// and show the entry at an edge: the entry stays as many rows below the
+// grid's top as it was, where the sort put it.
+void SpecialCallTab::sortKeepingTheRowInPlace() {
+  const int top = grid_->rowAt(0);
+  const int rowsAbove = top >= 0 && grid_->currentIndex().isValid() ? std::max(0, grid_->currentIndex().row() - top) : 0;
+  ConfigSpecialCalls::SpecialCallGrid_KeyPress(13);
+  const int row = SpotDatabaseModule::SpecialCallList().currentRow();
+  if (row < 0) return;
+  grid_->scrollTo(grid_->model()->index(std::max(0, row - rowsAbove), 0), QAbstractItemView::PositionAtTop);
+}
+
 bool SpecialCallTab::eventFilter(QObject* watched, QEvent* event) {
   if (watched == search_ && event->type() == QEvent::KeyPress) return searchKey(*static_cast<QKeyEvent*>(event));
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
@@ -269,7 +281,7 @@ bool SpecialCallTab::eventFilter(QObject* watched, QEvent* event) {
     // The Enter that ends an edit reaches the grid before the editor's text is
     // stored: the list is sorted after that, not under the open editor.
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-      QTimer::singleShot(0, this, [] { ConfigSpecialCalls::SpecialCallGrid_KeyPress(13); });
+      QTimer::singleShot(0, this, &SpecialCallTab::sortKeepingTheRowInPlace);
   } else if (watched == grid_->viewport() && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex cell = grid_->indexAt(help->pos());

@@ -41,6 +41,8 @@ class SpecialCallTab : public QWidget {
   void selectedRowChanged(const QModelIndex& current);
   void DuplicateCallsigntimer_Timer();
   bool searchKey(QKeyEvent& key);
+  // The Enter's re-sort, with the entry kept where the operator sees it.
+  void sortKeepingTheRowInPlace();
 
   QTableView* grid_ = nullptr;
   QLineEdit* search_ = nullptr;
