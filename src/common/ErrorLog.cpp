@@ -323,17 +323,19 @@ QString ModuleFileName() {
   return path.left(255);
 }
 
+// The monitor lines close the header: they carry the run's start time as the
+// header's other lines do, however long after the start the run's first line
+// comes (Brindle's often comes late).
 void LogMonitors() {
   LogState& s = state();
   const std::vector<MonitorRect> monitors = s.monitors ? s.monitors() : screensOfApplication();
-  const auto line = [](const QString& label, const QString& value) {
-    writeRaw(headerLine(UTC::CurrentTime(), label, value));
-  };
+  const double t = s.startTime;
+  const auto line = [t](const QString& label, const QString& value) { writeRaw(headerLine(t, label, value)); };
   line(QStringLiteral("Monitors"), QString::number(monitors.size()));
   int n = 0;
   for (const MonitorRect& m : monitors) {
     ++n;
-    writeRaw(DateValue::ToText(UTC::CurrentTime()) + QStringLiteral("     > Monitor ") + QString::number(n));
+    writeRaw(DateValue::ToText(t) + QStringLiteral("     > Monitor ") + QString::number(n));
     line(QStringLiteral("   width"), QString::number(m.right - m.left));
     line(QStringLiteral("   height"), QString::number(m.bottom - m.top));
     line(QStringLiteral("   dimensions"), QStringLiteral("(%1, %2)-(%3, %4)").arg(m.left).arg(m.top).arg(m.right).arg(m.bottom));
