@@ -196,3 +196,27 @@ TEST_F(StartupBoxesTest, AMessageBoxShowsItsTitleWholeAndTakesTheKeyboard) {
   EXPECT_EQ(answer, Common::MessageAnswer::Yes);  // the default button
   EXPECT_GE(width, needed);
 }
+
+// Notices told together stand one at a time, each modal box over the last
+// closed; one that says what a standing notice says is not shown again.
+TEST_F(StartupBoxesTest, NoticesToldTogetherAreShownOneAtATimeAndOnce) {
+  const auto shown = [] {
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) texts << box->text();
+    return texts;
+  };
+  for (const char* text : {"the first notice", "the second notice", "the first notice"})
+    Common::ShowNotice(QLatin1String(text), QStringLiteral("Harnwick"));
+  EXPECT_TRUE(shown().isEmpty()) << "shown before the events ran again";
+  for (const char* expected : {"the first notice", "the second notice"}) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, 2000)) << expected;
+    EXPECT_EQ(shown(), QStringList{QLatin1String(expected)});
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown().contains(QLatin1String(expected)); }, 2000));
+  }
+  QTest::qWait(100);
+  EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}

@@ -713,18 +713,37 @@ void dressBox(QMessageBox& box, const QString& text, const QString& title) {
   new ActivateWhenMapped(&box);
 }
 
+// The notices told and not yet closed, the one shown first.
+std::vector<QPointer<QMessageBox>>& notices() {
+  static std::vector<QPointer<QMessageBox>> standing;
+  return standing;
+}
+
+// The first notice still there is shown; the others wait for it to close,
+// each a modal box that would keep the operator from closing the one below.
+void showFirstNotice() {
+  std::vector<QPointer<QMessageBox>>& standing = notices();
+  standing.erase(std::remove_if(standing.begin(), standing.end(), [](const QPointer<QMessageBox>& b) { return !b; }),
+                 standing.end());
+  if (!standing.empty() && !standing.front()->isVisible()) standing.front()->show();
+}
+
 // A notice's box is shown once the events run again, so that a window shown
 // by the code that told it (the main window at the end of the start-up) is
-// below it, and goes when closed.
+// below it, and goes when closed. A notice that says what one still standing
+// says is not shown again.
 void showNotice(const QString& text, const QString& title) {
-  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+  for (const QPointer<QMessageBox>& b : notices())
+    if (b && b->property("notice").toString() == title + u'\n' + text) return;
+  auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
   box->setObjectName(QStringLiteral("Notice"));
+  box->setProperty("notice", title + u'\n' + text);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::ApplicationModal);
   dressBox(*box, text, title);
-  QTimer::singleShot(0, box, [box] {
-    if (box) box->show();
-  });
+  QObject::connect(box, &QObject::destroyed, qApp, [] { QTimer::singleShot(0, qApp, showFirstNotice); });
+  notices().emplace_back(box);
+  QTimer::singleShot(0, box, showFirstNotice);
 }
 
 }  // namespace
