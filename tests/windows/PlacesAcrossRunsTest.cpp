@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include "common/Settings.h"
+#include "common/ui/DDECommonWindows.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QApplication>
@@ -116,17 +117,18 @@ class PlacesAcrossRunsTest : public ProgramRun {
       if (shown->inherits("ClusterUI")) return shown;
     return nullptr;
   }
+  static void operatorMinimizes(QWidget& main) { main.showMinimized(); }
   // The operator minimizes the main window: every window goes with it, those
   // minimized already among them; restored through the window manager, it
   // brings each back as it was, at its place, and those minimized before stay so.
-  void expectMinimizedWithTheMainWindowAndBack(const std::vector<QWidget*>& windows) {
+  void expectMinimizedWithTheMainWindowAndBack(const std::vector<QWidget*>& windows, void (*minimize)(QWidget&) = operatorMinimizes) {
     std::vector<QRect> frames;
     std::vector<bool> minimized;
     for (QWidget* w : windows) {
       frames.push_back(frameOf(w));
       minimized.push_back(w->isMinimized());
     }
-    window()->showMinimized();
+    minimize(*window());
     ASSERT_TRUE(QTest::qWaitFor([&] { return iconic(window()); }, 3000));
     for (QWidget* w : windows) EXPECT_TRUE(QTest::qWaitFor([w] { return iconic(w); }, 3000)) << describe(w).toStdString();
 
@@ -195,29 +197,37 @@ const Before kBefore[] = {
     {"SolaryHistoryCmd", Qt::WindowNoState},
 };
 
-// Minimizing the main window takes every window of the program along;
-// restored, as the operator does it through the window manager, it brings
+// Minimizing the main window, as the operator does or a sibling's command to
+// iconify the program, takes every window of the program along; restored,
+// as the operator does it through the window manager, it brings
 // them back as they were, normal or maximized, at their places, and one the
 // operator minimized on its own stays so.
 TEST_F(PlacesAcrossRunsTest, TheProgramsWindowsAreMinimizedWithTheMainWindowAndComeBackAsTheyWere) {
   if (!onX11()) GTEST_SKIP() << "no window manager to minimize the windows";
   setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
-  ASSERT_TRUE(start(Window::Exposed));
-  std::vector<QWidget*> windows;
-  for (const Before& b : kBefore) {
-    QWidget* w = openedBy(b.button);
-    ASSERT_NE(w, nullptr) << b.button << " opened no window";
-    windows.push_back(w);
+  // The operator's minimize, or a sibling's command to iconify the program.
+  const std::pair<const char*, void (*)(QWidget&)> minimizers[] = {{"operator", operatorMinimizes},
+                                                                   {"iconify", [](QWidget&) { DDECommon::Iconify(); }}};
+  for (const auto& [by, minimize] : minimizers) {
+    SCOPED_TRACE(by);
+    ASSERT_TRUE(start(Window::Exposed));
+    std::vector<QWidget*> windows;
+    for (const Before& b : kBefore) {
+      QWidget* w = openedBy(b.button);
+      ASSERT_NE(w, nullptr) << b.button << " opened no window";
+      windows.push_back(w);
+    }
+    QTest::qWait(500);  // each framed and placed
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (kBefore[i].state == Qt::WindowMaximized) windows[i]->showMaximized();
+      if (kBefore[i].state == Qt::WindowMinimized) windows[i]->showMinimized();
+    }
+    QTest::qWait(500);
+    ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows, minimize));
+    for (std::size_t i = 0; i < windows.size(); ++i)
+      EXPECT_EQ(windows[i]->isMaximized(), kBefore[i].state == Qt::WindowMaximized) << describe(windows[i]).toStdString();
+    stop();
   }
-  QTest::qWait(500);  // each framed and placed
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (kBefore[i].state == Qt::WindowMaximized) windows[i]->showMaximized();
-    if (kBefore[i].state == Qt::WindowMinimized) windows[i]->showMinimized();
-  }
-  QTest::qWait(500);
-  ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows));
-  for (std::size_t i = 0; i < windows.size(); ++i)
-    EXPECT_EQ(windows[i]->isMaximized(), kBefore[i].state == Qt::WindowMaximized) << describe(windows[i]).toStdString();
 }
 
 // The windows of two runs: node 0's, which the start opens, and those the

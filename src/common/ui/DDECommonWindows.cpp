@@ -1,6 +1,7 @@
 #include "common/ui/DDECommonWindows.h"
 
 #include "common/ErrorNumbers.h"
+#include "common/ui/OwnedWindows.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -23,6 +24,9 @@ void Iconify() {
       const Qt::WindowType type = w->windowType();
       // Tool: a source window kept out of the task bar.
       if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) || !w->isVisible()) continue;
+      // A window that belongs to the program goes with the main window, and
+      // so comes back with it, rather than as one minimized on its own.
+      if (Common::OwnedWindows::GoesWithTheMainWindow(w)) continue;
       w->setWindowState(w->windowState() | Qt::WindowMinimized);
     }
   });

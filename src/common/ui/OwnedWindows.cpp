@@ -269,6 +269,10 @@ void OwnedWindows::followTheMainWindowSoon() {
   QTimer::singleShot(0, this, [this] { followTheMainWindow(); });
 }
 
+bool OwnedWindows::GoesWithTheMainWindow(const QWidget* window) {
+  return current && current->main_.isVisible() && ownable(window, &current->main_) && belongs(window);
+}
+
 bool OwnedWindows::MinimizedWithTheMainWindow(const QWidget* window) {
   if (!current || !window->isMinimized()) return false;
   const std::vector<QPointer<QWidget>>& taken = current->withTheMainWindow_;

@@ -34,6 +34,8 @@ class OwnedWindows final : public QObject {
   // The window is minimized only as it went with the main window: the state
   // it keeps is the one it had, and comes back in with the main window.
   static bool MinimizedWithTheMainWindow(const QWidget* window);
+  // The window would go with the main window, were that minimized now.
+  static bool GoesWithTheMainWindow(const QWidget* window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
