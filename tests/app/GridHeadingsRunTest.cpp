@@ -7,6 +7,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "spotdb/SpotFields.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QScreen>
@@ -72,6 +73,9 @@ TEST_F(GridHeadingsRunTest, AColumnCutByTheGridsEdgeKeepsItsCaptionInThePartShow
 // the screen are at each step what they are when drawn anew: no caption is
 // left half moved with the pixels the scroll shifted, or blank.
 TEST_F(GridHeadingsRunTest, TheHeadingsOnTheScreenAreWholeAfterEachScroll) {
+  // The screen read back is the window's own store of pixels, which the
+  // scroll moves, only where the display is the program's alone.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "needs the offscreen display";
   ASSERT_TRUE(startShowing({"JA1XYZ"}, Window::Exposed));
   QTableView* grid = window()->grid();
   QHeaderView* header = heading();
