@@ -134,16 +134,21 @@ class PlacesAcrossRunsTest : public ProgramRun {
 
     ASSERT_TRUE(activateThroughTheWindowManager(window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !iconic(window()); }, 3000));
-    QTest::qWait(1000);  // what the window manager and the program bring back
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-      QWidget* w = windows[i];
-      SCOPED_TRACE(describe(w).toStdString());
-      EXPECT_EQ(iconic(w), minimized[i]);
-      EXPECT_EQ(w->isMinimized(), minimized[i]);
-      if (minimized[i]) continue;
-      EXPECT_TRUE(QTest::qWaitFor([&] { return frameOf(w) == frames[i]; }, 3000))
-          << "was at " << frames[i].x() << "," << frames[i].y() << " " << frames[i].width() << "x" << frames[i].height();
-    }
+    // Those brought back, once the window manager and the program have done so; then those left minimized.
+    for (bool back : {true, false})
+      for (std::size_t i = 0; i < windows.size(); ++i) {
+        QWidget* w = windows[i];
+        if (minimized[i] == back) continue;
+        SCOPED_TRACE(describe(w).toStdString());
+        if (!back) {
+          EXPECT_TRUE(iconic(w));
+          EXPECT_TRUE(w->isMinimized());
+          continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !iconic(w) && !w->isMinimized() && frameOf(w) == frames[i]; }, 5000))
+            << (iconic(w) ? "minimized" : "shown") << ", was at " << frames[i].x() << "," << frames[i].y() << " "
+            << frames[i].width() << "x" << frames[i].height();
+      }
   }
   // Each window's place stored, one a little apart from the next, all of it on the screen.
   static void storePlaces() {
