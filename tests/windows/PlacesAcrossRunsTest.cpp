@@ -118,6 +118,7 @@ class PlacesAcrossRunsTest : public ProgramRun {
     return nullptr;
   }
   static void operatorMinimizes(QWidget& main) { main.showMinimized(); }
+  void expectTheWindowsGoWithTheMainWindow(void (*minimize)(QWidget&));
   // The operator minimizes the main window: every window goes with it, those
   // minimized already among them; restored through the window manager, it
   // brings each back as it was, at its place, and those minimized before stay so.
@@ -202,37 +203,40 @@ const Before kBefore[] = {
     {"SolaryHistoryCmd", Qt::WindowNoState},
 };
 
-// Minimizing the main window, as the operator does or a sibling's command to
-// iconify the program, takes every window of the program along; restored,
-// as the operator does it through the window manager, it brings
+// Minimizing the main window takes every window of the program along;
+// restored, as the operator does it through the window manager, it brings
 // them back as they were, normal or maximized, at their places, and one the
 // operator minimized on its own stays so.
+void PlacesAcrossRunsTest::expectTheWindowsGoWithTheMainWindow(void (*minimize)(QWidget&)) {
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Exposed));
+  std::vector<QWidget*> windows;
+  for (const Before& b : kBefore) {
+    QWidget* w = openedBy(b.button);
+    ASSERT_NE(w, nullptr) << b.button << " opened no window";
+    windows.push_back(w);
+  }
+  QTest::qWait(500);  // each framed and placed
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (kBefore[i].state == Qt::WindowMaximized) windows[i]->showMaximized();
+    if (kBefore[i].state == Qt::WindowMinimized) windows[i]->showMinimized();
+  }
+  QTest::qWait(500);
+  ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows, minimize));
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    EXPECT_EQ(windows[i]->isMaximized(), kBefore[i].state == Qt::WindowMaximized) << describe(windows[i]).toStdString();
+}
+
+// As the operator minimizes it.
 TEST_F(PlacesAcrossRunsTest, TheProgramsWindowsAreMinimizedWithTheMainWindowAndComeBackAsTheyWere) {
   if (!onX11()) GTEST_SKIP() << "no window manager to minimize the windows";
-  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
-  // The operator's minimize, or a sibling's command to iconify the program.
-  const std::pair<const char*, void (*)(QWidget&)> minimizers[] = {{"operator", operatorMinimizes},
-                                                                   {"iconify", [](QWidget&) { DDECommon::Iconify(); }}};
-  for (const auto& [by, minimize] : minimizers) {
-    SCOPED_TRACE(by);
-    ASSERT_TRUE(start(Window::Exposed));
-    std::vector<QWidget*> windows;
-    for (const Before& b : kBefore) {
-      QWidget* w = openedBy(b.button);
-      ASSERT_NE(w, nullptr) << b.button << " opened no window";
-      windows.push_back(w);
-    }
-    QTest::qWait(500);  // each framed and placed
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-      if (kBefore[i].state == Qt::WindowMaximized) windows[i]->showMaximized();
-      if (kBefore[i].state == Qt::WindowMinimized) windows[i]->showMinimized();
-    }
-    QTest::qWait(500);
-    ASSERT_NO_FATAL_FAILURE(expectMinimizedWithTheMainWindowAndBack(windows, minimize));
-    for (std::size_t i = 0; i < windows.size(); ++i)
-      EXPECT_EQ(windows[i]->isMaximized(), kBefore[i].state == Qt::WindowMaximized) << describe(windows[i]).toStdString();
-    stop();
-  }
+  expectTheWindowsGoWithTheMainWindow(operatorMinimizes);
+}
+
+// As a sibling's command to iconify the program minimizes it.
+TEST_F(PlacesAcrossRunsTest, ASiblingsIconifyTakesTheProgramsWindowsAlongWithTheMainWindow) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to minimize the windows";
+  expectTheWindowsGoWithTheMainWindow([](QWidget&) { DDECommon::Iconify(); });
 }
 
 // The windows of two runs: node 0's, which the start opens, and those the

@@ -211,7 +211,10 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-    if (w == &main_ && was != w->isMinimized()) followTheMainWindowSoon();
+    if (w == &main_ && was != w->isMinimized()) {
+      if (!w->isMinimized()) openedMinimized_ = false;
+      followTheMainWindowSoon();
+    }
     // A window shown minimized takes its owner once restored: the window
     // manager restores a window of the program's group with the main window.
     else if (ownable(w, &main_) && was != w->isMinimized()) {
@@ -222,10 +225,21 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   // Shown minimized (at a start that restores it so), the main window takes
-  // the windows shown before it along. One shown later, as a command asks,
-  // shows.
-  if (w == &main_ && main_.isMinimized()) followTheMainWindowSoon();
-  if (ownable(w, &main_)) own(w);
+  // the windows shown before it along, and those its start shows after it.
+  // One shown once the operator has had the main window back, as a command
+  // asks, shows.
+  if (w == &main_ && main_.isMinimized()) {
+    openedMinimized_ = true;
+    followTheMainWindowSoon();
+  }
+  if (!ownable(w, &main_)) return false;
+  own(w);
+  // Until the operator first restores a main window that opened minimized,
+  // the windows its start opens go with it.
+  if (openedMinimized_ && main_.isMinimized() && belongs(w)) {
+    withTheMainWindow_.push_back(w);
+    minimize(w, true);
+  }
   return false;
 }
 

@@ -47,6 +47,7 @@ class OwnedWindows final : public QObject {
   void followTheMainWindowSoon();
   QWidget& main_;
   bool mainMapped_ = false;
+  bool openedMinimized_ = false;  // the main window shown minimized, not yet restored
   std::vector<QPointer<QWidget>> withTheMainWindow_;  // minimized with it, to come back with it
 };
 
