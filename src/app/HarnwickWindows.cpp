@@ -25,6 +25,7 @@
 #include "mainwindow/ui/WidgetTooltips.h"
 #include "services/SpotReport.h"
 #include "services/ui/MessageWindow.h"
+#include "spotdb/SpotFields.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/IRCUI.h"
@@ -34,8 +35,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -52,35 +57,110 @@ const QStringList kFilterWindows = {QStringLiteral("BandFilterUI"),   QStringLit
                                     QStringLiteral("ContFilterUI"),   QStringLiteral("OriginFilterUI"),
                                     QStringLiteral("HiddenFilterUI"), QStringLiteral("SQLFilterUI")};
 
+// The main window's panels below the grid whose buttons a window opened over
+// it never covers where it has another place, and the grid's columns that
+// name each entry and its times, which one covers only where it must.
+const QStringList kBottomPanels = {QStringLiteral("SortFrame"), QStringLiteral("FilterFrame")};
+const QLatin1StringView kLastKeyColumn("SpotTime");  // headed RcvdTime
+
+// How much the operator misses a pixel of the main window covered: a button
+// of the sort and filter panels, any other control, the grid's key columns,
+// the rest of the grid; and of a window of the program open already, which
+// is covered rather than the key columns.
+constexpr int kBottomPanelWeight = 10000, kControlWeight = 100, kKeyColumnsWeight = 4, kOtherWindowWeight = 2,
+              kGridWeight = 1;
+
 // The main window keeps its own place.
-class HarnwickWindows::Openings : public WindowOpenings {
+class HarnwickWindows::Openings : public QObject, public WindowOpenings {
  public:
-  explicit Openings(SpotDatabaseUI::MainWindow& window) : window_(window) { Common::SetWindowOpenings(this); }
+  explicit Openings(SpotDatabaseUI::MainWindow& window) : window_(window) {
+    Common::SetWindowOpenings(this);
+    window_.installEventFilter(this);
+  }
   ~Openings() override { Common::SetWindowOpenings(nullptr); }
 
-  // Beside the windows open already where there is room, else cascaded over the grid.
+  // Beside the windows open already where there is room, else over the
+  // grid's right-hand columns, covering the least of the main window.
   std::optional<QPoint> openingPlace(const QString& name, const QSize& frame, int step,
                                      const std::vector<QRect>& taken) override {
     if (name == window_.objectName()) return std::nullopt;
-    const Room r = room(taken);
-    std::optional<QPoint> at = Common::FreePlace(r.main, r.controls, frame, r.screens, r.others);
-    if (!at) at = Common::CascadeOverGrid(r.main, r.controls, frame, r.screens, step);
-    // A filter window opens clear of the filter panel's buttons that open it.
-    if (kFilterWindows.contains(name)) return Common::ClearOf(onScreen(QStringLiteral("FilterFrame")), QRect(*at, frame), r.main, r.screens);
+    const QPoint at = place(name, frame, step, taken);
+    if (!window_.isVisible()) early_[name] = {at, step};
     return at;
   }
   // A window too large for the room beside the main window opens as large as
-  // that room; the configuration window keeps the size that shows a whole tab.
+  // that room, or as the room over the grid's right-hand columns; the
+  // configuration window keeps the size that shows a whole tab.
   QSize openingSize(const QString& name, const QSize& frame, const QSize& smallest, const std::vector<QRect>& taken) override {
-    if (name == window_.objectName() || name == QLatin1String("Config")) return frame;
+    // The message window is as high as its text at its width.
+    if (name == window_.objectName() || name == QLatin1String("Config") || name == QLatin1String("MessageUI")) return frame;
     const Room r = room(taken);
-    return Common::FittingSize(r.main, r.controls, frame, smallest, r.screens, r.others);
+    // The notes window is as wide as its longest line.
+    const QSize least = name == QLatin1String("NotesForm") ? QSize(frame.width(), smallest.height()) : smallest;
+    return Common::FittingSize(r.main, r.controls, frame, least, r.screens, r.others, r.overGrid);
+  }
+
+ protected:
+  // A main window not shown yet has not laid out its grid and the panels
+  // below it: the windows opened before it (a source window at the start)
+  // are placed again once it shows, where they still stand as placed.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (watched != &window_ || early_.empty() || !window_.isVisible()) return false;
+    // As it shows, and again once framed by the window manager (where its
+    // panels will stay), or a while after it showed with no frame.
+    if (t == QEvent::Show) {
+      QTimer::singleShot(0, this, [this] { placeEarlyAgain(false); });
+      QTimer::singleShot(kFramingMs, this, [this] { placeEarlyAgain(true); });
+    }
+    if ((t == QEvent::Move || t == QEvent::Resize) && !Common::FrameMargins(&window_).isNull())
+      QTimer::singleShot(0, this, [this] { placeEarlyAgain(true); });
+    return false;
   }
 
  private:
-  // The main window's frame and controls, the screens, and the other windows' frames.
+  struct Placed {
+    QPoint at;
+    int step;
+  };
+  static constexpr int kFramingMs = 500;  // a main window the window manager has not framed by then has no frame
+  QPoint place(const QString& name, const QSize& frame, int step, const std::vector<QRect>& taken) const {
+    const Room r = room(taken);
+    std::optional<QPoint> at = Common::FreePlace(r.main, r.controls, frame, r.screens, r.others, {r.band, r.keyColumns});
+    if (!at) at = Common::LeastCoveringPlace(r.main, r.overGrid, frame, r.screens, r.parts, step);
+    // A filter window opens clear of the filter panel's buttons that open it.
+    if (kFilterWindows.contains(name))
+      return Common::ClearOf(onScreen(QStringLiteral("FilterFrame")), QRect(*at, frame), r.main, r.screens, r.others);
+    return *at;
+  }
+  void placeEarlyAgain(bool last) {
+    // Minimized meanwhile, the main window has taken its windows along: they stay as they are.
+    if (window_.isMinimized()) early_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const auto found = early_.find(w->objectName());
+      if (w == &window_ || found == early_.end() || !w->isVisible() || w->isMinimized() || w->isMaximized()) continue;
+      const QRect frame = Common::IntendedFrame(w);
+      if (frame.topLeft() != found->second.at) continue;  // moved since
+      std::vector<QRect> taken;
+      for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != w && other->isVisible() && !other->isMinimized()) taken.push_back(Common::IntendedFrame(other));
+      QSize size = frame.size();
+      if (w->minimumSize() != w->maximumSize()) {
+        const QSize smallest = w->minimumSizeHint().expandedTo(w->minimumSize()).grownBy(Common::FrameMargins(w));
+        size = openingSize(w->objectName(), size, smallest, taken);
+      }
+      found->second.at = place(w->objectName(), size, found->second.step, taken);
+      Common::PlaceFrame(w, QRect(found->second.at, size));
+    }
+    if (last) early_.clear();
+  }
+
+  // The main window's frame, its controls above and below the grid, the room
+  // over the grid's right-hand columns between them, what a window over it
+  // covers, the screens, and the other windows' frames.
   struct Room {
-    QRect main, controls;
+    QRect main, controls, band, keyColumns, overGrid;
+    std::vector<Common::CoveredPart> parts;
     std::vector<QRect> screens, others;
   };
   // The main window's control of that name on the desktop.
@@ -88,19 +168,57 @@ class HarnwickWindows::Openings : public WindowOpenings {
     const QWidget* c = window_.control(control);
     if (!c) return {};
     (void)window_.controlsArea();  // laid out
+    return onScreen(c);
+  }
+  QRect onScreen(const QWidget* c) const {
     return QRect(c->mapTo(&window_, QPoint(0, 0)), c->size()).translated(Common::IntendedClientArea(&window_).topLeft());
+  }
+  // The right edge of the grid's key columns on the desktop; the grid's left edge without them.
+  // Read from the headers, as a grid not shown yet has no viewport laid out.
+  int keyColumnsRight(const QRect& grid) const {
+    const QTableView* view = window_.grid();
+    const int column = SpotDatabaseModule::SpotFieldIndex(kLastKeyColumn);
+    if (!view || column < 0 || view->isColumnHidden(column)) return grid.left() - 1;
+    const QHeaderView* columns = view->horizontalHeader();
+    const int right = view->frameWidth() + view->verticalHeader()->width() + columns->sectionViewportPosition(column) +
+                      columns->sectionSize(column);
+    return std::clamp(grid.left() + right - 1, grid.left() - 1, grid.right());
   }
   Room room(const std::vector<QRect>& taken) const {
     const Common::ScreenLayout layout = Common::CurrentScreenLayout();
     Room r{Common::IntendedFrame(&window_),
            window_.controlsArea().translated(Common::IntendedClientArea(&window_).topLeft()),
+           {}, {}, {}, {},
            layout.available.empty() ? layout.monitors : layout.available,
            {}};
     for (const QRect& t : taken)
-      if (t != r.main) r.others.push_back(t);
+      if (t != r.main) {
+        r.others.push_back(t);
+        r.parts.push_back({t, kOtherWindowWeight, true});
+      }
+    const QRect grid = window_.grid() ? onScreen(window_.grid()) : QRect();
+    for (const QString& name : window_.controlNames()) {
+      const QWidget* c = window_.control(name);
+      if (!c || c == window_.grid() || !window_.isAncestorOf(c) || !c->isVisibleTo(&window_)) continue;
+      const QRect at = onScreen(c);
+      const bool bottom = std::any_of(kBottomPanels.begin(), kBottomPanels.end(), [&](const QString& panel) {
+        const QWidget* p = window_.control(panel);
+        return p && (p == c || p->isAncestorOf(c));
+      });
+      if (at.top() > grid.bottom()) r.band |= at;
+      r.parts.push_back({at, bottom ? kBottomPanelWeight : kControlWeight});
+    }
+    r.parts.push_back({r.controls, kControlWeight});  // the panels above the grid, between their controls too
+    const int keyRight = keyColumnsRight(grid);
+    r.keyColumns = QRect(QPoint(grid.left(), grid.top()), QPoint(keyRight, grid.bottom()));
+    r.parts.push_back({r.keyColumns, kKeyColumnsWeight});
+    r.parts.push_back({QRect(QPoint(keyRight + 1, grid.top()), grid.bottomRight()), kGridWeight});
+    const int bottom = r.band.isValid() ? r.band.top() - 1 : r.main.bottom();
+    r.overGrid = QRect(QPoint(keyRight + 1, r.controls.bottom() + 1), QPoint(r.main.right(), bottom));
     return r;
   }
   SpotDatabaseUI::MainWindow& window_;
+  std::map<QString, Placed> early_;
 };
 
 HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsModel& options, HarnwickGrid& grid)

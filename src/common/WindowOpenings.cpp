@@ -76,14 +76,19 @@ QPoint CascadeOverGrid(const QRect& mainFrame, const QRect& controls, const QSiz
 }
 
 std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,
-                                const std::vector<QRect>& screens, const std::vector<QRect>& taken) {
+                                const std::vector<QRect>& screens, const std::vector<QRect>& taken,
+                                const std::vector<QRect>& keepClear) {
   if (screens.empty() || frame.isEmpty()) return std::nullopt;
   const QRect& s = screenOf(mainFrame, screens);
   // A free place starts at an edge: the screen's, the main window's, its controls' or a window's.
   std::vector<int> xs = {s.left(), s.right() + 1 - frame.width(), mainFrame.right() + 1,
-                         mainFrame.left() - frame.width(), controls.left()};
+                         mainFrame.left() - frame.width(), mainFrame.right() + 1 - frame.width(), controls.left()};
   std::vector<int> ys = {s.top(), s.bottom() + 1 - frame.height(), mainFrame.top(), mainFrame.bottom() + 1,
                          mainFrame.top() - frame.height(), controls.bottom() + 1};
+  for (const QRect& k : keepClear) {
+    xs.insert(xs.end(), {k.right() + 1, k.left() - frame.width()});
+    ys.insert(ys.end(), {k.bottom() + 1, k.top() - frame.height()});
+  }
   for (const QRect& t : taken) {
     xs.insert(xs.end(), {t.right() + 1, t.left() - frame.width(), t.left()});
     ys.insert(ys.end(), {t.bottom() + 1, t.top() - frame.height(), t.top()});
@@ -93,20 +98,23 @@ std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, c
     const int sa = sideOf(a, mainFrame), sb = sideOf(b, mainFrame);
     if (sa != sb) return sa < sb;
     if (a.top() != b.top()) return a.top() < b.top();
-    return sa == 1 ? a.left() > b.left() : a.left() < b.left();  // on the left, nearest the main window
+    // On the left nearest the main window; over the grid over its right-hand columns.
+    return sa == 1 || sa == 4 ? a.left() > b.left() : a.left() < b.left();
   };
   for (int x : xs)
     for (int y : ys) {
       const QRect r(QPoint(x, y), frame);
-      if (!s.contains(r) || r.intersects(controls)) continue;
-      if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) continue;
+      const auto covers = [&r](const QRect& t) { return t.intersects(r); };
+      if (!s.contains(r) || r.intersects(controls) || std::any_of(keepClear.begin(), keepClear.end(), covers)) continue;
+      if (std::any_of(taken.begin(), taken.end(), covers)) continue;
       if (!best || better(r, *best)) best = r;
     }
   if (!best) return std::nullopt;
   return best->topLeft();
 }
 
-QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame, const std::vector<QRect>& screens) {
+QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame, const std::vector<QRect>& screens,
+               const std::vector<QRect>& taken) {
   if (screens.empty() || !placed.intersects(opener)) return placed.topLeft();
   const QRect& s = screenOf(mainFrame, screens);
   const QSize size = placed.size();
@@ -116,15 +124,66 @@ QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame,
       {placed.x(), opener.top() - size.height()},
       {placed.x(), opener.bottom() + 1},
   };
+  std::optional<QPoint> overOthers;
   for (const QPoint& c : candidates) {
     const QRect r(onScreen(s, size, c.x(), c.y()), size);
-    if (s.contains(r) && !r.intersects(opener)) return r.topLeft();
+    if (!s.contains(r) || r.intersects(opener)) continue;
+    if (std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) return r.topLeft();
+    if (!overOthers) overOthers = r.topLeft();
   }
-  return placed.topLeft();
+  return overOthers.value_or(placed.topLeft());
+}
+
+QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize& frame, const std::vector<QRect>& screens,
+                          const std::vector<CoveredPart>& parts, int step) {
+  if (screens.empty()) return room.topLeft();
+  const QRect& s = screenOf(mainFrame, screens);
+  const QPoint wanted = onScreen(s, frame, room.right() + 1 - frame.width(), room.top());
+  const auto cost = [&](const QRect& r) {
+    long long sum = 0, windows = 0;
+    for (const CoveredPart& p : parts) {
+      const long long c = (long long)p.weight * overlap(r, p.rect);
+      if (p.window) windows = std::max(windows, c);
+      else sum += c;
+    }
+    return sum + windows;
+  };
+  // The least covering place starts at an edge: the screen's or a part's.
+  std::vector<int> xs = {wanted.x(), s.left(), s.right() + 1 - frame.width()};
+  std::vector<int> ys = {wanted.y(), s.top(), s.bottom() + 1 - frame.height()};
+  for (const CoveredPart& p : parts) {
+    xs.insert(xs.end(), {p.rect.left() - frame.width(), p.rect.right() + 1});
+    ys.insert(ys.end(), {p.rect.top() - frame.height(), p.rect.bottom() + 1});
+  }
+  QPoint best = wanted;
+  long long least = cost(QRect(wanted, frame));
+  int nearest = 0;
+  for (int x : xs)
+    for (int y : ys) {
+      const QPoint at = onScreen(s, frame, x, y);
+      // Beside the main window there was no free place: a place there covers other windows.
+      if (!QRect(at, frame).intersects(room)) continue;
+      const long long c = cost(QRect(at, frame));
+      const int away = (at - wanted).manhattanLength();
+      if (c < least || (c == least && away < nearest)) {
+        best = at;
+        least = c;
+        nearest = away;
+      }
+    }
+  // The steps go down as far as the room lets them, and to the left, or to
+  // the right where that covers less.
+  const auto [down, across] = stepOf(step);
+  const int y = best.y() + std::min(down, std::max(0, room.bottom() - (best.y() + frame.height() - 1)));
+  const QPoint left = onScreen(s, frame, best.x() - across, y), right = onScreen(s, frame, best.x() + across, y);
+  // To the right only the whole step, and over the main window still: one
+  // held back by the screen's edge would lie on the last.
+  const bool rightWhole = right.x() == best.x() + across && QRect(right, frame).intersects(room);
+  return rightWhole && cost(QRect(right, frame)) < cost(QRect(left, frame)) ? right : left;
 }
 
 QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& frame, const QSize& smallest,
-                  const std::vector<QRect>& screens, const std::vector<QRect>& taken) {
+                  const std::vector<QRect>& screens, const std::vector<QRect>& taken, const QRect& room) {
   if (screens.empty()) return frame;
   const auto beside = [&](const QSize& size) {
     const std::optional<QPoint> at = FreePlace(mainFrame, controls, size, screens, taken);
@@ -142,10 +201,12 @@ QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& fr
     const QSize size = side.boundedTo(frame).boundedTo(s.size());
     if (size.width() >= smallest.width() && size.height() >= smallest.height() && beside(size)) return size;
   }
-  // Over the grid, below the controls rather than over them.
-  const int below = s.bottom() - controls.bottom();
-  if (frame.height() > below && below >= smallest.height()) return {frame.width(), below};
-  return frame;
+  // Over the grid, below the controls rather than over them, and above those below it.
+  const QSize over = room.isValid() ? room.size() : QSize(frame.width(), s.bottom() - controls.bottom());
+  QSize size = frame;
+  if (frame.height() > over.height() && over.height() >= smallest.height()) size.setHeight(over.height());
+  if (frame.width() > over.width() && over.width() >= smallest.width()) size.setWidth(over.width());
+  return size;
 }
 
 }  // namespace Common

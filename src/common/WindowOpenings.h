@@ -58,27 +58,56 @@ QPoint CascadeOverGrid(const QRect& mainFrame, const QRect& controls, const QSiz
 // (their frames, taken), covering none of them: beside or below the main
 // window where its screen has room for the whole frame (to its right first,
 // then to its left, below, above), else over its grid below its controls,
-// side by side; none where there is no such room (CascadeOverGrid then
-// places it). Each place is as near the top, and then the left, of its
-// side as there is room.
+// clear of the other parts it keeps clear (the controls below the grid, the
+// grid's key columns), side by side; none where there is no such room
+// (LeastCoveringPlace or CascadeOverGrid then places it). Each place is as
+// near the top of its side as there is room, and then as near the main
+// window, or over the grid as far right as there is room.
 std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, const QSize& frame,
-                                const std::vector<QRect>& screens, const std::vector<QRect>& taken);
+                                const std::vector<QRect>& screens, const std::vector<QRect>& taken,
+                                const std::vector<QRect>& keepClear = {});
+
+// A part of the main window that a window opened over it would cover, and how
+// much the operator would miss each of its pixels covered; or a window open
+// already, of which only the one covered most counts, as windows lying one
+// over another take no more from the operator than the top one.
+struct CoveredPart {
+  QRect rect;
+  int weight;
+  bool window = false;
+};
+
+// Where the step-th window of a run that finds no free place opens: over the
+// grid, where its frame covers the least of the main window's parts (and of
+// the windows open, which took the room beside it), as near as it can be to
+// the top right corner of the room over the grid's right-hand columns (room:
+// between the controls above and below the grid), which covers none of the
+// controls where the frame is no larger than the room; each step on from
+// there a title bar's height lower, as far as the room lets it, and as far
+// again to the left, or to the right where that covers less (OpeningPlace's
+// steps). Wholly on the screen holding most of the main window where it is
+// no larger.
+QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize& frame, const std::vector<QRect>& screens,
+                          const std::vector<CoveredPart>& parts, int step);
 
 // Where a window opened from controls (their frame, opener) opens when the
 // place found for it (placed, its frame there) would cover them: at the same
 // height to their right or left, else above or below them, wholly on the
-// screen holding most of the main window; where it was placed when it covers
-// none of them, or no place is clear of them.
-QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame, const std::vector<QRect>& screens);
+// screen holding most of the main window and over none of the other windows
+// open (taken) where there is such a place; where it was placed when it
+// covers none of them, or no place is clear of them.
+QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame, const std::vector<QRect>& screens,
+               const std::vector<QRect>& taken = {});
 
 // The frame size, no larger than its own and no smaller than smallest, that
 // a window which finds no free place beside the main window at its own size
 // (FreePlace) opens with beside or below it, where a side has room for it at
 // that size: as much of the room there as the frame would take (to its right
 // first, then its left, below, above). Where no side has room, one too high
-// for the room below the controls is as high as that room; any other keeps
-// its own size, as does one that fits beside as it is.
+// or too wide for the room over the grid (room; without one, the room below
+// the controls) is as high or as wide as that room, where it can be made so
+// small; any other keeps its own size, as does one that fits beside as it is.
 QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& frame, const QSize& smallest,
-                  const std::vector<QRect>& screens, const std::vector<QRect>& taken);
+                  const std::vector<QRect>& screens, const std::vector<QRect>& taken, const QRect& room = {});
 
 }  // namespace Common

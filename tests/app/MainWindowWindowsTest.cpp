@@ -328,15 +328,16 @@ TEST_F(MainWindowWindowsTest, TheNotesWindowOpensAtTheStartOfItsLinesWideEnoughF
   EXPECT_EQ(form->width(), form->minimumWidthPixels()) << "the operator's width kept";
 }
 
-// A message shows the message window on top; closing hides it, and the next
-// message shows it again with the new text.
-TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowOnTopAgainAfterItIsClosed) {
+// A message shows the message window, which stays on top of nothing (a window
+// brought forward goes above it); closing hides it, and the next message
+// shows it again with the new text.
+TEST_F(MainWindowWindowsTest, MessagesShowTheMessageWindowAgainAfterItIsClosed) {
   ASSERT_TRUE(startWithThreeSpots());
   Common::Prompt().displayMessage(QStringLiteral("DX cluster spotting disabled"));
   QWidget* message = topLevel("MessageUI");
   ASSERT_NE(message, nullptr);
   EXPECT_TRUE(message->isVisible());
-  EXPECT_TRUE(message->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(message->windowFlags() & Qt::WindowStaysOnTopHint);
   message->close();
   EXPECT_FALSE(message->isVisible());
   Common::Prompt().displayMessage(QStringLiteral("second"));

@@ -309,7 +309,10 @@ std::vector<QWidget*> sourceWindows(HarnwickClusters& clusters) {
 }  // namespace
 
 // On a first run every source's window, opened by the start or by its lamp,
-// has one size, its receive pane 80 columns by 20 lines of its font.
+// has one size, its receive pane 80 columns by 20 lines of its font; or, on
+// a screen with no room for that beside the main window, where it opens over
+// the grid as large as the room there lets it, a pane of most of a node's
+// line (72 columns) and 12 lines.
 TEST_F(SourceWindowsRunTest, OnAFirstRunEverySourceWindowOpensAtOneSizeWithAUsefulPane) {
   window()->show();
   for (int lamp : {1, 2, 3, 4}) QTest::mouseClick(window()->control(QStringLiteral("LED(%1)").arg(lamp)), Qt::LeftButton);
@@ -321,8 +324,9 @@ TEST_F(SourceWindowsRunTest, OnAFirstRunEverySourceWindowOpensAtOneSizeWithAUsef
     auto* pane = w->findChild<QTextEdit*>();
     ASSERT_NE(pane, nullptr);
     const QFontMetrics m(pane->font());
-    EXPECT_GE(pane->viewport()->width(), 80 * m.horizontalAdvance(QLatin1Char('0')));
-    EXPECT_GE(pane->viewport()->height(), 20 * m.lineSpacing());
+    const bool overTheGrid = w->frameGeometry().intersects(window()->frameGeometry());
+    EXPECT_GE(pane->viewport()->width(), (overTheGrid ? 72 : 80) * m.horizontalAdvance(QLatin1Char('0')));
+    EXPECT_GE(pane->viewport()->height(), (overTheGrid ? 12 : 20) * m.lineSpacing());
   }
 }
 

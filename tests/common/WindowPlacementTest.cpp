@@ -162,17 +162,67 @@ TEST(WindowOpenings, ANewWindowOpensSideBySideWithTheWindowsOpenWhereThereIsRoom
       {"below, beside the one there", wide, main, {600, 300}, {{0, 720, 600, 300}}, QPoint(600, 720)},
       {"to the left of a main window at the right, nearest it", wide, main.translated(560, 0), {500, 300}, {},
        QPoint(60, 0)},
-      {"over the grid below the controls, no room beside", laptop, main, {700, 300}, {}, QPoint(0, 130)},
-      {"over the grid, under the one there", laptop, main, {700, 300}, {{0, 130, 700, 300}}, QPoint(0, 430)},
+      {"over the grid's right-hand columns below the controls, no room beside", laptop, main, {700, 300}, {}, QPoint(666, 130)},
+      {"over the grid, under the one there", laptop, main, {700, 300}, {{666, 130, 700, 300}}, QPoint(666, 430)},
+      {"over the grid, beside the one there", laptop, main, {300, 300}, {{1066, 130, 300, 300}}, QPoint(766, 130)},
       {"nowhere: too high for the room below the controls", laptop, main, {700, 700}, {}, std::nullopt},
       {"nowhere: every place covers a window open", laptop, main, {700, 300}, {{0, 130, 1366, 638}}, std::nullopt},
       {"on the screen holding most of the main window", {QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1366, 768)}, main,
-       {700, 300}, {}, QPoint(0, 130)},
+       {700, 300}, {}, QPoint(666, 130)},
   };
   for (const auto& c : cases) {
     const QRect inMain = controls.translated(c.main.topLeft());
     EXPECT_EQ(Common::FreePlace(c.main, inMain, c.frame, c.screens, c.taken), c.at) << c.what;
   }
+}
+
+// Over the grid a free place keeps clear of the panels below it and of the
+// grid's key columns as well: to their right, or nowhere.
+TEST(WindowOpenings, AFreePlaceOverTheGridKeepsClearOfThePanelsBelowItAndTheKeyColumns) {
+  const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100);
+  const QRect band(7, 562, 1190, 147), keyColumns(7, 130, 705, 428);
+  const std::vector<QRect> laptop = {QRect(0, 0, 1366, 768)};
+  const struct {
+    const char* what;
+    QSize frame;
+    std::vector<QRect> taken;
+    std::optional<QPoint> at;
+  } cases[] = {
+      {"right of the key columns, above the panels", {600, 400}, {}, QPoint(766, 130)},
+      {"as high as the room between the controls and the panels", {600, 432}, {}, QPoint(766, 130)},
+      {"nowhere: higher than that room", {600, 433}, {}, std::nullopt},
+      {"nowhere: wider than the room right of the key columns", {655, 300}, {}, std::nullopt},
+      {"below the one there", {600, 200}, {{766, 130, 600, 200}}, QPoint(766, 330)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Common::FreePlace(main, controls, c.frame, laptop, c.taken, {band, keyColumns}), c.at) << c.what;
+}
+
+// A window with no free place opens where it covers the least of the main
+// window: in the room over the grid's right-hand columns where it fits
+// there, each step on lower as far as the room lets it and to the left; too
+// high for that room, over the controls above the grid rather than the
+// panels below it, or beside those panels where it is narrow enough.
+TEST(WindowOpenings, AWindowWithNoFreePlaceCoversTheLeastOfTheMainWindow) {
+  const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100), panels(7, 562, 1190, 147);
+  const QRect keyColumns(7, 130, 705, 428), room(712, 130, 648, 432);
+  const std::vector<QRect> laptop = {QRect(0, 0, 1366, 768)};
+  const std::vector<Common::CoveredPart> parts = {{controls, 100}, {panels, 10000}, {keyColumns, 4}};
+  const struct {
+    const char* what;
+    QSize frame;
+    int step;
+    QPoint at;
+  } cases[] = {
+      {"at the room's top right corner", {600, 400}, 0, {760, 130}},
+      {"a step on: lower as far as the room lets it, and to the left", {600, 400}, 2, {712, 162}},
+      {"as high as the room: to the left only", {600, 432}, 1, {736, 130}},
+      {"too high for the room: over the controls above the grid rather than the panels below it", {878, 544}, 0, {488, 0}},
+      {"too high but narrow: beside the panels below the grid", {150, 600}, 0, {1210, 130}},
+      {"larger than the screen: at its top left", {1400, 800}, 3, {0, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Common::LeastCoveringPlace(main, room, c.frame, laptop, parts, c.step), c.at) << c.what;
 }
 
 // A window that can be made smaller and finds no room beside the main window
@@ -203,6 +253,19 @@ TEST(WindowOpenings, AWindowTooLargeForTheRoomBesideOpensAsLargeAsThatRoom) {
     const QRect inMain = controls.translated(main.topLeft());
     EXPECT_EQ(Common::FittingSize(main, inMain, c.frame, c.smallest, c.screens, c.taken), c.size) << c.what;
   }
+  // With the room over the grid's right-hand columns, between the controls above and below the grid.
+  const QRect room(712, 130, 648, 432);
+  const struct {
+    const char* what;
+    QSize frame, smallest, size;
+  } overGrid[] = {
+      {"as large as the room over the grid", {688, 535}, {510, 291}, {648, 432}},
+      {"as wide as that room, too high for it even at its least", {688, 535}, {510, 500}, {648, 535}},
+      {"as high as that room, too wide for it even at its least", {688, 535}, {660, 291}, {688, 432}},
+      {"fits that room as it is", {400, 300}, {200, 200}, {400, 300}},
+  };
+  for (const auto& c : overGrid)
+    EXPECT_EQ(Common::FittingSize(main, controls, c.frame, c.smallest, laptop, {}, room), c.size) << c.what;
 }
 
 // A window opened from controls below the grid (the filter panel's buttons)
@@ -222,6 +285,11 @@ TEST(WindowOpenings, AWindowOpensClearOfTheControlsItIsOpenedFrom) {
       {"no place clear of them: where it was placed", laptop, {0, 0, 1366, 768}, {0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(Common::ClearOf(opener, c.placed, main, c.screens), c.at) << c.what;
+  // The first place clear of them is taken by a window open: the next one clear of both.
+  const std::vector<QRect> taken = {{851, 300, 400, 400}};
+  EXPECT_EQ(Common::ClearOf(opener, {7, 300, 400, 400}, main, wide, taken), QPoint(7, 190));
+  // Every place clear of them is taken: the first of those.
+  EXPECT_EQ(Common::ClearOf(opener, {7, 300, 400, 400}, main, wide, {{0, 0, 1920, 589}, {851, 300, 400, 400}}), QPoint(851, 300));
 }
 
 // A window that found no free place steps over the grid below the controls

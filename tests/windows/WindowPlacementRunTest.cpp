@@ -175,6 +175,16 @@ std::set<QWidget*> shownWindows() {
   return shown;
 }
 
+QRect onTheDesktop(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
+
+// The right edge on the desktop of the grid's columns that name an entry and
+// its times, Callsign to RcvdTime, as they stand at the start.
+int keyColumnsRight(const MainWindow& w) {
+  const QTableView* grid = w.grid();
+  const int column = SpotDatabaseModule::SpotFieldIndex(QStringLiteral("SpotTime"));
+  return grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(column) + grid->columnWidth(column) - 1, 0)).x();
+}
+
 // The main window's controls above its grid, on the desktop.
 QRect controlsOf(const MainWindow& w) {
   const int gridTop = w.grid()->mapToGlobal(QPoint(0, 0)).y();
@@ -235,6 +245,16 @@ bool ownedByTheProgram(const QWidget* w) {
   return !rootWindow().isEmpty() && owner.endsWith(QStringLiteral("# ") + rootWindow());
 }
 
+// Whether the window belongs to one that belongs to the program's windows
+// (a notice to the window it came from), which window managers keep above it.
+bool ownedByAnOwnedWindow(const QWidget* w) {
+  const QString owner = windowProperty(w->winId(), "WM_TRANSIENT_FOR");
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != w && other->isVisible() && owner.endsWith(QStringLiteral("0x%1").arg(other->winId(), 0, 16)))
+      return ownedByTheProgram(other);
+  return false;
+}
+
 // Above every other window of the program on the screen but those that stay
 // on top and those that belong to the program's windows as a whole.
 bool inFront(QWidget* w) {
@@ -243,7 +263,8 @@ bool inFront(QWidget* w) {
   if (std::size_t(at(w)) >= order.size()) return false;
   for (QWidget* other : QApplication::topLevelWidgets())
     if (other != w && other->isVisible() && !other->isMinimized() && !(other->windowFlags() & Qt::WindowStaysOnTopHint) &&
-        at(other) > at(w) && std::size_t(at(other)) < order.size() && !ownedByTheProgram(other))
+        at(other) > at(w) && std::size_t(at(other)) < order.size() && !ownedByTheProgram(other) &&
+        !ownedByAnOwnedWindow(other))
       return false;
   return true;
 }
@@ -484,9 +505,10 @@ QSize smallestFrameOf(const QWidget* w) {
 
 // On a first run, with no place stored, every tool and source window opens
 // beside the main window or over its grid, clear of the controls above the
-// grid (as high as the room below them where it can be made so small), and a
-// filter window clear of the filter panel that opens it; one too high for the
-// room below the controls even at its least stands as low as the screen lets it.
+// grid and of the sort and filter panels below it (as high as the room
+// between them where it can be made so small), and a filter window clear of
+// the filter panel that opens it; one too high for that room even at its
+// least stands off those panels where the screen has room for it above them.
 // Each is wholly on the screen and a step on from the one opened before it,
 // and after a stop and a start each comes back where it opened.
 TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) {
@@ -522,6 +544,7 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
   const QRect s = screen();
   QPoint before(-1, -1);
   const QRect filters(filterPanel->mapToGlobal(QPoint(0, 0)), filterPanel->size());
+  const QRect panels = filters | onTheDesktop(window()->control(QStringLiteral("SortFrame")));
   for (QWidget* w : opened) {
     const QRect frame = frameOf(w);
     SCOPED_TRACE(describe(w).toStdString());
@@ -534,10 +557,11 @@ TEST_F(WindowPlacementRunTest, OnAFirstRunNoWindowCoversTheMainWindowsControls) 
         EXPECT_FALSE(frame.intersects(filters)) << "the filter panel it is opened from lies at " << filters.x() << ","
                                                 << filters.y() << " " << filters.width() << "x" << filters.height();
       }
-    } else if (std::min(frame.height(), smallestFrameOf(w).height()) <= s.bottom() - controls.bottom()) {
+    } else if (std::min(frame.height(), smallestFrameOf(w).height()) < panels.top() - controls.bottom()) {
       EXPECT_FALSE(frame.intersects(controls)) << "the controls lie at " << controls.y() << " to " << controls.bottom();
-    } else {
-      EXPECT_EQ(frame.bottom(), s.bottom());
+      EXPECT_FALSE(frame.intersects(panels)) << "the sort and filter panels lie at " << panels.y() << " to " << panels.bottom();
+    } else if (frame.height() <= panels.top() - s.top()) {
+      EXPECT_FALSE(frame.intersects(panels)) << "the sort and filter panels lie at " << panels.y() << " to " << panels.bottom();
     }
     EXPECT_NE(frame.topLeft(), before) << "on the window opened before it";
     before = frame.topLeft();
@@ -649,6 +673,30 @@ TEST_F(WindowPlacementRunTest, OnAFirstStartTheSourceWindowsOpenInSight) {
   for (QWidget* w : sources) EXPECT_TRUE(inSight(w, window())) << "at the start: " << describe(w).toStdString();
   ASSERT_TRUE(clickTheMainWindow());
   for (QWidget* w : sources) EXPECT_TRUE(inSight(w, window())) << "after a click: " << describe(w).toStdString();
+}
+
+// On a first start the node's window opens over the grid's right-hand
+// columns, or beside the main window, at least at its least size: clear of
+// the columns that name each entry and its times, of the controls above the
+// grid and of the sort and filter panels below it.
+TEST_F(WindowPlacementRunTest, OnAFirstStartTheNodesWindowOpensClearOfTheKeyColumnsAndThePanels) {
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* node = topLevel("ClusterUI");
+  ASSERT_NE(node, nullptr);
+  waitPlaced(window());
+  waitPlaced(node);
+  QTest::qWait(500);  // placed again once the main window shows
+  waitPlaced(node);
+  shoot(QStringLiteral("first-start-node-%1x%2").arg(screen().width()).arg(screen().height()));
+  const QRect frame = frameOf(node), panels = onTheDesktop(window()->control(QStringLiteral("SortFrame"))) |
+                                              onTheDesktop(window()->control(QStringLiteral("FilterFrame")));
+  SCOPED_TRACE(describe(node).toStdString());
+  EXPECT_TRUE(screen().contains(frame));
+  EXPECT_GT(frame.left(), keyColumnsRight(*window())) << "over the grid's key columns";
+  EXPECT_FALSE(frame.intersects(controlsOf(*window()))) << "over the controls above the grid";
+  EXPECT_FALSE(frame.intersects(panels)) << "over the sort and filter panels";
+  EXPECT_GE(node->width(), node->minimumSizeHint().width());
+  EXPECT_GE(node->height(), node->minimumSizeHint().height());
 }
 
 // A panel of the desktop along the bottom of the screen, such as a task bar:
@@ -1144,19 +1192,82 @@ TEST_F(WindowPlacementRunTest, TheMessageWindowShowsEveryLineOfItsText) {
   }
 }
 
+// A notice shown while the operator works in the configuration window comes
+// above that window, clear of it where the screen has room, and lifts no
+// other window over it: the node's, statistics, propagation and solar
+// history windows opened before stay below it. It stays on top of nothing
+// else: a window the operator brings forward goes above it.
+TEST_F(WindowPlacementRunTest, ANoticeRaisesItsOwnWindowOnlyClearOfTheWindowItCameFrom) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to stack the windows";
+  ASSERT_TRUE(startWithAnEntry());
+  std::vector<QWidget*> before;
+  if (QWidget* node = topLevel("ClusterUI")) before.push_back(node);
+  for (const char* button : {"StatsCmd", "PropCmd", "SolaryHistoryCmd"}) {
+    QWidget* w = open({button});
+    ASSERT_NE(w, nullptr) << button << " opened no window";
+    waitPlaced(w);
+    before.push_back(w);
+  }
+  QWidget* config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  waitPlaced(config);
+  config->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == config && inFront(config); }, 3000));
+  Common::Prompt().displayMessage(kTwoLineNotice);
+  QWidget* notice = topLevel("MessageWindow");
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  waitPlaced(notice);
+  QTest::qWait(300);  // the window manager's restack
+  shoot(QStringLiteral("notice-over-config-%1x%2").arg(screen().width()).arg(screen().height()));
+  const std::vector<WId> order = stackingOrder();
+  const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
+  EXPECT_GT(at(notice), at(config)) << "below the configuration window it came from";
+  for (const QWidget* w : before) EXPECT_LT(at(w), at(config)) << describe(w).toStdString() << " lifted above the configuration window";
+  const QRect s = screen(), c = frameOf(config), n = frameOf(notice);
+  const bool room = c.top() - s.top() >= n.height() || s.bottom() - c.bottom() >= n.height() ||
+                    c.left() - s.left() >= n.width() || s.right() - c.right() >= n.width();
+  if (room) {
+    EXPECT_FALSE(n.intersects(c)) << describe(notice).toStdString() << " over " << describe(config).toStdString();
+  }
+  EXPECT_FALSE(notice->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(windowProperty(notice->winId(), "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+  QWidget* stats = before[1];
+  stats->raise();
+  stats->activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const std::vector<WId> now = stackingOrder();
+    const auto in = [&now](const QWidget* w) { return std::find(now.begin(), now.end(), w->winId()) - now.begin(); };
+    return in(stats) > in(notice);
+  }, 3000)) << "the notice stays above the window brought forward";
+}
+
 // A node window opens with a receive pane that holds a node's lines, 80
-// columns by 20 lines in a fixed-width font so their columns line up, or in
-// the operator's font once one is stored.
+// columns by 20 lines in a fixed-width font so their columns line up (or as
+// many as the room over the grid's right-hand columns, between the panels
+// above and below the grid, holds on a screen too small for them), or in the
+// operator's font once one is stored.
 TEST_F(WindowPlacementRunTest, ANodeWindowsReceivePaneHoldsANodesLinesInAFixedWidthFont) {
   ASSERT_TRUE(startWithAnEntry());
   QWidget* node = topLevel("ClusterUI");
   ASSERT_NE(node, nullptr);
+  waitPlaced(window());
+  QTest::qWait(500);  // placed again once the main window shows
+  waitPlaced(node);
   auto* pane = node->findChild<QTextEdit*>();
   ASSERT_NE(pane, nullptr);
   EXPECT_TRUE(QFontInfo(pane->font()).fixedPitch()) << pane->font().family().toStdString();
   const QFontMetrics m(pane->font());
-  EXPECT_GE(pane->viewport()->width(), 80 * m.horizontalAdvance(QLatin1Char('0')));
-  EXPECT_GE(pane->viewport()->height(), 20 * m.lineSpacing());
+  const QRect frame = frameOf(node), main = frameOf(window());
+  const int roomWide = main.right() - keyColumnsRight(*window());
+  const int roomHigh = onTheDesktop(window()->control(QStringLiteral("SortFrame"))).top() - controlsOf(*window()).bottom() - 1;
+  SCOPED_TRACE(describe(node).toStdString());
+  if (frame.width() != roomWide) {
+    EXPECT_GE(pane->viewport()->width(), 80 * m.horizontalAdvance(QLatin1Char('0')));
+  }
+  if (frame.height() != roomHigh) {
+    EXPECT_GE(pane->viewport()->height(), 20 * m.lineSpacing());
+  }
   stopLeavingNoWindow();
   setting("Display", "PaneFontName", QStringLiteral("DejaVu Sans"));
   ASSERT_TRUE(startWithAnEntry());

@@ -253,9 +253,12 @@ void OwnedWindows::own(QWidget* w) const {
     w->overrideWindowFlags(flags);
     native->setFlags(flags);
   }
+  // One that belongs to one window of the program (a notice to the window it came from) stays with that.
+  if (native->transientParent()) return;
   if (belongs(w))
     QTimer::singleShot(0, native, [native] {
-      if (native->isVisible() && !(native->windowStates() & Qt::WindowMinimized)) belongToTheProgram(native);
+      if (native->isVisible() && !(native->windowStates() & Qt::WindowMinimized) && !native->transientParent())
+        belongToTheProgram(native);
     });
 }
 

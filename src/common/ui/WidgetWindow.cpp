@@ -392,6 +392,8 @@ class Opening final : public QObject {
   }
   // Not shown yet, the window has no place of its own.
   bool waiting() const { return state_ == State::Waiting; }
+  // Shown, and placed where new windows open, until framed there.
+  bool placing() const { return state_ == State::Framing; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -491,6 +493,16 @@ void PlaceFrameAt(QWidget* widget, const QPoint& at) {
   placeFrame(widget, [at](FrameRequest& r) {
     r.x = at.x();
     r.y = at.y();
+    r.centredIn.reset();
+  });
+}
+
+void PlaceFrame(QWidget* widget, const QRect& frame) {
+  placeFrame(widget, [frame](FrameRequest& r) {
+    r.x = frame.x();
+    r.y = frame.y();
+    r.width = frame.width();
+    r.height = frame.height();
     r.centredIn.reset();
   });
 }
@@ -608,6 +620,11 @@ QRect IntendedClientArea(const QWidget* widget) {
 
 void OpenWhereNew(QWidget* widget) {
   if (!Opening::of(widget)) new Opening(widget);
+}
+
+bool OpeningWhereNew(const QWidget* widget) {
+  const Opening* opening = Opening::of(widget);
+  return opening && opening->placing();
 }
 
 void KeepOwnPlace(QWidget* widget) {

@@ -59,6 +59,8 @@ QRect LastNormalFrame(const QWidget* widget);
 // Puts the window's frame's top left corner at that desktop pixel, wherever
 // the window system has it now; again once it has framed the window.
 void PlaceFrameAt(QWidget* widget, const QPoint& at);
+// The same with the frame's size as well.
+void PlaceFrame(QWidget* widget, const QRect& frame);
 
 // Puts the window's frame, at the size the window will show at, in the middle
 // of its screen's free area: for a window that stands on its own, such as a
@@ -70,6 +72,9 @@ void CentreOnScreen(QWidget* widget);
 // as it first shows, or at once when it shows already, unless it is placed
 // before; a window opened so before keeps the place it has.
 void OpenWhereNew(QWidget* widget);
+// Whether the window, shown, is being placed where the program opens new
+// windows: it has no place of its own yet.
+bool OpeningWhereNew(const QWidget* widget);
 // A window the program never places where new windows open (its main window)
 // keeps its designed place, shown or not, and stores it as its own.
 void KeepOwnPlace(QWidget* widget);

@@ -1,17 +1,30 @@
 #include "services/ui/MessageWindow.h"
 
 #include "common/UnbrokenPaths.h"
+#include "common/WindowOpenings.h"
+#include "common/ui/WidgetWindow.h"
 #include "services/Messages.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QMainWindow>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kFramedMs = 300;  // after it shows: the window manager's frame drawn
+
+}  // namespace
+
 MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       label_(new QLabel(this)) {
   setObjectName(QStringLiteral("MessageUI"));
   setWindowTitle(QStringLiteral("Harnwick"));
@@ -36,8 +49,41 @@ void MessageWindow::show(const QString& text) {
                                         [&metrics](const QString& word) { return metrics.horizontalAdvance(word); }));
   fitText();
   setWindowState(windowState() & ~Qt::WindowMinimized);
+  QWidget* from = QApplication::activeWindow();
+  belongTo(from);
   QWidget::show();
+  // Where it opens for the first time, off that window; again once framed, its frame's height known.
+  if (Common::OpeningWhereNew(this)) {
+    keepOff(from);
+    QTimer::singleShot(kFramedMs, this, [this, from = QPointer<QWidget>(from)] { keepOff(from); });
+  }
   raise();
+}
+
+// The window the operator works in as the notice comes: the notice stands
+// above it, as its window system's transient. Without one it belongs to the
+// program's windows as a whole.
+void MessageWindow::belongTo(QWidget* from) {
+  if (from == this) return;
+  (void)winId();  // the native window, to be told its owner
+  // The main window's windows all stand above it: a notice of its own is one of them.
+  const bool main = qobject_cast<QMainWindow*>(from);
+  QWindow* owner = from && from->isVisible() && !main ? from->windowHandle() : nullptr;
+  if (windowHandle() && windowHandle()->transientParent() != owner) windowHandle()->setTransientParent(owner);
+}
+
+// The notice off the window it came from, which it would cover.
+void MessageWindow::keepOff(QWidget* from) {
+  if (!from || from == this || !isVisible() || !windowHandle() || windowHandle()->transientParent() != from->windowHandle()) return;
+  const QRect over = Common::IntendedFrame(from), placed = Common::IntendedFrame(this);
+  if (!placed.intersects(over)) return;
+  // Where a new window of that size opens with that window taken, which keeps
+  // clear of the main window's controls too; where it stays off that window.
+  std::vector<QRect> taken = {over};
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w != from && w->isVisible() && !w->isMinimized()) taken.push_back(Common::IntendedFrame(w));
+  const std::optional<QPoint> at = Common::Openings().openingPlace(objectName(), placed.size(), 0, taken);
+  if (at && !QRect(*at, placed.size()).intersects(over)) Common::PlaceFrameAt(this, *at);
 }
 
 // As high as the text needs at the window's width, so that no line of a

@@ -6,7 +6,10 @@
 class Messages;
 
 // The message window: a wide, low, black window with red bold text, as high
-// as its lines need, top-most and not modal; closing it hides it.
+// as its lines need, not modal; closing it hides it. A notice comes above the
+// window the operator works in, which it belongs to while it shows, and
+// clear of it where the screen has room: it raises no other window, and
+// stays above nothing else, so a window brought forward goes above it.
 class MessageWindow : public QWidget {
   Q_OBJECT
 
@@ -22,6 +25,8 @@ class MessageWindow : public QWidget {
 
  private:
   void fitText();
+  void belongTo(QWidget* from);
+  void keepOff(QWidget* from);
 
   QLabel* label_;
   QString text_;  // as given; the label draws it with its paths kept whole
