@@ -9,6 +9,7 @@ namespace Common {
 namespace {
 
 Seam<WindowOpenings> seam("Common::SetWindowOpenings");
+int openedSoFar = 0;
 
 constexpr int kStep = 24;  // a title bar's height: each window's title shows below the last one's
 constexpr int kStepsToARound = 8;
@@ -53,7 +54,12 @@ QPoint onScreen(const QRect& s, const QSize& frame, int x, int y) {
 }  // namespace
 
 WindowOpenings& Openings() { return seam(); }
-void SetWindowOpenings(WindowOpenings* given) { seam.set(given); }
+void SetWindowOpenings(WindowOpenings* given) {
+  seam.set(given);
+  openedSoFar = 0;
+}
+int OpeningsSoFar() { return openedSoFar; }
+void CountOpening() { ++openedSoFar; }
 
 QPoint OpeningPlace(const QRect& mainFrame, const QRect& controls, const QSize& frame, const std::vector<QRect>& screens,
                     int step) {

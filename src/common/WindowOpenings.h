@@ -35,7 +35,12 @@ namespace Common {
 
 // The openings given (common/Seam.h).
 WindowOpenings& Openings();
+// Given anew, the count of the windows opened so far starts again, as each
+// main window begins its run's cascade at its first step.
 void SetWindowOpenings(WindowOpenings* openings);
+// The windows opened where new windows do so far in the run, and one more.
+int OpeningsSoFar();
+void CountOpening();
 
 // Where the step-th window of a run with that frame size opens by a main
 // window (its frame, and the rectangle of the controls above its grid): to

@@ -362,12 +362,6 @@ std::vector<QRect> othersShown(const QWidget* self) {
   return frames;
 }
 
-// The windows opened where new windows do so far in the run.
-int& openedSoFar() {
-  static int n = 0;
-  return n;
-}
-
 // A window that opens where new windows do: placed as it first shows (or at
 // once when it shows already), before the window system maps it, at the
 // frame it is guessed to have, and placed again once framed where the frame
@@ -412,7 +406,7 @@ class Opening final : public QObject {
   void open() {
     const QMargins margins = marginsOf(widget_);
     guessed_ = widget_->size().grownBy(margins);
-    step_ = openedSoFar();
+    step_ = Common::OpeningsSoFar();
     if (widget_->minimumSize() != widget_->maximumSize()) {
       const QSize smallest = widget_->minimumSizeHint().expandedTo(widget_->minimumSize()).grownBy(margins);
       const QSize fits = Openings().openingSize(widget_->objectName(), guessed_, smallest, othersShown(widget_));
@@ -429,7 +423,7 @@ class Opening final : public QObject {
     }
     const std::optional<QPoint> at = Openings().openingPlace(widget_->objectName(), guessed_, step_, othersShown(widget_));
     if (!at) return finish();
-    ++openedSoFar();
+    Common::CountOpening();
     state_ = State::Framing;
     place(*at);
     giveUp_.start(kGiveUpMs);
