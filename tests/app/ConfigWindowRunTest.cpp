@@ -64,6 +64,13 @@ struct FontAnswer : FileChooser {
 
 class ConfigWindowRunTest : public ProgramRun {
  protected:
+  // The configuration window shown at its special callsign list, and the list's grid.
+  static QTableView* showTheSpecialCallsignList() {
+    configWindow()->show();
+    configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
+    if (!QTest::qWaitForWindowActive(configWindow())) return nullptr;
+    return configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
+  }
   // Each of the audio tab's sound tests clicked in turn says this in the message window.
   static void expectEachSoundTestSays(const QString& said) {
     const auto messageWindow = [] {
@@ -422,12 +429,9 @@ TEST_F(ConfigWindowRunTest, TheInitialCommandsFrameNamesEachNodesRowAfterItsHost
 TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToItsEnds) {
   ASSERT_TRUE(start());
   catchMessages();
-  configWindow()->show();
-  configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
+  QTableView* grid = showTheSpecialCallsignList();
   auto* first = configControl<QPushButton>(QStringLiteral("SpotFirstLastCmd(0)"));
   auto* last = configControl<QPushButton>(QStringLiteral("SpotFirstLastCmd(1)"));
-  auto* grid = configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(last, nullptr);
   ASSERT_NE(grid, nullptr);
@@ -451,10 +455,7 @@ TEST_F(ConfigWindowRunTest, TheFirstAndLastButtonsMoveTheSpecialCallsignListToIt
 TEST_F(ConfigWindowRunTest, TheSpecialCallsignGridsEmptyRowTakesANewEntry) {
   ASSERT_TRUE(start());
   catchMessages();
-  configWindow()->show();
-  configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
-  auto* grid = configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
+  QTableView* grid = showTheSpecialCallsignList();
   ASSERT_NE(grid, nullptr);
   const auto typeIntoFocus = [](const QString& text) {
     for (const QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
@@ -797,10 +798,7 @@ TEST_F(ConfigWindowRunTest, TheGeneralTabsFramesKeepTheirColumnsWhateverTheServi
 TEST_F(ConfigWindowRunTest, TheEnterThatSortsTheSpecialCallsignListKeepsTheEntryWhereTheOperatorSeesIt) {
   ASSERT_TRUE(start());
   catchMessages();
-  configWindow()->show();
-  configWindow()->tabs()->setCurrentIndex(ConfigWindow::kSpecialCallsignsTab);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(configWindow()));
-  auto* grid = configControl<QTableView>(QStringLiteral("SpecialCallGrid"));
+  QTableView* grid = showTheSpecialCallsignList();
   ASSERT_NE(grid, nullptr);
   SpecialCallListModel& list = SpotDatabaseModule::SpecialCallList();
   for (int i = 0; i < 60; ++i) ASSERT_TRUE(list.addEntry(QStringLiteral("K1A%1").arg(i, 2, 10, QLatin1Char('0'))));
