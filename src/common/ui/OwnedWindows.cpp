@@ -239,8 +239,21 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
   if (openedMinimized_ && main_.isMinimized() && belongs(w)) {
     withTheMainWindow_.push_back(w);
     minimize(w, true);
+    confirmMinimizedSoon();
   }
   return false;
+}
+
+// A window just mapped may not be managed yet when its minimize is asked,
+// and the window manager drops a change of state for a window it does not
+// manage: asked again a while later, while the main window stays minimized.
+void OwnedWindows::confirmMinimizedSoon() {
+  for (const int ms : {300, 1000, 2500})
+    QTimer::singleShot(ms, this, [this] {
+      if (!main_.isMinimized()) return;
+      for (const QPointer<QWidget>& w : withTheMainWindow_)
+        if (w && w->isVisible() && !w->isMinimized()) minimize(w, true);
+    });
 }
 
 // As the window shows, before the window system maps it, its type; once Qt
@@ -272,6 +285,7 @@ void OwnedWindows::followTheMainWindow() {
         withTheMainWindow_.push_back(w);
         minimize(w, true);
       }
+    confirmMinimizedSoon();
     return;
   }
   const std::vector<QPointer<QWidget>> taken = std::exchange(withTheMainWindow_, {});

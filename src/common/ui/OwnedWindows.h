@@ -45,6 +45,7 @@ class OwnedWindows final : public QObject {
   void ownAgain() const;
   void followTheMainWindow();
   void followTheMainWindowSoon();
+  void confirmMinimizedSoon();
   QWidget& main_;
   bool mainMapped_ = false;
   bool openedMinimized_ = false;  // the main window shown minimized, not yet restored
