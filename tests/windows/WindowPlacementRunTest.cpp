@@ -1063,6 +1063,17 @@ TEST_F(WindowPlacementRunTest, TheGridSquarePromptOpensWholeAtItsOwnSize) {
   EXPECT_EQ(faults, QStringList());
 }
 
+// The window's Motif window manager hints, as numbers: which fields hold,
+// the functions offered, the decorations drawn.
+std::vector<uint> motifHints(const QWidget* w) {
+  const QString motif = windowProperty(w->winId(), "_MOTIF_WM_HINTS");
+  static const QRegularExpression field(QStringLiteral("0x[0-9a-fA-F]+|\\b\\d+\\b"));
+  std::vector<uint> hints;
+  for (auto m = field.globalMatch(motif.section(u'=', 1)); m.hasNext();) hints.push_back(m.next().captured().toUInt(nullptr, 0));
+  return hints;
+}
+constexpr uint kMotifAll = 1, kMotifResize = 2, kMotifMaximize = 16, kMotifMaximizeButton = 64;
+
 // The band filter window and the macro window have a single fixed border:
 // the window manager offers to move them, but neither to resize nor to maximize them.
 TEST_F(WindowPlacementRunTest, TheWindowsOfAFixedBorderOfferNeitherResizingNorMaximizing) {
@@ -1079,9 +1090,7 @@ TEST_F(WindowPlacementRunTest, TheWindowsOfAFixedBorderOfferNeitherResizingNorMa
     EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
     // Its Motif hints say the same, for the window managers that draw buttons by them.
     const QString motif = windowProperty(w->winId(), "_MOTIF_WM_HINTS");
-    static const QRegularExpression field(QStringLiteral("0x[0-9a-fA-F]+|\\b\\d+\\b"));
-    std::vector<uint> hints;
-    for (auto m = field.globalMatch(motif.section(u'=', 1)); m.hasNext();) hints.push_back(m.next().captured().toUInt(nullptr, 0));
+    const std::vector<uint> hints = motifHints(w);
     ASSERT_GE(hints.size(), 3u) << motif.toStdString();
     constexpr uint functions = 1, decorations = 2, all = 1, resize = 2, move = 4, maximize = 16;
     constexpr uint resizeHandles = 4, maximizeButton = 64;
@@ -1305,6 +1314,60 @@ TEST(MessageBoxUnderAWindowManager, TakesTheKeyboardFromAWindowMappedJustBefore)
     EXPECT_EQ(answer, Common::MessageAnswer::Yes);
   }
   Common::SetMessageHandler(nullptr);
+}
+
+// Where the window manager stacks the window, from the bottom; past the end when it is not managed.
+std::size_t stackedAt(const QWidget* w) {
+  const std::vector<WId> order = stackingOrder();
+  return std::size_t(std::find(order.begin(), order.end(), w->winId()) - order.begin());
+}
+
+// The macro editor opens in front of the macro window it is opened from
+// (which stays above the program's ordinary windows), wholly on the screen,
+// and stays in front of it while open, also once the operator clicks the
+// macro window: it belongs to that window. The window manager offers no
+// maximize for it.
+TEST_F(WindowPlacementRunTest, InFrontTheMacroEditorOpensOverTheMacroWindow) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to stack the windows";
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* macros = open({"macros", {}, openMacros});
+  ASSERT_NE(macros, nullptr);
+  waitPlaced(macros);
+  QWidget* editor = open({"macro editor", {}, openMacroEditor});
+  ASSERT_NE(editor, nullptr);
+  waitPlaced(editor);
+  QTest::qWait(300);  // the window manager's restack
+  shoot(QStringLiteral("macro-editor-%1x%2").arg(screen().width()).arg(screen().height()));
+  SCOPED_TRACE(describe(editor).toStdString() + " opened from " + describe(macros).toStdString());
+  EXPECT_TRUE(screen().contains(frameOf(editor))) << "the screen is " << screen().width() << "x" << screen().height();
+  EXPECT_TRUE(inFront(editor));
+  EXPECT_GT(stackedAt(editor), stackedAt(macros));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor; }, 3000)) << "the keyboard is elsewhere";
+  // Its Motif hints ask for no maximize button, and a maximize the window
+  // manager offers all the same (as it does every window that can be resized)
+  // gives a normal window in front, wholly on the screen.
+  const std::vector<uint> hints = motifHints(editor);
+  ASSERT_GE(hints.size(), 3u);
+  EXPECT_EQ(hints[1] & (kMotifAll | kMotifMaximize), 0u);
+  EXPECT_NE(hints[1] & kMotifResize, 0u);
+  EXPECT_EQ(hints[2] & (kMotifAll | kMotifMaximizeButton), 0u);
+  QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(editor->winId()),
+                                               QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz")});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isMaximized(); }, 2000)) << "the window manager did not maximize it";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isMaximized(); }, 2000));
+  waitPlaced(editor);
+  EXPECT_TRUE(screen().contains(frameOf(editor))) << describe(editor).toStdString();
+  EXPECT_FALSE(windowProperty(editor->winId(), "_NET_WM_STATE").contains(QLatin1String("MAXIMIZED")));
+  EXPECT_GT(stackedAt(editor), stackedAt(macros));
+  // The operator's click on the macro window's title bar.
+  const QRect m = frameOf(macros);
+  QPoint title((m.left() + m.right()) / 2, (m.top() + macros->geometry().top()) / 2);
+  for (int x = m.left() + 20; x < m.right() - 80 && frameOf(editor).contains(title); x += 16) title.setX(x);
+  ASSERT_FALSE(frameOf(editor).contains(title)) << "the macro window's title bar lies under the editor";
+  ASSERT_TRUE(clickOnTheScreen(title));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == macros; }, 3000));
+  QTest::qWait(300);
+  EXPECT_GT(stackedAt(editor), stackedAt(macros)) << "the editor went behind the macro window";
 }
 
 // The help pages the Help buttons and F1 ask for, each shipped with the program.

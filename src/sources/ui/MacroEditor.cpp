@@ -30,6 +30,12 @@ constexpr int kRegrownHeight = kEditorTop + kMinEditorHeight + 2 * kTitleHeight;
 
 MacroEditor::MacroEditor(Macros& macros, QWidget* parent) : QWidget(parent, Qt::Window), macros_(macros) {
   setObjectName(QStringLiteral("MacroEditor"));
+  // A utility window as the macro window it is opened from, and owned by it:
+  // the window manager keeps it in front of that window while it is open
+  // (the macro window stays above the program's ordinary windows, and would
+  // cover an ordinary editor). Resizable, a minimize button, no maximize.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   TerminalStyle::NeverMaximized(this);
   auto* label = new QLabel(QStringLiteral("Title:"), this);
   label->setGeometry(px(240), px(260), px(492), px(252));
@@ -78,6 +84,11 @@ void MacroEditor::CancelCmd_Click() {
   title_->clear();
   editor_->clear();
   hide();
+}
+
+QSize MacroEditor::minimumSizeHint() const {
+  const QMargins m = Common::FrameMargins(this);
+  return QSize(px(kMinWidth) - m.left() - m.right(), px(kRegrownHeight) - m.top() - m.bottom());
 }
 
 void MacroEditor::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,9 @@ class MacroEditor : public QWidget {
   QPlainTextEdit* Editor() const { return editor_; }
 
  protected:
+  // Its designed size, the least a new window of it opens at: it has no
+  // layout to tell it, and would open as low as the room for it.
+  QSize minimumSizeHint() const override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -212,7 +212,10 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 16; ++i)
       if (watched == contents_[i]) {
         editor_->EditMacro(i);
+        // In front, with the keyboard: the operator types into it next.
         editor_->show();
+        editor_->raise();
+        editor_->activateWindow();
         return true;
       }
   }

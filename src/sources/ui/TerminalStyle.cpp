@@ -26,21 +26,30 @@ class Unmaximizer : public QObject {
   explicit Unmaximizer(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMaximized())
-      QTimer::singleShot(0, window_, [w = window_] {  // after the state change has run its course
-        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen->availableGeometry();
-        w->showNormal();
-        // The frame, title bar included,, at the corner and 90 % of the screen.
-        const QSize frame = w->frameGeometry().size() - w->size();
-        w->resize(QSize(int(area.width() * 0.9), int(area.height() * 0.9)) - frame);
-        w->move(area.topLeft());
+    if (watched != window_) return false;
+    if (event->type() == QEvent::WindowStateChange && window_->isMaximized())
+      QTimer::singleShot(0, this, [this] {  // after the state change has run its course
+        unframed_ = true;
+        window_->showNormal();
       });
+    // The window manager frames a maximized window other than a normal one:
+    // once it has framed it normal again, the frame is placed anew.
+    if (unframed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !window_->isMaximized()) {
+      unframed_ = false;
+      QTimer::singleShot(0, this, [this] { place(); });
+    }
     return false;
   }
 
  private:
+  // The frame, title bar included, at the corner and 90 % of the screen.
+  void place() {
+    const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    Common::PlaceFrame(window_, QRect(area.topLeft(), QSize(int(area.width() * 0.9), int(area.height() * 0.9))));
+  }
   QWidget* window_;
+  bool unframed_ = false;
 };
 
 }  // namespace
