@@ -13,16 +13,15 @@ bool AllDigits(QStringView text) {
   return true;
 }
 
-// A decimal in the locale's form with nothing the box's keys do not type:
-// the locale's reader also takes signs, grouping, blanks and exponents.
+// A decimal the box's keys could have typed: digits and one of the locale's
+// decimal separators. The locale's reader also takes signs, grouping, blanks,
+// exponents and (in some locales) a point, which would read as another number.
 QValidator::State Decimal(const QString& text) {
   const QChar decimal = LocaleInfo::GetLocaleDecimalSeparator();
   if (text == decimal) return QValidator::Intermediate;
-  const QChar group = LocaleInfo::GetLocaleThousandSeparator();
   for (QChar c : text)
-    if (c != u'.' && c != decimal && (c < u'0' || c > u'9')) return QValidator::Invalid;
-  if (group == u'.' && text.contains(u'.')) return QValidator::Invalid;
-  return LocaleTextToDouble(text) ? QValidator::Acceptable : QValidator::Invalid;
+    if (c != decimal && (c < u'0' || c > u'9')) return QValidator::Invalid;
+  return text.count(decimal) <= 1 && LocaleTextToDouble(text) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 }  // namespace

@@ -504,15 +504,15 @@ TEST_F(LocaleRunTest, ANumberBoxTakesAPasteOnlyWhenItIsANumberInTheLocalesForm) 
     const char* taken[3];  // the number the box then holds under C, de_DE and fr_FR; nullptr: refused
   } cases[] = {
       {band, "2414,5", {nullptr, "2414.5", "2414.5"}},
-      {band, "2414.5", {"2414.5", nullptr, "2414.5"}},
-      {band, "1.500", {"1.5", nullptr, "1.5"}},
+      {band, "2414.5", {"2414.5", nullptr, nullptr}},
+      {band, "1.500", {"1.5", nullptr, nullptr}},
       {band, "1,500", {nullptr, "1.5", "1.5"}},
       {band, "1 500", {nullptr, nullptr, nullptr}},
       {band, "-5", {nullptr, nullptr, nullptr}},
       {band, "1e3", {nullptr, nullptr, nullptr}},
       {band, "far", {nullptr, nullptr, nullptr}},
       {"PruneRetentionDays", "0,5", {nullptr, "0.5", "0.5"}},
-      {"PruneRetentionDays", "0.5", {"0.5", nullptr, "0.5"}},
+      {"PruneRetentionDays", "0.5", {"0.5", nullptr, nullptr}},
       {"MaxSNRODX", "1500", {"1500", "1500", "1500"}},
       {"MaxSNRODX", "1.500", {nullptr, nullptr, nullptr}},
       {"DefaultSNR", "-12", {"-12", "-12", "-12"}},
