@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QByteArrayView kByteOrderMark("\xef\xbb\xbf");
@@ -42,8 +44,9 @@ QString decoded(QByteArrayView bytes, bool latin1) {
   return latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
 }
 
+// A sequence left open at the end is no UTF-8 either ("Jos\xe9").
 bool isUtf8(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8(bytes);
   return !utf8.hasError();
 }
@@ -115,10 +118,13 @@ QString typedText(const QString& s) {
 }
 
 // QSettings' reading of a value: quotes, escapes, commas between the items of
-// a list. With `plain` each backslash stands for itself.
+// a list. With `plain` each backslash stands for itself. A list, which a reader
+// of text gets nothing of, is read as written: its items with the commas and
+// blanks between them.
 class ValueReader {
  public:
   ValueReader(QByteArrayView bytes, bool plain, bool latin1) : s_(bytes), plain_(plain), latin1_(latin1) {}
+  bool list() const { return list_; }
 
   QString read() {
     skipSpaces();
@@ -134,18 +140,24 @@ class ValueReader {
         text();
     }
     if (!quoted_ && !stopped_) chopSpaces();
-    if (!list_) return typedText(value_);
-    items_ << typedText(value_);
-    return items_.join(QStringLiteral(", "));
+    return list_ ? written_ + typedText(value_) : typedText(value_);
   }
 
  private:
-  void skipSpaces() {
+  // The blanks skipped.
+  QByteArrayView skipSpaces() {
+    const qsizetype from = i_;
     while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
     chopLimit_ = value_.size();
+    return s_.sliced(from, i_ - from);
   }
-  void chopSpaces() {
-    while (value_.size() > chopLimit_ && (value_.back() == u' ' || value_.back() == u'\t')) value_.chop(1);
+  // The blanks chopped.
+  QString chopSpaces() {
+    qsizetype end = value_.size();
+    while (end > chopLimit_ && (value_.at(end - 1) == u' ' || value_.at(end - 1) == u'\t')) --end;
+    const QString chopped = value_.sliced(end);
+    value_.truncate(end);
+    return chopped;
   }
   // A number of digits of one base, the character it stands for appended.
   void number(int base, bool (*isDigit)(char)) {
@@ -182,13 +194,13 @@ class ValueReader {
     if (!inQuotes_) skipSpaces();
   }
   void nextItem() {
-    if (!quoted_) chopSpaces();
+    const QString blanks = quoted_ ? QString() : chopSpaces();
     list_ = true;
-    items_ << typedText(value_);
+    written_ += typedText(value_) + blanks + u',';
     value_.clear();
     quoted_ = false;
     ++i_;
-    skipSpaces();
+    written_ += QString::fromLatin1(skipSpaces());
   }
   void text() {
     qsizetype j = i_ + 1;
@@ -202,7 +214,7 @@ class ValueReader {
   qsizetype i_ = 0, chopLimit_ = 0;
   bool inQuotes_ = false, quoted_ = false, list_ = false, stopped_ = false;
   QString value_;
-  QStringList items_;
+  QString written_;  // the list's items before the one read, with what follows each
 };
 
 // QSettings' writing of a text value.
@@ -260,6 +272,13 @@ QByteArray commented(QByteArray text) {
 }
 
 QString folded(const QString& section, const QString& key) { return section.toCaseFolded() + QChar(0) + key.toCaseFolded(); }
+
+// The text after the blanks and tabs it begins with.
+QByteArrayView afterBlanks(QByteArrayView text) {
+  qsizetype i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.sliced(i);
+}
 
 // A line that a quote or a backslash left open may run on into: blank, or
 // text that is no section, key or comment of its own.
@@ -375,9 +394,11 @@ QString IniDocument::readEntry(Line& line, QByteArrayView raw, const Scan& scan,
   line.key = unescapedName(key, latin1);
   const qsizetype valueEnd = scan.comment > equals ? scan.comment : raw.size();
   const bool plain = scan.foreign || scan.backslash;
-  line.value = ValueReader(raw.sliced(equals + 1, valueEnd - equals - 1), plain, latin1).read();
+  ValueReader value(raw.sliced(equals + 1, valueEnd - equals - 1), plain, latin1);
+  line.value = value.read();
   if (scan.backslash) return QStringLiteral("ends in a backslash");
   if (scan.foreign) return QStringLiteral("has a backslash that begins no escape");
+  if (value.list()) return QStringLiteral("has a comma outside quotes, which makes its value a list");
   return {};
 }
 
@@ -398,7 +419,11 @@ IniDocument IniDocument::Parse(const QByteArray& bytes) {
   QString section;
   for (size_t i = 0; i < lines.size();) {
     const QByteArrayView first = lines[i].text.trimmed();
-    const bool comment = first.startsWith(';') || first.startsWith('#');
+    // QSettings' reader skips blanks and tabs before a comment or a section,
+    // but not a form feed or a vertical tab: such a line is a key's, or none.
+    const QByteArrayView lead = afterBlanks(lines[i].text);
+    const bool unskipped = lead.startsWith('\f') || lead.startsWith('\v');
+    const bool comment = !unskipped && (first.startsWith(';') || first.startsWith('#'));
     Scan scan;
     qsizetype length = lines[i].text.size();
     size_t last = i;
@@ -407,29 +432,57 @@ IniDocument IniDocument::Parse(const QByteArray& bytes) {
       last = joined(lines, i, scan, length);
     }
     const QByteArrayView raw(lines[i].text.data(), length);
-    Line line{Kind::Blank, raw.toByteArray(), lines[last].end.toByteArray(), {}, {}, {}, false};
+    Line line{Kind::Blank, raw.toByteArray(), lines[last].end.toByteArray(), {}, {}, {}, int(i) + 1};
     const bool latin1 = !isUtf8(raw);
     QString fault;
     if (comment) {
       line.kind = Kind::Comment;
       if (first.startsWith('#')) fault = QStringLiteral("is a comment that begins with '#'");
-    } else if (first.startsWith('[')) {
+    } else if (!unskipped && first.startsWith('[')) {
       line.kind = Kind::Section;
       fault = readSection(raw, scan, latin1, section);
-    } else if (!first.isEmpty()) {
+    } else if (unskipped || !first.isEmpty()) {
       fault = readEntry(line, raw, scan, latin1);
+      if (unskipped && line.kind == Kind::Stray)
+        fault = lead.startsWith('\f') ? QStringLiteral("begins with a form feed") : QStringLiteral("begins with a vertical tab");
     }
     line.section = section;
     if (fault.isEmpty() && scan.quote) fault = QStringLiteral("has a quote that nothing closes");
     if (fault.isEmpty() && latin1 && line.kind != Kind::Comment) fault = QStringLiteral("is not UTF-8");
     if (!fault.isEmpty()) {
       line.fault = true;
-      doc.faults_.push_back({int(i) + 1, fault});
+      doc.faults_.push_back({line.number, fault});
     }
     doc.lines_.push_back(std::move(line));
     i = last + 1;
   }
+  doc.shadowRepeatedKeys();
   return doc;
+}
+
+// A key given on several lines is read from the one QSettings' reader takes:
+// the last (the sections of one name are one section to it), and for a key of
+// section General the last under [%General] before any under [General]. The
+// other lines are told, and mended by being made comments.
+void IniDocument::shadowRepeatedKeys() {
+  index();
+  for (int i = 0; i < int(lines_.size()); ++i) {
+    Line& line = lines_[i];
+    if (line.kind != Kind::Entry) continue;
+    const int read = entries_.value(answerName(line.section, line.key));
+    if (read == i) continue;
+    line.shadowed = true;
+    std::erase_if(faults_, [&](const Fault& f) { return f.line == line.number; });
+    faults_.push_back({line.number, QStringLiteral("gives the same key as line %1, which is the one read").arg(lines_[read].number)});
+  }
+  std::stable_sort(faults_.begin(), faults_.end(), [](const Fault& a, const Fault& b) { return a.line < b.line; });
+}
+
+// QSettings keeps a literal [General] section for keys outside any and
+// writes one named General as [%General]; a hand-written [General] answers
+// for section General too, where [%General] lacks the key.
+QString IniDocument::answerName(const QString& section, const QString& key) {
+  return folded(section.isEmpty() ? QStringLiteral("General") : section, key);
 }
 
 void IniDocument::index() const {
@@ -439,29 +492,36 @@ void IniDocument::index() const {
   for (int i = 0; i < int(lines_.size()); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Kind::Entry) {
-      const QString name = folded(line.section, line.key);
-      if (!entries_.contains(name)) entries_.insert(name, i);
+      int& read = entries_[answerName(line.section, line.key)];
+      // The last line answers, one under [%General] before one under [General].
+      if (read == 0 || !lines_[i].section.isEmpty() || lines_[read - 1].section.isEmpty()) read = i + 1;
     }
     if (line.kind == Kind::Entry || line.kind == Kind::Section) sections_.insert(line.section.toCaseFolded(), i);
   }
+  for (int& read : entries_) --read;
   indexed_ = true;
 }
 
 int IniDocument::find(const QString& section, const QString& key) const {
   index();
-  return entries_.value(folded(section, key), -1);
+  return entries_.value(answerName(section, key), -1);
+}
+
+bool IniDocument::Holds(const QString& section, const QString& key) const {
+  const int at = find(section, key);
+  return at >= 0 && !lines_[at].section.isEmpty();
 }
 
 std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const {
-  int at = find(section, key);
-  // QSettings keeps a literal [General] section for keys outside any and
-  // writes one named General as [%General]; a hand-written [General] reads too.
-  if (at < 0 && section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) at = find(QString(), key);
+  const int at = find(section, key);
   if (at < 0) return std::nullopt;
   return lines_[at].value;
 }
 
 void IniDocument::Set(const QString& section, const QString& key, const QString& value) {
+  // A key only a hand-written [General] gives moves to [%General], where
+  // every reader of section General finds it.
+  if (!Holds(section, key)) Remove(section, key);
   const int at = find(section, key);
   if (at >= 0) {
     Line& line = lines_[at];
@@ -471,28 +531,30 @@ void IniDocument::Set(const QString& section, const QString& key, const QString&
     line.fault = true;  // written anew
     return;
   }
-  Line entry{Kind::Entry, {}, lineEnd_, section, key, value, true};
+  Line entry{Kind::Entry, {}, lineEnd_, section, key, value, 0, true};
   const auto last = sections_.constFind(section.toCaseFolded());
   if (last != sections_.cend()) {
     entry.section = lines_[*last].section;
     lines_.insert(lines_.begin() + *last + 1, std::move(entry));
   } else {
-    if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back({Kind::Blank, {}, lineEnd_, {}, {}, {}, false});
-    lines_.push_back({Kind::Section, {}, lineEnd_, section, {}, {}, true});
+    if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back({Kind::Blank, {}, lineEnd_, {}, {}, {}});
+    lines_.push_back({Kind::Section, {}, lineEnd_, section, {}, {}, 0, true});
     lines_.push_back(std::move(entry));
   }
   indexed_ = false;
 }
 
+// Every line of the key goes, so that none read after it comes back.
 bool IniDocument::Remove(const QString& section, const QString& key) {
-  const int at = find(section, key);
-  if (at < 0) return false;
-  lines_.erase(lines_.begin() + at);
+  if (find(section, key) < 0) return false;
+  const QString name = answerName(section, key);
+  std::erase_if(lines_, [&](const Line& line) { return line.kind == Kind::Entry && answerName(line.section, line.key) == name; });
   indexed_ = false;
   return true;
 }
 
 QByteArray IniDocument::written(const Line& line, bool mended) const {
+  if (line.shadowed && mended) return commented(line.raw);
   if (!line.fault || (!mended && !line.raw.isEmpty())) return line.raw;
   switch (line.kind) {
     case Kind::Blank: return {};

@@ -21,8 +21,9 @@
 // the file with it (the siblings, the earlier versions) see what this one
 // sees, and nothing before or after such a line is lost to them.
 //
-// Sections and keys are matched without regard to case; the first line of a
-// name answers, and a value is written back under the spelling it has.
+// Sections and keys are matched without regard to case; of the lines giving
+// one key the one QSettings' reader takes answers (the others are faults), and
+// a value is written back under the spelling it has.
 class IniDocument {
  public:
   struct Fault {
@@ -32,14 +33,15 @@ class IniDocument {
 
   static IniDocument Parse(const QByteArray& bytes);
 
-  // The value as text (a list's items joined by ", "); a key of section
-  // "General" is found under a literal [General] section too.
+  // The value as text (a list as written); a key of section "General" is
+  // found under a literal [General] section too.
   std::optional<QString> Value(const QString& section, const QString& key) const;
-  // Whether the section itself holds the key (no [General] looked at for it).
-  bool Holds(const QString& section, const QString& key) const { return find(section, key) >= 0; }
+  // Whether the section itself gives the key (not a literal [General] for it).
+  bool Holds(const QString& section, const QString& key) const;
   // Rewrites the key's line, or adds one at the end of its section (the
   // section at the end of the file when there is none).
   void Set(const QString& section, const QString& key, const QString& value);
+  // Removes every line of the key.
   bool Remove(const QString& section, const QString& key);
 
   const std::vector<Fault>& Faults() const { return faults_; }
@@ -53,7 +55,9 @@ class IniDocument {
     QByteArray raw;  // as read, without its line end; empty for a line written since
     QByteArray end;  // its line end as read
     QString section, key, value;
-    bool fault = false;
+    int number = 0;         // its first line's number as read; 0 for a line written since
+    bool fault = false;     // written in the form QSettings' reader takes alike, when mended
+    bool shadowed = false;  // another line gives its key: a comment, when mended
   };
   struct Scan;
   struct Physical;
@@ -63,6 +67,8 @@ class IniDocument {
   static QString readSection(QByteArrayView raw, const Scan& scan, bool latin1, QString& section);
   static QString readEntry(Line& line, QByteArrayView raw, const Scan& scan, bool latin1);
 
+  static QString answerName(const QString& section, const QString& key);
+  void shadowRepeatedKeys();
   void index() const;
   int find(const QString& section, const QString& key) const;
   QByteArray written(const Line& line, bool mended) const;
@@ -72,6 +78,6 @@ class IniDocument {
   bool bom_ = false;
   QByteArray lineEnd_ = "\n";
   mutable bool indexed_ = false;
-  mutable QHash<QString, int> entries_;   // folded section '\0' folded key -> first line
+  mutable QHash<QString, int> entries_;   // folded section '\0' folded key -> the line that answers
   mutable QHash<QString, int> sections_;  // folded section -> its last line
 };

@@ -1,10 +1,14 @@
 #include "platform/IniDocument.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -71,12 +75,15 @@ TEST(IniDocument, ReadsAndWritesValuesAsQSettingsDoes) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray written = f.readAll();
   const IniDocument doc = IniDocument::Parse(written);
-  EXPECT_TRUE(doc.Faults().empty());
+  // A list is read as written, and told: a reader of text gets nothing of it.
+  const int listLine = int(written.left(written.indexOf("List=")).count('\n')) + 1;
+  EXPECT_EQ(faultLines(doc), std::vector<int>{listLine});
   QMap<QString, QString> byQt = readByQt(written);
-  byQt[QStringLiteral("Typed/List")] = QStringLiteral("x, y");  // QSettings gives a list no text
+  EXPECT_EQ(byQt[QStringLiteral("Typed/List")], QString());
+  byQt[QStringLiteral("Typed/List")] = QStringLiteral("x, y");
   EXPECT_EQ(readByDocument(doc, byQt), byQt);
   EXPECT_EQ(doc.Value(QStringLiteral("general"), QStringLiteral("TOP")), QStringLiteral("level"));
-  EXPECT_EQ(doc.Bytes(), written) << "an unchanged file is written as it was read";
+  EXPECT_EQ(doc.Bytes(false), written) << "an unchanged file is written as it was read";
 
   IniDocument mine = IniDocument::Parse({});
   for (int i = 0; i < kAwkward.size(); ++i) mine.Set(QStringLiteral("Spot"), QStringLiteral("Value%1").arg(i), kAwkward[i]);
@@ -119,6 +126,16 @@ TEST(IniDocument, TakesHandEditsAndMendsOnlyTheLinesQSettingsMisreads) {
       {"a ';' in a section's name", "[Sh;ack]\nNotes=attic\n", {1}, nullptr},
       {"a key with no name", "[Shack]\n=v\nNotes=attic\n", {2}, "attic"},
       {"CR LF", "[Shack]\r\nNotes=attic\r\n", {}, "attic"},
+      {"a Latin-1 letter at the end", "[Shack]\nNotes=Jos\xe9\n", {2}, "Jos\xc3\xa9"},
+      {"a Latin-1 letter at the end, CR LF", "[Shack]\r\nNotes=Stra\xdf\r\n", {2}, "Stra\xc3\x9f"},
+      {"a key given twice", "[Shack]\nNotes=attic\nNotes=cellar\n", {2}, "cellar"},
+      {"a section given twice", "[Shack]\nNotes=attic\n[Last]\nKey=1\n[Shack]\nNotes=cellar\n", {2}, "cellar"},
+      {"a form feed before a comment", "[Shack]\n\f; the rig\nNotes=attic\n", {2}, "attic"},
+      {"a form feed alone", "[Shack]\nNotes=attic\n \f\n[Last]\nKey=1\n", {3}, "attic"},
+      {"a vertical tab before a section", "[Last]\nKey=1\n\v[Shack]\nNotes=attic\n", {3}, nullptr},
+      {"a form feed before a key", "[Shack]\n\fNotes=attic\n", {}, "attic"},
+      {"a comma outside quotes", "[Shack]\nNotes=TEST,NODE\n", {2}, "TEST,NODE"},
+      {"commas and blanks outside quotes", "[Shack]\nNotes=attic , \"cellar\",roof\n", {2}, "attic , cellar,roof"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,6 +150,10 @@ TEST(IniDocument, TakesHandEditsAndMendsOnlyTheLinesQSettingsMisreads) {
     const QByteArray mended = doc.Bytes();
     if (c.faults.empty()) {
       EXPECT_EQ(mended, c.text);
+      QSettings::Status status = QSettings::AccessError;
+      const QMap<QString, QString> byQt = readByQt(c.text, &status);
+      EXPECT_EQ(status, QSettings::NoError);
+      EXPECT_EQ(byQt.value(QStringLiteral("Shack/Notes"), QStringLiteral("<none>")), QString::fromUtf8(c.notes ? c.notes : "<none>"));
     }
     // QSettings reads the mended file as this reader read the one edited.
     QSettings::Status status = QSettings::AccessError;
@@ -147,6 +168,67 @@ TEST(IniDocument, TakesHandEditsAndMendsOnlyTheLinesQSettingsMisreads) {
     const IniDocument again = IniDocument::Parse(mended);
     EXPECT_TRUE(again.Faults().empty());
     EXPECT_EQ(again.Bytes(), mended);
+  }
+}
+
+// The value QSettings' reader finds for the key: a key of section General is
+// looked for under a literal [General] too, as this program's earlier versions
+// looked for it.
+QString qtValue(const QByteArray& bytes, const QString& key) {
+  const QMap<QString, QString> byQt = readByQt(bytes);
+  return byQt.value(key, byQt.value(key.startsWith(QLatin1String("General/")) ? key.mid(8) : QString(), QStringLiteral("<none>")));
+}
+
+// The keys QSettings' reader finds under that name in any section.
+int qtKeysNamed(const QByteArray& bytes, const QString& name) {
+  int n = 0;
+  for (const QString& key : readByQt(bytes).keys()) n += key.section(u'/', -1).compare(name, Qt::CaseInsensitive) == 0;
+  return n;
+}
+
+// A key given on two lines is read from the one QSettings' reader takes, and
+// the other is told. Mended, saved or removed, the file reads alike to
+// QSettings and to this reader, and no other line of the key is left to it.
+TEST(IniDocument, AKeyGivenTwiceIsReadFromTheLineQSettingsTakes) {
+  const struct {
+    const char* what;
+    QByteArray text;
+    const char *section, *key, *read;
+    std::vector<int> faults;
+    const char* qtKey;  // the name QSettings reads the line under
+  } cases[] = {
+      {"a key given twice", "[QTH]\nLatDeg=51\nLatDeg=52\n", "QTH", "LatDeg", "52", {2}, "QTH/LatDeg"},
+      {"a section given twice", "[QTH]\nLatDeg=51\n[Spot]\nK=1\n[QTH]\nLatDeg=52\n", "QTH", "LatDeg", "52", {2},
+       "QTH/LatDeg"},
+      {"two spellings", "[QTH]\nLatDeg=51\n[qth]\nLATDEG=52\n", "QTH", "LatDeg", "52", {2}, "qth/LATDEG"},
+      {"[General] before [%General]", "[General]\nCallsign=K1ABC\n[%General]\nCallsign=W2XYZ\n", "General", "Callsign",
+       "W2XYZ", {2}, "General/Callsign"},
+      {"[General] after [%General]", "[%General]\nCallsign=W2XYZ\n[General]\nCallsign=K1ABC\n", "General", "Callsign",
+       "W2XYZ", {4}, "General/Callsign"},
+      {"[General] alone", "[General]\nCallsign=K1ABC\n", "General", "Callsign", "K1ABC", {}, "General/Callsign"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString section = QLatin1String(c.section), key = QLatin1String(c.key);
+    const QString qtKey = QLatin1String(c.qtKey);
+    IniDocument doc = IniDocument::Parse(c.text);
+    EXPECT_EQ(faultLines(doc), c.faults);
+    EXPECT_EQ(doc.Value(section, key), QLatin1String(c.read));
+    EXPECT_EQ(qtValue(doc.Bytes(), qtKey), QLatin1String(c.read)) << doc.Bytes().toStdString();
+    EXPECT_EQ(qtKeysNamed(doc.Bytes(), key), 1) << doc.Bytes().toStdString();
+    doc.Set(section.toLower(), key, QStringLiteral("60"));
+    EXPECT_EQ(doc.Value(section, key), QStringLiteral("60"));
+    for (const QByteArray& saved : {doc.Bytes(false), doc.Bytes()}) {
+      EXPECT_EQ(qtValue(saved, qtKey), QStringLiteral("60")) << saved.toStdString();
+      EXPECT_EQ(IniDocument::Parse(saved).Value(section, key), QStringLiteral("60"));
+    }
+    EXPECT_EQ(qtKeysNamed(doc.Bytes(), key), 1) << doc.Bytes().toStdString();
+    EXPECT_TRUE(doc.Remove(section, key));
+    EXPECT_FALSE(doc.Value(section, key).has_value());
+    for (const QByteArray& removed : {doc.Bytes(false), doc.Bytes()}) {
+      EXPECT_EQ(qtKeysNamed(removed, key), 0) << removed.toStdString();
+      EXPECT_FALSE(IniDocument::Parse(removed).Value(section, key).has_value());
+    }
   }
 }
 
@@ -172,13 +254,33 @@ TEST(IniDocument, ChangesOnlyTheLinesOfTheKeysSet) {
   EXPECT_EQ(open.Bytes(), "[A]\nk=1\nj=2\n");
 }
 
-// One megabyte on one line reads whole and in linear time.
+// The least time of a few reads of a file with one line of `size` bytes, a
+// quote nothing closes and a backslash every so often on it, in nanoseconds.
+qint64 readTime(qsizetype size) {
+  QByteArray value(size, 'x');
+  for (qsizetype i = 64; i < size; i += 64) value[i] = '\\';
+  const QByteArray text = "[A]\nk=\"" + value + "\n[B]\nlast=1\n";
+  qint64 least = std::numeric_limits<qint64>::max();
+  for (int run = 0; run < 5; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    const IniDocument doc = IniDocument::Parse(text);
+    least = std::min(least, timer.nsecsElapsed());
+  }
+  return least;
+}
+
+// One megabyte on one line reads whole, and in linear time: four times the
+// line takes well under the sixteen times a reader going over it again for
+// each part would take.
 TEST(IniDocument, ReadsALongLineWhole) {
   const QByteArray value(1 << 20, 'x');
   const IniDocument doc = IniDocument::Parse("[A]\nk=\"" + value + "\n[B]\nlast=1\n");
   EXPECT_EQ(doc.Value(QStringLiteral("A"), QStringLiteral("k")), QString::fromLatin1(value));
   EXPECT_EQ(doc.Value(QStringLiteral("B"), QStringLiteral("last")), QStringLiteral("1"));
   EXPECT_EQ(faultLines(doc), std::vector<int>{2});
+  const qint64 once = readTime(1 << 18), fourTimes = readTime(1 << 20);
+  EXPECT_LT(fourTimes, 8 * once) << once << " ns for 256 KiB, " << fourTimes << " ns for 1 MiB";
 }
 
 }  // namespace

@@ -18,9 +18,15 @@ class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    SettingsStore::Reset();
+    reset();
   }
-  void TearDown() override { SettingsStore::Reset(); }
+  void TearDown() override { reset(); }
+  // The store as at a start, with no notice of an earlier case waiting.
+  static void reset() {
+    SettingsStore::Reset();
+    SettingsStore::SetNoticeHandler([](const SettingsStore::FileNotice&) {});
+    SettingsStore::SetNoticeHandler({});
+  }
   QTemporaryDir dir;
 };
 
