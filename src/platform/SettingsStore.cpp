@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -12,7 +13,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,7 +118,13 @@ QString freeName(const QString& path, const QString& ending) {
 std::optional<QByteArray> readBytes(const QString& path, QString& reason) {
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
-  if (lstat(name.constData(), &st) != 0) return QByteArray();
+  if (lstat(name.constData(), &st) != 0) {
+    // Nothing can be there; any other failure (a folder that may not be
+    // searched, a loop of links) leaves a file there unread.
+    if (errno == ENOENT || errno == ENOTDIR) return QByteArray();
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+  }
   // Only a plain file is opened: a pipe's open would wait for a writer, a
   // device's read might never end.
   if (stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -199,20 +208,53 @@ bool write(StoreFile& f) {
   return true;
 }
 
+// Whether the file is to be written: changes are pending, or lines mended.
+bool unwritten(const StoreFile& f) { return !f.pending.empty() || (f.mended && !f.doc.Faults().empty()); }
+
+// How long a save waits for another program's write of the file, and the age
+// at which a lock left by a program that hangs is taken over (one whose
+// program is gone is taken over at once).
+constexpr int kLockWaitMs = 250;
+constexpr int kStaleLockMs = 5000;
+
+// Takes the lock QSettings' writer takes around its read and write of the
+// file, so that neither writes over a change the other made meanwhile; false
+// (told) when another program keeps it. A lock that cannot be made at all
+// leaves the write to tell why the file cannot be written.
+bool lockFor(StoreFile& f, QLockFile& lock) {
+  QDir().mkpath(QFileInfo(f.path).path());
+  lock.setStaleLockTime(kStaleLockMs);
+  if (lock.tryLock(kLockWaitMs) || lock.error() != QLockFile::LockFailedError) return true;
+  if (!std::exchange(f.writeFailed, true))
+    f.untold.push_back({FileNotice::Kind::Unwritable, f.path,
+                        QStringLiteral("another program keeps its lock, %1.lock").arg(f.path), {}, {}});
+  return false;
+}
+
 // Reads what another program wrote meanwhile and writes what is pending.
 bool sync(StoreFile& f) {
   if (f.held) return false;
   if (diskState(f.path) != f.disk && !load(f)) return false;
-  const bool mend = f.mended && !f.doc.Faults().empty();
-  return f.pending.empty() && !mend ? !f.writeFailed : write(f);
+  if (!unwritten(f)) return !f.writeFailed;
+  QLockFile lock(f.path + QStringLiteral(".lock"));
+  if (!lockFor(f, lock)) return false;
+  if (diskState(f.path) != f.disk && !load(f)) return false;
+  return write(f);
+}
+
+// The file as it now stands: read again when another program or a hand edit
+// changed it since this store last read or wrote it.
+void reread(StoreFile& f) {
+  if (f.held || diskState(f.path) == f.disk) return;
+  load(f);
+  countChange();
 }
 
 // Another program's file as it now stands on disk: read again when that
 // program rewrote it since this store last read it.
 void followDisk(StoreFile& f) {
-  if (f.own || f.held || diskState(f.path) == f.disk) return;
-  sync(f);
-  countChange();
+  if (f.own) return;
+  reread(f);
   tellUntold(f);
 }
 
@@ -225,7 +267,7 @@ StoreFile& openFile(const QString& application) {
   StoreFile& f = it->second;
   f.path = path;
   f.own = application == ownApplication();
-  if (load(f) && f.mended) write(f);
+  if (load(f) && f.mended) sync(f);
   tellUntold(f);
   return f;
 }
@@ -322,15 +364,24 @@ bool Save(const QString& application, const QString& section, const QString& key
   if (application.isEmpty() || section.isEmpty() || key.isEmpty()) return false;
   StoreFile& f = fileFor(application);
   // A value the file already holds is not written again: each write rewrites
-  // the whole file, and start-up saves hundreds of unchanged values.
-  if (f.doc.Holds(section, key) && f.doc.Value(section, key) == value) return !f.held && !f.writeFailed;
+  // the whole file, and start-up saves hundreds of unchanged values. The file
+  // is the one on disk, which a hand edit may have changed meanwhile.
+  reread(f);
+  if (f.doc.Holds(section, key) && f.doc.Value(section, key) == value) {
+    tellUntold(f);
+    return !f.held && !f.writeFailed;
+  }
   return change(f, {section, key, value});
 }
 
 bool Remove(const QString& application, const QString& section, const QString& key) {
   StoreFile& f = fileFor(application);
-  const bool found = f.doc.Holds(section, key);
-  if (found) change(f, {section, key, std::nullopt});
+  reread(f);
+  const bool found = f.doc.Value(section, key).has_value();
+  if (found)
+    change(f, {section, key, std::nullopt});
+  else
+    tellUntold(f);
   return found;
 }
 

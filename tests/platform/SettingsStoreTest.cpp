@@ -1,18 +1,25 @@
 #include "platform/SettingsStore.h"
 
+#include "support/Unprivileged.h"
+
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -307,4 +314,139 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsToldOnceAndWrittenWhenItCanB
   EXPECT_EQ(qt.value("General/Version").toString(), QString("1036"));
   EXPECT_EQ(told.size(), 1u);
   SettingsStore::SetNoticeHandler({});
+}
+
+// The program saves its values (at the stop, at a change) over a file a hand
+// edit changed while it ran: each save writes the program's value, the one
+// the program last read included, and a value the file now holds is not
+// written again; the hand edit's other lines stay.
+TEST_F(SettingsStoreTest, ASaveIsJudgedAgainstTheFileAsItStandsOnDisk) {
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "QTH", "LatDeg", "51"));
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC"));
+  rewriteAsAnotherProgram(path, "[%General]\nCallsign=W2XYZ\n[QTH]\nLatDeg=52\nLonDeg=7\n");
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "QTH", "LatDeg", "51"));
+  EXPECT_TRUE(onDisk(path, "LatDeg=51")) << fileText(path).constData();
+  const auto inode = inodeOf(path);
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "General", "Callsign", "W2XYZ"));
+  EXPECT_EQ(inodeOf(path), inode) << "a value the file holds written again";
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "QTH", "LonDeg"), QString("7"));
+  // A removal of a key the hand edit added removes it from the file.
+  rewriteAsAnotherProgram(path, fileText(path) + "Notes=attic\n");
+  EXPECT_TRUE(SettingsStore::Remove("Harnwick", "QTH", "Notes"));
+  QSettings qt(path, QSettings::IniFormat);
+  EXPECT_EQ(qt.value("QTH/LatDeg").toString(), QString("51"));
+  EXPECT_EQ(qt.value("General/Callsign").toString(), QString("W2XYZ"));
+  EXPECT_EQ(qt.value("QTH/LonDeg").toString(), QString("7"));
+  EXPECT_FALSE(qt.contains("QTH/Notes"));
+}
+
+// A key given twice in the program's own file, or under a hand-written
+// [General] beside [%General], is read from the line QSettings' reader takes
+// and told; the file is mended so that the other lines are comments, and a
+// save or a removal is seen alike by QSettings and by the next start.
+TEST_F(SettingsStoreTest, AKeyGivenTwiceIsReadAsQSettingsReadsItAndMended) {
+  std::vector<SettingsStore::FileNotice> told;
+  SettingsStore::SetOwnApplication("Harnwick");
+  SettingsStore::SetNoticeHandler([&](const SettingsStore::FileNotice& n) { told.push_back(n); });
+  const QString path = dir.path() + "/Quorlan/Harnwick.ini";
+  QDir().mkpath(dir.path() + "/Quorlan");
+  rewriteAsAnotherProgram(path, "[General]\nCallsign=K1ABC\n[%General]\nVersion=1036\n[QTH]\nLatDeg=51\n[QTH]\nLatDeg=52\n");
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "QTH", "LatDeg"), QString("52"));
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("K1ABC"));
+  ASSERT_EQ(told.size(), 1u);
+  ASSERT_EQ(told[0].lines.size(), 1u);
+  EXPECT_EQ(told[0].lines[0].line, 6);
+  EXPECT_FALSE(told[0].keptAs.isEmpty());
+  // The first save of a key a hand-written [General] gave puts it under [%General].
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "General", "Callsign", "W2XYZ"));
+  ASSERT_TRUE(SettingsStore::Remove("Harnwick", "QTH", "LatDeg"));
+  {
+    QSettings qt(path, QSettings::IniFormat);
+    EXPECT_EQ(qt.value("General/Callsign").toString(), QString("W2XYZ"));
+    EXPECT_FALSE(qt.contains("Callsign"));
+    EXPECT_FALSE(qt.contains("QTH/LatDeg")) << fileText(path).constData();
+  }
+  // A hand edit of the [General] line while [%General] gives the key is told.
+  rewriteAsAnotherProgram(path, "[General]\nCallsign=VK2OTH\n" + fileText(path));
+  SettingsStore::Flush();
+  EXPECT_EQ(SettingsStore::Read("Harnwick", "General", "Callsign"), QString("W2XYZ"));
+  EXPECT_FALSE(SettingsStore::Read("Harnwick", "QTH", "LatDeg").has_value());
+  ASSERT_EQ(told.size(), 2u);
+  ASSERT_EQ(told[1].lines.size(), 1u);
+  EXPECT_EQ(told[1].lines[0].line, 2);
+  SettingsStore::SetNoticeHandler({});
+  SettingsStore::SetOwnApplication({});
+}
+
+// A save takes the lock QSettings' writer takes: while another program keeps
+// it, the save waits a moment, then is told and kept for the next write; a
+// lock whose program ended without freeing it is taken over.
+TEST_F(SettingsStoreTest, ASaveTakesTheLockQSettingsTakes) {
+  std::vector<SettingsStore::FileNotice> told;
+  SettingsStore::SetNoticeHandler([&](const SettingsStore::FileNotice& n) { told.push_back(n); });
+  const QString path = SettingsStore::StorePath("Harnwick");
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC"));
+  {
+    QLockFile other(path + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(SettingsStore::Save("Harnwick", "QTH", "LatDeg", "42"));
+    EXPECT_LT(waited.elapsed(), 2000);
+    EXPECT_FALSE(onDisk(path, "LatDeg=42"));
+    EXPECT_EQ(SettingsStore::Read("Harnwick", "QTH", "LatDeg"), QString("42"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, SettingsStore::FileNotice::Kind::Unwritable);
+    EXPECT_TRUE(told[0].reason.contains(path + ".lock")) << told[0].reason.toStdString();
+  }
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "General", "Version", "1036"));
+  EXPECT_TRUE(onDisk(path, "LatDeg=42"));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    QLockFile left(path + ".lock");
+    ::_exit(left.tryLock(0) ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(path + ".lock"));
+  EXPECT_TRUE(SettingsStore::Save("Harnwick", "General", "Callsign", "W2XYZ"));
+  EXPECT_TRUE(onDisk(path, "Callsign=W2XYZ"));
+  EXPECT_EQ(told.size(), 1u);
+  SettingsStore::SetNoticeHandler({});
+}
+
+// A settings file in a folder whose listing fails (one this user may not
+// search, a loop of links) cannot be read: told, and never written over.
+TEST_F(SettingsStoreTest, AFileInAFolderThatCannotBeSearchedIsAFileThatCannotBeRead) {
+  if (testing_support::RanUnprivileged()) return;
+  const QString folder = SettingsStore::StoreFolder();
+  const struct {
+    const char* what;
+    std::function<bool()> make, undo;
+  } cases[] = {
+      {"a folder that may not be searched",
+       [&] {
+         return QDir().mkpath(folder) && QFile(folder + "/Harnwick.ini").open(QIODevice::WriteOnly) &&
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner);
+       },
+       [&] { return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+      {"a loop of links", [&] { return QFile::link(folder, folder); }, [&] { return QFile::remove(folder); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SettingsStore::FileNotice> told;
+    SettingsStore::SetNoticeHandler([&](const SettingsStore::FileNotice& n) { told.push_back(n); });
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    ASSERT_TRUE(c.make());
+    EXPECT_FALSE(SettingsStore::Read("Harnwick", "General", "Callsign").has_value());
+    EXPECT_FALSE(SettingsStore::Save("Harnwick", "General", "Callsign", "K1ABC"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, SettingsStore::FileNotice::Kind::Unreadable);
+    SettingsStore::SetNoticeHandler({});
+    SettingsStore::Reset();
+    EXPECT_TRUE(c.undo());
+  }
 }
