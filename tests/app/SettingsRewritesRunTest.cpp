@@ -176,6 +176,74 @@ TEST_F(SettingsRewritesRunTest, AHandEditedLineIsToldOnceAndNoSettingIsLost) {
   }
 }
 
+// An operator who appends a second [QTH] to correct the location gets it in
+// the program as every other reader of the file gets it: read from the last
+// line, told by file and line, and the first line made a comment, so that the
+// stop's save and the next start read the same.
+TEST_F(SettingsRewritesRunTest, AKeyGivenAgainAtTheEndIsReadFromThatLineAndTold) {
+  SettingsStore::Flush();
+  SettingsStore::Reset();
+  QFile file(settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray own = file.readAll();
+  file.close();
+  const int firstLine = int(own.left(own.indexOf("LatDeg=42")).count('\n')) + 1;
+  const int lastLine = int(own.count('\n')) + 2;
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+  file.write("[QTH]\nLatDeg=52\n");
+  file.close();
+  catchMessages();
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(ReferenceData::LocalQTHGrid().startsWith(QLatin1String("FO42"))) << ReferenceData::LocalQTHGrid().toStdString();
+  stop();
+  const QString told = settingsFile() + QStringLiteral(" has a line that other programs reading it take otherwise: line %1 gives "
+                                                       "the same key as line %2, which is the one read")
+                                            .arg(firstLine)
+                                            .arg(lastLine);
+  EXPECT_EQ(messages_.filter(told).size(), 1) << messages_.join(u'|').toStdString();
+  EXPECT_EQ(home_->readLog().count(told), 1) << logTail();
+  QSettings qt(settingsFile(), QSettings::IniFormat);
+  EXPECT_EQ(qt.value(QStringLiteral("QTH/LatDeg")).toString(), QStringLiteral("52"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().split('\n').count("LatDeg=42"), 0) << "a line other readers of the file may take";
+  file.close();
+  SettingsStore::Reset();
+  messages_.clear();
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(ReferenceData::LocalQTHGrid().startsWith(QLatin1String("FO42")));
+  EXPECT_TRUE(messages_.filter(settingsFile()).isEmpty()) << messages_.join(u'|').toStdString();
+}
+
+// A hand edit made while the program runs, of a value the stop saves as it
+// read it (the main window's width) and of one it does not save: the stop's
+// value is written, the other edit stays.
+TEST_F(SettingsRewritesRunTest, TheStopSavesItsValuesOverAHandEditMadeDuringTheRun) {
+  ASSERT_TRUE(start(Window::Shown));
+  stop();
+  const QString width = QStringLiteral("Harnwick.ini:Windows/SpotDatabaseUIWidth");
+  const QString stored = storedOptions().value(width);
+  ASSERT_FALSE(stored.isEmpty());
+  ASSERT_TRUE(start(Window::Shown));
+  QFile file(settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray edited = file.readAll();
+  file.close();
+  const QByteArray line = "SpotDatabaseUIWidth=" + stored.toLatin1() + '\n';
+  ASSERT_TRUE(edited.contains(line));
+  edited.replace(line, "SpotDatabaseUIWidth=" + QByteArray::number(stored.toInt() + 37) + '\n');
+  edited += "[Shack]\nNotes=attic\n";
+  QFile other(settingsFile() + QStringLiteral(".edited"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(edited);
+  other.close();
+  ASSERT_TRUE(QFile::remove(settingsFile()));
+  ASSERT_TRUE(other.rename(settingsFile()));
+  stop();
+  const QMap<QString, QString> after = storedOptions();
+  EXPECT_EQ(after.value(width), stored);
+  EXPECT_EQ(after.value(QStringLiteral("Harnwick.ini:Shack/Notes")), QStringLiteral("attic"));
+}
+
 // A settings file that cannot be read at all (here a link to itself) is told
 // once; the run goes on from the defaults and its end writes nothing over it.
 TEST_F(SettingsRewritesRunTest, ASettingsFileThatCannotBeReadIsToldOnceAndNotWrittenOver) {
