@@ -352,8 +352,10 @@ class HarnwickSuiteLink::Bandspread : public BandspreadController {
   bool enabled() const override {
     return Common::StoredTextToBoolean(client_.text(QStringLiteral("BandSpreadEnabled"))).value_or(false);
   }
+  // Upper case, as a spot's band is ("20M").
   QString transceiverBand() const override {
-    return client_.ServerConnected(SuiteLink::kTransceiver) ? SpotDatabaseModule::GetFreqBandName(client_.GetXcvrFreq()) : QString();
+    return client_.ServerConnected(SuiteLink::kTransceiver) ? SpotDatabaseModule::GetFreqBandName(client_.GetXcvrFreq()).toUpper()
+                                                            : QString();
   }
   QString filter() const override { return client_.text(QStringLiteral("BandSpreadFilter")); }
 

@@ -204,4 +204,6 @@ QString LocaleNumberText(double value, int significantDigits) {
   return s;
 }
 
+QString FieldNumberText(const QVariant& field) { return field.isNull() ? QString() : LocaleNumberText(field.toDouble()); }
+
 }  // namespace Common

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -51,5 +52,7 @@ QString TypedFormOfStored(const QString& stored);
 
 // A number as the runtime writes it: no grouping, the locale's decimal separator.
 QString LocaleNumberText(double value, int significantDigits = 15);
+// A database field's number written so; empty for a field that holds nothing.
+QString FieldNumberText(const QVariant& field);
 
 }  // namespace Common

@@ -70,10 +70,13 @@ void Bandspread::setEnabledText(const QString& text) {
   UpdateBandspreadEnable();
 }
 
+// The controller's SQL, expanded, is kept where the recording of each entry
+// reads it too.
 void Bandspread::setFilter(const QString& text) {
   filter_ = text;
   if (text != QLatin1String("0") && text != QLatin1String("1"))
-    expandedSQL_ = SpotDatabaseModule::GetExpandedSQL(filterSQL_, FilterWindows::Panel().FilterField());
+    SpotDatabaseModule::SetBandspreadFilterExpandedSQL(
+        SpotDatabaseModule::GetExpandedSQL(filterSQL_, FilterWindows::Panel().FilterField()));
   SetClearBandspreadFlag(text != QLatin1String("0"));
   // Asked for through the timer, so an update never starts inside another.
   if (enabled_) request_.start();
@@ -81,7 +84,7 @@ void Bandspread::setFilter(const QString& text) {
 
 void Bandspread::setFilterSQL(const QString& text) {
   filterSQL_ = text;
-  expandedSQL_ = SpotDatabaseModule::GetExpandedSQL(text, FilterWindows::Panel().FilterField());
+  SpotDatabaseModule::SetBandspreadFilterExpandedSQL(SpotDatabaseModule::GetExpandedSQL(text, FilterWindows::Panel().FilterField()));
 }
 
 void Bandspread::setLifetime(const QString& hours) { lifetime_ = hours; }
@@ -91,7 +94,7 @@ void Bandspread::Initialize() {
   enabled_ = false;
   xcvrBand_.clear();
   clearFirst_ = false;
-  expandedSQL_.clear();
+  SpotDatabaseModule::SetBandspreadFilterExpandedSQL(QString());
   inProgress_ = restart_ = false;
   request_.stop();
 }
@@ -144,8 +147,10 @@ void Bandspread::UpdateMaltrenBandSpread() {
   if (filter_ == QLatin1String("1")) {
     extra = SpotDatabaseModule::GetSpotFilter();
   } else if (filter_.toInt() > 1) {
-    if (expandedSQL_.isEmpty()) expandedSQL_ = SpotDatabaseModule::GetExpandedSQL(filterSQL_, FilterWindows::Panel().FilterField());
-    extra = expandedSQL_;
+    if (SpotDatabaseModule::GetBandspreadFilterExpandedSQL().isEmpty())
+      SpotDatabaseModule::SetBandspreadFilterExpandedSQL(
+          SpotDatabaseModule::GetExpandedSQL(filterSQL_, FilterWindows::Panel().FilterField()));
+    extra = SpotDatabaseModule::GetBandspreadFilterExpandedSQL();
   }
   try {
     Jet::Recordset source = SpotDatabaseModule::SpotDatabase().OpenRecordset(QStringLiteral("Spots"));
@@ -203,7 +208,8 @@ void Bandspread::step() {
         for (const char* f : {"UN", "NAE", "NAM", "NAW", "SA", "EU", "AF", "AS", "OC"}) flags << Text(r, f);
         w.origin = SpotDatabaseModule::OriginatorsOf(flags);
         w.call = Text(r, "Callsign");
-        w.freq = Text(r, "Frequency");
+        // As every other command gives it: in the operator's locale, as the spot came.
+        w.freq = Common::FieldNumberText(r.Value(QStringLiteral("Frequency")));
         w.time = TimeText(r.Value(QStringLiteral("LastTime")));
         w.index = r.Value(QStringLiteral("Index")).toInt();
         w.dxGrid = Text(r, "DXGrid");

@@ -44,8 +44,6 @@ class Bandspread : public QObject {
   QString xcvrBand() const { return xcvrBand_; }
   bool bandChangeInProgress() const { return inProgress_; }
   bool updatePending() const { return request_.isActive(); }
-  QString expandedSQL() const { return expandedSQL_; }
-  void setExpandedSQL(const QString& sql) { expandedSQL_ = sql; }
 
  Q_SIGNALS:
   // A walk ended (for the tests: the walk restarts the spot dequeue itself).
@@ -65,7 +63,6 @@ class Bandspread : public QObject {
   bool enabled_ = false;
   QString xcvrBand_;
   bool clearFirst_ = false;
-  QString expandedSQL_;
   bool inProgress_ = false;
   bool restart_ = false;
   Walk* walk_ = nullptr;

@@ -28,7 +28,7 @@ int UpdateOrliskSpots(const std::function<void(const SpotPlot&)>& plot) {
         DateValue::ToDateTime(since).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("# ORDER BY LastTime"));
     const auto text = [&r](int i) { return r.Value(i).isNull() ? QString() : r.Value(i).toString(); };
     // The frequency goes out as a new entry's does, in the operator's locale.
-    const auto frequency = [&r] { return r.Value(2).isNull() ? QString() : Common::LocaleNumberText(r.Value(2).toDouble()); };
+    const auto frequency = [&r] { return Common::FieldNumberText(r.Value(2)); };
     int sent = 0;
     for (; !r.Eof(); r.MoveNext()) {
       const QString prefix = text(1), call = text(0);
