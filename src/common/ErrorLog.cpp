@@ -323,13 +323,13 @@ QString ModuleFileName() {
   return path.left(255);
 }
 
-// The monitor lines close the header: they carry the run's start time as the
-// header's other lines do, however long after the start the run's first line
-// comes (Brindle's often comes late).
+// The monitor lines tell the screens as they are when the header is written,
+// however long after the start the run's first line comes: they carry the
+// time of writing, where the header's other lines carry the run's start.
 void LogMonitors() {
   LogState& s = state();
   const std::vector<MonitorRect> monitors = s.monitors ? s.monitors() : screensOfApplication();
-  const double t = s.startTime;
+  const double t = UTC::CurrentTime();
   const auto line = [t](const QString& label, const QString& value) { writeRaw(headerLine(t, label, value)); };
   line(QStringLiteral("Monitors"), QString::number(monitors.size()));
   int n = 0;

@@ -8,6 +8,7 @@
 #include "awards/ui/AwardProgress.h"
 #include "common/Prompts.h"
 #include "common/Settings.h"
+#include "common/UTC.h"
 #include "filters/ui/BandFilterWindow.h"
 #include "filters/ui/FilterWindowsUi.h"
 #include "intake/SpotQueue.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -295,4 +297,40 @@ TEST_F(LifecycleLogRunTest, TheSpotSourcesLogTheirStartAndTheirWindowsPlaces) {
     EXPECT_EQ(missingInOrder(log, {lines.first()}), QString()) << logTail(6000);
     EXPECT_EQ(missingInOrder(log, lines.mid(1)), QString()) << logTail(6000);
   }
+}
+
+// The run's first line may come long after the start: the header's lines
+// carry the start time, its monitor lines the time they are written, just
+// before that first line.
+TEST_F(LifecycleLogRunTest, TheHeadersMonitorLinesCarryTheTimeOfTheRunsFirstLine) {
+  setting("General", "DiagMode", QStringLiteral("0"));
+  // The logging program's mode file is there, so the start has nothing to tell.
+  Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"),
+                      homeFile(QStringLiteral("Modes.txt"), "FT8, DXCC_RTTY\r\n"));
+  qint64 shift = -90'000;  // the start a minute and a half ago
+  UTC::SetClock([&shift] { return UTC::ReadingOf(QDateTime::currentMSecsSinceEpoch() + shift); });
+  struct RealClock {
+    ~RealClock() { UTC::SetClock({}); }
+  } restore;
+  ASSERT_TRUE(start());
+  ASSERT_EQ(home_->readLog(), QString()) << "a line before debug logging was switched on";
+  shift = 0;
+  // The operator ticks "Log debugging info"; the next spot is logged.
+  auto* debug = configControl<QAbstractButton>(QStringLiteral("LogDebugInfo"));
+  ASSERT_NE(debug, nullptr);
+  debug->click();
+  enqueueSpot(QStringLiteral("DL1ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !home_->readLog().isEmpty(); }, 10000));
+  const QStringList lines = home_->readLog().split(QStringLiteral("\r\n"));
+  ASSERT_GT(lines.size(), 20);
+  const auto stamp = [&](int i) { return QDateTime::fromString(lines[i].left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+  EXPECT_EQ(lines[0], QString());
+  for (int i = 2; i <= 13; ++i) EXPECT_EQ(stamp(i), stamp(1)) << lines[i].toStdString();
+  EXPECT_TRUE(lines[14].mid(19).startsWith(QStringLiteral("     > Monitors          : "))) << lines[14].toStdString();
+  EXPECT_GE(stamp(1).secsTo(stamp(14)), 85) << lines[1].toStdString() << "\n" << lines[14].toStdString();
+  int first = 15;  // after the lines of each monitor
+  for (; first < lines.size() && lines[first].mid(19, 7) == QLatin1String("     > "); ++first)
+    EXPECT_EQ(stamp(first), stamp(14)) << lines[first].toStdString();
+  ASSERT_LT(first, lines.size());
+  EXPECT_LE(stamp(14).secsTo(stamp(first)), 2) << lines[first].toStdString();
 }

@@ -60,13 +60,13 @@ TEST_F(ErrorLogTest, FirstLineOfARunBringsTheHeader) {
   EXPECT_EQ(lines[11], QStringLiteral("2024-03-05 07:08:09     > DecimalSeparator  : . <46><0>"));
   EXPECT_EQ(lines[12], QStringLiteral("2024-03-05 07:08:09     > ThousandSeparator : , <44><0>"));
   EXPECT_EQ(lines[13], QStringLiteral("2024-03-05 07:08:09     > Quorlan Apps      : [VTL,OLK]"));
-  // The monitor lines close the header with its start time, not the first line's.
-  EXPECT_EQ(lines[14], QStringLiteral("2024-03-05 07:08:09     > Monitors          : 2"));
-  EXPECT_EQ(lines[15], QStringLiteral("2024-03-05 07:08:09     > Monitor 1"));
-  EXPECT_EQ(lines[16], QStringLiteral("2024-03-05 07:08:09     >    width          : 1920"));
-  EXPECT_EQ(lines[17], QStringLiteral("2024-03-05 07:08:09     >    height         : 1080"));
-  EXPECT_EQ(lines[18], QStringLiteral("2024-03-05 07:08:09     >    dimensions     : (0, 0)-(1920, 1080)"));
-  EXPECT_EQ(lines[22], QStringLiteral("2024-03-05 07:08:09     >    dimensions     : (-1280, 0)-(0, 1024)"));
+  // The monitor lines carry the time they are written, not the start time.
+  EXPECT_EQ(lines[14], QStringLiteral("2024-03-05 07:09:00     > Monitors          : 2"));
+  EXPECT_EQ(lines[15], QStringLiteral("2024-03-05 07:09:00     > Monitor 1"));
+  EXPECT_EQ(lines[16], QStringLiteral("2024-03-05 07:09:00     >    width          : 1920"));
+  EXPECT_EQ(lines[17], QStringLiteral("2024-03-05 07:09:00     >    height         : 1080"));
+  EXPECT_EQ(lines[18], QStringLiteral("2024-03-05 07:09:00     >    dimensions     : (0, 0)-(1920, 1080)"));
+  EXPECT_EQ(lines[22], QStringLiteral("2024-03-05 07:09:00     >    dimensions     : (-1280, 0)-(0, 1024)"));
   EXPECT_EQ(lines[23], QStringLiteral("2024-03-05 07:09:00.005 > first"));
   EXPECT_EQ(lines[24], QStringLiteral("2024-03-05 07:09:00.005 > second"));
   EXPECT_EQ(hookCalls, 1);
