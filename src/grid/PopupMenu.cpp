@@ -92,7 +92,9 @@ void qsyCaptions(PopupSpotInfo& info, PopupMenuState& state, const SuiteCommands
   const QString freq = info.frequency.trimmed();
   const QString to = QStringLiteral("QSY to ");
   const int modeIndex = BrindleModule::TolvarModeIndex(info.mode);
-  state.captions[QStringLiteral("popQSYsimplex")] = QString();
+  // With no split to leave out the item stays in its place, greyed under its
+  // own name: an empty caption would show as an empty row.
+  state.captions[QStringLiteral("popQSYsimplex")] = QStringLiteral("QSY simplex");
   state.qsySimplexEnabled = false;
   if (modeIndex != -1) {
     state.captions[QStringLiteral("popQSY")] =

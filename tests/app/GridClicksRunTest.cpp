@@ -6,8 +6,11 @@
 #include "app/HarnwickGrid.h"
 #include "grid/ui/SpotGridController.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -96,4 +99,26 @@ TEST_F(GridClicksRunTest, ADoubleClickActivatesTheRowItLandsOn) {
         << log.toStdString();
     EXPECT_EQ(grid()->currentIndex().row(), c.row);
   }
+}
+
+// The entry's pop-up menu, right-clicked as the operator does: every row of
+// it names what it does, the QSY rows of an entry without a split included.
+TEST_F(GridClicksRunTest, EveryRowOfAnEntrysPopupMenuHasItsCaption) {
+  ASSERT_TRUE(start(Window::Exposed));
+  ASSERT_TRUE(spotsShown({"DL1ABC"}));
+  SpotDatabaseUI::SpotGridController& controller = program_->Grid().Controller();
+  QStringList rows;
+  controller.setMenuRunner([&](QMenu& menu, QPoint) {
+    for (QAction* a : menu.actions())
+      if (!a->isSeparator() && a->isVisible()) rows << a->text();
+  });
+  QSignalSpy handled(&controller, &SpotDatabaseUI::SpotGridController::postEventHandled);
+  QTest::mouseClick(cells(), Qt::LeftButton, {}, onRow(0));
+  QTest::mouseClick(cells(), Qt::RightButton, {}, onRow(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handled.contains(QVariantList{std::int16_t(1)}); }, 5000));
+  controller.setMenuRunner([](QMenu&, QPoint) {});
+  ASSERT_GE(rows.size(), 3);
+  EXPECT_EQ(rows.mid(0, 3), (QStringList{QStringLiteral("QSY to 14025 in CW for DL1ABC"), QStringLiteral("QSY simplex"),
+                                         QStringLiteral("QSY to 14025 for DL1ABC (no mode change)")}));
+  EXPECT_FALSE(rows.contains(QString())) << rows.join(u'|').toStdString();
 }

@@ -55,11 +55,14 @@ TEST_F(PopupMenu, QSYCaptionsFollowSplitOptionSubmodeAndWeakSignalTarget) {
   const Case cases[] = {
       {"split applies", "14025", "CW", "20m", "14030", "", true, "QSY to 14025 with QSX 14030 in CW for DL1AB",
        "QSY to 14025 in CW for DL1AB", "14030", true},
-      {"split off", "14025", "CW", "20m", "14030", "", false, "QSY to 14025 in CW for DL1AB", "", "", false},
-      {"submode", "14250", "SSB", "20m", "", "USB", true, "QSY to 14250 in SSB-USB for DL1AB", "", "", false},
-      {"weak signal in a sub-band", "14075.3", "FT8", "20m", "14080", "", true, "QSY to 14074 in FT8 for DL1AB", "", "14080", false},
-      {"weak signal outside, odd kHz", "14081", "FT8", "20m", "", "", true, "QSY to 14080 in FT8 for DL1AB", "", "", false},
-      {"weak signal, band unknown", "14075.8", "FT8", "oops", "", "", true, "QSY to 14075 in FT8 for DL1AB", "", "", false},
+      {"split off", "14025", "CW", "20m", "14030", "", false, "QSY to 14025 in CW for DL1AB", "QSY simplex", "", false},
+      {"submode", "14250", "SSB", "20m", "", "USB", true, "QSY to 14250 in SSB-USB for DL1AB", "QSY simplex", "", false},
+      {"weak signal in a sub-band", "14075.3", "FT8", "20m", "14080", "", true, "QSY to 14074 in FT8 for DL1AB", "QSY simplex",
+       "14080", false},
+      {"weak signal outside, odd kHz", "14081", "FT8", "20m", "", "", true, "QSY to 14080 in FT8 for DL1AB", "QSY simplex", "",
+       false},
+      {"weak signal, band unknown", "14075.8", "FT8", "oops", "", "", true, "QSY to 14075 in FT8 for DL1AB", "QSY simplex", "",
+       false},
   };
   suite_.connected = {kXcvrControlServer};
   for (const Case& c : cases) {
