@@ -528,9 +528,10 @@ TEST_F(ClusterRunTest, ControlCharactersInARobotsSpotReachNoStoredField) {
   stop();
 }
 
-// With IRC enabled the start opens its window, which shows the channel. A
-// double-click on a robot's line names its nick for private messages and
-// leaves no word of the line selected, nor on the clipboard.
+// With IRC enabled the start opens its window, which shows the channel; a
+// robot's spot becomes an entry and is not shown there. A double-click on a
+// robot's line names its nick for private messages and leaves no word of the
+// line selected, nor on the clipboard.
 TEST_F(ClusterRunTest, TheStartOpensTheIRCWindowAndADoubleClickNamesALinesNickWithoutSelectingIt) {
   ASSERT_TRUE(ircServerUp());
   ASSERT_TRUE(start());
@@ -538,8 +539,11 @@ TEST_F(ClusterRunTest, TheStartOpensTheIRCWindowAndADoubleClickNamesALinesNickWi
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&irc));
   IRCClient robot(QStringLiteral("DXS"));
   ASSERT_TRUE(robotSeesTheJoin(robot));
+  robot.Send("PRIVMSG #CQDX :DX, <W3LPL 14025.0 JA1XYZ cq " + hhmm());
   robot.Send("PRIVMSG #CQDX :greetings from the robot");
   ASSERT_TRUE(QTest::qWaitFor([&] { return irc.Display()->toPlainText().contains(QLatin1String("greetings")); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail();
+  EXPECT_FALSE(irc.Display()->toPlainText().contains(QLatin1String("JA1XYZ"))) << irc.Display()->toPlainText().toStdString();
   QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
   irc.PrivateDest()->clear();
   ASSERT_TRUE(source_peers::DoubleClickLine(irc.Display(), QStringLiteral("greetings")));
