@@ -124,6 +124,25 @@ TEST_F(PacketRunTest, TheNodesLinesThroughTheTNCBecomeEntriesAndSolarDataAndALos
   stop();
 }
 
+// A row of a node's SH/DX listing is read as a telnet node's is: its notes
+// run from the fifth word to the one before the spotter, so a split in its
+// last words ("up 2") is taken whole.
+TEST_F(PacketRunTest, AListingRowsNotesAreReadUpToTheSpotter) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(linked());
+  const DateValue::Parts now = DateValue::ToParts(UTC::CurrentTime());
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const QByteArray date = QString::asprintf("%d-%s-%d", now.day, months[now.month - 1], now.year).toLatin1();
+  tnc_.Send("14025.0  VK3ABC      " + date + " " + hhmm() + "  cq up 2            <K1ZZ>\r");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 15000)) << logTail(4000);
+  Jet::Recordset& rs = SpotDatabaseModule::SpotRecordset();
+  ASSERT_TRUE(rs.FindFirst(QStringLiteral("Callsign = 'VK3ABC'")));
+  EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString(), QStringLiteral("cq up 2"));
+  EXPECT_EQ(rs.Value(QStringLiteral("QSX")).toString(), QStringLiteral("14027"));
+  EXPECT_EQ(rs.Value(QStringLiteral("Source")).toString(), QStringLiteral("K1ZZ"));
+  stop();
+}
+
 // The operator's own commands reach the node as their codes say: the initial
 // command's <enter> and a macro's <enter> each start the node's next
 // command, and Esc is typed as ESC. A sibling's spot is outside input: its control characters go, so
