@@ -21,24 +21,28 @@ struct Family {
 };
 
 QString buttonCell(const QString& id, const QString& value, const char* text) {
-  return QStringLiteral("<td style=\"width:80px; text-align:left; ") + kCellStyle +
-         QStringLiteral("\"><button type=\"button\" style=\"width:60px;\" id=\"") + id +
-         QStringLiteral("\" name=\"") + id + QStringLiteral("\"  onclick=\"FilterButtonClick('") + value + QStringLiteral("')\">") + QLatin1String(text) + QStringLiteral("</button></td>");
+  return QStringLiteral("<td style=\"width:80px; align:left; ") + kCellStyle +
+         QStringLiteral("\"><button type=\"button\" style=\"width:60px;\"id=\"") + id + QStringLiteral("\" name=\"") + id +
+         QStringLiteral("\"  onclick=\"FilterButtonClick('") + value + QStringLiteral("')\">") + QLatin1String(text) +
+         QStringLiteral("</button></td>");
 }
 
 QString hideCell(const QString& id) {
-  return QStringLiteral("      <TD style=\"width:50px; text-align:left; ") + kCellStyle +
-         QStringLiteral("\"><button type=\"button\" style=\"width:30px;\" id=\"") + id +
-         QStringLiteral("\" name=\"") + id +
+  return QStringLiteral("      <TD style=\"width:50px; align:left; ") + kCellStyle +
+         QStringLiteral("\"><button type=\"button\" style=\"width:30px;\" id=\"") + id + QStringLiteral("\" name=\"") + id +
          QStringLiteral("\"  onclick=\"FilterButtonClick('hidefilter')\">X</button></td>") + kCRLF;
 }
 
-QString titleTable(const QString& title, const QString& hide) {
-  return QStringLiteral("<table border=\"0\" width=\"180px\">") + kCRLF + QStringLiteral("   <TR>") + kCRLF +
-         QStringLiteral("      <TD valign=\"top\" align=\"left\" style=\"font-family: Arial, Sans-Serif; font-weight:bold; "
+QString titleCell(const QString& title) {
+  return QStringLiteral("      <TD valign=\"top\" align=\"left\" style=\"font-family: Arial, Sans-Serif; font-weight:bold; "
                         "font-size:10pt;\">") +
-         title + QStringLiteral("</TD>") + kCRLF + hideCell(hide) + QStringLiteral("   </TR>") + kCRLF +
-         QStringLiteral("</table>") + kCRLF;
+         title + QStringLiteral("</TD>") + kCRLF;
+}
+
+// The panel's title row, from its table tag to the end of that table.
+QString titleTable(const QString& tableTag, const QString& cell, const QString& hide) {
+  return tableTag + kCRLF + QStringLiteral("   <TR>") + kCRLF + cell + hideCell(hide) + QStringLiteral("   </TR>") + kCRLF +
+         QStringLiteral("</table>") + kCRLF + QStringLiteral("</left>") + kCRLF;
 }
 
 // One check box: its id and name are the caption, which its click posts.
@@ -68,11 +72,16 @@ QString row(const Family& f, const std::vector<int>& cells, bool lineAfterOpen, 
   return out + QStringLiteral("</TR>") + kCRLF;
 }
 
-QString checkPanel(const Family& f, const QString& rows) {
+QString checkPanel(const Family& f, const QString& rows, bool band = false) {
+  const QString tableTag = band ? QStringLiteral("<table align:left;border=\"0\" width=\"180px\">")
+                                : QStringLiteral("<table border=\"0\" width=\"180px\">");
+  const QString cell = band ? QStringLiteral("      <TD valign=\"top\" style=\"align:left;font-family: Arial, Sans-Serif; "
+                                             "font-weight:bold; font-size:10pt;\">") +
+                                  f.title + QStringLiteral("</TD>") + kCRLF
+                            : titleCell(f.title);
   return QStringLiteral("<form name=\"") + f.form + QStringLiteral("\">") + kCRLF +
-         QStringLiteral("<div style='text-align:left;' class='filterbox'>") + kCRLF +
-         titleTable(f.title, f.hide) + QStringLiteral("<table border=\"0\" width=\"90%\">") + kCRLF + rows +
-         QStringLiteral("</table></div></form>");
+         QStringLiteral("<div style='text-align:left;' class='filterbox'><left>") + kCRLF + titleTable(tableTag, cell, f.hide) +
+         QStringLiteral("<table border=\"0\" width=\"90%\">") + kCRLF + rows + QStringLiteral("</table></div></form>");
 }
 
 Family checkFamily(CheckFilterUI& w, const char* form, const char* title, const char* stem, const char* value,
@@ -100,7 +109,7 @@ QString GenerateBandFilter() {
                    [&b](int i) { return b.SpotBandLabel(i); }, [&b](int i) { return b.SpotCheck(i); }};
     const QString rows = row(f, {19, 1, 2, 18, 3, 4, 5, 6, 7, 8, 9, kAll}, false) +
                          row(f, {20, 10, 21, 17, 11, 12, 13, 14, 15, 16, 0, kNone}, false);
-    return checkPanel(f, rows);
+    return checkPanel(f, rows, true);
   });
 }
 
@@ -147,31 +156,35 @@ QString GenerateOrigFilter() {
 QString GenerateSQLFilter() {
   return trapped("WebServerModule.GenerateSQLFilter", [] {
     SQLFilterUI& sql = FilterWindows::SQL();
-    const QString spacer = QStringLiteral("      <td style=\"width:80px; text-align:left; ") + kCellStyle +
+    const QString spacer = QStringLiteral("      <td style=\"width:80px; align:left; ") + kCellStyle +
                            QStringLiteral("\">&nbsp;</td>") + kCRLF;
     auto cell = [&](int n) {
+      // A caption may come from a sibling's "updatefilter": it is shown as text.
       const QString caption = sql.SQLCaption(n);
       const QString t = caption.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : HtmlEscape(caption);
       const QString d = QString::number(n);
-      return QStringLiteral("      <td style=\"width:80px; text-align:left; ") + kCellStyle +
-             QStringLiteral("\"><button type=\"button\" style=\"width:70px;\" id=\"FilterSQLButton") + d +
+      return QStringLiteral("      <td style=\"width:80px; align:left; ") + kCellStyle +
+             QStringLiteral("\"><button type=\"button\" style=\"width:70px;\"id=\"FilterSQLButton") + d +
              QStringLiteral("\" name=\"FilterSQLButton") + d + QStringLiteral("\"  onclick=\"SQLFilterButtonClick('") + d +
              QStringLiteral("')\">") + t + QStringLiteral("</button></td>") + kCRLF + spacer;
     };
     QString out = QStringLiteral("<form name=\"SQLFilterForm\">") + kCRLF + QStringLiteral("<div class='buttonbox'>") + kCRLF +
-                  titleTable(QStringLiteral("SQL Filter"), QStringLiteral("SQLFilterHideButton")) +
-                  QStringLiteral("<table border=\"0\" width=\"800px\">") + kCRLF + QStringLiteral("   <TR>") + kCRLF;
+                  QStringLiteral("<left>") + kCRLF +
+                  titleTable(QStringLiteral("<table align:left;border=\"0\" width=\"180px\">"), titleCell(QStringLiteral("SQL Filter")),
+                             QStringLiteral("SQLFilterHideButton")) +
+                  QStringLiteral("<left>") + kCRLF + QStringLiteral("<table align:left; border=\"0\" width=\"800px\">") + kCRLF +
+                  QStringLiteral("   <TR>") + kCRLF;
     for (int n = 0; n < 16; ++n) out += cell(n);
     out += QStringLiteral("   </TR>") + kCRLF + QStringLiteral("   <TR>") + kCRLF;
     for (int n = 16; n < 32; ++n) out += cell(n);
-    return out + QStringLiteral("   </TR>") + kCRLF + QStringLiteral("</table>") + kCRLF + QStringLiteral("</div>") + kCRLF +
-           QStringLiteral("</form>") + kCRLF;
+    return out + QStringLiteral("   </TR>") + kCRLF + QStringLiteral("</table>") + kCRLF + QStringLiteral("</left>") + kCRLF +
+           QStringLiteral("</div>") + kCRLF + QStringLiteral("</form>") + kCRLF;
   });
 }
 
 QString GenerateSettingsPanel() {
   return trapped("WebServerModule.GenerateSettingsPanel", [] {
-    const QString style = QStringLiteral("text-align:left; font-family: Arial, Sans-Serif; font-weight:normal; font-size:10pt;");
+    const QString style = QStringLiteral("align:left; font-family: Arial, Sans-Serif; font-weight:normal; font-size:10pt;");
     auto td = [&](const char* width, const QString& content) {
       return QStringLiteral("      <td style=\"width:") + QLatin1String(width) + QLatin1Char(';') + style +
              QStringLiteral("\">") + content + QStringLiteral("</td>") + kCRLF;
@@ -183,14 +196,19 @@ QString GenerateSettingsPanel() {
     };
     const QString nbsp8 = QStringLiteral("&nbsp;").repeated(8);
     return QStringLiteral("<form name=\"SettingForm\">") + kCRLF + QStringLiteral("<div class='filterbox'>") + kCRLF +
-           titleTable(QStringLiteral("Configuration"), QStringLiteral("ConfigFilterHideButton")) +
-           QStringLiteral("<table border=\"0\" width=\"800px\">") + kCRLF + QStringLiteral("   <TR>") + kCRLF +
+           QStringLiteral("<left>") + kCRLF +
+           titleTable(QStringLiteral("<table align:left;border=\"0\" width=\"180px\">"), titleCell(QStringLiteral("Configuration")),
+                      QStringLiteral("ConfigFilterHideButton")) +
+           QStringLiteral("<left>") + kCRLF + QStringLiteral("<left>") + kCRLF +
+           QStringLiteral("<table align:left; border=\"0\" width=\"800px\">") + kCRLF + QStringLiteral("   <TR>") + kCRLF +
            td("200px", QStringLiteral("spots&nbsp;per&nbsp;page")) + td("20px", box("SettingSpotCount", "SettingSpotCountClick")) +
            td("200px", nbsp8 + QStringLiteral("refresh&nbsp;interval&nbsp;(mins)")) +
            td("20px", box("SettingInterval", "SettingIntervalClick")) + td("200px", QStringLiteral("&nbsp;").repeated(10)) +
-           td("60px", QStringLiteral("<button type=\"button\" style=\"width:60px;\" id=\"SettingUpdateButton\" "
-                                     "name=\"SettingUpdateButton\"  onclick=\"SettingButtonClick('update')\">Update</button>")) +
-           td("80%", QStringLiteral("      ")) + QStringLiteral("   </TR>") + kCRLF + QStringLiteral("</table>") + kCRLF +
+           QStringLiteral("      <td style=\"width:60px; ") + style +
+           QStringLiteral("\"><button type=\"button\" style=\"width:60px;\" id=\"SettingUpdateButton\" name=\"SettingUpdateButton\"  "
+                          "onclick=\"SettingButtonClick('update')\">Update</button></td>") +
+           kCRLF + QStringLiteral("      <td style=\"width:80%;align:left; font-family: Arial, Sans-Serif; font-weight:normal; font-size:8pt;\">      </td>") +
+           kCRLF + QStringLiteral("   </TR>") + kCRLF + QStringLiteral("</table>") + kCRLF + QStringLiteral("</left>") + kCRLF +
            QStringLiteral("</div>") + kCRLF + QStringLiteral("</form>") + kCRLF;
   });
 }

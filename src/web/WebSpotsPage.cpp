@@ -43,31 +43,33 @@ QString requestFunction(const char* name, const char* parameter, const char* tar
                    QLatin1Char(')')) +
               line(QStringLiteral("{"));
   if (upper) f += line(QStringLiteral("   document.ButtonFilterForm.FilterText.value = theText.toUpperCase();"));
-  f += line(QStringLiteral("   var xmlhttp = new XMLHttpRequest();"));
+  for (const char* l : {"   if (window.XMLHttpRequest)", "     {// code for IE7+, Firefox, Chrome, Opera, Safari",
+                        "     xmlhttp=new XMLHttpRequest();", "     }", "   else", "     {// code for IE6, IE5",
+                        "     xmlhttp=new ActiveXObject(\"Microsoft.XMLHTTP\");", "     }"})
+    f += line(QLatin1String(l));
   f += line(QStringLiteral("   xmlhttp.open(\"POST\",") + QLatin1String(target) + (wait ? QStringLiteral(",false);") : QStringLiteral(",true);")));
   f += line(QStringLiteral("   xmlhttp.send();"));
-  if (wait) f += line(QStringLiteral("   window.location.reload();"));
+  if (wait) f += line(QStringLiteral("   window.location.reload(true);"));
   return f + line(QStringLiteral("}")) + kCRLF;
 }
 
 QString head(const PageInputs& in) {
-  QString h = line(QStringLiteral("<!DOCTYPE html>")) + line(QStringLiteral("<html lang=\"en\">")) + line(QStringLiteral("<head>")) +
-              line(QStringLiteral("<meta charset=\"utf-8\">")) +
-              line(QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")) +
-              line(QStringLiteral("<title>Harnwick DX Spots</title>")) + line(QStringLiteral("<link rel=\"icon\" href=\"data:,\">")) +
-              line(QStringLiteral("<style>")) + styleRule("div.buttonbox {", "   background-color:#80F080;", "   width:1440px;") +
+  QString h = line(QStringLiteral("<HTML>")) + line(QStringLiteral("<HEAD>")) + line(QStringLiteral("<TITLE>Harnwick DX Spots</TITLE>")) +
+              // An icon of its own, so that the browser asks the server for none.
+              line(QStringLiteral("<link rel=\"icon\" href=\"data:,\"/>")) + line(QStringLiteral("<STYLE TYPE=\"text/css\">")) +
+              styleRule("div.buttonbox {", "   background-color:#80F080;", "   width:1440px;") +
               styleRule("div.smallbuttonbox {", "   background-color:#80F080;", "   width:280px;") +
               styleRule("div.filterbox {", "   background-color:#D0D0D0;", "   width:1440px;") +
-              line(QStringLiteral("div.buttonbox, div.filterbox { max-width: 100%; box-sizing: border-box; overflow-x: auto; }")) +
-              line(QStringLiteral("pre { overflow-x: auto; }")) +
-              line(QStringLiteral("pre span.c { display: inline-block; white-space: pre; overflow: hidden; vertical-align: top; }")) + line(QStringLiteral("</style>")) + line(QStringLiteral("<script>")) +
+              // Each cell of a row a box of its column's width, so a wide character moves no column after it.
+              line(QStringLiteral("pre span.c { display: inline-block; white-space: pre; overflow: hidden; vertical-align: top; }")) +
+              line(QStringLiteral("</STYLE>")) + line(QStringLiteral("<script language=\"javascript\">")) +
               line(QStringLiteral("function SpotsLoad()")) + line(QStringLiteral("{")) +
               line(QStringLiteral("   document.ButtonFilterForm.FilterText.value='") + EscapeQuotes(in.filterText) + QStringLiteral("';"));
   if (!in.smallPage && in.panel == SettingsPanel) {
     h += line(QStringLiteral("   document.SettingForm.SettingSpotCount.value='") + EscapeQuotes(in.spotCountSetting) + QStringLiteral("';"));
     h += line(QStringLiteral("   document.SettingForm.SettingInterval.value='") + EscapeQuotes(in.intervalSetting) + QStringLiteral("';"));
   }
-  h += line(QStringLiteral("}")) + kCRLF;
+  h += line(QStringLiteral("}"));
   h += requestFunction("FilterTextClick", "theText", "'SpotFilter?text='+theText", false, true);
   h += requestFunction("FilterButtonClick", "theButton", "'SpotFilter?button='+theButton", true);
   h += requestFunction("SQLFilterButtonClick", "theIndex", "'SpotFilter?SQL='+theIndex", true);
@@ -78,99 +80,106 @@ QString head(const PageInputs& in) {
   h += requestFunction("SettingButtonClick", "theButton", "'SpotSetting?button='+theButton", true);
   h += requestFunction("SettingIntervalClick", "theText", "'SpotSetting?Interval='+theText", false);
   h += requestFunction("SettingSpotCountClick", "theText", "'SpotSetting?SpotCount='+theText", false);
-  h += line(QStringLiteral("</script>"));
-  h += line(QStringLiteral("<meta http-equiv=\"Pragma\" content=\"no-cache\">"));
-  h += line(QStringLiteral("<meta http-equiv=\"Refresh\" content=\"") + QString::number(RefreshSeconds(in.intervalText)) + QStringLiteral("\">"));
-  h += line(QStringLiteral("</head>")) + kCRLF;
-  return h + line(QStringLiteral("<body style=\"background-color:#FFFFFF\" onload=\"SpotsLoad()\">"));
+  h += line(QStringLiteral("</script>")) + kCRLF + line(QStringLiteral("</HEAD>")) + kCRLF;
+  h += line(QStringLiteral("<META HTTP-EQUIV=\"Pragma\" CONTENT=\"no-cache\">"));
+  h += line(QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=") + QString::number(RefreshSeconds(in.intervalText)) + QLatin1Char('>')) + kCRLF;
+  return h + QStringLiteral("<body bgcolor=\"#FFFFFF\" onLoad =\"SpotsLoad()\">") + line(QStringLiteral("<left>"));
 }
 
+// The solar indices, the time and, in the full layout, the transceiver; what
+// a sibling or a node sent is shown as text.
 QString titleTable(const PageInputs& in) {
-  const QString solarStyle = QStringLiteral("font-family: Arial, Sans-Serif; font-weight:bold; color:#0000FF;");
-  const QString sfi = HtmlEscape(in.sfi), a = HtmlEscape(in.a), k = HtmlEscape(in.k);
+  const QString sfi = HtmlEscape(in.sfi), a = HtmlEscape(in.a), k = HtmlEscape(in.k), time = HtmlEscape(in.timeText);
   QString t;
   if (in.smallPage) {
-    t = line(QStringLiteral("<table border=\"0\" style=\"width:300px\">")) + line(QStringLiteral("   <tr>")) +
-        line(QStringLiteral("      <td style=\"width:100px; text-align:left; font-size:8pt; ") + solarStyle + QStringLiteral("\">SFI=") +
+    t = line(QStringLiteral("<table border=\"0\" width=\"300px\">")) + line(QStringLiteral("   <tr>")) +
+        line(QStringLiteral("      <td width=\"100px\" valign=\"center\" align=\"left\" style=\"font-family: Arial, Sans-Serif; "
+                            "font-size:8pt;font-weight:bold; color:#0000FF;\">SFI=") +
              sfi + QStringLiteral(", A=") + a + QStringLiteral(", K=") + k + QStringLiteral("</td>")) +
-        line(QStringLiteral("      <td style=\"width:200px; text-align:center; font-family: Arial, Sans-Serif; font-weight:bold; "
-                            "font-size:10pt;\">DX Spots @ ") +
-             HtmlEscape(in.timeText) + QStringLiteral("Z</td>"));
+        line(QStringLiteral("      <td width=\"200x\" valign=\"center\" align=\"center\" style=\"font-family: Arial, Sans-Serif; "
+                            "font-weight:bold; font-size:10pt;\">DX Spots @ ") +
+             time + QStringLiteral("Z</td>"));
   } else {
-    t = line(QStringLiteral("<table border=\"0\" style=\"width:1280px; max-width:100%\">")) + line(QStringLiteral("   <tr>")) +
-        line(QStringLiteral("      <td style=\"width:25%; text-align:left; font-size:12pt; ") + solarStyle + QStringLiteral("\">SFI = ") +
+    const QString xcvrCell = QStringLiteral("      <td width=\"25%\" valign=\"center\" align=\"right\" style=\"font-family: Arial, "
+                                            "Sans-Serif; font-weight:bold; color:#0000FF; font-size:12pt;\">");
+    t = line(QStringLiteral("<table border=\"0\" width=\"1280px\">")) + line(QStringLiteral("   <tr>")) +
+        line(QStringLiteral("      <td width=\"25%\" valign=\"center\" align=\"left\" style=\"font-family: Arial, Sans-Serif; "
+                            "font-size:12pt;font-weight:bold; color:#0000FF;\">SFI = ") +
              sfi + QStringLiteral(", A = ") + a + QStringLiteral(", K = ") + k + QStringLiteral("</td>")) +
-        line(QStringLiteral("      <td style=\"width:50%; text-align:center; font-family: Arial, Sans-Serif; font-weight:bold; "
-                            "font-size:12pt;\">DX Spots @ ") +
-             HtmlEscape(in.timeText) + QStringLiteral("Z</td>")) +
-        line(QStringLiteral("      <td style=\"width:25%; text-align:right; font-size:12pt; ") + solarStyle + QStringLiteral("\">") +
-             (in.transceiver ? HtmlEscape(*in.transceiver) : QStringLiteral(" ")) + QStringLiteral("</td>"));
+        line(QStringLiteral("      <td width=\"50%\" valign=\"center\" align=\"center\" style=\"font-family: Arial, Sans-Serif; "
+                            "font-weight:bold; font-size:12pt;\">DX Spots @ ") +
+             time + QStringLiteral("Z</td>")) +
+        line(xcvrCell + (in.transceiver ? HtmlEscape(*in.transceiver) : QStringLiteral(" ")) + QStringLiteral("</td>"));
   }
-  return t + line(QStringLiteral("   </tr>")) + line(QStringLiteral("</table>"));
+  return t + line(QStringLiteral("   </tr>")) + line(QStringLiteral("</table>")) + line(QStringLiteral("</left>"));
 }
 
 struct Button {
   const char *id, *arg, *caption;
-  bool fullOnly;
 };
 
+const Button kClear{"FilterClearButton", "clear", "X"};
 const Button kButtons[] = {
-    {"FilterNeedButton", "need", "Need", false}, {"FilterCallButton", "call", "Call", false},
-    {"FilterDXCCButton", "dxcc", "DXCC", false}, {"FilterFreqButton", "freq", "Freq", false},
-    {"FilterTagButton", "tag", "Tag", false},    {"FilterBandButton", "band", "Band", true},
-    {"FilterModeButton", "mode", "Mode", true},  {"FilterContButton", "cont", "Cont", true},
-    {"FilterOrigButton", "orig", "Orig", true},  {"FilterSQLButton", "sql", "SQL", true},
-    {"FilterConfigButton", "config", "Config", true},
+    {"FilterNeedButton", "need", "Need"}, {"FilterCallButton", "call", "Call"},    {"FilterDXCCButton", "dxcc", "DXCC"},
+    {"FilterFreqButton", "freq", "Freq"}, {"FilterTagButton", "tag", "Tag"},       {"FilterBandButton", "band", "Band"},
+    {"FilterModeButton", "mode", "Mode"}, {"FilterContButton", "cont", "Cont"},    {"FilterOrigButton", "orig", "Orig"},
+    {"FilterSQLButton", "sql", "SQL"},    {"FilterConfigButton", "config", "Config"},
 };
 
-QString buttonCell(const Button& b, const char* width) {
-  return QStringLiteral("      <td style=\"width:") + QLatin1String(width) +
-         QStringLiteral("; font-family: Arial, Sans-Serif; font-size:8pt;\"><button type=\"button\" style=\"width:60px;\" id=\"") +
-         QLatin1String(b.id) + QStringLiteral("\" name=\"") + QLatin1String(b.id) +
-         QStringLiteral("\" onclick=\"FilterButtonClick('") + QLatin1String(b.arg) + QStringLiteral("')\">") +
-         QLatin1String(b.caption) + QStringLiteral("</button></td>") + kCRLF;
+// A cell of the bar: its style's width and alignment, then the content.
+QString barCell(const char* widthAndAlign, const QString& content) {
+  return line(QStringLiteral("      <td style=\"") + QLatin1String(widthAndAlign) +
+              QStringLiteral(" font-family: Arial, Sans-Serif; font-weight:normal; font-size:8pt;\">") + content + QStringLiteral("</td>"));
+}
+
+QString button(const Button& b, const char* width, const char* gap) {
+  return QStringLiteral("<button type=\"button\" style=\"width:") + QLatin1String(width) + QStringLiteral(";\"") +
+         QLatin1String(gap) + QStringLiteral("id=\"") + QLatin1String(b.id) + QStringLiteral("\" name=\"") + QLatin1String(b.id) +
+         QStringLiteral("\"  onclick=\"FilterButtonClick('") + QLatin1String(b.arg) + QStringLiteral("')\">") +
+         QLatin1String(b.caption) + QStringLiteral("</button>");
+}
+
+QString filterTextBox(const char* width) {
+  return QStringLiteral("<input type=\"text\" style=\"width:") + QLatin1String(width) +
+         QStringLiteral(";\" id=\"FilterText\" name=\"FilterText\" onkeyup=\"FilterTextClick(document.ButtonFilterForm.FilterText.value)\">");
+}
+
+QString smallButtonBar() {
+  QString bar = line(QStringLiteral("<form name=\"ButtonFilterForm\" >")) +
+                QStringLiteral("<div style='align:left;' class='smallbuttonbox'>") + line(QStringLiteral("<left>")) +
+                line(QStringLiteral("<table align:left; border=\"0\" width=\"140px\">")) + line(QStringLiteral("   <TR>")) +
+                barCell("width:100px; align:left;", filterTextBox("90px")) + barCell("width:60px; align:left;", button(kClear, "30px", " "));
+  for (int i = 0; i < 2; ++i) bar += barCell("width:60px; align:center;", button(kButtons[i], "60px", ""));
+  bar += line(QStringLiteral("   </TR>")) + line(QStringLiteral("   <TR>")) + barCell("width:100px; align:left;", QString());
+  for (int i = 2; i < 5; ++i) bar += barCell("width:60px; align:center;", button(kButtons[i], "60px", ""));
+  return bar;
+}
+
+QString fullButtonBar(const PageInputs& in) {
+  QString bar = line(QStringLiteral("<form name=\"ButtonFilterForm\">")) + line(QStringLiteral("<div class='buttonbox'>")) +
+                line(QStringLiteral("<left>")) + line(QStringLiteral("<table align:left; border=\"0\" width=\"1440px\">")) +
+                line(QStringLiteral("   <TR>")) +
+                line(QStringLiteral("        <td style=\"align:left; font-family: Arial, Sans-Serif; font-weight:bold; font-size:10pt;\">") +
+                     HtmlEscape(in.filterCaption) + QStringLiteral("</td>")) +
+                line(QStringLiteral("   </TR>")) + line(QStringLiteral("</table>")) +
+                line(QStringLiteral("<table align:left; border=\"0\" width=\"800px\">")) + line(QStringLiteral("   <TR>")) +
+                barCell("width:100px;align:left;", filterTextBox("120px")) + barCell("width:50px; align:left;", button(kClear, "30px", " "));
+  const QString wide = barCell("width:80px; align:left;", QStringLiteral("&nbsp;").repeated(8));
+  const QString narrow = barCell("width:80px; align:left;", QStringLiteral("&nbsp;"));
+  // Wide gaps before Need, Call, SQL and Config, narrow ones before the others and after the last.
+  for (const Button& b : kButtons) {
+    const QString arg = QLatin1String(b.arg);
+    const bool wideGap = arg == QLatin1String("need") || arg == QLatin1String("call") || arg == QLatin1String("sql") ||
+                         arg == QLatin1String("config");
+    bar += (wideGap ? wide : narrow) + barCell("width:80px; align:left;", button(b, "60px", ""));
+  }
+  return bar + narrow + barCell("width:80%;align:left;", QStringLiteral("      "));
 }
 
 QString buttonBar(const PageInputs& in) {
-  const QString text = QStringLiteral("<input type=\"text\" style=\"width:") + (in.smallPage ? QStringLiteral("90") : QStringLiteral("120")) +
-                       QStringLiteral("px;\" id=\"FilterText\" name=\"FilterText\" "
-                                      "onkeyup=\"FilterTextClick(document.ButtonFilterForm.FilterText.value)\">");
-  const QString clear = QStringLiteral("<button type=\"button\" style=\"width:30px;\" id=\"FilterClearButton\" name=\"FilterClearButton\" "
-                                       "onclick=\"FilterButtonClick('clear')\">X</button>");
-  const QString cellStyle = QStringLiteral("font-family: Arial, Sans-Serif; font-size:8pt;");
-  QString bar = line(QStringLiteral("<form name=\"ButtonFilterForm\">"));
-  if (in.smallPage) {
-    bar += line(QStringLiteral("<div style='text-align:left;' class='smallbuttonbox'>")) +
-           line(QStringLiteral("<table border=\"0\" style=\"width:140px\">")) + line(QStringLiteral("   <tr>")) +
-           line(QStringLiteral("      <td style=\"width:100px; ") + cellStyle + QStringLiteral("\">") + text + QStringLiteral("</td>")) +
-           line(QStringLiteral("      <td style=\"width:60px; ") + cellStyle + QStringLiteral("\">") + clear + QStringLiteral("</td>"));
-    bar += buttonCell(kButtons[0], "60px") + buttonCell(kButtons[1], "60px");
-    bar += line(QStringLiteral("   </tr>")) + line(QStringLiteral("   <tr>")) +
-           line(QStringLiteral("      <td style=\"width:100px; ") + cellStyle + QStringLiteral("\"></td>"));
-    for (int i = 2; i < 5; ++i) bar += buttonCell(kButtons[i], "60px");
-  } else {
-    bar += line(QStringLiteral("<div class='buttonbox'>")) + line(QStringLiteral("<table border=\"0\" style=\"width:1440px; max-width:100%\">")) +
-           line(QStringLiteral("   <tr>")) +
-           line(QStringLiteral("        <td style=\"font-family: Arial, Sans-Serif; font-weight:bold; font-size:10pt;\">") +
-                HtmlEscape(in.filterCaption) + QStringLiteral("</td>")) +
-           line(QStringLiteral("   </tr>")) + line(QStringLiteral("</table>")) +
-           line(QStringLiteral("<table border=\"0\" style=\"width:800px\">")) + line(QStringLiteral("   <tr>")) +
-           line(QStringLiteral("      <td style=\"width:100px; ") + cellStyle + QStringLiteral("\">") + text + QStringLiteral("</td>")) +
-           line(QStringLiteral("      <td style=\"width:50px; ") + cellStyle + QStringLiteral("\">") + clear + QStringLiteral("</td>"));
-    const QString wide = line(QStringLiteral("      <td style=\"width:80px; ") + cellStyle + QStringLiteral("\">") +
-                              QStringLiteral("&nbsp;").repeated(8) + QStringLiteral("</td>"));
-    const QString narrow = line(QStringLiteral("      <td style=\"width:80px; ") + cellStyle + QStringLiteral("\">&nbsp;</td>"));
-    // Gaps before each button: wide before Need, Call, SQL and Config, narrow between the others.
-    for (const Button& b : kButtons) {
-      const QString arg = QLatin1String(b.arg);
-      const bool wideGap = arg == QLatin1String("need") || arg == QLatin1String("call") || arg == QLatin1String("sql") ||
-                           arg == QLatin1String("config");
-      bar += (wideGap ? wide : narrow) + buttonCell(b, "80px");
-    }
-    bar += narrow + line(QStringLiteral("      <td style=\"width:80%; ") + cellStyle + QStringLiteral("\">      </td>"));
-  }
-  return bar + line(QStringLiteral("   </tr>")) + line(QStringLiteral("</table>")) + line(QStringLiteral("</div>")) +
-         line(QStringLiteral("</form>"));
+  const QString bar = in.smallPage ? smallButtonBar() : fullButtonBar(in);
+  return bar + line(QStringLiteral("   </TR>")) + line(QStringLiteral("</table>")) + line(QStringLiteral("</left>")) +
+         line(QStringLiteral("</div>")) + line(QStringLiteral("</form>"));
 }
 
 // One row of the table: the record's cells on its colours.
@@ -180,7 +189,7 @@ QString rowLine(Jet::Recordset& r, const QStringList& columns, bool smallPage) {
   QString cells;
   for (const QString& c : columns) cells += DisplayCell(c, smallPage, false, r.Value(c));
   return QStringLiteral("<span style=\"background-color: #") + webColour(background) + QStringLiteral("; color: #") +
-         webColour(text) + QStringLiteral("; \" >") + cells + QStringLiteral("</span>") + kCRLF;
+         webColour(text) + QStringLiteral("; \" >") + cells + QStringLiteral("</SPAN>") + kCRLF;
 }
 
 }  // namespace
@@ -261,7 +270,7 @@ PageRows PageRowReader::Take() {
   out.read = read_;
   out.text = rows_.join(QString());
   rows_.clear();
-  for (int i = read_; i < limit_; ++i) out.text += QStringLiteral("<span style=\"background-color: #FFFFFF;\"> </span>") + kCRLF;
+  for (int i = read_; i < limit_; ++i) out.text += QStringLiteral("<span style=\"background-color: #FFFFFF;\"> </SPAN>") + kCRLF;
   return out;
 }
 
@@ -273,18 +282,17 @@ PageRows ReadPageRows(Jet::Recordset* recordset, const PageInputs& in) {
 }
 
 QString BuildSpotsPage(const PageInputs& in, const PageRows& rows) {
-  QString page = head(in) + titleTable(in) + line(QStringLiteral("<pre>")) + line(QStringLiteral("<strong>"));
+  QString page = head(in) + titleTable(in) + line(QStringLiteral("<left>")) + line(QStringLiteral("<pre>")) + line(QStringLiteral("<STRONG>"));
   for (const QString& c : PageColumns(in)) page += DisplayCell(c, in.smallPage, true);
   if (!in.smallPage) page += kCRLF;
-  page += line(QStringLiteral("</strong>")) + rows.text + line(QStringLiteral("</pre>"));
+  page += line(QStringLiteral("</STRONG>")) + rows.text + line(QStringLiteral("</pre>")) + line(QStringLiteral("</left>"));
   page += buttonBar(in);
   if (!in.smallPage) page += GeneratePanel(in.panel);
-  return page + line(QStringLiteral("</body></html>"));
+  return page + line(QStringLiteral("</div>")) + line(QStringLiteral("</body></HTML>"));
 }
 
 QString ErrorPage() {
-  return QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Harnwick</title></head>\r\n"
-                        "<body>Harnwick Error - see errorlog.txt file</body></html>");
+  return QStringLiteral("<HTML><HEAD><TITLE>Harnwick</TITLE></HEAD>\r\n<BODY>Harnwick Error - see errorlog.txt file</BODY></HTML>");
 }
 
 }  // namespace WebServerModule

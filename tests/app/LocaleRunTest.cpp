@@ -626,7 +626,7 @@ TEST_F(LocaleRunTest, TheWebPageShowsAndTakesBackTheLocalesForms) {
   EXPECT_EQ(Options::Current()->value(QStringLiteral("WebServerParam(2)")), interval);
   const QString refreshed = QString::fromUtf8(Get(port, "/spots"));
   EXPECT_TRUE(refreshed.contains(QStringLiteral("SettingInterval.value='") + interval + QLatin1Char('\'')));
-  EXPECT_TRUE(refreshed.contains(QStringLiteral("http-equiv=\"Refresh\" content=\"90\"")));
+  EXPECT_TRUE(refreshed.contains(QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=90>")));
   stop();
   EXPECT_EQ(Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("WebServer"), QStringLiteral("WebRefreshInterval"), {}),
             QStringLiteral("1.5"));

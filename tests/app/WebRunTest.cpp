@@ -60,6 +60,12 @@ TEST_F(WebRunTest, TheProgramServesItsDisplayAndPostedButtonsPressTheMainWindows
   EXPECT_TRUE(page.contains("DL1ABC"));
   EXPECT_TRUE(page.contains("JA1XYZ"));
   EXPECT_TRUE(page.contains("SFI = 123, A = "));
+  // The document as its layout writes it (compared piece by piece in WebMarkupTest).
+  const QByteArray body = page.mid(page.indexOf("\r\n\r\n") + 4);
+  EXPECT_TRUE(body.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>Harnwick DX Spots</TITLE>\r\n")) << body.left(200).constData();
+  EXPECT_TRUE(body.contains("</HEAD>\r\n\r\n<META HTTP-EQUIV=\"Pragma\" CONTENT=\"no-cache\">\r\n<META HTTP-EQUIV=\"Refresh\" "
+                            "CONTENT=300>\r\n\r\n<body bgcolor=\"#FFFFFF\" onLoad =\"SpotsLoad()\"><left>\r\n"));
+  EXPECT_TRUE(body.endsWith("</form>\r\n</div>\r\n</body></HTML>\r\n\r\n"));
 
   // The filter box and the Call button, as the operator types and clicks.
   post("/SpotFilter?text=dl1abc");

@@ -5,7 +5,6 @@
 #include "common/LocaleInfo.h"
 
 #include <QNetworkInterface>
-#include <QRegularExpression>
 
 namespace {
 
@@ -42,7 +41,9 @@ class WebPageTest : public WebServerTest {
   void post(const QByteArray& target) { ASSERT_TRUE(Post(port, target).startsWith("HTTP/1.1 200 OK\r\n")) << target.constData(); }
 };
 
-TEST_F(WebPageTest, TheFullPageIsAnHtml5DocumentInUtf8WithAnExactHeader) {
+// The document's own markup is compared piece by piece in WebMarkupTest; the
+// response's header names the character set the document does not.
+TEST_F(WebPageTest, TheFullPageIsOneDocumentInUtf8WithAnExactHeader) {
   Start();
   const QByteArray response = Get(port, "/spots");
   const QByteArray header = headerOf(response);
@@ -52,22 +53,17 @@ TEST_F(WebPageTest, TheFullPageIsAnHtml5DocumentInUtf8WithAnExactHeader) {
   EXPECT_TRUE(header.endsWith("\r\nConnection: close\r\n\r\n"));
   const QByteArray length = header.mid(header.indexOf("Content-length: ") + 16).split('\r').first();
   EXPECT_EQ(length.toInt(), body.size() - 2);  // bytes, the UTF-8 notes included; the closing CR LF not counted
-  // No quirks mode, and the charset within the first 1024 bytes where the browser looks for it.
-  EXPECT_TRUE(body.startsWith("<!DOCTYPE html>\r\n<html lang=\"en\">"));
-  EXPECT_LT(body.indexOf("<meta charset=\"utf-8\">"), 1024);
-  EXPECT_TRUE(body.contains("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
+  EXPECT_TRUE(body.startsWith("<HTML>\r\n<HEAD>\r\n"));
   EXPECT_TRUE(body.contains(QStringLiteral("Grüße ü").toUtf8()));
-  EXPECT_TRUE(body.endsWith("</body></html>\r\n\r\n"));
-  EXPECT_FALSE(body.contains("<left>"));
-  EXPECT_FALSE(QString::fromUtf8(body).contains(QRegularExpression(QStringLiteral("[^-]align:"))));  // not CSS
-  EXPECT_EQ(body.count("<html"), 1);
+  EXPECT_TRUE(body.endsWith("</body></HTML>\r\n\r\n"));
+  EXPECT_EQ(body.count("<HTML>"), 1);
   EXPECT_EQ(body.count("<body"), 1);
-  EXPECT_EQ(body.count("<script>"), body.count("</script>"));
+  EXPECT_EQ(body.count("<script"), body.count("</script>"));
 
   const QByteArray small = Get(port, "/smallspots");
+  EXPECT_TRUE(headerOf(small).contains("\r\nContent-type: text/html; charset=utf-8\r\n"));
   EXPECT_TRUE(headerOf(small).endsWith("\r\nConnection: close\r\n\r\n"));
-  EXPECT_TRUE(bodyOf(small).startsWith("<!DOCTYPE html>"));
-  EXPECT_TRUE(bodyOf(small).contains("width=device-width"));
+  EXPECT_TRUE(bodyOf(small).startsWith("<HTML>\r\n"));
 }
 
 TEST_F(WebPageTest, PostedBoxesChangeTheDisplayFilterThatThePageShows) {
@@ -109,8 +105,6 @@ TEST_F(WebPageTest, TheChosenPanelAndThePendingSettingsShowOnTheNextPage) {
     const QByteArray page = bodyOf(Get(port, "/spots"));
     EXPECT_TRUE(page.contains(p.form)) << p.button;
     EXPECT_EQ(page.count("Form\">"), 2) << p.button;  // the quick-filter bar's form and this panel's
-    EXPECT_FALSE(page.contains("<left>")) << p.button;
-    EXPECT_FALSE(QString::fromUtf8(page).contains(QRegularExpression(QStringLiteral("[^-]align:")))) << p.button;
   }
   post("/SpotSetting?SpotCount=7");
   // The browser posts the interval as the operator typed it, in the locale's form.
@@ -119,9 +113,9 @@ TEST_F(WebPageTest, TheChosenPanelAndThePendingSettingsShowOnTheNextPage) {
   const QByteArray page = bodyOf(Get(port, "/spots"));
   EXPECT_TRUE(page.contains("document.SettingForm.SettingSpotCount.value='7';"));
   EXPECT_TRUE(page.contains("document.SettingForm.SettingInterval.value='" + half + "';"));
-  EXPECT_TRUE(page.contains("content=\"300\"")) << "the boxes, not the pending values, set the refresh until Update";
+  EXPECT_TRUE(page.contains("CONTENT=300>")) << "the boxes, not the pending values, set the refresh until Update";
   post("/SpotSetting?button=update");
-  EXPECT_TRUE(bodyOf(Get(port, "/spots")).contains("content=\"30\""));
+  EXPECT_TRUE(bodyOf(Get(port, "/spots")).contains("CONTENT=30>"));
   post("/SpotFilter?button=hidefilter");
   EXPECT_FALSE(bodyOf(Get(port, "/spots")).contains("name=\"SettingForm\""));
 }
@@ -184,7 +178,7 @@ bool answersOn(const QHostAddress& address, quint16 port) {
   s.connectToHost(address, port);
   // The server runs on this thread: wait with the event loop running. A
   // time-out leaves the answer short, which the check below reports.
-  (void)QTest::qWaitFor([&] { return refused || answer.contains("</html>"); }, 5000);
+  (void)QTest::qWaitFor([&] { return refused || answer.contains("</HTML>"); }, 5000);
   return answer.startsWith("HTTP/1.1 200 OK\r\n");
 }
 

@@ -19,7 +19,7 @@ TEST_F(WebServerTest, BothPagesAndTheGonePageAnswerWhatIsAsked) {
   const QByteArray page = body(full);
   const QByteArray length = full.mid(full.indexOf("Content-length: ") + 16).split('\r').first();
   EXPECT_EQ(length.toInt(), page.size() - 2);  // the closing CR LF is not counted
-  EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+  EXPECT_TRUE(page.startsWith("<HTML>\r\n"));
   EXPECT_TRUE(page.contains("K1ABC")) << page.constData();
   EXPECT_TRUE(page.contains("DL1XYZ"));
   EXPECT_TRUE(page.contains("SFI = 150, A = 7, K = 2"));
@@ -214,7 +214,7 @@ TEST_F(WebServerTest, PagesAskedForDuringMaintenanceAreEachAnsweredWhenItEnds) {
   EXPECT_TRUE(b.isEmpty());
   EXPECT_FALSE(WebServerModule::GetGenerateSpotPageInProgress());
   ConfigSpotDatabase::SetDatabaseClearInProgress(false);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return a.contains("</html>") && b.contains("</html>"); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return a.contains("</HTML>") && b.contains("</HTML>"); }, 2000));
   EXPECT_TRUE(a.contains("K1ABC"));
   EXPECT_TRUE(b.contains("K1ABC"));
 }

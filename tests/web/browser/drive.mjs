@@ -44,14 +44,13 @@ try {
   await page.goto(`${base}/spots`, { waitUntil: 'load' });
 
   const doc = await page.evaluate(() => ({
-    mode: document.compatMode,
     charset: document.characterSet,
     title: document.title,
     header: document.querySelector('table td').textContent,
     caption: document.querySelector('form[name=ButtonFilterForm] td').textContent,
     refresh: document.querySelector('meta[http-equiv=Refresh]').content,
   }));
-  check(doc.mode === 'CSS1Compat', `standards mode, got ${doc.mode}`);
+  // The document names no character set; the response's header does.
   check(doc.charset === 'UTF-8', `UTF-8, got ${doc.charset}`);
   check(doc.title === 'Harnwick DX Spots', `title ${doc.title}`);
   check(doc.header.includes('SFI = 150, A = 7, K = 2'), `solar header ${doc.header}`);
@@ -127,19 +126,12 @@ try {
   await clickAndReload(page, '#ConfigFilterHideButton');
   check(await page.$('form[name=SettingForm]') === null, 'panel hidden');
 
-  // A phone's width: nothing wider than the screen but the spot table, which scrolls by itself.
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
-  for (const name of ['smallspots', 'spots']) {
-    await page.goto(`${base}/${name}`, { waitUntil: 'load' });
-    const widths = await page.evaluate(() => ({
-      page: document.documentElement.scrollWidth,
-      screen: window.innerWidth,
-      pre: getComputedStyle(document.querySelector('pre')).overflowX,
-    }));
-    check(widths.page <= widths.screen, `${name} fits a phone: ${widths.page} > ${widths.screen}`);
-    check(widths.pre === 'auto', `${name} spot table scrolls on its own`);
-    await shot(page, `${name}-phone.png`);
-  }
+  // The small layout: five columns, the small button bar, no panel.
+  await page.goto(`${base}/smallspots`, { waitUntil: 'load' });
+  check((await callsOf(page)).includes('K1ABC'), 'small page shows K1ABC');
+  check(await page.$('#FilterBandButton') === null, 'small page has no Band button');
+  check(await page.$('#FilterCallButton') !== null, 'small page has the Call button');
+  await shot(page, 'smallspots.png');
 } catch (e) {
   failures.push(`error: ${e.stack || e}`);
 } finally {
