@@ -294,8 +294,9 @@ void Bandspread(SpotRecordingContext& c, const Received& r, std::int16_t categor
   const QString filter = SpotRecording::Bandspread().filter();
   if (filter != QLatin1String("0")) {
     const QString x = filter == QLatin1String("1") ? GetSpotFilter() : GetBandspreadFilterExpandedSQL();
-    // No display filter shows every entry.
-    if (!(filter == QLatin1String("1") && x.trimmed().isEmpty())) {
+    // No condition (no display filter, or none of the controller's) passes
+    // every entry, as the resend of the band takes them all.
+    if (!x.trimmed().isEmpty()) {
       Debug(c, [&]() -> QString {
         return (isNew ? QStringLiteral("SpotDatabaseModule.AppendSpot, BandspreadUpdateFilter = ")
                       : QStringLiteral("SpotDatabaseModule.RecordSpot existing entry, BandspreadUpdateFilter = ")) +

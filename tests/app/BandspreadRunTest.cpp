@@ -82,8 +82,8 @@ class BandspreadRunTest : public ProgramRun {
 }  // namespace
 
 // The controller draws from every entry of its band ("0"), from those the
-// display shows ("1"), or from those its own SQL selects ("2"); an entry on
-// the transceiver's band that is not needed goes to it by that choice alone.
+// display shows ("1"), or from those its own SQL selects (above 1); an entry
+// on the transceiver's band that is not needed goes to it by that choice alone.
 TEST_F(BandspreadRunTest, EachFilterKindTheControllerAsksForDecidesWhichNewEntriesReachIt) {
   using namespace SuiteDoubles;
   Sibling xcvr(QStringLiteral("Maltren"), controllerItems("0"), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
@@ -95,16 +95,18 @@ TEST_F(BandspreadRunTest, EachFilterKindTheControllerAsksForDecidesWhichNewEntri
   SpotDatabaseModule::FilterSQL(QStringLiteral("Callsign LIKE 'JA*'"), QStringLiteral("SQL [JA]"), QString());
 
   struct Case {
-    const char* filter;
+    const char *filter, *sql;
     const char* calls[2];
     bool sent[2];
   } cases[] = {
-      {"0", {"W1AW", "JA1XYZ"}, {true, true}},
-      {"1", {"W2AW", "JA2XYZ"}, {false, true}},
-      {"2", {"W3AW", "JA3XYZ"}, {true, false}},
+      {"0", nullptr, {"W1AW", "JA1XYZ"}, {true, true}},
+      {"1", nullptr, {"W2AW", "JA2XYZ"}, {false, true}},
+      {"2", nullptr, {"W3AW", "JA3XYZ"}, {true, false}},
+      {"3", "", {"W4AW", "JA4XYZ"}, {true, true}},  // its own filter, but none given: every entry, as the resend takes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
+    if (c.sql) xcvr.set(QStringLiteral("BandSpreadFilterSQL"), QLatin1String(c.sql));
     xcvr.set(QStringLiteral("BandSpreadFilter"), QLatin1String(c.filter));
     ASSERT_TRUE(settled(c.filter)) << logTail();
     xcvr.commands.commands.clear();
