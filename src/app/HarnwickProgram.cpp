@@ -369,6 +369,9 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("main window position"), [this] {
     Common::RestoreWindowPosition(window_.get());
     Common::KeepOwnPlace(window_.get());
+    // The windows made with it, now that the multiple-monitor and debug settings are read.
+    windows_->RestorePlaces();
+    services_->Statistics()->RestorePlace();
   },
       {loadLine(QStringLiteral("Common.RestoreWindowPosition SpotDatabaseUI complete"))});
   add(QStringLiteral("configuration window"), [this] {
@@ -411,6 +414,7 @@ LifecycleSequence HarnwickProgram::startupSequence() {
   add(QStringLiteral("entity module"), [] { DXCCDatabaseModule::Initialize(); },
       {loadLine(QStringLiteral("DXCCDatabaseModule.Initialize complete"))});
   add(QStringLiteral("pre-filter and overrides"), [this] {
+    prefilter_->RestorePlace();
     prefilter_->InitializePrefilterDXCCSelectors();
     prefilter_->LoadPrefilterSettings();
     EntityOverrides::InitializeEntityOverides();

@@ -225,7 +225,6 @@ HarnwickWindows::HarnwickWindows(SpotDatabaseUI::MainWindow& window, OptionsMode
     : window_(window), options_(options), openings_(std::make_unique<Openings>(window)),
       owned_(std::make_unique<Common::OwnedWindows>(window)),
       notes_(std::make_unique<NotesForm>()), message_(std::make_unique<MessageWindow>(messages_)) {
-  Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
   scrollTimer_.setSingleShot(true);
   scrollTimer_.setInterval(500);
   // A scroll by the operator is remembered 500 ms later.
@@ -327,6 +326,11 @@ void HarnwickWindows::InitializeTooltips(ClusterWindows& clusters, QWidget& conf
     if (options_.defined(kTooltips)) options_.setChecked(kTooltips, false);
     else tooltips_.OptionChanged(false, [](bool on) { Common::SaveTooltipSetting(on); });
   });
+}
+
+void HarnwickWindows::RestorePlaces() {
+  Common::Trap("MessageUI.Form_Load", [this] { Common::RestoreWindowPosition(message_.get()); });
+  notes_->RestorePlace();
 }
 
 void HarnwickWindows::UnloadNotes() { notes_->unload(); }

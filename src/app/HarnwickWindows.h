@@ -53,6 +53,8 @@ class HarnwickWindows : public QObject {
   void InitializeTooltips(ClusterWindows& clusters, QWidget& config);
   // Shutdown, each at its step: the notes, the message window and the
   // statistics window go, their places saved.
+  // The message and notes windows' places, made before the start reads how to place them.
+  void RestorePlaces();
   void UnloadNotes();
   void UnloadMessage();
   void UnloadStatistics();

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "WindowFrames.h"
 
 #include "common/Settings.h"
 #include "common/ui/DDECommonWindows.h"
@@ -31,14 +32,6 @@ const StoredPlace kUnopened[] = {
     {"Windows", "MessageUI"},  {"Windows", "TCPServer"}, {"Windows", "NotesForm"},  {"Windows", "PrefilterUI"},
     {"Windows", "AwardProgress"}, {"General", "IRCUI"},
 };
-
-bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-// The window's frame as the window system has it now.
-QRect frameOf(const QWidget* w) {
-  const QWindow* native = w->windowHandle();
-  return native && w->isVisible() && onX11() ? native->frameGeometry() : w->frameGeometry();
-}
 
 QString xprop(const QStringList& arguments) {
   QProcess p;
@@ -78,15 +71,7 @@ class PlacesAcrossRunsTest : public ProgramRun {
     setting("Cluster", "IRCEnabled", QStringLiteral("0"));  // its window stays unopened
   }
   // Until the window manager has stopped moving and sizing the window's frame.
-  static void settle(const QWidget* w) {
-    QRect last;
-    for (int same = 0, i = 0; i < 40 && same < 4; ++i) {
-      QTest::qWait(100);
-      const QRect now = frameOf(w);
-      same = now == last ? same + 1 : 0;
-      last = now;
-    }
-  }
+  static void settle(const QWidget* w) { (void)settledFrame(w); }
   // The window the main window's button opens: the one its click shows.
   QWidget* open(const char* button) {
     const std::set<QWidget*> before = shownWindows();
@@ -198,7 +183,7 @@ const Before kBefore[] = {
     {"", Qt::WindowNoState},
     {"ConfigCmd", Qt::WindowNoState},
     {"FilterBandCmd", Qt::WindowNoState},
-    {"PropCmd", Qt::WindowMaximized},
+    {"PropCmd", Qt::WindowNoState},
     {"StatsCmd", Qt::WindowMinimized},  // minimized on its own
     {"SolaryHistoryCmd", Qt::WindowNoState},
 };
@@ -323,15 +308,18 @@ TEST_F(PlacesAcrossRunsTest, AStopWhileTheMainWindowIsMinimizedKeepsEachWindowAs
   } cases[] = {
       {"", "General", "ClusterUIWindowState0", Qt::WindowNoState},
       {"StatsCmd", "Windows", "StatsWindowState", Qt::WindowNoState},
-      {"PropCmd", "Windows", "SpotViewUIWindowState", Qt::WindowMaximized},
+      {"PropCmd", "Windows", "SpotViewUIWindowState", Qt::WindowNoState},
   };
   std::vector<QRect> frames;
   for (const auto& c : cases) {
     QWidget* w = openedBy(c.button);
     ASSERT_NE(w, nullptr) << c.button << " opened no window";
     settle(w);
+    if (c.state == Qt::WindowMaximized) {
+      w->showMaximized();
+      settle(w);
+    }
     frames.push_back(frameOf(w));
-    if (c.state == Qt::WindowMaximized) w->showMaximized();
   }
   QTest::qWait(500);
   window()->showMinimized();
@@ -360,3 +348,4 @@ TEST_F(PlacesAcrossRunsTest, AStopWhileTheMainWindowIsMinimizedKeepsEachWindowAs
     }
   }
 }
+

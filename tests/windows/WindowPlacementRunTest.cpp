@@ -786,8 +786,8 @@ const LeftAs kLeftAs[] = {
     {{""}, "SpotDatabaseUI::MainWindow", Qt::WindowNoState, true, Qt::WindowNoState},
     // The configuration window keeps its edges and size, not its state.
     {{"ConfigCmd"}, "ConfigWindow", Qt::WindowMaximized, false, Qt::WindowNoState},
-    // A window that can be resized keeps its state; the fixed ones have no maximize button.
-    {{"PropCmd"}, "PropagationAnalysisWindow", Qt::WindowMaximized, true, Qt::WindowMaximized},
+    // The fixed windows have no maximize button; the propagation window maximized is normal again at once.
+    {{"PropCmd"}, "PropagationAnalysisWindow", Qt::WindowNoState, true, Qt::WindowNoState},
     {{"FilterBandCmd"}, "BandFilterWindow", Qt::WindowNoState, true, Qt::WindowNoState},
     {{"FilterModeCmd"}, "CheckFilterWindow", Qt::WindowNoState, false, Qt::WindowNoState},
     {{"SolaryHistoryCmd"}, "SolarHistoryWindow", Qt::WindowMinimized, true, Qt::WindowNoState},

@@ -60,8 +60,9 @@ PrefilterUI::PrefilterUI(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
   build();
-  Common::RestoreWindowPosition(this);
 }
+
+void PrefilterUI::RestorePlace() { Common::RestoreWindowPosition(this); }
 
 // Its place is saved as it closes, which the program's shutdown asks before its last line.
 PrefilterUI::~PrefilterUI() = default;

@@ -18,6 +18,8 @@ class PrefilterUI : public QWidget {
  public:
   explicit PrefilterUI(QWidget* parent = nullptr);
   ~PrefilterUI() override;
+  // Its place as stored, once the start has read the multiple-monitor and debug settings.
+  void RestorePlace();
 
   // Fills the six entity selectors with the prefixes of current entities.
   void InitializePrefilterDXCCSelectors();

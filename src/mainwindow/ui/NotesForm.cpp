@@ -46,9 +46,10 @@ NotesForm::NotesForm(QWidget* parent) : QWidget(parent, Qt::Window), pane_(new Q
     minWidth_ = 40 * m.horizontalAdvance(QLatin1Char('A')) + edges;
     minHeight_ = 10 * m.height() + edges;
     setMinimumSize(minWidth_, minHeight_);
-    Common::RestoreWindowPosition(this);
   });
 }
+
+void NotesForm::RestorePlace() { Common::Trap("NotesForm.Form_Load", [this] { Common::RestoreWindowPosition(this); }); }
 
 NotesForm::~NotesForm() = default;
 

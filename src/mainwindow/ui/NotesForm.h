@@ -14,6 +14,8 @@ class NotesForm : public QWidget {
  public:
   explicit NotesForm(QWidget* parent = nullptr);
   ~NotesForm() override;
+  // Its place as stored, once the start has read the multiple-monitor and debug settings.
+  void RestorePlace();
 
   // Shows the entry's notes under the caption, restored when minimized.
   void display(const QString& caption, const QString& notes);

@@ -23,11 +23,15 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Propagation {
 
@@ -165,12 +169,11 @@ void PropagationAnalysisWindow::build() {
   page->addWidget(bottom_);
   page->setSpacing(2);
 
-  const int width = std::max(chart_->width() + viewport_->verticalScrollBar()->sizeHint().width() + 24,
-                             page->sizeHint().width());
-  const int chrome = page->sizeHint().height() - viewport_->sizeHint().height();
-  setMinimumSize(width, chrome + chart_->height() / 4);
-  setMaximumSize(width, chrome + chart_->height() + 8);
-  resize(width, std::min(maximumHeight(), chrome + chart_->height() * 3 / 4));
+  widest_ = std::max(chart_->width() + viewport_->verticalScrollBar()->sizeHint().width() + 24, page->sizeHint().width());
+  setFixedWidth(widest_);
+  // As designed, the whole chart in view, as far as the screen has room.
+  fitHeightLimits();
+  resize(widest_, maximumHeight());
 
   connect(kinds_[0], &QRadioButton::clicked, this, [this] { SetKind(AnalysisKind::BandTime); });
   connect(kinds_[1], &QRadioButton::clicked, this, [this] { SetKind(AnalysisKind::BandContinent); });
@@ -192,6 +195,8 @@ void PropagationAnalysisWindow::build() {
     save("HighlightCurrentHour", on ? QStringLiteral("1") : QStringLiteral("0"));
     UpdateCurrentHourHighlight();
   });
+  regrow_.setSingleShot(true);
+  regrow_.setInterval(kRegrowMs);
   scrolling_.setSingleShot(true);
   scrolling_.setInterval(kScrollHoldMs);
   QScrollBar* bar = viewport_->verticalScrollBar();
@@ -222,6 +227,81 @@ void PropagationAnalysisWindow::load() {
   SetKind(AnalysisKind(kind));
   highlight_->setChecked(read("HighlightCurrentHour", "0").trimmed() == QLatin1String("1"));
   loading_ = false;
+}
+
+// The heights the window keeps to, as the frame's: at least three times the
+// viewport's top and a third of it again, at most the whole chart with the
+// rows below it, lowered to 0.95 of the screen's height where that is less.
+PropagationAnalysisWindow::HeightLimits PropagationAnalysisWindow::heightLimits() {
+  // A window manager may draw a maximized window with fewer borders: the normal frame's are the greatest.
+  const QMargins seen = Common::FrameMargins(this);
+  if (seen.top() + seen.bottom() > normalMargins_.top() + normalMargins_.bottom()) normalMargins_ = seen;
+  const QMargins frame = normalMargins_;
+  layout()->activate();
+  const int vTop = frame.top() + viewport_->y();
+  const int chrome = frame.top() + frame.bottom() + (layout()->sizeHint().height() - viewport_->sizeHint().height());
+  int highest = chrome + chart_->height();
+  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+    highest = std::min(highest, int(std::lround(0.95 * s->availableGeometry().height())));
+  const int lowest = std::min(int(std::lround(3.3 * vTop)), highest);
+  return {lowest, highest, frame.top() + frame.bottom()};
+}
+
+void PropagationAnalysisWindow::fitHeightLimits() {
+  const HeightLimits l = heightLimits();
+  // A height outside them comes back within them with the new limits.
+  if (minimumHeight() != l.lowest - l.frame) setMinimumHeight(l.lowest - l.frame);
+  if (maximumHeight() != l.highest - l.frame) setMaximumHeight(l.highest - l.frame);
+}
+
+void PropagationAnalysisWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  fitHeightLimits();
+  if (isMaximized()) keepNormalSoon();
+  if (QWindow* native = windowHandle(); native && !screenFollowed_) {
+    screenFollowed_ = true;
+    connect(native, &QWindow::screenChanged, this, [this] { fitHeightLimits(); });
+  }
+}
+
+// Framed by the window manager, the limits count its title bar and borders.
+void PropagationAnalysisWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (isVisible()) fitHeightLimits();
+}
+
+// Maximized, the window is normal again, the chart as tall as it may be.
+void PropagationAnalysisWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMaximized()) keepNormalSoon();
+}
+
+// Once the change has run its course. The window manager gives a window it
+// makes normal again the size it had before, after the one asked for here:
+// for a while the window grows back to its highest.
+void PropagationAnalysisWindow::keepNormalSoon() {
+  QTimer::singleShot(0, this, [this] {
+    Common::Trap("SpotViewUI.Form_Resize", [this] {
+      if (!isMaximized()) return;
+      setWindowState(windowState() & ~Qt::WindowMaximized);
+      regrow_.start();
+      growToHighest();
+    });
+  });
+}
+
+void PropagationAnalysisWindow::growToHighest() {
+  fitHeightLimits();
+  if (height() != maximumHeight()) resize(widest_, maximumHeight());
+}
+
+void PropagationAnalysisWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Not within the resize itself.
+  if (regrow_.isActive() && !isMaximized() && height() != maximumHeight())
+    QTimer::singleShot(0, this, [this] {
+      if (regrow_.isActive() && !isMaximized()) growToHighest();
+    });
 }
 
 void PropagationAnalysisWindow::save(const char* key, const QString& value) const {

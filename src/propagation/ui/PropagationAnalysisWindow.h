@@ -2,6 +2,7 @@
 
 #include "propagation/PropagationAnalysis.h"
 
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,11 +63,23 @@ class PropagationAnalysisWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
   void load();
+  struct HeightLimits {
+    int lowest, highest, frame;  // the frame's least and greatest height, and its borders' share of them
+  };
+  HeightLimits heightLimits();
+  void fitHeightLimits();
+  void keepNormalSoon();
+  void growToHighest();
+  static constexpr int kRegrowMs = 1500;
   AnalysisSettings settings() const;
   void save(const char* key, const QString& value) const;
   void updateFrameCaption();
@@ -89,6 +102,10 @@ class PropagationAnalysisWindow : public QWidget {
   AnalysisLabelRow* top_ = nullptr;
   AnalysisLabelRow* bottom_ = nullptr;
   QTimer scrolling_;
+  QTimer regrow_;  // made normal from maximized a moment ago
+  int widest_ = 0;
+  QMargins normalMargins_;
+  bool screenFollowed_ = false;
   bool unloading_ = false;
   bool loading_ = false;
 };

@@ -50,8 +50,9 @@ StatsWindow::StatsWindow(SpotRateStatistics& statistics, TransceiverController& 
   build();
   connect(&statistics_, &SpotRateStatistics::countsChanged, this, &StatsWindow::showCounts);
   showCounts(true);
-  Common::RestoreWindowPosition(this);
 }
+
+void StatsWindow::RestorePlace() { Common::RestoreWindowPosition(this); }
 
 void StatsWindow::build() {
   auto* layout = new QVBoxLayout(this);

@@ -24,6 +24,8 @@ class StatsWindow : public QWidget {
   static constexpr std::array<int, 11> kBandMHz = {1, 3, 7, 10, 14, 18, 21, 24, 28, 50, 144};
 
   StatsWindow(SpotRateStatistics& statistics, TransceiverController& controller, QWidget* parent = nullptr);
+  // Its place as stored, once the start has read the multiple-monitor and debug settings.
+  void RestorePlace();
 
   // A band button's click with the keys held (Shift, Ctrl, Alt).
   void BandCmd_Click(int mhz, Qt::KeyboardModifiers keys);
