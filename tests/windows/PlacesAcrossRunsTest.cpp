@@ -349,3 +349,72 @@ TEST_F(PlacesAcrossRunsTest, AStopWhileTheMainWindowIsMinimizedKeepsEachWindowAs
   }
 }
 
+namespace {
+
+// The program's windows as the window manager stacks them, lowest first.
+std::vector<QWidget*> stacked(const std::vector<QWidget*>& windows) {
+  const QString list = xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  std::vector<std::pair<qsizetype, QWidget*>> at;
+  for (QWidget* w : windows)
+    at.emplace_back(list.indexOf(QStringLiteral("0x%1").arg(w->winId(), 0, 16)), w);
+  std::sort(at.begin(), at.end());
+  std::vector<QWidget*> order;
+  for (const auto& [index, w] : at) order.push_back(index < 0 ? nullptr : w);
+  return order;
+}
+
+std::string names(const std::vector<QWidget*>& windows) {
+  std::string text;
+  for (const QWidget* w : windows) text += (w ? w->objectName().toStdString() : std::string("(not listed)")) + " ";
+  return text;
+}
+
+}  // namespace
+
+// Minimized with the main window and back with it, the program's windows
+// come back in the order they stood, the one in front in front again.
+TEST_F(PlacesAcrossRunsTest, TheWindowsComeBackWithTheMainWindowInTheOrderTheyStood) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to stack the windows";
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Exposed));
+  std::vector<QWidget*> windows;
+  for (const char* button : {"", "StatsCmd", "FilterBandCmd", "PropCmd", "SolaryHistoryCmd"}) {
+    QWidget* w = openedBy(button);
+    ASSERT_NE(w, nullptr) << button << " opened no window";
+    windows.push_back(w);
+  }
+  QTest::qWait(500);
+  // The operator brings them forward in another order than they opened in, the statistics last.
+  for (std::size_t i : {3u, 0u, 4u, 2u, 1u}) {
+    ASSERT_TRUE(activateThroughTheWindowManager(windows[i]));
+    QTest::qWait(150);
+  }
+  const std::vector<QWidget*> before = stacked(windows);
+  ASSERT_EQ(before.back(), windows[1]) << names(before);
+
+  window()->showMinimized();
+  for (QWidget* w : windows) ASSERT_TRUE(QTest::qWaitFor([w] { return iconic(w); }, 3000)) << describe(w).toStdString();
+  ASSERT_TRUE(activateThroughTheWindowManager(window()));
+  for (QWidget* w : windows) ASSERT_TRUE(QTest::qWaitFor([w] { return !iconic(w); }, 5000)) << describe(w).toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stacked(windows) == before; }, 3000))
+      << "before: " << names(before) << "\nafter: " << names(stacked(windows));
+}
+
+// A start that brings the main window back minimized takes the node window
+// along as the window manager takes it on, and only then: restored alone by
+// the operator a moment later, it stays on the desktop.
+TEST_F(PlacesAcrossRunsTest, AWindowRestoredAloneAfterAMinimizedStartStaysRestored) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to minimize the windows";
+  setting("Cluster", "ClusterEnabled0", QStringLiteral("1"));
+  setting("Windows", "SpotDatabaseUIWindowState", QStringLiteral("1"));
+  ASSERT_TRUE(start(Window::Shown));
+  QWidget* node = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (node = openedBy("")) != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return iconic(window()) && iconic(node); }, 5000))
+      << "the main window " << (iconic(window()) ? "minimized" : "shown") << ", " << describe(node).toStdString();
+  ASSERT_EQ(QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), QString::number(node->winId())}), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !iconic(node); }, 3000));
+  QTest::qWait(3000);
+  EXPECT_FALSE(iconic(node));
+  EXPECT_TRUE(iconic(window()));
+}

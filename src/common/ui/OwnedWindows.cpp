@@ -66,6 +66,64 @@ std::optional<xcb_window_t> rootWindow(xcb_connection_t* connection) {
   return first.data->root;
 }
 
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(r);
+  return a;
+}
+
+xcb_atom_t wmStateAtom(xcb_connection_t* connection) {
+  static const xcb_atom_t a = atom(connection, "WM_STATE");
+  return a;
+}
+
+// The state the window manager gives the window in its WM_STATE (1 normal,
+// 3 iconic); none while it does not manage the window.
+std::optional<std::uint32_t> wmState(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_atom_t state = wmStateAtom(connection);
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, state, state, 0, 2), nullptr);
+  std::optional<std::uint32_t> found;
+  if (reply && xcb_get_property_value_length(reply) >= 4) found = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  return found;
+}
+
+// The window asks to start iconic in its window manager hints, which the
+// window manager reads as it takes the window on.
+void startIconic(xcb_connection_t* connection, xcb_window_t window) {
+  constexpr std::uint32_t kStateHint = 1u << 1;
+  constexpr std::uint32_t kIconicState = 3;
+  constexpr int kFields = 9;
+  std::array<std::uint32_t, kFields> hints{};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFields), nullptr);
+  if (reply) {
+    const int fields = std::min(kFields, xcb_get_property_value_length(reply) / 4);
+    std::memcpy(hints.data(), xcb_get_property_value(reply), std::size_t(std::max(0, fields)) * 4);
+    std::free(reply);
+  }
+  hints[0] |= kStateHint;
+  hints[2] = kIconicState;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kFields,
+                      hints.data());
+}
+
+// The windows the window manager manages, lowest first.
+std::vector<xcb_window_t> stackingOrder(xcb_connection_t* connection, xcb_window_t root) {
+  static const xcb_atom_t list = atom(connection, "_NET_CLIENT_LIST_STACKING");
+  std::vector<xcb_window_t> order;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+  if (!reply) return order;
+  const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+  order.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
+  std::free(reply);
+  return order;
+}
+
 // The window's group in its window manager hints, given the new one; the
 // group it had, none where it had no hints.
 const char* const kProgramGroup = "programGroup";
@@ -135,24 +193,23 @@ void leaveTheProgram(QWindow* window) {
 // Minimized or restored as the window manager does it for the operator, who
 // finds it so: the window manager keeps a maximized window's state, which
 // Qt would take off and put back around the change. A window about to be
-// mapped (one Qt has not shown yet) is mapped minimized.
-void minimize(QWidget* w, bool on) {
+// mapped (one Qt has not shown yet) is mapped minimized. True where the
+// window manager has not taken the window on yet: one mapped a moment ago
+// asks in its hints to start minimized, but the window manager may have read
+// them already and drops the change of state of a window it does not manage.
+bool minimize(QWidget* w, bool on) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* connection = xConnection();
   const std::optional<xcb_window_t> root = connection ? rootWindow(connection) : std::nullopt;
   if (root && w->windowHandle() && w->windowHandle()->isVisible()) {
     const xcb_window_t id = xcb_window_t(w->winId());
+    bool untaken = false;
     if (!on) {
       xcb_map_window(connection, id);
     } else {
-      static const xcb_atom_t changeState = [connection] {
-        static const char name[] = "WM_CHANGE_STATE";
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return atom;
-      }();
+      untaken = !wmState(connection, id);
+      if (untaken) startIconic(connection, id);
+      static const xcb_atom_t changeState = atom(connection, "WM_CHANGE_STATE");
       xcb_client_message_event_t message{};
       message.response_type = XCB_CLIENT_MESSAGE;
       message.format = 32;
@@ -164,10 +221,55 @@ void minimize(QWidget* w, bool on) {
                      reinterpret_cast<const char*>(&message));
     }
     xcb_flush(connection);
-    return;
+    return untaken;
   }
-#endif
   w->setWindowState(w->windowState().setFlag(Qt::WindowMinimized, on));
+  return on && root;  // mapped minimized: the window manager's answer is still to come
+#else
+  w->setWindowState(w->windowState().setFlag(Qt::WindowMinimized, on));
+  return false;
+#endif
+}
+
+// Raised above the windows of its layer, as the operator's pager would ask:
+// a window manager keeps a program from raising its own windows on its own.
+void raiseAsTheOperator(QWidget* w) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* connection = xConnection();
+  const std::optional<xcb_window_t> root = connection ? rootWindow(connection) : std::nullopt;
+  if (!root || !w->windowHandle()) return w->raise();
+  static const xcb_atom_t restack = atom(connection, "_NET_RESTACK_WINDOW");
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = xcb_window_t(w->winId());
+  message.type = restack;
+  message.data.data32[0] = 2;  // asked by a pager: the operator
+  message.data.data32[1] = XCB_NONE;
+  message.data.data32[2] = XCB_STACK_MODE_ABOVE;
+  xcb_send_event(connection, 0, *root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+#else
+  w->raise();
+#endif
+}
+
+// Lowest first, as the window manager stacks them; those it does not list keep their order, lowest.
+void sortByStacking(std::vector<QPointer<QWidget>>& windows) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* connection = xConnection();
+  const std::optional<xcb_window_t> root = connection ? rootWindow(connection) : std::nullopt;
+  if (!root) return;
+  const std::vector<xcb_window_t> order = stackingOrder(connection, *root);
+  const auto rank = [&order](const QPointer<QWidget>& w) {
+    const auto at = w && w->windowHandle() ? std::find(order.begin(), order.end(), xcb_window_t(w->winId())) : order.end();
+    return at == order.end() ? -1 : int(at - order.begin());
+  };
+  std::stable_sort(windows.begin(), windows.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+#else
+  (void)windows;
+#endif
 }
 
 }  // namespace
@@ -175,6 +277,7 @@ void minimize(QWidget* w, bool on) {
 OwnedWindows::OwnedWindows(QWidget& main) : main_(main) {
   current = this;
   qApp->installEventFilter(this);
+  qApp->installNativeEventFilter(this);
   // A panel that comes or goes: the windows that ask for the task bar follow.
   const auto follow = [this](QScreen* s) {
     connect(s, &QScreen::availableGeometryChanged, this, [this] { ownAgain(); });
@@ -184,6 +287,7 @@ OwnedWindows::OwnedWindows(QWidget& main) : main_(main) {
 }
 
 OwnedWindows::~OwnedWindows() {
+  qApp->removeNativeEventFilter(this);
   qApp->removeEventFilter(this);
   if (current == this) current = nullptr;
 }
@@ -220,6 +324,7 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
     else if (ownable(w, &main_) && was != w->isMinimized()) {
       if (!was) leaveTheProgram(w->windowHandle());
       else own(w);
+      if (was) restackOnceBack();
     }
   }
   if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
@@ -235,25 +340,60 @@ bool OwnedWindows::eventFilter(QObject* watched, QEvent* event) {
   if (!ownable(w, &main_)) return false;
   own(w);
   // Until the operator first restores a main window that opened minimized,
-  // the windows its start opens go with it.
-  if (openedMinimized_ && main_.isMinimized() && belongs(w)) {
+  // the windows its start opens go with it; those shown before it, while it
+  // is to open minimized, are mapped minimized from the start.
+  const bool toOpenMinimized = !main_.isVisible() && main_.isMinimized();
+  if ((openedMinimized_ || toOpenMinimized) && main_.isMinimized() && belongs(w)) {
     withTheMainWindow_.push_back(w);
-    minimize(w, true);
-    confirmMinimizedSoon();
+    takeAlong(w);
   }
   return false;
 }
 
-// A window just mapped may not be managed yet when its minimize is asked,
-// and the window manager drops a change of state for a window it does not
-// manage: asked again a while later, while the main window stays minimized.
-void OwnedWindows::confirmMinimizedSoon() {
-  for (const int ms : {300, 1000, 2500})
-    QTimer::singleShot(ms, this, [this] {
-      if (!main_.isMinimized()) return;
-      for (const QPointer<QWidget>& w : withTheMainWindow_)
-        if (w && w->isVisible() && !w->isMinimized()) minimize(w, true);
-    });
+void OwnedWindows::takeAlong(QWidget* w) {
+  if (minimize(w, true) && std::find(untaken_.begin(), untaken_.end(), w) == untaken_.end()) untaken_.push_back(w);
+}
+
+// The window manager tells in WM_STATE that it has taken a window on: one
+// whose minimize it may have dropped before is asked again, once, if it
+// mapped it normal while the main window is still minimized.
+bool OwnedWindows::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+#if QT_CONFIG(xcb)
+  if (untaken_.empty() || type != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+  const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+  xcb_connection_t* connection = xConnection();
+  if (!connection || notify->atom != wmStateAtom(connection) || notify->state != XCB_PROPERTY_NEW_VALUE) return false;
+  const auto found = std::find_if(untaken_.begin(), untaken_.end(), [notify](const QPointer<QWidget>& w) {
+    return w && w->windowHandle() && xcb_window_t(w->winId()) == notify->window;
+  });
+  if (found == untaken_.end()) return false;
+  const QPointer<QWidget> w = *found;
+  untaken_.erase(found);
+  // Once Qt has handled the change itself.
+  QTimer::singleShot(0, this, [this, w] {
+    if (!w || !w->isVisible() || !main_.isMinimized()) return;
+    const bool taken = std::find(withTheMainWindow_.begin(), withTheMainWindow_.end(), w) != withTheMainWindow_.end();
+    if (taken && wmState(xConnection(), xcb_window_t(w->winId())) == std::optional<std::uint32_t>(1)) minimize(w, true);
+  });
+#else
+  (void)type;
+  (void)message;
+#endif
+  return false;
+}
+
+// Once every window the main window brought back is back, they are stacked
+// again as they were when it went: the window manager raises each it maps.
+void OwnedWindows::restackOnceBack() {
+  if (restack_.empty()) return;
+  for (const QPointer<QWidget>& w : restack_)
+    if (w && w->isVisible() && w->isMinimized()) return;
+  QTimer::singleShot(0, this, [this] {
+    for (const QPointer<QWidget>& w : std::exchange(restack_, {}))
+      if (w && w->isVisible() && !w->isMinimized()) raiseAsTheOperator(w);
+  });
 }
 
 // As the window shows, before the window system maps it, its type; once Qt
@@ -280,17 +420,27 @@ void OwnedWindows::own(QWidget* w) const {
 // One the operator minimized before stays so.
 void OwnedWindows::followTheMainWindow() {
   if (main_.isMinimized()) {
+    std::vector<QPointer<QWidget>> going;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && !w->isMinimized() && ownable(w, &main_) && belongs(w)) {
-        withTheMainWindow_.push_back(w);
-        minimize(w, true);
-      }
-    confirmMinimizedSoon();
+      if (w->isVisible() && !w->isMinimized() && ownable(w, &main_) && belongs(w)) going.push_back(w);
+    // In the order they stand, so that they come back in it.
+    sortByStacking(going);
+    restack_.clear();
+    for (const QPointer<QWidget>& w : going) {
+      withTheMainWindow_.push_back(w);
+      takeAlong(w);
+    }
     return;
   }
+  untaken_.clear();
   const std::vector<QPointer<QWidget>> taken = std::exchange(withTheMainWindow_, {});
+  restack_.clear();
   for (const QPointer<QWidget>& w : taken)
-    if (w && w->isVisible()) minimize(w, false);
+    if (w && w->isVisible()) {
+      restack_.push_back(w);
+      minimize(w, false);
+    }
+  restackOnceBack();
 }
 
 // Once the main window's change has run its course: the window system

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 
@@ -23,7 +24,7 @@ namespace Common {
 // parent belong to that. The windows that belong to the program are
 // minimized with the main window, or open so with one that opens minimized,
 // and come back with it.
-class OwnedWindows final : public QObject {
+class OwnedWindows final : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit OwnedWindows(QWidget& main);
   ~OwnedWindows() override;
@@ -39,17 +40,21 @@ class OwnedWindows final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  private:
   void own(QWidget* window) const;
   void ownAgain() const;
   void followTheMainWindow();
   void followTheMainWindowSoon();
-  void confirmMinimizedSoon();
+  void takeAlong(QWidget* window);
+  void restackOnceBack();
   QWidget& main_;
   bool mainMapped_ = false;
   bool openedMinimized_ = false;  // the main window shown minimized, not yet restored
-  std::vector<QPointer<QWidget>> withTheMainWindow_;  // minimized with it, to come back with it
+  std::vector<QPointer<QWidget>> withTheMainWindow_;  // minimized with it, to come back with it, lowest first
+  std::vector<QPointer<QWidget>> untaken_;  // minimized before the window manager took them on
+  std::vector<QPointer<QWidget>> restack_;  // brought back with it, to be stacked again as they were
 };
 
 }  // namespace Common
