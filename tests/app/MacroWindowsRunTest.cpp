@@ -62,9 +62,9 @@ TEST_F(MacroWindowsRunTest, TheMacroWindowIsFixedInSizeWithEveryControlInsideIt)
   const struct {
     int index;
     const char* tip;
-  } rows[] = {{0, "definition of the F5 macro; double-click for multiline editor"},
-              {1, "definition of the F6 macro; double-click for multiline editor"},
-              {15, "definition of the ALT F12 macro; double-click for multiline editor"}};
+  } rows[] = {{0, "specification of the F5 macro; double-click for multiline editor"},
+              {1, "specification of the F6 macro; double-click for multiline editor"},
+              {15, "specification of the ALT F12 macro; double-click for multiline editor"}};
   for (const auto& r : rows) EXPECT_EQ(macros->MacroContents(r.index)->toolTip(), QLatin1String(r.tip));
   const QString longMacro = QStringLiteral("SH/DX/30 on 20m <mycall> de <textbox> pse QSL via bureau");
   for (int i = 0; i < 16; ++i) {

@@ -139,7 +139,7 @@ TEST_F(ClusterUITest, TheEditorsBoxesExplainThemselves) {
     QWidget* box;
     const char* tip;
   } cases[] = {{editor.MacroTitle(), "macro title - edit as desired"},
-               {editor.Editor(), "macro definition - edit as desired"}};
+               {editor.Editor(), "macro specification - edit as desired"}};
   for (const auto& c : cases) EXPECT_EQ(c.box->toolTip(), QLatin1String(c.tip)) << c.tip;
 }
 

@@ -123,7 +123,7 @@ void openMacros(MainWindow&) {
 void openMacroEditor(MainWindow&) {
   if (QWidget* macros = topLevel("MacroWindow"))
     for (QLineEdit* box : macros->findChildren<QLineEdit*>())
-      if (box->toolTip().startsWith(QLatin1String("definition of"))) return QTest::mouseDClick(box, Qt::LeftButton);
+      if (box->toolTip().startsWith(QLatin1String("specification of"))) return QTest::mouseDClick(box, Qt::LeftButton);
 }
 void openLinkNotice(MainWindow&) {
   for (QWidget* w : QApplication::topLevelWidgets())

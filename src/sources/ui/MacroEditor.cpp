@@ -45,7 +45,7 @@ MacroEditor::MacroEditor(Macros& macros, QWidget* parent) : QWidget(parent, Qt::
   title_->setGeometry(px(840), px(240), px(1452), std::max(px(kTitleHeight), title_->sizeHint().height()));
   editor_ = new QPlainTextEdit(this);
   editor_->setObjectName(QStringLiteral("Editor"));
-  editor_->setToolTip(QStringLiteral("macro definition - edit as desired"));
+  editor_->setToolTip(QStringLiteral("macro specification - edit as desired"));
   editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ok_ = new QPushButton(QStringLiteral("OK"), this);

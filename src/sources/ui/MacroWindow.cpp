@@ -124,7 +124,7 @@ QWidget* MacroWindow::bankFrame(int bank) {
                            QStringLiteral(" macro (appears on macro buttons)"));
     contents_[i] = new QLineEdit(frame);
     placeBox(contents_[i], QRect(1800, top, 6972, 288));
-    contents_[i]->setToolTip(QStringLiteral("definition of the ") + Macros::MacroName(i) +
+    contents_[i]->setToolTip(QStringLiteral("specification of the ") + Macros::MacroName(i) +
                              QStringLiteral(" macro; double-click for multiline editor"));
     contents_[i]->installEventFilter(this);
     contents_[i]->setAcceptDrops(true);
