@@ -51,6 +51,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -1074,12 +1075,22 @@ std::vector<uint> motifHints(const QWidget* w) {
 }
 constexpr uint kMotifAll = 1, kMotifResize = 2, kMotifMaximize = 16, kMotifMaximizeButton = 64;
 
-// The band filter window and the macro window have a single fixed border:
-// the window manager offers to move them, but neither to resize nor to maximize them.
+// The band filter window, the macro window and the SQL error window have a
+// single fixed border: the window manager offers to move them, but neither to
+// resize nor to maximize them; the SQL error window has no minimize button
+// either (openbox draws its buttons by the Motif hints), and its designed size.
 TEST_F(WindowPlacementRunTest, TheWindowsOfAFixedBorderOfferNeitherResizingNorMaximizing) {
   if (!onX11()) GTEST_SKIP() << "no window manager to ask";
   ASSERT_TRUE(startWithAnEntry());
-  for (const Opening& o : {Opening{"FilterBandCmd"}, Opening{"macros", {}, openMacros}}) {
+  const struct {
+    Opening opening;
+    bool minimize;
+    QSize twips;  // the designed size, where it is checked here
+  } cases[] = {{Opening{"FilterBandCmd"}, true, {}},
+               {Opening{"macros", {}, openMacros}, true, {}},
+               {Opening{"SQL error", {}, openSQLError}, false, {9630, 7575}}};
+  for (const auto& c : cases) {
+    const Opening& o = c.opening;
     SCOPED_TRACE(o.name);
     QWidget* w = open(o);
     ASSERT_NE(w, nullptr);
@@ -1088,16 +1099,24 @@ TEST_F(WindowPlacementRunTest, TheWindowsOfAFixedBorderOfferNeitherResizingNorMa
     EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE"))) << actions.toStdString();
     EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
     EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
+    if (c.twips.isValid()) {
+      const auto px = [w](int twips) { return int(std::lround(twips * w->logicalDpiX() / 1440.0)); };
+      EXPECT_EQ(w->size(), QSize(px(c.twips.width()), px(c.twips.height())));
+      EXPECT_TRUE(screen().contains(frameOf(w))) << describe(w).toStdString();
+    }
     // Its Motif hints say the same, for the window managers that draw buttons by them.
     const QString motif = windowProperty(w->winId(), "_MOTIF_WM_HINTS");
     const std::vector<uint> hints = motifHints(w);
     ASSERT_GE(hints.size(), 3u) << motif.toStdString();
     constexpr uint functions = 1, decorations = 2, all = 1, resize = 2, move = 4, maximize = 16;
-    constexpr uint resizeHandles = 4, maximizeButton = 64;
+    constexpr uint resizeHandles = 4, maximizeButton = 64, minimize = 8, minimizeButton = 32;
     EXPECT_EQ(hints[0] & (functions | decorations), functions | decorations) << motif.toStdString();
     EXPECT_EQ(hints[1] & (all | resize | maximize), 0u) << motif.toStdString();
     EXPECT_NE(hints[1] & move, 0u) << motif.toStdString();
     EXPECT_EQ(hints[2] & (all | resizeHandles | maximizeButton), 0u) << motif.toStdString();
+    EXPECT_EQ((hints[1] & minimize) != 0, c.minimize) << motif.toStdString();
+    EXPECT_EQ((hints[2] & minimizeButton) != 0, c.minimize) << motif.toStdString();
+    if (!c.minimize) w->close();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "filters/ui/SQLErrorWindow.h"
 
 #include "common/ErrorLog.h"
+#include "common/ui/FixedBorder.h"
 #include "common/ui/WidgetWindow.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 QPointer<SQLErrorWindow>& loaded() {
   static QPointer<SQLErrorWindow> window;
@@ -18,8 +21,13 @@ QPointer<SQLErrorWindow>& loaded() {
 }  // namespace
 
 SQLErrorWindow::SQLErrorWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("SQLError"));
+  // Fixed in size, 9630 x 7575 twips, with neither a minimize nor a maximize button.
+  const auto px = [this](int twips) { return int(std::lround(twips * logicalDpiX() / 1440.0)); };
+  setFixedSize(px(9630), px(7575));
+  Common::KeepFixedBorder(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Common::Program().productName + QStringLiteral(": SQL filter error"));
   auto* layout = new QVBoxLayout(this);
