@@ -38,4 +38,11 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExtensio
   return !chosen.exists() && QFileInfo(extended).isFile() ? extended : path;
 }
 
+std::optional<QString> FileToOpen(const QString& path, const QString& defaultExtension, bool mustExist) {
+  const QString existing = WithDefaultExtension(path, defaultExtension, false);
+  if (QFileInfo(existing).isFile()) return existing;
+  if (mustExist) return std::nullopt;
+  return WithDefaultExtension(path, defaultExtension, true);
+}
+
 }  // namespace Common

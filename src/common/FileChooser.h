@@ -18,6 +18,9 @@ struct FileRequest {
   QString defaultExtension;  // ".txt"
   // A save asks before an existing file is chosen; otherwise its caller decides what to do with it.
   bool confirmReplace = false;
+  // An open takes only a file that exists; otherwise also the name of one
+  // that does not exist yet, with the default extension when it has none.
+  bool mustExist = true;
 };
 
 // The file dialog every subsystem asks for a pathname. The composition root
@@ -51,5 +54,10 @@ QStringList DialogNameFilters(const QString& filter);
 // default one; a name to open that does not exist, and has no extension, is
 // the name with the default extension when that file exists.
 QString WithDefaultExtension(const QString& path, const QString& defaultExtension, bool save);
+
+// The file an open's typed name stands for (WithDefaultExtension); where it
+// does not exist, the name as a save takes it when the open admits a new
+// file, else nothing.
+std::optional<QString> FileToOpen(const QString& path, const QString& defaultExtension, bool mustExist);
 
 }  // namespace Common

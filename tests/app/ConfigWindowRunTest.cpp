@@ -9,7 +9,8 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "suitelink/Suite.h"
 #include "config/ui/ConfigWindow.h"
-#include "config/ui/FileChooser.h"
+#include "common/FileChooser.h"
+#include "config/ui/FolderFontChooser.h"
 #include "sources/ClusterSources.h"
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
@@ -50,16 +51,25 @@ namespace {
 constexpr int kSpotDatabaseTab = 3;  // "Spot Database"
 
 // The font dialog answers with the font it was told to.
-struct FontAnswer : FileChooser {
-  std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
+struct FontAnswer : FolderFontChooser {
   std::optional<QString> openFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
   std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override {
     asked = initial;
     return font;
   }
   std::optional<QFont> font;
-  std::optional<QString> file;
   QFont asked;
+};
+
+// The program's file dialog answering with one file while it is given.
+struct FileAnswer : FileChooser {
+  explicit FileAnswer(const QString& file) : file(file), before(&Common::Files()) { Common::SetFileChooser(this); }
+  ~FileAnswer() override { Common::SetFileChooser(before); }
+  std::optional<QString> chooseFile(bool, const QString&, const QString&, const QString&, const QString&) override {
+    return file;
+  }
+  QString file;
+  FileChooser* before;
 };
 
 class ConfigWindowRunTest : public ProgramRun {
@@ -139,7 +149,7 @@ TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindows
   ASSERT_TRUE(start());
   ASSERT_NE(configWindow(), nullptr);
   FontAnswer chooser;
-  configWindow()->setFileChooser(&chooser);
+  configWindow()->setFolderFontChooser(&chooser);
   ClusterUI& cluster = program_->Clusters().Windows().Window(0);
 
   // The receive pane: name, size (a fraction shown in the label, whole in the slider and the store), bold.
@@ -178,7 +188,7 @@ TEST_F(ConfigWindowRunTest, AFontChosenOrSizedForTheClusterPanesIsTheOpenWindows
   chooser.font.reset();
   QTest::mouseDClick(selector, Qt::LeftButton);
   EXPECT_EQ(cluster.Display()->font().family(), QStringLiteral("DejaVu Sans Mono"));
-  configWindow()->setFileChooser(nullptr);
+  configWindow()->setFolderFontChooser(nullptr);
 }
 
 TEST_F(ConfigWindowRunTest, APaneBackgroundIsRepaintedAtOnceAndResetRestoresEveryDefaultColour) {
@@ -258,16 +268,13 @@ TEST_F(ConfigWindowRunTest, TheSubBandSelectReadsTheChosenFileAndItsFrameCountsI
   const QString file = homeFile(QStringLiteral("MyBands.txt"), "7000,7040,CW,40M\n14000,14070,CW,20M\n14070,14099,RTTY,20M\n");
   ASSERT_FALSE(file.isEmpty());
   ASSERT_TRUE(start());
-  FontAnswer chooser;
-  chooser.file = file;
-  configWindow()->setFileChooser(&chooser);
+  FileAnswer chooser(file);
   configControl<QPushButton>(QStringLiteral("GeneraTablSelectCmd(0)"))->click();
   auto* frame = configWindow()->findChild<QGroupBox*>(QStringLiteral("Sub-band Definition"));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Sub-band Definition: 3 sub-bands"));
   EXPECT_EQ(program_->config()->model().value(QStringLiteral("SubBandPathname")), file);
   EXPECT_EQ(stored("General", "SubBandPathname"), file);
-  configWindow()->setFileChooser(nullptr);
 }
 
 TEST_F(ConfigWindowRunTest, ThePreFilterButtonsOpenThePreFilterWindowAndTheStatisticsTakeTheirInterval) {

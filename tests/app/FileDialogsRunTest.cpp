@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,17 +51,24 @@ class FileDialogsRunTest : public ProgramRun {
     f.write(bytes);
   }
 
+  // How the operator takes the name in the dialog's box.
+  enum class Take { Return, Mouse };
+
   // The next file dialog (opened from a pop-up menu's item when one is given)
-  // answered: the files it lists kept in listed_, the name typed and taken.
-  // What stays open after that (the dialog's own "not found", the dialog
-  // itself) is noted in leftOpen_ and closed.
-  void answerNextDialog(const QString& menuItem, const QString& typed) {
+  // answered as the operator answers it: the name the dialog proposed kept in
+  // preset_ and the files it lists in listed_, the name typed over the
+  // proposed one (none: the proposed name kept), and taken with Return or a
+  // click of its Open or Save button. What stays open after that (the
+  // dialog's own "not found", the dialog itself) is noted in leftOpen_ and closed.
+  void answerNextDialog(const QString& menuItem, const char* typed, Take take) {
     listed_.clear();
     leftOpen_.clear();
+    preset_.clear();
     answered_ = false;
     poll_ = std::make_unique<QTimer>();
     int turns = 0;
-    QObject::connect(poll_.get(), &QTimer::timeout, [this, menuItem, typed, turns]() mutable {
+    const std::optional<QString> name = typed ? std::optional<QString>(QLatin1String(typed)) : std::nullopt;
+    QObject::connect(poll_.get(), &QTimer::timeout, [this, menuItem, name, take, turns]() mutable {
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (QAction* a : menu->actions())
           if (a->text() == menuItem && menu->activeAction() != a) {
@@ -85,9 +94,20 @@ class FileDialogsRunTest : public ProgramRun {
       for (int r = 0; r < rows; ++r) listed_ << list->model()->index(r, 0, list->rootIndex()).data().toString();
       listed_.sort();
       answered_ = true;
-      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
-      // As the dialog's Open or Save button does, from a timer of its own as above.
-      QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+      auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      preset_ = box->text();
+      if (name) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, *name);
+      }
+      // From a timer of its own, as above.
+      QTimer::singleShot(0, dialog, [dialog, box, take] {
+        if (take == Take::Return) return QTest::keyClick(box, Qt::Key_Return);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (QAbstractButton* b : buttons->buttons())
+          if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
+      });
     });
     poll_->start(30);
   }
@@ -104,6 +124,7 @@ class FileDialogsRunTest : public ProgramRun {
   }
 
   std::unique_ptr<QTimer> poll_;
+  QString preset_;
   QStringList listed_, leftOpen_;
   bool answered_ = false;
 };
@@ -121,6 +142,19 @@ TEST_F(FileDialogsRunTest, EachDialogListsItsFilesAndTakesANameWithoutExtensionW
   for (int i = 0; i < 8; ++i) bank += QStringLiteral("T%1\r\nC%1\r\n").arg(i).toLatin1();
   write(scriptsFolder() + QStringLiteral("/contest.txt"), bank);
   write(scriptsFolder() + QStringLiteral("/contest.bak"), bank);
+  // The configuration window's own: the alarm sound proposed, the logs and spot databases of their folders.
+  const QString sounds = home_->path() + QStringLiteral("/sounds"), logs = home_->path() + QStringLiteral("/logs"),
+                spotFolder = home_->path() + QStringLiteral("/spots");
+  for (const QString& folder : {sounds, logs, spotFolder}) ASSERT_TRUE(QDir().mkpath(folder));
+  write(sounds + QStringLiteral("/alarm.wav"), "RIFF");
+  write(sounds + QStringLiteral("/10M.wav"), "RIFF");
+  write(sounds + QStringLiteral("/notes.txt"), "-");
+  ASSERT_TRUE(QFile::copy(logPath(), logs + QStringLiteral("/K1ABC.mdb")));
+  write(logs + QStringLiteral("/notes.txt"), "-");
+  ASSERT_TRUE(QFile::copy(spotPath(), spotFolder + QStringLiteral("/Old.mdb")));
+  setting("General", "AudioPathname", sounds + QStringLiteral("/alarm.wav"));
+  setting("Configuration", "FixedLogDirectory", logs);
+  setting("Spot", "SpotDatabaseDirectory", spotFolder);
   ASSERT_TRUE(start());
   catchMessages();
   program_->ShowConfig();
@@ -130,20 +164,24 @@ TEST_F(FileDialogsRunTest, EachDialogListsItsFilesAndTakesANameWithoutExtensionW
   QTest::keyClick(node.Keyboard(), Qt::Key_F5, Qt::ControlModifier);  // shows the macro window
   MacroWindow* macros = macroWindow();
   ASSERT_NE(macros, nullptr);
+  const auto click = [](const char* button) {
+    return [button] { configControl<QPushButton>(QLatin1String(button))->click(); };
+  };
+  const auto option = [this](const char* control) { return program_->config()->model().value(QLatin1String(control)); };
 
   const struct {
     const char* what;
     std::function<void()> open;
     const char* menuItem;
-    const char* typed;
+    const char* typed;  // nullptr: the proposed name taken
+    Take take;
+    QString preset;
     QStringList listed;
     std::function<bool()> done;
   } cases[] = {
-      {"the special-callsign list's Load", [] { configControl<QPushButton>(QStringLiteral("SpecialCallCmd(1)"))->click(); },
-       "", "big", {"big.txt", "others.csv"},
+      {"the special-callsign list's Load", click("SpecialCallCmd(1)"), "", "big", Take::Mouse, {}, {"big.txt", "others.csv"},
        [] { return SpotDatabaseModule::SpecialCallListEntryCount() == 1; }},
-      {"the special-callsign list's Save", [] { configControl<QPushButton>(QStringLiteral("SpecialCallCmd(2)"))->click(); },
-       "", "mine", {"big.txt", "others.csv"},
+      {"the special-callsign list's Save", click("SpecialCallCmd(2)"), "", "mine", Take::Return, {}, {"big.txt", "others.csv"},
        [this] { return QFile::exists(listFolder() + QStringLiteral("/mine.txt")); }},
       {"Save receive pane to file",
        [&node] {
@@ -151,22 +189,56 @@ TEST_F(FileDialogsRunTest, EachDialogListsItsFilesAndTakesANameWithoutExtensionW
          QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), pane->mapToGlobal(QPoint(5, 5)));
          QApplication::sendEvent(pane, &click);
        },
-       "Save receive pane to file", "pane", {"earlier.txt"},
+       "Save receive pane to file", "pane", Take::Mouse, {}, {"earlier.txt"},
        [this] { return QFile::exists(paneFolder() + QStringLiteral("/pane.txt")); }},
-      {"a macro bank's Load", [macros] { buttonOf(macros, QStringLiteral("Load"))->click(); }, "", "contest",
+      {"a macro bank's Load", [macros] { buttonOf(macros, QStringLiteral("Load"))->click(); }, "", "contest", Take::Return, {},
        {"contest.txt"}, [macros] { return macros->MacroTitle(7)->text() == QLatin1String("T7"); }},
-      {"a macro bank's Save", [macros] { buttonOf(macros, QStringLiteral("Save"))->click(); }, "", "mine",
+      {"a macro bank's Save", [macros] { buttonOf(macros, QStringLiteral("Save"))->click(); }, "", "mine", Take::Mouse, {},
        {"contest.txt"}, [this] { return QFile::exists(scriptsFolder() + QStringLiteral("/mine.txt")); }},
+      {"the alarm sound's Select, its file kept", click("SoundFileGroupCmd(1)"), "", nullptr, Take::Return, "alarm.wav",
+       {"10M.wav", "alarm.wav"}, [&] { return option("SoundPathname(1)") == sounds + QStringLiteral("/alarm.wav"); }},
+      {"the alarm sound's Select", click("SoundFileGroupCmd(1)"), "", "10M", Take::Mouse, "alarm.wav", {"10M.wav", "alarm.wav"},
+       [&] { return option("SoundPathname(1)") == sounds + QStringLiteral("/10M.wav"); }},
+      {"the log's Select", click("FixedLogPathnameActionButton(0)"), "", "K1ABC", Take::Mouse, {}, {"K1ABC.mdb"},
+       [&] { return option("FixedLogPathname") == logs + QStringLiteral("/K1ABC.mdb"); }},
+      // A new spot database: the open step creates it.
+      {"the spot database's Select", click("SpotDatabaseFileGroupCmd(0)"), "", "NewSpots", Take::Return, {}, {"Old.mdb"},
+       [&] {
+         return option("SpotDatabasePathname") == spotFolder + QStringLiteral("/NewSpots.mdb") &&
+                QFile::exists(spotFolder + QStringLiteral("/NewSpots.mdb"));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    answerNextDialog(QLatin1String(c.menuItem), QLatin1String(c.typed));
+    answerNextDialog(QLatin1String(c.menuItem), c.typed, c.take);
     c.open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return answered_; }, 5000)) << "no dialog";
+    EXPECT_EQ(preset_, c.preset);
     EXPECT_EQ(listed_, c.listed);
     EXPECT_TRUE(QTest::qWaitFor(c.done, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
     poll_.reset();
     EXPECT_TRUE(leftOpen_.isEmpty()) << leftOpen_.join(u'|').toStdString();
   }
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+  // Only the new spot database's open tells of the mode file, as every open of one does here.
+  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'|').toStdString();
+  EXPECT_TRUE(messages_.first().startsWith(QLatin1String("Unable to locate Vantrell's Mode definition file"))) << messages_.first().toStdString();
+}
+
+// A name that stands for no file is not taken where the file must exist: the
+// dialog says so and stays open, and the option keeps its file.
+TEST_F(FileDialogsRunTest, AnOpenOfAFileThatMustExistRefusesANameOfNone) {
+  const QString sounds = home_->path() + QStringLiteral("/sounds");
+  ASSERT_TRUE(QDir().mkpath(sounds));
+  write(sounds + QStringLiteral("/alarm.wav"), "RIFF");
+  setting("General", "AudioPathname", sounds + QStringLiteral("/alarm.wav"));
+  ASSERT_TRUE(start());
+  catchMessages();
+  program_->ShowConfig();
+  answerNextDialog(QString(), "15M", Take::Mouse);
+  configControl<QPushButton>(QStringLiteral("SoundFileGroupCmd(1)"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return answered_; }, 5000)) << "no dialog";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !leftOpen_.isEmpty() && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_TRUE(leftOpen_.first().contains(QLatin1String("15M\nFile not found."))) << leftOpen_.join(u'|').toStdString();
+  EXPECT_EQ(program_->config()->model().value(QStringLiteral("SoundPathname(1)")), sounds + QStringLiteral("/alarm.wav"));
 }

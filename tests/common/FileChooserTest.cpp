@@ -55,3 +55,29 @@ TEST(FileChooser, ANameWithoutExtensionTakesTheDefaultOneJudgedByTheFileNameAlon
   }
   EXPECT_EQ(Common::WithDefaultExtension(folder + QStringLiteral("/list"), QString(), true), folder + QStringLiteral("/list"));
 }
+
+// An open takes the file the typed name stands for; a name of no file is
+// nothing where the file must exist, and a new file with the default
+// extension where a new one is admitted.
+TEST(FileChooser, AnOpenTakesAnExistingFileOrANewNameWhereOneIsAdmitted) {
+  QTemporaryDir dir;
+  for (const char* name : {"Spots.mdb", "plain"}) {
+    QFile f(dir.path() + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* name;
+    bool mustExist;
+    const char* wanted;  // nullptr: nothing
+  } cases[] = {
+      {"Spots", true, "Spots.mdb"},      {"Spots.mdb", true, "Spots.mdb"}, {"plain", true, "plain"},
+      {"NewSpots", true, nullptr},       {"NewSpots", false, "NewSpots.mdb"}, {"new.db", false, "new.db"},
+      {"Spots", false, "Spots.mdb"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<QString> opened =
+        Common::FileToOpen(dir.path() + QLatin1Char('/') + QLatin1String(c.name), QStringLiteral(".mdb"), c.mustExist);
+    if (!c.wanted) EXPECT_FALSE(opened) << c.name;
+    else EXPECT_EQ(opened, dir.path() + QLatin1Char('/') + QLatin1String(c.wanted)) << c.name;
+  }
+}

@@ -40,17 +40,17 @@
 namespace {
 
 // The file dialog as the operator answers it: the next answer, or a cancel.
-struct AnsweringChooser : FileChooser {
-  std::optional<QString> openFile(QWidget*, const QString&, const QString& folder, const QString&) override {
+struct AnsweringChooser : FileChooser, FolderFontChooser {
+  std::optional<QString> chooseFile(bool, const QString& folder, const QString&, const QString&, const QString&) override {
     folders << folder;
     if (answers.empty()) return std::nullopt;
     std::optional<QString> a = answers.front();
     answers.pop_front();
     return a;
   }
-  std::optional<QString> openFolder(QWidget* parent, const QString& caption, const QString& folder) override {
+  std::optional<QString> openFolder(QWidget*, const QString& caption, const QString& folder) override {
     captions << caption;
-    return openFile(parent, caption, folder, {});
+    return chooseFile(false, folder, {}, {}, {});
   }
   QStringList captions;
   std::deque<std::optional<QString>> answers;
@@ -72,11 +72,13 @@ class ConfigTabsTest : public ::testing::Test {
     config.give(&createdFiles);
     store("General", "Callsign", "W1AW");
     store("General", "OperatorLocation", "3");
-    window.setFileChooser(&chooser);
+    window.setFolderFontChooser(&chooser);
+    Common::SetFileChooser(&chooser);
     Options::SetCurrent(&model);
   }
   ~ConfigTabsTest() override {
     Options::SetCurrent(nullptr);
+    Common::SetFileChooser(nullptr);
     Common::SetMessageHandler({});
   }
   void store(const QString& section, const QString& key, const QString& value) {

@@ -16,18 +16,18 @@
 namespace {
 
 struct OneAnswer : FileChooser {
-  std::optional<QString> openFile(QWidget*, const QString&, const QString& folder, const QString&) override {
+  std::optional<QString> chooseFile(bool, const QString& folder, const QString&, const QString&, const QString&) override {
     folders << folder;
     return answer;
   }
-  std::optional<QString> openFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
   std::optional<QString> answer;
   QStringList folders;
 };
 
 class LogChoiceTabTest : public ConfigWindowFixture {
  protected:
-  LogChoiceTabTest() { window.setFileChooser(&chooser); }
+  LogChoiceTabTest() { Common::SetFileChooser(&chooser); }
+  ~LogChoiceTabTest() override { Common::SetFileChooser(nullptr); }
   std::optional<QString> stored(const QString& key) { return ConfigWindowFixture::stored("Configuration", key); }
   void select(const QString& path) {
     chooser.answer = path;

@@ -1,11 +1,15 @@
 #include "common/ui/FileDialogChooser.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
-// An open takes a typed name without an extension as the file with the
-// default one when only that exists, before the dialog judges whether it does.
+// An open judges the typed name itself, so that its Open button takes a name
+// without extension as the operator's Return does: the file with the default
+// extension when only that exists, a new name where one is admitted, else
+// the dialog's "not found".
 class ChooserDialog : public QFileDialog {
  public:
   explicit ChooserDialog(const FileRequest& request)
@@ -13,22 +17,23 @@ class ChooserDialog : public QFileDialog {
 
   void accept() override {
     const QStringList typed = selectedFiles();
-    if (!request_.save && typed.size() == 1) {
-      const QString path = Common::WithDefaultExtension(typed.first(), request_.defaultExtension, false);
-      if (path != typed.first()) {
-        extended_ = path;
-        QDialog::accept();
-        return;
-      }
+    if (request_.save || typed.size() != 1 || QFileInfo(typed.first()).isDir()) return QFileDialog::accept();
+    const std::optional<QString> path = Common::FileToOpen(typed.first(), request_.defaultExtension, request_.mustExist);
+    if (!path) {
+      QMessageBox::warning(this, windowTitle(),
+                           QFileInfo(typed.first()).fileName() +
+                               QStringLiteral("\nFile not found.\nPlease verify the correct file name was given."));
+      return;
     }
-    QFileDialog::accept();
+    opened_ = *path;
+    QDialog::accept();
   }
 
-  QString chosen() const { return extended_.isEmpty() ? selectedFiles().value(0) : extended_; }
+  QString chosen() const { return request_.save ? selectedFiles().value(0) : opened_; }
 
  private:
   const FileRequest request_;
-  QString extended_;
+  QString opened_;
 };
 
 }  // namespace
@@ -42,7 +47,9 @@ std::optional<QString> FileDialogChooser::choose(const FileRequest& request) {
   ChooserDialog dialog(request);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Any name is taken to the dialog's accept, which judges an open's itself:
+  // Qt's own judging greys the Open button while a name without extension is typed.
+  dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplace);
   const QStringList filters = Common::DialogNameFilters(request.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -51,5 +58,6 @@ std::optional<QString> FileDialogChooser::choose(const FileRequest& request) {
     dialog.setDefaultSuffix(request.defaultExtension.mid(1));
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
-  return Common::WithDefaultExtension(dialog.chosen(), request.defaultExtension, request.save);
+  if (!request.save) return dialog.chosen();
+  return Common::WithDefaultExtension(dialog.chosen(), request.defaultExtension, true);
 }

@@ -26,6 +26,12 @@ const QString kSoundTestStatus = QStringLiteral("SoundTestStatus");
 
 QString box(int index) { return QStringLiteral("SoundPathname(%1)").arg(index); }
 
+// A sound file's dialog: an existing .wav file, the box's file proposed.
+FileRequest soundFile(const QString& title, const QString& folder, const QString& current) {
+  return {.title = title, .folder = folder, .fileName = current.trimmed(), .filter = QStringLiteral("Sound (*.wav)|*.wav"),
+          .defaultExtension = QStringLiteral(".wav")};
+}
+
 // The sample spot the alarm test announces when no alarm file is set.
 AudioAlarm sampleAlarm() {
   AudioAlarm a;
@@ -142,9 +148,9 @@ void AudioTab::SoundFileGroupCmd_Click(int index) {
 // Each button's failure is told under its own handler's name.
 void AudioTab::select(int index) {
   Common::Trap(index == 0 ? "Config.IntroSelectCmd_Click" : "Config.AudioSelectCmd_Click", [&] {
-    const std::optional<QString> chosen =
-        window_.chooseFile(index == 0 ? QStringLiteral("Intro sound") : QStringLiteral("Alarm sound"), SoundFolder(),
-                           QStringLiteral("Sound (*.wav)"));
+    const std::optional<QString> chosen = window_.chooseFile(
+        soundFile(index == 0 ? QStringLiteral("Intro sound") : QStringLiteral("Alarm sound"), SoundFolder(),
+                  window_.config().model().value(box(index))));
     if (!chosen) return;
     window_.config().model().setValue(box(index), *chosen);
     Common::SaveSetting(Common::Program().productName, kGeneral, kAudioFolder, QFileInfo(*chosen).absolutePath());
@@ -176,7 +182,7 @@ void AudioTab::selectTalkFile() {
   const QString current = m.value(QStringLiteral("TalkWavFilename")).trimmed();
   const QString start = !current.isEmpty() && QFileInfo(current).isFile() ? QFileInfo(current).absolutePath()
                                                                            : Common::Program().programFolder + QStringLiteral("/Sounds");
-  if (const std::optional<QString> chosen = window_.chooseFile(QStringLiteral("Talk message alert"), start, QStringLiteral("Sound (*.wav)")))
+  if (const std::optional<QString> chosen = window_.chooseFile(soundFile(QStringLiteral("Talk message alert"), start, current)))
     m.setValue(QStringLiteral("TalkWavFilename"), *chosen);
 }
 

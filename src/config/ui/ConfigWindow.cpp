@@ -657,11 +657,11 @@ QSize ConfigWindow::openingSize() {
   return whole.boundedTo(s->availableGeometry().size() - QSize(kFrame / 2, kFrame));
 }
 
-std::optional<QString> ConfigWindow::chooseFile(const QString& caption, const QString& folder, const QString& filter) {
+std::optional<QString> ConfigWindow::chooseFile(const FileRequest& request) {
   if (config_.state().fileDialogBusy) return std::nullopt;
   config_.state().fileDialogBusy = true;
   std::optional<QString> chosen;
-  Common::Trap("Config.ConfigSelector", [&] { chosen = chooser_->openFile(this, caption, folder, filter); });
+  Common::Trap("Config.ConfigSelector", [&] { chosen = Common::Files().choose(request); });
   config_.state().fileDialogBusy = false;
   return chosen;
 }

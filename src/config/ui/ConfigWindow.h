@@ -3,7 +3,8 @@
 #include "common/ui/WidgetWindow.h"
 #include "config/Config.h"
 
-#include "config/ui/FileChooser.h"
+#include "common/FileChooser.h"
+#include "config/ui/FolderFontChooser.h"
 
 #include <QDialog>
 #include <QHash>
@@ -56,14 +57,14 @@ class ConfigWindow : public QDialog, public ConfigDialog {
   // part of the screen (less the frame the window system adds).
   QSize openingSize();
 
-  // The window's one file dialog: nothing while another of its dialogs is
-  // open or when the operator cancels.
-  std::optional<QString> chooseFile(const QString& caption, const QString& folder, const QString& filter);
+  // The program's file dialog, asked to open a file: nothing while another
+  // of the window's dialogs is open or when the operator cancels.
+  std::optional<QString> chooseFile(const FileRequest& request);
   // The font dialog, under the file dialog's busy flag.
   std::optional<QFont> chooseFont(const QFont& initial);
   // The folder dialog, beside the file dialog's busy flag.
   std::optional<QString> chooseFolder(const QString& caption, const QString& folder);
-  void setFileChooser(FileChooser* chooser) { chooser_ = chooser ? chooser : &defaultChooser_; }
+  void setFolderFontChooser(FolderFontChooser* chooser) { chooser_ = chooser ? chooser : &defaultChooser_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,6 +90,6 @@ class ConfigWindow : public QDialog, public ConfigDialog {
   QHash<QString, QWidget*> panels_;
   QHash<QString, QWidget*> panelControls_;  // the named controls inside the panels
   bool laidOut_ = false;
-  DialogFileChooser defaultChooser_;
-  FileChooser* chooser_ = nullptr;
+  DialogFolderFontChooser defaultChooser_;
+  FolderFontChooser* chooser_ = nullptr;
 };

@@ -66,8 +66,10 @@ void GeneralTab::SubBandCmd() {
     const QString app = Common::Program().productName;
     const QString folder = Common::GetStringSetting(app, QStringLiteral("General"), QStringLiteral("SubBandFolder"),
                                                     Common::ContainingDirectory(Common::Program().programFolder));
-    const std::optional<QString> chosen =
-        window_.chooseFile(QStringLiteral("Sub-band definition file"), folder, QStringLiteral("Text (*.txt)"));
+    const std::optional<QString> chosen = window_.chooseFile(
+        {.title = QStringLiteral("Sub-band definition file"), .folder = folder,
+         .fileName = window_.config().model().value(QStringLiteral("SubBandPathname")).trimmed(),
+         .filter = QStringLiteral("Text (*.txt)|*.txt"), .defaultExtension = QStringLiteral(".txt")});
     if (!chosen) return;
     ClusterModule::SetSubBandPathname(*chosen);
     ClusterModule::LoadBandModeData();
@@ -78,8 +80,11 @@ void GeneralTab::SubBandCmd() {
 
 void GeneralTab::BrowserSelectCmd() {
   Common::Trap("Config.BrowserSelectCmd", [this] {
-    const std::optional<QString> chosen = window_.chooseFile(
-        QStringLiteral("Help browser"), Common::ContainingDirectory(Common::Program().programFolder), QStringLiteral("Application (*)"));
+    // A program here has no extension of its own.
+    const std::optional<QString> chosen =
+        window_.chooseFile({.title = QStringLiteral("Help browser"),
+                            .folder = Common::ContainingDirectory(Common::Program().programFolder),
+                            .filter = QStringLiteral("Application (*)|*")});
     if (chosen) window_.config().model().setValue(OptionKeys::HelpBrowser.control, *chosen);
   });
 }

@@ -58,7 +58,8 @@ void LogChoiceTab::FixedLogPathnameActionButton_Click(int index) {
 
 void LogChoiceTab::select() {
   const QString folder = Common::GetStringSetting(app(), kConfiguration, QStringLiteral("FixedLogDirectory"), Common::Program().programFolder);
-  const std::optional<QString> chosen = window_.chooseFile(QStringLiteral("Log"), folder, QStringLiteral("Log (*.mdb)"));
+  const std::optional<QString> chosen = window_.chooseFile(
+      {.title = QStringLiteral("Log"), .folder = folder, .filter = QStringLiteral("Log (*.mdb)|*.mdb"), .defaultExtension = QStringLiteral(".mdb")});
   if (!chosen) return;
   const QFileInfo file(*chosen);
   if (file.fileName().toLower() == QLatin1String("dxcc.mdb")) {

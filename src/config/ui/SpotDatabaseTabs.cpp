@@ -43,7 +43,10 @@ void SpotDatabaseTab::SpotDatabaseSelectCmd_Click() {
     const QString app = Common::Program().productName;
     const QString folder = Common::GetStringSetting(app, QStringLiteral("Spot"), QStringLiteral("SpotDatabaseDirectory"),
                                                     Common::Program().programFolder);
-    const std::optional<QString> chosen = window_.chooseFile(QStringLiteral("Spot database"), folder, QStringLiteral("Log (*.mdb)"));
+    // A new name is taken: the open step creates that database.
+    const std::optional<QString> chosen =
+        window_.chooseFile({.title = QStringLiteral("Spot database"), .folder = folder, .filter = QStringLiteral("Log (*.mdb)|*.mdb"),
+                            .defaultExtension = QStringLiteral(".mdb"), .mustExist = false});
     if (!chosen) return;
     if (isEntityDatabase(*chosen)) {
       Common::ShowMessage(QStringLiteral("you cannot use the DXCC database for this purpose; please choose a different filename"));
