@@ -438,10 +438,7 @@ void BandFilterUI::timeKeyPress(int band, int& keyAscii, bool start) {
   else
     endRed_[band] = false;
   Q_EMIT changed();
-  if (spotCheck_[band]) {
-    const QString label = SpotBandLabel(band);
-    DisplayBandFilterErrorMessage(QStringLiteral("to modify this setting, first uncheck the ") + label + QStringLiteral(" Enable box"),
-                                  QStringLiteral("after modifying settings, check the ") + label + QStringLiteral(" Enable box"));
+  if (RefuseChangeWhileEnabled(band)) {
     keyAscii = 0;
     return;
   }
@@ -450,6 +447,14 @@ void BandFilterUI::timeKeyPress(int band, int& keyAscii, bool start) {
   if (keyAscii == '-' || keyAscii == '+' || keyAscii == 'S' || keyAscii == 'R' || keyAscii == kBackspace || isDigit(keyAscii))
     return;
   keyAscii = 0;
+}
+
+bool BandFilterUI::RefuseChangeWhileEnabled(int band) {
+  if (!inRange(band) || !spotCheck_[band]) return false;
+  const QString label = SpotBandLabel(band);
+  DisplayBandFilterErrorMessage(QStringLiteral("to modify this setting, first uncheck the ") + label + QStringLiteral(" Enable box"),
+                                QStringLiteral("after modifying settings, check the ") + label + QStringLiteral(" Enable box"));
+  return true;
 }
 
 void BandFilterUI::BandFilterStart_KeyPress(int band, int& keyAscii) {
@@ -462,11 +467,7 @@ void BandFilterUI::BandFilterEnd_KeyPress(int band, int& keyAscii) {
 
 void BandFilterUI::MaxSpotterDist_KeyPress(int band, int& keyAscii) {
   Common::Trap("BandFilterUI.MaxSpotterDist_KeyPress", [&] {
-    if (spotCheck_[band]) {
-      const QString label = SpotBandLabel(band);
-      DisplayBandFilterErrorMessage(
-          QStringLiteral("to modify this setting, first uncheck the ") + label + QStringLiteral(" Enable box"),
-          QStringLiteral("after modifying settings, check the ") + label + QStringLiteral(" Enable box"));
+    if (RefuseChangeWhileEnabled(band)) {
       keyAscii = 0;
       return;
     }

@@ -119,6 +119,10 @@ class BandFilterUI : public QObject {
   void SpotCheck_MouseDown(int band);
   // Key filters: keyAscii is set to 0 to discard the key.
   void BandFilterStart_KeyPress(int band, int& keyAscii);
+  // A band's times and distance change only while its Enable box is
+  // unchecked: while it is checked, warns so and answers true, and the
+  // change (a key, a paste, a cut, an undo) is to be undone.
+  bool RefuseChangeWhileEnabled(int band);
   void BandFilterEnd_KeyPress(int band, int& keyAscii);
   void MaxSpotterDist_KeyPress(int band, int& keyAscii);
   void BandFilterStart_KeyUp(int band);

@@ -39,6 +39,7 @@
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -53,6 +54,8 @@
 #include <QToolTip>
 #include <QUdpSocket>
 #include <QUrl>
+
+#include <functional>
 
 #include <langinfo.h>
 #include <locale.h>
@@ -542,6 +545,78 @@ TEST_F(LocaleRunTest, ANumberBoxTakesAPasteOnlyWhenItIsANumberInTheLocalesForm) 
     EXPECT_EQ(keptDistance(), taken ? QString::fromLatin1(taken) : QStringLiteral("7"));
     EXPECT_FLOAT_EQ(SpotDatabaseModule::GetMaxSpotterDistance(5), taken ? QByteArray(taken).toFloat() : 7.0f);
   }
+}
+
+// An enabled band's start, end and distance boxes take no change of any kind:
+// a paste, a cut, Delete or an undo of what was typed while the band was off
+// is told as a typed key is and undone, and nothing is stored.
+TEST_F(LocaleRunTest, AnEnabledBandsBoxesRefuseEveryChangeWithTheWarning) {
+  setting("Spot", "AdvancedEnable", QStringLiteral("1"));
+  setting("Spot", "BandFilter5", QStringLiteral("0"));
+  setting("Spot", "MaxSpotterDist5", QStringLiteral("1500"));
+  setting("Spot", "BandFilterStart5", QStringLiteral("0630"));
+  ASSERT_TRUE(start());
+  BandFilterUI& band = FilterWindows::Band();
+  const auto box = [](const char* name) { return FilterWindowsUi::Band()->findChild<QLineEdit*>(QLatin1String(name)); };
+  QLineEdit* distance = box("MaxSpotterDist(5)");
+  QLineEdit* start = box("BandFilterStart(5)");
+  ASSERT_TRUE(distance && start);
+  // Typed while the band is off, for an undo once it is on.
+  distance->end(false);
+  QTest::keyClick(distance, Qt::Key_5);
+  const QString typed = QStringLiteral("15005");
+  ASSERT_EQ(distance->text(), typed);
+  auto* enable = FilterWindowsUi::Band()->findChild<QCheckBox*>(QStringLiteral("SpotCheck(5)"));
+  ASSERT_NE(enable, nullptr);
+  enable->click();
+  ASSERT_TRUE(band.SpotCheck(5));
+  const auto kept = [](const char* key) {
+    return Common::GetStringSetting(QStringLiteral("Harnwick"), QStringLiteral("Spot"), QLatin1String(key), {});
+  };
+  ASSERT_EQ(kept("MaxSpotterDist5"), typed);
+
+  // Undo, Paste and Cut as the box's pop-up menu gives them.
+  const auto paste = [](const char* text) {
+    return [text](QLineEdit* b) {
+      QGuiApplication::clipboard()->setText(QLatin1String(text));
+      b->selectAll();
+      b->paste();
+    };
+  };
+  const auto deleteFirst = [](QLineEdit* b) {
+    b->home(false);
+    QTest::keyClick(b, Qt::Key_Delete);
+  };
+  const struct {
+    const char* what;
+    QLineEdit* box;
+    std::function<void(QLineEdit*)> change;
+  } cases[] = {
+      {"an undo", distance, [](QLineEdit* b) { b->undo(); }},
+      {"a paste", distance, paste("2000")},
+      {"a cut", distance,
+       [](QLineEdit* b) {
+         b->selectAll();
+         b->cut();
+       }},
+      {"Delete", distance, deleteFirst},
+      {"a typed key", distance, [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_7); }},
+      {"a paste of a start time", start, paste("1200")},
+      {"Delete in a start time", start, deleteFirst},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    band.DisplayBandFilterErrorMessage(QString(), QString());
+    const QString before = c.box->text();
+    c.change(c.box);
+    EXPECT_EQ(c.box->text(), before);
+    EXPECT_EQ(band.WarningLine1(), QStringLiteral("to modify this setting, first uncheck the 20m Enable box"));
+    EXPECT_EQ(band.WarningLine2(), QStringLiteral("after modifying settings, check the 20m Enable box"));
+  }
+  EXPECT_EQ(band.MaxSpotterDist(5), typed);
+  EXPECT_EQ(kept("MaxSpotterDist5"), typed);
+  EXPECT_EQ(band.BandFilterStart(5), QStringLiteral("0630"));
+  EXPECT_EQ(kept("BandFilterStart5"), QStringLiteral("0630"));
 }
 
 // The analysis window's maximum distance, converted by a unit switch, shows

@@ -149,10 +149,19 @@ void BandFilterWindow::build() {
         if (!refreshing_) state_.SetSpotCheck(band, on);
         refresh();
       });
-      connect(row.start, &QLineEdit::textEdited, this, [this, band](const QString& t) { state_.SetBandFilterStart(band, t); });
-      connect(row.end, &QLineEdit::textEdited, this, [this, band](const QString& t) { state_.SetBandFilterEnd(band, t); });
+      // The key filters refuse typed keys; a paste, a cut, Delete or an undo
+      // of an enabled band's box is refused here, the box's text put back.
+      connect(row.start, &QLineEdit::textEdited, this, [this, band](const QString& t) {
+        if (state_.RefuseChangeWhileEnabled(band)) return refresh();
+        state_.SetBandFilterStart(band, t);
+      });
+      connect(row.end, &QLineEdit::textEdited, this, [this, band](const QString& t) {
+        if (state_.RefuseChangeWhileEnabled(band)) return refresh();
+        state_.SetBandFilterEnd(band, t);
+      });
       // A paste changes the distance without a key release: it is stored with the edit.
       connect(row.maxDist, &QLineEdit::textEdited, this, [this, band](const QString& t) {
+        if (state_.RefuseChangeWhileEnabled(band)) return refresh();
         state_.SetMaxSpotterDist(band, t);
         state_.StoreMaxSpotterDist(band);
       });
