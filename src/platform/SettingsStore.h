@@ -31,7 +31,8 @@ std::optional<QString> Read(const QString& application, const QString& section, 
 void SetOwnApplication(const QString& application);
 
 // The settings store's save call. Returns false when the store cannot be
-// written; the value is read back in this run all the same.
+// written; the value is read back in this run all the same. A value the file
+// on disk already holds is not written again.
 bool Save(const QString& application, const QString& section, const QString& key, const QString& value);
 
 // While one is alive, saves change the files in memory only; when the last
@@ -53,8 +54,9 @@ bool Remove(const QString& application, const QString& section, const QString& k
 // - Unreadable: something is there that cannot be read (a folder, a file
 //   without the right to read it, a read that failed, `reason`). Nothing
 //   is read from it, and nothing is written over it in this run.
-// - Unwritable: a write of it failed (`reason`); it stays as it was on
-//   disk, and the changes are written by the next write that succeeds.
+// - Unwritable: a write of it failed, or another program kept the lock
+//   taken around each write (`reason`); it stays as it was on disk, and the
+//   changes are written by the next write that succeeds.
 // - Lines: some of its `lines` are taken otherwise by QSettings' own INI
 //   reader, with which the sibling programs and the earlier versions read
 //   the file. Every line is in force as this store reads it; in the
