@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -415,6 +416,29 @@ TEST_F(SettingsStoreTest, ASaveTakesTheLockQSettingsTakes) {
   EXPECT_TRUE(onDisk(path, "Callsign=W2XYZ"));
   EXPECT_EQ(told.size(), 1u);
   SettingsStore::SetNoticeHandler({});
+}
+
+// A sibling writing the same file with QSettings while this program saves:
+// each takes the other's lock, reads what the other wrote and loses nothing.
+TEST_F(SettingsStoreTest, NoChangeIsLostBetweenTheStoreAndAQSettingsWriterOfTheFile) {
+  const QString path = SettingsStore::StorePath("Harnwick");
+  ASSERT_TRUE(SettingsStore::Save("Harnwick", "Own", "K0", "0"));
+  constexpr int kWrites = 150;
+  std::thread sibling([&] {
+    for (int i = 0; i < kWrites; ++i) {
+      QSettings qt(path, QSettings::IniFormat);
+      qt.setValue(QStringLiteral("Sibling/K%1").arg(i), i);
+      qt.sync();
+    }
+  });
+  for (int i = 0; i < kWrites; ++i) SettingsStore::Save("Harnwick", "Own", QStringLiteral("K%1").arg(i), QString::number(i));
+  sibling.join();
+  SettingsStore::Flush();
+  const IniDocument doc = IniDocument::Parse(fileText(path));
+  int lost = 0;
+  for (int i = 0; i < kWrites; ++i)
+    for (const char* section : {"Own", "Sibling"}) lost += doc.Value(section, QStringLiteral("K%1").arg(i)) != QString::number(i);
+  EXPECT_EQ(lost, 0);
 }
 
 // A settings file in a folder whose listing fails (one this user may not
