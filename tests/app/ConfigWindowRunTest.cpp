@@ -517,6 +517,52 @@ TEST_F(ConfigWindowRunTest, TheSpecialCallsignGridsEmptyRowTakesANewEntry) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
 
+// A new entry typed in the empty row and left with Tab is stored, and the Tab
+// goes on to its next cell, as in a stored row: what is typed there is the
+// new entry's tags and expiry, never its callsign again.
+TEST_F(ConfigWindowRunTest, ATabInTheEmptyRowStoresTheEntryAndGoesOnToItsNextCell) {
+  ASSERT_TRUE(start());
+  catchMessages();
+  QTableView* grid = showTheSpecialCallsignList();
+  ASSERT_NE(grid, nullptr);
+  // Typed as the operator types, a key at a time: "\t" a Tab, "\n" a Return.
+  const auto type = [](const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      QWidget* to = QApplication::focusWidget();
+      if (*k == '\t') QTest::keyClick(to, Qt::Key_Tab);
+      else if (*k == '\n') QTest::keyClick(to, Qt::Key_Return);
+      else QTest::keyClick(to, *k);
+      QTest::qWait(20);
+    }
+  };
+  const auto entry = [grid](const QString& call) {
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, 0).data().toString() == call)
+        return QStringList{grid->model()->index(r, 2).data().toString(), grid->model()->index(r, 3).data().toString()};
+    return QStringList{QStringLiteral("(none)")};
+  };
+  const struct {
+    const char* typed;
+    const char* call;
+    QStringList tagsAndExpiry;
+  } cases[] = {
+      {"tab1aa\ttg\n", "TAB1AA", {"tg", ""}},
+      {"de1exp\tok\t2026-12-24\n", "DE1EXP", {"ok", "2026-12-24"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int empty = grid->model()->rowCount() - 1;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(empty, 0)).center());
+    type(c.typed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entry(QLatin1String(c.call)) == c.tagsAndExpiry; }, 2000))
+        << entry(QLatin1String(c.call)).join(u'|').toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), empty + 2) << "the entry and a new empty row below it";
+  }
+  for (const char* stray : {"TG", "OK"}) EXPECT_EQ(entry(QLatin1String(stray)), QStringList{QStringLiteral("(none)")}) << stray;
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
+}
+
 // Without the audio alarm a sound test says why in the message window,
 // never in a box the operator must close.
 TEST_F(ConfigWindowRunTest, ASoundTestWithoutTheAudioAlarmSaysSoInTheMessageWindow) {

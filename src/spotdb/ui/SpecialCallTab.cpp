@@ -135,7 +135,7 @@ SpecialCallTab::SpecialCallTab(ControlProperties& properties, QWidget* parent) :
     // close the editor under the delegate, so the row is selected once it is done.
     if (!editorOpen()) return grid_->selectRow(row);
     QTimer::singleShot(0, this, [this, row] {
-      if (SpotDatabaseModule::SpecialCallList().currentRow() == row) grid_->selectRow(row);
+      if (SpotDatabaseModule::SpecialCallList().currentRow() == row) selectStoredRow(row);
     });
   });
   followSelection();
@@ -181,6 +181,19 @@ void SpecialCallTab::SpotFirstLastCmd_Click(bool last) {
     grid_->scrollTo(at);
   }
   grid_->setFocus();
+}
+
+// The row an editor has stored is selected whole. An entry the empty row took
+// was inserted above it, and the cursor went down with the empty row: it
+// comes back to the entry's cell in the column it reached, and where a Tab
+// took it past the callsign that cell is edited, as a Tab in a stored row does.
+void SpecialCallTab::selectStoredRow(int row) {
+  const QModelIndex current = grid_->currentIndex();
+  const auto* rows = qobject_cast<const SpecialCallNewRow*>(grid_->model());
+  if (!current.isValid() || current.row() != row + 1 || !rows || !rows->isNewRow(current.row())) return grid_->selectRow(row);
+  const QModelIndex cell = grid_->model()->index(row, current.column());
+  grid_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (cell.column() != 0) grid_->edit(cell);
 }
 
 bool SpecialCallTab::editorOpen() const {

@@ -38,6 +38,7 @@ class SpecialCallTab : public QWidget {
   void SpotFirstLastCmd_Click(bool last);
   void followSelection();
   bool editorOpen() const;  // a cell of the grid is being edited
+  void selectStoredRow(int row);
   void selectedRowChanged(const QModelIndex& current);
   void DuplicateCallsigntimer_Timer();
   bool searchKey(QKeyEvent& key);
