@@ -315,7 +315,8 @@ TEST_F(MainWindowPanelsTest, TheShownWindowLaysOutEveryPanel) {
 
 // The filter panel and the colour key stay where the window's design puts
 // them whatever the sort and filter frames say; the performance lines shown
-// beside the key widen the window, the panels keep their size.
+// beside the key widen the window as far as the screen has room, the panels
+// keep their size.
 TEST_F(MainWindowPanelsTest, TheBottomPanelsKeepTheirPlacesAndThePerformanceLinesWidenTheWindow) {
   ASSERT_TRUE(windowExposed());
   const auto place = [this](const char* name) {
@@ -362,10 +363,13 @@ TEST_F(MainWindowPanelsTest, TheBottomPanelsKeepTheirPlacesAndThePerformanceLine
   EXPECT_EQ(place("ColorCodeFrame"), key);
   EXPECT_TRUE(window()->rect().contains(perf)) << window()->width() << " wide, narrow " << narrow;
   EXPECT_GT(perf.left(), key.right());
-  EXPECT_GT(window()->width(), narrow);
-  for (int i = 0; i < 4; ++i) {
-    auto* label = static_cast<QLabel*>(window()->control(QStringLiteral("PerfDisplay(%1)").arg(i)));
-    EXPECT_GE(label->width(), label->sizeHint().width()) << line(i).toStdString();
+  // Where the screen has room for them: a screen narrower than the window leaves them cut.
+  if (window()->width() < window()->screen()->availableGeometry().width()) {
+    EXPECT_GT(window()->width(), narrow);
+    for (int i = 0; i < 4; ++i) {
+      auto* label = static_cast<QLabel*>(window()->control(QStringLiteral("PerfDisplay(%1)").arg(i)));
+      EXPECT_GE(label->width(), label->sizeHint().width()) << line(i).toStdString();
+    }
   }
   QPushButton* hidden = button("FilterHiddenCmd");
   EXPECT_GE(hidden->width(), hidden->sizeHint().width()) << "its caption cut";

@@ -615,11 +615,14 @@ QGroupBox* MainWindow::buildColorCodeFrame() {
 
 QGroupBox* MainWindow::buildPerfFrame() {
   perfFrame_ = named(QStringLiteral("PerfFrame"), new PanelFrame);
+  perfFrame_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);  // narrower where the screen has no room
   auto* v = new QVBoxLayout(perfFrame_);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   for (int i = 0; i < 4; ++i) {
     perf_[size_t(i)] = named(QStringLiteral("PerfDisplay(%1)").arg(i), new QLabel);
     perf_[size_t(i)]->setFont(fixed);
+    // Where the screen has no room for the whole of a line, its end is cut.
+    perf_[size_t(i)]->setMinimumWidth(1);
     v->addWidget(perf_[size_t(i)]);
   }
   perfFrame_->hide();
@@ -684,16 +687,38 @@ void MainWindow::setPerfLine(int line, const QString& text) {
 }
 
 void MainWindow::setPerfFrameVisible(bool visible) {
+  if (visible == perfFrame_->isVisible()) return;
+  if (visible) beforePerf_ = isVisible() && !isMaximized() ? std::optional(Common::IntendedFrame(this)) : std::nullopt;
   perfFrame_->setVisible(visible);
   fitBottomBand();
+  // The lines gone, the window is as wide and where it was before them.
+  if (!visible && beforePerf_ && !isMaximized() && !isMinimized()) {
+    layout()->activate();  // the window's least width is the design's again
+    const QMargins m = Common::FrameMargins(this);
+    resize(beforePerf_->width() - m.left() - m.right(), height());
+    if (Common::IntendedFrame(this).x() != beforePerf_->x()) Common::PlaceFrameAt(this, QPoint(beforePerf_->x(), Common::IntendedFrame(this).y()));
+  }
+  if (!visible) beforePerf_.reset();
 }
 
 // The bottom band's frames keep their widths: the performance lines shown
-// beside them widen the window rather than squeeze the filter panel.
+// beside them widen the window rather than squeeze the filter panel, as far
+// as the screen has room, and stand cut where it has none.
 void MainWindow::fitBottomBand() {
   QWidget* central = centralWidget();
   central->layout()->activate();
-  central->setMinimumWidth(std::max(designWidth_, central->layout()->minimumSize().width()));
+  const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QMargins m = Common::FrameMargins(this);
+  const QRect area = on ? on->availableGeometry() : QRect();
+  const int room = area.isValid() ? area.width() - m.left() - m.right() : QWIDGETSIZE_MAX;
+  const int wanted = perfFrame_->isVisible() ? central->layout()->sizeHint().width() : 0;
+  central->setMinimumWidth(std::max({designWidth_, central->layout()->minimumSize().width(), std::min(wanted, room)}));
+  if (!isVisible() || isMaximized() || isMinimized() || !area.isValid()) return;
+  // Widened past the screen's right edge, the window moves left to stay on it.
+  const QRect frame = Common::IntendedFrame(this);
+  const int width = std::max(frame.width(), central->minimumWidth() + m.left() + m.right());
+  if (frame.x() + width - 1 > area.right())
+    Common::PlaceFrameAt(this, QPoint(std::max(area.left(), area.right() + 1 - width), frame.y()));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

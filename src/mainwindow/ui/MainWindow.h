@@ -3,6 +3,7 @@
 #include "mainwindow/PropagationPanel.h"
 
 #include <QHash>
+#include <QRect>
 #include <QMainWindow>
 #include <QString>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class GridNavigation;
 
@@ -178,6 +180,7 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 4> perf_{};
   QGroupBox* perfFrame_ = nullptr;
   int designWidth_ = 0;  // the window's width as designed, which it keeps at least
+  std::optional<QRect> beforePerf_;  // the frame before the performance lines showed
   QLabel* autoscroll_ = nullptr;
   std::array<QLineEdit*, 3> solar_{};  // SFI, A, K
   class NavigatedGrid;
