@@ -759,22 +759,34 @@ void HarnwickProgram::showPrefilter() {
   prefilter_->activateWindow();
 }
 
+// Asked while starting (a logout during a first-run question, a sibling's
+// shutdown while a start-up box stands), whatever the route: the question is
+// dismissed and the shutdown runs once, after the start-up. True when held so.
+bool HarnwickProgram::heldUntilStarted() {
+  if (!starting_) return false;
+  if (shutdownAfterStart_) return true;
+  shutdownAfterStart_ = true;
+  // No first-run question once a shutdown was asked for.
+  if (config_) config_->setFirstRunQuestions(false);
+  auto* dismiss = new QTimer(this);
+  connect(dismiss, &QTimer::timeout, this, [this, dismiss] {
+    if (!starting_) dismiss->deleteLater();
+    else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
+  });
+  dismiss->start(50);
+  return true;
+}
+
+// A request once the shutdown has run ends the process again: the end is
+// never lost to an event loop that was not running when it was told.
+bool HarnwickProgram::endedAgain() {
+  if (!finished_) return false;
+  Q_EMIT finished(0);
+  return true;
+}
+
 void HarnwickProgram::RequestShutdown() {
-  if (finished_ || unloading_) return;
-  if (starting_) {
-    // Asked while starting (a logout during a first-run question): the
-    // question is dismissed and the shutdown follows the start-up.
-    shutdownAfterStart_ = true;
-    // No first-run question once a shutdown was asked for.
-    if (config_) config_->setFirstRunQuestions(false);
-    auto* dismiss = new QTimer(this);
-    connect(dismiss, &QTimer::timeout, this, [this, dismiss] {
-      if (!starting_) dismiss->deleteLater();
-      else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
-    });
-    dismiss->start(50);
-    return;
-  }
+  if (endedAgain() || unloading_ || heldUntilStarted()) return;
   // A start-up refused before the windows were built has nothing to stop.
   if (!window_) {
     finished_ = true;
@@ -785,7 +797,7 @@ void HarnwickProgram::RequestShutdown() {
 }
 
 void HarnwickProgram::Terminate() {
-  if (finished_ || unloading_ || !window_) return;
+  if (endedAgain() || unloading_ || heldUntilStarted() || !window_) return;
   Common::DebugLog(QStringLiteral("SpotDatabaseUI.Terminate"));
   Form_Unload();
 }

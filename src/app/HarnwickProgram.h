@@ -54,11 +54,13 @@ class HarnwickProgram : public QObject {
 
   // Runs the start-up and shows the main window (unless `show` is false).
   StartResult Start(bool show = true);
-  // Closing asked for: postponed while a long operation defers termination,
-  // carried out otherwise. The program is finished once `finished` is emitted.
+  // Closing asked for: held until the start-up has ended, postponed while a
+  // long operation defers termination, carried out otherwise, once. The
+  // program is finished once `finished` is emitted; a request after that
+  // emits it again.
   void RequestShutdown();
-  // The shutdown carried out (postponed only while an operation defers
-  // termination), then `finished`; Brindle is waited for without blocking.
+  // The shutdown carried out (held and postponed as a request is), then
+  // `finished`; Brindle is waited for without blocking.
   void Terminate();
   bool Finished() const { return finished_; }
 
@@ -104,6 +106,8 @@ class HarnwickProgram : public QObject {
   void connectPrefilterButtons();
   LifecycleSequence startupSequence();
   LifecycleSequence openingSteps();
+  bool heldUntilStarted();
+  bool endedAgain();
   // The main window's unload: the shutdown's steps, or its postponement.
   void Form_Unload();
   void ShutdownTimer_Timer();

@@ -456,7 +456,8 @@ class StayingBrindle : public Link::ExecuteHandler {
 }  // namespace
 
 // A Brindle that does not end on the stop holds the shutdown for its wait,
-// while the program's events go on; then the shutdown goes on without it.
+// while the program's events go on; then the shutdown goes on without it. A
+// second Terminate and a close during the wait run none of its steps again.
 TEST_F(BridgeRunTest, AShutdownWaitsForABrindleThatStaysWithoutHoldingTheEvents) {
   setting("General", "DiagMode", QStringLiteral("1"));
   StayingBrindle brindle(prefix());
@@ -472,13 +473,21 @@ TEST_F(BridgeRunTest, AShutdownWaitsForABrindleThatStaysWithoutHoldingTheEvents)
   tick.start(100);
   QElapsedTimer shutdown;
   shutdown.start();
-  window()->close();
+  QFile::remove(home_->logPath());
+  program_->Terminate();
   EXPECT_FALSE(program_->Finished());
+  QTest::qWait(500);
+  program_->Terminate();
+  window()->close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return program_->Finished(); }, 15000));
-  EXPECT_GE(shutdown.elapsed(), 4500);  // the five seconds' wait, its timer started as the close began
+  EXPECT_GE(shutdown.elapsed(), 4500);  // the five seconds' wait, its timer started as the shutdown began
   EXPECT_GE(ticks, 20);  // the events ran meanwhile
   EXPECT_TRUE(brindle.commands.contains(QStringLiteral("004stop")));
-  EXPECT_TRUE(home_->readLog().contains(QStringLiteral("BrindleModule.Terminate gave up")));
+  const QString log = home_->readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("BrindleModule.Terminate gave up"))) << log.toStdString();
+  for (const char* line : {"SpotDatabaseUI.Terminate\r\n", "SpotDatabaseUI.Form_Unload: startup", "BrindleModule.Terminate: stopping Brindle",
+                           "SpotDatabaseUI.Form_Unload: Config Unloaded", "Common.Terminate: Harnwick shutdown"})
+    EXPECT_EQ(log.count(QLatin1String(line)), 1) << line << "\n" << log.toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "sources/ui/ClusterWindows.h"
 #include "sources/ui/MacroWindow.h"
 #include "platform/SettingsStore.h"
+#include "app/SignalShutdown.h"
+#include "common/MessageBox.h"
+#include "suitelink/SiblingDoubles.h"  // tests/suitelink
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +26,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -160,6 +166,70 @@ TEST_F(LifecycleLogRunTest, TheShutdownLogsEachStepOnceInOrder) {
     EXPECT_EQ(log.count(bridge), 1) << log.toStdString();
     EXPECT_EQ(log.count(audio), c.first.contains(audio) ? 1 : 0) << log.toStdString();
     for (const QString& line : rest) EXPECT_EQ(log.count(line), 1) << line.toStdString();
+    program_.reset();
+  }
+}
+
+// A shutdown asked for while a box of the start-up stands, by any route,
+// waits for the start-up and then runs once: the main window is not shown,
+// nothing of the shutdown runs before the start-up's last line, and the
+// program ends. A request after that ends it again.
+TEST_F(LifecycleLogRunTest, AShutdownAskedDuringTheStartUpRunsOnceAfterIt) {
+  using namespace SuiteDoubles;
+  joinSuiteBus(Prefix());
+  Sibling xcvr(QStringLiteral("Maltren"), TransceiverItems(), QStringLiteral("MaltrenUI"), TransceiverWindowItems());
+  ASSERT_TRUE(xcvr.start());
+  // The box the start-up shows after the suite link is up: the one for WAZ Mixed.
+  Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Award"), QStringLiteral("WAZMixedAward"), QStringLiteral("1"));
+  SignalShutdown signals;
+  QObject::connect(&signals, &SignalShutdown::requested, [this](int) { program_->RequestShutdown(); });
+  const struct {
+    const char* route;
+    std::function<void(HarnwickProgram&)> ask;
+  } cases[] = {
+      {"the operator's close", [](HarnwickProgram& p) { p.window()->close(); }},
+      {"SIGTERM", [](HarnwickProgram&) { ::raise(SIGTERM); }},
+      {"Ctrl-C", [](HarnwickProgram&) { ::raise(SIGINT); }},
+      {"a sibling's shutdown",
+       [&xcvr](HarnwickProgram&) {
+         Link::Client client(xcvr.bus(), SuiteLink::BusName(Prefix(), QStringLiteral("Harnwick")), QStringLiteral("DDEServer"));
+         QSignalSpy done(&client, &Link::Client::done);
+         client.execute(QStringLiteral("003shutdown"));
+         WaitFor([&] { return !done.isEmpty(); });
+       }},
+      {"the main window's Terminate", [](HarnwickProgram& p) { p.Terminate(); }},
+  };
+  const auto answered = qScopeGuard([] { Common::SetMessageHandler({}); });
+  const QString loaded = QStringLiteral("SpotDatabaseUI.Form_Load: complete");
+  const QString unload = QStringLiteral("SpotDatabaseUI.Form_Unload: startup");
+  const QString ended = QStringLiteral("Common.Terminate: Harnwick shutdown");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    setting("General", "WAZMixedRecompute", QStringLiteral("0"));
+    QFile::remove(home_->logPath());
+    int boxes = 0;
+    Common::SetMessageHandler([&](const QString& text, Common::MessageButtons, const QString&) {
+      if (text.contains(QLatin1String("WAZ Mixed")) && ++boxes == 1) {
+        c.ask(*program_);
+        QTest::qWait(1500);  // past the second a sibling's shutdown is given
+      }
+      return Common::MessageAnswer::OK;
+    });
+    ASSERT_TRUE(start(Window::Shown));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(window()->isVisible());
+    QSignalSpy finished(program_.get(), &HarnwickProgram::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 15000)) << logTail();
+    const QString log = home_->readLog();
+    EXPECT_EQ(missingInOrder(log, {loaded, unload, ended}), QString()) << log.toStdString();
+    EXPECT_EQ(log.count(unload), 1) << log.toStdString();
+    EXPECT_EQ(log.count(ended), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("BrindleModule.Terminate")), 1) << log.toStdString();
+    // Once more, and the end is told again; nothing of the shutdown runs again.
+    program_->RequestShutdown();
+    program_->Terminate();
+    EXPECT_EQ(finished.count(), 3);
+    EXPECT_EQ(home_->readLog().count(ended), 1);
     program_.reset();
   }
 }
