@@ -27,6 +27,7 @@ struct LogState {
   QString logPath;
   double startTime = 0;
   bool headerWritten = false;
+  bool errorTold = false;  // a line other than a note was written: the host shows the log holds errors
   bool debug = false;
   int openDepth = 0;  // nested writes (from a header source or the hook) share the open file
   QFile file;
@@ -158,7 +159,7 @@ void callFirstWriteHook() {
 void SetFirstWriteHook(std::function<void()> hook) {
   LogState& s = state();
   s.firstWriteHook = std::move(hook);
-  if (s.headerWritten) callFirstWriteHook();
+  if (s.errorTold) callFirstWriteHook();
 }
 void SetInteropCaptionSource(std::function<QString()> source) { state().interopCaption = std::move(source); }
 void SetMonitorSource(std::function<std::vector<MonitorRect>()> source) { state().monitors = std::move(source); }
@@ -221,6 +222,7 @@ void ReportSettingsFile(const FileNotice& notice) {
 void Initialize(const QString& logPath) {
   LogState& s = state();
   s.headerWritten = false;
+  s.errorTold = false;
   s.debug = false;
   s.openDepth = 0;
   if (s.file.isOpen()) s.file.close();
@@ -250,10 +252,12 @@ void Terminate() {
   if (s.headerWritten) WriteErrorLog(QStringLiteral("Common.Terminate: ") + s.program.productName + QStringLiteral(" shutdown"));
 }
 
-void ReportError(int number, const QString& name) {
-  WriteErrorLog(QStringLiteral("program error ") + QString::number(number) + QStringLiteral(" in module ") + name +
-                QStringLiteral(": ") + ErrorText(number));
+QString ErrorReportLine(int number, const QString& name) {
+  return QStringLiteral("program error ") + QString::number(number) + QStringLiteral(" in module ") + name +
+         QStringLiteral(": ") + ErrorText(number);
 }
+
+void ReportError(int number, const QString& name) { WriteErrorLog(ErrorReportLine(number, name)); }
 
 namespace {
 
@@ -273,7 +277,9 @@ bool setAside(const QString& logPath) {
 
 }  // namespace
 
-void WriteErrorLog(const QString& text) {
+namespace {
+
+void writeLine(const QString& text, bool note) {
   LogState& s = state();
   try {
     if (s.openDepth == 0) {
@@ -296,6 +302,9 @@ void WriteErrorLog(const QString& text) {
         writeHeader();
       } catch (...) {
       }
+    }
+    if (!note && !s.errorTold) {
+      s.errorTold = true;
       callFirstWriteHook();
     }
     writeRaw(UTC::MillisecondDateTimeStamp() + QStringLiteral(" > ") + safeLine(text));
@@ -305,6 +314,11 @@ void WriteErrorLog(const QString& text) {
     s.file.close();
   }
 }
+
+}  // namespace
+
+void WriteErrorLog(const QString& text) { writeLine(text, false); }
+void WriteLogNote(const QString& text) { writeLine(text, true); }
 
 void DebugLog(const QString& text) {
   if (state().debug) WriteErrorLog(text);

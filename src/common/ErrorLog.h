@@ -25,8 +25,9 @@ struct MonitorRect {
 void SetProgram(const ProgramInfo& info);
 const ProgramInfo& Program();
 
-// Hooks into the host program. The first-write hook runs once per run, right
-// after the header; the interop caption names the connected suite applications.
+// Hooks into the host program. The first-write hook runs once per run, at
+// its first line that is not a note (the host shows the log holds errors);
+// the interop caption names the connected suite applications.
 void SetFirstWriteHook(std::function<void()> hook);
 void SetInteropCaptionSource(std::function<QString()> source);
 // Where the header's monitor lines come from; by default the screens of the
@@ -40,11 +41,16 @@ void Initialize(const QString& logPath = {});
 void Terminate();
 
 void ReportError(int number, const QString& name);
+// The line ReportError writes.
+QString ErrorReportLine(int number, const QString& name);
 // One line of the log. Control characters in it (from a peer's text, say) are
 // written as escapes and a line above kLineLimit characters is cut, so no
 // outside text can start a line of its own or flood the log.
 constexpr int kLineLimit = 4000;
 void WriteErrorLog(const QString& text);
+// A line that tells of no fault (something that went well in the end): the
+// log keeps it, and the host is not told the log holds errors.
+void WriteLogNote(const QString& text);
 void DebugLog(const QString& text);
 void SetDebug(bool on);
 bool GetDebug();

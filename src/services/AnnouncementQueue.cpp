@@ -75,7 +75,11 @@ QList<AnnouncementQueue::Queued> AnnouncementQueue::pending() const {
 bool AnnouncementQueue::EnqueueAnnouncement(const QString& filename, bool onlyIfEnabled, bool marathonOnly) {
   Entry& e = ring_[in_];
   if (e.inUse) {
-    Common::ReportError(0, QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: queue overflow"));
+    // A flood of new entries overflows it once for each sound: told once, then counted.
+    dropped_.Tell(
+        QStringLiteral("overflow"),
+        [] { return Common::ErrorReportLine(0, QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: queue overflow")); },
+        [](qint64 n) { return QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: queue overflow, %1 sounds dropped").arg(n); });
     return false;
   }
   Common::DebugLog(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: ") + filename +

@@ -18,7 +18,7 @@
 // has finished; a file that is missing or fails to play is skipped with one
 // log line (a reason that repeats, such as no sound output, is told once and
 // then counted) and the queue plays on. A full queue refuses the new file and
-// says so; nothing queued is overwritten.
+// says so (once, then counted); nothing queued is overwritten.
 class AnnouncementQueue : public QObject {
   Q_OBJECT
 
@@ -98,5 +98,6 @@ class AnnouncementQueue : public QObject {
   QString startedTest_;  // the sound test of that file
   QString testing_;      // the test of a TestScope that stands
   Common::RepeatCount failures_;  // by reason
+  Common::RepeatCount dropped_;   // the files a full queue refused
   QTimer timer_;
 };

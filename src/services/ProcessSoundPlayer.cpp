@@ -112,11 +112,21 @@ void ProcessSoundPlayer::heard(const QByteArray& line) {
     const qint64 length = rest.toLongLong();
     deadline_.start(length > 0 ? int(qMin<qint64>(length + kEndMarginMs, 24 * 3600 * 1000)) : kUnknownLengthMs);
   } else if (word == "played") {
-    if (!rest.isEmpty()) Common::WriteErrorLog(QStringLiteral("ProcessSoundPlayer: ") + file_ + QLatin1Char(' ') + QString::fromUtf8(rest));
+    if (!rest.isEmpty()) tellPlayedNote(QString::fromUtf8(rest));
     end(true, {}, Helper::Keep);
   } else if (word == "failed") {
     end(false, QString::fromUtf8(rest), Helper::Close);
   }
+}
+
+// A sound heard with a note (the back end gave it no end, so it was taken as
+// played at its length) is no fault: the note is kept in the log, once, then
+// counted, and the windows are not told to look at the log for it.
+void ProcessSoundPlayer::tellPlayedNote(const QString& note) {
+  notes_.Tell(
+      note, [&] { return QStringLiteral("ProcessSoundPlayer: ") + file_ + QLatin1Char(' ') + note; },
+      [&](qint64 n) { return QStringLiteral("ProcessSoundPlayer: %1 sounds so far: ").arg(n) + note; },
+      &Common::WriteLogNote);
 }
 
 void ProcessSoundPlayer::helperEnded() {

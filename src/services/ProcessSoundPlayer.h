@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/OutsideListener.h"
+#include "common/RepeatCount.h"
 #include "services/SoundPlayer.h"
 
 #include <QObject>
@@ -52,6 +53,7 @@ class ProcessSoundPlayer : public QObject, public SoundPlayer {
   QString startFailure(const QProcess& helper) const;
   void read();
   void heard(const QByteArray& line);
+  void tellPlayedNote(const QString& note);
   void helperEnded();
   void end(bool played, const QString& why, Helper helper);
   void stopHelper(Helper how);
@@ -65,4 +67,5 @@ class ProcessSoundPlayer : public QObject, public SoundPlayer {
   QString file_;
   QString error_;
   bool busy_ = false;
+  Common::RepeatCount notes_;  // by the note a played sound came with
 };

@@ -6,9 +6,11 @@
 
 #include "app/HarnwickServices.h"
 #include "common/Options.h"
+#include "mainwindow/MainWindowCaption.h"
 #include "mainwindow/MainWindowState.h"
 #include "services/AnnouncementQueue.h"
 #include "services/SpotServices.h"
+#include "suitelink/SiblingDoubles.h"  // tests/suitelink
 #include "support/DescriptorsUsedUp.h"
 
 #include <QElapsedTimer>
@@ -333,4 +335,38 @@ TEST_F(SoundServerRunTest, ASoundWhoseHelperCannotStartFailsAloneAndIsToldOnce) 
     }
     stop();
   }
+}
+
+// A sound server that gives no end for a played file: the helper takes each
+// sound as played at its length and says so. The log notes it once, then
+// counts, and nothing (the caption, the source windows' titles) sends the
+// operator to the log for sounds that were heard.
+TEST_F(SoundServerRunTest, SoundsTakenAsPlayedAreNotedOnceAndSendNobodyToTheLog) {
+  const QString note = QStringLiteral("had its time without an end from the media back end; taken as played");
+  const QString helper = runtime_.filePath(QStringLiteral("no-end-helper"));
+  {
+    QFile script(helper);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nwhile read f; do echo started 10; echo \"played " + note.toUtf8() + "\"; done\n");
+  }
+  QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("HARNWICK_SOUND_PROGRAM", helper.toLocal8Bit());
+  catchMessages();  // the start-up's notices, which the log would keep otherwise
+  joinSuiteBus(SuiteDoubles::Prefix());  // a bus name of its own, which no test beside it holds
+  ASSERT_TRUE(start(Window::Shown));
+  ASSERT_FALSE(SpotDatabaseModule::ErrorLog()) << logTail();
+  const QString sound = homeFile(QStringLiteral("alarm.wav"), QByteArray("RIFF"));
+  ASSERT_FALSE(sound.isEmpty());
+  QSignalSpy ended(&queue(), &AnnouncementQueue::ended);
+  constexpr int kSounds = 11;
+  for (int i = 0; i < kSounds; ++i) queue().EnqueueAnnouncement(sound, true, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == kSounds; }, 30000)) << logTail();
+  for (const QList<QVariant>& e : ended) EXPECT_EQ(e.at(1).toString(), QString()) << "not heard: " << e.at(1).toString().toStdString();
+  const QString log = home_->readLog();
+  EXPECT_EQ(log.count(note), 2) << log.toStdString();
+  EXPECT_EQ(log.count(sound + QLatin1Char(' ') + note), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("10 sounds so far: ") + note), 1) << log.toStdString();
+  SpotDatabaseModule::UpdateCaption();
+  EXPECT_FALSE(SpotDatabaseModule::ErrorLog()) << log.toStdString();
+  EXPECT_FALSE(window()->windowTitle().contains(QLatin1String("error log"))) << window()->windowTitle().toStdString();
 }

@@ -201,6 +201,30 @@ TEST_F(ErrorLogTest, AHookGivenAfterTheRunsFirstLineHearsOfItOnce) {
   Common::SetFirstWriteHook({});
 }
 
+// A note is kept under the run's header like any line, but the host hears
+// of the log only at the run's first line that tells a fault, once; a hook
+// given after notes alone waits for that line too.
+TEST_F(ErrorLogTest, NotesAloneDoNotTellTheHostTheLogHoldsErrors) {
+  int hookCalls = 0;
+  const auto hook = [&] { ++hookCalls; };
+  Common::WriteLogNote(QStringLiteral("a note before the hook"));
+  Common::SetFirstWriteHook(hook);
+  Common::WriteLogNote(QStringLiteral("a note"));
+  EXPECT_EQ(hookCalls, 0);
+  Common::WriteErrorLog(QStringLiteral("a fault"));
+  Common::WriteLogNote(QStringLiteral("a later note"));
+  Common::WriteErrorLog(QStringLiteral("a later fault"));
+  EXPECT_EQ(hookCalls, 1);
+  Common::SetFirstWriteHook({});
+  const QString log = home.readLog();
+  EXPECT_EQ(log.count(QStringLiteral("version 10.3.6")), 1);
+  qsizetype at = 0;
+  for (const char* line : {"> a note before the hook", "> a note\r", "> a fault", "> a later note", "> a later fault"}) {
+    at = log.indexOf(QLatin1String(line), at);
+    EXPECT_GE(at, 0) << line;
+  }
+}
+
 TEST_F(ErrorLogTest, TrapReportsTheFailingStepAndReturnsTheFallback) {
   int step = 0;
   const int result = Common::Trap([&] { return QStringLiteral("Mod.Proc, State = ") + QString::number(step); }, -1,

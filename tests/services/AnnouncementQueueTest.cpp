@@ -86,14 +86,20 @@ TEST_F(AnnouncementQueueTest, AFileThatFailsIsSkippedWithOneLineAndTheQueuePlays
   EXPECT_EQ(text.count(QStringLiteral("late.wav: decoder error")), 1);
 }
 
+// A flood refused by the full queue is told once, then counted.
 TEST_F(AnnouncementQueueTest, AFullQueueRefusesTheNextFileAndSaysSo) {
   const QString f = touch("f.wav");
   for (int i = 0; i < AnnouncementQueue::kSize; ++i) ASSERT_TRUE(queue.EnqueueAnnouncement(f, true, false));
-  EXPECT_FALSE(queue.EnqueueAnnouncement(QStringLiteral("/overflow.wav"), true, false));
+  for (int i = 0; i < 12; ++i) EXPECT_FALSE(queue.EnqueueAnnouncement(QStringLiteral("/overflow.wav"), true, false));
   EXPECT_EQ(queue.waiting(), AnnouncementQueue::kSize);
   EXPECT_EQ(queue.pending().first().filename, f);
   EXPECT_EQ(queue.pending().last().filename, f);
-  EXPECT_TRUE(log().contains(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: queue overflow")));
+  const QString text = log();
+  EXPECT_EQ(text.count(QStringLiteral("queue overflow")), 2) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("program error 0 in module SpotDatabaseModule.EnqueueAnnouncement: queue overflow")), 1)
+      << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("SpotDatabaseModule.EnqueueAnnouncement: queue overflow, 10 sounds dropped")), 1)
+      << text.toStdString();
   // The ring goes round: one played makes room for one more.
   queue.DequeueAnnouncement();
   EXPECT_TRUE(queue.EnqueueAnnouncement(f, true, false));
