@@ -18,13 +18,21 @@ ProcessSoundPlayer::ProcessSoundPlayer(QString helper, QObject* parent, int star
   connect(&idle_, &QTimer::timeout, this, [this] { stopHelper(Helper::Close); });
 }
 
-// A helper still there is ended at once: its sound is not waited for.
+// A helper still there (or one still ending) is killed at once: neither its
+// sound nor its end is waited for. It outlives the player until it has ended
+// and been reaped, which the events do (a process held by its sound server
+// may take a while to go).
 ProcessSoundPlayer::~ProcessSoundPlayer() {
-  if (!helper_) return;
-  helper_->disconnect(this);
-  helper_->kill();
-  // A killed process is gone at once; one that is not is left to the system, not waited on.
-  if (!helper_->waitForFinished(200)) helper_->setParent(nullptr);
+  for (QProcess* h : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+    h->disconnect(this);
+    if (h->state() == QProcess::NotRunning) {
+      delete h;
+      continue;
+    }
+    h->setParent(nullptr);
+    connect(h, &QProcess::finished, h, &QObject::deleteLater);
+    h->kill();
+  }
 }
 
 QString ProcessSoundPlayer::HelperPath() {

@@ -10,6 +10,7 @@
 #include "support/DescriptorsUsedUp.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -195,4 +197,31 @@ TEST_F(SoundHelperTest, AHelperThatNeverAnswersFailsTheFileAtTheStartLimit) {
     return !f.open(QIODevice::ReadOnly) || f.readAll().contains(") Z ");
   };
   EXPECT_TRUE(QTest::qWaitFor(gone, 5000)) << "the helper was left running";
+}
+
+// A player that goes while its helper plays waits for neither: the helper is
+// killed, and reaped as the events run, its process object gone with it.
+TEST_F(SoundHelperTest, APlayerThatGoesWhileItsHelperPlaysLeavesNoProcessBehind) {
+  const QString pidFile = folder() + QStringLiteral("/playing.pid");
+  const QByteArray text = "#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit() + "'\nread f\necho started 30000\nexec sleep 30\n";
+  const QString playing = script("playing", text.constData());
+  const QString wav = touch(QStringLiteral("Sounds/a.wav"));
+  auto player = std::make_unique<ProcessSoundPlayer>(playing);
+  ASSERT_TRUE(player->play(wav));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(pidFile).size() > 0; }, 10000));
+  QFile pid(pidFile);
+  ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+  const QString proc = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+  ASSERT_TRUE(QFileInfo::exists(proc));
+  auto* helper = player->findChild<QProcess*>();
+  ASSERT_NE(helper, nullptr);
+  bool helperGone = false;
+  QObject::connect(helper, &QObject::destroyed, [&helperGone] { helperGone = true; });
+  QElapsedTimer clock;
+  clock.start();
+  player.reset();
+  EXPECT_LT(clock.elapsed(), 100);
+  // Gone from the process table: ended and reaped, no zombie left.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(proc); }, 5000)) << "the helper was left behind";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return helperGone; }, 5000)) << "its process object was left behind";
 }
