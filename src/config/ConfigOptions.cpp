@@ -528,6 +528,7 @@ const std::vector<Config::Fixture>& Config::Fixtures() {
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(0)", "Select intro", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(1)", "Select alarm", true},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(2)", "Test intro", true},
+      {AudioAlarm, "Sound Files", "IntroTestStatus", "", false},
       {AudioAlarm, "Sound Files", "SoundFileGroupCmd(3)", "Test alarm", true},
       {AudioAlarm, "Sound Files", "SoundTestStatus", "", false},
       {SpotDatabase, "Log file referenced for award progress", "FixedLogPathnameActionButton(0)", "Select", true},

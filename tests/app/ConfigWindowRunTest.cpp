@@ -101,27 +101,48 @@ class ConfigWindowRunTest : public ProgramRun {
       EXPECT_EQ(text->text(), said);
     }
   }
-  // Each sound test clicked in turn shows this beside its button, and the
-  // error log, which the source windows' titles point to, takes nothing of it.
+  // Each sound test clicked in turn shows this beside its own button, on its
+  // row, and no result moves a button of the window; the error log, which the
+  // source windows' titles point to, takes nothing of it.
   void expectEachSoundTestShowsBesideItsButton(const QString& said) {
     const QString logBefore = home_->readLog();
     const struct {
       const char* button;
       const char* status;
     } tests[] = {{"TestAudioEmailSQLcmd(2)", "CallsignTestStatus"},
-                 {"SoundFileGroupCmd(2)", "SoundTestStatus"},
+                 {"SoundFileGroupCmd(2)", "IntroTestStatus"},
                  {"SoundFileGroupCmd(3)", "SoundTestStatus"},
                  {"AudioAlertGroupCmd(1)", "TalkTestStatus"}};
+    ConfigWindow* config = configWindow();
+    ASSERT_NE(config, nullptr);
+    config->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(config));
+    const auto buttonPlaces = [config] {
+      QMap<QString, QRect> places;
+      for (QPushButton* b : config->findChildren<QPushButton*>())
+        if (!b->objectName().isEmpty()) places.insert(b->objectName(), QRect(b->mapTo(config, QPoint()), b->size()));
+      return places;
+    };
     for (const auto& t : tests) {
       SCOPED_TRACE(t.button);
       auto* button = configControl<QPushButton>(QLatin1String(t.button));
       auto* status = configControl<QLabel>(QLatin1String(t.status));
       ASSERT_NE(button, nullptr);
       ASSERT_NE(status, nullptr);
+      for (int i = 0; i < config->tabs()->count(); ++i)
+        if (config->tabs()->widget(i)->isAncestorOf(button)) config->tabs()->setCurrentIndex(i);
+      QTest::qWait(50);
+      const QMap<QString, QRect> before = buttonPlaces();
       button->click();
       EXPECT_TRUE(status->text().isEmpty()) << "the last test's result stays until the new one has its own";
       EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == said; }, 20000)) << status->text().toStdString();
+      QTest::qWait(50);
+      EXPECT_EQ(buttonPlaces(), before) << "a result moved the buttons";
       EXPECT_EQ(button->parentWidget(), status->parentWidget()) << "shown in another frame than its button's";
+      const QRect b = button->geometry(), r = status->geometry();
+      EXPECT_GE(r.left(), b.right()) << "not beside its button";
+      EXPECT_TRUE(r.top() <= b.center().y() && b.center().y() <= r.bottom()) << "not on its button's row";
+      EXPECT_LT(r.height(), 2 * status->fontMetrics().height()) << "more than one line";
     }
     EXPECT_EQ(home_->readLog().mid(logBefore.size()), QString());
   }

@@ -169,9 +169,9 @@ class SoundServerRunTest : public ProgramRun {
         if (auto* text = w->findChild<QLabel*>(QStringLiteral("Message"))) return text->text();
     return {};
   }
-  // What the intro and alarm tests show beside their buttons.
+  // What the intro test shows beside its button.
   static QString shownBesideTheTest() {
-    auto* status = configControl<QLabel>(QStringLiteral("SoundTestStatus"));
+    auto* status = configControl<QLabel>(QStringLiteral("IntroTestStatus"));
     return status ? status->text() : QStringLiteral("(no status beside the test)");
   }
   AnnouncementQueue& queue() { return program_->Services().Services().announcementQueue(); }
@@ -217,7 +217,7 @@ TEST_F(SoundServerRunTest, NoSoundServerAndOneThatNeverAnswersHoldNeitherTheCloc
       // beside their buttons and kept out of the error log.
       ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() >= 4; }, 30000)) << ended.size();
       EXPECT_EQ(home_->readLog().count(SoundPlayer::NoOutput()), 0) << logTail();
-      for (const char* status : {"SoundTestStatus", "CallsignTestStatus"})
+      for (const char* status : {"SoundTestStatus", "IntroTestStatus", "CallsignTestStatus"})
         EXPECT_EQ(configControl<QLabel>(QLatin1String(status))->text(),
                   QStringLiteral("no sound output could be opened, so the test cannot be heard"))
             << status;

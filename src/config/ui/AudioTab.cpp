@@ -22,7 +22,8 @@ namespace {
 
 const QString kGeneral = QStringLiteral("General");
 const QString kAudioFolder = QStringLiteral("AudioFolder");
-const QString kSoundTestStatus = QStringLiteral("SoundTestStatus");
+const QString kIntroTestStatus = QStringLiteral("IntroTestStatus");
+const QString kSoundTestStatus = QStringLiteral("SoundTestStatus");  // the alarm test's
 
 QString box(int index) { return QStringLiteral("SoundPathname(%1)").arg(index); }
 
@@ -206,5 +207,5 @@ void AudioTab::test(int index) {
                         QStringLiteral("Harnwick Announcement Test"));
     return;
   }
-  runTest(kSoundTestStatus, [&] { queue_.EnqueueAnnouncement(path, true, false); });
+  runTest(index == 0 ? kIntroTestStatus : kSoundTestStatus, [&] { queue_.EnqueueAnnouncement(path, true, false); });
 }

@@ -21,11 +21,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,13 +52,49 @@ QString colourStyle(int bgr) {
 // Marks a label that shows a status the program writes.
 constexpr const char* kStatusLabel = "statusLabel";
 
-// A label built without a caption shows a status the program writes later (a
-// port's state, a version), as long as it comes: it wraps rather than widen its tab.
+// A status the program writes later (a port's state, a version), as long as
+// it comes: it wraps rather than widen its tab. Beside a button (a test's
+// result) it keeps to one line, so that no result moves the buttons: a text
+// longer than its room ends in an ellipsis and shows whole as its tooltip.
+class StatusLabel : public QLabel {
+ public:
+  StatusLabel() {
+    setWordWrap(true);
+    setProperty(kStatusLabel, true);
+  }
+  void standBesideButton() {
+    besideButton_ = true;
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  // Any width will do: what does not fit is elided.
+  QSize minimumSizeHint() const override {
+    const QSize line = QLabel::minimumSizeHint();
+    return besideButton_ ? QSize(0, line.height()) : line;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!besideButton_) return QLabel::paintEvent(event);
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(), foregroundRole());
+  }
+  bool event(QEvent* event) override {
+    if (besideButton_ && event->type() == QEvent::ToolTip && shownText() != text()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+      return true;
+    }
+    return QLabel::event(event);
+  }
+
+ private:
+  QString shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()); }
+  bool besideButton_ = false;
+};
+
 QLabel* statusOrCaption(const QString& caption) {
-  auto* label = new QLabel(caption);
-  label->setWordWrap(caption.isEmpty());
-  label->setProperty(kStatusLabel, caption.isEmpty());
-  return label;
+  if (caption.isEmpty()) return new StatusLabel;
+  return new QLabel(caption);
 }
 
 // The status labels below a page, emptied while the page's frames are
@@ -154,7 +194,7 @@ class ConfigFrame {
         checks_.push_back(w);
       }
       else if (!labelled && qobject_cast<QPushButton*>(w)) addButton(caption, w);
-      else if (!labelled && buttonRow_ && qobject_cast<QLabel*>(w)) buttonRow_->addWidget(w, 1);
+      else if (!labelled && buttonRow_ && qobject_cast<QLabel*>(w)) addBesideButton(w);
       else if (labelled && pairs_ && qobject_cast<QLineEdit*>(w)) addPair(caption, w);
       else if (labelled) form_->addRow(caption, w);
       else form_->addRow(w);
@@ -229,6 +269,10 @@ class ConfigFrame {
     }
     buttonRow_->addWidget(w, 1);
     buttonRowChars_ += int(caption.size());
+  }
+  void addBesideButton(QWidget* w) {
+    if (auto* status = dynamic_cast<StatusLabel*>(w)) status->standBesideButton();
+    buttonRow_->addWidget(w, 1);
   }
   void addPair(const QString& caption, QWidget* w) {
     const int row = pairCount_ / 2, column = (pairCount_ % 2) * 2;
