@@ -1,9 +1,10 @@
 #include "bridgelink/BridgeLinkToken.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace BridgeLinkToken {
@@ -18,11 +19,9 @@ QString Create(const QString& path, QString* error) {
   quint32 words[8];
   QRandomGenerator::system()->fillRange(words);
   const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-  QSaveFile file(path);
-  // Owner-only before the token is written into it.
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-      file.write(token.toLatin1()) < 0 || !file.commit()) {
-    if (error) *error = file.errorString();
+  WholeFile::Failure failure;
+  if (!WholeFile::Write(path, token.toLatin1(), &failure, WholeFile::Access::OwnerOnly)) {
+    if (error) *error = failure.reason;
     return {};
   }
   return token;

@@ -7,9 +7,9 @@
 #include "common/FileChooser.h"
 #include "filters/FilterWindows.h"
 #include "platform/AnsiCodec.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -321,9 +321,9 @@ void SQLFilterUI::SaveCmd_Click(int) {
     if (!chooseFile(true, path)) return;
     QString text;
     for (int n = 0; n < kFilters; ++n) text += captions_[n] + kCRLF + ReplaceCRLF(filters_[n]) + kCRLF;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) Common::Raise(Common::kPathNotFound);
-    if (file.write(AnsiCodec::ToAnsi(text)) < 0 || !file.commit()) Common::Raise(Common::kDeviceIOError);
+    WholeFile::Failure failure;
+    if (!WholeFile::Write(path, AnsiCodec::ToAnsi(text), &failure))
+      Common::Raise(failure.opened ? Common::kDeviceIOError : Common::kPathNotFound);
     Common::SaveSetting(app(), QStringLiteral("SQLFilters"), QStringLiteral("LastSQLPathname"), path);
     UpdateWindowCaption(path);
   });

@@ -1,12 +1,12 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -196,9 +196,9 @@ bool load(StoreFile& f) {
 bool write(StoreFile& f) {
   const QByteArray bytes = f.doc.Bytes(f.mended);
   QDir().mkpath(QFileInfo(f.path).path());
-  QSaveFile out(f.path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    if (!std::exchange(f.writeFailed, true)) f.untold.push_back({FileNotice::Kind::Unwritable, f.path, out.errorString(), {}, {}});
+  WholeFile::Failure failure;
+  if (!WholeFile::Write(f.path, bytes, &failure)) {
+    if (!std::exchange(f.writeFailed, true)) f.untold.push_back({FileNotice::Kind::Unwritable, f.path, failure.reason, {}, {}});
     return false;
   }
   f.writeFailed = false;

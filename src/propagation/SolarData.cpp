@@ -1,10 +1,10 @@
 #include "propagation/SolarData.h"
 
 #include "common/ErrorLog.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace Propagation {
 
@@ -52,10 +52,9 @@ void SolarData::LoadSolarHistory(const QString& path, QDate today) {
 bool SolarData::SaveSolarData() {
   saveTimer_.stop();
   if (fileName_.isEmpty()) return false;
-  QSaveFile file(fileName_);
-  const QByteArray text = history_.Save().toLatin1();
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    Common::WriteErrorLog(QStringLiteral("DXSolarModule.SaveSolarData: ") + fileName_ + QStringLiteral(": ") + file.errorString());
+  WholeFile::Failure failure;
+  if (!WholeFile::Write(fileName_, history_.Save().toLatin1(), &failure)) {
+    Common::WriteErrorLog(QStringLiteral("DXSolarModule.SaveSolarData: ") + fileName_ + QStringLiteral(": ") + failure.reason);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/DateValue.h"
 #include "platform/Recordset.h"
+#include "platform/WholeFile.h"
 #include "spotdb/SpotDatabaseStore.h"
 
 #include <QDir>
@@ -131,18 +132,18 @@ QString GenerateSpotReport(const QStringList& captions, const QString& filterCap
   const QString path = QDir(ReportFolderName())
                            .filePath(QStringLiteral("Spots ") + LocaleInfo::DayMonthYear(today) +
                                      QStringLiteral(".txt"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    Common::ShowMessage(QStringLiteral("the file ") + path + QStringLiteral(" cannot be opened because it is already in use"),
-                        Common::MessageButtons::OK, QStringLiteral("Harnwick Spot Report"));
-    return {};
-  }
+  // The day's earlier report stays whole until this one is.
   const QByteArray bytes = Text(Options::Read(OptionKeys::MyCallsign), filterCaption, today, captions, rows).toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    Common::ReportError(0, QStringLiteral("SpotDatabaseModule.GenerateSpotReport: cannot write ") + path);
+  WholeFile::Failure failure;
+  if (!WholeFile::Write(path, bytes, &failure)) {
+    if (!failure.opened)
+      Common::ShowMessage(QStringLiteral("the file ") + path + QStringLiteral(" cannot be opened because it is already in use"),
+                          Common::MessageButtons::OK, QStringLiteral("Harnwick Spot Report"));
+    else
+      Common::ReportError(0, QStringLiteral("SpotDatabaseModule.GenerateSpotReport: cannot write ") + path + QStringLiteral(": ") +
+                                 failure.reason);
     return {};
   }
-  file.close();
   Common::RunShellExecute(QStringLiteral("Open"), path);
   return path;
 }

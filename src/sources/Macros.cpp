@@ -3,11 +3,11 @@
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "platform/AnsiCodec.h"
+#include "platform/WholeFile.h"
 #include "sources/ClusterSettings.h"
 #include "sources/MacroExpansion.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -84,17 +84,15 @@ bool Macros::LoadBank(int bank, const QString& path) {
 }
 
 bool Macros::SaveBank(int bank, const QString& path) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    Common::WriteErrorLog(QStringLiteral("Unable to open macro file ") + path + QStringLiteral(" : ") + f.errorString());
-    return false;
-  }
+  QByteArray bytes;
   for (int k = 0; k < kBankSize; ++k) {
     const int i = bank * kBankSize + k;
-    f.write(AnsiCodec::ToAnsi(BankLine(titles_[i]) + QStringLiteral("\r\n") + BankLine(contents_[i]) + QStringLiteral("\r\n")));
+    bytes += AnsiCodec::ToAnsi(BankLine(titles_[i]) + QStringLiteral("\r\n") + BankLine(contents_[i]) + QStringLiteral("\r\n"));
   }
-  if (!f.commit()) {
-    Common::WriteErrorLog(QStringLiteral("Error while writing macro file ") + path + QStringLiteral(" : ") + f.errorString());
+  WholeFile::Failure failure;
+  if (!WholeFile::Write(path, bytes, &failure)) {
+    Common::WriteErrorLog((failure.opened ? QStringLiteral("Error while writing macro file ") : QStringLiteral("Unable to open macro file ")) +
+                          path + QStringLiteral(" : ") + failure.reason);
     return false;
   }
   return true;

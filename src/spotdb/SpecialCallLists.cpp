@@ -11,6 +11,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/WholeFile.h"
 #include "spotdb/SpecialCallDatabase.h"
 #include "spotdb/SpecialCallListModel.h"
 #include "spotdb/SpotDatabaseFiles.h"
@@ -277,7 +278,6 @@ void SpecialCallLoadCmd(const QString& given) {
 void SpecialCallSaveCmd(const QString& given) {
   if (Common::MainWindow().commandInProgress()) return;
   QString fileName, theCall = QStringLiteral("?"), theTag = QStringLiteral("?");
-  QFile file;
   try {
     Common::MainWindow().setCommandInProgress(true);
     setBusyPointer(true);
@@ -296,16 +296,16 @@ void SpecialCallSaveCmd(const QString& given) {
       return;
     }
     fileName = *chosen;
-    QIODevice::OpenMode mode = QIODevice::WriteOnly;
-    if (SpotDatabaseFiles::FileExists(fileName)) {
-      if (Common::ShowMessage(QStringLiteral("the selected filename already exists; delete its current contents before saving?"),
-                              Common::MessageButtons::YesNo) == Common::MessageAnswer::Yes)
-        mode |= QIODevice::Truncate;
-      else
-        mode |= QIODevice::Append;
+    // The list is written whole in the file's place: what it held stays
+    // until every line is there, and is kept before them when asked.
+    QByteArray bytes;
+    if (SpotDatabaseFiles::FileExists(fileName) &&
+        Common::ShowMessage(QStringLiteral("the selected filename already exists; delete its current contents before saving?"),
+                            Common::MessageButtons::YesNo) != Common::MessageAnswer::Yes) {
+      QFile file(fileName);
+      if (!file.open(QIODevice::ReadOnly)) Common::Raise(Common::kPermissionDenied);
+      bytes = file.readAll();
     }
-    file.setFileName(fileName);
-    if (!file.open(mode)) Common::Raise(Common::kPermissionDenied);
     // A position of the save's own: the grid moves the list's own to each
     // row it draws, and it draws while the save lets events run.
     Jet::Recordset list = SpotDatabaseModule::SpecialCallDisplayRecordset().Clone();
@@ -315,20 +315,20 @@ void SpecialCallSaveCmd(const QString& given) {
       theCall = fieldText(list, 0);
       theTag = fieldText(list, 2);
       const QString line = FormatListLine(theCall, theTag, fieldText(list, 3));
-      if (!line.isEmpty() && file.write(AnsiCodec::ToAnsi(line + QStringLiteral("\r\n"))) < 0)
-        Common::Raise(Common::kDeviceIOError);
+      if (!line.isEmpty()) bytes += AnsiCodec::ToAnsi(line + QStringLiteral("\r\n"));
       list.MoveNext();
       QCoreApplication::processEvents();
     }
     focusGrid();
-    file.close();
+    WholeFile::Failure failure;
+    if (!WholeFile::Write(fileName, bytes, &failure))
+      Common::Raise(failure.opened ? Common::kDeviceIOError : Common::kPermissionDenied);
     setBusyPointer(false);
     Common::MainWindow().setCommandInProgress(false);
   } catch (...) {
     Common::ReportError(Common::CurrentErrorNumber(), QStringLiteral("Config.SpecialCallSaveCmd, ConfigSelector.Filename = ") +
                                                           fileName + QStringLiteral(", theCall = ") + theCall +
                                                           QStringLiteral(", theTag = ") + theTag);
-    ignoreErrors([&] { file.close(); });
     setBusyPointer(false);
     Common::MainWindow().setCommandInProgress(false);
   }

@@ -3,6 +3,7 @@
 #include "sources/ReceivePane.h"
 #include "common/MessageBox.h"
 #include "platform/AnsiCodec.h"
+#include "platform/WholeFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -182,8 +182,7 @@ bool PaneFreezeSwitch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ReceivePaneView::SaveToFile(const ReceivePane& pane, const QString& path) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(AnsiCodec::ToAnsi(pane.Text())) < 0 || !f.commit()) {
+  if (!WholeFile::Write(path, AnsiCodec::ToAnsi(pane.Text()))) {
     Common::ShowMessage(QStringLiteral("unable to save receive pane to ") + path);
     return false;
   }
