@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -118,19 +119,19 @@ TEST_F(FullDiskRunTest, AFullDiskLeavesEverySettingsFileWholeOverTwoRuns) {
   const QByteArray brindle("[Shack]\nNotes=attic\n");
   const struct {
     const char* what;
-    const char* reason;
+    int error;
     // The settings files put in the folder (grown when it needs) and the
     // fault in force while the result lives; null where it cannot be had.
     std::function<std::shared_ptr<void>(QByteArray& own, QByteArray& sibling)> fault;
   } cases[] = {
-      {"a full file system", "No space left on device",
+      {"a full file system", ENOSPC,
        [this](QByteArray& own, QByteArray& sibling) -> std::shared_ptr<void> {
          auto disk = std::make_shared<testing_support::SmallFileSystem>(folder(), 64);
          if (!disk->mounted() || !testing_support::PutFile(settingsFile(), own) || !testing_support::PutFile(brindleFile(), sibling) || !disk->fill())
            return nullptr;
          return disk;
        }},
-      {"a file size limit", "File too large",
+      {"a file size limit", EFBIG,
        [this](QByteArray& own, QByteArray& sibling) -> std::shared_ptr<void> {
          const qint64 limit = largestOtherFile() + (4 << 20);
          const QByteArray notes = "Notes2=" + QByteArray(limit, 'x') + "\n";
@@ -149,7 +150,7 @@ TEST_F(FullDiskRunTest, AFullDiskLeavesEverySettingsFileWholeOverTwoRuns) {
       std::printf("(%s cannot be had here: left out)\n", c.what);
       continue;
     }
-    const QString reason = QStringLiteral(" cannot be written (%1); it stays as it was").arg(QLatin1String(c.reason));
+    const QString reason = QStringLiteral(" cannot be written (%1); it stays as it was").arg(qt_error_string(c.error));
     for (int run = 1; run <= 2; ++run) {
       SCOPED_TRACE(run);
       const qsizetype told = home_->readLog().count(settingsFile() + reason);

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -60,7 +61,7 @@ TEST_F(WholeFileTest, AFileThatCannotBeMadeIsToldAsNotOpened) {
   WholeFile::Failure failure;
   EXPECT_FALSE(WholeFile::Write(path("missing/Harnwick.ini"), "x", &failure));
   EXPECT_FALSE(failure.opened);
-  EXPECT_EQ(failure.reason, QStringLiteral("No such file or directory"));
+  EXPECT_EQ(failure.reason, qt_error_string(ENOENT));
 }
 
 // A write that fails part way, as on a full disk, leaves the file as it
@@ -69,18 +70,18 @@ TEST_F(WholeFileTest, AWriteThatFailsLeavesTheFileAsItWasAndSaysWhy) {
   const QByteArray old = QByteArray(6000, 'o') + "end";
   const struct {
     const char* what;
-    const char* reason;
+    int error;
     // The file put in the folder and the fault in force while the result
     // lives; null where the fault cannot be had here.
     std::function<std::shared_ptr<void>(const QString& folder, const QString& file, const QByteArray& old)> fault;
   } cases[] = {
-      {"a file size limit", "File too large",
+      {"a file size limit", EFBIG,
        [](const QString&, const QString& file, const QByteArray& old) -> std::shared_ptr<void> {
          if (!testing_support::PutFile(file, old)) return nullptr;
          auto limit = std::make_shared<testing_support::FileSizeLimit>(4096);
          return limit->held() ? limit : nullptr;
        }},
-      {"a full file system", "No space left on device",
+      {"a full file system", ENOSPC,
        [](const QString& folder, const QString& file, const QByteArray& old) -> std::shared_ptr<void> {
          auto disk = std::make_shared<testing_support::SmallFileSystem>(folder, 64);
          return disk->mounted() && testing_support::PutFile(file, old) && disk->fill() ? disk : nullptr;
@@ -99,7 +100,7 @@ TEST_F(WholeFileTest, AWriteThatFailsLeavesTheFileAsItWasAndSaysWhy) {
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     WholeFile::Failure failure;
     EXPECT_FALSE(WholeFile::Write(file, QByteArray(20000, 'n'), &failure));
-    EXPECT_EQ(failure.reason, QLatin1String(c.reason));
+    EXPECT_EQ(failure.reason, qt_error_string(c.error));
     EXPECT_TRUE(failure.opened);
     EXPECT_EQ(testing_support::FileBytes(file), old);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
