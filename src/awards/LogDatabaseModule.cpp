@@ -222,6 +222,7 @@ void Initialize() {
     Debug([] { return QStringLiteral("LogDatabaseModule.Initialize"); });
     ReferenceData::SetLogDigitalModes(&DigitalModes());
     LoadAwardGoals();
+    ModeModule::ForgetFallbackNotice();  // told afresh in each run
     s.logOpen = false;
     s.retry = false;
     s.reportedLogPathname.clear();

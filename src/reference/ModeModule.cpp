@@ -27,6 +27,7 @@ struct ModeState {
   std::int16_t count = 0;
   std::array<std::array<CacheSlot, 3>, kCacheSets + 1> cache;  // [set 1..256][way 1..2]
   ModeCacheStatistics statistics;
+  QString toldFallback;  // the notice of the file used instead, as last told
 };
 
 ModeState& state() {
@@ -83,18 +84,27 @@ constexpr BuiltIn kBuiltIns[] = {
 
 // The box that names the file used instead asks nothing, so the build goes on
 // with that file while it stands: the sources and the clock run behind it.
+// The modes are built again as a log opens: what the operator was told once
+// is not told again until it changes.
+void tellFallback(const QString& text) {
+  if (text == state().toldFallback) return;
+  state().toldFallback = text;
+  Common::ShowNotice(text);
+}
+
 QString chooseModeFile(const QString& setting) {
   const QString fallback = Common::Program().programFolder + QStringLiteral("/DefaultModes.txt");
   if (setting.isEmpty()) {
-    Common::ShowNotice(QStringLiteral("Unable to locate Vantrell's Mode definition file because Vantrell 7.6.5 or "
-                                      "later has not yet run; using ") +
-                       fallback);
+    tellFallback(QStringLiteral("Unable to locate Vantrell's Mode definition file because Vantrell 7.6.5 or "
+                                "later has not yet run; using ") +
+                 fallback);
     return fallback;
   }
   if (!QFileInfo(setting).isFile()) {
-    Common::ShowNotice(QStringLiteral("Vantrell's Mode definition file does not exist; using ") + fallback);
+    tellFallback(QStringLiteral("Vantrell's Mode definition file does not exist; using ") + fallback);
     return fallback;
   }
+  state().toldFallback.clear();
   return setting;
 }
 
@@ -154,6 +164,8 @@ void InitializeModes() {
   }
   InitializeModeCache();
 }
+
+void ForgetFallbackNotice() { state().toldFallback.clear(); }
 
 void InitializeMode(const QString& mode, bool force, const QString& categories) {
   Common::Trap("ModeModule.InitializeMode", [&] {

@@ -41,6 +41,9 @@ namespace ModeModule {
 constexpr int kModeTableSize = 256;
 
 void InitializeModes();
+// The next InitializeModes tells which file it uses instead of the logging
+// program's even where the last one told so: a run's first does.
+void ForgetFallbackNotice();
 void InitializeMode(const QString& mode, bool force, const QString& categories);
 void InitializeModeCache();
 std::int16_t ModeHash(const QString& text);

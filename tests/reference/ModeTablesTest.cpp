@@ -24,6 +24,7 @@ class ModeTablesTest : public ::testing::Test {
   void SetUp() override {
     SpotDatabaseModule::InitializeModeArrays();
     SpotDatabaseModule::InitializeBeaconFreqs();
+    ModeModule::ForgetFallbackNotice();
     Common::SetMessageHandler([this](const QString& text, Common::MessageButtons, const QString&) {
       messages << text;
       return Common::MessageAnswer::OK;
@@ -205,6 +206,40 @@ TEST_F(ModeTablesTest, MissingDefinitionFileFallsBackToTheShippedOne) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Vantrell's Mode definition file does not exist; using ")));
   EXPECT_TRUE(ModeModule::CountsForDXCCRTTY(QStringLiteral("FT8")));
+}
+
+// The modes are built again at each log open: the file used instead is told
+// once, again only once it changes, or once the logging program's file came
+// and went, and afresh in the next run.
+TEST_F(ModeTablesTest, TheFileUsedInsteadIsToldOnceUntilItChanges) {
+  writeFile(home.programFolder() + QStringLiteral("/DefaultModes.txt"), "FT8, DXCC_RTTY\r\n");
+  const auto modeFile = [](const QString& path) {
+    Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"), path);
+  };
+  const QString own = home.path() + QStringLiteral("/Modes.txt");
+  writeFile(own, "PSK63, DXCC_RTTY\r\n");
+  const struct {
+    const char* what;
+    QString setting;
+    bool forget;  // a new run
+    int told;
+  } steps[] = {
+      {"none set", QString(), false, 1},
+      {"none set, again", QString(), false, 0},
+      {"one set that is missing", home.path() + QStringLiteral("/none.txt"), false, 1},
+      {"the same, again", home.path() + QStringLiteral("/none.txt"), false, 0},
+      {"the same in the next run", home.path() + QStringLiteral("/none.txt"), true, 1},
+      {"the logging program's own", own, false, 0},
+      {"missing once more", home.path() + QStringLiteral("/none.txt"), false, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    modeFile(step.setting);
+    if (step.forget) ModeModule::ForgetFallbackNotice();
+    messages.clear();
+    ModeModule::InitializeModes();
+    EXPECT_EQ(messages.size(), step.told) << messages.join(u'|').toStdString();
+  }
 }
 
 TEST_F(ModeTablesTest, ValidCQZone) {

@@ -1389,6 +1389,107 @@ TEST_F(WindowPlacementRunTest, InFrontTheMacroEditorOpensOverTheMacroWindow) {
   EXPECT_GT(stackedAt(editor), stackedAt(macros)) << "the editor went behind the macro window";
 }
 
+// The box of the program shown whose text starts so.
+QMessageBox* boxSaying(const QString& start) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text().startsWith(start)) return box;
+  return nullptr;
+}
+
+// The Spot Database tab's Open, the log panel's second button, which opens the log again.
+void openTheLogAgain(MainWindow&) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* config = qobject_cast<ConfigWindow*>(w))
+      if (auto* open = qobject_cast<QAbstractButton*>(config->widget(QStringLiteral("FixedLogPathnameActionButton(1)"))))
+        return open->click();
+}
+
+// Counts the boxes shown whose text starts so.
+class BoxesShown : public QObject {
+ public:
+  explicit BoxesShown(QString start) : start_(std::move(start)) { qApp->installEventFilter(this); }
+  int count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->text().startsWith(start_)) ++count_;
+    return false;
+  }
+
+ private:
+  QString start_;
+  int count_ = 0;
+};
+
+// Every box the program opens stands in front of its windows, wholly on the
+// screen, with the keyboard: the one the start-up shows as it restores the
+// node's and the IRC windows, and a notice that the Spot Database tab's Open
+// brings while the configuration window is in front. A notice told once is
+// not told again in the run.
+TEST_F(WindowPlacementRunTest, InFrontEveryBoxStandsOverTheProgramsWindows) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to stack the windows";
+  const QString modes = home_->path() + QStringLiteral("/Modes.txt");
+  {
+    QFile file(modes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("FT8, DXCC_RTTY\r\n") > 0);
+  }
+  const auto modeFile = [](const QString& path) {
+    Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"), path);
+  };
+  const struct {
+    const char* what;
+    const char* box;                   // how its text starts
+    void (*before)(MainWindow&);       // after the start, before the box is asked for
+    void (*act)(MainWindow&);          // what brings the box; none for the start-up
+  } cases[] = {
+      {"the start-up's, as it restores the node's and IRC windows", "You have not specified a log file", nullptr, nullptr},
+      {"the Spot Database tab's Open, from the configuration window", "Vantrell's Mode definition file does not exist",
+       [](MainWindow& w) { QTest::mouseClick(w.control(QStringLiteral("ConfigCmd")), Qt::LeftButton); },
+       openTheLogAgain},
+  };
+  Common::InstallMessageBoxHandler();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stopLeavingNoWindow();
+    const bool atStart = !c.act;
+    setting("Configuration", "FixedLogPathname", atStart ? QString() : logPath());
+    setting("Cluster", "IRCEnabled", QStringLiteral("1"));
+    modeFile(modes);
+    BoxesShown shown(QLatin1String(c.box));
+    ASSERT_TRUE(start(Window::Exposed));
+    if (c.before) c.before(*window());
+    if (!atStart) {
+      modeFile(home_->path() + QStringLiteral("/NoModes.txt"));  // gone since the start
+      QTest::qWait(1000);
+      c.act(*window());
+    }
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = boxSaying(QLatin1String(c.box))) != nullptr; }, 10000));
+    for (QWidget* w : shownWindows()) waitPlaced(w);
+    QTest::qWait(500);  // the window manager's restack
+    shoot(QStringLiteral("box-%1-%2x%3").arg(atStart ? "start" : "open").arg(screen().width()).arg(screen().height()));
+    SCOPED_TRACE(describe(box).toStdString());
+    EXPECT_TRUE(screen().contains(frameOf(box))) << "the screen is " << screen().width() << "x" << screen().height();
+    int others = 0;
+    for (QWidget* w : shownWindows())
+      if (w != box && !w->isMinimized()) {
+        ++others;
+        EXPECT_GT(stackedAt(box), stackedAt(w)) << "under " << describe(w).toStdString();
+      }
+    EXPECT_GE(others, atStart ? 3 : 4) << "the main window, the node's and IRC windows, and the configuration window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 3000)) << "the keyboard is elsewhere";
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxSaying(QLatin1String(c.box)); }, 3000));
+    if (c.act) {
+      c.act(*window());
+      QTest::qWait(1500);
+    }
+    EXPECT_EQ(shown.count(), 1) << "told so often";
+  }
+  Common::SetMessageHandler(nullptr);
+}
+
 // The help pages the Help buttons and F1 ask for, each shipped with the program.
 const char* const kHelpPages[] = {
     "index.htm",           "CollectingSpots.htm",           "ConfigurationGeneral.htm",

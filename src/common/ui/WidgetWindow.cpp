@@ -6,6 +6,7 @@
 #include "common/ui/OwnedWindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -695,6 +696,45 @@ class ActivateWhenMapped final : public QObject {
   QWidget* widget_;
 };
 
+// A box stays in front of the program's windows while it stands: a window
+// the program maps after it (one the start-up restores, one a command opens)
+// lies over it as the window manager stacks each new window on top, and the
+// box goes above it again once that window is mapped, with the keyboard
+// where the box is modal. Other dialogs (another box, a file chooser) are
+// left above it: two boxes raising each other would never end.
+class BoxInFront final : public QObject {
+ public:
+  explicit BoxInFront(QWidget* box) : QObject(box), box_(box) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w != box_ && w->isWindow() && !qobject_cast<QDialog*>(w) && w->windowType() != Qt::ToolTip &&
+          w->windowType() != Qt::Popup && w->windowHandle())
+        mapping_.emplace_back(w->windowHandle());
+    }
+    if (event->type() == QEvent::Expose) {
+      const auto found =
+          std::find_if(mapping_.begin(), mapping_.end(), [watched](const QPointer<QWindow>& w) { return w.data() == watched; });
+      if (found != mapping_.end() && static_cast<QWindow*>(watched)->isExposed()) {
+        mapping_.erase(found);
+        QTimer::singleShot(0, this, [this] { toTheFront(); });
+      }
+    }
+    return false;
+  }
+
+ private:
+  void toTheFront() {
+    if (!box_->isVisible()) return;
+    box_->raise();
+    if (box_->isModal()) box_->activateWindow();
+  }
+  QWidget* box_;
+  std::vector<QPointer<QWindow>> mapping_;  // shown, not yet mapped
+};
+
 // The width a box needs for its title in the window manager's (bold) title bar
 // beside the frame's buttons, which would cut it otherwise.
 int titleRoom(const QWidget& box, const QString& title) {
@@ -722,6 +762,7 @@ void dressBox(QMessageBox& box, const QString& text, const QString& title) {
     grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
                   1, grid->columnCount());
   new ActivateWhenMapped(&box);
+  new BoxInFront(&box);
 }
 
 // The notices told and not yet closed, the one shown first.
