@@ -16,8 +16,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,28 +29,39 @@ class Unmaximizer : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != window_) return false;
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    const QWindow* native = window_->windowHandle();
     if (event->type() == QEvent::WindowStateChange && window_->isMaximized())
       QTimer::singleShot(0, this, [this] {  // after the state change has run its course
-        unframed_ = true;
+        // A window manager that frames a maximized window other than a
+        // normal one gives it its normal frame back a little later: the
+        // frame is placed then.
+        const QWindow* native = window_->windowHandle();
+        unframed_ = native && normalMargins_ && native->frameMargins() != *normalMargins_;
         window_->showNormal();
+        if (unframed_) return;
+        const QSize frame = window_->frameGeometry().size() - window_->size();
+        window_->resize(target().size() - frame);
+        window_->move(target().topLeft());
       });
-    // The window manager frames a maximized window other than a normal one:
-    // once it has framed it normal again, the frame is placed anew.
-    if (unframed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !window_->isMaximized()) {
+    else if (moved && !window_->isMaximized() && unframed_) {
       unframed_ = false;
-      QTimer::singleShot(0, this, [this] { place(); });
+      QTimer::singleShot(0, this, [this] { Common::PlaceFrame(window_, target()); });
+    } else if (moved && !window_->isMaximized() && native) {
+      normalMargins_ = native->frameMargins();
     }
     return false;
   }
 
  private:
   // The frame, title bar included, at the corner and 90 % of the screen.
-  void place() {
+  QRect target() const {
     const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    Common::PlaceFrame(window_, QRect(area.topLeft(), QSize(int(area.width() * 0.9), int(area.height() * 0.9))));
+    return QRect(area.topLeft(), QSize(int(area.width() * 0.9), int(area.height() * 0.9)));
   }
   QWidget* window_;
+  std::optional<QMargins> normalMargins_;  // as the window manager framed it while normal
   bool unframed_ = false;
 };
 
