@@ -220,9 +220,9 @@ TEST_F(FileDialogsRunTest, EachDialogListsItsFilesAndTakesANameWithoutExtensionW
     poll_.reset();
     EXPECT_TRUE(leftOpen_.isEmpty()) << leftOpen_.join(u'|').toStdString();
   }
-  // Only the new spot database's open tells of the mode file, as every open of one does here.
-  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'|').toStdString();
-  EXPECT_TRUE(messages_.first().startsWith(QLatin1String("Unable to locate Vantrell's Mode definition file"))) << messages_.first().toStdString();
+  // The mode file used instead was told at the start; the new spot database's
+  // open builds the modes again and tells it no second time.
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
 }
 
 // A name that stands for no file is not taken where the file must exist: the
