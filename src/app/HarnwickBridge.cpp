@@ -307,7 +307,7 @@ void HarnwickBridge::listenFailed(int port) {
                            ? QStringLiteral("TCP/IP port %1 is already in use; choose another port and restart the Network Server")
                            : QStringLiteral("TCP/IP port %1 cannot be opened, so TCP/IP messages cannot be received; choose "
                                             "another port and restart the Network Server");
-  Common::ShowMessage(text.arg(port), Common::MessageButtons::OK, QStringLiteral("Harnwick"));
+  Common::ShowNotice(text.arg(port), QStringLiteral("Harnwick"));
 }
 
 void HarnwickBridge::reportStatus(const QString& status) {

@@ -490,9 +490,9 @@ void HarnwickProgram::wazMixedNotice() {
   const QString product = kProduct;
   if (Options::StoredIn(product, kWAZMixedNoticeShown)) return;
   if (LogDatabaseModule::WAZMixedAwardSought()) {
-    Common::ShowMessage(QStringLiteral("Invoke Recompute to update the Spot Database to reflect pursuit of WAZ Mixed:\r\n\r\n"
-                                       "On the Configuration window's Spot Database tab, click the Recompute button"),
-                        Common::MessageButtons::OK, product);
+    Common::ShowNotice(QStringLiteral("Invoke Recompute to update the Spot Database to reflect pursuit of WAZ Mixed:\r\n\r\n"
+                                      "On the Configuration window's Spot Database tab, click the Recompute button"),
+                       product);
   }
   Common::SaveSetting(product, kWAZMixedNoticeShown.section, kWAZMixedNoticeShown.key, QStringLiteral("-1"));
 }

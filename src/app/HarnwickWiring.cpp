@@ -134,7 +134,7 @@ class ProgramMainWindow : public MainWindowView, public ConfigMainWindow, public
   bool sortInProgress() const override { return SpotDatabaseModule::GetSortInProgress(); }
   void loadDisplaySettings() override {
     if (DisplaySettings::Instance().LoadDisplaySettings())
-      Common::ShowMessage(DisplaySettings::SubstitutedSettingsText(), Common::MessageButtons::OK, QStringLiteral("Harnwick startup"));
+      Common::ShowNotice(DisplaySettings::SubstitutedSettingsText(), QStringLiteral("Harnwick startup"));
   }
   void resetColumnSort() override { SortPanel::Instance().ResetColumnSort(); }
   void initializeSpotHistory() override { SpotHistory::Instance().InitializeSpotHistory(); }

@@ -101,8 +101,7 @@ bool openDatabase(const QString& pathname) {
       if (QCoreApplication::instance()) QCoreApplication::processEvents();
     }
   }
-  Common::ShowMessage(QStringLiteral("Unable to open specified log file after retrying ") + pathname,
-                      Common::MessageButtons::OK, openFailureTitle());
+  Common::ShowNotice(QStringLiteral("Unable to open specified log file after retrying ") + pathname, openFailureTitle());
   Common::WriteErrorLog(QStringLiteral("LogdatabaseModule.OpenLog: unable to open log after 5 retries"));
   failOpen();
   return false;
@@ -189,9 +188,9 @@ void openLog(const QString& thePathname) {
   try {
     s.qsos = s.database.OpenRecordset(QStringLiteral("QSOs"));
   } catch (...) {
-    Common::ShowMessage(
+    Common::ShowNotice(
         QStringLiteral("Specified log file is improperly structured (does not contain a QSO table): ") + thePathname,
-        Common::MessageButtons::OK, openFailureTitle());
+        openFailureTitle());
     Debug([&] { return QStringLiteral("LogdatabaseModule.OpenLog: no QSO table in log file ") + thePathname; });
     closeRecordsets();
     failOpen();

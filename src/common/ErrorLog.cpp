@@ -168,9 +168,10 @@ namespace {
 
 using SettingsStore::FileNotice;
 
+// Told without waiting: the program goes on with the settings as they are.
 void tellOperator(const QString& logLine, const QString& message) {
   WriteErrorLog(QStringLiteral("Common.Settings: ") + logLine);
-  ShowMessage(message);
+  ShowNotice(message);
 }
 
 // "line 3 is a comment that begins with '#', line 9 ...", the first few of them.

@@ -189,12 +189,12 @@ void Initialize(const LocaleFacts& facts) {
     Common::DebugLog(debugSeparator("LocaleInfo.Initialize: time separator       : ", s.time));
     if (s.thousand == s.decimal) {
       const QString product = Common::Program().productName;
-      Common::ShowMessage(
+      Common::ShowNotice(
           QStringLiteral("Your PC's regional options are incorrectly configured: its 'digit grouping symbol' and "
                          "'decimal symbol' are identical. This may prevent correct operation of ") +
               product +
               QStringLiteral("; you can rectify this via the Windows Control panel's Regional Options applet"),
-          Common::MessageButtons::OK, product);
+          product);
     }
     Common::DebugLog(QStringLiteral("LocaleInfo.Initialize: short date format    : ") + facts.shortDateFormat);
   });

@@ -74,7 +74,7 @@ bool openTable(Jet::Recordset& rs, const char* table, const char* index) {
     return true;
   } catch (const Common::RuntimeError& e) {
     const QString description = Common::ErrorText(e.number());
-    Common::ShowMessage(QStringLiteral("unable to open the USAP Database table ") + QLatin1String(table) +
+    Common::ShowNotice(QStringLiteral("unable to open the USAP Database table ") + QLatin1String(table) +
                         QStringLiteral(": ") + description);
     Common::DebugLog(QStringLiteral("   error when opening the USAP Database table ") + QLatin1String(table) +
                      QStringLiteral(": ") + description);
@@ -104,7 +104,7 @@ void OpenCallGridDatabase(const QString& folder) {
         s.db = Jet::Database::Open(path, {.readOnly = true});  // the entity-lookup application's file
       } catch (const Common::RuntimeError& e) {
         const QString description = Common::ErrorText(e.number());
-        Common::ShowMessage(QStringLiteral("unable to open the USAP Database: ") + description);
+        Common::ShowNotice(QStringLiteral("unable to open the USAP Database: ") + description);
         Common::DebugLog(QStringLiteral("   error when opening: ") + description);
         return;
       }

@@ -428,7 +428,7 @@ void OpenDXCCDatabase() {
   // A file that is there but cannot be read leaves every lookup empty; a
   // missing one has had its own message.
   if (!opened && QFileInfo(path).isFile())
-    Common::ShowMessage(QStringLiteral("The entity database ") + path +
+    Common::ShowNotice(QStringLiteral("The entity database ") + path +
                         QStringLiteral(" is unusable, so no callsign's entity, zones or location can be found; "
                                        "run harnwick-refdata to rebuild it"));
 }

@@ -74,7 +74,7 @@ class LineReader {
     if (Common::GetDebug())
       Common::WriteErrorLog(logText);
     else
-      Common::ShowMessage(QStringLiteral("Band-Mode file ") + pathname_ + boxText + QStringLiteral(", entry = ") + working_);
+      Common::ShowNotice(QStringLiteral("Band-Mode file ") + pathname_ + boxText + QStringLiteral(", entry = ") + working_);
   }
 
  private:
@@ -85,7 +85,7 @@ class LineReader {
       Common::WriteErrorLog(logText);
       return stopsWhileDebugging;
     }
-    Common::ShowMessage(QStringLiteral("Band-Mode file ") + pathname_ + boxText);
+    Common::ShowNotice(QStringLiteral("Band-Mode file ") + pathname_ + boxText);
     return true;
   }
 
@@ -168,7 +168,7 @@ void LoadBandModeData() {
     Q_EMIT ReferenceData::Events().subBandsLoading();
     const QString& path = s.pathname;
     if (!QFileInfo(path).isFile()) {
-      Common::ShowMessage(QStringLiteral("Band-Mode file ") + path +
+      Common::ShowNotice(QStringLiteral("Band-Mode file ") + path +
                           QStringLiteral(" does not exist; spot database entries will be missing Band and Mode fields"));
       return;
     }
@@ -181,14 +181,14 @@ void LoadBandModeData() {
     const QStringList lines = TextLines::Split(AnsiCodec::FromAnsi(bytes));
     for (const QString& line : lines) {
       if (s.count >= kSubBandCapacity) {
-        Common::ShowMessage(QStringLiteral("maximum number of Band-Mode file entries (128) has been exceeded"));
+        Common::ShowNotice(QStringLiteral("maximum number of Band-Mode file entries (128) has been exceeded"));
         break;
       }
       Common::DebugLog(QStringLiteral("   ") + line);
       if (!loadLine(s, line)) break;
     }
     if (s.count == 0)
-      Common::ShowMessage(QStringLiteral("Band-Mode file ") + path +
+      Common::ShowNotice(QStringLiteral("Band-Mode file ") + path +
                           QStringLiteral(" is empty; spot database entries will be missing Band and Mode fields"));
     s.caption = QStringLiteral("Sub-band Definition: ") + QString::number(s.count) + QStringLiteral(" sub-bands");
     Q_EMIT ReferenceData::Events().subBandCaptionChanged(s.caption);

@@ -73,8 +73,7 @@ void OperatorLocation::GetDefaultQTH(bool ask) {
     if (DXGridModule::IsGridSquare(grid)) {
       DXGridModule::GetGridCenterLocation(grid, qth_);
     } else {
-      Common::ShowMessage(QStringLiteral("until you specify a QTH latitude and longitude, (0,0) will be assumed"),
-                          Common::MessageButtons::OK, App());
+      Common::ShowNotice(QStringLiteral("until you specify a QTH latitude and longitude, (0,0) will be assumed"), App());
       qth_.Latitude = {0, 0, 0, 1};
       qth_.Longitude = {0, 0, 0, 1};
     }

@@ -113,7 +113,7 @@ void discardUnfinishedReplacement(const QString& pathname) {
 
 bool refuse(const QString& logLine, const QString& message) {
   Common::WriteErrorLog(QStringLiteral("SpotDatabaseModule.OpenSpotdatabase: ") + logLine);
-  Common::ShowMessage(message, Common::MessageButtons::OK);
+  Common::ShowNotice(message);
   return true;
 }
 

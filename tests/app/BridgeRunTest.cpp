@@ -7,6 +7,8 @@
 #include "bridgelink/ui/TCPServer.h"
 #include "common/MessageBox.h"
 #include "common/Options.h"
+#include "common/ui/WidgetWindow.h"
+#include "platform/SettingsStore.h"
 #include "config/ui/ConfigWindow.h"
 #include "grid/DecoderBridge.h"
 #include "reference/BandTables.h"
@@ -28,7 +30,9 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -249,6 +253,37 @@ TEST_F(BridgeRunTest, TheConfigurationsEnableBoxStartsAndStopsBrindleThroughTheB
   QTest::qWait(300);
   EXPECT_FALSE(home_->readLog().contains(QStringLiteral("lost TCP connection"))) << logTail();
   EXPECT_TRUE(home_->readLog().contains(QStringLiteral("closed as Brindle was told to stop"))) << logTail();
+  stop();
+}
+
+// A notice at start (a hand-edited line of the settings file) holds back
+// neither Brindle nor its link: with the WSJT-X source enabled, Brindle is
+// started and linked while the box stands.
+TEST_F(BridgeRunTest, ANoticeAtStartHoldsBackNeitherBrindleNorItsLink) {
+  SettingsStore::Flush();
+  QFile file(settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = "# edited by hand\n" + file.readAll();
+  file.close();
+  SettingsStore::Reset();
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+  file.close();
+  Common::InstallMessageBoxHandler();
+  const auto uninstall = qScopeGuard([] { Common::SetMessageHandler({}); });
+  const auto noticeStands = [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() && box->objectName() == QLatin1String("Notice");
+  };
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(QTest::qWaitFor(noticeStands, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return program_->Bridge().Control().Connected(); }, 20000)) << logTail();
+  EXPECT_TRUE(brindleOnTheBus());
+  EXPECT_TRUE(noticeStands()) << "the box went by itself";
+  while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::qWait(50);
+  }
   stop();
 }
 

@@ -6,9 +6,11 @@
 #include "common/MessageBox.h"
 #include "common/ui/WidgetWindow.h"
 #include "platform/Recordset.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -33,6 +36,11 @@ class StartupBoxesTest : public HarnwickFixture {
     HarnwickFixture::TearDown();
   }
 };
+
+// A box's text as told: a path in it is kept on one line by joiners.
+QString told(const QMessageBox& box) {
+  return box.text().remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
+}
 
 }  // namespace
 
@@ -73,27 +81,74 @@ TEST_F(StartupBoxesTest, ABoxAtStartBlocksNeitherASecondInstanceNorSigterm) {
 }
 
 // A box at start that asks nothing stands while the start-up goes on behind
-// it: the clock ticks, its first tick connects the node, and the node's spots
-// are recorded, all before the operator closes the box.
+// it: the main window shows, the clock ticks, its first tick connects the
+// node, and the node's spots are recorded, all before the operator closes the
+// box.
 TEST_F(StartupBoxesTest, ABoxThatAsksNothingLetsTheSourcesAndTheClockRunBehindIt) {
+  const QString modes = homeFile(QStringLiteral("Modes.txt"), "FT8, DXCC_RTTY\r\n");
+  const QString sibling = QFileInfo(settingsFile()).path() + QStringLiteral("/Vantrell.ini");
+  const QString modeSetting = "[Configuration]\nModeFilename=" + modes + "\n";
+  const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+    SettingsStore::Reset();
+    QFile::remove(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    SettingsStore::Reset();
+  };
   struct Case {
     const char* what;
-    const char* modeFile;  // the logging program's mode file setting; null for none
-    bool log;              // a log is set
-    const char* box;       // how the box's text starts
+    std::function<void()> arrange;
+    QString box;    // how the box's text starts
+    QString title;  // the box's title
   };
-  const QString missing = home_->path() + QStringLiteral("/NoModes.txt");
+  const QString harnwick = QStringLiteral("Harnwick");
   const Case cases[] = {
-      {"no mode file set", nullptr, true, "Unable to locate Vantrell's Mode definition file"},
-      {"the mode file set is missing", "missing", true, "Vantrell's Mode definition file does not exist; using "},
-      {"no log set", "modes", false, "You have not specified a log file"},
+      {"no mode file set", [&] { writeFile(sibling, {}); }, QStringLiteral("Unable to locate Vantrell's Mode definition file"),
+       harnwick},
+      {"the mode file set is missing",
+       [&] { writeFile(sibling, "[Configuration]\nModeFilename=" + home_->path().toUtf8() + "/NoModes.txt\n"); },
+       QStringLiteral("Vantrell's Mode definition file does not exist; using "), harnwick},
+      {"no log set",
+       [&] {
+         writeFile(sibling, modeSetting.toUtf8());
+         setting("Configuration", "FixedLogPathname", QString());
+       },
+       QStringLiteral("You have not specified a log file"), harnwick},
+      {"the stored log file is missing",
+       [&] {
+         writeFile(sibling, modeSetting.toUtf8());
+         setting("Configuration", "FixedLogPathname", home_->path() + QStringLiteral("/Gone.mdb"));
+       },
+       QStringLiteral("Unable to open specified log file after retrying "),
+       QStringLiteral("Harnwick can't open log file for award progress checking")},
+      {"a hand-edited line in the program's own settings file",
+       [&] {
+         writeFile(sibling, modeSetting.toUtf8());
+         SettingsStore::Flush();
+         QFile own(settingsFile());
+         ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+         const QByteArray bytes = own.readAll();
+         own.close();
+         writeFile(settingsFile(), "# moved the log by hand\n" + bytes);
+       },
+       QStringLiteral("The settings file ") + settingsFile() + QStringLiteral(" has a line that other programs"), harnwick},
+      {"a stray line in a sibling's settings file", [&] { writeFile(sibling, modeSetting.toUtf8() + "firefox\n"); },
+       QStringLiteral("The settings file ") + sibling + QStringLiteral(" has a line that other programs"), harnwick},
+      {"a sibling's settings file that cannot be read",
+       [&] {
+         writeFile(sibling, {});
+         ASSERT_TRUE(QFile::remove(sibling));
+         ASSERT_TRUE(QFile::link(sibling, sibling));
+         SettingsStore::Reset();
+       },
+       QStringLiteral("The settings file ") + sibling + QStringLiteral(" cannot be read ("), harnwick},
   };
-  const QString modes = homeFile(QStringLiteral("Modes.txt"), "FT8, DXCC_RTTY\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString modeFile = !c.modeFile ? QString() : QLatin1String(c.modeFile) == QLatin1String("missing") ? missing : modes;
-    Common::SaveSetting(QStringLiteral("Vantrell"), QStringLiteral("Configuration"), QStringLiteral("ModeFilename"), modeFile);
-    setting("Configuration", "FixedLogPathname", c.log ? logPath() : QString());
+    setting("Configuration", "FixedLogPathname", logPath());
+    ASSERT_NO_FATAL_FAILURE(c.arrange());
     NodeDouble node;
     source_peers::AimClusterAt(node);
     // A box that held the start-up is closed at last, so that the start ends and says so.
@@ -108,9 +163,16 @@ TEST_F(StartupBoxesTest, ABoxThatAsksNothingLetsTheSourcesAndTheClockRunBehindIt
     rescue.stop();
     const auto shown = [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      return box && box->isVisible() && box->text().startsWith(QLatin1String(c.box)) ? box : nullptr;
+      return box && box->isVisible() && told(*box).startsWith(c.box) ? box : nullptr;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != nullptr; }, 5000));
+    const auto standing = [] {
+      QStringList texts;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) texts << told(*box);
+      return texts.join(u'|').toStdString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != nullptr; }, 5000)) << standing();
+    EXPECT_TRUE(program->window()->isVisible()) << "the main window waited for the box";
     ASSERT_TRUE(QTest::qWaitFor([&] { return source_peers::LampConnected(*program, source_peers::kNodeLamp); }, 15000))
         << "the clock's first tick logged in to no node";
     node.Send(source_peers::DXLine("W3LPL", "14025.0", "JA1XYZ", "cq test"));
@@ -122,16 +184,22 @@ TEST_F(StartupBoxesTest, ABoxThatAsksNothingLetsTheSourcesAndTheClockRunBehindIt
     EXPECT_TRUE(source_peers::CountReaches(entries, 2, 15000)) << entries();
     QMessageBox* box = shown();
     ASSERT_NE(box, nullptr) << "the box went by itself";
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("Harnwick"));
+    EXPECT_EQ(box->windowTitle(), c.title);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-    QTest::keyClick(box, Qt::Key_Return);
+    // The boxes told with it stand one after the other.
+    for (int closed = 0; closed < 4 && QApplication::activeModalWidget(); ++closed) {
+      QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+      QTest::qWait(50);
+    }
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     program->Terminate();
     program.reset();
     // The next case starts on an empty spot database.
     ASSERT_TRUE(QFile::remove(spotPath()));
     ASSERT_TRUE(SpotDatabaseModule::CreateSpotDatabase(spotPath()));
+    QFile::remove(sibling);
+    SettingsStore::Reset();
   }
 }
 
@@ -220,3 +288,4 @@ TEST_F(StartupBoxesTest, NoticesToldTogetherAreShownOneAtATimeAndOnce) {
   QTest::qWait(100);
   EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
+

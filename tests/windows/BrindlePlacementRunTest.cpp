@@ -6,12 +6,15 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +32,8 @@ class BrindlePlacementRunTest : public ::testing::Test {
   QString prefix() const { return QStringLiteral("org.harnwick.w%1").arg(QCoreApplication::applicationPid()); }
   QString settingsFile() const { return home_.path() + QStringLiteral("/config/Quorlan/Brindle.ini"); }
 
-  // Runs Brindle until it is on the bus, then stops it with SIGTERM and waits for its end.
-  void runAndStop() {
-    QProcess brindle;
+  // Starts the real Brindle on the test's home and bus.
+  void start(QProcess& brindle) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.insert(QStringLiteral("BRINDLE_HOME"), home_.path() + QStringLiteral("/Brindle"));
@@ -40,6 +42,11 @@ class BrindlePlacementRunTest : public ::testing::Test {
     brindle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     brindle.start(QStringLiteral(BRINDLE_BINARY), {});
     ASSERT_TRUE(brindle.waitForStarted(10000));
+  }
+  // Runs Brindle until it is on the bus, then stops it with SIGTERM and waits for its end.
+  void runAndStop() {
+    QProcess brindle;
+    ASSERT_NO_FATAL_FAILURE(start(brindle));
     const QString name = prefix() + QStringLiteral(".Brindle");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); }, 20000));
     brindle.terminate();
@@ -81,3 +88,55 @@ TEST_F(BrindlePlacementRunTest, ItsWindowOpensOnTheScreenAndComesBackWhereItWasL
 }
 
 }  // namespace
+
+// A settings file's notice at Brindle's start holds nothing up: WSJT-X's UDP
+// port is bound while the box stands, and the box stands in front of
+// Brindle's window.
+TEST_F(BrindlePlacementRunTest, ASettingsNoticeStandsInFrontWhileTheUDPPortIsBound) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no window manager to show the box";
+  quint16 port = 0;
+  {
+    QUdpSocket free;
+    ASSERT_TRUE(free.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    port = free.localPort();
+  }
+  {
+    QSettings harnwick(home_.path() + QStringLiteral("/config/Quorlan/Harnwick.ini"), QSettings::IniFormat);
+    harnwick.setValue(QStringLiteral("WSJTX/WSJTXUDPPort"), port);
+  }
+  QFile own(settingsFile());
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.write("[Windows]\n# moved by hand\n");
+  own.close();
+  QProcess brindle;
+  ASSERT_NO_FATAL_FAILURE(start(brindle));
+  // Brindle's windows as the window manager stacks them, the lowest first, and their types.
+  const auto windows = [&] {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    QStringList types;
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto m = hex.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())); m.hasNext();) {
+      QProcess window;
+      window.start(QStringLiteral("xprop"), {QStringLiteral("-id"), m.next().captured(), QStringLiteral("_NET_WM_PID"),
+                                             QStringLiteral("_NET_WM_WINDOW_TYPE")});
+      window.waitForFinished(5000);
+      const QString said = QString::fromLatin1(window.readAllStandardOutput());
+      if (said.contains(QStringLiteral(" = %1\n").arg(brindle.processId())))
+        types << (said.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")) ? QStringLiteral("box") : QStringLiteral("window"));
+    }
+    return types;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return windows().contains(QStringLiteral("box")); }, 20000)) << "no box";
+  const QStringList inFront{QStringLiteral("window"), QStringLiteral("box")};
+  QTest::qWaitFor([&] { return windows() == inFront; }, 3000);
+  EXPECT_EQ(windows(), inFront);
+  QUdpSocket taken;
+  EXPECT_FALSE(taken.bind(QHostAddress(QHostAddress::LocalHost), port, QAbstractSocket::DontShareAddress))
+      << "Brindle has not bound WSJT-X's port while the box stands";
+  EXPECT_EQ(taken.error(), QAbstractSocket::AddressInUseError) << taken.errorString().toStdString();
+  brindle.terminate();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return brindle.state() == QProcess::NotRunning; }, 20000));
+}
+

@@ -771,13 +771,24 @@ std::vector<QPointer<QMessageBox>>& notices() {
   return standing;
 }
 
+// A box shown while a window of the program is kept on top (Brindle's while
+// it tells something) is kept on top too: it stands in front of that window.
+void keepInFrontOfTopMost(QMessageBox& box) {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, std::any_of(windows.begin(), windows.end(), [&box](const QWidget* w) {
+                      return w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                    }));
+}
+
 // The first notice still there is shown; the others wait for it to close,
 // each a modal box that would keep the operator from closing the one below.
 void showFirstNotice() {
   std::vector<QPointer<QMessageBox>>& standing = notices();
   standing.erase(std::remove_if(standing.begin(), standing.end(), [](const QPointer<QMessageBox>& b) { return !b; }),
                  standing.end());
-  if (!standing.empty() && !standing.front()->isVisible()) standing.front()->show();
+  if (standing.empty() || standing.front()->isVisible()) return;
+  keepInFrontOfTopMost(*standing.front());
+  standing.front()->show();
 }
 
 // A notice's box is shown once the events run again, so that a window shown
