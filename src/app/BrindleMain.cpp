@@ -96,6 +96,7 @@ void Connect(BrindleProgram& program, BrindleWindow& window) {
   QObject::connect(&program.Endpoint(), &WSJTXEndpoint::cacheStatusChanged, &window, &BrindleWindow::SetCacheStatus);
   QObject::connect(&program.Endpoint(), &WSJTXEndpoint::houndTxStopped, &window, [] { QApplication::beep(); });
   QObject::connect(&program, &BrindleProgram::finished, &window, [&window](int code) {
+    Common::SetStopping(true);
     Common::SaveWindowPosition(&window);
     Common::Terminate();
     QApplication::exit(code);

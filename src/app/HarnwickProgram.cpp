@@ -150,6 +150,7 @@ HarnwickProgram::~HarnwickProgram() {
   }
   // Given with the wiring; the members take back what they gave as they go.
   if (wiring_) ReferenceData::SetLogDigitalModes(nullptr);
+  Common::SetStopping(false);
 }
 
 HarnwickProgram::StartResult HarnwickProgram::Start(bool show) {
@@ -815,6 +816,7 @@ void HarnwickProgram::Form_Unload() {
     return;
   }
   unloading_ = true;
+  Common::SetStopping(true);
   suiteLink_->ShutdownTimer().stop();
   clockTimer_.stop();
   bool waiting = false;
@@ -836,6 +838,7 @@ void HarnwickProgram::closeDown() {
   if (finished_ || closing_) return;
   closing_ = true;
   unloading_ = true;
+  Common::SetStopping(true);
   {
     // The shutdown stores hundreds of options (every one of them after a first
     // run): the settings file is written once, when they are all set.

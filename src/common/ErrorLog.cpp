@@ -199,16 +199,28 @@ void reportFaultyLines(const FileNotice& notice) {
                    QStringLiteral(". Every setting in it is in force: ") + what + QStringLiteral("."));
 }
 
+// A notice at the stop is told at the next start: the stop's write is the
+// run's last, and what it did not write is not saved.
 void ReportSettingsFile(const FileNotice& notice) {
   switch (notice.kind) {
     case FileNotice::Kind::Lines: return reportFaultyLines(notice);
     case FileNotice::Kind::Unreadable:
+      if (Stopping())
+        return tellOperator(notice.path + QStringLiteral(" cannot be read (") + notice.reason +
+                                QStringLiteral("); the settings changed in this run are not saved to it"),
+                            QStringLiteral("The settings file ") + notice.path + QStringLiteral(" could not be read (") +
+                                notice.reason + QStringLiteral("), so the settings changed in that run were not saved to it."));
       return tellOperator(notice.path + QStringLiteral(" cannot be read (") + notice.reason +
                               QStringLiteral("); the default settings are used and nothing is saved to it in this run"),
                           QStringLiteral("The settings file ") + notice.path + QStringLiteral(" cannot be read (") +
                               notice.reason + QStringLiteral("). ") + Program().productName +
                               QStringLiteral(" starts from the default settings and saves nothing to the file in this run."));
     case FileNotice::Kind::Unwritable:
+      if (Stopping())
+        return tellOperator(notice.path + QStringLiteral(" cannot be written (") + notice.reason +
+                                QStringLiteral("); it stays as it was, without the settings changed since its last write"),
+                            QStringLiteral("The settings file ") + notice.path + QStringLiteral(" could not be written (") +
+                                notice.reason + QStringLiteral("). It is as it was: the settings changed since its last write are not saved."));
       return tellOperator(notice.path + QStringLiteral(" cannot be written (") + notice.reason +
                               QStringLiteral("); it stays as it was, and the changed settings are saved by the next "
                                              "write that succeeds"),
@@ -222,6 +234,7 @@ void ReportSettingsFile(const FileNotice& notice) {
 
 void Initialize(const QString& logPath) {
   LogState& s = state();
+  SetStopping(false);
   s.headerWritten = false;
   s.errorTold = false;
   s.debug = false;
@@ -246,6 +259,7 @@ void Initialize(const QString& logPath) {
     UTC::InitializeMonths();
   });
   SettingsStore::SetNoticeHandler(ReportSettingsFile);
+  TellKeptNotices();
 }
 
 void Terminate() {

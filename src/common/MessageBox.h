@@ -29,4 +29,13 @@ void SetNoticeHandler(NoticeHandler handler);
 MessageAnswer ShowMessage(const QString& text, MessageButtons buttons = MessageButtons::OK, const QString& title = {});
 void ShowNotice(const QString& text, const QString& title = {});
 
+// While the program stops nothing waits for the operator, who may be gone (a
+// logout, SIGTERM): a notice, or a message with OK alone, is written to the
+// log and kept in the program folder for the next start, which tells it; any
+// other message is logged and takes its default answer.
+void SetStopping(bool stopping);
+bool Stopping();
+// At a start: the notices the last stop kept, told now, once.
+void TellKeptNotices();
+
 }  // namespace Common

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -289,3 +290,112 @@ TEST_F(StartupBoxesTest, NoticesToldTogetherAreShownOneAtATimeAndOnce) {
   EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 }
 
+// What the stop finds to tell of the settings file (a line another program
+// wrote meanwhile, a file it cannot read or write) is logged, and the stop
+// goes on: SIGTERM ends the program at once, with no box. The next start
+// tells it, in a box that holds nothing up.
+TEST_F(StartupBoxesTest, ANoticeAtTheStopHoldsNoSigtermAndIsToldAtTheNextStart) {
+  const QString folder = QFileInfo(settingsFile()).path();
+  const QString away = folder + QStringLiteral(".away");
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // done while the program runs
+    std::function<void()> after;      // undone before the next start
+    QString told;                     // what the log and the next start's box say
+  };
+  const Case cases[] = {
+      {"a line another program wrote meanwhile",
+       [&] {
+         QFile f(settingsFile());
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+         f.write("# a line the program did not write\n");
+       },
+       [] {}, settingsFile() + QStringLiteral(" has a line that other programs")},
+      {"the file replaced by a folder",
+       [&] {
+         ASSERT_TRUE(QFile::rename(settingsFile(), away));
+         ASSERT_TRUE(QDir().mkpath(settingsFile()));
+       },
+       [&] {
+         ASSERT_TRUE(QDir(settingsFile()).removeRecursively());
+         ASSERT_TRUE(QFile::rename(away, settingsFile()));
+       },
+       settingsFile() + QStringLiteral(" could not be read (it is a folder)")},
+      {"its folder replaced by a file",
+       [&] {
+         ASSERT_TRUE(QDir().rename(folder, away));
+         QFile f(folder);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+       },
+       [&] {
+         ASSERT_TRUE(QFile::remove(folder));
+         ASSERT_TRUE(QDir().rename(away, folder));
+       },
+       settingsFile() + QStringLiteral(" could not be written (")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsStore::Reset();
+    auto program = std::make_unique<HarnwickProgram>();
+    SignalShutdown signals;
+    QObject::connect(&signals, &SignalShutdown::requested, program.get(), [&program](int) { program->RequestShutdown(); });
+    QSignalSpy finished(program.get(), &HarnwickProgram::finished);
+    ASSERT_EQ(program->Start(true), HarnwickProgram::StartResult::Started);
+    program->window()->move(program->window()->pos() + QPoint(40, 30));  // a place the stop stores
+    ASSERT_NO_FATAL_FAILURE(c.meanwhile());
+    // A box that held the stop is closed at last, so that the test ends.
+    bool boxed = false;
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+      if (auto* held = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        boxed = true;
+        held->reject();
+      }
+    });
+    rescue.start(6000);
+    QElapsedTimer took;
+    took.start();
+    ::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+    EXPECT_LT(took.elapsed(), 5000) << "the usual stop takes well under a second";
+    EXPECT_FALSE(boxed) << "a box stood at the stop";
+    rescue.stop();
+    program.reset();
+    const QString log = home_->readLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Common.Settings: ") + c.told.section(QStringLiteral(" could not"), 0, 0)))
+        << log.right(2000).toStdString();
+    ASSERT_NO_FATAL_FAILURE(c.after());
+
+    SettingsStore::Reset();
+    // The file is whole again and asks nothing; a question would hold the test.
+    bool asked = false;
+    QTimer questions;
+    QObject::connect(&questions, &QTimer::timeout, [&asked] {
+      if (auto* question = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        asked = true;
+        question->reject();
+      }
+    });
+    questions.start(100);
+    program = std::make_unique<HarnwickProgram>();
+    ASSERT_EQ(program->Start(true), HarnwickProgram::StartResult::Started);
+    EXPECT_FALSE(asked);
+    const auto toldBox = [&]() -> QMessageBox* {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && told(*box).startsWith(QStringLiteral("As Harnwick stopped at ")))
+          return box;
+      return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldBox() != nullptr; }, 5000));
+    EXPECT_TRUE(told(*toldBox()).contains(c.told)) << told(*toldBox()).toStdString();
+    EXPECT_TRUE(program->window()->isVisible());
+    while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      QTest::keyClick(box, Qt::Key_Return);
+      QTest::qWait(50);
+    }
+    program->Terminate();
+    program.reset();
+    // Told once: the start after finds nothing kept.
+    EXPECT_FALSE(QFile::exists(home_->programFolder() + QStringLiteral("/KeptNotices.json")));
+  }
+}
