@@ -185,18 +185,27 @@ QString faultyLines(const FileNotice& notice) {
   return text;
 }
 
+// What became of the lines: mended, or left as they are, and why.
+QString faultyLinesKept(const FileNotice& notice) {
+  if (notice.keptAs.isEmpty()) return QStringLiteral("every line is read as it stands and left as it is");
+  if (!notice.unwritten.isEmpty())
+    return QStringLiteral("every line is read as it stands and left as it is, as the file cannot be written (") +
+           notice.unwritten + QStringLiteral("); a copy of it is kept as ") + notice.keptAs;
+  return QStringLiteral("every line is read as it stands and written in the form the others read alike, and the file "
+                        "as it was is kept as ") + notice.keptAs;
+}
+
 // Every setting stays in force; the operator hears which lines the other
-// programs reading the file take otherwise, and what became of them.
+// programs reading the file take otherwise, and what became of them. A file
+// whose copy an earlier run kept was told by that run: the log has it again.
 void reportFaultyLines(const FileNotice& notice) {
-  const QString what = notice.keptAs.isEmpty()
-                           ? QStringLiteral("every line is read as it stands and left as it is")
-                           : QStringLiteral("every line is read as it stands and written in the form the others read "
-                                            "alike, and the file as it was is kept as ") + notice.keptAs;
+  const QString what = faultyLinesKept(notice);
   const QString lines = (notice.lines.size() == 1 ? QStringLiteral(" has a line") : QStringLiteral(" has lines")) +
                         QStringLiteral(" that other programs reading it take otherwise: ") + faultyLines(notice);
-  tellOperator(notice.path + lines + QStringLiteral("; ") + what,
-               QStringLiteral("The settings file ") + notice.path + lines +
-                   QStringLiteral(". Every setting in it is in force: ") + what + QStringLiteral("."));
+  const QString logLine = notice.path + lines + QStringLiteral("; ") + what;
+  if (notice.toldBefore) return WriteErrorLog(QStringLiteral("Common.Settings: ") + logLine + QStringLiteral(" (told before)"));
+  tellOperator(logLine, QStringLiteral("The settings file ") + notice.path + lines +
+                            QStringLiteral(". Every setting in it is in force: ") + what + QStringLiteral("."));
 }
 
 // A notice at the stop is told at the next start: the stop's write is the

@@ -150,25 +150,48 @@ QString faultText(const IniDocument& doc) {
   return each.join(u'\n');
 }
 
+// A copy beside the file that holds these bytes, empty when there is none.
+QString copyOf(const QString& path, const QByteArray& bytes) {
+  const QFileInfo file(path);
+  const QDir folder = file.dir();
+  for (const QString& name : folder.entryList({file.fileName() + QStringLiteral(".unmended*")}, QDir::Files)) {
+    QFile copy(folder.filePath(name));
+    if (copy.size() == bytes.size() && copy.open(QIODevice::ReadOnly) && copy.readAll() == bytes) return copy.fileName();
+  }
+  return {};
+}
+
 // The program's own file with lines the siblings take otherwise is written
-// mended once the file as it is was kept beside it.
-void keepCopyToMend(StoreFile& f, FileNotice& notice) {
+// mended once the file as it is was kept beside it, once for one content:
+// a copy there already was told by the run that made it.
+void keepCopyToMend(StoreFile& f, FileNotice& notice, const QByteArray& bytes) {
   if (!f.own || f.mended) return;
-  const QString keep = freeName(f.path, QStringLiteral(".unmended"));
-  if (!QFile::copy(f.path, keep)) return;
+  QString keep = copyOf(f.path, bytes);
+  notice.toldBefore = !keep.isEmpty();
+  if (keep.isEmpty()) {
+    keep = freeName(f.path, QStringLiteral(".unmended"));
+    if (!QFile::copy(f.path, keep)) return;
+  }
   f.mended = true;
   notice.keptAs = keep;
 }
 
 // Told when the file's faulty lines are others than those last told.
-void noticeFaults(StoreFile& f) {
+void noticeFaults(StoreFile& f, const QByteArray& bytes) {
   const QString faults = faultText(f.doc);
   if (faults == f.toldFaults) return;
   f.toldFaults = faults;
   if (faults.isEmpty()) return;
-  FileNotice notice{FileNotice::Kind::Lines, f.path, {}, {}, f.doc.Faults()};
-  keepCopyToMend(f, notice);
+  FileNotice notice{FileNotice::Kind::Lines, f.path, {}, {}, f.doc.Faults(), {}, false};
+  keepCopyToMend(f, notice, bytes);
   f.untold.push_back(std::move(notice));
+}
+
+// The notice of a mend not told yet, which the file's write was to make.
+FileNotice* untoldMend(StoreFile& f) {
+  for (FileNotice& n : f.untold)
+    if (n.kind == FileNotice::Kind::Lines && !n.keptAs.isEmpty()) return &n;
+  return nullptr;
 }
 
 // Reads the file as it now is; false when it cannot be read (then held).
@@ -177,7 +200,7 @@ bool load(StoreFile& f) {
   const std::optional<QByteArray> bytes = readBytes(f.path, reason);
   if (!bytes) {
     f.held = true;
-    f.untold.push_back({FileNotice::Kind::Unreadable, f.path, reason, {}, {}});
+    f.untold.push_back({FileNotice::Kind::Unreadable, f.path, reason, {}, {}, {}, false});
     return false;
   }
   f.doc = IniDocument::Parse(*bytes);
@@ -189,8 +212,17 @@ bool load(StoreFile& f) {
     else
       f.doc.Remove(c.section, c.key);
   f.reads.clear();
-  noticeFaults(f);
+  noticeFaults(f, *bytes);
   return true;
+}
+
+// A write that failed is told once. A mend it was to make is told as not
+// made, and why; with nothing else to write that is all there is to tell.
+void tellWriteFailed(StoreFile& f, const QString& reason) {
+  FileNotice* mend = untoldMend(f);
+  if (mend) mend->unwritten = reason;
+  if (!std::exchange(f.writeFailed, true) && !(mend && f.pending.empty()))
+    f.untold.push_back({FileNotice::Kind::Unwritable, f.path, reason, {}, {}, {}, false});
 }
 
 bool write(StoreFile& f) {
@@ -198,7 +230,7 @@ bool write(StoreFile& f) {
   QDir().mkpath(QFileInfo(f.path).path());
   WholeFile::Failure failure;
   if (!WholeFile::Write(f.path, bytes, &failure)) {
-    if (!std::exchange(f.writeFailed, true)) f.untold.push_back({FileNotice::Kind::Unwritable, f.path, failure.reason, {}, {}});
+    tellWriteFailed(f, failure.reason);
     return false;
   }
   f.writeFailed = false;
@@ -225,9 +257,7 @@ bool lockFor(StoreFile& f, QLockFile& lock) {
   QDir().mkpath(QFileInfo(f.path).path());
   lock.setStaleLockTime(kStaleLockMs);
   if (lock.tryLock(kLockWaitMs) || lock.error() != QLockFile::LockFailedError) return true;
-  if (!std::exchange(f.writeFailed, true))
-    f.untold.push_back({FileNotice::Kind::Unwritable, f.path,
-                        QStringLiteral("another program keeps its lock, %1.lock").arg(f.path), {}, {}});
+  tellWriteFailed(f, QStringLiteral("another program keeps its lock, %1.lock").arg(f.path));
   return false;
 }
 

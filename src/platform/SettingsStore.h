@@ -62,7 +62,10 @@ bool Remove(const QString& application, const QString& section, const QString& k
 //   the file. Every line is in force as this store reads it; in the
 //   program's own file those lines are written in the form that reader
 //   takes alike, the file as it was being kept as `keptAs` (empty when no
-//   copy could be kept: then they stay as they are).
+//   copy could be kept: then they stay as they are). A file that cannot be
+//   written stays as it is too, `unwritten` saying why. A copy of the same
+//   bytes is kept once: a notice of a content kept and told by an earlier
+//   run is `toldBefore`.
 struct FileNotice {
   enum class Kind { Unreadable, Unwritable, Lines };
   Kind kind = Kind::Lines;
@@ -70,6 +73,8 @@ struct FileNotice {
   QString reason;
   QString keptAs;
   std::vector<IniDocument::Fault> lines;
+  QString unwritten;
+  bool toldBefore = false;
 };
 
 // Called for each notice; those found before a handler is set are handed to

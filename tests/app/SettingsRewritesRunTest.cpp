@@ -15,6 +15,8 @@
 #include "sources/ui/ClusterUI.h"
 #include "sources/ui/ClusterWindows.h"
 #include "support/FolderNames.h"
+#include "support/ReadOnlyFile.h"
+#include "support/Unprivileged.h"
 
 #include <QFileInfo>
 #include <QInputDialog>
@@ -24,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -267,3 +270,43 @@ TEST_F(SettingsRewritesRunTest, ASettingsFileThatCannotBeReadIsToldOnceAndNotWri
 }
 
 }  // namespace
+
+// A hand-edited settings file the program may not write: its lines are in
+// force and left as they are; the operator hears it once, as it is, with the
+// one copy kept of it, however many runs find it; each run's log has it.
+TEST_F(SettingsRewritesRunTest, AReadOnlyHandEditedSettingsFileIsCopiedAndToldOnce) {
+  if (testing_support::RanUnprivileged()) return;
+  SettingsStore::Reset();  // the edited file is the program's to read first
+  QFile file(settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray edited = "# kept as the club set it\n" + file.readAll();
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(edited);
+  file.close();
+  const testing_support::ReadOnlyFile readOnly(settingsFile());
+  catchMessages();
+  constexpr int kRuns = 3;
+  for (int run = 1; run <= kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(ReferenceData::LocalQTHGrid(), QStringLiteral("FN42mm"));
+    stop();
+    SettingsStore::Reset();
+  }
+  const QStringList told = messages_.filter(settingsFile());
+  ASSERT_EQ(told.size(), 1) << messages_.join(u'|').toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral(" take otherwise: line 1 "))) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("left as it is, as the file cannot be written ("))) << told[0].toStdString();
+  EXPECT_FALSE(told[0].contains(QStringLiteral("written in the form"))) << told[0].toStdString();
+  const QStringList copies =
+      QFileInfo(settingsFile()).dir().entryList({QStringLiteral("Harnwick.ini.unmended*")}, QDir::Files);
+  EXPECT_EQ(copies, QStringList{QStringLiteral("Harnwick.ini.unmended")});
+  QFile kept(settingsFile() + QStringLiteral(".unmended"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), edited);
+  EXPECT_EQ(home_->readLog().count(QStringLiteral("Common.Settings: ") + settingsFile() + QStringLiteral(" has a line")), kRuns)
+      << logTail();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), edited);
+}
