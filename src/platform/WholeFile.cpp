@@ -59,6 +59,12 @@ bool synced(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL || errno ==
 bool Write(const QString& path, const QByteArray& bytes, Failure* failure, Access access) {
   const QString target = writtenPath(path);
   const QByteArray targetName = QFile::encodeName(target);
+  // A file its user may not write is not replaced either: the rename would
+  // let the folder's rights overrule the file's own.
+  if (::access(targetName.constData(), F_OK) == 0 && ::access(targetName.constData(), W_OK) != 0) {
+    if (failure) *failure = {false, qt_error_string(errno)};
+    return false;
+  }
   struct stat old {};
   const bool keepMode = access == Access::Default && ::stat(targetName.constData(), &old) == 0;
   QByteArray work;

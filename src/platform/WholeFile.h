@@ -24,8 +24,9 @@ struct Failure {
 };
 
 // True once the file at `path` (for a symbolic link, the file it points to)
-// holds exactly `bytes`. False when any step failed: the file is then as it
-// was, and `failure`, when given, says why.
+// holds exactly `bytes`. False when any step failed, or the file is there and
+// its user may not write it: the file is then as it was, and `failure`, when
+// given, says why.
 bool Write(const QString& path, const QByteArray& bytes, Failure* failure = nullptr, Access access = Access::Default);
 
 }  // namespace WholeFile

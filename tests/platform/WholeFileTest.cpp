@@ -1,6 +1,8 @@
 #include "platform/WholeFile.h"
 
 #include "support/FullDisk.h"
+#include "support/ReadOnlyFile.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,21 @@ TEST_F(WholeFileTest, AnOwnerOnlyFileIsNeverOpenToOthers) {
   EXPECT_EQ(modeOf(fresh), 0666u) << "the process's defaults";
   EXPECT_EQ(modeOf(token), 0600u);
   EXPECT_EQ(modeOf(replaced), 0600u);
+}
+
+// A file its user may not write stays as it is, though its folder would let
+// a new file take its name.
+TEST_F(WholeFileTest, AFileItsUserMayNotWriteStaysAsItIs) {
+  if (testing_support::RanUnprivileged()) return;
+  const QString file = path("Harnwick.ini");
+  ASSERT_TRUE(testing_support::PutFile(file, "kept"));
+  const testing_support::ReadOnlyFile readOnly(file);
+  WholeFile::Failure failure;
+  EXPECT_FALSE(WholeFile::Write(file, "written", &failure));
+  EXPECT_FALSE(failure.opened);
+  EXPECT_EQ(failure.reason, QStringLiteral("Permission denied"));
+  EXPECT_EQ(testing_support::FileBytes(file), QByteArray("kept"));
+  EXPECT_EQ(names(), QStringList{QStringLiteral("Harnwick.ini")});
 }
 
 TEST_F(WholeFileTest, AFileThatCannotBeMadeIsToldAsNotOpened) {

@@ -130,7 +130,7 @@ TEST_F(BrindlePlacementRunTest, ASettingsNoticeStandsInFrontWhileTheUDPPortIsBou
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return windows().contains(QStringLiteral("box")); }, 20000)) << "no box";
   const QStringList inFront{QStringLiteral("window"), QStringLiteral("box")};
-  QTest::qWaitFor([&] { return windows() == inFront; }, 3000);
+  (void)QTest::qWaitFor([&] { return windows() == inFront; }, 3000);  // a restack may follow the map
   EXPECT_EQ(windows(), inFront);
   QUdpSocket taken;
   EXPECT_FALSE(taken.bind(QHostAddress(QHostAddress::LocalHost), port, QAbstractSocket::DontShareAddress))
