@@ -52,13 +52,13 @@ void writeKept(const QString& path, const QJsonArray& kept) {
                           failure.reason + QStringLiteral("); the notice is in this log only"));
 }
 
-// A notice at a stop: in the log, and kept for the next start.
+// A notice at a stop: in the log, and kept for the next start, once.
 void keep(const QString& text, const QString& title) {
-  Common::WriteErrorLog(QStringLiteral("Common.ShowNotice: told at the next start: ") + title + QStringLiteral(": ") + text);
   const QString path = keptPath();
   QJsonArray kept = readKept(path);
   for (const QJsonValue& v : kept)
     if (v[QLatin1String("title")].toString() == title && v[QLatin1String("text")].toString() == text) return;
+  Common::WriteErrorLog(QStringLiteral("Common.ShowNotice: told at the next start: ") + title + QStringLiteral(": ") + text);
   if (kept.size() >= kKeptLimit) return;
   kept.append(QJsonObject{{QStringLiteral("title"), title},
                           {QStringLiteral("text"), text},
