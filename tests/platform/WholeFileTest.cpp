@@ -69,7 +69,7 @@ TEST_F(WholeFileTest, AFileItsUserMayNotWriteStaysAsItIs) {
   WholeFile::Failure failure;
   EXPECT_FALSE(WholeFile::Write(file, "written", &failure));
   EXPECT_FALSE(failure.opened);
-  EXPECT_EQ(failure.reason, QStringLiteral("Permission denied"));
+  EXPECT_EQ(failure.reason, qt_error_string(EACCES));
   EXPECT_EQ(testing_support::FileBytes(file), QByteArray("kept"));
   EXPECT_EQ(names(), QStringList{QStringLiteral("Harnwick.ini")});
 }
