@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -140,3 +141,38 @@ TEST_F(BrindlePlacementRunTest, ASettingsNoticeStandsInFrontWhileTheUDPPortIsBou
   EXPECT_TRUE(QTest::qWaitFor([&] { return brindle.state() == QProcess::NotRunning; }, 20000));
 }
 
+
+// What Brindle's stop finds to tell (a line another program wrote in its
+// settings file meanwhile) holds no SIGTERM: the stop logs it and keeps it
+// for the next start, and ends as quickly as ever.
+TEST_F(BrindlePlacementRunTest, ANoticeAtTheStopHoldsNoSigterm) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no window manager to show a box";
+  QProcess brindle;
+  ASSERT_NO_FATAL_FAILURE(start(brindle));
+  const QString name = prefix() + QStringLiteral(".Brindle");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); }, 20000));
+  // Moved by the operator, so that the stop stores its place.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] {
+        return QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-r"), QStringLiteral("Quorlan Brindle"),
+                                                            QStringLiteral("-e"), QStringLiteral("0,210,160,-1,-1")}) == 0;
+      },
+      10000));
+  QTest::qWait(500);
+  QFile own(settingsFile());
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Append));
+  own.write("# a line another program wrote\n");
+  own.close();
+  QElapsedTimer took;
+  took.start();
+  brindle.terminate();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return brindle.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_LT(took.elapsed(), 5000) << "the stop takes under a second";
+  if (brindle.state() != QProcess::NotRunning) {
+    brindle.kill();
+    brindle.waitForFinished(5000);
+  }
+  QFile kept(home_.path() + QStringLiteral("/Brindle/KeptNotices.json"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "nothing kept for the next start";
+  EXPECT_TRUE(kept.readAll().contains("take otherwise: line "));
+}
