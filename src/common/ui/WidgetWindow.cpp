@@ -708,6 +708,7 @@ class BoxInFront final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == box_) belongToTheActiveWindow();
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
       if (w != box_ && w->isWindow() && !qobject_cast<QDialog*>(w) && w->windowType() != Qt::ToolTip &&
@@ -726,6 +727,16 @@ class BoxInFront final : public QObject {
   }
 
  private:
+  // Shown while the operator works in a window of the program other than the
+  // main window (whose windows all stand above it), the box belongs to that
+  // window: the window manager keeps it above it, whatever raises that window.
+  void belongToTheActiveWindow() {
+    QWidget* from = QApplication::activeWindow();
+    QWindow* native = box_->windowHandle();
+    if (!from || from == box_ || !from->isVisible() || from->inherits("QMainWindow") || !native || native->transientParent())
+      return;
+    native->setTransientParent(from->windowHandle());
+  }
   void toTheFront() {
     if (!box_->isVisible()) return;
     box_->raise();
