@@ -48,20 +48,33 @@ Common::ProgramInfo Program() {
   return info;
 }
 
-// With no stored place the window opens at the bottom right corner of the
-// screen, away from the main program's controls at the top of its window.
-class CornerOpening : public WindowOpenings {
+// With no stored place the window opens where Harnwick, which started this
+// program, opens its new windows (the room it gave, read once), clear of its
+// main window's controls and of its other windows where there is room; where
+// it gave none, at the bottom right corner of the screen, away from the main
+// program's controls at the top of its window.
+class BrindleOpening : public WindowOpenings {
  public:
-  CornerOpening() { Common::SetWindowOpenings(this); }
-  ~CornerOpening() override { Common::SetWindowOpenings(nullptr); }
-  std::optional<QPoint> openingPlace(const QString&, const QSize& frame, int, const std::vector<QRect>&) override {
+  BrindleOpening() : given_(qEnvironmentVariable(Common::kNewWindowRoomVariable)), room_(Common::RoomFromText(given_)) {
+    Common::SetWindowOpenings(this);
+  }
+  ~BrindleOpening() override { Common::SetWindowOpenings(nullptr); }
+  std::optional<QPoint> openingPlace(const QString&, const QSize& frame, int step, const std::vector<QRect>&) override {
+    if (!given_.isEmpty() && !room_)
+      Common::WriteErrorLog(QStringLiteral("Brindle: the room Harnwick gave for its window is unreadable, so it opens at "
+                                           "the screen's corner: ") + std::exchange(given_, QString()).left(200));
     const Common::ScreenLayout layout = Common::CurrentScreenLayout();
     const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
     if (screens.empty()) return std::nullopt;
+    if (room_) return Common::PlaceInRoom(*room_, frame, screens, step);
     const QRect& area = screens.front();  // the primary display
     return QPoint(std::max(area.left(), area.right() + 1 - frame.width()),
                   std::max(area.top(), area.bottom() + 1 - frame.height()));
   }
+
+ private:
+  QString given_;  // until told unreadable
+  std::optional<Common::NewWindowRoom> room_;
 };
 
 // The bridge follows the main program's one choice of multiple monitors and its debug option.
@@ -136,7 +149,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  CornerOpening opening;
+  BrindleOpening opening;
   BrindleWindow window(Version());
   Common::SetFirstWriteHook([&window] { window.ErrorLogExists(); });
   // Lines written as the program's objects go must not reach the window gone before them.

@@ -14,6 +14,7 @@
 #include "common/MessageBox.h"
 #include "common/NumberText.h"
 #include "common/Options.h"
+#include "common/WindowOpenings.h"
 #include "common/Settings.h"
 #include "config/BridgeOptions.h"
 #include "config/BridgeProgram.h"
@@ -81,6 +82,7 @@ class HarnwickBridge::View : public BrindleView {
     options_.setChecked(box, on);
   }
   int processPriority() const override { return Options::Read(OptionKeys::ProcessPriority); }
+  QString newWindowRoom() const override { return Common::Openings().roomText(); }
   QString radioName() const override {
     const SuiteLink::DDEClient& c = suite_.Suite().client();
     return c.ServerConnected(SuiteLink::kTransceiver) ? c.text(QStringLiteral("RadioName")).trimmed() : QString();

@@ -65,9 +65,10 @@ const QLatin1StringView kLastKeyColumn("SpotTime");  // headed RcvdTime
 
 // How much the operator misses a pixel of the main window covered: a button
 // of the sort and filter panels, any other control, the grid's key columns,
-// the rest of the grid; and of a window of the program open already, which
-// is covered rather than the key columns.
-constexpr int kBottomPanelWeight = 10000, kControlWeight = 100, kKeyColumnsWeight = 4, kOtherWindowWeight = 2,
+// the rest of the grid; and of a window of the program open already, whose
+// controls he works with, which is covered only where the main window's
+// controls would be instead.
+constexpr int kBottomPanelWeight = 10000, kControlWeight = 100, kOtherWindowWeight = 8, kKeyColumnsWeight = 4,
               kGridWeight = 1;
 
 // The main window keeps its own place.
@@ -99,6 +100,14 @@ class HarnwickWindows::Openings : public QObject, public WindowOpenings {
     const QSize least = name == QLatin1String("NotesForm") ? QSize(frame.width(), smallest.height()) : smallest;
     return Common::FittingSize(r.main, r.controls, frame, least, r.screens, r.others, r.overGrid);
   }
+  // For Brindle's window, which opens as one of the program's: the room
+  // the program's windows shown leave.
+  QString roomText() override {
+    std::vector<QRect> taken;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w != &window_ && w->isVisible() && !w->isMinimized()) taken.push_back(Common::IntendedFrame(w));
+    return Common::RoomText(room(taken).shared());
+  }
 
  protected:
   // A main window not shown yet has not laid out its grid and the panels
@@ -126,12 +135,11 @@ class HarnwickWindows::Openings : public QObject, public WindowOpenings {
   static constexpr int kFramingMs = 500;  // a main window the window manager has not framed by then has no frame
   QPoint place(const QString& name, const QSize& frame, int step, const std::vector<QRect>& taken) const {
     const Room r = room(taken);
-    std::optional<QPoint> at = Common::FreePlace(r.main, r.controls, frame, r.screens, r.others, {r.band, r.keyColumns});
-    if (!at) at = Common::LeastCoveringPlace(r.main, r.overGrid, frame, r.screens, r.parts, step);
+    const QPoint at = Common::PlaceInRoom(r.shared(), frame, r.screens, step);
     // A filter window opens clear of the filter panel's buttons that open it.
     if (kFilterWindows.contains(name))
-      return Common::ClearOf(onScreen(QStringLiteral("FilterFrame")), QRect(*at, frame), r.main, r.screens, r.others);
-    return *at;
+      return Common::ClearOf(onScreen(QStringLiteral("FilterFrame")), QRect(at, frame), r.main, r.screens, r.others);
+    return at;
   }
   void placeEarlyAgain(bool last) {
     // Minimized meanwhile, the main window has taken its windows along: they stay as they are.
@@ -162,6 +170,7 @@ class HarnwickWindows::Openings : public QObject, public WindowOpenings {
     QRect main, controls, band, keyColumns, overGrid;
     std::vector<Common::CoveredPart> parts;
     std::vector<QRect> screens, others;
+    Common::NewWindowRoom shared() const { return {main, controls, overGrid, {band, keyColumns}, parts, others}; }
   };
   // The main window's control of that name on the desktop.
   QRect onScreen(const QString& control) const {

@@ -1,6 +1,7 @@
 #include "bridgelink/BrindleControl.h"
 
 #include "bridgelink/BridgeLinkServer.h"
+#include "common/WindowOpenings.h"
 #include "common/ErrorLog.h"
 #include "common/OptionKeys.h"
 #include "common/OptionValues.h"
@@ -11,6 +12,7 @@
 #include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 namespace {
@@ -91,6 +93,12 @@ void BrindleControl::startProcess() {
     QProcess process;
     process.setProgram(setup_.program);
     process.setArguments(setup_.arguments);
+    // Its window opens where this program opens its new windows.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(Common::kNewWindowRoomVariable));
+    if (const QString room = view_.newWindowRoom(); !room.isEmpty())
+      environment.insert(QString::fromLatin1(Common::kNewWindowRoomVariable), room);
+    process.setProcessEnvironment(environment);
     qint64 pid = 0;
     if (process.startDetached(&pid)) {
       Common::DebugLog(QStringLiteral("Config.WSJTXEnabled_Click: started Brindle, process %1").arg(pid));

@@ -23,4 +23,7 @@ class BrindleView {
   virtual int processPriority() const = 0;
   // The radio name the transceiver controller reports, trimmed; empty while it is not connected.
   virtual QString radioName() const = 0;
+  // Where the program opens new windows now (Common::RoomText), for Brindle's
+  // window, which opens as one of them; empty where it has no such room.
+  virtual QString newWindowRoom() const { return {}; }
 };

@@ -2,6 +2,8 @@
 
 #include "common/Seam.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace Common {
@@ -49,6 +51,26 @@ Step stepOf(int step) {
 QPoint onScreen(const QRect& s, const QSize& frame, int x, int y) {
   return QPoint(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - frame.width())),
                 std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - frame.height())));
+}
+
+// The lengths of the stretches of the strip, across it or down it, that no
+// window taken reaches into.
+std::vector<int> freeRuns(const QRect& strip, const std::vector<QRect>& taken, bool across) {
+  if (strip.isEmpty()) return {};
+  std::vector<std::pair<int, int>> blocked;
+  for (const QRect& t : taken)
+    if (const QRect in = t & strip; !in.isEmpty())
+      blocked.push_back(across ? std::pair{in.left(), in.right()} : std::pair{in.top(), in.bottom()});
+  std::sort(blocked.begin(), blocked.end());
+  std::vector<int> runs;
+  int from = across ? strip.left() : strip.top();
+  for (const auto& [first, last] : blocked) {
+    if (first > from) runs.push_back(first - from);
+    from = std::max(from, last + 1);
+  }
+  const int end = across ? strip.right() : strip.bottom();
+  if (end >= from) runs.push_back(end + 1 - from);
+  return runs;
 }
 
 }  // namespace
@@ -146,13 +168,9 @@ QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize
   const QRect& s = screenOf(mainFrame, screens);
   const QPoint wanted = onScreen(s, frame, room.right() + 1 - frame.width(), room.top());
   const auto cost = [&](const QRect& r) {
-    long long sum = 0, windows = 0;
-    for (const CoveredPart& p : parts) {
-      const long long c = (long long)p.weight * overlap(r, p.rect);
-      if (p.window) windows = std::max(windows, c);
-      else sum += c;
-    }
-    return sum + windows;
+    long long sum = 0;
+    for (const CoveredPart& p : parts) sum += (long long)p.weight * overlap(r, p.rect);
+    return sum;
   };
   // The least covering place starts at an edge: the screen's or a part's.
   std::vector<int> xs = {wanted.x(), s.left(), s.right() + 1 - frame.width()};
@@ -185,7 +203,19 @@ QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize
   // To the right only the whole step, and over the main window still: one
   // held back by the screen's edge would lie on the last.
   const bool rightWhole = right.x() == best.x() + across && QRect(right, frame).intersects(room);
-  return rightWhole && cost(QRect(right, frame)) < cost(QRect(left, frame)) ? right : left;
+  const QPoint stepped = rightWhole && cost(QRect(right, frame)) < cost(QRect(left, frame)) ? right : left;
+  // Of the step and the least covering place the one that covers less (the
+  // windows open already among what it covers), but never where another
+  // window lies, whose title bar it would hide.
+  const auto onAnother = [&](const QPoint& at) {
+    return std::any_of(parts.begin(), parts.end(), [&](const CoveredPart& p) { return p.window && p.rect.topLeft() == at; });
+  };
+  std::vector<QPoint> choices = {stepped, best};
+  if (rightWhole && right != stepped) choices.push_back(right);
+  std::optional<QPoint> chosen;
+  for (const QPoint& c : choices)
+    if (!onAnother(c) && (!chosen || cost(QRect(c, frame)) < cost(QRect(*chosen, frame)))) chosen = c;
+  return chosen.value_or(stepped);
 }
 
 QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& frame, const QSize& smallest,
@@ -203,9 +233,27 @@ QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& fr
       {frame.width(), s.bottom() - mainFrame.bottom()},
       {frame.width(), mainFrame.top() - s.top()},
   };
-  for (const QSize& side : sides) {
-    const QSize size = side.boundedTo(frame).boundedTo(s.size());
-    if (size.width() >= smallest.width() && size.height() >= smallest.height() && beside(size)) return size;
+  const auto fits = [&](const QSize& size) {
+    return size.width() >= smallest.width() && size.height() >= smallest.height() && beside(size);
+  };
+  for (const QSize& side : sides)
+    if (const QSize size = side.boundedTo(frame).boundedTo(s.size()); fits(size)) return size;
+  // Windows there already leave room between them: as long along the side as
+  // the widest such room, largest first.
+  const QRect strips[] = {
+      {QPoint(mainFrame.right() + 1, s.top()), s.bottomRight()},
+      {s.topLeft(), QPoint(mainFrame.left() - 1, s.bottom())},
+      {QPoint(s.left(), mainFrame.bottom() + 1), s.bottomRight()},
+      {s.topLeft(), QPoint(s.right(), mainFrame.top() - 1)},
+  };
+  for (int side = 0; side < 4; ++side) {
+    const bool across = side >= 2;  // the room runs along the main window's bottom or top edge
+    std::vector<int> runs = freeRuns(strips[side], taken, across);
+    std::sort(runs.rbegin(), runs.rend());
+    for (int run : runs) {
+      const QSize size = (across ? QSize(run, sides[side].height()) : QSize(sides[side].width(), run)).boundedTo(frame).boundedTo(s.size());
+      if (fits(size)) return size;
+    }
   }
   // Over the grid, below the controls rather than over them, and above those below it.
   const QSize over = room.isValid() ? room.size() : QSize(frame.width(), s.bottom() - controls.bottom());
@@ -213,6 +261,58 @@ QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& fr
   if (frame.height() > over.height() && over.height() >= smallest.height()) size.setHeight(over.height());
   if (frame.width() > over.width() && over.width() >= smallest.width()) size.setWidth(over.width());
   return size;
+}
+
+QPoint PlaceInRoom(const NewWindowRoom& room, const QSize& frame, const std::vector<QRect>& screens, int step) {
+  if (const std::optional<QPoint> at = FreePlace(room.main, room.controls, frame, screens, room.others, room.keepClear))
+    return *at;
+  return LeastCoveringPlace(room.main, room.overGrid, frame, screens, room.parts, step);
+}
+
+namespace {
+
+// "kind x y width height" and what follows, one to each ';'.
+QString rectText(const char* kind, const QRect& r) {
+  return QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(kind)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+QString RoomText(const NewWindowRoom& room) {
+  QStringList items = {rectText("main", room.main), rectText("controls", room.controls), rectText("overgrid", room.overGrid)};
+  for (const QRect& k : room.keepClear) items << rectText("clear", k);
+  for (const CoveredPart& p : room.parts)
+    items << rectText(p.window ? "window" : "part", p.rect) + QStringLiteral(" %1").arg(p.weight);
+  for (const QRect& o : room.others) items << rectText("other", o);
+  return items.join(u';');
+}
+
+std::optional<NewWindowRoom> RoomFromText(const QString& text) {
+  NewWindowRoom room;
+  int seen = 0;
+  for (const QString& item : text.split(u';', Qt::SkipEmptyParts)) {
+    const QStringList f = item.split(u' ', Qt::SkipEmptyParts);
+    if (f.size() < 5) return std::nullopt;
+    int n[6] = {};
+    for (int i = 1; i < f.size() && i < 7; ++i) {
+      bool ok = false;
+      n[i - 1] = f[i].toInt(&ok);
+      if (!ok) return std::nullopt;
+    }
+    const QRect r(n[0], n[1], n[2], n[3]);
+    const QString& kind = f[0];
+    const bool weighed = kind == QLatin1String("part") || kind == QLatin1String("window");
+    if (f.size() != (weighed ? 6 : 5)) return std::nullopt;
+    if (kind == QLatin1String("main")) room.main = r, seen |= 1;
+    else if (kind == QLatin1String("controls")) room.controls = r, seen |= 2;
+    else if (kind == QLatin1String("overgrid")) room.overGrid = r, seen |= 4;
+    else if (kind == QLatin1String("clear")) room.keepClear.push_back(r);
+    else if (kind == QLatin1String("other")) room.others.push_back(r);
+    else if (weighed) room.parts.push_back({r, n[4], kind == QLatin1String("window")});
+    else return std::nullopt;
+  }
+  if (seen != 7 || room.main.isEmpty()) return std::nullopt;
+  return room;
 }
 
 }  // namespace Common

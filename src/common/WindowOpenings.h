@@ -29,6 +29,9 @@ class WindowOpenings {
     (void)window, (void)smallest, (void)taken;
     return frame;
   }
+  // Where the program's new windows open now, as text (RoomText), for a
+  // program it starts whose window opens as one of them; empty for none.
+  virtual QString roomText() { return {}; }
 };
 
 namespace Common {
@@ -74,8 +77,8 @@ std::optional<QPoint> FreePlace(const QRect& mainFrame, const QRect& controls, c
 
 // A part of the main window that a window opened over it would cover, and how
 // much the operator would miss each of its pixels covered; or a window open
-// already, of which only the one covered most counts, as windows lying one
-// over another take no more from the operator than the top one.
+// already, each counted, so that a new window lands on as few of them as it
+// can.
 struct CoveredPart {
   QRect rect;
   int weight;
@@ -90,10 +93,35 @@ struct CoveredPart {
 // controls where the frame is no larger than the room; each step on from
 // there a title bar's height lower, as far as the room lets it, and as far
 // again to the left, or to the right where that covers less (OpeningPlace's
-// steps). Wholly on the screen holding most of the main window where it is
-// no larger.
+// steps), where the step covers no more than that place (the windows open
+// among what it covers) or that place is another window's. Wholly on the
+// screen holding most of the main window where it is no larger.
 QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize& frame, const std::vector<QRect>& screens,
                           const std::vector<CoveredPart>& parts, int step);
+
+// Where the main window's program opens new windows: its main window's
+// frame, the controls above its grid, the parts a window beside it keeps
+// clear of (the controls below the grid, the grid's key columns), the room
+// over the grid's right-hand columns, what a window over it covers, and the
+// frames of the program's other windows open.
+struct NewWindowRoom {
+  QRect main, controls, overGrid;
+  std::vector<QRect> keepClear;
+  std::vector<CoveredPart> parts;
+  std::vector<QRect> others;
+};
+
+// The step-th window of that frame size opens at the free place the room
+// leaves (FreePlace), else where it covers the least (LeastCoveringPlace).
+QPoint PlaceInRoom(const NewWindowRoom& room, const QSize& frame, const std::vector<QRect>& screens, int step);
+
+// The environment variable that carries the room's text to a program started
+// by the main window's program.
+inline constexpr char kNewWindowRoomVariable[] = "HARNWICK_NEW_WINDOW_ROOM";
+
+// The room as one line of text, and read back: none from text of another form.
+QString RoomText(const NewWindowRoom& room);
+std::optional<NewWindowRoom> RoomFromText(const QString& text);
 
 // Where a window opened from controls (their frame, opener) opens when the
 // place found for it (placed, its frame there) would cover them: at the same
@@ -108,7 +136,8 @@ QPoint ClearOf(const QRect& opener, const QRect& placed, const QRect& mainFrame,
 // a window which finds no free place beside the main window at its own size
 // (FreePlace) opens with beside or below it, where a side has room for it at
 // that size: as much of the room there as the frame would take (to its right
-// first, then its left, below, above). Where no side has room, one too high
+// first, then its left, below, above), or of the widest room the windows
+// there leave between them along that side. Where no side has room, one too high
 // or too wide for the room over the grid (room; without one, the room below
 // the controls) is as high or as wide as that room, where it can be made so
 // small; any other keeps its own size, as does one that fits beside as it is.

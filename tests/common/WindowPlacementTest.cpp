@@ -244,6 +244,10 @@ TEST(WindowOpenings, AWindowTooLargeForTheRoomBesideOpensAsLargeAsThatRoom) {
       {"too narrow to the right: as low as the room below", wide, {688, 535}, {641, 270}, {}, {688, 360}},
       {"below, beside the one there", wide, {688, 535}, {641, 270}, {{0, 720, 688, 360}}, {688, 360}},
       {"no side left: as it is", wide, {688, 535}, {641, 270}, {{0, 720, 1920, 360}}, {688, 535}},
+      {"below, as wide as the room between the windows there", wide, {688, 531}, {506, 291},
+       {{0, 720, 688, 360}, {1360, 0, 560, 1012}}, {672, 360}},
+      {"below, the room between the windows there narrower than it can be: as it is", wide, {688, 531}, {680, 291},
+       {{0, 720, 688, 360}, {1360, 0, 560, 1012}}, {688, 531}},
       {"too low for the room below: as it is", wide, {688, 535}, {641, 400}, {}, {688, 535}},
       {"no room beside on a laptop screen: as it is", laptop, {688, 535}, {200, 200}, {}, {688, 535}},
       {"too high for the room below the controls: as high as that room", laptop, {679, 743}, {677, 224}, {}, {679, 638}},
@@ -410,3 +414,36 @@ TEST_F(WindowPlacementTest, TooltipSettingIsSavedAsWords) {
 }
 
 }  // namespace
+
+// The room for new windows that the main program hands to Brindle reads back
+// as it was written; text of another form is no room.
+TEST(WindowOpenings, TheRoomForNewWindowsReadsBackAsItWasWritten) {
+  Common::NewWindowRoom room;
+  room.main = QRect(0, 0, 1361, 720);
+  room.controls = QRect(7, 26, 1346, 91);
+  room.overGrid = QRect(540, 117, 821, 443);
+  room.keepClear = {QRect(0, 560, 1200, 150), QRect(8, 117, 532, 443)};
+  room.parts = {{QRect(150, 600, 690, 90), 10000}, {QRect(719, 117, 647, 445), 8, true}};
+  room.others = {QRect(719, 117, 647, 445), QRect(-5, -3, 10, 10)};
+  const std::optional<Common::NewWindowRoom> back = Common::RoomFromText(Common::RoomText(room));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->main, room.main);
+  EXPECT_EQ(back->controls, room.controls);
+  EXPECT_EQ(back->overGrid, room.overGrid);
+  EXPECT_EQ(back->keepClear, room.keepClear);
+  EXPECT_EQ(back->others, room.others);
+  ASSERT_EQ(back->parts.size(), room.parts.size());
+  for (std::size_t i = 0; i < room.parts.size(); ++i) {
+    EXPECT_EQ(back->parts[i].rect, room.parts[i].rect);
+    EXPECT_EQ(back->parts[i].weight, room.parts[i].weight);
+    EXPECT_EQ(back->parts[i].window, room.parts[i].window);
+  }
+  // The same place for a window opened in it as in the room itself.
+  const std::vector<QRect> laptop = {QRect(0, 0, 1366, 768)};
+  EXPECT_EQ(Common::PlaceInRoom(*back, QSize(643, 196), laptop, 0), Common::PlaceInRoom(room, QSize(643, 196), laptop, 0));
+  for (const char* text : {"", "main 0 0 1361 720", "main 0 0 1361 720;controls 7 26 1346 91;overgrid 540 117 x 443",
+                           "main 0 0 1361 720;controls 7 26 1346 91;overgrid 540 117 821 443;part 1 2 3 4",
+                           "main 0 0 1361 720;controls 7 26 1346 91;overgrid 540 117 821 443;door 1 2 3 4",
+                           "main 0 0 0 0;controls 7 26 1346 91;overgrid 540 117 821 443"})
+    EXPECT_FALSE(Common::RoomFromText(QLatin1String(text)).has_value()) << text;
+}

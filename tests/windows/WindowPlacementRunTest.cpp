@@ -40,6 +40,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QHostAddress>
+#include <QScopeGuard>
+#include <QUdpSocket>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QFontInfo>
@@ -51,6 +55,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -584,8 +589,9 @@ std::vector<Opening> fromTheMainWindow() {
 }
 
 // Every window the main window opens lies wholly on the screen; beside the
-// main window, covering none of the windows opened before it, wherever the
-// screen has room for it there; and in front once its lamp or button is
+// main window wherever the screen has room for it there, and covering none
+// of the windows opened before it there, or wherever the screen has room for
+// it there at its least size; and in front once its lamp or button is
 // clicked again, whatever the operator clicked meanwhile.
 TEST_F(WindowPlacementRunTest, EveryWindowOpensBesideTheMainWindowWhereThereIsRoomAndComesToTheFrontAgain) {
   ASSERT_TRUE(startWithAnEntry());
@@ -608,8 +614,12 @@ TEST_F(WindowPlacementRunTest, EveryWindowOpensBesideTheMainWindowWhereThereIsRo
     if (const std::optional<QPoint> room = roomBeside(s, main, f.size(), before)) {
       EXPECT_FALSE(f.intersects(main)) << "room beside the main window at " << room->x() << "," << room->y();
     }
-    if (!f.intersects(main)) {
-      for (const QRect& b : before) EXPECT_FALSE(f.intersects(b)) << "over the window at " << b.x() << "," << b.y();
+    // Beside it, or where the screen has room for it there at its least size.
+    const std::optional<QPoint> least = roomBeside(s, main, smallestFrameOf(w), before);
+    if (!f.intersects(main) || least) {
+      for (const QRect& b : before)
+        EXPECT_FALSE(f.intersects(b)) << "over the window at " << b.x() << "," << b.y()
+                                      << (least ? QStringLiteral(", with room at %1,%2").arg(least->x()).arg(least->y()).toStdString() : "");
     }
     before.push_back(f);
     opened.push_back({o, w});
@@ -1490,6 +1500,127 @@ TEST_F(WindowPlacementRunTest, InFrontEveryBoxStandsOverTheProgramsWindows) {
   Common::SetMessageHandler(nullptr);
 }
 
+// The controls the operator works with on the configuration window's tab shown, on the desktop.
+std::vector<std::pair<QString, QRect>> tabControls(QWidget* config) {
+  std::vector<std::pair<QString, QRect>> controls;
+  auto* tabs = config->findChild<QTabWidget*>();
+  if (!tabs || !tabs->currentWidget()) return controls;
+  for (QWidget* c : tabs->currentWidget()->findChildren<QWidget*>())
+    if (c->isVisible() && c->focusPolicy() != Qt::NoFocus) controls.push_back({c->objectName(), onTheDesktop(c)});
+  return controls;
+}
+
+// The notice of a sound test asked for while the audio alarm is off comes
+// above the configuration window, off it where the screen has room, else
+// over none of the Audio tab's controls that it speaks of.
+TEST_F(WindowPlacementRunTest, InFrontTheAudioTabsNoticeCoversNoneOfTheTabsControls) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to frame the windows";
+  setting("General", "AudioAlarm", QStringLiteral("0"));
+  ASSERT_TRUE(startWithAnEntry());
+  QWidget* config = open({"ConfigCmd"});
+  ASSERT_NE(config, nullptr);
+  waitPlaced(config);
+  auto* tabs = config->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  for (int t = 0; t < tabs->count(); ++t)
+    if (tabs->tabText(t) == QLatin1String("Audio Alarm")) tabs->setCurrentIndex(t);
+  ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Audio Alarm"));
+  config->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == config; }, 3000));
+  auto* test = config->findChild<QAbstractButton*>(QStringLiteral("SoundFileGroupCmd(2)"));
+  ASSERT_NE(test, nullptr);
+  test->click();
+  QWidget* notice = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (notice = topLevel("MessageWindow")) != nullptr; }, 3000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+  waitPlaced(notice);
+  QTest::qWait(500);  // placed again once framed
+  waitPlaced(notice);
+  shoot(QStringLiteral("audio-notice-%1x%2").arg(screen().width()).arg(screen().height()));
+  const QRect n = frameOf(notice);
+  SCOPED_TRACE(describe(notice).toStdString() + " over " + describe(config).toStdString());
+  EXPECT_TRUE(screen().contains(n));
+  EXPECT_GT(stackedAt(notice), stackedAt(config));
+  const std::vector<std::pair<QString, QRect>> controls = tabControls(config);
+  ASSERT_GT(controls.size(), 10u);
+  for (const auto& [name, at] : controls) EXPECT_FALSE(n.intersects(at)) << "over " << name.toStdString();
+}
+
+// The frame of another program's window of that title as the window manager
+// has it: the client's place and size and the frame's extents around it.
+std::optional<QRect> foreignFrame(const QString& title) {
+  QProcess wmctrl;
+  wmctrl.start(QStringLiteral("wmctrl"), {QStringLiteral("-l")});
+  if (!wmctrl.waitForFinished(5000)) return std::nullopt;
+  QString id;
+  for (const QString& line : QString::fromLocal8Bit(wmctrl.readAllStandardOutput()).split(u'\n'))
+    if (line.endsWith(title)) id = line.section(u' ', 0, 0);
+  if (id.isEmpty()) return std::nullopt;
+  QProcess info;
+  info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+  if (!info.waitForFinished(5000)) return std::nullopt;
+  const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
+  const auto value = [&text](const char* what) {
+    static const QRegularExpression number(QStringLiteral("(-?\\d+)"));
+    const qsizetype at = text.indexOf(QLatin1String(what));
+    return at < 0 ? 0 : number.match(text, at + qsizetype(std::strlen(what))).captured(1).toInt();
+  };
+  const QRect client(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
+  static const QRegularExpression extents(QStringLiteral("(\\d+), (\\d+), (\\d+), (\\d+)"));
+  const QRegularExpressionMatch m = extents.match(windowProperty(WId(id.toULongLong(nullptr, 16)), "_NET_FRAME_EXTENTS"));
+  if (!m.hasMatch()) return std::nullopt;
+  return client.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+}
+
+// Brindle's first window, in the program Harnwick starts for the WSJT-X
+// source, opens where Harnwick opens its new windows: wholly on the screen,
+// over none of the main window's controls (its filter buttons and colour key
+// among them), and where the screen has room for it clear of the main window
+// and of Harnwick's windows, over none of those.
+TEST_F(WindowPlacementRunTest, InFrontBrindlesFirstWindowOpensWhereHarnwicksNewWindowsDo) {
+  if (!onX11()) GTEST_SKIP() << "no window manager to frame the windows";
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  qputenv("BRINDLE_HOME", (home_->path() + QStringLiteral("/Brindle")).toLocal8Bit());
+  qputenv("HARNWICK_BRINDLE_PROGRAM", BRINDLE_BINARY);
+  joinSuiteBus(QStringLiteral("org.harnwick.w%1").arg(QCoreApplication::applicationPid()));
+  const auto restore = qScopeGuard([&] {
+    stop();
+    qputenv("XDG_RUNTIME_DIR", before);
+    for (const char* name : {"BRINDLE_HOME", "HARNWICK_BRINDLE_PROGRAM"}) qunsetenv(name);
+  });
+  QUdpSocket port;
+  port.bind(QHostAddress(QHostAddress::LocalHost), 0);
+  setting("WSJTX", "WSJTXEnable", QStringLiteral("1"));
+  setting("WSJTX", "WSJTXUDPPort", QString::number(port.localPort()));
+  port.close();
+  ASSERT_TRUE(startWithAnEntry());
+  std::optional<QRect> brindle;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (brindle = foreignFrame(QStringLiteral("Quorlan Brindle"))).has_value(); }, 20000))
+      << "no window of Brindle's\n" << logTail();
+  QTest::qWait(1000);  // placed, framed
+  brindle = foreignFrame(QStringLiteral("Quorlan Brindle"));
+  ASSERT_TRUE(brindle.has_value());
+  shoot(QStringLiteral("brindle-%1x%2").arg(screen().width()).arg(screen().height()));
+  const QRect f = *brindle, s = screen(), main = frameOf(window());
+  SCOPED_TRACE(QStringLiteral("Brindle at %1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString());
+  EXPECT_TRUE(s.contains(f)) << "the screen is " << s.width() << "x" << s.height();
+  EXPECT_FALSE(f.intersects(controlsOf(*window()))) << "over the controls above the grid";
+  for (const char* panel : {"SortFrame", "FilterFrame", "ColorCodeFrame"})
+    EXPECT_FALSE(f.intersects(onTheDesktop(window()->control(QLatin1String(panel))))) << "over " << panel;
+  std::vector<QRect> taken;
+  for (QWidget* w : shownWindows())
+    if (w != window()) taken.push_back(frameOf(w));
+  if (const std::optional<QPoint> room = roomBeside(s, main, f.size(), taken)) {
+    EXPECT_FALSE(f.intersects(main)) << "room beside the main window at " << room->x() << "," << room->y();
+    for (QWidget* w : shownWindows())
+      if (w != window()) EXPECT_FALSE(f.intersects(frameOf(w))) << "over " << describe(w).toStdString();
+  }
+}
+
 // The help pages the Help buttons and F1 ask for, each shipped with the program.
 const char* const kHelpPages[] = {
     "index.htm",           "CollectingSpots.htm",           "ConfigurationGeneral.htm",
@@ -1595,3 +1726,4 @@ TEST_F(WindowPlacementRunTest, EachHelpButtonOpensItsPage) {
 }
 
 }  // namespace
+

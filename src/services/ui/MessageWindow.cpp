@@ -2,6 +2,7 @@
 
 #include "common/UnbrokenPaths.h"
 #include "common/WindowOpenings.h"
+#include "common/WindowPlacement.h"
 #include "common/ui/WidgetWindow.h"
 #include "services/Messages.h"
 
@@ -83,7 +84,22 @@ void MessageWindow::keepOff(QWidget* from) {
   for (const QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w != from && w->isVisible() && !w->isMinimized()) taken.push_back(Common::IntendedFrame(w));
   const std::optional<QPoint> at = Common::Openings().openingPlace(objectName(), placed.size(), 0, taken);
-  if (at && !QRect(*at, placed.size()).intersects(over)) Common::PlaceFrameAt(this, *at);
+  if (at && !QRect(*at, placed.size()).intersects(over)) return Common::PlaceFrameAt(this, *at);
+  // A window that fills the screen leaves no room beside it: the notice
+  // stands over the part of it that holds the fewest of the controls the
+  // operator works with there, which the notice speaks of.
+  const Common::ScreenLayout layout = Common::CurrentScreenLayout();
+  const std::vector<QRect>& screens = layout.available.empty() ? layout.monitors : layout.available;
+  const auto room = [&](const QRect& s) {
+    return over.top() - s.top() >= placed.height() || s.bottom() - over.bottom() >= placed.height() ||
+           over.left() - s.left() >= placed.width() || s.right() - over.right() >= placed.width();
+  };
+  if (std::any_of(screens.begin(), screens.end(), room)) return;
+  std::vector<Common::CoveredPart> controls;
+  for (const QWidget* c : from->findChildren<QWidget*>())
+    if (c->isVisible() && c->focusPolicy() != Qt::NoFocus)
+      controls.push_back({QRect(c->mapToGlobal(QPoint(0, 0)), c->size()), 1});
+  Common::PlaceFrameAt(this, Common::LeastCoveringPlace(over, over, placed.size(), screens, controls, 0));
 }
 
 // As high as the text needs at the window's width, so that no line of a
