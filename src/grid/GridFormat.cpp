@@ -133,7 +133,12 @@ QString DisplayText(int field, const QString& stored, const QString& dateFormat,
   const QString name = SpotDatabaseModule::SpotFieldName(field);
   if (const auto marker = EmptyMarkers().constFind(name); marker != EmptyMarkers().constEnd()) {
     const auto v = Common::StoredTextToDouble(stored);
-    return v && *v == *marker ? QString() : stored;
+    if (!v || *v != *marker) {
+      // A band's maximum spotter distance in the locale's form, as the operator types it.
+      if (v && name == QLatin1StringView("OMDX")) return QString(stored).replace(QLatin1Char('.'), locale.decimalPoint());
+      return stored;
+    }
+    return QString();
   }
   if (name == QLatin1StringView("Frequency") || name == QLatin1StringView("QSX")) {
     const auto v = Common::StoredTextToDouble(stored);

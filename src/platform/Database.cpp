@@ -18,13 +18,25 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace Jet {
+
+double SingleValue(double value) {
+  const float single = float(value);
+  if (!std::isfinite(single) || !std::isfinite(value)) return value;
+  std::array<char, 32> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), single);
+  double shortest = value;
+  if (written.ec != std::errc() || std::from_chars(text.data(), written.ptr, shortest).ec != std::errc()) return value;
+  return shortest;
+}
 
 int FieldDef::StorageSize(FieldType type, int textLength) {
   switch (type) {
@@ -134,7 +146,8 @@ void Bind(sqlite3_stmt* s, int index, const QVariant& v) {
       case QMetaType::ULong:
       case QMetaType::ULongLong: rc = sqlite3_bind_int64(s, index, v.toLongLong()); break;
       case QMetaType::Double: rc = sqlite3_bind_double(s, index, *static_cast<const double*>(v.constData())); break;
-      case QMetaType::Float: rc = sqlite3_bind_double(s, index, v.toDouble()); break;
+      // A float stands for the shortest decimal it reads back from, as a Single field holds it.
+      case QMetaType::Float: rc = sqlite3_bind_double(s, index, SingleValue(v.toDouble())); break;
       case QMetaType::QDateTime: rc = sqlite3_bind_double(s, index, DateValue::FromDateTime(v.toDateTime())); break;
       case QMetaType::QDate: {
         const QDate d = v.toDate();
@@ -187,7 +200,7 @@ QVariant ColumnValue(sqlite3_stmt* s, int column, FieldType type) {
     case FieldType::Long:
     case FieldType::Integer: return int(sqlite3_column_int64(s, column));
     case FieldType::Boolean: return sqlite3_column_int64(s, column) != 0;
-    case FieldType::Single:
+    case FieldType::Single: return SingleValue(sqlite3_column_double(s, column));
     case FieldType::Double:
     case FieldType::DateTime: return sqlite3_column_double(s, column);
   }

@@ -37,6 +37,12 @@ struct FieldDef {
   static int StorageSize(FieldType type, int textLength);
 };
 
+// The value a Single field holds for a number: the number the field's 32-bit
+// float stands for, as the shortest decimal that reads back as that float
+// (0.8 stays 0.8, not the float's 0.800000011920929). A number beyond the
+// float's range is left as it is, for the caller's range check.
+double SingleValue(double value);
+
 // Whether values of the type are text (compared and sorted without regard to case).
 constexpr bool IsTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
 

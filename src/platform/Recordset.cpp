@@ -296,6 +296,7 @@ struct RawRow {
         if (IsTextType(type)) return QString::number(c.d, 'g', 15);
         if (type == FieldType::Boolean) return c.d != 0;
         if (type == FieldType::Long || type == FieldType::Integer) return int(c.d);
+        if (type == FieldType::Single) return SingleValue(c.d);
         return c.d;
       default: {
         const QString t = c.length == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text.constData() + c.offset, c.length);
@@ -721,7 +722,7 @@ QVariant Convert(const FieldInfo& f, const QVariant& v) {
     case FieldType::Long: return whole(-2147483648.0, 2147483647.0);
     case FieldType::Integer: return whole(-32768.0, 32767.0);
     case FieldType::Boolean: return number() != 0;
-    case FieldType::Single:
+    case FieldType::Single: return SingleValue(number());
     case FieldType::Double: return number();
     case FieldType::DateTime: {
       if (v.typeId() == QMetaType::QString) {

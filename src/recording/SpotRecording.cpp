@@ -350,7 +350,8 @@ void NewEntryDetails(SpotRecordingContext& c) {
   e.SetText(Field<"DXGridSource">(), c.dxGridSource);
   e.SetText(Field<"OriginGrid">(), c.spotterGrid);
   e.Set(Field<"ODX">(), c.spotterIsOperator ? 0 : ComputeSpotterDX(c.spotterGrid));
-  e.Set(Field<"OMDX">(), static_cast<double>(GetMaxSpotterDistance(BandFilterIndex(c.band))));
+  // Bound as the float it is, so that the field holds the distance as given.
+  e.Set(Field<"OMDX">(), QVariant(GetMaxSpotterDistance(BandFilterIndex(c.band))));
   e.Set(Field<"Azimuth">(), static_cast<int>(std::lround(c.dxAzimuth)));
   e.Set(Field<"Distance">(), static_cast<int>(std::lround(c.dxDistance)));
   e.SetText(Field<"IOTA">(), c.iota);

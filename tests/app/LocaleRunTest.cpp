@@ -489,6 +489,31 @@ TEST_F(LocaleRunTest, AnEditedBandFilterDistanceIsStoredWithAPoint) {
   EXPECT_DOUBLE_EQ(stored(QStringLiteral("JA1XYZ"), "OMDX").toDouble(), 2414.5);
 }
 
+// A band's fractional maximum spotter distance is a new entry's as the
+// operator gave it: stored as that number, not as its float widened, and
+// shown in the grid and its tip in the locale's form.
+TEST_F(LocaleRunTest, AnEntryTakesABandsFractionalDistanceAsGiven) {
+  setting("General", "DistanceUnit", QStringLiteral("1"));
+  setting("Spot", "BandFilter5", QStringLiteral("1"));
+  const struct {
+    const char* call;
+    const char* given;
+    double stored;
+  } cases[] = {{"JA1XYZ", "0.8", 0.8}, {"JA2XYZ", "160.9", 160.9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    setting("Spot", "MaxSpotterDist5", QLatin1String(c.given));
+    ASSERT_TRUE(startShowing({c.call}, Window::Shown));
+    EXPECT_EQ(stored(QLatin1String(c.call), "OMDX").toDouble(), c.stored);
+    const QString shown = QString::fromLatin1(c.given).replace(u'.', QLocale::system().decimalPoint());
+    const int row = rowOf(c.call);
+    EXPECT_EQ(gridText(row, SpotFieldIndex::OMDX).trimmed(), shown);
+    const QString tip = tipOf(row, SpotFieldIndex::OMDX);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("OMDX: ") + shown + QLatin1Char(' '))) << tip.toStdString();
+    stop();
+  }
+}
+
 // A number box takes a pasted text only when it is a number of the box's kind
 // in the locale's form, written as the box's keys type it; any other paste
 // leaves the box as it was. A pasted band filter distance is stored, and new

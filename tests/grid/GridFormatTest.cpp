@@ -42,6 +42,8 @@ TEST(GridFormat, ShowsStoredValuesInADecimalCommaLocale) {
       {SpotFieldIndex::Azimuth, "-1", "", ""},
       {SpotFieldIndex::ODX, "-1", "", ""},
       {SpotFieldIndex::OMDX, "0", "", ""},
+      {SpotFieldIndex::OMDX, "0.8", "", "0,8"},
+      {SpotFieldIndex::OMDX, "2414", "", "2414"},
       {SpotFieldIndex::Distance, "-1", "", ""},
       {SpotFieldIndex::ActualSNRMin, "-9999", "", ""},
       {SpotFieldIndex::Callsign, "-1", "", "-1"},
