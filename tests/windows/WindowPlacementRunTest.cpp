@@ -21,6 +21,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -1500,13 +1502,16 @@ TEST_F(WindowPlacementRunTest, InFrontEveryBoxStandsOverTheProgramsWindows) {
   Common::SetMessageHandler(nullptr);
 }
 
-// The controls the operator works with on the configuration window's tab shown, on the desktop.
+// The controls the operator works with on the configuration window's tab
+// shown, and its tabs, on the desktop.
 std::vector<std::pair<QString, QRect>> tabControls(QWidget* config) {
   std::vector<std::pair<QString, QRect>> controls;
   auto* tabs = config->findChild<QTabWidget*>();
   if (!tabs || !tabs->currentWidget()) return controls;
+  if (const auto* bar = tabs->findChild<QTabBar*>()) controls.push_back({QStringLiteral("the tabs"), onTheDesktop(bar)});
   for (QWidget* c : tabs->currentWidget()->findChildren<QWidget*>())
-    if (c->isVisible() && c->focusPolicy() != Qt::NoFocus) controls.push_back({c->objectName(), onTheDesktop(c)});
+    if (c->isVisible() && (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSlider*>(c)))
+      controls.push_back({c->objectName(), onTheDesktop(c)});
   return controls;
 }
 

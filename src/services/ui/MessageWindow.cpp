@@ -22,6 +22,14 @@ namespace {
 
 constexpr int kFramedMs = 300;  // after it shows: the window manager's frame drawn
 
+// A control the operator works with (not a frame or a pane that holds them).
+bool isControl(const QWidget* w) {
+  for (const char* kind : {"QAbstractButton", "QLineEdit", "QComboBox", "QAbstractSpinBox", "QAbstractSlider", "QTabBar",
+                           "QTextEdit", "QPlainTextEdit", "QAbstractItemView"})
+    if (w->inherits(kind)) return true;
+  return false;
+}
+
 }  // namespace
 
 MessageWindow::MessageWindow(Messages& messages, QWidget* parent)
@@ -97,8 +105,7 @@ void MessageWindow::keepOff(QWidget* from) {
   if (std::any_of(screens.begin(), screens.end(), room)) return;
   std::vector<Common::CoveredPart> controls;
   for (const QWidget* c : from->findChildren<QWidget*>())
-    if (c->isVisible() && c->focusPolicy() != Qt::NoFocus)
-      controls.push_back({QRect(c->mapToGlobal(QPoint(0, 0)), c->size()), 1});
+    if (c->isVisible() && isControl(c)) controls.push_back({QRect(c->mapToGlobal(QPoint(0, 0)), c->size()), 1});
   Common::PlaceFrameAt(this, Common::LeastCoveringPlace(over, over, placed.size(), screens, controls, 0));
 }
 
