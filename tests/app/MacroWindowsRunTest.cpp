@@ -70,8 +70,19 @@ TEST_F(MacroWindowsRunTest, TheMacroWindowIsFixedInSizeWithEveryControlInsideIt)
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
     QLineEdit* contents = macros->MacroContents(i);
-    EXPECT_EQ(contents->width(), px(macros, 6972));
+    EXPECT_EQ(contents->geometry().right() + 1, px(macros, 1800 + 6972));
     EXPECT_LT(contents->fontMetrics().horizontalAdvance(longMacro), contents->width() - 8);
+    // A title of eight characters typed into its box shows from its first
+    // character: the box does not scroll it; the title box ends before the contents.
+    QLineEdit* title = macros->MacroTitle(i);
+    EXPECT_LT(title->geometry().right(), contents->x());
+    for (const char* typed : {"WWV+WCY!", "MMMMMMMM"}) {
+      title->clear();
+      QTest::keyClicks(title, QLatin1String(typed));
+      title->repaint();  // the box scrolls its text as it draws it
+      EXPECT_EQ(title->text(), QLatin1String(typed));
+      EXPECT_EQ(title->cursorPositionAt(QPoint(3, title->height() / 2)), 0) << typed;
+    }
   }
 }
 

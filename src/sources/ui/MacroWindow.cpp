@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QGroupBox>
@@ -89,6 +90,15 @@ QRect MacroWindow::twips(const QRect& r) const {
   return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
 }
 
+// The width a title box needs for eight of the widest characters in the
+// frame's font, with the box's own frame and margins.
+int MacroWindow::titleRoom(QWidget* frame) {
+  QLineEdit probe(frame);
+  const QFontMetrics fm = probe.fontMetrics();
+  const int margins = probe.sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+  return fm.horizontalAdvance(QString(8, QLatin1Char('W'))) + margins;
+}
+
 // A text box in its row: at least as high as its font needs, centred on the row.
 void MacroWindow::placeBox(QLineEdit* box, const QRect& at) const {
   const QRect r = twips(at);
@@ -108,9 +118,17 @@ void MacroWindow::placeLabel(QLabel* label, int right, int top, int width) const
 // the bank's Load and Save buttons; in twips, relative to the frame.
 QWidget* MacroWindow::bankFrame(int bank) {
   auto* frame = new QGroupBox(bank == 0 ? QStringLiteral("Normal bank") : QStringLiteral("ALT Bank"), this);
-  for (const auto& [text, left] : {std::pair{"title", 840}, {"contents", 1800}}) {
+  // A title box holds a title of eight characters whole in this font, so
+  // that it does not scroll as it is edited; the contents boxes begin that
+  // much later and still end where designed.
+  const auto px = [this](int at) { return twips(QRect(at, 0, 0, 0)).left(); };
+  const int titleLeft = px(840), gap = px(1800) - px(840 + 852);
+  const int titleWidth = std::max(px(852), titleRoom(frame));
+  const int contentsLeft = titleLeft + titleWidth + gap, contentsRight = px(1800 + 6972);
+  for (const auto& [text, left] : {std::pair{"title", titleLeft}, {"contents", contentsLeft}}) {
     auto* heading = new QLabel(QLatin1String(text), frame);
-    heading->setGeometry(twips(QRect(left, 240, 1200, 240)));
+    const QRect designed = twips(QRect(0, 240, 1200, 240));
+    heading->setGeometry(left, designed.top(), designed.width(), designed.height());
   }
   for (int k = 0; k < 8; ++k) {
     const int i = bank * 8 + k, top = 480 + 360 * k;
@@ -120,10 +138,12 @@ QWidget* MacroWindow::bankFrame(int bank) {
     else placeLabel(label, 120 + 612, top, 612);
     titles_[i] = new QLineEdit(frame);
     placeBox(titles_[i], QRect(840, top, 852, 288));
+    titles_[i]->setGeometry(titleLeft, titles_[i]->y(), titleWidth, titles_[i]->height());
     titles_[i]->setToolTip(QStringLiteral("title for the ") + Macros::MacroName(i) +
                            QStringLiteral(" macro (appears on macro buttons)"));
     contents_[i] = new QLineEdit(frame);
     placeBox(contents_[i], QRect(1800, top, 6972, 288));
+    contents_[i]->setGeometry(contentsLeft, contents_[i]->y(), contentsRight - contentsLeft, contents_[i]->height());
     contents_[i]->setToolTip(QStringLiteral("specification of the ") + Macros::MacroName(i) +
                              QStringLiteral(" macro; double-click for multiline editor"));
     contents_[i]->installEventFilter(this);

@@ -37,6 +37,7 @@ class MacroWindow : public QWidget {
   QWidget* bankFrame(int bank);
   QRect twips(const QRect& r) const;
   void placeBox(QLineEdit* box, const QRect& at) const;
+  static int titleRoom(QWidget* frame);
   void placeLabel(QLabel* label, int right, int top, int width) const;
   void refresh(int index);
 
