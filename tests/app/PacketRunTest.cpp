@@ -342,8 +342,15 @@ TEST_F(PacketRunTest, TheTNCTabChangesThePacketSourcesOpenPortAndTheModelListHol
   auto* ports = configControl<QComboBox>(QStringLiteral("TNCCombo(0)"));
   ASSERT_NE(ports, nullptr);
   EXPECT_EQ(ports->currentText(), QStringLiteral("COM3"));
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    EXPECT_GE(ports->findData(info.systemLocation()), 0) << info.systemLocation().toStdString();
+  // After the empty entry, the machine's own ports by their names, then the numbered ones.
+  const QList<QSerialPortInfo> machine = QSerialPortInfo::availablePorts();
+  EXPECT_EQ(ports->itemText(0), QString());
+  for (int k = 0; k < machine.size(); ++k) {
+    EXPECT_TRUE(ports->itemText(k + 1).startsWith(machine[k].portName())) << ports->itemText(k + 1).toStdString();
+    EXPECT_EQ(ports->itemData(k + 1).toString(), machine[k].systemLocation());
+  }
+  EXPECT_EQ(ports->itemText(int(machine.size()) + 1), QStringLiteral("COM1"));
+  EXPECT_EQ(ports->itemText(ports->count() - 1), QStringLiteral("COM64"));
 
   // The models shipped with the program are listed beside the operator's own, the stored one chosen.
   auto* models = configControl<QComboBox>(QStringLiteral("TNCModel"));
