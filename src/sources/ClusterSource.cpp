@@ -137,10 +137,10 @@ void ClusterSource::MakeConnection() {
                    QStringLiteral(")"));
   setLamp(SourceLamp::Disconnected);
   if (host.contains(kBeaconNetworkHost, Qt::CaseInsensitive)) {
-    Common::ShowMessage(QStringLiteral("Direct connections to ") + kBeaconNetworkHost +
-                            QStringLiteral(" are not supported; instead, connected to a DX Cluster that conveys spots "
-                                           "from the Remote Beacon Network"),
-                        Common::MessageButtons::OK, QStringLiteral("Harnwick Spot Source Connection"));
+    Common::ShowNotice(QStringLiteral("Direct connections to ") + kBeaconNetworkHost +
+                           QStringLiteral(" are not supported; instead, connected to a DX Cluster that conveys spots "
+                                          "from the Remote Beacon Network"),
+                       QStringLiteral("Harnwick Spot Source Connection"));
     module_.RefuseHost(index_);
     userConnectPending_ = false;
     return;
@@ -157,8 +157,8 @@ void ClusterSource::MakeConnection() {
   const int port = opt("HostPort").trimmed().toInt(&ok);
   if (!ok || port <= 0 || port > 65535) {
     Common::DebugLog(QStringLiteral("   error while setting remote port: ") + opt("HostPort"));
-    Common::ShowMessage(QStringLiteral("error while setting telnet port for ") + host +
-                        QStringLiteral(": the port is not a number from 1 to 65535"));
+    Common::ShowNotice(QStringLiteral("error while setting telnet port for ") + host +
+                       QStringLiteral(": the port is not a number from 1 to 65535"));
     userConnectPending_ = false;
     return;
   }

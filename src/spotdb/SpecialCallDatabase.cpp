@@ -214,9 +214,8 @@ void OpenSpecialCallDatabase() {
       try {
         s.database = Jet::Database::Create(s.pathname);
       } catch (...) {
-        Common::ShowMessage(QStringLiteral("Unable to create a special callsign database in ") + s.pathname +
-                                QStringLiteral(" because ") + Common::ErrorText(Common::CurrentErrorNumber()),
-                            Common::MessageButtons::OK);
+        Common::ShowNotice(QStringLiteral("Unable to create a special callsign database in ") + s.pathname +
+                           QStringLiteral(" because ") + Common::ErrorText(Common::CurrentErrorNumber()));
         return;
       }
       step = 114;

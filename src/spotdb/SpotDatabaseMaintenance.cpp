@@ -689,7 +689,7 @@ bool replaceWithEmptyFile(const QString& pathname) {
   }
   if (!created) {
     Common::WriteErrorLog(QStringLiteral("Program error: SpotDatabaseModule.DoClearDatabase, ") + pathname);
-    Common::ShowMessage(QStringLiteral("unable to recreate spot database after clearing"));
+    Common::ShowNotice(QStringLiteral("unable to recreate spot database after clearing"));
     // Nothing was deleted: the entries stay, and spots go on being recorded into them.
     OpenSpotDatabase(pathname);
     return false;
