@@ -118,7 +118,7 @@ void TellKeptNotices() {
   const QString path = keptPath();
   const QJsonArray kept = readKept(path);
   if (QFile::exists(path) && !QFile::remove(path)) {
-    // Told at every start until it can be removed would be worse than once here.
+    // Its notices would come again at every start: the log holds them.
     WriteErrorLog(QStringLiteral("Common.KeptNotices: ") + path + QStringLiteral(" cannot be removed; its notices are not told"));
     return;
   }
