@@ -629,3 +629,40 @@ TEST_F(Recordsets, AClosedDatabaseInvalidatesItsRecordsets) {
 }
 
 }  // namespace
+
+// A Single field holds the number its float stands for, written shortest,
+// however the float reaches it (set on a recordset, or bound to a statement
+// as a float), and reads a float stored widened as that number too; a Double
+// field keeps every digit.
+TEST(SingleFields, HoldTheNumberTheirFloatStandsFor) {
+  QTemporaryDir dir;
+  Database db = Database::Create(dir.filePath(QStringLiteral("Spots.mdb")));
+  TableDef t;
+  t.name = QStringLiteral("Spots");
+  t.fields = {FieldDef::Of(QStringLiteral("Nr"), FieldType::Long), FieldDef::Of(QStringLiteral("OMDX"), FieldType::Single),
+              FieldDef::Of(QStringLiteral("Wide"), FieldType::Double)};
+  db.CreateTable(t);
+  const double widened = static_cast<double>(0.8f);  // 0.800000011920929
+  {
+    Recordset rs = db.OpenRecordset(QStringLiteral("Spots"));
+    rs.AddNew();
+    rs.SetValue(QStringLiteral("Nr"), 1);
+    rs.SetValue(QStringLiteral("OMDX"), widened);
+    rs.SetValue(QStringLiteral("Wide"), widened);
+    rs.Update();
+  }
+  db.Execute(QStringLiteral("INSERT INTO Spots (Nr, OMDX, Wide) VALUES (2, ?, ?)"), {QVariant(160.9f), QVariant(160.9f)});
+  // As an older program wrote it: the float widened, bound as a double.
+  db.Execute(QStringLiteral("INSERT INTO Spots (Nr, OMDX, Wide) VALUES (3, ?, ?)"), {widened, widened});
+  const struct {
+    int nr;
+    double single, wide;
+  } rows[] = {{1, 0.8, widened}, {2, 160.9, 160.9}, {3, 0.8, widened}};
+  Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Nr, OMDX, Wide FROM Spots ORDER BY Nr"));
+  for (const auto& r : rows) {
+    ASSERT_FALSE(rs.Eof()) << r.nr;
+    EXPECT_EQ(rs.Value(1).toDouble(), r.single) << r.nr;
+    EXPECT_EQ(rs.Value(2).toDouble(), r.wide) << r.nr;
+    rs.MoveNext();
+  }
+}
