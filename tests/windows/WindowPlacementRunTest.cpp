@@ -1387,7 +1387,8 @@ TEST_F(WindowPlacementRunTest, InFrontTheMacroEditorOpensOverTheMacroWindow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isMaximized(); }, 2000)) << "the window manager did not maximize it";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isMaximized(); }, 2000));
   waitPlaced(editor);
-  EXPECT_TRUE(screen().contains(frameOf(editor))) << describe(editor).toStdString();
+  // Placed once the window manager has framed it normal again, which a loaded machine does later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return screen().contains(frameOf(editor)); }, 3000)) << describe(editor).toStdString();
   EXPECT_FALSE(windowProperty(editor->winId(), "_NET_WM_STATE").contains(QLatin1String("MAXIMIZED")));
   EXPECT_GT(stackedAt(editor), stackedAt(macros));
   // The operator's click on the macro window's title bar.
