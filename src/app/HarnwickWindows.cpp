@@ -96,9 +96,21 @@ class HarnwickWindows::Openings : public QObject, public WindowOpenings {
     // The message window is as high as its text at its width.
     if (name == window_.objectName() || name == QLatin1String("Config") || name == QLatin1String("MessageUI")) return frame;
     const Room r = room(taken);
-    // The notes window is as wide as its longest line.
-    const QSize least = name == QLatin1String("NotesForm") ? QSize(frame.width(), smallest.height()) : smallest;
-    return Common::FittingSize(r.main, r.controls, frame, least, r.screens, r.others, r.overGrid);
+    const auto fitting = [&](const QSize& smallest) {
+      // The notes window is as wide as its longest line.
+      const QSize least = name == QLatin1String("NotesForm") ? QSize(frame.width(), smallest.height()) : smallest;
+      return Common::FittingSize(r.main, r.controls, frame, least, r.screens, r.others, r.overGrid);
+    };
+    const QSize size = fitting(smallest);
+    // A window that would rather be wider than its controls need (a source
+    // window's node line) is made as small as they let it where that finds
+    // room clear of the other windows and its own least size finds none.
+    const QWidget* w = topLevel(name);
+    if (!w || Common::LeastFrame(w) == smallest ||
+        Common::FreePlace(r.main, r.controls, size, r.screens, r.others, {r.band, r.keyColumns}))
+      return size;
+    const QSize narrower = fitting(Common::LeastFrame(w));
+    return Common::FreePlace(r.main, r.controls, narrower, r.screens, r.others, {r.band, r.keyColumns}) ? narrower : size;
   }
   // For Brindle's window, which opens as one of the program's: the room
   // the program's windows shown leave.
@@ -154,8 +166,7 @@ class HarnwickWindows::Openings : public QObject, public WindowOpenings {
         if (other != w && other->isVisible() && !other->isMinimized()) taken.push_back(Common::IntendedFrame(other));
       QSize size = frame.size();
       if (w->minimumSize() != w->maximumSize()) {
-        const QSize smallest = w->minimumSizeHint().expandedTo(w->minimumSize()).grownBy(Common::FrameMargins(w));
-        size = openingSize(w->objectName(), size, smallest, taken);
+        size = openingSize(w->objectName(), size, Common::LeastOpeningFrame(w), taken);
       }
       found->second.at = place(w->objectName(), size, found->second.step, taken);
       Common::PlaceFrame(w, QRect(found->second.at, size));
@@ -225,6 +236,11 @@ class HarnwickWindows::Openings : public QObject, public WindowOpenings {
     const int bottom = r.band.isValid() ? r.band.top() - 1 : r.main.bottom();
     r.overGrid = QRect(QPoint(keyRight + 1, r.controls.bottom() + 1), QPoint(r.main.right(), bottom));
     return r;
+  }
+  static const QWidget* topLevel(const QString& name) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == name) return w;
+    return nullptr;
   }
   SpotDatabaseUI::MainWindow& window_;
   std::map<QString, Placed> early_;

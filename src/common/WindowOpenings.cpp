@@ -73,6 +73,20 @@ std::vector<int> freeRuns(const QRect& strip, const std::vector<QRect>& taken, b
   return runs;
 }
 
+// What a frame covers of the main window's parts that weigh more than a
+// window open (its controls), each pixel by its weight; with no window open
+// the cost of all it covers holds them already.
+long long controlsCost(const QRect& r, const std::vector<CoveredPart>& parts) {
+  int window = 0;
+  for (const CoveredPart& p : parts)
+    if (p.window) window = std::max(window, p.weight);
+  if (window == 0) return 0;
+  long long sum = 0;
+  for (const CoveredPart& p : parts)
+    if (!p.window && p.weight > window) sum += (long long)p.weight * overlap(r, p.rect);
+  return sum;
+}
+
 }  // namespace
 
 WindowOpenings& Openings() { return seam(); }
@@ -206,16 +220,27 @@ QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize
   const QPoint stepped = rightWhole && cost(QRect(right, frame)) < cost(QRect(left, frame)) ? right : left;
   // Of the step and the least covering place the one that covers less (the
   // windows open already among what it covers), but never where another
-  // window lies, whose title bar it would hide.
+  // window lies, whose title bar it would hide, nor over more of the main
+  // window's controls than that place: another window's title bar shown is
+  // no reason to hide them.
   const auto onAnother = [&](const QPoint& at) {
     return std::any_of(parts.begin(), parts.end(), [&](const CoveredPart& p) { return p.window && p.rect.topLeft() == at; });
   };
+  const long long controlsCovered = controlsCost(QRect(best, frame), parts);
   std::vector<QPoint> choices = {stepped, best};
   if (rightWhole && right != stepped) choices.push_back(right);
   std::optional<QPoint> chosen;
   for (const QPoint& c : choices)
-    if (!onAnother(c) && (!chosen || cost(QRect(c, frame)) < cost(QRect(*chosen, frame)))) chosen = c;
-  return chosen.value_or(stepped);
+    if (!onAnother(c) && controlsCost(QRect(c, frame), parts) <= controlsCovered &&
+        (!chosen || cost(QRect(c, frame)) < cost(QRect(*chosen, frame))))
+      chosen = c;
+  if (chosen) return *chosen;
+  // Else straight down, beyond the room if need be, where that shows the
+  // title bar below and covers no more of the controls; else the step, on
+  // another window too, where it covers no more of them; else that place.
+  const QPoint lower = onScreen(s, frame, best.x(), best.y() + down);
+  if (!onAnother(lower) && controlsCost(QRect(lower, frame), parts) <= controlsCovered) return lower;
+  return controlsCost(QRect(stepped, frame), parts) <= controlsCovered ? stepped : best;
 }
 
 QSize FittingSize(const QRect& mainFrame, const QRect& controls, const QSize& frame, const QSize& smallest,

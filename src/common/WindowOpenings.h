@@ -94,8 +94,9 @@ struct CoveredPart {
 // there a title bar's height lower, as far as the room lets it, and as far
 // again to the left, or to the right where that covers less (OpeningPlace's
 // steps), where the step covers no more than that place (the windows open
-// among what it covers) or that place is another window's. Wholly on the
-// screen holding most of the main window where it is no larger.
+// among what it covers) or that place is another window's, and never where
+// it covers more of the main window's controls than that place does. Wholly
+// on the screen holding most of the main window where it is no larger.
 QPoint LeastCoveringPlace(const QRect& mainFrame, const QRect& room, const QSize& frame, const std::vector<QRect>& screens,
                           const std::vector<CoveredPart>& parts, int step);
 

@@ -202,7 +202,8 @@ TEST(WindowOpenings, AFreePlaceOverTheGridKeepsClearOfThePanelsBelowItAndTheKeyC
 // window: in the room over the grid's right-hand columns where it fits
 // there, each step on lower as far as the room lets it and to the left; too
 // high for that room, over the controls above the grid rather than the
-// panels below it, or beside those panels where it is narrow enough.
+// panels below it, or beside those panels where it is narrow enough. A step
+// never covers more of the controls for the title bar of a window there.
 TEST(WindowOpenings, AWindowWithNoFreePlaceCoversTheLeastOfTheMainWindow) {
   const QRect main(0, 0, 1360, 720), controls(7, 30, 1346, 100), panels(7, 562, 1190, 147);
   const QRect keyColumns(7, 130, 705, 428), room(712, 130, 648, 432);
@@ -213,6 +214,7 @@ TEST(WindowOpenings, AWindowWithNoFreePlaceCoversTheLeastOfTheMainWindow) {
     QSize frame;
     int step;
     QPoint at;
+    std::vector<QRect> windows = {};  // open already
   } cases[] = {
       {"at the room's top right corner", {600, 400}, 0, {760, 130}},
       {"a step on: lower as far as the room lets it, and to the left", {600, 400}, 2, {712, 162}},
@@ -220,9 +222,18 @@ TEST(WindowOpenings, AWindowWithNoFreePlaceCoversTheLeastOfTheMainWindow) {
       {"too high for the room: over the controls above the grid rather than the panels below it", {878, 544}, 0, {488, 0}},
       {"too high but narrow: beside the panels below the grid", {150, 600}, 0, {1210, 130}},
       {"larger than the screen: at its top left", {1400, 800}, 3, {0, 0}},
+      // Two windows as high as the room below the controls over them side by
+      // side, one at the screen's right edge, where the controls end soonest.
+      {"on the window where the controls end soonest", {878, 562}, 0, {488, 0}, {{0, 0, 878, 562}, {488, 0, 878, 562}}},
+      {"a step on: there still rather than to the left over more of the controls", {878, 562}, 1, {488, 0},
+       {{0, 0, 878, 562}, {488, 0, 878, 562}}},
+      {"further steps alike", {878, 562}, 9, {488, 0}, {{0, 0, 878, 562}, {488, 0, 878, 562}}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Common::LeastCoveringPlace(main, room, c.frame, laptop, parts, c.step), c.at) << c.what;
+  for (const auto& c : cases) {
+    std::vector<Common::CoveredPart> covered = parts;
+    for (const QRect& w : c.windows) covered.push_back({w, 8, true});
+    EXPECT_EQ(Common::LeastCoveringPlace(main, room, c.frame, laptop, covered, c.step), c.at) << c.what;
+  }
 }
 
 // A window that can be made smaller and finds no room beside the main window

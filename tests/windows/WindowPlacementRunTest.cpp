@@ -465,6 +465,13 @@ TEST_F(WindowPlacementRunTest, EachWindowOpensOnTheScreenAtAUsefulSize) {
     const QSize useful = w->minimumSizeHint().expandedTo(w->minimumSize());
     EXPECT_GE(w->width(), useful.width());
     EXPECT_GE(w->height(), useful.height());
+    // A source window shows a node's line on one line of its pane where the screen is that wide.
+    if (const auto* pane = w->findChild<QTextEdit*>(QStringLiteral("Display"))) {
+      const int line = 75 * QFontMetrics(pane->font()).horizontalAdvance(QLatin1Char('0'));
+      if (screen().width() >= 2 * line) {
+        EXPECT_GE(pane->viewport()->width(), line);
+      }
+    }
   }
 }
 
@@ -689,9 +696,9 @@ TEST_F(WindowPlacementRunTest, OnAFirstStartTheSourceWindowsOpenInSight) {
 }
 
 // On a first start the node's window opens over the grid's right-hand
-// columns, or beside the main window, at least at its least size: clear of
-// the columns that name each entry and its times, of the controls above the
-// grid and of the sort and filter panels below it.
+// columns, or beside or below the main window, at least at its least size:
+// clear of the columns that name each entry and its times, of the controls
+// above the grid and of the sort and filter panels below it.
 TEST_F(WindowPlacementRunTest, OnAFirstStartTheNodesWindowOpensClearOfTheKeyColumnsAndThePanels) {
   ASSERT_TRUE(startWithAnEntry());
   QWidget* node = topLevel("ClusterUI");
@@ -705,7 +712,9 @@ TEST_F(WindowPlacementRunTest, OnAFirstStartTheNodesWindowOpensClearOfTheKeyColu
                                               onTheDesktop(window()->control(QStringLiteral("FilterFrame")));
   SCOPED_TRACE(describe(node).toStdString());
   EXPECT_TRUE(screen().contains(frame));
-  EXPECT_GT(frame.left(), keyColumnsRight(*window())) << "over the grid's key columns";
+  if (frame.intersects(frameOf(window()))) {
+    EXPECT_GT(frame.left(), keyColumnsRight(*window())) << "over the grid's key columns";
+  }
   EXPECT_FALSE(frame.intersects(controlsOf(*window()))) << "over the controls above the grid";
   EXPECT_FALSE(frame.intersects(panels)) << "over the sort and filter panels";
   EXPECT_GE(node->width(), node->minimumSizeHint().width());

@@ -363,6 +363,8 @@ std::vector<QRect> othersShown(const QWidget* self) {
   return frames;
 }
 
+const char* const kLeastOpeningWidth = "leastOpeningWidth";  // Common::SetLeastOpeningWidth
+
 // A window that opens where new windows do: placed as it first shows (or at
 // once when it shows already), before the window system maps it, at the
 // frame it is guessed to have, and placed again once framed where the frame
@@ -409,7 +411,7 @@ class Opening final : public QObject {
     guessed_ = widget_->size().grownBy(margins);
     step_ = Common::OpeningsSoFar();
     if (widget_->minimumSize() != widget_->maximumSize()) {
-      const QSize smallest = widget_->minimumSizeHint().expandedTo(widget_->minimumSize()).grownBy(margins);
+      const QSize smallest = LeastOpeningFrame(widget_);
       const QSize fits = Openings().openingSize(widget_->objectName(), guessed_, smallest, othersShown(widget_));
       // Asked as the frame's size: a placement still waiting for the window
       // system (the stored or designed one) would otherwise give the window
@@ -611,6 +613,19 @@ QRect IntendedClientArea(const QWidget* widget) {
   constexpr int kTitleBar = 24;
   if (m.isNull() && !(widget->windowFlags() & Qt::FramelessWindowHint)) m.setTop(kTitleBar);
   return intendedFrame(widget).marginsRemoved(m);
+}
+
+void SetLeastOpeningWidth(QWidget* widget, int width) { widget->setProperty(kLeastOpeningWidth, width); }
+
+QSize LeastFrame(const QWidget* widget) {
+  return widget->minimumSizeHint().expandedTo(widget->minimumSize()).grownBy(marginsOf(widget));
+}
+
+QSize LeastOpeningFrame(const QWidget* widget) {
+  const QMargins margins = marginsOf(widget);
+  const int width = widget->property(kLeastOpeningWidth).toInt() + margins.left() + margins.right();
+  const QSize least = LeastFrame(widget);
+  return {std::max(least.width(), width), least.height()};
 }
 
 void OpenWhereNew(QWidget* widget) {

@@ -72,6 +72,14 @@ void CentreOnScreen(QWidget* widget);
 // as it first shows, or at once when it shows already, unless it is placed
 // before; a window opened so before keeps the place it has.
 void OpenWhereNew(QWidget* widget);
+// Opened where new windows open, the window is made no narrower than this
+// (its client area's width) to fit the room beside the main window, where
+// the screen has room as wide clear of the other windows.
+void SetLeastOpeningWidth(QWidget* widget, int width);
+// The frame's least size: its controls'.
+QSize LeastFrame(const QWidget* widget);
+// The frame's least size for a window opened so: its controls' least size, or that width.
+QSize LeastOpeningFrame(const QWidget* widget);
 // Whether the window, shown, is being placed where the program opens new
 // windows: it has no place of its own yet.
 bool OpeningWhereNew(const QWidget* widget);

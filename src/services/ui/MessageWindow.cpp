@@ -93,6 +93,10 @@ void MessageWindow::keepOff(QWidget* from) {
     if (w != this && w != from && w->isVisible() && !w->isMinimized()) taken.push_back(Common::IntendedFrame(w));
   const std::optional<QPoint> at = Common::Openings().openingPlace(objectName(), placed.size(), 0, taken);
   if (at && !QRect(*at, placed.size()).intersects(over)) return Common::PlaceFrameAt(this, *at);
+  // With no such room left, over the program's other windows rather than
+  // that one: the notice is in front of them and short-lived.
+  const std::optional<QPoint> overOthers = Common::Openings().openingPlace(objectName(), placed.size(), 0, {over});
+  if (overOthers && !QRect(*overOthers, placed.size()).intersects(over)) return Common::PlaceFrameAt(this, *overOthers);
   // A window that fills the screen leaves no room beside it: the notice
   // stands over the part of it that holds the fewest of the controls the
   // operator works with there, which the notice speaks of.

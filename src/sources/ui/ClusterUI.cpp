@@ -276,7 +276,7 @@ void ClusterUI::InitializeClusterWindow() {
   Common::DebugLog(QStringLiteral("ClusterDisplayModule.InitializeClusterWindow"));
   ApplyLooks();
   // With no size stored the window opens large enough to read a node's lines.
-  resize(frame_.UsefulSize(this).expandedTo(size()));
+  frame_.FitOpening(this);
   if (bank_->AltChecked())
     DisplayAltMacros();
   else

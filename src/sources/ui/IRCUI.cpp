@@ -224,7 +224,7 @@ void IRCUI::InitializeIRCWindow() {
   source_.LoadDisplayColors();
   ApplyLooks();
   // With no size stored the window opens large enough to read a channel's lines, as the node windows do.
-  resize(frame_.UsefulSize(this).expandedTo(size()));
+  frame_.FitOpening(this);
   if (bank_->AltChecked())
     bank_->DisplayAltMacros();
   else

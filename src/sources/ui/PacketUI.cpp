@@ -245,7 +245,7 @@ void PacketUI::InitializePacketWindow() {
     source_.LoadDisplayColors();
     ApplyLooks();
     // With no size stored the window opens large enough to read a node's lines, as the telnet windows do.
-    resize(frame_.UsefulSize(this).expandedTo(size()));
+    frame_.FitOpening(this);
     if (bank_->AltChecked()) bank_->DisplayAltMacros();
     else bank_->DisplayNormalMacros();
     TerminalStyle::RestorePlacement(this, placementKey(), {QStringLiteral("PacketDisplayModule")});

@@ -5,6 +5,7 @@
 #include "common/Settings.h"
 #include "sources/ClusterSources.h"
 #include "common/Shell.h"
+#include "common/ui/WidgetWindow.h"
 #include "sources/ui/TerminalStyle.h"
 
 #include <QFontMetrics>
@@ -22,6 +23,7 @@
 TerminalFrame TerminalFrame::Build(QObject* keyFilter, const QString& helpPage) {
   TerminalFrame f;
   f.display = new QTextEdit;
+  f.display->setObjectName(QStringLiteral("Display"));
   f.display->setReadOnly(true);
   f.display->setToolTip(QStringLiteral("information received"));
   f.display->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -85,15 +87,26 @@ void TerminalFrame::UpdateKeyboardHeight() const {
   clear->setFixedSize(height, height);
 }
 
-QSize TerminalFrame::UsefulSize(const QWidget* window) const {
+// The receive pane's size for so many columns and lines of its font, its frame and scroll bar included.
+QSize TerminalFrame::PaneSize(int columns, int lines) const {
   const QFontMetrics m(display->font());
   const int edges = 2 * (display->frameWidth() + int(display->document()->documentMargin()));
   const int scrollBar = display->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, display);
-  const QSize pane(80 * m.horizontalAdvance(QLatin1Char('0')) + edges + scrollBar, 20 * m.lineSpacing() + edges);
+  return {columns * m.horizontalAdvance(QLatin1Char('0')) + edges + scrollBar, lines * m.lineSpacing() + edges};
+}
+
+QSize TerminalFrame::UsefulSize(const QWidget* window) const {
+  const QSize pane = PaneSize(80, 20);
   const QSize laidOut = window->layout() ? window->layout()->sizeHint() : window->sizeHint();
   const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
   return {std::max(laidOut.width(), pane.width() + margins.left() + margins.right()),
           laidOut.height() - display->sizeHint().height() + pane.height()};
+}
+
+void TerminalFrame::FitOpening(QWidget* window) const {
+  window->resize(UsefulSize(window).expandedTo(window->size()));
+  const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
+  Common::SetLeastOpeningWidth(window, PaneSize(kNodeLineColumns, 1).width() + margins.left() + margins.right());
 }
 
 void TerminalFrame::ApplyLooks(const QString& section, std::uint32_t paneBackground, std::uint32_t paneText) const {

@@ -44,4 +44,12 @@ struct TerminalFrame {
   // The size of the window laid out around the parts at which the receive
   // pane shows a node's lines whole: 80 columns by 20 lines of its font.
   QSize UsefulSize(const QWidget* window) const;
+  // The window at its useful size, or larger as it is; opened where new
+  // windows open, no narrower than one node line where the screen has the room.
+  void FitOpening(QWidget* window) const;
+  // A node's spot line: "DX de " and its 69 characters after.
+  static constexpr int kNodeLineColumns = 75;
+
+ private:
+  QSize PaneSize(int columns, int lines) const;
 };
