@@ -11,11 +11,11 @@
 // separated by ";") and the extension a file name without one gets.
 struct FileRequest {
   bool save = false;
-  QString title;
-  QString folder;
-  QString fileName;
-  QString filter;
-  QString defaultExtension;  // ".txt"
+  QString title{};
+  QString folder{};
+  QString fileName{};
+  QString filter{};
+  QString defaultExtension{};  // ".txt"
   // A save asks before an existing file is chosen; otherwise its caller decides what to do with it.
   bool confirmReplace = false;
   // An open takes only a file that exists; otherwise also the name of one

@@ -1631,8 +1631,10 @@ TEST_F(WindowPlacementRunTest, InFrontBrindlesFirstWindowOpensWhereHarnwicksNewW
     if (w != window()) taken.push_back(frameOf(w));
   if (const std::optional<QPoint> room = roomBeside(s, main, f.size(), taken)) {
     EXPECT_FALSE(f.intersects(main)) << "room beside the main window at " << room->x() << "," << room->y();
-    for (QWidget* w : shownWindows())
-      if (w != window()) EXPECT_FALSE(f.intersects(frameOf(w))) << "over " << describe(w).toStdString();
+    for (QWidget* w : shownWindows()) {
+      if (w == window()) continue;
+      EXPECT_FALSE(f.intersects(frameOf(w))) << "over " << describe(w).toStdString();
+    }
   }
 }
 
