@@ -137,8 +137,8 @@ QString GenerateSpotReport(const QStringList& captions, const QString& filterCap
   WholeFile::Failure failure;
   if (!WholeFile::Write(path, bytes, &failure)) {
     if (!failure.opened)
-      Common::ShowMessage(QStringLiteral("the file ") + path + QStringLiteral(" cannot be opened because it is already in use"),
-                          Common::MessageButtons::OK, QStringLiteral("Harnwick Spot Report"));
+      Common::ShowNotice(QStringLiteral("the file ") + path + QStringLiteral(" cannot be opened because it is already in use"),
+                         QStringLiteral("Harnwick Spot Report"));
     else
       Common::ReportError(0, QStringLiteral("SpotDatabaseModule.GenerateSpotReport: cannot write ") + path + QStringLiteral(": ") +
                                  failure.reason);

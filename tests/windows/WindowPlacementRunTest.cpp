@@ -18,6 +18,7 @@
 #include "common/Options.h"
 #include "common/Prompts.h"
 #include "spotdb/SpotFields.h"
+#include "sources/ui/MacroWindow.h"
 #include "mainwindow/ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -129,9 +130,8 @@ void openMacros(MainWindow&) {
 }
 // A double-click of a macro's contents in the macro window.
 void openMacroEditor(MainWindow&) {
-  if (QWidget* macros = topLevel("MacroWindow"))
-    for (QLineEdit* box : macros->findChildren<QLineEdit*>())
-      if (box->toolTip().startsWith(QLatin1String("specification of"))) return QTest::mouseDClick(box, Qt::LeftButton);
+  if (auto* macros = qobject_cast<MacroWindow*>(topLevel("MacroWindow")))
+    QTest::mouseDClick(macros->MacroContents(0), Qt::LeftButton);
 }
 void openLinkNotice(MainWindow&) {
   for (QWidget* w : QApplication::topLevelWidgets())
